@@ -1,0 +1,3 @@
+#include "widgetry/platform_option.h"
+
+CCADPlatOption G_cCADPlatOption;

@@ -1,0 +1,21 @@
+#pragma once
+// Reports and messages of the toolkit. Both go through the platform's UI provider, so programs show
+// them in windows and tests record them.
+
+#include "widgetry/widgetry_export.h"
+
+namespace widgetry {
+
+/// Error codes the system reports through tell_error.
+enum ErrorCode {
+  kErrorTriangulationInput = 200,  ///< input checks of the triangulation front end
+  kErrorIdSequenceExhausted = 201  ///< a component type has used up its id sequence
+};
+
+/// Shows an error report with its code and text (GBK). Null text reports an empty text.
+WIDGETRY_API void tell_error(int code, const char* text);
+
+/// Shows a text (GBK) to the user: the toolkit's message output. Null shows nothing.
+WIDGETRY_API void ShowMessage(const char* text);
+
+}  // namespace widgetry

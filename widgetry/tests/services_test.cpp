@@ -1,0 +1,54 @@
+// Reports, message output, platform options and AutoCAD colours of the toolkit.
+#include <gtest/gtest.h>
+
+#include "platform/core/ui_provider.h"
+#include "widgetry/acad_color.h"
+#include "widgetry/platform_option.h"
+#include "widgetry/services.h"
+
+namespace {
+
+TEST(AcadColor, KnownIndices) {
+  struct Case {
+    int index, r, g, b;
+  };
+  const Case cases[] = {
+      {1, 255, 0, 0},     {2, 255, 255, 0},     {3, 0, 255, 0},   {5, 0, 0, 255},
+      {7, 255, 255, 255}, {8, 128, 128, 128},   {9, 192, 192, 192}, {10, 255, 0, 0},
+      {140, 0, 191, 255}, {-1, 255, 255, 255},  {256, 255, 255, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    int r = -1, g = -1, b = -1;
+    Get_AcadRGB(c.index, r, g, b);
+    EXPECT_EQ(r, c.r);
+    EXPECT_EQ(g, c.g);
+    EXPECT_EQ(b, c.b);
+  }
+}
+
+TEST(PlatformOption, DefaultsAndReset) {
+  EXPECT_EQ(G_cCADPlatOption.m_nOctaTreeDepth, 10);
+  EXPECT_FLOAT_EQ(G_cCADPlatOption.m_fOctaTreeRatio, 0.2f);
+  EXPECT_EQ(G_cCADPlatOption.m_nQuadTreeDepth, 10);
+  EXPECT_FLOAT_EQ(G_cCADPlatOption.m_fQuadTreeRatio, 0.2f);
+  G_cCADPlatOption.m_nOctaTreeDepth = 3;
+  G_cCADPlatOption.Reset();
+  EXPECT_EQ(G_cCADPlatOption.m_nOctaTreeDepth, 10);
+}
+
+TEST(Services, ErrorReportAndMessageReachTheUiProvider) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  widgetry::tell_error(widgetry::kErrorIdSequenceExhausted, "\xB4\xED\xCE\xF3");
+  widgetry::ShowMessage("done\n");
+  widgetry::ShowMessage(nullptr);
+  platform::SetUiProvider(nullptr);
+  ASSERT_EQ(ui.Errors().size(), 1u);
+  EXPECT_EQ(ui.Errors()[0].code, 201);
+  EXPECT_EQ(ui.Errors()[0].text, "\xB4\xED\xCE\xF3");
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0], "done\n");
+}
+
+}  // namespace
