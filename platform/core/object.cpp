@@ -1,0 +1,5 @@
+#include "platform/core/object.h"
+
+CObject::~CObject() = default;
+
+void CObject::Serialize(CArchive&) {}
