@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork compare SOURCES compare_test.cpp)

@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork planar_functions SOURCES planar_functions_test.cpp)

@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork points SOURCES points_test.cpp)
