@@ -47,7 +47,7 @@ class WIDGETRY_API CGeoVertex {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
   }
 
-  /// 1 when each coordinate differs from p's by at most kGeoVertexTolerance (bound included).
+  /// True when each coordinate differs from p's by at most kGeoVertexTolerance (bound included).
   bool operator==(const CGeoVertex& p) const {
     return std::fabs(x - p.x) <= kGeoVertexTolerance && std::fabs(y - p.y) <= kGeoVertexTolerance &&
            std::fabs(z - p.z) <= kGeoVertexTolerance;
