@@ -1,29 +1,31 @@
 #pragma once
 // MFC's collection templates over the standard containers, with MFC's member names and argument orders.
 //
-// CArray<TYPE, ARG_TYPE>: a growable array (std::vector). SetSize keeps the leading entries and gives new
-//   entries MFC's start value: the bytes zeroed, then TYPE's default constructor run.
+// CArray<TYPE, ARG_TYPE>: a growable array (std::vector). SetSize keeps the leading entries; new entries are
+//   value-initialised: zero for numbers, pointers and records without a constructor of their own, else
+//   what TYPE's default constructor sets (MFC zeroes the bytes before running the constructor; a
+//   constructor that leaves fields unset therefore leaves them unset here).
 // CList<TYPE, ARG_TYPE>: a doubly linked list of nodes addressed by POSITION. Removing a node (RemoveAt,
 //   RemoveHead, RemoveTail) is O(1) and leaves the POSITION of every other node valid, so a walk may
 //   remove the node it has just passed.
 // CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>: an associative map (std::map) walked in ASCENDING key order, so
 //   files and lists built from a map come out the same on every run. The POSITION returned by
 //   GetNextAssoc stays valid when the caller removes the key GetNextAssoc has just returned.
-// Indices and positions are checked by assertions in debug builds.
+// Indices and positions are checked by assertions in debug builds. The templates have default visibility so
+// that every library shares one vtable and type identity per instantiation.
 
 #include <cassert>
-#include <cstring>
 #include <map>
-#include <new>
 #include <vector>
 
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
 #include "platform/core/win_types.h"
+#include "platform/platform_export.h"
 
 // ---------------------------------------------------------------------------------------------------------
 template <class TYPE, class ARG_TYPE = const TYPE&>
-class CArray : public CObject {
+class PLATFORM_API CArray : public CObject {
  public:
   CArray() = default;
   CArray(const CArray&) = default;
@@ -36,8 +38,8 @@ class CArray : public CObject {
   /// Index of the last entry; -1 when empty.
   int GetUpperBound() const { return GetSize() - 1; }
 
-  /// Sets the number of entries. Existing entries up to newSize are kept; new entries are zeroed and
-  /// default-constructed. growBy is accepted for compatibility (the vector grows geometrically).
+  /// Sets the number of entries. Existing entries up to newSize are kept; new entries are value-initialised
+  /// (see above). growBy is accepted for compatibility (the vector grows geometrically).
   void SetSize(int newSize, int growBy = -1) {
     (void)growBy;
     assert(newSize >= 0);
@@ -48,7 +50,7 @@ class CArray : public CObject {
     } else if (n <= m_data.size()) {
       m_data.erase(m_data.begin() + newSize, m_data.end());
     } else {
-      m_data.resize(n, Zeroed());
+      m_data.resize(n);  // value-initialised
     }
   }
   void FreeExtra() { m_data.shrink_to_fit(); }
@@ -120,26 +122,16 @@ class CArray : public CObject {
     assert(index >= 0 && index < GetSize());
     return static_cast<size_t>(index);
   }
-  /// A TYPE whose bytes were zeroed before its constructor ran: the start value of new entries.
-  static TYPE Zeroed() {
-    alignas(TYPE) unsigned char raw[sizeof(TYPE)];
-    std::memset(raw, 0, sizeof raw);
-    TYPE* p = ::new (static_cast<void*>(raw)) TYPE;
-    TYPE value(*p);
-    p->~TYPE();
-    return value;
-  }
-
   std::vector<TYPE> m_data;
 };
 
-class CPtrArray : public CArray<void*, void*> {};
-class CByteArray : public CArray<BYTE, BYTE> {};
-class CStringArray : public CArray<CString, const CString&> {};
+class PLATFORM_API CPtrArray : public CArray<void*, void*> {};
+class PLATFORM_API CByteArray : public CArray<BYTE, BYTE> {};
+class PLATFORM_API CStringArray : public CArray<CString, const CString&> {};
 
 // ---------------------------------------------------------------------------------------------------------
 template <class TYPE, class ARG_TYPE = const TYPE&>
-class CList : public CObject {
+class PLATFORM_API CList : public CObject {
  public:
   /// blockSize is accepted for compatibility; nodes are allocated one by one.
   explicit CList(int blockSize = 10) { (void)blockSize; }
@@ -181,7 +173,9 @@ class CList : public CObject {
   POSITION AddTail(ARG_TYPE element) { return Pos(LinkAfter(m_tail, element)); }
   /// Adds copies of every entry of *other, keeping their order, at the head or the tail.
   void AddHead(const CList* other) {
-    for (Node* n = other->m_tail; n != nullptr; n = n->prev) AddHead(n->data);
+    const int count = other->m_count;  // other may be this list
+    Node* n = other->m_tail;
+    for (int i = 0; i < count; ++i, n = n->prev) AddHead(n->data);
   }
   void AddTail(const CList* other) {
     const int count = other->m_count;  // other may be this list
@@ -285,14 +279,14 @@ class CList : public CObject {
   int m_count = 0;
 };
 
-class CPtrList : public CList<void*, void*> {
+class PLATFORM_API CPtrList : public CList<void*, void*> {
  public:
   explicit CPtrList(int blockSize = 10) : CList<void*, void*>(blockSize) {}
 };
 
 // ---------------------------------------------------------------------------------------------------------
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-class CMap : public CObject {
+class PLATFORM_API CMap : public CObject {
  public:
   /// blockSize is accepted for compatibility.
   explicit CMap(int blockSize = 10) { (void)blockSize; }
