@@ -8,37 +8,31 @@
 #include "meshwork/seg2d.h"
 #include "meshwork/segment.h"
 #include "meshwork/triangle.h"
+#include "point_expect.h"
 
 using TriMesh::CGeoVector;
 using TriMesh::CKvPoint3d;
 
 namespace {
 
-void ExpectPoint(const CKvPoint3d& p, double x, double y, double z, double tol = 1e-12)
-{
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
-}
-
 TEST(Point, ArithmeticAndCompoundOperatorsReturnCopies)
 {
     CKvPoint3d p(1.0, 2.0, 3.0);
     const CKvPoint3d q(0.5, -1.0, 2.0);
-    ExpectPoint(p + q, 1.5, 1.0, 5.0);
-    ExpectPoint(p - q, 0.5, 3.0, 1.0);
-    ExpectPoint(p * 2.0, 2.0, 4.0, 6.0);
-    ExpectPoint(-p, -1.0, -2.0, -3.0);
+    EXPECT_POINT(p + q, 1.5, 1.0, 5.0, 1e-12);
+    EXPECT_POINT(p - q, 0.5, 3.0, 1.0, 1e-12);
+    EXPECT_POINT(p * 2.0, 2.0, 4.0, 6.0, 1e-12);
+    EXPECT_POINT(-p, -1.0, -2.0, -3.0, 1e-12);
 
     CKvPoint3d copy = (p += q);
     copy.x = 99.0;  // a copy, not a reference to p
-    ExpectPoint(p, 1.5, 1.0, 5.0);
+    EXPECT_POINT(p, 1.5, 1.0, 5.0, 1e-12);
     p -= q;
     p *= 3.0;
-    ExpectPoint(p, 3.0, 6.0, 9.0);
+    EXPECT_POINT(p, 3.0, 6.0, 9.0, 1e-12);
 
     const CKvPoint3d fromFloats(1.5f, 2.5f, -0.25f);
-    ExpectPoint(fromFloats, 1.5, 2.5, -0.25);
+    EXPECT_POINT(fromFloats, 1.5, 2.5, -0.25, 1e-12);
     float fx = 0, fy = 0, fz = 0;
     CKvPoint3d(0.1, 0.2, 0.3).Get(fx, fy, fz);
     EXPECT_EQ(fx, 0.1f);
@@ -61,8 +55,8 @@ TEST(Point, DivisionByNearZeroUsesTheFloorWithTheDivisorsSign)
 
     CKvPoint3d q(4.0, -8.0, 2.0);
     const CKvPoint3d ret = (q /= 2.0);
-    ExpectPoint(q, 2.0, -4.0, 1.0);
-    ExpectPoint(ret, 2.0, -4.0, 1.0);
+    EXPECT_POINT(q, 2.0, -4.0, 1.0, 1e-12);
+    EXPECT_POINT(ret, 2.0, -4.0, 1.0, 1e-12);
     q /= -5e-7;
     EXPECT_LT(q.x, 0.0);
     EXPECT_TRUE(std::isfinite(q.x));
@@ -85,18 +79,18 @@ TEST(Point, EqualityComparesCoordinatesWhileVectorsCompareDifferences)
 TEST(Vector, DotCrossAndNormalize)
 {
     const CGeoVector x(1.0, 0.0, 0.0), y(0.0, 1.0, 0.0);
-    ExpectPoint(x ^ y, 0.0, 0.0, 1.0);
-    ExpectPoint(y ^ x, 0.0, 0.0, -1.0);
+    EXPECT_POINT(x ^ y, 0.0, 0.0, 1.0, 1e-12);
+    EXPECT_POINT(y ^ x, 0.0, 0.0, -1.0, 1e-12);
     EXPECT_DOUBLE_EQ(CGeoVector(1.0, 2.0, 3.0) * CGeoVector(4.0, -5.0, 6.0), 12.0);
-    ExpectPoint(CGeoVector(1.0, 2.0, 3.0) * 2.0, 2.0, 4.0, 6.0);  // point scaling still applies
+    EXPECT_POINT(CGeoVector(1.0, 2.0, 3.0) * 2.0, 2.0, 4.0, 6.0, 1e-12);  // point scaling still applies
 
     CGeoVector tiny(0.0, 0.0, 5e-7);
     tiny.Normalize();
-    ExpectPoint(tiny, 0.0, 0.0, 5e-7, 0.0);
+    EXPECT_POINT(tiny, 0.0, 0.0, 5e-7, 0.0);
     CGeoVector v(0.0, 3.0, 4.0);
     EXPECT_DOUBLE_EQ(v.Length2(), 25.0);
     v.Normalize();
-    ExpectPoint(v, 0.0, 0.6, 0.8, 1e-15);
+    EXPECT_POINT(v, 0.0, 0.6, 0.8, 1e-15);
 }
 
 TEST(Point, CollinearityAndCircles)
@@ -153,15 +147,15 @@ TEST(Triangle, InvertTwiceRestoresAndAssignmentCopies)
     const CKvTri3d t(CKvPoint3d(0, 0, 0.0), CKvPoint3d(1, 0, 0.0), CKvPoint3d(0, 1, 2.0));
     CKvTri3d u = t;
     u.Invert();
-    ExpectPoint(u.m_pts[0], 1, 0, 0);
-    ExpectPoint(u.m_pts[1], 0, 0, 0);
+    EXPECT_POINT(u.m_pts[0], 1, 0, 0, 1e-12);
+    EXPECT_POINT(u.m_pts[1], 0, 0, 0, 1e-12);
     u.Invert();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(u.m_pts[i] == t.m_pts[i], 1);
     u = u;  // self-assignment keeps the corners
-    ExpectPoint(u.m_pts[2], 0, 1, 2);
+    EXPECT_POINT(u.m_pts[2], 0, 1, 2, 1e-12);
     const CKvTri3d empty;
-    ExpectPoint(empty.m_pts[1], 0, 0, 0);
+    EXPECT_POINT(empty.m_pts[1], 0, 0, 0, 1e-12);
 }
 
 TEST(Segment, SameSegInEitherDirection)

@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork space_math_planes SOURCES space_math_planes_test.cpp)

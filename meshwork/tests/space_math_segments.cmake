@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork space_math_segments SOURCES space_math_segments_test.cpp)

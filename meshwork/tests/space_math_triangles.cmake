@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork space_math_triangles SOURCES space_math_triangles_test.cpp)
