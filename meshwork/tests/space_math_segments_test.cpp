@@ -82,10 +82,7 @@ TEST_P(SegmentsInPlan, ResultAndPoints)
     const Seg2dCase& c = GetParam();
     CKvPoint3d i0 = kUntouched, i1 = kUntouched;
     ASSERT_EQ(M::Test_Insertsect_Seg_And_Seg_2D(c.p0, c.p1, c.q0, c.q1, i0, i1), c.expected) << c.name;
-    const CKvPoint3d want0 = c.expected >= 1 ? c.i0 : kUntouched;
-    const CKvPoint3d want1 = c.expected == 2 ? c.i1 : kUntouched;
-    EXPECT_POINT(i0, want0.x, want0.y, want0.z, 1e-12);
-    EXPECT_POINT(i1, want1.x, want1.y, want1.z, 1e-12);
+    ExpectContactPoints(c.expected, i0, i1, c.i0, c.i1, kUntouched);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,10 +173,7 @@ TEST_P(SegmentsInSpace, ResultAndPoints)
     const Seg3dCase& c = GetParam();
     CKvPoint3d i0 = kUntouched, i1 = kUntouched;
     ASSERT_EQ(M::Test_Intersect_Seg_And_Seg_3D(c.p0, c.p1, c.q0, c.q1, i0, i1), c.expected) << c.name;
-    const CKvPoint3d want0 = c.expected >= 1 ? c.i0 : kUntouched;
-    const CKvPoint3d want1 = c.expected == 2 ? c.i1 : kUntouched;
-    EXPECT_POINT(i0, want0.x, want0.y, want0.z, 1e-12);
-    EXPECT_POINT(i1, want1.x, want1.y, want1.z, 1e-12);
+    ExpectContactPoints(c.expected, i0, i1, c.i0, c.i1, kUntouched);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -178,10 +178,7 @@ TEST_P(SegmentAndTriangle, ResultAndPoints)
     const SegTriCase& c = GetParam();
     CKvPoint3d i0 = kUntouched, i1 = kUntouched;
     ASSERT_EQ(M::Test_Intersect_Seg_And_Tri_3D(kA, kB, kC, c.s0, c.s1, i0, i1), c.expected) << c.name;
-    const CKvPoint3d want0 = c.expected >= 1 ? c.i0 : kUntouched;
-    const CKvPoint3d want1 = c.expected == 2 ? c.i1 : kUntouched;
-    EXPECT_POINT(i0, want0.x, want0.y, want0.z, 1e-12);
-    EXPECT_POINT(i1, want1.x, want1.y, want1.z, 1e-12);
+    ExpectContactPoints(c.expected, i0, i1, c.i0, c.i1, kUntouched);
 }
 
 INSTANTIATE_TEST_SUITE_P(
