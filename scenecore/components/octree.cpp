@@ -1,0 +1,250 @@
+#include "scenecore/components/octree.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+#include <vector>
+
+namespace OldType {
+
+namespace {
+
+// Which side of the parent each child touches, per axis: true for the high side.
+struct ChildCorner {
+  bool xHigh, yHigh, zHigh;
+};
+constexpr ChildCorner kChildCorners[8] = {
+    {false, false, true}, {false, true, true}, {true, true, true}, {true, false, true},
+    {false, false, false}, {false, true, false}, {true, true, false}, {true, false, false},
+};
+
+// The span of a child on one axis of the parent span [lo, hi].
+inline void ChildSpan(double lo, double hi, double size, bool high, double& outLo, double& outHi) {
+  if (high) {
+    outHi = hi;
+    outLo = hi - size;
+  } else {
+    outLo = lo;
+    outHi = lo + size;
+  }
+}
+
+}  // namespace
+
+// ---- CKvOctaBox ------------------------------------------------------------------------------------
+
+void CKvOctaBox::Split(CKvOctaBox boxes[8], float ratio) const {
+  const double k = (1.0 + ratio) / 2.0;
+  const double w = Width() * k, l = Length() * k, h = Height() * k;
+  for (int i = 0; i < 8; ++i) {
+    CKvOctaBox& b = boxes[i];
+    ChildSpan(xmin, xmax, w, kChildCorners[i].xHigh, b.xmin, b.xmax);
+    ChildSpan(ymin, ymax, l, kChildCorners[i].yHigh, b.ymin, b.ymax);
+    ChildSpan(zmin, zmax, h, kChildCorners[i].zHigh, b.zmin, b.zmax);
+  }
+}
+
+void CKvOctaBox::DrawMeGL() const {
+  const double x[2] = {xmin, xmax}, y[2] = {ymin, ymax}, z[2] = {zmin, zmax};
+  glBegin(GL_LINES);
+  for (int a = 0; a < 2; ++a) {
+    for (int b = 0; b < 2; ++b) {
+      // One edge along each axis through the corner pair (a, b) of the other two axes.
+      glVertex3d(x[0], y[a], z[b]);
+      glVertex3d(x[1], y[a], z[b]);
+      glVertex3d(x[a], y[0], z[b]);
+      glVertex3d(x[a], y[1], z[b]);
+      glVertex3d(x[a], y[b], z[0]);
+      glVertex3d(x[a], y[b], z[1]);
+    }
+  }
+  glEnd();
+}
+
+// ---- CKvOctaNode -----------------------------------------------------------------------------------
+
+CKvOctaNode::CKvOctaNode() {
+  std::fill(std::begin(m_pChild), std::end(m_pChild), nullptr);
+}
+
+CKvOctaNode::~CKvOctaNode() {
+  m_aryData.RemoveAll();
+  for (CKvOctaNode*& child : m_pChild) {
+    delete child;  // depth is bounded by the tree's maximum depth
+    child = nullptr;
+  }
+}
+
+CKvOctaNode* CKvOctaNode::CreateNode(const CKvOctaBox& box) {
+  CKvOctaNode* node = new CKvOctaNode;
+  node->m_box = box;
+  return node;
+}
+
+void CKvOctaNode::CreateSubNode(float ratio, int /*depth*/) {
+  assert(!HasChild());
+  CKvOctaBox boxes[8];
+  m_box.Split(boxes, ratio);
+  for (int i = 0; i < 8; ++i) m_pChild[i] = CreateNode(boxes[i]);
+}
+
+// ---- CKvOctaTree -----------------------------------------------------------------------------------
+
+CKvOctaTree::CKvOctaTree()
+    : m_pRoot(nullptr),
+      m_nMaxDepth(kDefaultDepth),
+      m_dRatio(kDefaultRatio),
+      m_nCount(-1),
+      m_pOutside(new CKvOctaNode) {}
+
+CKvOctaTree::~CKvOctaTree() {
+  delete m_pRoot;
+  delete m_pOutside;
+}
+
+CKvOctaTree::CKvOctaTree(const CKvOctaTree& other)
+    : m_pRoot(nullptr),
+      m_nMaxDepth(other.m_nMaxDepth),
+      m_dRatio(other.m_dRatio),
+      m_nCount(other.m_nCount),
+      m_pOutside(new CKvOctaNode) {
+  CopyFrom(other);
+}
+
+CKvOctaTree& CKvOctaTree::operator=(const CKvOctaTree& other) {
+  if (&other != this) {
+    m_nMaxDepth = other.m_nMaxDepth;
+    m_dRatio = other.m_dRatio;
+    m_nCount = other.m_nCount;
+    CopyFrom(other);
+  }
+  return *this;
+}
+
+void CKvOctaTree::CopyFrom(const CKvOctaTree& other) {
+  delete m_pRoot;
+  m_pRoot = nullptr;
+  m_pOutside->m_aryData.Copy(other.m_pOutside->m_aryData);
+  m_pOutside->m_box = other.m_pOutside->m_box;
+  if (other.m_pRoot == nullptr) return;
+
+  const auto clone = [](const CKvOctaNode* src) {
+    CKvOctaNode* node = CKvOctaNode::CreateNode(src->m_box);
+    node->m_aryData.Copy(src->m_aryData);
+    return node;
+  };
+  m_pRoot = clone(other.m_pRoot);
+  std::vector<std::pair<const CKvOctaNode*, CKvOctaNode*>> stack{{other.m_pRoot, m_pRoot}};
+  while (!stack.empty()) {
+    const auto [src, dst] = stack.back();
+    stack.pop_back();
+    if (!src->HasChild()) continue;
+    for (int i = 0; i < 8; ++i) {
+      dst->m_pChild[i] = clone(src->m_pChild[i]);
+      stack.emplace_back(src->m_pChild[i], dst->m_pChild[i]);
+    }
+  }
+}
+
+void CKvOctaTree::Create(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax, int depth,
+                         float ratio) {
+  m_nMaxDepth = depth;
+  m_dRatio = ratio;
+  CKvOctaBox box(xmin, ymin, zmin, xmax, ymax, zmax);
+  const double w = box.Width(), l = box.Length(), h = box.Height();
+  const double margin = kMinRootMargin * std::max({w, l, h});
+  const double r = m_dRatio;
+  box.Inflate(std::max(r * w, margin), std::max(r * l, margin), std::max(r * h, margin));
+  delete m_pRoot;
+  m_pRoot = CKvOctaNode::CreateNode(box);
+  m_pOutside->m_aryData.RemoveAll();
+}
+
+CKvOctaNode* CKvOctaTree::Insert(void* item, float xmin, float ymin, float zmin, float xmax, float ymax,
+                                 float zmax) {
+  const CKvOctaBox box(xmin, ymin, zmin, xmax, ymax, zmax);
+  int depth = -1;
+  CKvOctaNode* node = m_pRoot != nullptr ? InsertNode(m_pRoot, item, box, depth) : nullptr;
+  if (node != nullptr) return node;
+  m_pOutside->AddData(item);
+  return m_pOutside;
+}
+
+CKvOctaNode* CKvOctaTree::InsertNode(CKvOctaNode* node, void* item, const CKvOctaBox& box, int& depth) {
+  if (!box.IsInside(node->m_box)) return nullptr;
+  for (;;) {
+    ++depth;
+    if (depth >= m_nMaxDepth) break;
+    if (!node->HasChild()) node->CreateSubNode(static_cast<float>(m_dRatio), depth);
+    CKvOctaNode* next = nullptr;
+    for (CKvOctaNode* child : node->m_pChild) {
+      if (box.IsInside(child->m_box)) {
+        next = child;
+        break;
+      }
+    }
+    if (next == nullptr) break;
+    node = next;
+  }
+  node->AddData(item);
+  return node;
+}
+
+void CKvOctaTree::Search(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax,
+                         CPtrArray& nodes) {
+  const CKvOctaBox box(xmin, ymin, zmin, xmax, ymax, zmax);
+  if (m_pRoot != nullptr) SearchNodes(m_pRoot, box, nodes);
+  if (m_pOutside->HasData()) nodes.Add(m_pOutside);
+}
+
+void CKvOctaTree::SearchNodes(CKvOctaNode* node, const CKvOctaBox& box, CPtrArray& nodes) {
+  // Pre-order walk on an explicit stack; children are pushed last first so they come out in order.
+  std::vector<CKvOctaNode*> stack{node};
+  while (!stack.empty()) {
+    CKvOctaNode* n = stack.back();
+    stack.pop_back();
+    if (!n->m_box.IsOverlaped(box)) continue;
+    if (n->HasData()) nodes.Add(n);
+    if (n->HasChild())
+      for (int i = 7; i >= 0; --i) stack.push_back(n->m_pChild[i]);
+  }
+}
+
+void CKvOctaTree::GetBox(CArray<CKvOctaBox>& boxes) {
+  if (m_pRoot != nullptr) GetBox(m_pRoot, boxes);
+}
+
+void CKvOctaTree::GetBox(CKvOctaNode* node, CArray<CKvOctaBox>& boxes) {
+  std::vector<CKvOctaNode*> stack{node};
+  while (!stack.empty()) {
+    CKvOctaNode* n = stack.back();
+    stack.pop_back();
+    if (!n->HasChild()) {
+      boxes.Add(n->m_box);
+      continue;
+    }
+    for (int i = 7; i >= 0; --i) stack.push_back(n->m_pChild[i]);
+  }
+}
+
+void CKvOctaTree::DrawGL() {
+  if (m_pRoot == nullptr) return;
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_POINT_BIT |
+               GL_CURRENT_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_POINT_SMOOTH);
+  glColor3f(0.0f, 1.0f, 0.0f);
+  DrawGL(m_pRoot);
+  glPopAttrib();
+}
+
+void CKvOctaTree::DrawGL(CKvOctaNode* node) {
+  CArray<CKvOctaBox> leaves;
+  GetBox(node, leaves);
+  for (int i = 0; i < leaves.GetSize(); ++i) leaves[i].DrawMeGL();
+}
+
+}  // namespace OldType

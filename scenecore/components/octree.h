@@ -1,0 +1,159 @@
+#pragma once
+// Loose octree of opaque item pointers keyed by axis-aligned boxes. Each item sits in the deepest node
+// whose box strictly contains the item's box; neighbouring child boxes overlap, so an item near a cell
+// border can still sink deep. A box query returns the nodes that meet the query box, and the caller takes
+// the candidate items from their m_aryData.
+
+#include "platform/core/collections.h"
+#include "scenecore/scenecore_export.h"
+
+namespace OldType {
+
+/// Box of six doubles, lower corner first.
+class SCENECORE_API CKvOctaBox {
+ public:
+  CKvOctaBox() : xmin(0.0), ymin(0.0), zmin(0.0), xmax(0.0), ymax(0.0), zmax(0.0) {}
+  CKvOctaBox(double x0, double y0, double z0, double x1, double y1, double z1)
+      : xmin(x0), ymin(y0), zmin(z0), xmax(x1), ymax(y1), zmax(z1) {}
+  CKvOctaBox(float x0, float y0, float z0, float x1, float y1, float z1)
+      : xmin(x0), ymin(y0), zmin(z0), xmax(x1), ymax(y1), zmax(z1) {}
+  CKvOctaBox(const CKvOctaBox&) = default;
+  CKvOctaBox& operator=(const CKvOctaBox&) = default;
+
+  void SetBox(double x0, double y0, double z0, double x1, double y1, double z1) {
+    xmin = x0, ymin = y0, zmin = z0, xmax = x1, ymax = y1, zmax = z1;
+  }
+
+  /// 1 when min < max on all three axes.
+  int IsValid() const { return (xmin < xmax && ymin < ymax && zmin < zmax) ? 1 : 0; }
+
+  double Width() const { return xmax - xmin; }   ///< x size
+  double Length() const { return ymax - ymin; }  ///< y size
+  double Height() const { return zmax - zmin; }  ///< z size
+
+  /// Grows the box by half of each amount on each side of its axis.
+  void Inflate(double dx, double dy, double dz) {
+    xmin -= dx / 2, xmax += dx / 2;
+    ymin -= dy / 2, ymax += dy / 2;
+    zmin -= dz / 2, zmax += dz / 2;
+  }
+
+  /// Fills the eight child boxes. Each child spans (1 + ratio) / 2 of this box per axis and touches the
+  /// corner given by its index: x low for 0, 1, 4, 5; y low for 0, 3, 4, 7; z high for 0 to 3.
+  void Split(CKvOctaBox boxes[8], float ratio) const;
+
+  /// 1 when this box lies strictly inside B on all three axes (touching counts as outside).
+  int IsInside(const CKvOctaBox& B) const {
+    return (xmin > B.xmin && xmax < B.xmax && ymin > B.ymin && ymax < B.ymax && zmin > B.zmin &&
+            zmax < B.zmax)
+               ? 1
+               : 0;
+  }
+
+  /// 1 when the boxes meet on all three axes, touching included.
+  int IsOverlaped(const CKvOctaBox& B) const {
+    return (xmin <= B.xmax && xmax >= B.xmin && ymin <= B.ymax && ymax >= B.ymin && zmin <= B.zmax &&
+            zmax >= B.zmin)
+               ? 1
+               : 0;
+  }
+
+  /// Draws the twelve edges as separate GL line segments in the current colour.
+  void DrawMeGL() const;
+
+  double xmin, ymin, zmin;
+  double xmax, ymax, zmax;
+};
+
+/// A node of the tree: its box, the items stored here (in the order stored) and eight children, all
+/// null or all set. A node owns its children.
+class SCENECORE_API CKvOctaNode {
+ public:
+  /// Zero box, no items, no children.
+  CKvOctaNode();
+  /// Empties the item array and deletes the children with their subtrees.
+  ~CKvOctaNode();
+  CKvOctaNode(const CKvOctaNode&) = delete;
+  CKvOctaNode& operator=(const CKvOctaNode&) = delete;
+
+  /// A new node with a copy of the box; the caller owns it.
+  static CKvOctaNode* CreateNode(const CKvOctaBox& box);
+
+  /// Splits the box with the ratio and creates the eight children. The depth does not change the result.
+  /// \pre the node has no children yet.
+  void CreateSubNode(float ratio, int depth);
+
+  int HasChild() const { return m_pChild[0] != nullptr ? 1 : 0; }  ///< 1 when the children exist
+  int HasData() const { return m_aryData.GetSize() > 0 ? 1 : 0; }  ///< 1 when it holds an item
+  void AddData(void* item) { m_aryData.Add(item); }                ///< appends an item
+
+  CKvOctaBox m_box;
+  CPtrArray m_aryData;
+  CKvOctaNode* m_pChild[8];
+};
+
+/// The loose octree. Depth and overlap ratio come from the caller (the platform's options object
+/// G_cCADPlatOption in "widgetry/platform_option.h" holds the values the databases use).
+///
+/// Items whose box is not strictly inside the root box are kept in the root list (`GetOutsideNode`),
+/// which every search returns, so no inserted item is ever lost to a query.
+class SCENECORE_API CKvOctaTree {
+ public:
+  static constexpr int kDefaultDepth = 10;
+  static constexpr double kDefaultRatio = 0.2;
+  /// Smallest growth of each root axis in `Create`, as a share of the largest side of the box, so that
+  /// a box flat on an axis (a plan at one level) still has room inside it.
+  static constexpr double kMinRootMargin = 1e-3;
+
+  CKvOctaTree();
+  virtual ~CKvOctaTree();
+  /// Copies make their own nodes, holding the same item pointers.
+  CKvOctaTree(const CKvOctaTree& other);
+  CKvOctaTree& operator=(const CKvOctaTree& other);
+
+  /// Stores depth and ratio, then replaces the tree (and empties the root list) with an empty root over
+  /// the box grown on each axis by max(ratio * that side, kMinRootMargin * largest side), half on each
+  /// side.
+  void Create(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax, int depth, float ratio);
+
+  /// Stores the item in the deepest node (at most the maximum depth; the root has depth 0) whose box
+  /// strictly contains the item's box, taking at each level the first child in child order that does.
+  /// \return the node that holds the item: a tree node, or the root list's node when the item's box is
+  ///         not strictly inside the root box (or no tree was created).
+  CKvOctaNode* Insert(void* item, float xmin, float ymin, float zmin, float xmax, float ymax, float zmax);
+
+  /// Appends to `nodes` (as CKvOctaNode*) every tree node that meets the query box (touching included)
+  /// and holds items, in pre-order with children in child order, then the root list's node when it holds
+  /// items, whatever the query. The items of a listed node need not meet the query box themselves.
+  void Search(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax, CPtrArray& nodes);
+
+  /// Appends the boxes of all leaf nodes in depth-first order, children in child order.
+  void GetBox(CArray<CKvOctaBox>& boxes);
+
+  CKvOctaNode* GetRootNode() const { return m_pRoot; }
+  /// The root list: items outside the root box. Its box is not used.
+  CKvOctaNode* GetOutsideNode() const { return m_pOutside; }
+
+  /// Draws the leaf boxes in green with lighting and texturing off; GL attributes are restored after.
+  void DrawGL();
+
+  CKvOctaNode* m_pRoot;  ///< root node, owned; null until Create
+  int m_nMaxDepth;       ///< maximum depth (10)
+  double m_dRatio;       ///< overlap ratio of child boxes (0.2)
+  int m_nCount;          ///< item count kept by the owner (-1); the tree never changes it
+
+ protected:
+  /// Walks down from `node` with the depth counter (the public Insert starts at the root with -1).
+  /// \return the node that holds the item, or null when the box is not strictly inside `node`.
+  CKvOctaNode* InsertNode(CKvOctaNode* node, void* item, const CKvOctaBox& box, int& depth);
+  void SearchNodes(CKvOctaNode* node, const CKvOctaBox& box, CPtrArray& nodes);
+  void GetBox(CKvOctaNode* node, CArray<CKvOctaBox>& boxes);
+  void DrawGL(CKvOctaNode* node);
+
+ private:
+  void CopyFrom(const CKvOctaTree& other);
+
+  CKvOctaNode* m_pOutside;  ///< root list, owned, always present
+};
+
+}  // namespace OldType

@@ -1,0 +1,5 @@
+# Geometry kernel of the components and the pure value types of the view platform.
+stratomill_add_test(scenecore space_math SOURCES ${CMAKE_CURRENT_LIST_DIR}/space_math_test.cpp)
+stratomill_add_test(scenecore dpoint SOURCES ${CMAKE_CURRENT_LIST_DIR}/dpoint_test.cpp)
+stratomill_add_test(scenecore plane_box SOURCES ${CMAKE_CURRENT_LIST_DIR}/plane_box_test.cpp)
+stratomill_add_test(scenecore octree SOURCES ${CMAKE_CURRENT_LIST_DIR}/octree_test.cpp)

@@ -1,0 +1,266 @@
+// The loose octree: child boxes, strict containment, depth limits, search order, the root list and flat
+// models.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "scenecore/components/octree.h"
+
+namespace {
+
+using OldType::CKvOctaBox;
+using OldType::CKvOctaNode;
+using OldType::CKvOctaTree;
+
+void ExpectBox(const CKvOctaBox& b, double x0, double y0, double z0, double x1, double y1, double z1,
+               double tol = 1e-6) {
+  EXPECT_NEAR(b.xmin, x0, tol);
+  EXPECT_NEAR(b.ymin, y0, tol);
+  EXPECT_NEAR(b.zmin, z0, tol);
+  EXPECT_NEAR(b.xmax, x1, tol);
+  EXPECT_NEAR(b.ymax, y1, tol);
+  EXPECT_NEAR(b.zmax, z1, tol);
+}
+
+// Depth of `target` below the root (root 0), or -1 when it is not in the tree.
+int DepthOf(const CKvOctaTree& tree, const CKvOctaNode* target) {
+  std::function<int(const CKvOctaNode*, int)> walk = [&](const CKvOctaNode* n, int depth) {
+    if (n == target) return depth;
+    if (!n->HasChild()) return -1;
+    for (const CKvOctaNode* c : n->m_pChild) {
+      const int d = walk(c, depth + 1);
+      if (d >= 0) return d;
+    }
+    return -1;
+  };
+  return tree.GetRootNode() ? walk(tree.GetRootNode(), 0) : -1;
+}
+
+bool InSubtree(const CKvOctaNode* top, const CKvOctaNode* target) {
+  if (top == target) return true;
+  if (!top->HasChild()) return false;
+  for (const CKvOctaNode* c : top->m_pChild)
+    if (InSubtree(c, target)) return true;
+  return false;
+}
+
+std::vector<CKvOctaNode*> Search(CKvOctaTree& tree, float x0, float y0, float z0, float x1, float y1, float z1) {
+  CPtrArray nodes;
+  tree.Search(x0, y0, z0, x1, y1, z1, nodes);
+  std::vector<CKvOctaNode*> out;
+  for (int i = 0; i < nodes.GetSize(); ++i) out.push_back(static_cast<CKvOctaNode*>(nodes[i]));
+  return out;
+}
+
+std::set<void*> Candidates(CKvOctaTree& tree, float x0, float y0, float z0, float x1, float y1, float z1) {
+  std::set<void*> items;
+  for (CKvOctaNode* n : Search(tree, x0, y0, z0, x1, y1, z1))
+    for (int i = 0; i < n->m_aryData.GetSize(); ++i) items.insert(n->m_aryData[i]);
+  return items;
+}
+
+int g_items[16];  // addresses used as opaque items
+
+TEST(OctaBox, ChildBoxesTouchTheirCorners) {
+  // Ratio 0.5: each child spans 0.75 of the parent, low children 0..7.5, high ones 2.5..10.
+  const CKvOctaBox parent(0.0, 0.0, 0.0, 10.0, 10.0, 10.0);
+  CKvOctaBox kids[8];
+  parent.Split(kids, 0.5f);
+  struct Row {
+    bool xHigh, yHigh, zHigh;
+  } rows[8] = {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+  const auto lo = [](bool high) { return high ? 2.5 : 0.0; };
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    ExpectBox(kids[i], lo(rows[i].xHigh), lo(rows[i].yHigh), lo(rows[i].zHigh), lo(rows[i].xHigh) + 7.5,
+              lo(rows[i].yHigh) + 7.5, lo(rows[i].zHigh) + 7.5, 0.0);
+  }
+  // Ratio 0.2: 6 units each.
+  parent.Split(kids, 0.2f);
+  ExpectBox(kids[4], 0, 0, 0, 6, 6, 6);
+  ExpectBox(kids[2], 4, 4, 4, 10, 10, 10);
+}
+
+TEST(OctaBox, ContainmentIsStrictAndOverlapIncludesTouching) {
+  const CKvOctaBox b(0.0, 0.0, 0.0, 10.0, 10.0, 10.0);
+  struct Row {
+    CKvOctaBox other;
+    int inside, overlaps;
+  } rows[] = {
+      {{1.0, 1.0, 1.0, 9.0, 9.0, 9.0}, 1, 1},
+      {{0.0, 1.0, 1.0, 9.0, 9.0, 9.0}, 0, 1},     // touches the low x face
+      {{1.0, 1.0, 1.0, 9.0, 9.0, 10.0}, 0, 1},    // touches the high z face
+      {{10.0, 1.0, 1.0, 12.0, 9.0, 9.0}, 0, 1},   // meets the box only in its face
+      {{10.5, 1.0, 1.0, 12.0, 9.0, 9.0}, 0, 0},   // apart on x
+      {{1.0, -3.0, 1.0, 9.0, -0.1, 9.0}, 0, 0},   // apart on y
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(r.other.IsInside(b), r.inside);
+    EXPECT_EQ(r.other.IsOverlaped(b), r.overlaps);
+    EXPECT_EQ(b.IsOverlaped(r.other), r.overlaps);
+  }
+  EXPECT_EQ(b.IsValid(), 1);
+  EXPECT_EQ(CKvOctaBox(0.0, 0.0, 0.0, 1.0, 0.0, 1.0).IsValid(), 0);
+  CKvOctaBox g = b;
+  g.Inflate(2.0, 4.0, 6.0);
+  ExpectBox(g, -1, -2, -3, 11, 12, 13, 0.0);
+}
+
+TEST(OctaTree, CreateInflatesTheRootByTheRatio) {
+  CKvOctaTree tree;
+  EXPECT_EQ(tree.GetRootNode(), nullptr);
+  tree.Create(0, 0, 0, 10, 10, 10, 4, 0.2f);
+  ExpectBox(tree.GetRootNode()->m_box, -1, -1, -1, 11, 11, 11);
+  EXPECT_EQ(tree.m_nMaxDepth, 4);
+  EXPECT_NEAR(tree.m_dRatio, 0.2, 1e-7);
+  EXPECT_EQ(tree.GetRootNode()->HasChild(), 0);
+}
+
+TEST(OctaTree, ItemsSinkToTheDeepestStrictlyContainingNode) {
+  CKvOctaTree tree;
+  tree.Create(0, 0, 0, 10, 10, 10, 3, 0.2f);
+  // Children of the root span -1..6.2 and 3.8..11: an item spanning 2..8 on x stays in the root, but
+  // the root gets its children on the way.
+  CKvOctaNode* wide = tree.Insert(&g_items[0], 2, 4, 4, 8, 5, 5);
+  EXPECT_EQ(wide, tree.GetRootNode());
+  EXPECT_EQ(tree.GetRootNode()->HasChild(), 1);
+
+  // A small item near a corner sinks to the maximum depth.
+  CKvOctaNode* corner = tree.Insert(&g_items[1], 0.1f, 0.1f, 0.1f, 0.2f, 0.2f, 0.2f);
+  EXPECT_EQ(DepthOf(tree, corner), 3);
+  EXPECT_TRUE(InSubtree(tree.GetRootNode()->m_pChild[4], corner));
+  EXPECT_EQ(corner->HasChild(), 0);  // nodes at the maximum depth never get children
+
+  // At the centre every child contains the item: the first in child order takes it.
+  CKvOctaNode* centre = tree.Insert(&g_items[2], 4.9f, 4.9f, 4.9f, 5.1f, 5.1f, 5.1f);
+  EXPECT_TRUE(InSubtree(tree.GetRootNode()->m_pChild[0], centre));
+
+  EXPECT_EQ(tree.m_nCount, -1);  // the count belongs to the owner
+}
+
+TEST(OctaTree, DepthLimits) {
+  for (int depth : {0, 1}) {
+    SCOPED_TRACE(depth);
+    CKvOctaTree tree;
+    tree.Create(0, 0, 0, 10, 10, 10, depth, 0.2f);
+    CKvOctaNode* n = tree.Insert(&g_items[0], 0.1f, 0.1f, 0.1f, 0.2f, 0.2f, 0.2f);
+    EXPECT_EQ(DepthOf(tree, n), depth);
+    if (depth == 0) EXPECT_EQ(tree.GetRootNode()->HasChild(), 0);
+    else EXPECT_EQ(n->HasChild(), 0);
+  }
+}
+
+// Root -3..3 (box -2..2 grown by ratio 0.5); children 4.5 wide, grandchildren 3.375: all exact in float.
+class OctaTreeSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.Create(-2, -2, -2, 2, 2, 2, 2, 0.5f);
+    big = tree.Insert(&g_items[0], -2, -2, -2, 2, 2, 2);
+    low = tree.Insert(&g_items[1], -2.9f, -2.9f, -2.9f, -2.8f, -2.8f, -2.8f);
+    high = tree.Insert(&g_items[2], 2.8f, 2.8f, 2.8f, 2.9f, 2.9f, 2.9f);
+  }
+  CKvOctaTree tree;
+  CKvOctaNode *big = nullptr, *low = nullptr, *high = nullptr;
+};
+
+TEST_F(OctaTreeSearch, ListsNodesWithItemsInPreOrder) {
+  ASSERT_EQ(big, tree.GetRootNode());
+  ExpectBox(low->m_box, -3, -3, -3, 0.375, 0.375, 0.375, 0.0);
+  ExpectBox(high->m_box, -0.375, -0.375, -0.375, 3, 3, 3, 0.0);
+  // Child 2 (high corner) comes before child 4 (low corner); empty nodes are not listed.
+  EXPECT_EQ(Search(tree, -3, -3, -3, 3, 3, 3), (std::vector<CKvOctaNode*>{big, high, low}));
+  // A query that only touches the root and the high corner nodes lists them.
+  EXPECT_EQ(Search(tree, 3, 3, 3, 4, 4, 4), (std::vector<CKvOctaNode*>{big, high}));
+  EXPECT_TRUE(Search(tree, 3.001f, 3, 3, 4, 4, 4).empty());
+  // Items of a listed node need not meet the query: the big item comes with every query that reaches
+  // the root.
+  EXPECT_EQ(Candidates(tree, -2.95f, -2.95f, -2.95f, -2.85f, -2.85f, -2.85f),
+            (std::set<void*>{&g_items[0], &g_items[1]}));
+}
+
+TEST_F(OctaTreeSearch, ItemsOutsideTheRootGoToTheRootList) {
+  // Touching the root box is not strictly inside it.
+  CKvOctaNode* touching = tree.Insert(&g_items[3], 2, 2, 2, 3, 3, 3);
+  CKvOctaNode* far = tree.Insert(&g_items[4], 50, 50, 50, 51, 51, 51);
+  EXPECT_EQ(touching, tree.GetOutsideNode());
+  EXPECT_EQ(far, tree.GetOutsideNode());
+  // Every search returns the root list last, whatever the query.
+  EXPECT_EQ(Search(tree, -3, -3, -3, 3, 3, 3), (std::vector<CKvOctaNode*>{big, high, low, far}));
+  EXPECT_EQ(Search(tree, 100, 100, 100, 101, 101, 101), (std::vector<CKvOctaNode*>{far}));
+  EXPECT_EQ(far->m_aryData.GetSize(), 2);
+
+  // A new Create empties it.
+  tree.Create(-2, -2, -2, 2, 2, 2, 2, 0.5f);
+  EXPECT_TRUE(Search(tree, -100, -100, -100, 100, 100, 100).empty());
+}
+
+TEST_F(OctaTreeSearch, LeafBoxesInDepthFirstChildOrder) {
+  CArray<CKvOctaBox> boxes;
+  tree.GetBox(boxes);
+  // Children 0 and 1 are leaves, child 2 has eight leaves, 3 is a leaf, 4 has eight, then 5 to 7.
+  ASSERT_EQ(boxes.GetSize(), 2 + 8 + 1 + 8 + 3);
+  ExpectBox(boxes[0], -3, -3, -1.5, 1.5, 1.5, 3, 0.0);          // child 0
+  ExpectBox(boxes[4], -0.375, -0.375, -0.375, 3, 3, 3, 0.0);    // child 2, its child 2
+  ExpectBox(boxes[15], -3, -3, -3, 0.375, 0.375, 0.375, 0.0);   // child 4, its child 4
+  ExpectBox(boxes[21], -1.5, -3, -3, 3, 1.5, 1.5, 0.0);         // child 7
+}
+
+TEST_F(OctaTreeSearch, CopiesOwnTheirNodes) {
+  CKvOctaTree copy(tree);
+  ASSERT_NE(copy.GetRootNode(), tree.GetRootNode());
+  EXPECT_EQ(Candidates(copy, -3, -3, -3, 3, 3, 3), Candidates(tree, -3, -3, -3, 3, 3, 3));
+  copy.Insert(&g_items[5], 0.1f, 0.1f, 0.1f, 0.2f, 0.2f, 0.2f);
+  copy.Insert(&g_items[6], 9, 9, 9, 10, 10, 10);
+  EXPECT_EQ(Candidates(tree, -100, -100, -100, 100, 100, 100).size(), 3u);
+  EXPECT_EQ(Candidates(copy, -100, -100, -100, 100, 100, 100).size(), 5u);
+
+  CKvOctaTree assigned;
+  assigned = copy;
+  EXPECT_EQ(Candidates(assigned, -100, -100, -100, 100, 100, 100).size(), 5u);
+  EXPECT_NE(assigned.GetOutsideNode(), copy.GetOutsideNode());
+}
+
+TEST(OctaTree, WithoutCreateItemsAreKeptInTheRootList) {
+  CKvOctaTree tree;
+  EXPECT_EQ(tree.Insert(&g_items[0], 0, 0, 0, 1, 1, 1), tree.GetOutsideNode());
+  EXPECT_EQ(Candidates(tree, 5, 5, 5, 6, 6, 6), std::set<void*>{&g_items[0]});
+}
+
+TEST(OctaTree, FlatModelLosesNoItem) {
+  // A plan at one level: the extent has no height, and so have its items.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> pos(0.0f, 99.0f);
+  std::vector<std::array<float, 6>> boxes;
+  for (int i = 0; i < 2000; ++i) {
+    const float x = pos(rng), y = pos(rng);
+    boxes.push_back({x, y, 5.0f, x + 1.0f, y + 1.0f, 5.0f});
+  }
+  boxes.push_back({0, 0, 5, 100, 100, 5});    // the whole extent
+  boxes.push_back({99, 99, 5, 100, 100, 5});  // touching the extent's corner
+
+  CKvOctaTree tree;
+  tree.Create(0, 0, 5, 100, 100, 5, 10, 0.2f);
+  EXPECT_GT(tree.GetRootNode()->m_box.Height(), 0.0);
+  int inTree = 0;
+  for (auto& b : boxes)
+    if (tree.Insert(&b, b[0], b[1], b[2], b[3], b[4], b[5]) != tree.GetOutsideNode()) ++inTree;
+  EXPECT_EQ(inTree, static_cast<int>(boxes.size()));  // all stored in the tree itself
+
+  for (auto& b : boxes) {
+    const std::set<void*> found = Candidates(tree, b[0], b[1], b[2], b[3], b[4], b[5]);
+    ASSERT_TRUE(found.count(&b)) << b[0] << "," << b[1];
+  }
+
+  // With a zero ratio the root still grows by the minimum margin on every axis.
+  CKvOctaTree tight;
+  tight.Create(0, 0, 5, 100, 100, 5, 10, 0.0f);
+  ExpectBox(tight.GetRootNode()->m_box, -0.05, -0.05, 4.95, 100.05, 100.05, 5.05, 1e-5);
+  EXPECT_NE(tight.Insert(&g_items[0], 0, 0, 5, 100, 100, 5), tight.GetOutsideNode());
+}
+
+}  // namespace
