@@ -48,7 +48,7 @@ class SCENECORE_API CKvSpaceMath {
   /// Offset of the plane with normal N (as passed, not normalised) through P: -(N.P).
   static double Get_Plane_D(const OldType::CGeoVector& N, const CGeoVertex& P);
 
-  /// Plane through V with normal N against the plane through V2 with normal N2. With u = N1 x N2:
+  /// Plane through V1 with normal N1 against the plane through V2 with normal N2. With u = N1 x N2:
   /// \retval 0 |u.x| + |u.y| + |u.z| < eps and N1.(V2 - V1) != 0.0 exactly: parallel and apart
   /// \retval 1 parallel and N1.(V2 - V1) is exactly 0.0: the same plane
   /// \retval 2 crossing line through P0 and P1 = P0 + u (u not normalised); P0 is the line's point whose
@@ -107,7 +107,8 @@ class SCENECORE_API CKvSpaceMath {
                                                     double az, double bx, double by, double bz,
                                                     double unused);
 
-  /// Distance between the lines P0P1 and Q0Q1 (parallel when a.c - b^2 < eps, see the .cpp).
+  /// Distance between the lines P0P1 and Q0Q1. With u = P1 - P0, v = Q1 - Q0, the lines count as parallel
+  /// when |u|^2 |v|^2 - (u.v)^2 < eps; they are then measured from P0.
   static double Get_Dist_Line_To_Line_3D(const CGeoVertex& P0, const CGeoVertex& P1, const CGeoVertex& Q0,
                                          const CGeoVertex& Q1);
 
