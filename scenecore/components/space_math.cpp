@@ -20,6 +20,8 @@ inline Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b
 inline Vec3 operator*(const Vec3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
 inline Vec3 operator*(double k, const Vec3& a) { return {a.x * k, a.y * k, a.z * k}; }
 inline double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// a / k per component (a division, as the toolkit's Normalize does, not a product with 1 / k).
+inline Vec3 Divide(const Vec3& a, double k) { return {a.x / k, a.y / k, a.z / k}; }
 inline Vec3 Cross(const Vec3& a, const Vec3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -46,7 +48,7 @@ inline double SafeSqrt(double r) { return r > 0.0 ? std::sqrt(r) : 0.0; }
 int SideOfPlane(const Vec3& P, const Vec3& V, const Vec3& N) {
   const double len = Len(N);
   if (len == 0.0) return 0;  // no direction: nothing is above or below
-  const double s = Dot(N * (1.0 / len), P - V);
+  const double s = Dot(Divide(N, len), P - V);
   if (s > kEps) return 1;
   if (s < -kEps) return -1;
   return 0;
@@ -74,7 +76,7 @@ int PlaneNormal(const Vec3& P1, const Vec3& P2, const Vec3& P3, Vec3& N) {
   N = Cross(u, v);
   const double len = Len(N);
   if (len == 0.0) return 0;  // exactly collinear: the normal stays the zero vector
-  N = N * (1.0 / len);
+  N = Divide(N, len);
   if (Len(N) < kEps) return 0;
   return 1;
 }
