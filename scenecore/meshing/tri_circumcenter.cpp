@@ -1,5 +1,6 @@
 // Circumcentre of a triangle, with its coordinates in the triangle's own frame and its shortest edge.
 #include "scenecore/meshing/tri_mesher.h"
+#include "scenecore/meshing/tri_records.h"
 
 void CTriMesher::FindCircumcenter(const double* torg, const double* tdest, const double* tapex, double* circumcenter,
                                   double* xi, double* eta, int* shortestedge) {
@@ -15,7 +16,7 @@ void CTriMesher::FindCircumcenter(const double* torg, const double* tdest, const
     denominator = 0.5 / (xdo * yao - xao * ydo);
   } else {
     // The exact orientation; it does not count as an orientation test.
-    denominator = 0.5 / CounterClockwise(tdest, tapex, torg);
+    denominator = 0.5 / Ccw(tdest, tapex, torg);
     m_counterclockcount--;
   }
   circumcenter[0] = torg[0] - (ydo * aodist - yao * dodist) * denominator;

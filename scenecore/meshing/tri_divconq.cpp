@@ -1,26 +1,38 @@
 // Delaunay triangulation by divide and conquer (Guibas and Stolfi, with Dwyer's alternating cuts), and the
 // dispatch to the construction method the switches choose.
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "scenecore/meshing/tri_mesher.h"
 #include "scenecore/meshing/tri_records.h"
 
+// A point to be sorted, with its coordinates beside the pointer: the sort then reads contiguous memory
+// instead of chasing pointers into the point pool.
+struct CTriMesher::SortPoint {
+  double xy[2];
+  double* point;
+};
+
 namespace {
 
-// Sort order of the construction: x first, y when the x values are equal by tri_equal.
-inline bool LessXY(const double* a, double px, double py) {
-  return tri_equal(a[0], px) ? a[1] < py : a[0] < px;
-}
-inline bool GreaterXY(const double* a, double px, double py) {
-  return tri_equal(a[0], px) ? a[1] > py : a[0] > px;
-}
-// Order on the cut axis, the other coordinate deciding ties.
-inline bool LessOnAxis(const double* a, double p1, double p2, int axis) {
-  return tri_equal(a[axis], p1) ? a[1 - axis] < p2 : a[axis] < p1;
-}
-inline bool GreaterOnAxis(const double* a, double p1, double p2, int axis) {
-  return tri_equal(a[axis], p1) ? a[1 - axis] > p2 : a[axis] > p1;
-}
+// Order of the construction's sorts on one axis: that coordinate first, the other one when the first
+// coordinates are equal by tri_equal. The pivot's tolerance bound is taken once: a difference at or above
+// (|pivot| + 1) * 1e-7 can never be equal, so most comparisons need no full tri_equal test.
+struct AxisOrder {
+  AxisOrder(double c1, double c2, int ax) : p1(c1), p2(c2), bound((std::fabs(c1) + 1.0) * trirec::kEqualTolerance), axis(ax) {}
+  bool SameCut(double v) const { return std::fabs(v - p1) < bound && trirec::Equal(v, p1); }
+  template <typename S>
+  bool Before(const S& a) const {
+    return SameCut(a.xy[axis]) ? a.xy[1 - axis] < p2 : a.xy[axis] < p1;
+  }
+  template <typename S>
+  bool After(const S& a) const {
+    return SameCut(a.xy[axis]) ? a.xy[1 - axis] > p2 : a.xy[axis] > p1;
+  }
+  double p1, p2, bound;
+  int axis;
+};
 
 }  // namespace
 
@@ -73,87 +85,104 @@ long CTriMesher::Delaunay() {
   return DivConqDelaunay();
 }
 
-void CTriMesher::PointSort(double** sortarray, int arraysize) {
-  // Quicksort with a random pivot; the right part is sorted in the loop, the left part by recursion.
-  while (true) {
+namespace {
+
+// Partitions a[0, n) around the element at `pivot` without branching on the comparisons (Lomuto's scheme
+// with unconditional swaps): afterwards the pivot sits at the returned index, every element before it is
+// ordered before it and no element after it is. Random data makes the comparisons unpredictable, so the
+// branch-free loop is several times faster than a scan that stops at each misplaced element.
+template <typename S>
+int PartitionBefore(S* a, int n, int pivot, const AxisOrder& order) {
+  std::swap(a[pivot], a[n - 1]);
+  int store = 0;
+  for (int i = 0; i < n - 1; i++) {
+    const S x = a[i];
+    const bool before = order.Before(x);
+    a[i] = a[store];
+    a[store] = x;
+    store += before ? 1 : 0;
+  }
+  std::swap(a[store], a[n - 1]);
+  return store;
+}
+
+// Moves the elements of a[0, n) that are not ordered after the pivot value to the front; returns how many.
+template <typename S>
+int PartitionNotAfter(S* a, int n, const AxisOrder& order) {
+  int store = 0;
+  for (int i = 0; i < n; i++) {
+    const S x = a[i];
+    const bool notAfter = !order.After(x);
+    a[i] = a[store];
+    a[store] = x;
+    store += notAfter ? 1 : 0;
+  }
+  return store;
+}
+
+// Below this size the sort finishes by insertion.
+constexpr int kInsertionSortSize = 12;
+
+}  // namespace
+
+void CTriMesher::PointSort(SortPoint* sortarray, int arraysize) {
+  // Quicksort with a random pivot and a three-way split, so that runs of equal points cost no more than
+  // distinct ones; the smaller side is sorted by recursion, the larger one in the loop.
+  while (arraysize > kInsertionSortSize) {
+    const int pivot = static_cast<int>(RandomNation(static_cast<unsigned int>(arraysize)));
+    const AxisOrder order(sortarray[pivot].xy[0], sortarray[pivot].xy[1], 0);
+    const int lower = PartitionBefore(sortarray, arraysize, pivot, order);
+    // Points equal to the pivot follow it; the rest come after them.
+    const int equal = 1 + PartitionNotAfter(sortarray + lower + 1, arraysize - lower - 1, order);
+    SortPoint* upper = sortarray + lower + equal;
+    const int uppersize = arraysize - lower - equal;
+    if (lower < uppersize) {
+      PointSort(sortarray, lower);
+      sortarray = upper;
+      arraysize = uppersize;
+    } else {
+      PointSort(upper, uppersize);
+      arraysize = lower;
+    }
+  }
+  for (int i = 1; i < arraysize; i++) {
+    const SortPoint x = sortarray[i];
+    const AxisOrder order(x.xy[0], x.xy[1], 0);
+    int j = i;
+    while (j > 0 && order.After(sortarray[j - 1])) {
+      sortarray[j] = sortarray[j - 1];
+      j--;
+    }
+    sortarray[j] = x;
+  }
+}
+
+void CTriMesher::PointMedian(SortPoint* sortarray, int arraysize, int median, int axis) {
+  // Quickselect with a random pivot: afterwards the element of rank `median` is in place, the ones
+  // ordered before it in front of it and the others behind it.
+  while (arraysize > 1) {
     if (arraysize == 2) {
-      if (GreaterXY(sortarray[0], sortarray[1][0], sortarray[1][1])) {
-        double* temp = sortarray[1];
-        sortarray[1] = sortarray[0];
-        sortarray[0] = temp;
+      if (AxisOrder(sortarray[1].xy[axis], sortarray[1].xy[1 - axis], axis).After(sortarray[0])) {
+        std::swap(sortarray[0], sortarray[1]);
       }
       return;
     }
     const int pivot = static_cast<int>(RandomNation(static_cast<unsigned int>(arraysize)));
-    const double pivotx = sortarray[pivot][0];
-    const double pivoty = sortarray[pivot][1];
-    int left = -1;
-    int right = arraysize;
-    while (left < right) {
-      do {
-        left++;
-      } while ((left <= right) && LessXY(sortarray[left], pivotx, pivoty));
-      do {
-        right--;
-      } while ((left <= right) && GreaterXY(sortarray[right], pivotx, pivoty));
-      if (left < right) {
-        double* temp = sortarray[left];
-        sortarray[left] = sortarray[right];
-        sortarray[right] = temp;
-      }
-    }
-    if (left > 1) PointSort(sortarray, left);
-    if (right < arraysize - 2) {
-      sortarray += right + 1;
-      arraysize = arraysize - right - 1;
+    const AxisOrder order(sortarray[pivot].xy[axis], sortarray[pivot].xy[1 - axis], axis);
+    const int split = PartitionBefore(sortarray, arraysize, pivot, order);
+    if (median < split) {
+      arraysize = split;
+    } else if (median > split) {
+      sortarray += split + 1;
+      median -= split + 1;
+      arraysize -= split + 1;
     } else {
       return;
     }
   }
 }
 
-void CTriMesher::PointMedian(double** sortarray, int arraysize, int median, int axis) {
-  // Quickselect with a random pivot: afterwards the median element is in place, smaller ones before it.
-  while (true) {
-    if (arraysize == 2) {
-      if (GreaterOnAxis(sortarray[0], sortarray[1][axis], sortarray[1][1 - axis], axis)) {
-        double* temp = sortarray[1];
-        sortarray[1] = sortarray[0];
-        sortarray[0] = temp;
-      }
-      return;
-    }
-    const int pivot = static_cast<int>(RandomNation(static_cast<unsigned int>(arraysize)));
-    const double pivot1 = sortarray[pivot][axis];
-    const double pivot2 = sortarray[pivot][1 - axis];
-    int left = -1;
-    int right = arraysize;
-    while (left < right) {
-      do {
-        left++;
-      } while ((left <= right) && LessOnAxis(sortarray[left], pivot1, pivot2, axis));
-      do {
-        right--;
-      } while ((left <= right) && GreaterOnAxis(sortarray[right], pivot1, pivot2, axis));
-      if (left < right) {
-        double* temp = sortarray[left];
-        sortarray[left] = sortarray[right];
-        sortarray[right] = temp;
-      }
-    }
-    if (left > median) {
-      arraysize = left;
-    } else if (right < median - 1) {
-      sortarray += right + 1;
-      median = median - right - 1;
-      arraysize = arraysize - right - 1;
-    } else {
-      return;
-    }
-  }
-}
-
-void CTriMesher::AlternateAxes(double** sortarray, int arraysize, int axis) {
+void CTriMesher::AlternateAxes(SortPoint* sortarray, int arraysize, int axis) {
   const int divider = arraysize >> 1;
   // Subsets of two or three points are triangulated directly and must be ordered by x.
   if (arraysize <= 3) axis = 0;
@@ -220,14 +249,14 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
   bool changemade;
   do {
     changemade = false;
-    if (CounterClockwise(innerleftdest, innerleftapex, innerrightorg) > 0.0) {
+    if (Ccw(innerleftdest, innerleftapex, innerrightorg) > 0.0) {
       TRI_LPREVSELF(innerleft);
       TRI_SYMSELF(innerleft);
       innerleftdest = innerleftapex;
       innerleftapex = TRI_APEX(innerleft);
       changemade = true;
     }
-    if (CounterClockwise(innerrightapex, innerrightorg, innerleftdest) > 0.0) {
+    if (Ccw(innerrightapex, innerrightorg, innerleftdest) > 0.0) {
       TRI_LNEXTSELF(innerright);
       TRI_SYMSELF(innerright);
       innerrightorg = innerrightapex;
@@ -262,8 +291,8 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
 
   // Zip the two triangulations together from the bottom up.
   while (true) {
-    const bool leftfinished = CounterClockwise(upperleft, lowerleft, lowerright) <= 0.0;
-    const bool rightfinished = CounterClockwise(upperright, lowerleft, lowerright) <= 0.0;
+    const bool leftfinished = Ccw(upperleft, lowerleft, lowerright) <= 0.0;
+    const bool rightfinished = Ccw(upperright, lowerleft, lowerright) <= 0.0;
     if (leftfinished && rightfinished) {
       // The top ghost triangle closes the merged hull.
       MakeTriangle(nextedge);
@@ -308,7 +337,7 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
       TRI_SYMSELF(nextedge);
       double* nextapex = TRI_APEX(nextedge);
       if (nextapex != nullptr) {
-        bool badedge = InCircle(lowerleft, lowerright, upperleft, nextapex) > 0.0;
+        bool badedge = InCirc(lowerleft, lowerright, upperleft, nextapex) > 0.0;
         while (badedge) {
           TRI_LNEXTSELF(nextedge);
           TRI_SYM(nextedge, topcasing);
@@ -329,7 +358,7 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
           upperleft = nextapex;
           TRI_COPY(sidecasing, nextedge);
           nextapex = TRI_APEX(nextedge);
-          badedge = nextapex != nullptr && InCircle(lowerleft, lowerright, upperleft, nextapex) > 0.0;
+          badedge = nextapex != nullptr && InCirc(lowerleft, lowerright, upperleft, nextapex) > 0.0;
         }
       }
     }
@@ -339,7 +368,7 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
       TRI_SYMSELF(nextedge);
       double* nextapex = TRI_APEX(nextedge);
       if (nextapex != nullptr) {
-        bool badedge = InCircle(lowerleft, lowerright, upperright, nextapex) > 0.0;
+        bool badedge = InCirc(lowerleft, lowerright, upperright, nextapex) > 0.0;
         while (badedge) {
           TRI_LPREVSELF(nextedge);
           TRI_SYM(nextedge, topcasing);
@@ -360,12 +389,12 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
           upperright = nextapex;
           TRI_COPY(sidecasing, nextedge);
           nextapex = TRI_APEX(nextedge);
-          badedge = nextapex != nullptr && InCircle(lowerleft, lowerright, upperright, nextapex) > 0.0;
+          badedge = nextapex != nullptr && InCirc(lowerleft, lowerright, upperright, nextapex) > 0.0;
         }
       }
     }
     if (leftfinished ||
-        (!rightfinished && (InCircle(upperleft, lowerleft, lowerright, upperright) > 0.0))) {
+        (!rightfinished && (InCirc(upperleft, lowerleft, lowerright, upperright) > 0.0))) {
       // Knit an edge from lowerleft to upperright.
       TRI_BOND(baseedge, rightcand);
       TRI_LPREV(rightcand, baseedge);
@@ -422,7 +451,7 @@ void CTriMesher::DivConqRecurse(double** sortarray, int vertices, int axis, TriE
     MakeTriangle(tri1);
     MakeTriangle(tri2);
     MakeTriangle(tri3);
-    const double area = CounterClockwise(sortarray[0], sortarray[1], sortarray[2]);
+    const double area = Ccw(sortarray[0], sortarray[1], sortarray[2]);
     if (area == 0.0) {
       TRI_SETORG(midtri, sortarray[0]);
       TRI_SETDEST(midtri, sortarray[1]);
@@ -536,18 +565,22 @@ long CTriMesher::RemoveGhosts(TriEdge& startghost) {
 }
 
 long CTriMesher::DivConqDelaunay() {
-  std::vector<double*> sortarray(static_cast<std::size_t>(m_inpoints));
+  std::vector<SortPoint> sortarray(static_cast<std::size_t>(m_inpoints));
   m_points.TraversalInit();
-  for (int i = 0; i < m_inpoints; i++) sortarray[static_cast<std::size_t>(i)] = PointTraverse();
+  for (SortPoint& s : sortarray) {
+    s.point = PointTraverse();
+    s.xy[0] = s.point[0];
+    s.xy[1] = s.point[1];
+  }
   if (m_verbose) tri_printf(3, "  Sorting points.\n");
   PointSort(sortarray.data(), m_inpoints);
   // Drop duplicates: they keep their place in the point pool but take no part in the mesh.
   int i = 0;
   for (int j = 1; j < m_inpoints; j++) {
-    if (tri_equal(sortarray[i][0], sortarray[j][0]) && tri_equal(sortarray[i][1], sortarray[j][1])) {
+    if (trirec::Equal(sortarray[i].xy[0], sortarray[j].xy[0]) && trirec::Equal(sortarray[i].xy[1], sortarray[j].xy[1])) {
       if (!m_quiet) {
-        tri_printf(3, "Warning:  A duplicate point at (%.12g, %.12g) appeared and was ignored.\n", sortarray[j][0],
-                   sortarray[j][1]);
+        tri_printf(3, "Warning:  A duplicate point at (%.12g, %.12g) appeared and was ignored.\n",
+                   sortarray[j].xy[0], sortarray[j].xy[1]);
       }
     } else {
       i++;
@@ -565,7 +598,10 @@ long CTriMesher::DivConqDelaunay() {
     }
   }
   if (m_verbose) tri_printf(3, "  Forming triangulation.\n");
+  std::vector<double*> points(static_cast<std::size_t>(i));
+  for (int k = 0; k < i; k++) points[static_cast<std::size_t>(k)] = sortarray[static_cast<std::size_t>(k)].point;
+  sortarray = std::vector<SortPoint>();
   TriEdge hullleft, hullright;
-  DivConqRecurse(sortarray.data(), i, 0, hullleft, hullright);
+  DivConqRecurse(points.data(), i, 0, hullleft, hullright);
   return RemoveGhosts(hullleft);
 }

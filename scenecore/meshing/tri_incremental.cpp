@@ -16,7 +16,7 @@ void CTriMesher::BoundingBox() {
   if (m_verbose) tri_printf(3, "  Creating triangular bounding box.\n");
   double width = m_xmax - m_xmin;
   if (m_ymax - m_ymin > width) width = m_ymax - m_ymin;
-  if (tri_equal(width, 0.0)) width = 1.0;
+  if (trirec::Equal(width, 0.0)) width = 1.0;
   const std::size_t bytes = static_cast<std::size_t>(m_points.m_itemBytes);
   m_infpoint1 = static_cast<double*>(CheckedMalloc(bytes));
   m_infpoint2 = static_cast<double*>(CheckedMalloc(bytes));

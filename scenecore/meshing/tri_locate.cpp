@@ -9,7 +9,7 @@ constexpr long kSampleFactor = 11;
 /// Triangles per pool block, which the sampling draws slots from.
 constexpr int kTrianglesPerBlock = 4092;
 
-inline bool SamePoint(const double* a, const double* b) { return tri_equal(a[0], b[0]) && tri_equal(a[1], b[1]); }
+inline bool SamePoint(const double* a, const double* b) { return trirec::Equal(a[0], b[0]) && trirec::Equal(a[1], b[1]); }
 
 }  // namespace
 
@@ -28,8 +28,8 @@ CTriMesher::LocateResult CTriMesher::PreciseLocate(const double* searchpoint, Tr
       TRI_LPREVSELF(searchtri);
       return ONVERTEX;
     }
-    double destorient = CounterClockwise(forg, fapex, searchpoint);
-    double orgorient = CounterClockwise(fapex, fdest, searchpoint);
+    double destorient = Ccw(forg, fapex, searchpoint);
+    double orgorient = Ccw(fapex, fdest, searchpoint);
     bool moveleft;
     if (destorient > 0.0) {
       if (orgorient > 0.0) {
@@ -44,11 +44,11 @@ CTriMesher::LocateResult CTriMesher::PreciseLocate(const double* searchpoint, Tr
       if (orgorient > 0.0) {
         moveleft = false;
       } else {
-        if (tri_equal(destorient, 0.0)) {
+        if (trirec::Equal(destorient, 0.0)) {
           TRI_LPREVSELF(searchtri);
           return ONEDGE;
         }
-        if (tri_equal(orgorient, 0.0)) {
+        if (trirec::Equal(orgorient, 0.0)) {
           TRI_LNEXTSELF(searchtri);
           return ONEDGE;
         }
@@ -70,8 +70,8 @@ CTriMesher::LocateResult CTriMesher::PreciseLocate(const double* searchpoint, Tr
       forg = fdest;
       fdest = swappoint;
       fapex = TRI_APEX(searchtri);
-      destorient = CounterClockwise(forg, fapex, searchpoint);
-      orgorient = CounterClockwise(fapex, fdest, searchpoint);
+      destorient = Ccw(forg, fapex, searchpoint);
+      orgorient = Ccw(fapex, fdest, searchpoint);
       if ((orgorient < 0.0) && (destorient < 0.0)) return OUTSIDE;
     } else {
       forg = TRI_ORG(searchtri);
@@ -145,7 +145,7 @@ CTriMesher::LocateResult CTriMesher::Locate(const double* searchpoint, TriEdge& 
     TRI_LNEXTSELF(searchtri);
     return ONVERTEX;
   }
-  const double ahead = CounterClockwise(torg, tdest, searchpoint);
+  const double ahead = Ccw(torg, tdest, searchpoint);
   if (ahead < 0.0) {
     // The point lies right of the start edge: begin in the triangle on the other side.
     TRI_SYMSELF(searchtri);
@@ -377,13 +377,13 @@ CTriMesher::InsertResult CTriMesher::InsertSite(double* insertpoint, TriEdge& se
             rightpoint == m_infpoint1 || rightpoint == m_infpoint2 || rightpoint == m_infpoint3;
         const bool farIsBox = farpoint == m_infpoint1 || farpoint == m_infpoint2 || farpoint == m_infpoint3;
         if (leftpoint != nullptr && leftIsBox) {
-          doflip = CounterClockwise(insertpoint, rightpoint, farpoint) > 0.0;
+          doflip = Ccw(insertpoint, rightpoint, farpoint) > 0.0;
         } else if (rightpoint != nullptr && rightIsBox) {
-          doflip = CounterClockwise(farpoint, leftpoint, insertpoint) > 0.0;
+          doflip = Ccw(farpoint, leftpoint, insertpoint) > 0.0;
         } else if (farpoint != nullptr && farIsBox) {
           doflip = false;
         } else {
-          doflip = InCircle(leftpoint, insertpoint, rightpoint, farpoint) > 0.0;
+          doflip = InCirc(leftpoint, insertpoint, rightpoint, farpoint) > 0.0;
         }
         if (doflip) {
           TRI_LPREV(top, topleft);
@@ -529,7 +529,7 @@ void CTriMesher::TriangulatePolygon(TriEdge& firstedge, TriEdge& lastedge, int e
   for (int i = 2; i <= edgecount - 2; i++) {
     TRI_ONEXTSELF(testtri);
     double* testpoint = TRI_DEST(testtri);
-    if (InCircle(leftbasepoint, rightbasepoint, bestpoint, testpoint) > 0.0) {
+    if (InCirc(leftbasepoint, rightbasepoint, bestpoint, testpoint) > 0.0) {
       TRI_COPY(testtri, besttri);
       bestpoint = testpoint;
       bestnumber = i;

@@ -122,6 +122,7 @@ class SCENECORE_API CTriMesher {
   };
   struct SplayNode;
   struct SweepEvent;
+  struct SortPoint;
 
   // Results of point location and of point insertion.
   enum LocateResult { INTRIANGLE = 0, ONEDGE = 1, ONVERTEX = 2, OUTSIDE = 3 };
@@ -170,9 +171,9 @@ class SCENECORE_API CTriMesher {
                      int numberofpoints, int numberofpointattribs);
   long Delaunay();
   long DivConqDelaunay();
-  void PointSort(double** sortarray, int arraysize);
-  void PointMedian(double** sortarray, int arraysize, int median, int axis);
-  void AlternateAxes(double** sortarray, int arraysize, int axis);
+  void PointSort(SortPoint* sortarray, int arraysize);
+  void PointMedian(SortPoint* sortarray, int arraysize, int median, int axis);
+  void AlternateAxes(SortPoint* sortarray, int arraysize, int axis);
   void DivConqRecurse(double** sortarray, int vertices, int axis, TriEdge& farleft, TriEdge& farright);
   void MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& innerright, TriEdge& farright, int axis);
   long RemoveGhosts(TriEdge& startghost);
@@ -192,7 +193,11 @@ class SCENECORE_API CTriMesher {
                    int elements, int corners, int attribs, const int* segmentlist, const int* segmentmarkerlist,
                    int numberofsegments);
 
-  // --- predicates (tri_predicates.cpp) ---
+  // --- predicates (tri_predicates.cpp; the inline forms in tri_records.h) ---
+  double Ccw(const double* pa, const double* pb, const double* pc);
+  double InCirc(const double* pa, const double* pb, const double* pc, const double* pd);
+  double CounterClockwiseExact(const double* pa, const double* pb, const double* pc, double detleft, double detright);
+  double InCircleExact(const double* pa, const double* pb, const double* pc, const double* pd);
   double CounterClockwiseAdapt(const double* pa, const double* pb, const double* pc, double detsum);
   double InCircleAdapt(const double* pa, const double* pb, const double* pc, const double* pd, double permanent);
 

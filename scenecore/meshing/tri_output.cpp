@@ -277,7 +277,7 @@ void CTriMesher::QualityStatistics() {
       if (edgelength[i] < shortest) shortest = edgelength[i];
     }
     // Twice the area; the altitude over the longest edge is twice the area over that edge.
-    const double triarea = CounterClockwise(p[0], p[1], p[2]);
+    const double triarea = Ccw(p[0], p[1], p[2]);
     if (triarea < smallestarea) smallestarea = triarea;
     if (triarea > biggestarea) biggestarea = triarea;
     const double triminaltitude2 = triarea * triarea / trilongest2;
@@ -415,7 +415,7 @@ void CTriMesher::CheckMesh() {
       double* tridest = TRI_DEST(t);
       if (t.orient == 0) {
         double* triapex = TRI_APEX(t);
-        if (CounterClockwise(triorg, tridest, triapex) <= 0.0) {
+        if (Ccw(triorg, tridest, triapex) <= 0.0) {
           tri_printf(3, "  !! !! Inverted ");
           PrintTriangle(t);
           horrors++;
@@ -478,7 +478,7 @@ void CTriMesher::CheckDelaunay() {
         TRI_TSPIVOT(t, opposhelle);
         if (opposhelle.sh != m_dummysh) shouldbedelaunay = false;
       }
-      if (shouldbedelaunay && InCircle(triorg, tridest, triapex, oppoapex) > 0.0) {
+      if (shouldbedelaunay && InCirc(triorg, tridest, triapex, oppoapex) > 0.0) {
         tri_printf(3, "  !! !! Non-Delaunay pair of triangles:\n");
         tri_printf(3, "    First non-Delaunay ");
         PrintTriangle(t);

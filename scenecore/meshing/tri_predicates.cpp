@@ -5,11 +5,9 @@
 #include <cmath>
 
 #include "scenecore/meshing/tri_mesher.h"
+#include "scenecore/meshing/tri_records.h"
 
 namespace {
-
-/// Relative tolerance of tri_equal.
-constexpr double kEqualTolerance = 1e-7;
 
 // Error-free transformations of floating-point sums and products (Dekker, Knuth, Shewchuk). They rely on
 // IEEE double evaluation without fused multiply-adds, which is what the x86-64 baseline gives.
@@ -181,15 +179,11 @@ double Estimate(int elen, const double* e) {
 }
 
 /// A coordinate tail counts as zero when it lies within the mesher's tolerance of zero.
-inline bool TailIsZero(double tail) { return tri_equal(tail, 0.0); }
+inline bool TailIsZero(double tail) { return trirec::Equal(tail, 0.0); }
 
 }  // namespace
 
-bool tri_equal(double a, double b) {
-  const double fa = std::fabs(a);
-  const double fb = std::fabs(b);
-  return std::fabs(a - b) < ((fa < fb ? fa : fb) + 1.0) * kEqualTolerance;
-}
+bool tri_equal(double a, double b) { return trirec::Equal(a, b); }
 
 void CTriMesher::ExactInit() {
   double half = 0.5;
@@ -220,12 +214,12 @@ void CTriMesher::ExactInit() {
   m_iccerrboundC = (44.0 + 576.0 * e) * e * e;
 }
 
-double CTriMesher::CounterClockwise(const double* pa, const double* pb, const double* pc) {
+double CTriMesher::CounterClockwise(const double* pa, const double* pb, const double* pc) { return Ccw(pa, pb, pc); }
+
+double CTriMesher::CounterClockwiseExact(const double* pa, const double* pb, const double* pc, double detleft,
+                                         double detright) {
   m_counterclockcount++;
-  const double detleft = (pa[0] - pc[0]) * (pb[1] - pc[1]);
-  const double detright = (pa[1] - pc[1]) * (pb[0] - pc[0]);
   const double det = detleft - detright;
-  if (m_noexact) return det;
 
   double detsum;
   if (detleft > 0.0) {
@@ -305,6 +299,10 @@ double CTriMesher::CounterClockwiseAdapt(const double* pa, const double* pb, con
 }
 
 double CTriMesher::InCircle(const double* pa, const double* pb, const double* pc, const double* pd) {
+  return InCirc(pa, pb, pc, pd);
+}
+
+double CTriMesher::InCircleExact(const double* pa, const double* pb, const double* pc, const double* pd) {
   m_incirclecount++;
   const double adx = pa[0] - pd[0];
   const double bdx = pb[0] - pd[0];
@@ -326,7 +324,6 @@ double CTriMesher::InCircle(const double* pa, const double* pb, const double* pc
   const double clift = cdx * cdx + cdy * cdy;
 
   const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-  if (m_noexact) return det;
 
   const double permanent = (Absolute(bdxcdy) + Absolute(cdxbdy)) * alift +
                            (Absolute(cdxady) + Absolute(adxcdy)) * blift +

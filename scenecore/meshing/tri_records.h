@@ -8,11 +8,22 @@
 // and its apex is corner k. A shell-edge record holds two adjoining shell-edge handles (0, 1), origin and
 // destination (2, 3), the triangles on either side (4, 5) and an int marker (word 6).
 
+#include <cmath>
 #include <cstdint>
 
 #include "scenecore/meshing/tri_mesher.h"
 
 namespace trirec {
+
+/// Relative tolerance of coordinate equality.
+constexpr double kEqualTolerance = 1e-7;
+
+/// tri_equal, inline for the innermost loops.
+inline bool Equal(double a, double b) {
+  const double fa = std::fabs(a);
+  const double fb = std::fabs(b);
+  return std::fabs(a - b) < ((fa < fb ? fa : fb) + 1.0) * kEqualTolerance;
+}
 
 constexpr int kPlus1Mod3[3] = {1, 2, 0};
 constexpr int kMinus1Mod3[3] = {2, 0, 1};
@@ -133,3 +144,29 @@ inline void CTriMesher::SetAreaBound(const TriEdge& t, double value) const {
 inline bool TriIsDead(void** tri) { return tri[1] == nullptr; }
 /// A shell edge given back to its pool: both end points null.
 inline bool ShellIsDead(void** sh) { return sh[2] == nullptr; }
+
+// The predicates as the algorithms call them: the plain determinant inline, the exact path out of line.
+inline double CTriMesher::Ccw(const double* pa, const double* pb, const double* pc) {
+  const double detleft = (pa[0] - pc[0]) * (pb[1] - pc[1]);
+  const double detright = (pa[1] - pc[1]) * (pb[0] - pc[0]);
+  if (m_noexact) {
+    m_counterclockcount++;
+    return detleft - detright;
+  }
+  return CounterClockwiseExact(pa, pb, pc, detleft, detright);
+}
+
+inline double CTriMesher::InCirc(const double* pa, const double* pb, const double* pc, const double* pd) {
+  if (!m_noexact) return InCircleExact(pa, pb, pc, pd);
+  m_incirclecount++;
+  const double adx = pa[0] - pd[0];
+  const double bdx = pb[0] - pd[0];
+  const double cdx = pc[0] - pd[0];
+  const double ady = pa[1] - pd[1];
+  const double bdy = pb[1] - pd[1];
+  const double cdy = pc[1] - pd[1];
+  const double alift = adx * adx + ady * ady;
+  const double blift = bdx * bdx + bdy * bdy;
+  const double clift = cdx * cdx + cdy * cdy;
+  return alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) + clift * (adx * bdy - bdx * ady);
+}

@@ -113,7 +113,7 @@ bool CTriMesher::RightOfHyperbola(const TriEdge& fronttri, const double* newsite
   m_hyperbolacount++;
   const double* leftpoint = TRI_DEST(fronttri);
   const double* rightpoint = TRI_APEX(fronttri);
-  if ((leftpoint[1] < rightpoint[1]) || (tri_equal(leftpoint[1], rightpoint[1]) && (leftpoint[0] < rightpoint[0]))) {
+  if ((leftpoint[1] < rightpoint[1]) || (trirec::Equal(leftpoint[1], rightpoint[1]) && (leftpoint[0] < rightpoint[0]))) {
     if (newsite[0] >= rightpoint[0]) return true;
   } else {
     if (newsite[0] <= leftpoint[0]) return false;
@@ -251,7 +251,7 @@ CTriMesher::SplayNode* CTriMesher::SplayInsert(SplayNode* splayroot, const TriEd
 
 CTriMesher::SplayNode* CTriMesher::CircleTopInsert(SplayNode* splayroot, const TriEdge& newkey, const double* pa,
                                                    const double* pb, const double* pc, double topy) {
-  const double ccwabc = CounterClockwise(pa, pb, pc);
+  const double ccwabc = Ccw(pa, pb, pc);
   const double xac = pa[0] - pc[0];
   const double yac = pa[1] - pc[1];
   const double xbc = pb[0] - pc[0];
@@ -349,7 +349,7 @@ long CTriMesher::SweeplineDelaunay() {
     EventPtr second = popTop();
     secondpoint = static_cast<double*>(second->eventptr);
     freeEvent(second);
-    duplicate = tri_equal(firstpoint[0], secondpoint[0]) && tri_equal(firstpoint[1], secondpoint[1]);
+    duplicate = trirec::Equal(firstpoint[0], secondpoint[0]) && trirec::Equal(firstpoint[1], secondpoint[1]);
     if (duplicate) {
       tri_printf(3, "Warning:  A duplicate point at (%.12g, %.12g) appeared and was ignored.\n", secondpoint[0],
                  secondpoint[1]);
@@ -389,7 +389,7 @@ long CTriMesher::SweeplineDelaunay() {
     } else {
       // Site event.
       double* nextpoint = static_cast<double*>(nextevent->eventptr);
-      if (tri_equal(nextpoint[0], lastpoint[0]) && tri_equal(nextpoint[1], lastpoint[1])) {
+      if (trirec::Equal(nextpoint[0], lastpoint[0]) && trirec::Equal(nextpoint[1], lastpoint[1])) {
         tri_printf(3, "Warning:  A duplicate point at (%.12g, %.12g) appeared and was ignored.\n", nextpoint[0],
                    nextpoint[1]);
         check4events = false;
@@ -431,7 +431,7 @@ long CTriMesher::SweeplineDelaunay() {
       double* leftpoint = TRI_APEX(farlefttri);
       double* midpoint = TRI_DEST(lefttri);
       double* rightpoint = TRI_APEX(lefttri);
-      const double lefttest = CounterClockwise(leftpoint, midpoint, rightpoint);
+      const double lefttest = Ccw(leftpoint, midpoint, rightpoint);
       if (lefttest > 0.0) {
         EventPtr newevent = freeevents;
         freeevents = static_cast<EventPtr>(freeevents->eventptr);
@@ -445,7 +445,7 @@ long CTriMesher::SweeplineDelaunay() {
       leftpoint = TRI_APEX(righttri);
       midpoint = TRI_ORG(righttri);
       rightpoint = TRI_APEX(farrighttri);
-      const double righttest = CounterClockwise(leftpoint, midpoint, rightpoint);
+      const double righttest = Ccw(leftpoint, midpoint, rightpoint);
       if (righttest > 0.0) {
         EventPtr newevent = freeevents;
         freeevents = static_cast<EventPtr>(freeevents->eventptr);
