@@ -1,0 +1,3 @@
+#include "partbench/partbench_base.h"
+
+CPartbenchBase::~CPartbenchBase() = default;
