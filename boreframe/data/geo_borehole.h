@@ -1,0 +1,118 @@
+#pragma once
+// Boreholes: CKvGeoZuanKong, one survey hole with its layer records CKvGeoZuanKongDC from the top down,
+// and the two lists derived from them by ProcessZhuAndYa: main layers (one record per run of layers of the
+// same main number) and sub layers (the layers whose stratum is a sub layer).
+//
+// Layers are listed from the top down; each layer's top is the bottom of the layer above (the collar for
+// the first); elevations rise upward. A layer names its stratum by its index in the project's strata list.
+
+#include <cstdio>
+#include <vector>
+
+#include "boreframe/boreframe_export.h"
+#include "boreframe/data/geo_values.h"
+#include "platform/core/collections.h"
+#include "platform/core/cstring.h"
+#include "widgetry/fpoint.h"
+
+class CKvGeoDiCeng;
+
+/// One layer of a borehole. Copies by value (every field).
+class BOREFRAME_API CKvGeoZuanKongDC {
+ public:
+  /// Radius of the 3D borehole column drawn for a layer.
+  static constexpr double kDefaultRadius = 0.8;
+
+  CKvGeoZuanKongDC();
+
+  /// True when this layer's bottom is lower than the other's.
+  bool operator<(const CKvGeoZuanKongDC& other) const { return m_dBottom < other.m_dBottom; }
+  /// A new record equal to this one in every field, owned by the caller.
+  CKvGeoZuanKongDC* Clone() const;
+
+  /// "%d,%lf,%lf,%lf,%d\n" (stratum index, bottom, radius, top, sub-layer flag), the attitude record and
+  /// the value block record; read with "%g".
+  int Save_Data(FILE* fp) const;
+  int Load_Data(FILE* fp);
+
+  int m_nDiCengIndex;          ///< index of the layer's stratum in the project's strata list (-1)
+  double m_dBottom;            ///< bottom elevation (-5.0)
+  double m_dTop;               ///< top elevation (0.0)
+  int m_bYa;                   ///< sub-layer flag: a sub layer whose main layer is absent from the hole (0)
+  double m_dRadius;            ///< column radius of the 3D column, stored and copied only (0.8)
+  CKvGeoAttitude m_cAttitude;  ///< bedding attitude
+  CKvGeoDiCengValue m_cValue;  ///< parameter values (the import copies its stratum's values)
+};
+
+/// The strata list the layer queries read (the project's list; position = stratum index).
+using CKvGeoDiCengList = std::vector<CKvGeoDiCeng*>;
+
+/// Index of the first stratum whose ZCBH equals `zcbh` and whose YCBH is at most 0; -1 when none.
+BOREFRAME_API int GetMainLayer(const CKvGeoDiCengList& strata, int zcbh);
+
+class BOREFRAME_API CKvGeoZuanKong {
+ public:
+  /// Water level the survey import stores for a hole without water observations.
+  static constexpr double kNoWaterLevel = -10000.0;
+
+  CKvGeoZuanKong();
+  /// Deletes the layer records and the main-layer records; the sub-layer list only points into the layers.
+  virtual ~CKvGeoZuanKong();
+  CKvGeoZuanKong(const CKvGeoZuanKong&) = delete;
+  CKvGeoZuanKong& operator=(const CKvGeoZuanKong&) = delete;
+
+  /// A new borehole (owned by the caller) with this one's values, database id included, and a copy of
+  /// every layer record; its main-layer and sub-layer lists are empty.
+  CKvGeoZuanKong* Clone() const;
+
+  /// Rebuilds the main-layer and sub-layer lists from the layers and `strata`, and sets every sub layer's
+  /// flag (1 when no other layer of the hole is a main stratum of the same main number). A layer naming
+  /// no stratum of the list takes part in no run.
+  void ProcessZhuAndYa(const CKvGeoDiCengList& strata);
+
+  /// Walks the layers from the top with a running top starting at the collar; each layer's bottom is
+  /// lowered to no higher than the running top. \return true with [top, bottom] spanning the first layer
+  /// of that stratum; false with both at the last layer's bottom (no layers: top = collar, bottom as passed).
+  bool FindDiCeng(int stratum, double& top, double& bottom) const;
+  /// True when a layer at or after position `start` names that stratum.
+  bool FindDiCeng(int stratum, int start) const;
+  /// Walks the main-layer list (ordered by stratum index from the top down), setting top and bottom to
+  /// each record's span. \return true at the record of that stratum; false at the first record of a
+  /// greater stratum index, with bottom = top (no thickness at its top); false at the end (the last
+  /// record's span, or untouched outputs when the list is empty).
+  bool FindDiCengMain(int stratum, double& top, double& bottom) const;
+  /// Number of layers naming that stratum.
+  int FindDiCengNum(int stratum) const;
+  /// Number of sub-layer records, from position `start` on, naming that stratum.
+  int FindDiCengNum_Ya(int stratum, int start) const;
+  /// The bottom of the last layer numbered at or above (zcbh, ycbh): walks from the collar and stops at the
+  /// first layer whose stratum has a greater main number, or the same main number and a greater sub number.
+  double GetLevelUnderZCBH(const CKvGeoDiCengList& strata, int zcbh, int ycbh) const;
+  /// The top of the first layer of main number `zcbh` (the collar when it is the first layer; the last
+  /// layer's bottom when there is none). `ycbh` takes no part.
+  double GetLevelUpZCBH(const CKvGeoDiCengList& strata, int zcbh, int ycbh) const;
+  /// Appends (x, y, collar) and then (x, y, bottom) of every layer from the top, as floats, without
+  /// emptying the array first. \return the array's size afterwards.
+  int GetFenCengPoint(CArray<CFPoint, CFPoint&>& points) const;
+
+  /// Line "%s,%lf,%lf,%lf,%d,%lf,%d,%lf,%s,%lf\n" (name, x, y, collar, layer count, water level, linking
+  /// flag, liquefaction index, kind, depth), then the layer records. Texts are escaped (record_text.h).
+  int Save_Data(FILE* fp) const;
+  /// Reads the record and appends the layers to the layer list without emptying it; the derived lists are
+  /// not rebuilt.
+  int Load_Data(FILE* fp);
+
+  CString m_strName;      ///< hole number ("ZK-1")
+  int m_nDBID;            ///< key of the hole in the survey server database; not stored (0)
+  CString m_strType;      ///< hole kind text from the survey ("钻孔")
+  double m_dX;            ///< plan position (0)
+  double m_dY;
+  double m_dLevel;        ///< collar elevation (0)
+  double m_dDepth;        ///< hole depth (0)
+  double m_dWaterLevel;   ///< water table elevation (0; kNoWaterLevel from an import without water data)
+  int m_bLink;            ///< takes part in linking and borehole completion while non-zero (1)
+  double m_dYeHua;        ///< liquefaction index (-1.0)
+  std::vector<CKvGeoZuanKongDC*> m_vecDC;      ///< the layers from the top down, owned
+  std::vector<CKvGeoZuanKongDC*> m_vecMainDC;  ///< main layers from ProcessZhuAndYa, owned
+  std::vector<CKvGeoZuanKongDC*> m_vecYaDC;    ///< sub layers from ProcessZhuAndYa: records of m_vecDC, not owned
+};

@@ -1,0 +1,123 @@
+#pragma once
+// CKvGeoInfoBase: one survey project in memory: where it came from, its strata, boreholes, samples, faults,
+// terrain points and foundations, the site outline, the layer-code maps, the import settings, the linking
+// rule, the linking records and the modelling settings. It owns everything it lists and hands out plain
+// pointers, valid until the list is cleared. Each program keeps exactly one for its whole run; the main
+// program derives its project object from it.
+//
+// Coordinates: model coordinates are survey coordinates minus the plan origin (m_dX0, m_dY0), which
+// belongs to this object and is stored in its project line.
+
+#include <cstdio>
+#include <vector>
+
+#include "boreframe/boreframe_export.h"
+#include "boreframe/building/link_records.h"
+#include "boreframe/data/geo_borehole.h"
+#include "boreframe/data/geo_fault.h"
+#include "boreframe/data/geo_sample.h"
+#include "boreframe/data/geo_settings.h"
+#include "boreframe/data/geo_stratum.h"
+#include "boreframe/data/layer_code_map.h"
+#include "partbench/stepped_foundation.h"
+#include "platform/core/cstring.h"
+#include "platform/core/win_types.h"
+#include "scenecore/components/dpoint.h"
+#include "widgetry/geo_polygon.h"
+
+class CStratomillData;
+class CGjTerrain3D;
+
+class BOREFRAME_API CKvGeoInfoBase {
+ public:
+  /// A borehole within this plan distance of a point stands at that point.
+  static constexpr double kSameBoreholeDistance = 0.001;
+
+  CKvGeoInfoBase();
+  /// ClearDiCeng, ClearZuanKong, ClearQuYang, ClearFault, ClearTerrain, ClearZKTri, ClearJiChu, in this
+  /// order.
+  virtual ~CKvGeoInfoBase();
+  CKvGeoInfoBase(const CKvGeoInfoBase&) = delete;
+  CKvGeoInfoBase& operator=(const CKvGeoInfoBase&) = delete;
+
+  /// The project records, in this order: project line "%s,%ld,%s,%lf,%lf,%lf\n" (source text without any
+  /// password, project number, project name, origin x, y, z); strata (count line and stratum records);
+  /// "%d,%d\n" (spare number, count) and the borehole records; samples; outline (count line and
+  /// "%lf,%lf,%lf\n" per vertex); faults; settings line "%lf,%d,%d,%d\n" (outline distance, interpolation
+  /// method, linking method, linked); the linking rule; the linking edges ("%d\n" count, per edge
+  /// "%d,%d,%d\n" and one "%d\n" per triangle index); the linking triangles ("%d\n" count, per triangle
+  /// "%d,%d,%d,%d\n" and one "%d,%d\n" per (stratum, prism) pair). Texts are escaped (record_text.h).
+  /// \return 0 on a null stream, else 1.
+  virtual int Save_Data(FILE* fp);
+  /// Empties the boreholes, samples, strata, faults, linking records, terrain points and foundations,
+  /// forgets the current linking triangle, then reads the records written by Save_Data (every stratum in
+  /// full, as of the current version). The outline is emptied before its vertices are added; the layer-code
+  /// maps are left as they were. \return 0 on a null stream, else 1.
+  virtual int Load_Data(FILE* fp);
+
+  /// Delete every stratum, borehole, sample, fault or foundation through its virtual destructor and empty
+  /// the list.
+  void ClearDiCeng();
+  void ClearZuanKong();
+  void ClearQuYang();
+  void ClearFault();
+  void ClearJiChu();
+  /// Free every terrain point and empty the list.
+  void ClearTerrain();
+  /// Delete every linking triangle, then every linking edge, and empty both lists. The current linking
+  /// triangle pointer is left as it is: callers that clear the records set it to none.
+  void ClearZKTri();
+
+  /// The stratum at list position `index`; null when the index is negative or past the end.
+  CKvGeoDiCeng* GetDiCeng(int index) const;
+  /// Index of the first main stratum (ZCBH = zcbh, YCBH <= 0) of the strata; -1 when none.
+  int GetMainLayer(int zcbh) const;
+  /// Slot 3 of the sample nearest to (x, y, z) in space, the first in list order among equally near ones;
+  /// 0.0 when there are no samples.
+  double CalQuYangValue(double x, double y, double z) const;
+  /// With `restore` non-zero every stratum gets its saved numbers back. With 0 every stratum saves its
+  /// numbers, then each stratum in list order that is not a main layer and whose main number has no main
+  /// stratum becomes a main layer of its own (YCBH and CYCBH 0), and every other stratum whose ZCBH is at
+  /// or above its ZCBH moves down one main number.
+  void DiCengBianHao(int restore);
+
+  /// Index of the first borehole in list order whose plan distance to (x, y) is less than
+  /// kSameBoreholeDistance; -1 when none.
+  int FindZuanKongAt(double x, double y) const;
+  /// Index of the borehole nearest to (x, y) in plan, the first in list order among equally near ones;
+  /// -1 when there are no boreholes.
+  int GetNearestZuanKong(double x, double y) const;
+
+  double m_dX0;              ///< plan origin x of the model (0)
+  double m_dY0;              ///< plan origin y (0)
+  double m_dZ0;              ///< origin z (0)
+  double m_dScale;           ///< plan drawing units per metre of the second program's plan; not stored (1.0)
+  int m_bSqlServer;          ///< 1 when the project comes from the survey server database (0)
+  CString m_strSource;       ///< survey database path or server connection text ("")
+  int m_nGCSY;               ///< the survey project's number; -1 none chosen
+  CString m_strGCMC;         ///< the survey project's name ("")
+  int m_nZKCount;            ///< spare number stored before the borehole count: the number of surveyed
+                             ///< boreholes, set by the main program (0)
+  int m_nSchema;             ///< survey schema 0, 1 or 2 that the import reads (0)
+  CDCMap m_cDCMap;           ///< layer-code maps
+  CString m_strAppPath;      ///< the program's own folder, ending in '/' ("")
+  std::vector<CKvGeoDiCeng*> m_vecDiCeng;         ///< strata, owned; position = stratum index
+  std::vector<CKvGeoDiCengQuYang*> m_vecQuYang;   ///< samples, owned
+  std::vector<CKvGeoZuanKong*> m_vecZuanKong;     ///< boreholes, owned; position = borehole index
+  std::vector<CKvGeoFault*> m_vecFault;           ///< faults, owned
+  std::vector<CDPoint*> m_vecTerrain;             ///< terrain points, owned
+  std::vector<CKv3DJiChu*> m_vecJiChu;            ///< stepped foundations of the main program, owned
+  CGeoPolygon m_cOutline;    ///< site outline in plan
+  int m_nChaZhiDensity;      ///< density of the interpolated stratum surfaces (100)
+  double m_dOutlineDist;     ///< outline distance (facet angle) passed to the stratum-outline search (5.0)
+  int m_nChaZhiMethod;       ///< surface interpolation: 0 spline, 1 radial basis, 2 inverse distance (0)
+  CGjTerrain3D* m_pTerrain;  ///< the 3D model's terrain surface, set by the main program; not owned (none)
+  CImportSetup m_cImportSetup;               ///< import settings
+  CKvGeoAutoLianCengRule m_cLianCengRule;    ///< automatic linking rule
+  int m_nLinkMethod;         ///< 0 prisms through the strata-linking library; else two-borehole sections (0)
+  int m_bLinked;             ///< 1 once strata linking has run (0)
+  BYTE m_bSubLayerBody;      ///< model building unites sub-layer prisms and cuts them out while non-zero (1)
+  std::vector<tagGeoEdgeZK*> m_vecEdgeZK;  ///< linking edges, owned
+  std::vector<tagGeoTriZK*> m_vecTriZK;    ///< linking triangles, owned
+  tagGeoTriZK* m_pCurTriZK;  ///< the linking triangle whose prisms linking records; points into m_vecTriZK
+};

@@ -1,0 +1,27 @@
+#include "boreframe/data/geo_sample.h"
+
+#include "boreframe/data/record_text.h"
+#include "platform/core/encoding.h"
+#include "widgetry/text_reader.h"
+
+CKvGeoDiCengQuYang::CKvGeoDiCengQuYang() : m_dX(0.0), m_dY(0.0), m_dZ(0.0) {}
+
+CKvGeoDiCengQuYang::~CKvGeoDiCengQuYang() = default;
+
+int CKvGeoDiCengQuYang::Save_Data(FILE* fp) const {
+  if (fp == nullptr) return 0;
+  platform::CNumericLocaleGuard numeric;
+  std::fprintf(fp, "%lf,%lf,%lf\n", m_dX, m_dY, m_dZ);
+  m_cValue.Save_Data(fp);
+  return 1;
+}
+
+int CKvGeoDiCengQuYang::Load_Data(FILE* fp) {
+  if (fp == nullptr) return 0;
+  platform::CNumericLocaleGuard numeric;
+  char line[boreframe::kRecordBufferSize];
+  boreframe::ReadRecordLine(fp, line);
+  widgetry::vsscanf(line, "%g,%g,%g\n", &m_dX, &m_dY, &m_dZ);
+  m_cValue.Load_Data(fp);
+  return 1;
+}

@@ -1,0 +1,147 @@
+#include "boreframe/data/geo_values.h"
+
+#include <cmath>
+
+#include "boreframe/data/record_text.h"
+#include "platform/core/encoding.h"
+#include "widgetry/text_reader.h"
+
+using boreframe::kRecordBufferSize;
+using boreframe::ReadRecordLine;
+
+// ---------------------------------------------------------------------------------------------------------
+CKvGeoDiCengValue::CKvGeoDiCengValue() {
+  for (double& v : m_dValue) v = kNoValue;
+}
+
+CKvGeoDiCengValue::~CKvGeoDiCengValue() = default;
+
+double CKvGeoDiCengValue::Get_CurValue(VALUE_TYPE /*type*/) const { return m_dValue[kCurrentSlot]; }
+
+void CKvGeoDiCengValue::Get_MaxValue(const CKvGeoDiCengValue& other) {
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (m_dValue[i] < 0.0) {
+      m_dValue[i] = other.m_dValue[i];
+    } else if (other.m_dValue[i] >= 0.0 && other.m_dValue[i] > m_dValue[i]) {
+      m_dValue[i] = other.m_dValue[i];
+    }
+  }
+}
+
+void CKvGeoDiCengValue::Get_MinValue(const CKvGeoDiCengValue& other) {
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (m_dValue[i] < 0.0) {
+      m_dValue[i] = other.m_dValue[i];
+    } else if (other.m_dValue[i] >= 0.0 && other.m_dValue[i] < m_dValue[i]) {
+      m_dValue[i] = other.m_dValue[i];
+    }
+  }
+}
+
+int CKvGeoDiCengValue::Save_Data(FILE* fp) const {
+  if (fp == nullptr) return 0;
+  platform::CNumericLocaleGuard numeric;
+  for (double v : m_dValue) std::fprintf(fp, "%lf\n", v);
+  return 1;
+}
+
+int CKvGeoDiCengValue::Load_Data(FILE* fp) {
+  if (fp == nullptr) return 0;
+  platform::CNumericLocaleGuard numeric;
+  char line[kRecordBufferSize];
+  for (double& v : m_dValue) {
+    ReadRecordLine(fp, line);
+    widgetry::vsscanf(line, "%g\n", &v);
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+CKvGeoAttitude::CKvGeoAttitude() : m_dValue(0.0), m_dDipDirection(0.0), m_dDipAngle(0.0) {}
+
+CKvGeoAttitude::~CKvGeoAttitude() = default;
+
+CString CKvGeoAttitude::GetName(int flag) const {
+  CString name;
+  if (flag == 0) {
+    platform::CNumericLocaleGuard numeric;
+    name.Format(" %.0f°∠%.0f°", m_dDipDirection, m_dDipAngle);
+  }
+  return name;
+}
+
+bool CKvGeoAttitude::IsValid() const {
+  const float sum = std::fabs(static_cast<float>(m_dValue)) + std::fabs(static_cast<float>(m_dDipDirection)) +
+                    std::fabs(static_cast<float>(m_dDipAngle));
+  return sum >= kAttitudeTolerance;
+}
+
+bool CKvGeoAttitude::IsSameMe(const CKvGeoAttitude& other) const {
+  const auto same = [](double a, double b) {
+    return std::fabs(static_cast<float>(a) - static_cast<float>(b)) <= kAttitudeTolerance;
+  };
+  return same(m_dValue, other.m_dValue) && same(m_dDipDirection, other.m_dDipDirection) &&
+         same(m_dDipAngle, other.m_dDipAngle);
+}
+
+int CKvGeoAttitude::Save_Data(FILE* fp) const {
+  if (fp == nullptr) return 0;
+  platform::CNumericLocaleGuard numeric;
+  std::fprintf(fp, "%lf,%lf,%lf\n", m_dValue, m_dDipDirection, m_dDipAngle);
+  return 1;
+}
+
+int CKvGeoAttitude::Load_Data(FILE* fp) {
+  if (fp == nullptr) return 0;
+  platform::CNumericLocaleGuard numeric;
+  char line[kRecordBufferSize];
+  ReadRecordLine(fp, line);
+  widgetry::vsscanf(line, "%g,%g,%g\n", &m_dValue, &m_dDipDirection, &m_dDipAngle);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+CKvGeoPrism::CKvGeoPrism() : m_nDiCengIndex(-1), m_bSurface(0) {
+  for (int i = 0; i < 3; ++i) {
+    m_nZK[i] = -1;
+    m_dValue[i] = CKvGeoDiCengValue::kNoValue;
+    for (double& c : m_dCorner[i]) c = 0.0;
+  }
+}
+
+CKvGeoPrism::~CKvGeoPrism() = default;
+
+bool CKvGeoPrism::IsBaoCeng(double limit) const {
+  for (const double* corner : m_dCorner) {
+    if (!(std::fabs(corner[CORNER_TOP] - corner[CORNER_BOTTOM]) < limit)) return false;
+  }
+  return true;
+}
+
+int CKvGeoPrism::Save_Data(FILE* fp) const {
+  if (fp == nullptr) return 0;
+  platform::CNumericLocaleGuard numeric;
+  std::fprintf(fp, "%d,%d,%d,%d,%lf,%lf,%lf,%d\n", m_nDiCengIndex, m_nZK[0], m_nZK[1], m_nZK[2], m_dValue[0],
+               m_dValue[1], m_dValue[2], m_bSurface);
+  for (const double* c : m_dCorner) std::fprintf(fp, "%lf,%lf,%lf,%lf\n", c[0], c[1], c[2], c[3]);
+  return 1;
+}
+
+int CKvGeoPrism::Load_Data(FILE* fp) {
+  if (fp == nullptr) return 0;
+  platform::CNumericLocaleGuard numeric;
+  char line[kRecordBufferSize];
+  ReadRecordLine(fp, line);
+  widgetry::vsscanf(line, "%d,%d,%d,%d,%g,%g,%g,%d\n", &m_nDiCengIndex, &m_nZK[0], &m_nZK[1], &m_nZK[2],
+                    &m_dValue[0], &m_dValue[1], &m_dValue[2], &m_bSurface);
+  for (double* c : m_dCorner) {
+    ReadRecordLine(fp, line);
+    widgetry::vsscanf(line, "%g,%g,%g,%g\n", &c[0], &c[1], &c[2], &c[3]);
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+tagGeoTri::tagGeoTri() : nMark(0) {
+  for (int i = 0; i < 3; ++i) x[i] = y[i] = z[i] = v[i] = 0.0;
+}
