@@ -1,0 +1,681 @@
+#include "meshwork/delaunay.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "meshwork/cell_hash.h"
+#include "meshwork/delaunay_predicates.h"
+#include "meshwork/planar_helpers.h"
+#include "meshwork/tolerance.h"
+
+namespace TriMesh {
+
+namespace {
+
+/// Plan distance, in x and in y, within which a new point merges with an existing vertex.
+constexpr double kMergeDist = 0.01;
+/// Cell size of the merge index and the reach searched around a point (the merge distance plus a margin
+/// for the rounding of the coordinate shift).
+constexpr double kMergeCell = 0.02;
+constexpr double kMergeReach = kMergeDist + 1e-7;
+/// Area below which three vertices count as collinear.
+constexpr double kFlatArea = meshwork::kTol;
+/// Failure signal inside Delaunay, caught before the call returns.
+constexpr int kFail = -1;
+/// Steps a walk from a nearby triangle may take before the walk from the first triangle decides.
+constexpr int kHintWalkSteps = 4096;
+/// Finest level of the location hint grid: at most 4^11 cells.
+constexpr int kMaxHintLevel = 11;
+
+}  // namespace
+
+// ---- Merge index: the 0.01 look-up of AddVertex ----
+
+/// Gives the same answer as CKvMeshData::GetVertexIndex2D (the last vertex within 0.01 in x and y) through a
+/// grid of cells. It follows the mesh's vertex list as it grows and starts over when the list was changed
+/// in any other way.
+struct CKvDelaunay::CMergeIndex
+{
+    meshwork::CCellHash cells;
+    std::vector<int> next;   // per list position: the next older position in the same cell
+    std::vector<int> loose;  // positions no cell holds, ascending
+    size_t filed = 0;
+    const _sVertex* first = nullptr;
+    const _sVertex* last = nullptr;
+
+    void Reset()
+    {
+        cells.Clear();
+        next.clear();
+        loose.clear();
+        filed = 0;
+        first = last = nullptr;
+    }
+
+    void Sync(const std::vector<_sVertex*>& verts)
+    {
+        if (filed > verts.size() || (filed > 0 && (verts[0] != first || verts[filed - 1] != last)))
+            Reset();
+        next.resize(verts.size(), -1);
+        for (; filed < verts.size(); ++filed) {
+            const CKvPoint3d& p = verts[filed]->m_pt;
+            int64_t kx, ky;
+            if (meshwork::CellOf(p.x, kMergeCell, kx) && meshwork::CellOf(p.y, kMergeCell, ky))
+                next[filed] = cells.Exchange(kx, ky, 0, static_cast<int>(filed));
+            else
+                loose.push_back(static_cast<int>(filed));
+        }
+        first = verts.empty() ? nullptr : verts.front();
+        last = verts.empty() ? nullptr : verts.back();
+    }
+
+    /// False when p cannot be looked up through the grid.
+    bool Find(const std::vector<_sVertex*>& verts, const CKvPoint3d& p, int& found) const
+    {
+        int64_t x0, x1, y0, y1;
+        if (!meshwork::CellRange(p.x, kMergeReach, kMergeCell, x0, x1) ||
+            !meshwork::CellRange(p.y, kMergeReach, kMergeCell, y0, y1))
+            return false;
+        auto matches = [&](int i) {
+            const CKvPoint3d& q = verts[static_cast<size_t>(i)]->m_pt;
+            return std::fabs(q.x - p.x) <= kMergeDist && std::fabs(q.y - p.y) <= kMergeDist;
+        };
+        int best = -1;
+        for (int64_t kx = x0; kx <= x1; ++kx) {
+            for (int64_t ky = y0; ky <= y1; ++ky) {
+                for (int i = cells.Find(kx, ky, 0); i > best; i = next[static_cast<size_t>(i)]) {
+                    if (matches(i)) {
+                        best = i;
+                        break;
+                    }
+                }
+            }
+        }
+        for (size_t k = loose.size(); k-- > 0;) {
+            const int i = loose[k];
+            if (i <= best)
+                break;
+            if (matches(i)) {
+                best = i;
+                break;
+            }
+        }
+        found = best;
+        return true;
+    }
+};
+
+// ---- Working triangulation ----
+
+/// \brief The triangulation while points are inserted: compact triangles with neighbour links, kept in a
+/// list in creation order (the order the mesh's triangle list would have, since deleting a triangle keeps
+/// the order of the others and new triangles are appended).
+///
+/// Neighbour links stand for the mesh's shared-edge search: in a triangulation every edge has at most one
+/// triangle on each side, so the triangle across an edge is the only other triangle having both its ends.
+struct CKvDelaunay::CWork
+{
+    struct Tri
+    {
+        int v[3];   // corners (vertex list positions); v[0] = -1 for a free slot
+        int nb[3];  // triangle across edge (v[k], v[k+1]), -1 for none
+        int prev, next;
+    };
+    struct Edge
+    {
+        int a, b, out;  // cavity boundary edge a->b and the triangle beyond it
+    };
+
+    std::vector<Tri> tris;
+    int freeHead = -1;
+    int head = -1;
+    int tail = -1;
+    size_t alive = 0;
+
+    std::vector<double> xs, ys;  // shifted plan coordinates of every vertex
+    std::vector<int> vtri;       // a triangle at each vertex (may be stale)
+
+    std::vector<uint32_t> triMark;
+    uint32_t triStamp = 0;
+    std::vector<uint32_t> vertMark;
+    std::vector<int> vertEdge;
+    uint32_t vertStamp = 0;
+
+    std::vector<int> conflict;
+    std::vector<std::pair<int, int>> frames;
+    std::vector<Edge> edges;
+    std::vector<int> fan;
+
+    // Location hints: level k has 2^k x 2^k cells over the points' box, each holding the last point
+    // inserted in it.
+    int levels = 0;
+    double gx0 = 0, gy0 = 0, gsx = 0, gsy = 0;
+    std::vector<std::vector<int>> grid;
+
+    bool IsAlive(int t) const { return t >= 0 && tris[static_cast<size_t>(t)].v[0] >= 0; }
+
+    int New(int a, int b, int c)
+    {
+        int t;
+        if (freeHead >= 0) {
+            t = freeHead;
+            freeHead = tris[static_cast<size_t>(t)].next;
+        } else {
+            t = static_cast<int>(tris.size());
+            tris.emplace_back();
+            triMark.push_back(0);
+        }
+        Tri& n = tris[static_cast<size_t>(t)];
+        n.v[0] = a;
+        n.v[1] = b;
+        n.v[2] = c;
+        n.nb[0] = n.nb[1] = n.nb[2] = -1;
+        n.prev = tail;
+        n.next = -1;
+        if (tail >= 0)
+            tris[static_cast<size_t>(tail)].next = t;
+        else
+            head = t;
+        tail = t;
+        ++alive;
+        return t;
+    }
+
+    void Kill(int t)
+    {
+        Tri& n = tris[static_cast<size_t>(t)];
+        assert(n.v[0] >= 0);
+        if (n.prev >= 0)
+            tris[static_cast<size_t>(n.prev)].next = n.next;
+        else
+            head = n.next;
+        if (n.next >= 0)
+            tris[static_cast<size_t>(n.next)].prev = n.prev;
+        else
+            tail = n.prev;
+        n.v[0] = -1;
+        n.next = freeHead;
+        freeHead = t;
+        --alive;
+    }
+
+    int Pos(int t, double px, double py) const
+    {
+        const Tri& n = tris[static_cast<size_t>(t)];
+        const size_t a = static_cast<size_t>(n.v[0]), b = static_cast<size_t>(n.v[1]), c = static_cast<size_t>(n.v[2]);
+        return GetPtTriPos2D(px, py, xs[a], ys[a], xs[b], ys[b], xs[c], ys[c], false);
+    }
+
+    int InCircle(int t, double px, double py) const
+    {
+        const Tri& n = tris[static_cast<size_t>(t)];
+        const size_t a = static_cast<size_t>(n.v[0]), b = static_cast<size_t>(n.v[1]), c = static_cast<size_t>(n.v[2]);
+        return GetPtCircumPos2D(px, py, xs[a], ys[a], xs[b], ys[b], xs[c], ys[c]);
+    }
+
+    uint32_t NextTriStamp()
+    {
+        if (++triStamp == 0) {
+            std::fill(triMark.begin(), triMark.end(), 0);
+            triStamp = 1;
+        }
+        return triStamp;
+    }
+
+    uint32_t NextVertStamp()
+    {
+        if (++vertStamp == 0) {
+            std::fill(vertMark.begin(), vertMark.end(), 0);
+            vertStamp = 1;
+        }
+        return vertStamp;
+    }
+
+    /// \brief Walks from start towards (px, py), crossing the first edge (0-1, 1-2, 2-0) that has the point
+    /// outside, until a triangle holds the point.
+    /// \return the triangle, -1 when the walk leaves the triangulation, -2 when it takes more than limit
+    ///         steps; pos receives the point's position in the triangle returned
+    int Walk(int start, double px, double py, size_t limit, int& pos) const
+    {
+        int t = start;
+        for (size_t steps = 0;; ++steps) {
+            pos = Pos(t, px, py);
+            if (pos < 1 || pos > 3)
+                return t;
+            if (steps >= limit)
+                return -2;
+            t = tris[static_cast<size_t>(t)].nb[pos - 1];
+            if (t < 0)
+                return -1;
+        }
+    }
+
+    /// The first triangle in list order that holds the point (inside, on an edge or at a corner), or -1.
+    int Scan(double px, double py) const
+    {
+        for (int t = head; t >= 0; t = tris[static_cast<size_t>(t)].next) {
+            if (Pos(t, px, py) <= 0)
+                return t;
+        }
+        return -1;
+    }
+
+    void InitHints(int n)
+    {
+        double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
+        for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+            minX = std::min(minX, xs[i]);
+            maxX = std::max(maxX, xs[i]);
+            minY = std::min(minY, ys[i]);
+            maxY = std::max(maxY, ys[i]);
+        }
+        levels = 0;
+        while (levels < kMaxHintLevel && (size_t{1} << (2 * levels)) * 2 < static_cast<size_t>(n))
+            ++levels;
+        const double cells = static_cast<double>(size_t{1} << levels);
+        gx0 = minX;
+        gy0 = minY;
+        gsx = maxX > minX ? cells / (maxX - minX) : 0.0;
+        gsy = maxY > minY ? cells / (maxY - minY) : 0.0;
+        grid.assign(static_cast<size_t>(levels) + 1, std::vector<int>());
+        for (int k = 0; k <= levels; ++k)
+            grid[static_cast<size_t>(k)].assign(size_t{1} << (2 * k), -1);
+    }
+
+    void HintCell(double px, double py, size_t& cx, size_t& cy) const
+    {
+        const size_t top = (size_t{1} << levels) - 1;
+        const double fx = (px - gx0) * gsx;
+        const double fy = (py - gy0) * gsy;
+        cx = fx > 0 ? std::min(static_cast<size_t>(fx), top) : 0;
+        cy = fy > 0 ? std::min(static_cast<size_t>(fy), top) : 0;
+        if (!(fx == fx))
+            cx = 0;
+        if (!(fy == fy))
+            cy = 0;
+    }
+
+    /// A triangle near (px, py): at the last point inserted in the finest cell that has one.
+    int Hint(double px, double py) const
+    {
+        size_t cx, cy;
+        HintCell(px, py, cx, cy);
+        for (int k = levels; k >= 0; --k) {
+            const int shift = levels - k;
+            const size_t idx = ((cy >> shift) << k) + (cx >> shift);
+            const int u = grid[static_cast<size_t>(k)][idx];
+            if (u < 0)
+                continue;
+            const int t = vtri[static_cast<size_t>(u)];
+            if (IsAlive(t)) {
+                const Tri& n = tris[static_cast<size_t>(t)];
+                if (n.v[0] == u || n.v[1] == u || n.v[2] == u)
+                    return t;
+            }
+        }
+        return head;
+    }
+
+    void NoteInserted(int i)
+    {
+        size_t cx, cy;
+        HintCell(xs[static_cast<size_t>(i)], ys[static_cast<size_t>(i)], cx, cy);
+        for (int k = levels; k >= 0; --k) {
+            const int shift = levels - k;
+            grid[static_cast<size_t>(k)][((cy >> shift) << k) + (cx >> shift)] = i;
+        }
+    }
+};
+
+// ---- CKvDelaunay ----
+
+CKvDelaunay::CKvDelaunay(CKvMeshData& mesh)
+    : m_bMerge(true), m_mesh(mesh), m_pSuper{nullptr, nullptr, nullptr}, m_nMerged(0), m_nSkipped(0),
+      m_bPlainWalk(false), m_nWalkLimit(0), m_pMerge(new CMergeIndex)
+{
+}
+
+CKvDelaunay::~CKvDelaunay() = default;
+
+int CKvDelaunay::AddVertex(const CKvPoint3d& p)
+{
+    if (m_bMerge) {
+        int found = -1;
+        m_pMerge->Sync(m_mesh.m_vecVertex);
+        if (!m_pMerge->Find(m_mesh.m_vecVertex, p, found))
+            found = m_mesh.GetVertexIndex2D(p);
+        if (found >= 0) {
+            ++m_nMerged;
+            return found;
+        }
+    }
+    _sVertex* v = m_mesh.AppendVertex(p);
+    m_mesh.UpdateExtent(*v);
+    return v->m_nIndex;
+}
+
+bool CKvDelaunay::IsNotMesh() const
+{
+    return m_mesh.m_vecVertex.size() < 3;
+}
+
+void CKvDelaunay::DropOldSuperCorners()
+{
+    std::vector<_sVertex*>& verts = m_mesh.m_vecVertex;
+    bool dropped = false;
+    for (int k = 0; k < 3; ++k) {
+        _sVertex* corner = m_pSuper[k];
+        m_pSuper[k] = nullptr;
+        if (!corner)
+            continue;
+        // A corner is recognised by its node and its exact position; the node may have been freed since
+        // (an editor drops vertices without triangles), and then nothing at that address is touched.
+        for (size_t i = verts.size(); i-- > 0;) {
+            if (verts[i] != corner)
+                continue;
+            const CKvPoint3d& p = corner->m_pt;
+            if (p.x == m_ptSuper[k].x && p.y == m_ptSuper[k].y && p.z == m_ptSuper[k].z) {
+                if (!dropped)
+                    m_mesh.ClearTriData();
+                dropped = true;
+                m_mesh.DelVoidVet(corner);
+            }
+            break;
+        }
+    }
+    if (!dropped)
+        return;
+    m_mesh.m_ptMax.Set(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    m_mesh.m_ptMin.Set(DBL_MAX, DBL_MAX, DBL_MAX);
+    for (const _sVertex* v : verts)
+        m_mesh.UpdateExtent(*v);
+    m_pMerge->Reset();
+}
+
+void CKvDelaunay::TranslateCoord(bool back)
+{
+    std::vector<_sVertex*>& verts = m_mesh.m_vecVertex;
+    if (verts.empty())
+        return;
+    if (!back) {
+        // The plan centre of the extent; an extent that misses some vertex (vertices appended by an editor)
+        // is first made to cover them.
+        if (m_mesh.m_ptMin.x > m_mesh.m_ptMax.x || m_mesh.m_ptMin.y > m_mesh.m_ptMax.y) {
+            for (const _sVertex* v : verts)
+                m_mesh.UpdateExtent(*v);
+        }
+        m_ptShift.Set((m_mesh.m_ptMin.x + m_mesh.m_ptMax.x) / 2, (m_mesh.m_ptMin.y + m_mesh.m_ptMax.y) / 2, 0.0);
+        m_mesh.m_ptMax = m_mesh.m_ptMax - m_ptShift;
+        m_mesh.m_ptMin = m_mesh.m_ptMin - m_ptShift;
+        for (_sVertex* v : verts) {
+            v->m_pt.x -= m_ptShift.x;
+            v->m_pt.y -= m_ptShift.y;
+        }
+    } else {
+        m_mesh.m_ptMax = m_mesh.m_ptMax + m_ptShift;
+        m_mesh.m_ptMin = m_mesh.m_ptMin + m_ptShift;
+        for (_sVertex* v : verts) {
+            v->m_pt.x += m_ptShift.x;
+            v->m_pt.y += m_ptShift.y;
+        }
+    }
+}
+
+void CKvDelaunay::SetTriBound()
+{
+    if (!m_pWork)
+        return;
+    CWork& w = *m_pWork;
+    const CKvPoint3d& mx = m_mesh.m_ptMax;
+    const CKvPoint3d& mn = m_mesh.m_ptMin;
+    const double s = std::max(mx.x - mn.x, mx.y - mn.y);
+    const double cx = (mx.x + mn.x) / 2;
+    const double cy = (mx.y + mn.y) / 2;
+    const CKvPoint3d corners[3] = {CKvPoint3d(cx - 2 * s, cy - s, 0.0), CKvPoint3d(cx, cy + 2 * s, 0.0),
+                                   CKvPoint3d(cx + 2 * s, cy - s, 0.0)};
+    int index[3];
+    for (int k = 0; k < 3; ++k) {
+        // The merge rule holds for the corners too; the coordinates are shifted now, so the list is scanned.
+        index[k] = m_mesh.GetVertexIndex2D(corners[k]);
+        if (index[k] < 0) {
+            _sVertex* v = m_mesh.AppendVertex(corners[k]);
+            m_mesh.UpdateExtent(*v);
+            index[k] = v->m_nIndex;
+            w.xs.push_back(corners[k].x);
+            w.ys.push_back(corners[k].y);
+        }
+        m_pSuper[k] = m_mesh.m_vecVertex[static_cast<size_t>(index[k])];
+    }
+    const size_t nv = m_mesh.m_vecVertex.size();
+    w.vtri.assign(nv, -1);
+    w.vertMark.assign(nv, 0);
+    w.vertEdge.assign(nv, -1);
+    // (P2, P1, P0) runs counter-clockwise.
+    const int t = w.New(index[2], index[1], index[0]);
+    for (int k = 0; k < 3; ++k)
+        w.vtri[static_cast<size_t>(index[k])] = t;
+}
+
+bool CKvDelaunay::InsertPtIntoMesh(int index)
+{
+    if (!m_pWork || index < 0 || static_cast<size_t>(index) >= m_pWork->xs.size())
+        return false;
+    CWork& w = *m_pWork;
+    const double px = w.xs[static_cast<size_t>(index)];
+    const double py = w.ys[static_cast<size_t>(index)];
+
+    // Location. The plain walk from the first triangle fixes the triangle; a walk from a nearby triangle
+    // that ends strictly inside one gives that same triangle, since no other triangle holds the point.
+    int t = -1;
+    int pos = 0;
+    if (!m_bPlainWalk && w.head >= 0) {
+        t = w.Walk(w.Hint(px, py), px, py, kHintWalkSteps, pos);
+        if (t >= 0 && pos != 0)
+            t = -1;
+    }
+    if (t < 0 && w.head >= 0) {
+        const size_t limit = m_nWalkLimit > 0 ? static_cast<size_t>(m_nWalkLimit) : w.alive;
+        t = w.Walk(w.head, px, py, limit, pos);
+        if (t == -2)  // the walk went round in circles: take the first triangle that holds the point
+            t = w.Scan(px, py);
+    }
+    if (t < 0)
+        return false;
+
+    // Conflict triangles, depth first through the edges 0-1, 1-2, 2-0; a point on a circumcircle is in
+    // conflict.
+    const uint32_t stamp = w.NextTriStamp();
+    w.conflict.clear();
+    w.frames.clear();
+    auto visit = [&](int u) {
+        if (u < 0 || w.triMark[static_cast<size_t>(u)] == stamp || w.InCircle(u, px, py) < 0)
+            return;
+        w.triMark[static_cast<size_t>(u)] = stamp;
+        w.conflict.push_back(u);
+        w.frames.emplace_back(u, 0);
+    };
+    visit(t);
+    while (!w.frames.empty()) {
+        std::pair<int, int>& f = w.frames.back();
+        if (f.second == 3) {
+            w.frames.pop_back();
+            continue;
+        }
+        const int u = w.tris[static_cast<size_t>(f.first)].nb[f.second++];
+        visit(u);
+    }
+    if (w.conflict.empty())
+        return false;
+
+    // The outline of the conflict region, each edge in the direction of its triangle, in list order.
+    w.edges.clear();
+    for (int c : w.conflict) {
+        const CWork::Tri& n = w.tris[static_cast<size_t>(c)];
+        for (int e = 0; e < 3; ++e) {
+            const int o = n.nb[e];
+            if (o >= 0 && w.triMark[static_cast<size_t>(o)] == stamp)
+                continue;
+            w.edges.push_back(CWork::Edge{n.v[e], n.v[(e + 1) % 3], o});
+        }
+    }
+
+    // The fan from the point must cover the region exactly: one closed outline visited once, every new
+    // triangle counter-clockwise. A region that breaks this (only near-degenerate input can make one) would
+    // give overlapping triangles, so the point is left out instead.
+    const size_t k = w.edges.size();
+    const uint32_t vstamp = w.NextVertStamp();
+    for (size_t i = 0; i < k; ++i) {
+        const CWork::Edge& e = w.edges[i];
+        const size_t a = static_cast<size_t>(e.a), b = static_cast<size_t>(e.b);
+        if (w.vertMark[a] == vstamp || e.a == index || e.b == index)
+            return false;
+        if (GetCross2D(w.xs[a], w.ys[a], w.xs[b], w.ys[b], px, py) <= 0.0)
+            return false;
+        w.vertMark[a] = vstamp;
+        w.vertEdge[a] = static_cast<int>(i);
+    }
+    size_t cur = 0;
+    for (size_t step = 1; step <= k; ++step) {
+        const size_t b = static_cast<size_t>(w.edges[cur].b);
+        if (w.vertMark[b] != vstamp)
+            return false;
+        cur = static_cast<size_t>(w.vertEdge[b]);
+        if ((cur == 0) != (step == k))
+            return false;
+    }
+
+    for (int c : w.conflict)
+        w.Kill(c);
+    w.fan.resize(k);
+    for (size_t i = 0; i < k; ++i) {
+        const CWork::Edge& e = w.edges[i];
+        const int nt = w.New(e.a, e.b, index);
+        w.fan[i] = nt;
+        w.tris[static_cast<size_t>(nt)].nb[0] = e.out;
+        if (e.out >= 0) {
+            CWork::Tri& o = w.tris[static_cast<size_t>(e.out)];
+            for (int j = 0; j < 3; ++j) {
+                if (o.v[j] == e.b && o.v[(j + 1) % 3] == e.a)
+                    o.nb[j] = nt;
+            }
+        }
+        w.vtri[static_cast<size_t>(e.a)] = nt;
+    }
+    for (size_t i = 0; i < k; ++i) {
+        const int nt = w.fan[i];
+        const int after = w.fan[static_cast<size_t>(w.vertEdge[static_cast<size_t>(w.edges[i].b)])];
+        w.tris[static_cast<size_t>(nt)].nb[1] = after;
+        w.tris[static_cast<size_t>(after)].nb[2] = nt;
+    }
+    w.vtri[static_cast<size_t>(index)] = w.fan[0];
+    w.NoteInserted(index);
+    return true;
+}
+
+void CKvDelaunay::CommitTriangulation()
+{
+    CWork& w = *m_pWork;
+    std::vector<_sVertex*>& verts = m_mesh.m_vecVertex;
+    std::vector<int> uses(verts.size(), 0);
+    for (int t = w.head; t >= 0; t = w.tris[static_cast<size_t>(t)].next) {
+        for (int v : w.tris[static_cast<size_t>(t)].v)
+            ++uses[static_cast<size_t>(v)];
+    }
+    for (size_t i = 0; i < verts.size(); ++i)
+        verts[i]->m_vecTri.reserve(verts[i]->m_vecTri.size() + static_cast<size_t>(uses[i]));
+    m_mesh.m_vecTri.reserve(m_mesh.m_vecTri.size() + w.alive);
+    for (int t = w.head; t >= 0; t = w.tris[static_cast<size_t>(t)].next) {
+        const CWork::Tri& n = w.tris[static_cast<size_t>(t)];
+        _sTri* node = new _sTri;
+        for (int c = 0; c < 3; ++c) {
+            _sVertex* v = verts[static_cast<size_t>(n.v[c])];
+            node->m_pVert[c] = v;
+            v->m_vecTri.push_back(node);
+        }
+        m_mesh.m_vecTri.push_back(node);
+    }
+}
+
+void CKvDelaunay::RemoveSuperTris()
+{
+    std::vector<_sTri*> doomed;
+    for (const _sVertex* corner : m_pSuper) {
+        if (corner)
+            doomed.insert(doomed.end(), corner->m_vecTri.begin(), corner->m_vecTri.end());
+    }
+    m_mesh.DelTris(doomed);
+}
+
+void CKvDelaunay::CountSkipped()
+{
+    m_nSkipped = 0;
+    for (const _sVertex* v : m_mesh.m_vecVertex) {
+        if (v->m_vecTri.empty() && v != m_pSuper[0] && v != m_pSuper[1] && v != m_pSuper[2])
+            ++m_nSkipped;
+    }
+}
+
+bool CKvDelaunay::Delaunay()
+{
+    DropOldSuperCorners();
+    TranslateCoord(false);
+    try {
+        if (IsNotMesh())
+            throw kFail;
+        m_mesh.ClearTriData();
+        std::vector<_sVertex*>& verts = m_mesh.m_vecVertex;
+        const int n = static_cast<int>(verts.size());
+        if (n == 3) {
+            const CKvPoint3d& a = verts[0]->m_pt;
+            const CKvPoint3d& b = verts[1]->m_pt;
+            const CKvPoint3d& c = verts[2]->m_pt;
+            const double area = GetTriArea2D(a.x, a.y, b.x, b.y, c.x, c.y);
+            if (std::fabs(area) < kFlatArea)
+                throw kFail;
+            if (area > 0)
+                m_mesh.AddTri(verts[2], verts[1], verts[0]);
+            else
+                m_mesh.AddTri(verts[0], verts[1], verts[2]);
+        } else {
+            m_pWork.reset(new CWork);
+            CWork& w = *m_pWork;
+            w.xs.reserve(static_cast<size_t>(n) + 3);
+            w.ys.reserve(static_cast<size_t>(n) + 3);
+            for (const _sVertex* v : verts) {
+                w.xs.push_back(v->m_pt.x);
+                w.ys.push_back(v->m_pt.y);
+            }
+            w.tris.reserve(static_cast<size_t>(n) * 2 + 16);
+            w.triMark.reserve(static_cast<size_t>(n) * 2 + 16);
+            w.InitHints(n);
+            SetTriBound();
+            for (int i = 0; i < n; ++i)
+                InsertPtIntoMesh(i);
+            CommitTriangulation();
+            m_pWork.reset();
+            RemoveSuperTris();
+        }
+    } catch (int) {
+        m_pWork.reset();
+        m_mesh.ClearTriData();
+    } catch (const std::bad_alloc&) {
+        m_pWork.reset();
+        m_mesh.ClearTriData();
+    }
+    const bool ok = m_mesh.TriNum() > 0;
+    TranslateCoord(true);
+    for (int k = 0; k < 3; ++k) {
+        if (m_pSuper[k])
+            m_ptSuper[k] = m_pSuper[k]->m_pt;
+    }
+    CountSkipped();
+    m_mesh.ResetOctTree();
+    return ok;
+}
+
+}  // namespace TriMesh

@@ -1,0 +1,378 @@
+#include "meshwork/mesh_data.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cfloat>
+#include <cmath>
+#include <unordered_set>
+
+#include "meshwork/cell_hash.h"
+#include "meshwork/tri_octree.h"
+
+namespace TriMesh {
+
+namespace {
+
+/// Octree of a mesh: maximum depth and looseness.
+constexpr int kOctDepth = 8;
+constexpr double kOctLooseness = 0.2;
+/// Plan distance within which GetVertexIndex2D matches a vertex, in x and in y.
+constexpr double kPlanMatch = 0.01;
+
+/// Cell size of the exact vertex index and the reach searched around a point: positions that compare
+/// equal differ by less than 1e-6 in each coordinate.
+constexpr double kExactCell = 1e-3;
+constexpr double kExactReach = 2e-6;
+
+void TriBox(const _sTri* t, double& minX, double& minY, double& minZ, double& maxX, double& maxY, double& maxZ)
+{
+    const CKvPoint3d& a = t->m_pVert[0]->m_pt;
+    const CKvPoint3d& b = t->m_pVert[1]->m_pt;
+    const CKvPoint3d& c = t->m_pVert[2]->m_pt;
+    minX = std::min({a.x, b.x, c.x});
+    minY = std::min({a.y, b.y, c.y});
+    minZ = std::min({a.z, b.z, c.z});
+    maxX = std::max({a.x, b.x, c.x});
+    maxY = std::max({a.y, b.y, c.y});
+    maxZ = std::max({a.z, b.z, c.z});
+}
+
+/// Removes the last occurrence of t from the list, keeping the order of the others.
+void RemoveLast(std::vector<_sTri*>& list, const _sTri* t)
+{
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i] == t) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+/// \brief Exact vertex look-up over a vertex list that only grows at its end: the same answer as
+/// CKvMeshData::GetVertexIndex (the last vertex equal under CompDouble), found through a grid of cells.
+class CExactVertexIndex
+{
+public:
+    explicit CExactVertexIndex(const std::vector<_sVertex*>& verts) : m_verts(verts)
+    {
+        for (size_t i = 0; i < verts.size(); ++i)
+            File(static_cast<int>(i));
+    }
+
+    /// Files the vertex at list position pos; positions are filed in ascending order.
+    void File(int pos)
+    {
+        if (static_cast<size_t>(pos) >= m_next.size())
+            m_next.resize(static_cast<size_t>(pos) + 1, -1);
+        const CKvPoint3d& p = m_verts[static_cast<size_t>(pos)]->m_pt;
+        int64_t kx, ky, kz;
+        if (meshwork::CellOf(p.x, kExactCell, kx) && meshwork::CellOf(p.y, kExactCell, ky) &&
+            meshwork::CellOf(p.z, kExactCell, kz))
+            m_next[static_cast<size_t>(pos)] = m_cells.Exchange(kx, ky, kz, pos);
+        else
+            m_loose.push_back(pos);
+    }
+
+    /// List position of the last vertex equal to p, -1 when none; false when p cannot be looked up through
+    /// the grid (the caller scans the list instead).
+    bool Find(const CKvPoint3d& p, int& found) const
+    {
+        int64_t x0, x1, y0, y1, z0, z1;
+        if (!meshwork::CellRange(p.x, kExactReach, kExactCell, x0, x1) ||
+            !meshwork::CellRange(p.y, kExactReach, kExactCell, y0, y1) ||
+            !meshwork::CellRange(p.z, kExactReach, kExactCell, z0, z1))
+            return false;
+        int best = -1;
+        for (int64_t kx = x0; kx <= x1; ++kx) {
+            for (int64_t ky = y0; ky <= y1; ++ky) {
+                for (int64_t kz = z0; kz <= z1; ++kz) {
+                    for (int i = m_cells.Find(kx, ky, kz); i > best; i = m_next[static_cast<size_t>(i)]) {
+                        if (m_verts[static_cast<size_t>(i)]->m_pt == p) {
+                            best = i;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        for (size_t k = m_loose.size(); k-- > 0;) {
+            const int i = m_loose[k];
+            if (i <= best)
+                break;
+            if (m_verts[static_cast<size_t>(i)]->m_pt == p) {
+                best = i;
+                break;
+            }
+        }
+        found = best;
+        return true;
+    }
+
+private:
+    const std::vector<_sVertex*>& m_verts;
+    meshwork::CCellHash m_cells;
+    std::vector<int> m_next;   // per list position: the next older position in the same cell
+    std::vector<int> m_loose;  // positions that no cell holds, ascending
+};
+
+}  // namespace
+
+CKvMeshData::CKvMeshData()
+    : m_pOctTree(nullptr), m_ptMax(-DBL_MAX, -DBL_MAX, -DBL_MAX), m_ptMin(DBL_MAX, DBL_MAX, DBL_MAX)
+{
+}
+
+CKvMeshData::~CKvMeshData()
+{
+    ClearAllData();
+}
+
+void CKvMeshData::ClearAllData()
+{
+    m_ptMax.Set(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    m_ptMin.Set(DBL_MAX, DBL_MAX, DBL_MAX);
+    for (_sVertex* v : m_vecVertex)
+        delete v;
+    m_vecVertex.clear();
+    ClearTriData();
+}
+
+void CKvMeshData::ClearTriData()
+{
+    for (_sTri* t : m_vecTri)
+        delete t;
+    m_vecTri.clear();
+    // The users lists would otherwise keep the freed triangles, and a later triangle allocated at a freed
+    // address would be taken for a neighbour.
+    for (_sVertex* v : m_vecVertex)
+        v->m_vecTri.clear();
+    delete m_pOctTree;
+    m_pOctTree = nullptr;
+}
+
+bool CKvMeshData::GetTriPts(unsigned index, CKvPoint3d& a, CKvPoint3d& b, CKvPoint3d& c) const
+{
+    if (index >= m_vecTri.size())
+        return false;
+    const _sTri* t = m_vecTri[index];
+    a = t->m_pVert[0]->m_pt;
+    b = t->m_pVert[1]->m_pt;
+    c = t->m_pVert[2]->m_pt;
+    return true;
+}
+
+int CKvMeshData::GetVertexIndex(const CKvPoint3d& p) const
+{
+    for (size_t i = m_vecVertex.size(); i-- > 0;) {
+        if (m_vecVertex[i]->m_pt == p)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CKvMeshData::GetVertexIndex2D(const CKvPoint3d& p) const
+{
+    for (size_t i = m_vecVertex.size(); i-- > 0;) {
+        const CKvPoint3d& q = m_vecVertex[i]->m_pt;
+        if (std::fabs(q.x - p.x) <= kPlanMatch && std::fabs(q.y - p.y) <= kPlanMatch)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CKvMeshData::OutputData(std::vector<CKvTri3d>& tris) const
+{
+    tris.clear();
+    tris.reserve(m_vecTri.size());
+    for (const _sTri* t : m_vecTri)
+        tris.emplace_back(t->m_pVert[0]->m_pt, t->m_pVert[1]->m_pt, t->m_pVert[2]->m_pt);
+}
+
+void CKvMeshData::InputData(const std::vector<CKvTri3d>& tris, bool clear)
+{
+    if (clear)
+        ClearAllData();
+    CExactVertexIndex index(m_vecVertex);
+    std::vector<_sVertex*> corners;
+    corners.reserve(tris.size() * 3);
+    for (const CKvTri3d& tri : tris) {
+        for (const CKvPoint3d& p : tri.m_pts) {
+            int found = -1;
+            if (!index.Find(p, found))
+                found = GetVertexIndex(p);
+            if (found < 0) {
+                _sVertex* v = AppendVertex(p);
+                UpdateExtent(*v);
+                index.File(v->m_nIndex);
+                corners.push_back(v);
+            } else {
+                corners.push_back(m_vecVertex[static_cast<size_t>(found)]);
+            }
+        }
+    }
+    m_vecTri.reserve(m_vecTri.size() + tris.size());
+    for (size_t i = 0; i < tris.size(); ++i) {
+        _sTri* t = new _sTri;
+        for (int k = 0; k < 3; ++k) {
+            t->m_pVert[k] = corners[3 * i + static_cast<size_t>(k)];
+            t->m_pVert[k]->m_vecTri.push_back(t);
+        }
+        m_vecTri.push_back(t);
+    }
+    ResetOctTree();
+}
+
+CKvMeshData* CKvMeshData::Clone() const
+{
+    if (m_vecVertex.empty() && m_vecTri.empty())
+        return nullptr;
+    std::vector<CKvTri3d> tris;
+    OutputData(tris);
+    CKvMeshData* copy = new CKvMeshData;
+    copy->InputData(tris, true);
+    return copy;
+}
+
+void CKvMeshData::UpdateExtent(const _sVertex& v)
+{
+    const CKvPoint3d& p = v.m_pt;
+    m_ptMax.Set(std::max(m_ptMax.x, p.x), std::max(m_ptMax.y, p.y), std::max(m_ptMax.z, p.z));
+    m_ptMin.Set(std::min(m_ptMin.x, p.x), std::min(m_ptMin.y, p.y), std::min(m_ptMin.z, p.z));
+}
+
+_sVertex* CKvMeshData::AppendVertex(const CKvPoint3d& p)
+{
+    _sVertex* v = new _sVertex;
+    v->m_pt = p;
+    v->m_nIndex = static_cast<int>(m_vecVertex.size());
+    m_vecVertex.push_back(v);
+    return v;
+}
+
+_sTri* CKvMeshData::AddTri(_sVertex* a, _sVertex* b, _sVertex* c)
+{
+    assert(a && b && c);
+    _sTri* t = new _sTri;
+    t->m_pVert[0] = a;
+    t->m_pVert[1] = b;
+    t->m_pVert[2] = c;
+    m_vecTri.push_back(t);
+    a->m_vecTri.push_back(t);
+    b->m_vecTri.push_back(t);
+    c->m_vecTri.push_back(t);
+    OctInsert(t);
+    return t;
+}
+
+void CKvMeshData::DelTri(_sTri* t)
+{
+    if (!t)
+        return;
+    OctRemove(t);
+    for (_sVertex* v : t->m_pVert)
+        RemoveLast(v->m_vecTri, t);
+    for (size_t i = m_vecTri.size(); i-- > 0;) {
+        if (m_vecTri[i] == t) {
+            delete t;
+            m_vecTri.erase(m_vecTri.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void CKvMeshData::DelTris(const std::vector<_sTri*>& tris)
+{
+    std::unordered_set<const _sTri*> doomed;
+    doomed.reserve(tris.size());
+    for (_sTri* t : tris) {
+        if (!t || !doomed.insert(t).second)
+            continue;
+        OctRemove(t);
+        for (_sVertex* v : t->m_pVert)
+            RemoveLast(v->m_vecTri, t);
+    }
+    if (doomed.empty())
+        return;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_vecTri.size(); ++i) {
+        _sTri* t = m_vecTri[i];
+        if (doomed.count(t))
+            delete t;
+        else
+            m_vecTri[kept++] = t;
+    }
+    m_vecTri.resize(kept);
+}
+
+void CKvMeshData::DelVoidVet(const _sVertex* v)
+{
+    for (size_t i = m_vecVertex.size(); i-- > 0;) {
+        if (m_vecVertex[i] == v) {
+            assert(v->m_vecTri.empty());
+            delete m_vecVertex[i];
+            m_vecVertex.erase(m_vecVertex.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void CKvMeshData::DelVoidVet()
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < m_vecVertex.size(); ++i) {
+        _sVertex* v = m_vecVertex[i];
+        if (v->m_vecTri.empty())
+            delete v;
+        else
+            m_vecVertex[kept++] = v;
+    }
+    m_vecVertex.resize(kept);
+}
+
+_sTri* CKvMeshData::FindTriCoEdge(const _sVertex* a, const _sVertex* b, const _sTri* exclude) const
+{
+    if (!a || !b)
+        return nullptr;
+    for (size_t i = a->m_vecTri.size(); i-- > 0;) {
+        _sTri* t = a->m_vecTri[i];
+        if (!t || t == exclude)
+            continue;
+        for (size_t k = b->m_vecTri.size(); k-- > 0;) {
+            if (b->m_vecTri[k] == t)
+                return t;
+        }
+    }
+    return nullptr;
+}
+
+void CKvMeshData::ResetOctTree()
+{
+    delete m_pOctTree;
+    m_pOctTree = nullptr;
+    if (m_vecTri.empty())
+        return;
+    m_pOctTree = new CKvOctTree;
+    m_pOctTree->Create(m_ptMin.x, m_ptMin.y, m_ptMin.z, m_ptMax.x, m_ptMax.y, m_ptMax.z, kOctDepth, kOctLooseness);
+    for (_sTri* t : m_vecTri)
+        OctInsert(t);
+}
+
+void CKvMeshData::OctInsert(_sTri* t)
+{
+    if (!m_pOctTree)
+        return;
+    double minX, minY, minZ, maxX, maxY, maxZ;
+    TriBox(t, minX, minY, minZ, maxX, maxY, maxZ);
+    m_pOctTree->Insert(t, minX, minY, minZ, maxX, maxY, maxZ);
+}
+
+void CKvMeshData::OctRemove(const _sTri* t)
+{
+    if (!m_pOctTree)
+        return;
+    double minX, minY, minZ, maxX, maxY, maxZ;
+    TriBox(t, minX, minY, minZ, maxX, maxY, maxZ);
+    m_pOctTree->Remove(t, minX, minY, minZ, maxX, maxY, maxZ);
+}
+
+}  // namespace TriMesh

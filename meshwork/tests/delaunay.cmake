@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork delaunay SOURCES delaunay_test.cpp)

@@ -1,0 +1,327 @@
+#include "meshwork/tri_octree.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cfloat>
+
+namespace TriMesh {
+
+// ---- CKvOctBox ----
+
+CKvOctBox::CKvOctBox()
+    : m_minX(DBL_MAX), m_minY(DBL_MAX), m_minZ(DBL_MAX), m_maxX(-DBL_MAX), m_maxY(-DBL_MAX), m_maxZ(-DBL_MAX)
+{
+}
+
+CKvOctBox::CKvOctBox(double minX, double minY, double minZ, double maxX, double maxY, double maxZ)
+    : m_minX(minX), m_minY(minY), m_minZ(minZ), m_maxX(maxX), m_maxY(maxY), m_maxZ(maxZ)
+{
+}
+
+CKvOctBox& CKvOctBox::operator=(const CKvOctBox& other)
+{
+    if (this != &other)
+        Set(other.m_minX, other.m_minY, other.m_minZ, other.m_maxX, other.m_maxY, other.m_maxZ);
+    return *this;
+}
+
+void CKvOctBox::Set(double minX, double minY, double minZ, double maxX, double maxY, double maxZ)
+{
+    m_minX = minX;
+    m_minY = minY;
+    m_minZ = minZ;
+    m_maxX = maxX;
+    m_maxY = maxY;
+    m_maxZ = maxZ;
+}
+
+bool CKvOctBox::IsValid() const
+{
+    return m_minX < m_maxX && m_minY < m_maxY && m_minZ < m_maxZ;
+}
+
+void CKvOctBox::Inflate(double dx, double dy, double dz)
+{
+    m_minX -= dx / 2;
+    m_minY -= dy / 2;
+    m_minZ -= dz / 2;
+    m_maxX += dx / 2;
+    m_maxY += dy / 2;
+    m_maxZ += dz / 2;
+}
+
+void CKvOctBox::Split(CKvOctBox boxes[8], double looseness) const
+{
+    const double hx = Width() * (1 + looseness) * 0.5;
+    const double hy = Length() * (1 + looseness) * 0.5;
+    const double hz = Height() * (1 + looseness) * 0.5;
+    // Low and high ranges on each axis; every child takes one of each.
+    const double lx0 = m_minX, lx1 = m_minX + hx, ux0 = m_maxX - hx, ux1 = m_maxX;
+    const double ly0 = m_minY, ly1 = m_minY + hy, uy0 = m_maxY - hy, uy1 = m_maxY;
+    const double lz0 = m_minZ, lz1 = m_minZ + hz, uz0 = m_maxZ - hz, uz1 = m_maxZ;
+    boxes[0].Set(lx0, ly0, uz0, lx1, ly1, uz1);
+    boxes[1].Set(lx0, uy0, uz0, lx1, uy1, uz1);
+    boxes[2].Set(ux0, uy0, uz0, ux1, uy1, uz1);
+    boxes[3].Set(ux0, ly0, uz0, ux1, ly1, uz1);
+    boxes[4].Set(lx0, ly0, lz0, lx1, ly1, lz1);
+    boxes[5].Set(lx0, uy0, lz0, lx1, uy1, lz1);
+    boxes[6].Set(ux0, uy0, lz0, ux1, uy1, lz1);
+    boxes[7].Set(ux0, ly0, lz0, ux1, ly1, lz1);
+}
+
+bool CKvOctBox::IsInside(const CKvOctBox& other) const
+{
+    return m_minX >= other.m_minX && m_minY >= other.m_minY && m_minZ >= other.m_minZ && m_maxX <= other.m_maxX &&
+           m_maxY <= other.m_maxY && m_maxZ <= other.m_maxZ;
+}
+
+bool CKvOctBox::IsOverlaped(const CKvOctBox& other) const
+{
+    if (m_minX > other.m_maxX || m_maxX < other.m_minX)
+        return false;
+    if (m_minY > other.m_maxY || m_maxY < other.m_minY)
+        return false;
+    if (m_minZ > other.m_maxZ || m_maxZ < other.m_minZ)
+        return false;
+    return true;
+}
+
+// ---- CKvOctNode ----
+
+CKvOctNode::CKvOctNode()
+{
+    std::fill(m_pChild, m_pChild + 8, nullptr);
+}
+
+CKvOctNode::~CKvOctNode()
+{
+    Clear();
+}
+
+CKvOctNode* CKvOctNode::CreateNode(const CKvOctBox& box)
+{
+    CKvOctNode* node = new CKvOctNode;
+    node->m_box = box;
+    return node;
+}
+
+void CKvOctNode::CreateSubNode(double looseness)
+{
+    for (CKvOctNode*& child : m_pChild) {
+        delete child;
+        child = nullptr;
+    }
+    CKvOctBox boxes[8];
+    m_box.Split(boxes, looseness);
+    for (int i = 0; i < 8; ++i)
+        m_pChild[i] = CreateNode(boxes[i]);
+}
+
+void CKvOctNode::UpdateDataBox(const CKvOctBox& box)
+{
+    m_dataBox.m_minX = std::min(m_dataBox.m_minX, box.m_minX);
+    m_dataBox.m_minY = std::min(m_dataBox.m_minY, box.m_minY);
+    m_dataBox.m_minZ = std::min(m_dataBox.m_minZ, box.m_minZ);
+    m_dataBox.m_maxX = std::max(m_dataBox.m_maxX, box.m_maxX);
+    m_dataBox.m_maxY = std::max(m_dataBox.m_maxY, box.m_maxY);
+    m_dataBox.m_maxZ = std::max(m_dataBox.m_maxZ, box.m_maxZ);
+}
+
+void CKvOctNode::RemoveData(const _sTri* item)
+{
+    for (size_t i = m_vecItem.size(); i-- > 0;) {
+        if (m_vecItem[i] == item) {
+            m_vecItem.erase(m_vecItem.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void CKvOctNode::Clear()
+{
+    m_vecItem.clear();
+    // The depth of a tree is bounded by its maximum depth (nine levels for a mesh), so the recursion of
+    // the child destructors stays shallow.
+    for (CKvOctNode*& child : m_pChild) {
+        delete child;
+        child = nullptr;
+    }
+}
+
+// ---- CKvOctTree ----
+
+namespace {
+
+constexpr int kDefaultDepth = 10;
+constexpr double kDefaultLooseness = 0.2;
+
+// Index of the first child (in the order 0 to 7) whose cell holds box, or -1. The children share their
+// low and high ranges per axis, so the six range tests are made once.
+int FirstChildHolding(const CKvOctNode& node, const CKvOctBox& box)
+{
+    const CKvOctBox& c0 = node.m_pChild[0]->m_box;  // low x, low y, high z
+    const CKvOctBox& c1 = node.m_pChild[1]->m_box;  // high y
+    const CKvOctBox& c2 = node.m_pChild[2]->m_box;  // high x
+    const CKvOctBox& c4 = node.m_pChild[4]->m_box;  // low z
+    const bool lowX = box.m_minX >= c0.m_minX && box.m_maxX <= c0.m_maxX;
+    const bool highX = box.m_minX >= c2.m_minX && box.m_maxX <= c2.m_maxX;
+    const bool lowY = box.m_minY >= c0.m_minY && box.m_maxY <= c0.m_maxY;
+    const bool highY = box.m_minY >= c1.m_minY && box.m_maxY <= c1.m_maxY;
+    const bool highZ = box.m_minZ >= c0.m_minZ && box.m_maxZ <= c0.m_maxZ;
+    const bool lowZ = box.m_minZ >= c4.m_minZ && box.m_maxZ <= c4.m_maxZ;
+    const bool xs[8] = {lowX, lowX, highX, highX, lowX, lowX, highX, highX};
+    const bool ys[8] = {lowY, highY, highY, lowY, lowY, highY, highY, lowY};
+    const bool zs[8] = {highZ, highZ, highZ, highZ, lowZ, lowZ, lowZ, lowZ};
+    for (int i = 0; i < 8; ++i) {
+        if (xs[i] && ys[i] && zs[i]) {
+            assert(box.IsInside(node.m_pChild[i]->m_box));
+            return i;
+        }
+    }
+    return -1;
+}
+
+void SearchNodes(CKvOctNode* node, const CKvOctBox& box, std::vector<CKvOctNode*>& out)
+{
+    if (!node->m_box.IsOverlaped(box))
+        return;
+    if (node->HasData())
+        out.push_back(node);
+    if (node->HasChild()) {
+        for (CKvOctNode* child : node->m_pChild)
+            SearchNodes(child, box, out);
+    }
+}
+
+bool HasDataInNode(const CKvOctNode* node, const CKvOctBox& box)
+{
+    if (!node->m_box.IsOverlaped(box))
+        return false;
+    if (node->HasData() && node->m_dataBox.IsOverlaped(box))
+        return true;
+    if (!node->HasChild())
+        return false;
+    for (const CKvOctNode* child : node->m_pChild) {
+        if (HasDataInNode(child, box))
+            return true;
+    }
+    return false;
+}
+
+void PruneNodes(CKvOctNode* node, const CKvOctTree& other)
+{
+    if (node->m_dataBox.IsValid() && !other.HasDataIn(node->m_dataBox))
+        node->ClearData();
+    if (node->HasChild()) {
+        for (CKvOctNode* child : node->m_pChild)
+            PruneNodes(child, other);
+    }
+}
+
+void GatherItems(const CKvOctNode* node, std::vector<_sTri*>& items)
+{
+    items.insert(items.end(), node->m_vecItem.begin(), node->m_vecItem.end());
+    if (node->HasChild()) {
+        for (const CKvOctNode* child : node->m_pChild)
+            GatherItems(child, items);
+    }
+}
+
+}  // namespace
+
+CKvOctTree::CKvOctTree() : m_pRoot(nullptr), m_nMaxDepth(kDefaultDepth), m_dLooseness(kDefaultLooseness) {}
+
+CKvOctTree::~CKvOctTree()
+{
+    delete m_pRoot;
+}
+
+void CKvOctTree::Create(double minX, double minY, double minZ, double maxX, double maxY, double maxZ, int depth,
+                        double looseness)
+{
+    m_nMaxDepth = depth;
+    m_dLooseness = looseness;
+    CKvOctBox box(minX, minY, minZ, maxX, maxY, maxZ);
+    box.Inflate(looseness * box.Width(), looseness * box.Length(), looseness * box.Height());
+    delete m_pRoot;
+    m_pRoot = CKvOctNode::CreateNode(box);
+}
+
+CKvOctNode* CKvOctTree::InsertNode(CKvOctNode* node, _sTri* item, const CKvOctBox& box, int level)
+{
+    while (box.IsInside(node->m_box)) {
+        ++level;
+        if (level >= m_nMaxDepth) {
+            node->AddData(item);
+            node->UpdateDataBox(box);
+            return node;
+        }
+        if (!node->HasChild())
+            node->CreateSubNode(m_dLooseness);
+        const int child = FirstChildHolding(*node, box);
+        if (child < 0) {
+            node->AddData(item);
+            node->UpdateDataBox(box);
+            return node;
+        }
+        node = node->m_pChild[child];
+    }
+    return nullptr;
+}
+
+CKvOctNode* CKvOctTree::Insert(_sTri* item, double minX, double minY, double minZ, double maxX, double maxY,
+                               double maxZ)
+{
+    if (!m_pRoot)
+        return nullptr;
+    return InsertNode(m_pRoot, item, CKvOctBox(minX, minY, minZ, maxX, maxY, maxZ), -1);
+}
+
+void CKvOctTree::Remove(const _sTri* item, double minX, double minY, double minZ, double maxX, double maxY,
+                        double maxZ)
+{
+    if (!m_pRoot)
+        return;
+    const CKvOctBox box(minX, minY, minZ, maxX, maxY, maxZ);
+    CKvOctNode* node = m_pRoot;
+    while (box.IsInside(node->m_box)) {
+        if (!node->HasChild()) {
+            node->RemoveData(item);
+            return;
+        }
+        const int child = FirstChildHolding(*node, box);
+        if (child < 0) {
+            node->RemoveData(item);
+            return;
+        }
+        node = node->m_pChild[child];
+    }
+}
+
+void CKvOctTree::Search(double minX, double minY, double minZ, double maxX, double maxY, double maxZ,
+                        std::vector<CKvOctNode*>& nodes) const
+{
+    if (m_pRoot)
+        SearchNodes(m_pRoot, CKvOctBox(minX, minY, minZ, maxX, maxY, maxZ), nodes);
+}
+
+void CKvOctTree::Search2D(double minX, double minY, double maxX, double maxY, std::vector<CKvOctNode*>& nodes) const
+{
+    if (m_pRoot)
+        Search(minX, minY, m_pRoot->m_box.m_minZ, maxX, maxY, m_pRoot->m_box.m_maxZ, nodes);
+}
+
+bool CKvOctTree::HasDataIn(const CKvOctBox& box) const
+{
+    return m_pRoot && HasDataInNode(m_pRoot, box);
+}
+
+void CKvOctTree::GetOverlapData(const CKvOctTree& other, std::vector<_sTri*>& items)
+{
+    if (!m_pRoot)
+        return;
+    PruneNodes(m_pRoot, other);
+    GatherItems(m_pRoot, items);
+}
+
+}  // namespace TriMesh
