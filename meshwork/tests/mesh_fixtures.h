@@ -46,11 +46,15 @@ public:
     static void ResetOctTree(CKvMeshData& m) { m.ResetOctTree(); }
     static _sVertex* AppendVertex(CKvMeshData& m, const CKvPoint3d& p) { return m.AppendVertex(p); }
     static void ClearTriData(CKvMeshData& m) { m.ClearTriData(); }
-    /// Drops the octree and keeps the triangles: a mesh whose octree was never built.
+    /// Rebuilds the triangles one by one without an octree: a mesh whose octree was never built.
     static void DropOctTree(CKvMeshData& m)
     {
-        delete m.m_pOctTree;
-        m.m_pOctTree = nullptr;
+        std::vector<std::vector<_sVertex*>> corners;
+        for (const _sTri* t : m.m_vecTri)
+            corners.push_back({t->m_pVert[0], t->m_pVert[1], t->m_pVert[2]});
+        m.ClearTriData();
+        for (const auto& c : corners)
+            m.AddTri(c[0], c[1], c[2]);
     }
 
     /// Triangles as vertex index-field triples, in list order.

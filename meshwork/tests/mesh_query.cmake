@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork mesh_query SOURCES mesh_query_test.cpp)
