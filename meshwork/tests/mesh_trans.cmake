@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork mesh_trans SOURCES mesh_trans_test.cpp)
