@@ -44,11 +44,14 @@ CTriMesher::LocateResult CTriMesher::PreciseLocate(const double* searchpoint, Tr
       if (orgorient > 0.0) {
         moveleft = false;
       } else {
-        if (trirec::Equal(destorient, 0.0)) {
+        // Only a point exactly on an edge counts as on it. Orientation values are areas: an absolute
+        // tolerance on them would move points that lie inside a small triangle onto one of its edges, and
+        // splitting that edge turns triangles over or leaves the mesh non-Delaunay.
+        if (destorient == 0.0) {
           TRI_LPREVSELF(searchtri);
           return ONEDGE;
         }
-        if (trirec::Equal(orgorient, 0.0)) {
+        if (orgorient == 0.0) {
           TRI_LNEXTSELF(searchtri);
           return ONEDGE;
         }

@@ -291,6 +291,20 @@ TEST_F(Triangulator, EveryModeBuildsAConsistentDelaunayMesh) {
   }
 }
 
+// Points inside a small triangle close to one of its edges stay inside it: incremental insertion of many
+// points in a unit square keeps every triangle counterclockwise and the mesh Delaunay.
+TEST_F(Triangulator, IncrementalInsertionOfDensePoints) {
+  std::vector<double> xy = RandomPoints(20000, 21);
+  for (double& v : xy) v /= 100.0;
+  CTriMesher m;
+  SetPoints(m, xy);
+  SetSwitches(m, "zCi");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_TRUE(Shown(kConsistent));
+  EXPECT_TRUE(Shown(kDelaunay));
+  EXPECT_EQ(m.m_result.nTriangles, 2 * 20000 - 2 - m.m_result.nSegments);
+}
+
 TEST_F(Triangulator, GridAndRowCounts) {
   CTriMesher m;
   SetPoints(m, GridPoints(5));
