@@ -484,14 +484,16 @@ TEST_F(Triangulator, StatisticsTexts) {
 // Refine mode: rebuilding a given mesh
 
 TEST_F(Triangulator, RebuildTakesAGivenMesh) {
+  // More points than one pool block holds, so that corner numbers are found across blocks.
+  const int n = 5000;
   CTriMesher first;
-  SetPoints(first, RandomPoints(60, 13));
+  SetPoints(first, RandomPoints(n, 13));
   SetSwitches(first, "zQ");
   ASSERT_EQ(first.Run(), 1);
 
   m_ui.ClearRecords();
   CTriMesher m;
-  SetPoints(m, std::vector<double>(first.m_result.pPoints, first.m_result.pPoints + 120));
+  SetPoints(m, std::vector<double>(first.m_result.pPoints, first.m_result.pPoints + 2 * n));
   m.m_in.nTriangles = first.m_result.nTriangles;
   m.m_in.nCorners = 3;
   m.m_in.nTriangleAttribs = 0;
@@ -599,6 +601,13 @@ TEST_F(Triangulator, FrontEndStringWithoutRegionsGivesNoAttributes) {
   // Every point carries its input number as its marker.
   for (int i = 0; i < m.m_result.nPoints; i++) EXPECT_EQ(m.m_result.pPointMarkers[i], i);
   EXPECT_TRUE(m_ui.Messages().empty());
+}
+
+TEST_F(Triangulator, LongMessagesAreCut) {
+  const std::string longText(5000, 'x');
+  tri_printf(3, "%s", longText.c_str());
+  ASSERT_EQ(m_ui.Messages().size(), 1u);
+  EXPECT_EQ(std::string(static_cast<const char*>(m_ui.Messages()[0])), std::string(2999, 'x'));
 }
 
 TEST(TriMesherRelease, ReleaseIsHarmlessAndNullsEveryArray) {
