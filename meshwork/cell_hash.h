@@ -13,6 +13,16 @@
 
 namespace meshwork {
 
+/// Bit mixer (the finaliser of splitmix64): every input bit moves every output bit.
+inline uint64_t Mix(uint64_t h)
+{
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    return h ^ (h >> 31);
+}
+
 /// \brief Open-addressing map from an integer cell (kx, ky, kz) to the head of the cell's chain.
 class CCellHash
 {
@@ -63,10 +73,7 @@ private:
 
     static size_t Hash(int64_t kx, int64_t ky, int64_t kz)
     {
-        uint64_t h = static_cast<uint64_t>(kx) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<uint64_t>(ky) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-        h ^= static_cast<uint64_t>(kz) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-        return static_cast<size_t>(h ^ (h >> 29));
+        return static_cast<size_t>(Mix(static_cast<uint64_t>(kx) ^ Mix(static_cast<uint64_t>(ky) ^ Mix(static_cast<uint64_t>(kz)))));
     }
 
     void Reset(size_t capacity)

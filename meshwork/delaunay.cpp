@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -20,8 +21,8 @@ namespace {
 /// Plan distance, in x and in y, within which a new point merges with an existing vertex.
 constexpr double kMergeDist = 0.01;
 /// Cell size of the merge index and the reach searched around a point (the merge distance plus a margin
-/// for the rounding of the coordinate shift).
-constexpr double kMergeCell = 0.02;
+/// for rounding). A point's window then spans one or two cells per axis.
+constexpr double kMergeCell = 0.05;
 constexpr double kMergeReach = kMergeDist + 1e-7;
 /// Area below which three vertices count as collinear.
 constexpr double kFlatArea = meshwork::kTol;
@@ -37,58 +38,124 @@ constexpr int kMaxHintLevel = 11;
 // ---- Merge index: the 0.01 look-up of AddVertex ----
 
 /// Gives the same answer as CKvMeshData::GetVertexIndex2D (the last vertex within 0.01 in x and y) through a
-/// grid of cells. It follows the mesh's vertex list as it grows and starts over when the list was changed
-/// in any other way.
+/// grid of cells, each with a chain of list positions, newest first. It keeps the plan coordinates it
+/// filed, follows the mesh's vertex list as it grows, and starts over when the list was changed in any
+/// other way (or when the vertices moved: the triangulation resets it).
 struct CKvDelaunay::CMergeIndex
 {
-    meshwork::CCellHash cells;
-    std::vector<int> next;   // per list position: the next older position in the same cell
-    std::vector<int> loose;  // positions no cell holds, ascending
-    size_t filed = 0;
+    /// One cell: its packed coordinates and the newest list position in it (-1: free slot).
+    struct Slot
+    {
+        uint64_t key;
+        int head;
+    };
+
+    std::vector<Slot> slots = std::vector<Slot>(1024, Slot{0, -1});
+    size_t used = 0;
+    std::vector<double> xs, ys;  // filed coordinates per list position
+    std::vector<int> next;       // per list position: the next older position in the same cell
+    std::vector<int> loose;      // positions no cell holds, ascending
     const _sVertex* first = nullptr;
     const _sVertex* last = nullptr;
 
     void Reset()
     {
-        cells.Clear();
+        slots.assign(1024, Slot{0, -1});
+        used = 0;
+        xs.clear();
+        ys.clear();
         next.clear();
         loose.clear();
-        filed = 0;
         first = last = nullptr;
+    }
+
+    static bool Pack(int64_t kx, int64_t ky, uint64_t& key)
+    {
+        if (kx < INT32_MIN || kx > INT32_MAX || ky < INT32_MIN || ky > INT32_MAX)
+            return false;
+        key = (static_cast<uint64_t>(static_cast<uint32_t>(kx)) << 32) | static_cast<uint32_t>(ky);
+        return true;
+    }
+
+    size_t Home(uint64_t key) const { return static_cast<size_t>(meshwork::Mix(key)) & (slots.size() - 1); }
+
+    int Head(uint64_t key) const
+    {
+        for (size_t i = Home(key);; i = (i + 1) & (slots.size() - 1)) {
+            if (slots[i].head < 0)
+                return -1;
+            if (slots[i].key == key)
+                return slots[i].head;
+        }
+    }
+
+    /// Makes pos the cell's head and returns the head it replaces (-1 for a new cell).
+    int Push(uint64_t key, int pos)
+    {
+        if (2 * (used + 1) > slots.size()) {
+            std::vector<Slot> old(slots.size() * 2, Slot{0, -1});
+            old.swap(slots);
+            for (const Slot& s : old) {
+                if (s.head < 0)
+                    continue;
+                size_t i = Home(s.key);
+                while (slots[i].head >= 0)
+                    i = (i + 1) & (slots.size() - 1);
+                slots[i] = s;
+            }
+        }
+        for (size_t i = Home(key);; i = (i + 1) & (slots.size() - 1)) {
+            if (slots[i].head < 0) {
+                slots[i] = Slot{key, pos};
+                ++used;
+                return -1;
+            }
+            if (slots[i].key == key) {
+                const int old = slots[i].head;
+                slots[i].head = pos;
+                return old;
+            }
+        }
     }
 
     void Sync(const std::vector<_sVertex*>& verts)
     {
-        if (filed > verts.size() || (filed > 0 && (verts[0] != first || verts[filed - 1] != last)))
+        if (xs.size() > verts.size() || (!xs.empty() && (verts[0] != first || verts[xs.size() - 1] != last)))
             Reset();
-        next.resize(verts.size(), -1);
-        for (; filed < verts.size(); ++filed) {
-            const CKvPoint3d& p = verts[filed]->m_pt;
+        for (size_t pos = xs.size(); pos < verts.size(); ++pos) {
+            const CKvPoint3d& p = verts[pos]->m_pt;
+            xs.push_back(p.x);
+            ys.push_back(p.y);
             int64_t kx, ky;
-            if (meshwork::CellOf(p.x, kMergeCell, kx) && meshwork::CellOf(p.y, kMergeCell, ky))
-                next[filed] = cells.Exchange(kx, ky, 0, static_cast<int>(filed));
-            else
-                loose.push_back(static_cast<int>(filed));
+            uint64_t key;
+            if (meshwork::CellOf(p.x, kMergeCell, kx) && meshwork::CellOf(p.y, kMergeCell, ky) && Pack(kx, ky, key)) {
+                next.push_back(Push(key, static_cast<int>(pos)));
+            } else {
+                next.push_back(-1);
+                loose.push_back(static_cast<int>(pos));
+            }
         }
         first = verts.empty() ? nullptr : verts.front();
         last = verts.empty() ? nullptr : verts.back();
     }
 
     /// False when p cannot be looked up through the grid.
-    bool Find(const std::vector<_sVertex*>& verts, const CKvPoint3d& p, int& found) const
+    bool Find(const CKvPoint3d& p, int& found) const
     {
         int64_t x0, x1, y0, y1;
+        uint64_t key;
         if (!meshwork::CellRange(p.x, kMergeReach, kMergeCell, x0, x1) ||
-            !meshwork::CellRange(p.y, kMergeReach, kMergeCell, y0, y1))
+            !meshwork::CellRange(p.y, kMergeReach, kMergeCell, y0, y1) || !Pack(x0, y0, key) || !Pack(x1, y1, key))
             return false;
         auto matches = [&](int i) {
-            const CKvPoint3d& q = verts[static_cast<size_t>(i)]->m_pt;
-            return std::fabs(q.x - p.x) <= kMergeDist && std::fabs(q.y - p.y) <= kMergeDist;
+            return std::fabs(xs[static_cast<size_t>(i)] - p.x) <= kMergeDist &&
+                   std::fabs(ys[static_cast<size_t>(i)] - p.y) <= kMergeDist;
         };
         int best = -1;
         for (int64_t kx = x0; kx <= x1; ++kx) {
             for (int64_t ky = y0; ky <= y1; ++ky) {
-                for (int i = cells.Find(kx, ky, 0); i > best; i = next[static_cast<size_t>(i)]) {
+                Pack(kx, ky, key);
+                for (int i = Head(key); i > best; i = next[static_cast<size_t>(i)]) {
                     if (matches(i)) {
                         best = i;
                         break;
@@ -347,7 +414,7 @@ int CKvDelaunay::AddVertex(const CKvPoint3d& p)
     if (m_bMerge) {
         int found = -1;
         m_pMerge->Sync(m_mesh.m_vecVertex);
-        if (!m_pMerge->Find(m_mesh.m_vecVertex, p, found))
+        if (!m_pMerge->Find(p, found))
             found = m_mesh.GetVertexIndex2D(p);
         if (found >= 0) {
             ++m_nMerged;
@@ -675,6 +742,8 @@ bool CKvDelaunay::Delaunay()
     }
     CountSkipped();
     m_mesh.ResetOctTree();
+    // The shift and its return moved every vertex (by rounding at most): file them again when needed.
+    m_pMerge->Reset();
     return ok;
 }
 

@@ -25,6 +25,10 @@ inline int GetPtCircumPos2D(double px, double py, double x1, double y1, double x
     const double e = x3 - px, f = y3 - py;
     const double t = (e * e + f * f) * (a * dd - b * c) + (c * c + dd * dd) * (b * e - a * f) +
                      (a * a + b * b) * (c * f - dd * e);
+    // Away from the tolerance band the comparisons below are plain sign tests: |T| >= 2e-6 differs from
+    // 1e-6 by at least 1e-6, so CompDouble orders it without its relative rule.
+    if (std::fabs(t) >= 2 * meshwork::kTol)
+        return (t > 0) == (d > 0) ? 1 : -1;
     if (CompDouble(std::fabs(t), meshwork::kTol) == -1)
         return 0;
     if (CompDouble(t, meshwork::kTol) == 1)

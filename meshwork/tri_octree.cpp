@@ -156,19 +156,20 @@ constexpr int kDefaultDepth = 10;
 constexpr double kDefaultLooseness = 0.2;
 
 // Index of the first child (in the order 0 to 7) whose cell holds box, or -1. The children share their
-// low and high ranges per axis, so the six range tests are made once.
-int FirstChildHolding(const CKvOctNode& node, const CKvOctBox& box)
+// low and high ranges per axis; they are computed here from the node's cell exactly as Split computes
+// them, so the six range tests need not read the children.
+int FirstChildHolding(const CKvOctNode& node, const CKvOctBox& box, double looseness)
 {
-    const CKvOctBox& c0 = node.m_pChild[0]->m_box;  // low x, low y, high z
-    const CKvOctBox& c1 = node.m_pChild[1]->m_box;  // high y
-    const CKvOctBox& c2 = node.m_pChild[2]->m_box;  // high x
-    const CKvOctBox& c4 = node.m_pChild[4]->m_box;  // low z
-    const bool lowX = box.m_minX >= c0.m_minX && box.m_maxX <= c0.m_maxX;
-    const bool highX = box.m_minX >= c2.m_minX && box.m_maxX <= c2.m_maxX;
-    const bool lowY = box.m_minY >= c0.m_minY && box.m_maxY <= c0.m_maxY;
-    const bool highY = box.m_minY >= c1.m_minY && box.m_maxY <= c1.m_maxY;
-    const bool highZ = box.m_minZ >= c0.m_minZ && box.m_maxZ <= c0.m_maxZ;
-    const bool lowZ = box.m_minZ >= c4.m_minZ && box.m_maxZ <= c4.m_maxZ;
+    const CKvOctBox& b = node.m_box;
+    const double hx = b.Width() * (1 + looseness) * 0.5;
+    const double hy = b.Length() * (1 + looseness) * 0.5;
+    const double hz = b.Height() * (1 + looseness) * 0.5;
+    const bool lowX = box.m_minX >= b.m_minX && box.m_maxX <= b.m_minX + hx;
+    const bool highX = box.m_minX >= b.m_maxX - hx && box.m_maxX <= b.m_maxX;
+    const bool lowY = box.m_minY >= b.m_minY && box.m_maxY <= b.m_minY + hy;
+    const bool highY = box.m_minY >= b.m_maxY - hy && box.m_maxY <= b.m_maxY;
+    const bool lowZ = box.m_minZ >= b.m_minZ && box.m_maxZ <= b.m_minZ + hz;
+    const bool highZ = box.m_minZ >= b.m_maxZ - hz && box.m_maxZ <= b.m_maxZ;
     const bool xs[8] = {lowX, lowX, highX, highX, lowX, lowX, highX, highX};
     const bool ys[8] = {lowY, highY, highY, lowY, lowY, highY, highY, lowY};
     const bool zs[8] = {highZ, highZ, highZ, highZ, lowZ, lowZ, lowZ, lowZ};
@@ -258,7 +259,7 @@ CKvOctNode* CKvOctTree::InsertNode(CKvOctNode* node, _sTri* item, const CKvOctBo
         }
         if (!node->HasChild())
             node->CreateSubNode(m_dLooseness);
-        const int child = FirstChildHolding(*node, box);
+        const int child = FirstChildHolding(*node, box, m_dLooseness);
         if (child < 0) {
             node->AddData(item);
             node->UpdateDataBox(box);
@@ -289,7 +290,7 @@ void CKvOctTree::Remove(const _sTri* item, double minX, double minY, double minZ
             node->RemoveData(item);
             return;
         }
-        const int child = FirstChildHolding(*node, box);
+        const int child = FirstChildHolding(*node, box, m_dLooseness);
         if (child < 0) {
             node->RemoveData(item);
             return;
