@@ -1,0 +1,425 @@
+// Frames, menus, toolbars, status bar, command routing and update handlers, docking and splitters, on the
+// real toolkit under Xvfb.
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/doc_view.h"
+#include "platform/ui/frame_wnd.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/splitter_wnd.h"
+#include "platform/ui/win_app.h"
+#include "platform/ui/wx_bridge.h"
+
+namespace {
+
+constexpr int kPumpTimeoutMs = 3000;
+
+// Resource and command numbers of the test program.
+constexpr UINT IDR_TESTFRAME = 900;
+constexpr UINT IDR_TESTBAR = 901;
+constexpr UINT IDR_SECONDBAR = 902;
+constexpr UINT ID_CMD_FRAME = 35772;     // handled by the frame, with an update handler
+constexpr UINT ID_CMD_VIEW = 35774;      // handled by the view and by the frame: the view wins
+constexpr UINT ID_CMD_DOC = 35775;       // handled by the document
+constexpr UINT ID_CMD_APP = 35776;       // handled by the application
+constexpr UINT ID_CMD_EX = 35777;        // the frame's extended handler passes it on to the application
+constexpr UINT ID_CMD_NONE = 35778;      // nobody handles it
+constexpr UINT ID_CMD_RANGE1 = 35780;    // a range handled by one frame handler
+constexpr UINT ID_CMD_RANGE3 = 35782;
+constexpr UINT ID_PANE_COORD = 35790;    // a status pane filled by an update handler
+
+std::vector<std::string> g_calls;
+
+void RegisterTestResources() {
+  platform::ui::RegisterStrings({
+      {IDR_TESTFRAME, "测试程序\n测试文档"},
+      {ID_CMD_FRAME, "读取三维模型数据\n读取数据"},
+      {ID_CMD_VIEW, "输出模型\n输出"},
+      {ID_CMD_APP, "应用命令\n应用"},
+      {ID_PANE_COORD, "X=0000.00"},
+  });
+  platform::ui::RegisterMenu(IDR_TESTFRAME, {
+                                                platform::ui::MenuPopup("文件(&F)"),
+                                                platform::ui::MenuItem(ID_CMD_FRAME, "读取三维模型数据(&O)...\tCtrl+O"),
+                                                platform::ui::MenuItem(ID_CMD_VIEW, "输出模型..."),
+                                                platform::ui::MenuSeparator(),
+                                                platform::ui::MenuItem(ID_CMD_DOC, "文档命令"),
+                                                platform::ui::MenuItem(ID_CMD_APP, "应用命令"),
+                                                platform::ui::MenuItem(ID_CMD_NONE, "无处理命令"),
+                                                platform::ui::MenuPopup("范围"),
+                                                platform::ui::MenuItem(ID_CMD_RANGE1, "一"),
+                                                platform::ui::MenuItem(ID_CMD_RANGE1 + 1, "二"),
+                                                platform::ui::MenuEnd(),
+                                                platform::ui::MenuEnd(),
+                                                platform::ui::MenuPopup("工具栏(&B)"),
+                                                platform::ui::MenuItem(ID_VIEW_TOOLBAR, "工具栏"),
+                                                platform::ui::MenuEnd(),
+                                            });
+  platform::ui::RegisterToolBar(IDR_TESTBAR, {16, 15, {ID_CMD_FRAME, ID_SEPARATOR, ID_CMD_VIEW, ID_CMD_NONE}, nullptr});
+  platform::ui::RegisterToolBar(IDR_SECONDBAR, {16, 15, {ID_CMD_APP, ID_CMD_DOC}, nullptr});
+}
+
+class CTestDoc : public CDocument {
+  DECLARE_DYNCREATE(CTestDoc)
+
+ protected:
+  void OnDocCmd() { g_calls.push_back("doc"); }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestDoc, CDocument)
+BEGIN_MESSAGE_MAP(CTestDoc, CDocument)
+  ON_COMMAND(ID_CMD_DOC, OnDocCmd)
+END_MESSAGE_MAP()
+
+class CTestView : public CView {
+  DECLARE_DYNCREATE(CTestView)
+
+ protected:
+  void OnViewCmd() { g_calls.push_back("view"); }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestView, CView)
+BEGIN_MESSAGE_MAP(CTestView, CView)
+  ON_COMMAND(ID_CMD_VIEW, OnViewCmd)
+END_MESSAGE_MAP()
+
+class CTestFrame : public CFrameWnd {
+  DECLARE_DYNCREATE(CTestFrame)
+
+ public:
+  CToolBar m_wndToolBar;
+  CToolBar m_wndSecondBar;
+  CStatusBar m_wndStatusBar;
+  BOOL m_enableFrameCmd = TRUE;
+  int m_checkFrameCmd = 0;
+  CString m_coordText = "X=12.50";
+
+ protected:
+  int OnCreate(LPCREATESTRUCT lpcs) override {
+    if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS) ||
+        !m_wndToolBar.LoadToolBar(IDR_TESTBAR))
+      return -1;
+    if (!m_wndSecondBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), 0xE805) ||
+        !m_wndSecondBar.LoadToolBar(IDR_SECONDBAR))
+      return -1;
+    static const UINT indicators[] = {ID_SEPARATOR, ID_PANE_COORD, ID_INDICATOR_CAPS};
+    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 3)) return -1;
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndSecondBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+    DockControlBar(&m_wndSecondBar);
+    return 0;
+  }
+  void OnFrameCmd() { g_calls.push_back("frame"); }
+  void OnFrameViewCmd() { g_calls.push_back("frame-view"); }
+  void OnUpdateFrameCmd(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_enableFrameCmd);
+    pCmdUI->SetCheck(m_checkFrameCmd);
+  }
+  void OnRange(UINT nID) { g_calls.push_back("range" + std::to_string(nID - ID_CMD_RANGE1)); }
+  BOOL OnEx(UINT) {
+    g_calls.push_back("frame-ex");
+    return FALSE;  // not taken: the route goes on
+  }
+  void OnUpdateCoord(CCmdUI* pCmdUI) { pCmdUI->SetText(m_coordText); }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
+  ON_WM_CREATE()
+  ON_COMMAND(ID_CMD_FRAME, OnFrameCmd)
+  ON_UPDATE_COMMAND_UI(ID_CMD_FRAME, OnUpdateFrameCmd)
+  ON_COMMAND(ID_CMD_VIEW, OnFrameViewCmd)
+  ON_COMMAND_RANGE(ID_CMD_RANGE1, ID_CMD_RANGE3, OnRange)
+  ON_COMMAND_EX(ID_CMD_EX, OnEx)
+  ON_UPDATE_COMMAND_UI(ID_PANE_COORD, OnUpdateCoord)
+END_MESSAGE_MAP()
+
+class CTestApp : public CWinApp {
+ public:
+  CTestApp() : CWinApp("测试程序") {}
+
+ protected:
+  void OnAppCmd() { g_calls.push_back("app"); }
+  void OnAppEx() { g_calls.push_back("app-ex"); }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
+  ON_COMMAND(ID_CMD_APP, OnAppCmd)
+  ON_COMMAND(ID_CMD_EX, OnAppEx)
+END_MESSAGE_MAP()
+
+/// A frame, view and document from a single-document template.
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestResources();
+    g_calls.clear();
+    app = new CTestApp;
+    app->AddDocTemplate(new CSingleDocTemplate(IDR_TESTFRAME, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
+                                               RUNTIME_CLASS(CTestView)));
+    app->OnFileNew();
+    frame = dynamic_cast<CTestFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    platform::ui::PumpMessages(60);
+  }
+  void TearDown() override {
+    if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
+    platform::ui::PumpMessages(30);
+    delete app;
+  }
+  /// Chooses a menu item as the toolkit reports it.
+  void ChooseMenuItem(UINT id) {
+    wxCommandEvent e(wxEVT_MENU, platform::ui::ToWxId(id));
+    e.SetEventObject(frame->GetPeer());
+    frame->GetPeer()->ProcessWindowEvent(e);
+  }
+  /// Opens popup `index` of the menu bar as the toolkit reports it.
+  void OpenPopup(size_t index) {
+    wxMenuBar* bar = static_cast<wxFrame*>(frame->GetPeer())->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    wxMenuEvent e(wxEVT_MENU_OPEN, 0, bar->GetMenu(index));
+    e.SetEventObject(frame->GetPeer());
+    frame->GetPeer()->ProcessWindowEvent(e);
+  }
+  wxMenuItem* ToolkitItem(UINT id) {
+    return static_cast<wxFrame*>(frame->GetPeer())->GetMenuBar()->FindItem(platform::ui::ToWxId(id));
+  }
+
+  CTestApp* app = nullptr;
+  CTestFrame* frame = nullptr;
+};
+
+TEST_F(FrameTest, MenuCommandsFollowTheRouteViewDocumentFrameApplication) {
+  ChooseMenuItem(ID_CMD_VIEW);   // view before frame
+  ChooseMenuItem(ID_CMD_DOC);    // the view's document
+  ChooseMenuItem(ID_CMD_FRAME);  // the frame itself
+  ChooseMenuItem(ID_CMD_APP);    // the application last
+  ChooseMenuItem(ID_CMD_EX);     // an extended handler that declines passes it on
+  ChooseMenuItem(ID_CMD_RANGE1 + 1);
+  ChooseMenuItem(ID_CMD_NONE);   // nobody: nothing happens
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"view", "doc", "frame", "app", "frame-ex", "app-ex", "range1"}));
+
+  // A command its update handler disables does not run.
+  g_calls.clear();
+  frame->m_enableFrameCmd = FALSE;
+  ChooseMenuItem(ID_CMD_FRAME);
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(FrameTest, UpdateHandlersEnableAndCheckMenuItems) {
+  frame->m_enableFrameCmd = FALSE;
+  OpenPopup(0);
+  CMenu* file = frame->GetMenu()->GetSubMenu(0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->GetMenuState(ID_CMD_FRAME, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(ToolkitItem(ID_CMD_FRAME)->IsEnabled());
+  // Without an update handler an item is enabled when some target handles it.
+  EXPECT_FALSE(file->GetMenuState(ID_CMD_VIEW, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(file->GetMenuState(ID_CMD_APP, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_TRUE(file->GetMenuState(ID_CMD_NONE, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(ToolkitItem(ID_CMD_NONE)->IsEnabled());
+  EXPECT_TRUE(ToolkitItem(ID_CMD_APP)->IsEnabled());
+
+  frame->m_enableFrameCmd = TRUE;
+  frame->m_checkFrameCmd = 1;
+  OpenPopup(0);
+  EXPECT_FALSE(file->GetMenuState(ID_CMD_FRAME, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_TRUE(file->GetMenuState(ID_CMD_FRAME, MF_BYCOMMAND) & MF_CHECKED);
+  ASSERT_NE(ToolkitItem(ID_CMD_FRAME), nullptr);
+  EXPECT_TRUE(ToolkitItem(ID_CMD_FRAME)->IsEnabled());
+  EXPECT_TRUE(ToolkitItem(ID_CMD_FRAME)->IsChecked());
+  // The item keeps its text, accelerator included.
+  CString text;
+  file->GetMenuString(ID_CMD_FRAME, text, MF_BYCOMMAND);
+  EXPECT_EQ(text, CString("读取三维模型数据(&O)...\tCtrl+O"));
+
+  // The toolbar toggle is checked while the toolbar shows.
+  OpenPopup(1);
+  EXPECT_TRUE(frame->GetMenu()->GetSubMenu(1)->GetMenuState(ID_VIEW_TOOLBAR, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+TEST_F(FrameTest, ToolbarButtonRunsTheCommandAndFollowsItsUpdateHandler) {
+  wxWindow* bar = frame->m_wndToolBar.GetPeer();
+  wxCommandEvent click(wxEVT_TOOL, platform::ui::ToWxId(ID_CMD_FRAME));
+  click.SetEventObject(bar);
+  bar->ProcessWindowEvent(click);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"frame"}));
+
+  EXPECT_EQ(frame->m_wndToolBar.GetCount(), 4);
+  EXPECT_EQ(frame->m_wndToolBar.CommandToIndex(ID_CMD_VIEW), 2);
+  EXPECT_EQ(frame->m_wndToolBar.GetButtonStyle(1), TBBS_SEPARATOR);
+  // The idle loop runs the update handlers of the buttons.
+  frame->m_enableFrameCmd = FALSE;
+  frame->m_checkFrameCmd = 1;
+  ASSERT_TRUE(platform::ui::PumpUntil(
+      [&] {
+        const UINT style = frame->m_wndToolBar.GetButtonStyle(0);
+        return (style & TBBS_DISABLED) && (style & TBBS_CHECKED);
+      },
+      kPumpTimeoutMs));
+  wxAuiToolBar* tb = static_cast<wxAuiToolBar*>(bar);
+  EXPECT_TRUE(tb->FindToolByIndex(0)->GetState() & wxAUI_BUTTON_STATE_CHECKED);
+  EXPECT_FALSE(tb->GetToolEnabled(platform::ui::ToWxId(ID_CMD_FRAME)));
+  EXPECT_TRUE(frame->m_wndToolBar.GetButtonStyle(3) & TBBS_DISABLED);  // no handler anywhere
+  EXPECT_FALSE(frame->m_wndToolBar.GetButtonStyle(2) & TBBS_DISABLED);
+
+  // Disabled, the button's command does not run even when clicked.
+  g_calls.clear();
+  bar->ProcessWindowEvent(click);
+  EXPECT_TRUE(g_calls.empty());
+
+  // The tooltip comes from the string after the line break.
+  EXPECT_EQ(platform::ui::FromWx(tb->GetToolShortHelp(platform::ui::ToWxId(ID_CMD_FRAME))), CString("读取数据"));
+}
+
+TEST_F(FrameTest, StatusBarPanesFollowUpdateHandlers) {
+  CStatusBar& status = frame->m_wndStatusBar;
+  EXPECT_EQ(status.GetCount(), 3);
+  EXPECT_EQ(status.GetPaneText(0), CString("就绪"));
+  EXPECT_EQ(status.CommandToIndex(ID_PANE_COORD), 1);
+  frame->m_coordText = "X=3512345.68";
+  ASSERT_TRUE(platform::ui::PumpUntil([&] { return status.GetPaneText(1) == CString("X=3512345.68"); }, kPumpTimeoutMs));
+  wxStatusBar* bar = static_cast<wxStatusBar*>(status.GetPeer());
+  EXPECT_EQ(platform::ui::FromWx(bar->GetStatusText(1)), CString("X=3512345.68"));
+  frame->SetMessageText("正在读取");
+  EXPECT_EQ(platform::ui::FromWx(bar->GetStatusText(0)), CString("正在读取"));
+  EXPECT_EQ(frame->GetMessageBar(), &status);
+}
+
+TEST_F(FrameTest, BarsToggleAndDockOnOneRow) {
+  CToolBar& first = frame->m_wndToolBar;
+  CToolBar& second = frame->m_wndSecondBar;
+  UINT side = 0;
+  int row1 = -1, row2 = -1, pos1 = -1, pos2 = -1;
+  ASSERT_TRUE(frame->GetBarDockPosition(&first, &side, &row1, &pos1));
+  EXPECT_EQ(side, AFX_IDW_DOCKBAR_TOP);
+  ASSERT_TRUE(frame->GetBarDockPosition(&second, &side, &row2, &pos2));
+  EXPECT_NE(row1, row2);  // docked without a rectangle: a row each
+
+  // Docked at the first bar's rectangle moved one pixel right: same row, right after it.
+  frame->RecalcLayout();
+  CRect rect;
+  first.GetWindowRect(&rect);
+  rect.OffsetRect(1, 0);
+  frame->DockControlBar(&second, AFX_IDW_DOCKBAR_TOP, &rect);
+  ASSERT_TRUE(frame->GetBarDockPosition(&first, &side, &row1, &pos1));
+  ASSERT_TRUE(frame->GetBarDockPosition(&second, &side, &row2, &pos2));
+  EXPECT_EQ(row1, row2);
+  EXPECT_EQ(pos2, pos1 + 1);
+
+  // ID_VIEW_TOOLBAR toggles the bar with that id.
+  EXPECT_TRUE(first.IsVisible());
+  ChooseMenuItem(ID_VIEW_TOOLBAR);
+  EXPECT_FALSE(first.IsVisible());
+  frame->ShowControlBar(&first, TRUE, FALSE);
+  EXPECT_TRUE(first.IsVisible());
+  EXPECT_EQ(frame->GetControlBar(0xE805), &second);
+}
+
+TEST_F(FrameTest, MenuChangesShowAfterDrawMenuBar) {
+  CMenu popup;
+  ASSERT_TRUE(popup.CreatePopupMenu());
+  popup.AppendMenu(MF_STRING, ID_CMD_APP, "应用(&A)");
+  CMenu* bar = frame->GetMenu();
+  ASSERT_TRUE(bar->InsertMenu(1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup.m_hMenu), "视图(&V)"));
+  frame->DrawMenuBar();
+  wxMenuBar* wxbar = static_cast<wxFrame*>(frame->GetPeer())->GetMenuBar();
+  ASSERT_EQ(wxbar->GetMenuCount(), 3u);
+  EXPECT_EQ(platform::ui::FromWx(wxbar->GetMenuLabel(1)), CString("视图(&V)"));
+  // The popup is shared: it outlives the CMenu that made it.
+  popup.DestroyMenu();
+  EXPECT_EQ(bar->GetSubMenu(1)->GetMenuItemID(0), ID_CMD_APP);
+  EXPECT_EQ(bar->GetMenuItemID(1), static_cast<UINT>(-1));
+  EXPECT_TRUE(bar->RemoveMenu(1, MF_BYPOSITION));
+  frame->DrawMenuBar();
+  EXPECT_EQ(static_cast<wxFrame*>(frame->GetPeer())->GetMenuBar()->GetMenuCount(), 2u);
+}
+
+TEST_F(FrameTest, ChineseFrameTitleReadsBackEqual) {
+  const char* title = "甲方设计院三维地质基础应用系统 ";
+  frame->SetWindowText(title);
+  CString text;
+  frame->GetWindowText(text);
+  EXPECT_EQ(text, CString(title));
+  EXPECT_EQ(platform::ui::FromWx(static_cast<wxFrame*>(frame->GetPeer())->GetTitle()), CString(title));
+}
+
+// --- Splitters ----------------------------------------------------------------------------------------------
+
+class CPaneView : public CView {
+  DECLARE_DYNCREATE(CPaneView)
+};
+IMPLEMENT_DYNCREATE(CPaneView, CView)
+
+class CSplitFrame : public CFrameWnd {
+ public:
+  CSplitterWnd m_wndSplitter;
+
+ protected:
+  BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) override {
+    if (!m_wndSplitter.CreateStatic(this, 1, 2)) return FALSE;
+    if (!m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CPaneView), CSize(100, 100), pContext) ||
+        !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CPaneView), CSize(100, 100), pContext))
+      return FALSE;
+    m_wndSplitter.SetColumnInfo(0, 150, 10);
+    m_wndSplitter.SetColumnInfo(1, 100, 10);
+    return TRUE;
+  }
+};
+
+TEST(Splitter, LaysOutPanesAndMovesABarByDragging) {
+  CSplitFrame* frame = new CSplitFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "splitter", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+  frame->ShowWindow(SW_SHOW);
+  frame->RecalcLayout();
+  platform::ui::PumpMessages(60);
+  CSplitterWnd& sp = frame->m_wndSplitter;
+  CRect client;
+  sp.GetClientRect(&client);
+  ASSERT_GT(client.Width(), 300);
+  int cur = 0, minimum = 0;
+  sp.GetColumnInfo(0, cur, minimum);
+  EXPECT_EQ(cur, 150);
+  EXPECT_EQ(minimum, 10);
+  // Border 2, first column 150, gap 7, the rest to the last column.
+  CRect left, right;
+  sp.GetPane(0, 0)->GetWindowRect(&left);
+  sp.GetPane(0, 1)->GetWindowRect(&right);
+  EXPECT_EQ(left.Width(), 150);
+  EXPECT_EQ(right.Width(), client.Width() - 2 * 2 - 150 - 7);
+  EXPECT_EQ(sp.GetPane(0, 0)->GetDlgCtrlID(), sp.IdFromRowCol(0, 0));
+
+  // The bar lies right of the first column.
+  const CPoint onBar(2 + 150 + 3, 50);
+  EXPECT_EQ(sp.HitTest(onBar), CSplitterWnd::hSplitterBar1);
+  EXPECT_EQ(sp.HitTest(CPoint(60, 50)), CSplitterWnd::noHit);
+  // Dragging it 40 pixels right widens the first column by 40.
+  sp.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onBar.x, onBar.y));
+  sp.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onBar.x + 40, onBar.y));
+  sp.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onBar.x + 40, onBar.y));
+  sp.GetColumnInfo(0, cur, minimum);
+  EXPECT_EQ(cur, 190);
+
+  // An ideal size below the minimum hides the column; the other takes the width.
+  sp.SetColumnInfo(0, 5, 10);
+  sp.RecalcLayout();
+  sp.GetColumnInfo(0, cur, minimum);
+  EXPECT_EQ(cur, 0);
+  sp.GetColumnInfo(1, cur, minimum);
+  EXPECT_EQ(cur, client.Width() - 2 * 2 - 7);
+  frame->DestroyWindow();  // deletes the frame
+  platform::ui::PumpMessages(20);
+}
+
+}  // namespace

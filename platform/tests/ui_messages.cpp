@@ -1,0 +1,391 @@
+// Windows, messages, timers, input and cursors of the window layer, on the real toolkit under Xvfb.
+
+#include <gtest/gtest.h>
+#include <wx/event.h>
+#include <wx/window.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/ui_provider.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/win_app.h"
+#include "platform/ui/wnd.h"
+#include "platform/ui/wx_bridge.h"
+
+namespace {
+
+constexpr int kPumpTimeoutMs = 3000;
+
+// The private message numbers the system's windows use.
+constexpr UINT kWorkMessage = 0x501;
+constexpr UINT kNotifyMessage = 0x829;
+constexpr UINT kToolkitMessage = 0x1680;
+
+/// Records what it receives, in order.
+class CRecordingWnd : public CWnd {
+ public:
+  struct Entry {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  std::vector<Entry> log;
+  std::vector<std::string>* events = nullptr;  // shared order of lifecycle events, when set
+  std::string name;
+  std::vector<UINT_PTR> timerIds;
+  UINT_PTR killFromHandler = 0;
+  int createResult = 0;
+  UINT lastFlags = 0;
+  CPoint lastPoint;
+  short lastDelta = 0;
+  std::vector<UINT> keys;
+  std::vector<unsigned char> chars;
+  int paints = 0;
+  CSize lastSize;
+  HCURSOR cursorToSet = nullptr;
+  CWnd* captureLostBy = nullptr;
+  int captureChanged = 0;
+
+  LRESULT OnWork(WPARAM wp, LPARAM lp) {
+    log.push_back({kWorkMessage, wp, lp});
+    if (wp == 100) PostMessage(kWorkMessage, 101, 0);  // posted from inside a handler: after the queued ones
+    return 0;
+  }
+  LRESULT OnNotify(WPARAM wp, LPARAM lp) {
+    log.push_back({kNotifyMessage, wp, lp});
+    return 42 + static_cast<LRESULT>(wp);
+  }
+  LRESULT OnToolkit(WPARAM wp, LPARAM lp) {
+    log.push_back({kToolkitMessage, wp, lp});
+    return 0;
+  }
+
+ protected:
+  int OnCreate(LPCREATESTRUCT cs) override {
+    Note("create");
+    if (createResult == -1) return -1;
+    return CWnd::OnCreate(cs);
+  }
+  void OnDestroy() override {
+    Note("destroy");
+    CWnd::OnDestroy();
+  }
+  void PostNcDestroy() override { Note("ncdestroy"); }
+  void OnTimer(UINT_PTR id) override {
+    timerIds.push_back(id);
+    if (id == killFromHandler) KillTimer(id);
+  }
+  void OnLButtonDown(UINT flags, CPoint pt) override {
+    lastFlags = flags;
+    lastPoint = pt;
+  }
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) override {
+    lastFlags = flags;
+    lastDelta = delta;
+    lastPoint = pt;
+    return TRUE;
+  }
+  void OnKeyDown(UINT nChar, UINT, UINT) override { keys.push_back(nChar); }
+  void OnChar(UINT nChar, UINT, UINT) override { chars.push_back(static_cast<unsigned char>(nChar)); }
+  void OnPaint() override {
+    ++paints;
+    CWnd::OnPaint();
+  }
+  void OnSize(UINT type, int cx, int cy) override {
+    lastSize = CSize(cx, cy);
+    CWnd::OnSize(type, cx, cy);
+  }
+  BOOL OnSetCursor(CWnd* pWnd, UINT hit, UINT message) override {
+    if (cursorToSet != nullptr) {
+      ::SetCursor(cursorToSet);
+      return TRUE;
+    }
+    return CWnd::OnSetCursor(pWnd, hit, message);
+  }
+  void OnCaptureChanged(CWnd* pWnd) override {
+    ++captureChanged;
+    CWnd::OnCaptureChanged(pWnd);
+  }
+
+ private:
+  void Note(const char* what) {
+    if (events != nullptr) events->push_back(name + ":" + what);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+UINT g_registeredMessage = RegisterWindowMessage("PlatformUiTestMessage");
+
+BEGIN_MESSAGE_MAP(CRecordingWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_TIMER()
+  ON_MESSAGE(kWorkMessage, OnWork)
+  ON_MESSAGE(kNotifyMessage, OnNotify)
+  ON_MESSAGE(kToolkitMessage, OnToolkit)
+  ON_REGISTERED_MESSAGE(g_registeredMessage, OnToolkit)
+END_MESSAGE_MAP()
+
+/// A top-level window whose PreTranslateMessage consumes chosen messages of its children.
+class CTopWnd : public CRecordingWnd {
+ public:
+  std::vector<MSG> seen;
+  UINT consumeMessage = 0;
+  WPARAM consumeWParam = 0;
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    seen.push_back(*pMsg);
+    return pMsg->message == consumeMessage && pMsg->wParam == consumeWParam;
+  }
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr,
+                             nullptr));
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 110), &top, 1001));
+    platform::ui::PumpMessages(50);
+  }
+  void TearDown() override {
+    if (child.m_hWnd) child.DestroyWindow();
+    if (top.m_hWnd) top.DestroyWindow();
+    platform::ui::PumpMessages(20);
+  }
+  CTopWnd top;
+  CRecordingWnd child;
+};
+
+TEST_F(WindowTest, PostedMessagesArriveInOrderAndSentOnesAnswerAtOnce) {
+  child.PostMessage(kWorkMessage, 1, 10);
+  child.PostMessage(kToolkitMessage, 2, 20);
+  child.PostMessage(kWorkMessage, 100, 30);  // its handler posts 101
+  child.PostMessage(kWorkMessage, 3, 40);
+  // A sent message is handled before SendMessage returns, ahead of everything queued.
+  EXPECT_EQ(child.SendMessage(kNotifyMessage, 5, 0), 47);
+  ASSERT_EQ(child.log.size(), 1u);
+  EXPECT_EQ(child.log[0].message, kNotifyMessage);
+
+  ASSERT_TRUE(platform::ui::PumpUntil([&] { return child.log.size() == 6; }, kPumpTimeoutMs));
+  const std::vector<std::pair<UINT, WPARAM>> expected{{kNotifyMessage, 5}, {kWorkMessage, 1}, {kToolkitMessage, 2},
+                                                      {kWorkMessage, 100}, {kWorkMessage, 3},  {kWorkMessage, 101}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(child.log[i].message, expected[i].first) << i;
+    EXPECT_EQ(child.log[i].wParam, expected[i].second) << i;
+  }
+  EXPECT_EQ(child.log[1].lParam, 10);
+}
+
+TEST_F(WindowTest, PostedMessagesPassPreTranslateAndDieWithTheirWindow) {
+  top.consumeMessage = kToolkitMessage;
+  top.consumeWParam = 2;
+  child.PostMessage(kToolkitMessage, 1, 0);
+  child.PostMessage(kToolkitMessage, 2, 0);  // the parent consumes this one
+  child.PostMessage(g_registeredMessage, 3, 0);
+  ASSERT_TRUE(platform::ui::PumpUntil([&] { return child.log.size() == 2; }, kPumpTimeoutMs));
+  EXPECT_EQ(child.log[0].wParam, 1u);
+  EXPECT_EQ(child.log[1].wParam, 3u);  // the registered message reached its map entry
+  EXPECT_EQ(g_registeredMessage, RegisterWindowMessage("PlatformUiTestMessage"));
+  EXPECT_GE(g_registeredMessage, 0xC000u);
+
+  // A message posted to a window that is destroyed before its turn is dropped.
+  CRecordingWnd doomed;
+  ASSERT_TRUE(doomed.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), &top, 1002));
+  doomed.PostMessage(kWorkMessage, 9, 0);
+  doomed.DestroyWindow();
+  EXPECT_FALSE(doomed.PostMessage(kWorkMessage, 10, 0));
+  platform::ui::PumpMessages(50);
+  EXPECT_TRUE(doomed.log.empty());
+}
+
+TEST_F(WindowTest, TimersTickUntilKilled) {
+  EXPECT_EQ(child.SetTimer(1, 15), 1u);
+  EXPECT_EQ(child.SetTimer(7, 25), 7u);
+  child.killFromHandler = 7;  // timer 7 stops itself from its own handler
+  auto count = [&](UINT_PTR id) {
+    int n = 0;
+    for (UINT_PTR t : child.timerIds) n += t == id;
+    return n;
+  };
+  ASSERT_TRUE(platform::ui::PumpUntil([&] { return count(1) >= 3 && count(7) >= 1; }, kPumpTimeoutMs));
+  EXPECT_TRUE(child.KillTimer(1));
+  EXPECT_FALSE(child.KillTimer(1));
+  EXPECT_FALSE(child.KillTimer(99));
+  const int ones = count(1);
+  platform::ui::PumpMessages(150);
+  EXPECT_EQ(count(1), ones);
+  EXPECT_EQ(count(7), 1);
+
+  // Timers go with their window.
+  child.SetTimer(2, 10);
+  child.DestroyWindow();
+  const size_t ticks = child.timerIds.size();
+  platform::ui::PumpMessages(80);
+  EXPECT_EQ(child.timerIds.size(), ticks);
+}
+
+TEST_F(WindowTest, StandardMessagesReachTheirHandlersWithMfcArguments) {
+  // Mouse coordinates are signed 16-bit values in lParam.
+  child.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(static_cast<WORD>(10), static_cast<WORD>(-5)));
+  EXPECT_EQ(child.lastFlags, MK_LBUTTON | MK_SHIFT);
+  EXPECT_EQ(child.lastPoint, CPoint(10, -5));
+  child.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(-240)), MAKELPARAM(300, 200));
+  EXPECT_EQ(child.lastDelta, -240);
+  EXPECT_EQ(child.lastFlags, MK_CONTROL);
+  EXPECT_EQ(child.lastPoint, CPoint(300, 200));
+
+  // Moving a window sends WM_SIZE before MoveWindow returns.
+  child.MoveWindow(0, 0, 123, 45);
+  EXPECT_EQ(child.lastSize, CSize(123, 45));
+  CRect rect;
+  child.GetClientRect(&rect);
+  EXPECT_EQ(rect, CRect(0, 0, 123, 45));
+  EXPECT_EQ(child.GetDlgCtrlID(), 1001);
+  EXPECT_EQ(top.GetDlgItem(1001), &child);
+  EXPECT_EQ(child.GetParent(), &top);
+  EXPECT_EQ(CWnd::FromHandle(child.m_hWnd), &child);
+  EXPECT_TRUE(IsWindow(child.m_hWnd));
+}
+
+TEST_F(WindowTest, ToolkitInputBecomesMessagesAfterPreTranslate) {
+  wxWindow* peer = child.GetPeer();
+  auto key = [&](int code) {
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = code;
+    e.SetEventObject(peer);
+    peer->ProcessWindowEvent(e);
+  };
+  key(WXK_ESCAPE);
+  key('a');
+  top.consumeMessage = WM_KEYDOWN;
+  top.consumeWParam = VK_F5;
+  key(WXK_F5);  // the parent's PreTranslateMessage consumes it
+  key(WXK_LEFT);
+  EXPECT_EQ(child.keys, (std::vector<UINT>{VK_ESCAPE, 'A', VK_LEFT}));
+  bool sawF5 = false;
+  for (const MSG& m : top.seen) sawF5 |= m.message == WM_KEYDOWN && m.wParam == VK_F5 && m.hwnd == child.m_hWnd;
+  EXPECT_TRUE(sawF5);
+
+  // A Chinese character arrives as its GBK bytes, lead byte first.
+  wxKeyEvent ch(wxEVT_CHAR);
+  ch.m_uniChar = 0x4E2D;  // 中
+  ch.m_keyCode = WXK_NONE;
+  ch.SetEventObject(peer);
+  peer->ProcessWindowEvent(ch);
+  const std::string gbk = "中";
+  ASSERT_EQ(child.chars.size(), gbk.size());
+  for (size_t i = 0; i < gbk.size(); ++i) EXPECT_EQ(child.chars[i], static_cast<unsigned char>(gbk[i]));
+
+  wxMouseEvent press(wxEVT_LEFT_DOWN);
+  press.m_x = 5;
+  press.m_y = 6;
+  press.m_controlDown = true;
+  press.SetEventObject(peer);
+  peer->ProcessWindowEvent(press);
+  EXPECT_EQ(child.lastFlags, MK_LBUTTON | MK_CONTROL);
+  EXPECT_EQ(child.lastPoint, CPoint(5, 6));
+}
+
+TEST_F(WindowTest, SetCursorInWmSetCursorDecidesTheCursor) {
+  HCURSOR cross = LoadCursor(nullptr, IDC_CROSS);
+  ASSERT_NE(cross, nullptr);
+  EXPECT_EQ(LoadCursor(nullptr, IDC_CROSS), cross);  // stock cursors are shared
+  child.cursorToSet = cross;
+  wxSetCursorEvent e(3, 4);
+  e.SetEventObject(child.GetPeer());
+  child.GetPeer()->ProcessWindowEvent(e);
+  EXPECT_TRUE(e.HasCursor());
+  EXPECT_TRUE(e.GetCursor().IsSameAs(platform::ui::CursorOf(cross)));
+  EXPECT_EQ(GetCursor(), cross);
+
+  // Without a handler the window's class cursor (the arrow) shows.
+  child.cursorToSet = nullptr;
+  wxSetCursorEvent plain(3, 4);
+  plain.SetEventObject(child.GetPeer());
+  child.GetPeer()->ProcessWindowEvent(plain);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+
+  // A cursor made from pixels: black transparent, a near-black pixel visible.
+  const uint32_t pixels[4] = {0x000000, 0x010101, 0x010101, 0x000000};
+  HCURSOR made = platform::ui::CreateCursorFromPixels(2, 2, pixels, 0x000000, 1, 1);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(DestroyCursor(made));
+  EXPECT_FALSE(DestroyCursor(cross));  // stock cursors stay
+}
+
+TEST_F(WindowTest, CaptureBelongsToOneWindow) {
+  EXPECT_EQ(child.SetCapture(), nullptr);
+  EXPECT_EQ(CWnd::GetCapture(), &child);
+  EXPECT_EQ(top.SetCapture(), &child);  // taking the capture releases the other window's
+  EXPECT_EQ(child.captureChanged, 1);
+  EXPECT_EQ(CWnd::GetCapture(), &top);
+  EXPECT_TRUE(ReleaseCapture());
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  EXPECT_EQ(top.captureChanged, 1);
+}
+
+TEST_F(WindowTest, InvalidateHookRepaintsTheWindow) {
+  const int before = child.paints;
+  platform::InvalidateWindow(&child, true);
+  EXPECT_TRUE(platform::ui::PumpUntil([&] { return child.paints > before; }, kPumpTimeoutMs));
+  platform::InvalidateWindow(nullptr, false);  // accepted and ignored
+}
+
+TEST(WindowLifecycle, DestroyRunsHandlersParentFirstAndNcDestroyChildrenFirst) {
+  std::vector<std::string> events;
+  CRecordingWnd parent, kid;
+  parent.events = kid.events = &events;
+  parent.name = "parent";
+  kid.name = "kid";
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
+  ASSERT_TRUE(kid.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 1));
+  events.clear();
+  EXPECT_TRUE(parent.DestroyWindow());
+  EXPECT_EQ(events, (std::vector<std::string>{"parent:destroy", "kid:destroy", "kid:ncdestroy", "parent:ncdestroy"}));
+  EXPECT_EQ(parent.m_hWnd, nullptr);
+  EXPECT_EQ(kid.m_hWnd, nullptr);
+  EXPECT_FALSE(parent.DestroyWindow());
+  platform::ui::PumpMessages(20);
+
+  // A window can be created again after it was destroyed.
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
+  parent.DestroyWindow();
+}
+
+TEST(WindowLifecycle, CreateFailsWhenOnCreateRefuses) {
+  std::vector<std::string> events;
+  CRecordingWnd parent, refusing;
+  refusing.events = &events;
+  refusing.name = "w";
+  refusing.createResult = -1;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
+  EXPECT_FALSE(refusing.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), &parent, 2));
+  EXPECT_EQ(refusing.m_hWnd, nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"w:create", "w:destroy", "w:ncdestroy"}));
+  // A child needs a parent window.
+  CRecordingWnd orphan;
+  EXPECT_FALSE(orphan.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), nullptr, 3));
+  parent.DestroyWindow();
+}
+
+TEST(WindowText, ChineseTitleReadsBackEqual) {
+  CRecordingWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "初始标题", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                             nullptr));
+  CString text;
+  frame.GetWindowText(text);
+  EXPECT_EQ(text, CString("初始标题"));
+  const char* title = "Kelvo三维地质建模分析应用系统-Stratomill ";
+  frame.SetWindowText(title);
+  frame.GetWindowText(text);
+  EXPECT_EQ(text, CString(title));
+  EXPECT_EQ(frame.GetWindowTextLength(), static_cast<int>(std::string(title).size()));
+  // A short buffer gets whole characters only.
+  char buffer[8];
+  const int copied = frame.GetWindowText(buffer, 7);
+  EXPECT_EQ(copied, 5);  // "Kelvo" and not half of "三"
+  EXPECT_STREQ(buffer, "Kelvo");
+  frame.DestroyWindow();
+}
+
+}  // namespace

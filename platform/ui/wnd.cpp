@@ -1,0 +1,1624 @@
+#include "platform/ui/wnd.h"
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/encoding.h"
+#include "platform/core/gbk.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/frame_wnd.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/win_app.h"
+#include "platform/ui/wx_bridge.h"
+
+using platform::ui::detail::WndLink;
+using platform::ui::detail::WndState;
+
+namespace platform::ui::detail {
+
+/// Depth of timer notifications in progress: stopped timers are deleted only outside them.
+int g_timerDepth = 0;
+
+/// A window timer: WM_TIMER (or the timer procedure) every period until KillTimer.
+class WndTimer : public wxTimer {
+ public:
+  WndTimer(std::weak_ptr<WndLink> link, HWND hwnd, UINT_PTR id, TIMERPROC proc)
+      : m_link(std::move(link)), m_hwnd(hwnd), m_id(id), m_proc(proc) {}
+  void SetProc(TIMERPROC proc) { m_proc = proc; }
+  void Notify() override {
+    std::shared_ptr<WndLink> link = m_link.lock();
+    if (!link || link->owner == nullptr) return;
+    ++g_timerDepth;
+    if (m_proc != nullptr)
+      m_proc(m_hwnd, WM_TIMER, m_id, MessageClock());
+    else
+      Dispatch(link->owner, WM_TIMER, m_id, 0);
+    --g_timerDepth;
+  }
+
+ private:
+  std::weak_ptr<WndLink> m_link;
+  HWND m_hwnd;
+  UINT_PTR m_id;
+  TIMERPROC m_proc;
+};
+
+}  // namespace platform::ui::detail
+
+namespace {
+
+using platform::ui::detail::WndTimer;
+
+// --- Handles ------------------------------------------------------------------------------------------------
+
+std::unordered_map<HWND, WndState*>& HandleMap() {
+  static std::unordered_map<HWND, WndState*> map;
+  return map;
+}
+std::unordered_map<const wxWindow*, WndState*>& PeerMap() {
+  static std::unordered_map<const wxWindow*, WndState*> map;
+  return map;
+}
+uintptr_t g_nextHandle = 0x10000;
+
+WndState* StateOfPeer(const wxWindow* w) {
+  auto it = PeerMap().find(w);
+  return it == PeerMap().end() ? nullptr : it->second;
+}
+
+// --- The message being handled ------------------------------------------------------------------------------
+
+struct MessageFrame {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool defaultCalled;
+  bool commandHandled;
+};
+std::vector<MessageFrame*> g_frames;
+
+const auto g_clockStart = std::chrono::steady_clock::now();
+DWORD g_msgTime = 0;
+POINT g_msgPos{0, 0};
+
+CWnd* g_captureWnd = nullptr;
+std::vector<std::unique_ptr<WndTimer>> g_stoppedTimers;
+
+// --- Window classes -----------------------------------------------------------------------------------------
+
+struct WindowClass {
+  std::string name;
+  UINT style;
+  HCURSOR cursor;
+  HBRUSH brush;
+  HICON icon;
+};
+
+std::vector<std::unique_ptr<WindowClass>>& Classes() {
+  static std::vector<std::unique_ptr<WindowClass>> classes;
+  return classes;
+}
+
+const WindowClass* FindClass(LPCTSTR name) {
+  // The framework's standard classes: plain windows and views get double clicks and the arrow.
+  static const WindowClass kDefault{"AfxWnd", CS_DBLCLKS, nullptr, nullptr, nullptr};
+  if (name == nullptr || IS_INTRESOURCE(name)) return &kDefault;
+  for (const auto& c : Classes())
+    if (c->name == name) return c.get();
+  return &kDefault;
+}
+
+// --- Keys and mouse -----------------------------------------------------------------------------------------
+
+UINT VirtualKeyFromWx(int code) {
+  if (code >= 'a' && code <= 'z') return static_cast<UINT>(code - 'a' + 'A');
+  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return static_cast<UINT>(code);
+  if (code >= WXK_F1 && code <= WXK_F24) return VK_F1 + static_cast<UINT>(code - WXK_F1);
+  if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9) return VK_NUMPAD0 + static_cast<UINT>(code - WXK_NUMPAD0);
+  switch (code) {
+    case WXK_BACK: return VK_BACK;
+    case WXK_TAB: case WXK_NUMPAD_TAB: return VK_TAB;
+    case WXK_RETURN: case WXK_NUMPAD_ENTER: return VK_RETURN;
+    case WXK_ESCAPE: return VK_ESCAPE;
+    case WXK_SPACE: case WXK_NUMPAD_SPACE: return VK_SPACE;
+    case WXK_DELETE: case WXK_NUMPAD_DELETE: return VK_DELETE;
+    case WXK_SHIFT: return VK_SHIFT;
+    case WXK_ALT: return VK_MENU;
+    case WXK_CONTROL: return VK_CONTROL;
+    case WXK_PAUSE: return VK_PAUSE;
+    case WXK_CAPITAL: return VK_CAPITAL;
+    case WXK_END: case WXK_NUMPAD_END: return VK_END;
+    case WXK_HOME: case WXK_NUMPAD_HOME: return VK_HOME;
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: return VK_LEFT;
+    case WXK_UP: case WXK_NUMPAD_UP: return VK_UP;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return VK_RIGHT;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: return VK_DOWN;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: return VK_PRIOR;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: return VK_NEXT;
+    case WXK_SELECT: return VK_SELECT;
+    case WXK_PRINT: return VK_PRINT;
+    case WXK_EXECUTE: return VK_EXECUTE;
+    case WXK_SNAPSHOT: return VK_SNAPSHOT;
+    case WXK_INSERT: case WXK_NUMPAD_INSERT: return VK_INSERT;
+    case WXK_HELP: return VK_HELP;
+    case WXK_MULTIPLY: case WXK_NUMPAD_MULTIPLY: return VK_MULTIPLY;
+    case WXK_ADD: case WXK_NUMPAD_ADD: return VK_ADD;
+    case WXK_SEPARATOR: case WXK_NUMPAD_SEPARATOR: return VK_SEPARATOR;
+    case WXK_SUBTRACT: case WXK_NUMPAD_SUBTRACT: return VK_SUBTRACT;
+    case WXK_DECIMAL: case WXK_NUMPAD_DECIMAL: return VK_DECIMAL;
+    case WXK_DIVIDE: case WXK_NUMPAD_DIVIDE: return VK_DIVIDE;
+    case WXK_NUMLOCK: return VK_NUMLOCK;
+    case WXK_SCROLL: return VK_SCROLL;
+    case WXK_WINDOWS_LEFT: return VK_LWIN;
+    case WXK_WINDOWS_RIGHT: return VK_RWIN;
+    case WXK_WINDOWS_MENU: return VK_APPS;
+    // The punctuation keys of a US keyboard (VK_OEM_xxx).
+    case ';': return 0xBA;
+    case '=': return 0xBB;
+    case ',': return 0xBC;
+    case '-': return 0xBD;
+    case '.': return 0xBE;
+    case '/': return 0xBF;
+    case '`': return 0xC0;
+    case '[': return 0xDB;
+    case '\\': return 0xDC;
+    case ']': return 0xDD;
+    case '\'': return 0xDE;
+    default: return 0;
+  }
+}
+
+bool IsExtendedKey(UINT vk) {
+  switch (vk) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_HOME:
+    case VK_END: case VK_INSERT: case VK_DELETE: case VK_DIVIDE: case VK_NUMLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// The high word of a key message's lParam: extended-key bit, Alt (context) bit, previous state, transition.
+WORD KeyFlags(const wxKeyEvent& e, UINT vk, bool down) {
+  WORD flags = static_cast<WORD>(e.GetRawKeyFlags() & 0xFF);  // the hardware key code stands for the scan code
+  if (IsExtendedKey(vk)) flags |= 0x0100;
+  if (e.AltDown()) flags |= 0x2000;
+  if (!down || e.IsAutoRepeat()) flags |= 0x4000;
+  if (!down) flags |= 0x8000;
+  return flags;
+}
+
+UINT MouseFlags(const wxMouseEvent& e) {
+  UINT flags = 0;
+  if (e.LeftIsDown()) flags |= MK_LBUTTON;
+  if (e.RightIsDown()) flags |= MK_RBUTTON;
+  if (e.MiddleIsDown()) flags |= MK_MBUTTON;
+  if (e.ShiftDown()) flags |= MK_SHIFT;
+  if (e.ControlDown()) flags |= MK_CONTROL;
+  // The message of a press already has its button down, that of a release has it up.
+  if (e.LeftDown() || e.LeftDClick()) flags |= MK_LBUTTON;
+  if (e.RightDown() || e.RightDClick()) flags |= MK_RBUTTON;
+  if (e.MiddleDown() || e.MiddleDClick()) flags |= MK_MBUTTON;
+  if (e.LeftUp()) flags &= ~MK_LBUTTON;
+  if (e.RightUp()) flags &= ~MK_RBUTTON;
+  if (e.MiddleUp()) flags &= ~MK_MBUTTON;
+  return flags;
+}
+
+LPARAM PackPoint(int x, int y) {
+  return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
+
+HWND HandleOf(CWnd* p) { return p ? p->m_hWnd : nullptr; }
+
+void NoteMessage(wxWindow* w, const wxPoint& clientPos) {
+  wxPoint screen = w->ClientToScreen(clientPos);
+  platform::ui::detail::SetMessageInfo(platform::ui::detail::MessageClock(), POINT{screen.x, screen.y});
+}
+
+// --- Event bindings ---------------------------------------------------------------------------------------------
+
+void HandleMouse(const std::shared_ptr<WndLink>& link, wxMouseEvent& e) {
+  CWnd* p = link->owner;
+  if (p == nullptr) {
+    e.Skip();
+    return;
+  }
+  wxWindow* win = static_cast<wxWindow*>(e.GetEventObject());
+  platform::ui::detail::NoteMouseWindow(win);
+  NoteMessage(win, e.GetPosition());
+  const wxEventType t = e.GetEventType();
+  const bool dblclks = (p->GetState()->classStyle & CS_DBLCLKS) != 0;
+  UINT msg = 0;
+  if (t == wxEVT_LEFT_DOWN) msg = WM_LBUTTONDOWN;
+  else if (t == wxEVT_LEFT_UP) msg = WM_LBUTTONUP;
+  else if (t == wxEVT_LEFT_DCLICK) msg = dblclks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+  else if (t == wxEVT_RIGHT_DOWN) msg = WM_RBUTTONDOWN;
+  else if (t == wxEVT_RIGHT_UP) msg = WM_RBUTTONUP;
+  else if (t == wxEVT_RIGHT_DCLICK) msg = dblclks ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+  else if (t == wxEVT_MIDDLE_DOWN) msg = WM_MBUTTONDOWN;
+  else if (t == wxEVT_MIDDLE_UP) msg = WM_MBUTTONUP;
+  else if (t == wxEVT_MIDDLE_DCLICK) msg = dblclks ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
+  else if (t == wxEVT_MOTION) msg = WM_MOUSEMOVE;
+  else if (t == wxEVT_MOUSEWHEEL) msg = WM_MOUSEWHEEL;
+  if (msg == 0) {
+    e.Skip();
+    return;
+  }
+  const UINT flags = MouseFlags(e);
+  if (msg == WM_MOUSEWHEEL) {
+    if (e.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
+      e.Skip();
+      return;
+    }
+    const wxPoint screen = win->ClientToScreen(e.GetPosition());
+    const short delta = static_cast<short>(e.GetWheelRotation());
+    bool def = false;
+    platform::ui::detail::Dispatch(p, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(flags), static_cast<WORD>(delta)),
+                                   PackPoint(screen.x, screen.y), &def);
+    if (def) e.Skip();
+    return;
+  }
+  platform::ui::detail::Dispatch(p, msg, flags, PackPoint(e.GetX(), e.GetY()));
+  e.Skip();
+}
+
+void HandleKey(const std::shared_ptr<WndLink>& link, wxKeyEvent& e, bool down) {
+  CWnd* p = link->owner;
+  const UINT vk = VirtualKeyFromWx(e.GetKeyCode());
+  if (p == nullptr || vk == 0) {
+    e.Skip();
+    return;
+  }
+  platform::ui::detail::SetMessageInfo(platform::ui::detail::MessageClock(), POINT{0, 0});
+  platform::ui::detail::Dispatch(p, down ? WM_KEYDOWN : WM_KEYUP, vk, MAKELPARAM(1, KeyFlags(e, vk, down)));
+  e.Skip();  // a key-down that goes on makes its character message, as TranslateMessage does
+}
+
+void HandleChar(const std::shared_ptr<WndLink>& link, wxKeyEvent& e) {
+  CWnd* p = link->owner;
+  if (p == nullptr) {
+    e.Skip();
+    return;
+  }
+  const int code = e.GetKeyCode();
+  const wxChar uc = e.GetUnicodeKey();
+  const LPARAM lp = MAKELPARAM(1, static_cast<WORD>(e.GetRawKeyFlags() & 0xFF));
+  if (e.ControlDown() && code >= 1 && code <= 26) {
+    platform::ui::detail::Dispatch(p, WM_CHAR, static_cast<WPARAM>(code), lp);
+  } else if (uc == WXK_NONE) {
+    if (code > 0 && (code < 32 || code == 127)) platform::ui::detail::Dispatch(p, WM_CHAR, static_cast<WPARAM>(code), lp);
+  } else if (uc < 0x80) {
+    platform::ui::detail::Dispatch(p, WM_CHAR, static_cast<WPARAM>(uc), lp);
+  } else {
+    // A character outside ASCII arrives as its GBK bytes, lead byte first.
+    const CString gbk = platform::ui::FromWx(wxString(uc));
+    for (int i = 0; i < gbk.GetLength(); ++i) {
+      if (link->owner == nullptr) break;
+      platform::ui::detail::Dispatch(link->owner, WM_CHAR, static_cast<unsigned char>(gbk[i]), lp);
+    }
+  }
+  e.Skip();
+}
+
+void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool isSurface) {
+  w->Bind(wxEVT_PAINT, [link](wxPaintEvent& e) {
+    wxWindow* win = static_cast<wxWindow*>(e.GetEventObject());
+    wxPaintDC dc(win);
+    CWnd* p = link->owner;
+    if (p == nullptr) return;
+    WndState* st = p->GetState();
+    if (st->surface != nullptr && win == st->peer) return;  // the surface covers the window and paints it
+    wxDC* previous = st->paintDC;
+    st->paintDC = &dc;
+    platform::ui::detail::Dispatch(p, WM_PAINT, 0, 0);
+    if (link->owner != nullptr) st->paintDC = previous;
+  });
+  for (const wxEventTypeTag<wxMouseEvent>& t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+                        wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MIDDLE_DCLICK, wxEVT_MOTION,
+                        wxEVT_MOUSEWHEEL})
+    w->Bind(t, [link](wxMouseEvent& e) { HandleMouse(link, e); });
+  w->Bind(wxEVT_KEY_DOWN, [link](wxKeyEvent& e) { HandleKey(link, e, true); });
+  w->Bind(wxEVT_KEY_UP, [link](wxKeyEvent& e) { HandleKey(link, e, false); });
+  w->Bind(wxEVT_CHAR, [link](wxKeyEvent& e) { HandleChar(link, e); });
+  w->Bind(wxEVT_SET_FOCUS, [link](wxFocusEvent& e) {
+    if (CWnd* p = link->owner)
+      platform::ui::detail::Dispatch(p, WM_SETFOCUS,
+                                     reinterpret_cast<WPARAM>(HandleOf(platform::ui::NearestCWnd(e.GetWindow()))), 0);
+    e.Skip();
+  });
+  w->Bind(wxEVT_KILL_FOCUS, [link](wxFocusEvent& e) {
+    if (CWnd* p = link->owner)
+      platform::ui::detail::Dispatch(p, WM_KILLFOCUS,
+                                     reinterpret_cast<WPARAM>(HandleOf(platform::ui::NearestCWnd(e.GetWindow()))), 0);
+    e.Skip();
+  });
+  w->Bind(wxEVT_SET_CURSOR, [link](wxSetCursorEvent& e) {
+    CWnd* p = link->owner;
+    if (p == nullptr) {
+      e.Skip();
+      return;
+    }
+    wxWindow* win = static_cast<wxWindow*>(e.GetEventObject());
+    platform::ui::detail::BeginCursorQuery(win);
+    platform::ui::detail::Dispatch(p, WM_SETCURSOR, reinterpret_cast<WPARAM>(p->m_hWnd),
+                                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    HCURSOR cursor = nullptr;
+    if (platform::ui::detail::EndCursorQuery(&cursor))
+      e.SetCursor(platform::ui::CursorOf(cursor));
+    else
+      e.Skip();
+  });
+  w->Bind(wxEVT_MOUSE_CAPTURE_LOST, [link](wxMouseCaptureLostEvent&) {
+    CWnd* p = link->owner;
+    if (p == nullptr) return;
+    if (g_captureWnd == p) g_captureWnd = nullptr;
+    platform::ui::detail::Dispatch(p, WM_CAPTURECHANGED, 0, 0);
+  });
+  if (isSurface) return;
+
+  // Events of the window itself (a GL surface's size, menu and destruction belong to its window).
+  w->Bind(wxEVT_SIZE, [link](wxSizeEvent& e) {
+    CWnd* p = link->owner;
+    if (p == nullptr || e.GetEventObject() != p->GetState()->peer) {
+      e.Skip();
+      return;
+    }
+    WndState* st = p->GetState();
+    if (st->surface != nullptr) st->surface->SetSize(wxRect(wxPoint(0, 0), st->peer->GetClientSize()));
+    const bool frameLayout = st->frameLayout;
+    st->SendSize(false);
+    if (!frameLayout) e.Skip();
+  });
+  w->Bind(wxEVT_SHOW, [link](wxShowEvent& e) {
+    if (CWnd* p = link->owner)
+      if (e.GetEventObject() == p->GetState()->peer)
+        platform::ui::detail::Dispatch(p, WM_SHOWWINDOW, e.IsShown() ? TRUE : FALSE, 0);
+    e.Skip();
+  });
+  w->Bind(wxEVT_CLOSE_WINDOW, [link](wxCloseEvent& e) {
+    CWnd* p = link->owner;
+    if (p == nullptr) {
+      e.Skip();
+      return;
+    }
+    platform::ui::detail::Dispatch(p, WM_CLOSE, 0, 0);
+    if (link->owner != nullptr && link->owner->m_hWnd != nullptr) {
+      // The handler kept the window open.
+      if (e.CanVeto())
+        e.Veto();
+      else
+        link->owner->DestroyWindow();
+    }
+  });
+  w->Bind(wxEVT_ACTIVATE, [link](wxActivateEvent& e) {
+    if (CWnd* p = link->owner) {
+      if (e.GetEventObject() == p->GetState()->peer) {
+        wxTopLevelWindow* tlw = wxDynamicCast(p->GetState()->peer, wxTopLevelWindow);
+        const WORD minimized = (tlw && tlw->IsIconized()) ? 1 : 0;
+        platform::ui::detail::Dispatch(p, WM_ACTIVATE, MAKEWPARAM(e.GetActive() ? WA_ACTIVE : WA_INACTIVE, minimized),
+                                       0);
+      }
+    }
+    e.Skip();
+  });
+  w->Bind(wxEVT_CONTEXT_MENU, [link](wxContextMenuEvent& e) {
+    CWnd* p = link->owner;
+    if (p == nullptr) {
+      e.Skip();
+      return;
+    }
+    wxPoint pos = e.GetPosition();
+    if (pos == wxDefaultPosition) pos = wxPoint(-1, -1);
+    bool def = false;
+    platform::ui::detail::Dispatch(p, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(p->m_hWnd), PackPoint(pos.x, pos.y),
+                                   &def);
+    if (def) e.Skip();
+  });
+  w->Bind(wxEVT_MENU, [link](wxCommandEvent& e) {
+    CWnd* p = link->owner;
+    if (p == nullptr) {
+      e.Skip();
+      return;
+    }
+    bool handled = false;
+    const UINT id = platform::ui::FromWxId(e.GetId());
+    if (id == 0) {
+      e.Skip();
+      return;
+    }
+    platform::ui::detail::Dispatch(p, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0, nullptr, &handled);
+    if (!handled) e.Skip();
+  });
+  w->Bind(wxEVT_DESTROY, [link](wxWindowDestroyEvent& e) {
+    CWnd* p = link->owner;
+    if (p != nullptr && e.GetEventObject() == p->GetState()->peer) platform::ui::detail::TearDown(p, false);
+    e.Skip();
+  });
+}
+
+/// Lets go of the window: timers, capture, handle and toolkit bindings; the CWnd can be created again.
+void DetachWindow(CWnd* p) {
+  WndState* st = p->GetState();
+  if (st->beforeDetach != nullptr) st->beforeDetach(p);
+  for (auto& t : st->timers) {
+    t.second->Stop();
+    g_stoppedTimers.push_back(std::move(t.second));
+  }
+  st->timers.clear();
+  if (g_captureWnd == p) {
+    wxWindow* in = platform::ui::GetInputWindow(p);
+    if (in != nullptr && in->HasCapture()) in->ReleaseMouse();
+    g_captureWnd = nullptr;
+  }
+  platform::ui::detail::ReleaseSurface(&st->dc);
+  if (st->peer != nullptr) {
+    if (wxWindow* parentWx = st->peer->GetParent())
+      if (WndState* ps = StateOfPeer(parentWx))
+        if (ps->childDetached != nullptr && ps->owner != nullptr) ps->childDetached(ps->owner, st->peer);
+    platform::ui::detail::ForgetCursorWindow(st->peer);
+    PeerMap().erase(st->peer);
+  }
+  if (st->surface != nullptr) {
+    platform::ui::detail::ForgetCursorWindow(st->surface);
+    PeerMap().erase(st->surface);
+  }
+  HandleMap().erase(p->m_hWnd);
+  st->link->owner = nullptr;
+  st->link = std::make_shared<WndLink>();
+  st->link->owner = p;
+  if (CWinApp* app = AfxGetApp())
+    if (app->m_pMainWnd == p) app->m_pMainWnd = nullptr;
+  p->m_hWnd = nullptr;
+  st->peer = nullptr;
+  st->surface = nullptr;
+  st->dc = HDC__{};
+  st->paintDC = nullptr;
+  st->destroySent = false;
+  st->tearingDown = false;
+  st->lastSizeCx = st->lastSizeCy = -1;
+}
+
+void CollectDescendants(wxWindow* w, std::vector<std::shared_ptr<WndLink>>& out) {
+  for (wxWindow* c : w->GetChildren()) {
+    WndState* s = StateOfPeer(c);
+    if (s != nullptr && s->owner != nullptr && s->peer == c && !s->tearingDown) out.push_back(s->link);
+    CollectDescendants(c, out);
+  }
+}
+
+long PeerStyle(const CREATESTRUCT& cs, UINT classStyle) {
+  long style = 0;
+  if (cs.style & WS_CHILD) {
+    style |= wxWANTS_CHARS;
+    if (cs.dwExStyle & WS_EX_CLIENTEDGE)
+      style |= wxBORDER_SUNKEN;
+    else if (cs.dwExStyle & WS_EX_STATICEDGE)
+      style |= wxBORDER_STATIC;
+    else if (cs.style & WS_BORDER)
+      style |= wxBORDER_SIMPLE;
+    else
+      style |= wxBORDER_NONE;
+    if (cs.style & WS_CLIPCHILDREN) style |= wxCLIP_CHILDREN;
+    if (cs.style & WS_VSCROLL) style |= wxVSCROLL;
+    if (cs.style & WS_HSCROLL) style |= wxHSCROLL;
+    if (classStyle & (CS_HREDRAW | CS_VREDRAW)) style |= wxFULL_REPAINT_ON_RESIZE;
+    return style;
+  }
+  if ((cs.style & WS_CAPTION) == WS_CAPTION) style |= wxCAPTION;
+  if (cs.style & WS_SYSMENU) style |= wxSYSTEM_MENU | wxCLOSE_BOX;
+  if (cs.style & WS_THICKFRAME) style |= wxRESIZE_BORDER;
+  if (cs.style & WS_MINIMIZEBOX) style |= wxMINIMIZE_BOX;
+  if (cs.style & WS_MAXIMIZEBOX) style |= wxMAXIMIZE_BOX;
+  if ((cs.style & WS_CAPTION) != WS_CAPTION) style |= (cs.style & WS_BORDER) ? wxBORDER_SIMPLE : wxBORDER_NONE;
+  if (cs.dwExStyle & WS_EX_TOPMOST) style |= wxSTAY_ON_TOP;
+  if (cs.dwExStyle & WS_EX_TOOLWINDOW) style |= wxFRAME_TOOL_WINDOW;
+  if (cs.style & WS_POPUP) style |= wxFRAME_NO_TASKBAR;
+  if (cs.hwndParent != nullptr) style |= wxFRAME_FLOAT_ON_PARENT;
+  if (classStyle & (CS_HREDRAW | CS_VREDRAW)) style |= wxFULL_REPAINT_ON_RESIZE;
+  return style;
+}
+
+constexpr int kUseDefault = static_cast<int>(0x80000000);
+
+}  // namespace
+
+// --- Bridge functions ------------------------------------------------------------------------------------------
+
+namespace platform::ui {
+
+namespace {
+std::unordered_map<UINT, int>& WxIds() {
+  static std::unordered_map<UINT, int> ids;
+  return ids;
+}
+std::unordered_map<int, UINT>& CommandIds() {
+  static std::unordered_map<int, UINT> ids;
+  return ids;
+}
+constexpr UINT kLargestToolkitId = 0x7FFE;
+}  // namespace
+
+int ToWxId(UINT nID) {
+  if (nID <= kLargestToolkitId) return static_cast<int>(nID);
+  auto it = WxIds().find(nID);
+  if (it != WxIds().end()) return it->second;
+  const int id = wxWindow::NewControlId();
+  WxIds()[nID] = id;
+  CommandIds()[id] = nID;
+  return id;
+}
+
+UINT FromWxId(int id) {
+  if (id >= 0) return static_cast<UINT>(id);
+  auto it = CommandIds().find(id);
+  return it == CommandIds().end() ? 0 : it->second;
+}
+
+wxString ToWx(const char* gbk) { return wxString::FromUTF8(platform::GbkToUtf8(gbk)); }
+
+CString FromWx(const wxString& text) {
+  const wxScopedCharBuffer utf8 = text.utf8_str();
+  return platform::Utf8ToGbk(utf8.data(), utf8.length());
+}
+
+CWnd* CWndFromPeer(const wxWindow* w) {
+  WndState* s = StateOfPeer(w);
+  return s ? s->owner : nullptr;
+}
+
+CWnd* NearestCWnd(const wxWindow* w) {
+  for (; w != nullptr; w = w->GetParent())
+    if (CWnd* p = CWndFromPeer(w)) return p;
+  return nullptr;
+}
+
+wxWindow* GetInputWindow(const CWnd* pWnd) {
+  if (pWnd == nullptr || pWnd->GetState() == nullptr) return nullptr;
+  WndState* st = pWnd->GetState();
+  return st->surface ? st->surface : st->peer;
+}
+
+wxDC* CurrentPaintDC(const CWnd* pWnd) {
+  return (pWnd && pWnd->GetState()) ? pWnd->GetState()->paintDC : nullptr;
+}
+
+}  // namespace platform::ui
+
+namespace platform::ui::detail {
+
+WndState::WndState(CWnd* o) : owner(o), link(std::make_shared<WndLink>()) { link->owner = o; }
+
+WndState::~WndState() {
+  link->owner = nullptr;
+  for (auto& t : timers) t.second->Stop();
+}
+
+void WndState::AttachPeer(wxWindow* w) {
+  peer = w;
+  owner->m_hWnd = reinterpret_cast<HWND>(g_nextHandle++);
+  HandleMap()[owner->m_hWnd] = this;
+  PeerMap()[w] = this;
+  dc.hwnd = owner->m_hWnd;
+  BindWindowEvents(w, link, false);
+}
+
+void WndState::AttachSurface(wxWindow* s) {
+  surface = s;
+  PeerMap()[s] = this;
+  s->SetSize(wxRect(wxPoint(0, 0), peer->GetClientSize()));
+  BindWindowEvents(s, link, true);
+}
+
+void WndState::SendSize(bool force) {
+  if (peer == nullptr) return;
+  const wxSize size = peer->GetClientSize();
+  if (!force && size.x == lastSizeCx && size.y == lastSizeCy) return;
+  lastSizeCx = size.x;
+  lastSizeCy = size.y;
+  UINT type = SIZE_RESTORED;
+  if (wxTopLevelWindow* tlw = wxDynamicCast(peer, wxTopLevelWindow)) {
+    if (tlw->IsIconized())
+      type = SIZE_MINIMIZED;
+    else if (tlw->IsMaximized())
+      type = SIZE_MAXIMIZED;
+  }
+  Dispatch(owner, WM_SIZE, type, MAKELPARAM(static_cast<WORD>(size.x), static_cast<WORD>(size.y)));
+}
+
+LRESULT Dispatch(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, bool* pDefault, bool* pHandled) {
+  MessageFrame frame{message, wParam, lParam, false, false};
+  g_frames.push_back(&frame);
+  const LRESULT result = pWnd->WindowProc(message, wParam, lParam);
+  g_frames.pop_back();
+  if (pDefault != nullptr) *pDefault = frame.defaultCalled;
+  if (pHandled != nullptr) *pHandled = frame.commandHandled;
+  return result;
+}
+
+void TearDown(CWnd* root, bool destroyPeer) {
+  WndState* rs = root->GetState();
+  if (rs == nullptr || rs->tearingDown || root->m_hWnd == nullptr) return;
+  std::vector<std::shared_ptr<WndLink>> links{rs->link};
+  CollectDescendants(rs->peer, links);
+  for (auto& l : links)
+    if (l->owner != nullptr) l->owner->GetState()->tearingDown = true;
+  wxWindow* peer = rs->peer;
+
+  // WM_DESTROY goes to the window first, then to its descendants.
+  for (auto& l : links) {
+    CWnd* w = l->owner;
+    if (w == nullptr) continue;
+    WndState* s = w->GetState();
+    if (!s->destroySent) {
+      s->destroySent = true;
+      Dispatch(w, WM_DESTROY, 0, 0);
+    }
+  }
+  // The windows let go, children first; then the toolkit window goes and PostNcDestroy runs, children first.
+  std::vector<CWnd*> detached;
+  for (auto it = links.rbegin(); it != links.rend(); ++it) {
+    CWnd* w = (*it)->owner;
+    if (w == nullptr || w->m_hWnd == nullptr) continue;
+    DetachWindow(w);
+    detached.push_back(w);
+  }
+  if (destroyPeer && peer != nullptr) DestroyPeerLater(peer);
+  for (CWnd* w : detached) w->PostNcDestroy();
+}
+
+void DestroyPeerLater(wxWindow* w) {
+  if (w->IsTopLevel()) {
+    w->Destroy();
+    return;
+  }
+  w->Hide();
+  if (wxTheApp != nullptr)
+    wxTheApp->ScheduleForDestruction(w);
+  else
+    delete w;
+}
+
+std::vector<CWnd*> LiveWindows() {
+  std::vector<CWnd*> windows;
+  windows.reserve(HandleMap().size());
+  for (const auto& entry : HandleMap()) windows.push_back(entry.second->owner);
+  return windows;
+}
+
+void CollectTimers() {
+  if (g_timerDepth == 0) g_stoppedTimers.clear();
+}
+
+void SetMessageInfo(DWORD time, POINT pt) {
+  g_msgTime = time;
+  g_msgPos = pt;
+}
+
+DWORD MessageClock() {
+  return static_cast<DWORD>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_clockStart).count());
+}
+
+}  // namespace platform::ui::detail
+
+// --- CWnd --------------------------------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
+
+const CWnd CWnd::wndTop;
+const CWnd CWnd::wndBottom;
+const CWnd CWnd::wndTopMost;
+const CWnd CWnd::wndNoTopMost;
+
+CWnd::CWnd() : m_pState(new WndState(this)) {}
+
+CWnd::~CWnd() {
+  if (m_hWnd != nullptr) {
+    // Destroyed without DestroyWindow: the handlers of a half-destroyed object are not called.
+    wxWindow* peer = m_pState->peer;
+    m_pState->tearingDown = true;
+    DetachWindow(this);
+    if (peer != nullptr) platform::ui::detail::DestroyPeerLater(peer);
+  }
+  delete m_pState;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) { return FromHandlePermanent(hWnd); }
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
+  if (hWnd == nullptr) return nullptr;
+  auto it = HandleMap().find(hWnd);
+  return it == HandleMap().end() ? nullptr : it->second->owner;
+}
+
+wxWindow* CWnd::GetPeer() const { return m_pState ? m_pState->peer : nullptr; }
+
+BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
+  return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID, pContext);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                    const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam) {
+  return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
+                  rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
+                  reinterpret_cast<HMENU>(static_cast<uintptr_t>(nID)), lpParam);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
+  if (m_hWnd != nullptr) return FALSE;
+  CREATESTRUCT cs{lpParam, nullptr, nIDorHMenu, hWndParent, nHeight, nWidth, y, x, static_cast<LONG>(dwStyle),
+                  lpszWindowName, lpszClassName, dwExStyle};
+  if (!PreCreateWindow(cs)) {
+    PostNcDestroy();
+    return FALSE;
+  }
+  CWnd* pParent = FromHandle(cs.hwndParent);
+  if ((cs.hwndParent != nullptr && pParent == nullptr) || (pParent != nullptr && pParent->GetPeer() == nullptr) ||
+      ((cs.style & WS_CHILD) && pParent == nullptr)) {
+    PostNcDestroy();
+    return FALSE;
+  }
+  const WindowClass* wc = FindClass(cs.lpszClass);
+  WndState* st = m_pState;
+  st->classStyle = wc->style;
+  st->classCursor = wc->cursor;
+  if (wc == FindClass(nullptr)) st->classCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  st->classBrush = wc->brush;
+  st->classIcon = wc->icon;
+  st->style = static_cast<DWORD>(cs.style);
+  st->exStyle = cs.dwExStyle;
+  st->id = (cs.style & WS_CHILD) ? static_cast<int>(reinterpret_cast<uintptr_t>(cs.hMenu)) : 0;
+
+  wxWindow* peer = CreatePeer(cs, pParent ? pParent->GetPeer() : nullptr);
+  if (peer == nullptr) {
+    PostNcDestroy();
+    return FALSE;
+  }
+  if (st->peer == nullptr) st->AttachPeer(peer);
+  if (cs.lpszName != nullptr && !IS_INTRESOURCE(cs.lpszName)) SetWindowText(cs.lpszName);
+  if (st->classCursor != nullptr) peer->SetCursor(platform::ui::CursorOf(st->classCursor));
+
+  std::shared_ptr<WndLink> link = st->link;
+  if (platform::ui::detail::Dispatch(this, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    if (link->owner != nullptr && m_hWnd != nullptr) DestroyWindow();
+    return FALSE;
+  }
+  if (link->owner == nullptr || m_hWnd == nullptr) return FALSE;
+  st->SendSize(true);
+  if (link->owner == nullptr || m_hWnd == nullptr) return FALSE;
+  if (cs.style & WS_VISIBLE) {
+    if (cs.style & WS_MAXIMIZE)
+      ShowWindow(SW_SHOWMAXIMIZED);
+    else
+      ShowWindow(SW_SHOW);
+  }
+  return TRUE;
+}
+
+wxWindow* CWnd::CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) {
+  const wxPoint pos(cs.x == kUseDefault ? wxDefaultCoord : cs.x, cs.y == kUseDefault ? wxDefaultCoord : cs.y);
+  const wxSize size(cs.cx == kUseDefault ? wxDefaultCoord : cs.cx, cs.cy == kUseDefault ? wxDefaultCoord : cs.cy);
+  const long style = PeerStyle(cs, m_pState->classStyle);
+  if (cs.style & WS_CHILD) {
+    wxWindow* w = new wxWindow();
+    w->Hide();
+    if (!w->Create(pParent, wxID_ANY, pos, size, style)) {
+      delete w;
+      return nullptr;
+    }
+    if (m_pState->classStyle & CS_OWNDC) w->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    return w;
+  }
+  wxFrame* f = new wxFrame(pParent, wxID_ANY, wxString(), pos, size, style);
+  return f;
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+
+void CWnd::PostNcDestroy() {}
+
+BOOL CWnd::DestroyWindow() {
+  if (m_hWnd == nullptr) return FALSE;
+  platform::ui::detail::TearDown(this, true);
+  return TRUE;
+}
+
+// --- Messages ----------------------------------------------------------------------------------------------------
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_hWnd == nullptr) return 0;
+  return platform::ui::detail::Dispatch(this, message, wParam, lParam);
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep) {
+  if (m_hWnd == nullptr) return;
+  std::vector<std::shared_ptr<WndLink>> links;
+  if (bDeep) {
+    CollectDescendants(m_pState->peer, links);
+  } else {
+    for (wxWindow* c : m_pState->peer->GetChildren())
+      if (WndState* s = StateOfPeer(c))
+        if (s->peer == c) links.push_back(s->link);
+  }
+  for (auto& l : links)
+    if (l->owner != nullptr) l->owner->SendMessage(message, wParam, lParam);
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+  return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  using platform::ui::MessageMapEntry;
+  LRESULT r = 0;
+  if (const MessageMapEntry* e = FindEntry(MessageMapEntry::kMessage, message)) {
+    *pResult = e->message(this, wParam, lParam);
+    return TRUE;
+  }
+  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  const UINT flags = static_cast<UINT>(wParam);
+  switch (message) {
+    case WM_COMMAND:
+      if (!OnCommand(wParam, lParam)) return FALSE;
+      if (!g_frames.empty() && g_frames.back()->message == WM_COMMAND) g_frames.back()->commandHandled = true;
+      r = 1;
+      break;
+    case WM_CREATE: r = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)); break;
+    case WM_DESTROY: OnDestroy(); break;
+    case WM_CLOSE: OnClose(); break;
+    case WM_PAINT: OnPaint(); break;
+    case WM_SIZE: OnSize(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))); break;
+    case WM_MOVE: OnMove(pt.x, pt.y); break;
+    case WM_SHOWWINDOW: OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); break;
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(static_cast<DWORD>(wParam)), FromHandle(reinterpret_cast<HWND>(lParam)),
+                 HIWORD(static_cast<DWORD>(wParam)));
+      break;
+    case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); break;
+    case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); break;
+    case WM_LBUTTONDOWN: OnLButtonDown(flags, pt); break;
+    case WM_LBUTTONUP: OnLButtonUp(flags, pt); break;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(flags, pt); break;
+    case WM_RBUTTONDOWN: OnRButtonDown(flags, pt); break;
+    case WM_RBUTTONUP: OnRButtonUp(flags, pt); break;
+    case WM_RBUTTONDBLCLK: OnRButtonDblClk(flags, pt); break;
+    case WM_MBUTTONDOWN: OnMButtonDown(flags, pt); break;
+    case WM_MBUTTONUP: OnMButtonUp(flags, pt); break;
+    case WM_MBUTTONDBLCLK: OnMButtonDblClk(flags, pt); break;
+    case WM_MOUSEMOVE: OnMouseMove(flags, pt); break;
+    case WM_MOUSEWHEEL:
+      r = OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), pt);
+      break;
+    case WM_KEYDOWN:
+      OnKeyDown(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+      break;
+    case WM_KEYUP: OnKeyUp(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))); break;
+    case WM_CHAR: OnChar(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))); break;
+    case WM_TIMER: OnTimer(static_cast<UINT_PTR>(wParam)); break;
+    case WM_SETCURSOR:
+      r = OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(static_cast<DWORD>(lParam)),
+                      HIWORD(static_cast<DWORD>(lParam)));
+      break;
+    case WM_CONTEXTMENU: OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), pt); break;
+    case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); break;
+    case WM_INITMENUPOPUP:
+      OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(static_cast<DWORD>(lParam)),
+                      HIWORD(static_cast<DWORD>(lParam)));
+      break;
+    default:
+      return FALSE;
+  }
+  *pResult = r;
+  return TRUE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      DestroyWindow();
+      return 0;
+    case WM_SETTEXT:
+      if (m_hWnd == nullptr) return FALSE;
+      if (m_pState->peer->IsTopLevel())
+        static_cast<wxTopLevelWindow*>(m_pState->peer)->SetTitle(platform::ui::ToWx(reinterpret_cast<LPCTSTR>(lParam)));
+      else
+        m_pState->peer->SetLabel(platform::ui::ToWx(reinterpret_cast<LPCTSTR>(lParam)));
+      return TRUE;
+    case WM_GETTEXTLENGTH:
+    case WM_GETTEXT: {
+      if (m_hWnd == nullptr) return 0;
+      const wxString text = m_pState->peer->IsTopLevel() ? static_cast<wxTopLevelWindow*>(m_pState->peer)->GetTitle()
+                                                         : m_pState->peer->GetLabel();
+      const CString gbk = platform::ui::FromWx(text);
+      if (message == WM_GETTEXTLENGTH) return gbk.GetLength();
+      char* buffer = reinterpret_cast<char*>(lParam);
+      const size_t capacity = static_cast<size_t>(wParam);
+      if (buffer == nullptr || capacity == 0) return 0;
+      const size_t n = platform::GbkClampLength(gbk, static_cast<size_t>(gbk.GetLength()), capacity - 1);
+      std::memcpy(buffer, static_cast<const char*>(gbk), n);
+      buffer[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    case WM_SETCURSOR: {
+      // The parent may decide first; otherwise the class cursor shows in the client area.
+      CWnd* parent = GetParent();
+      if (parent != nullptr && (GetStyle() & WS_CHILD) && parent->SendMessage(WM_SETCURSOR, wParam, lParam))
+        return TRUE;
+      if (LOWORD(static_cast<DWORD>(lParam)) == HTCLIENT && m_pState->classCursor != nullptr)
+        ::SetCursor(m_pState->classCursor);
+      return FALSE;
+    }
+    default:
+      return 0;
+  }
+}
+
+LRESULT CWnd::Default() {
+  if (g_frames.empty()) return 0;
+  MessageFrame* f = g_frames.back();
+  f->defaultCalled = true;
+  return DefWindowProc(f->message, f->wParam, f->lParam);
+}
+
+namespace {
+/// Records only whether an update handler disabled the command.
+class CTestCmdUI : public CCmdUI {
+ public:
+  BOOL m_bEnabled = TRUE;
+  void Enable(BOOL bOn) override {
+    m_bEnabled = bOn;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int) override {}
+  void SetRadio(BOOL) override {}
+  void SetText(LPCTSTR) override {}
+};
+}  // namespace
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT nID = LOWORD(static_cast<DWORD>(wParam));
+  int nCode = HIWORD(static_cast<DWORD>(wParam));
+  if (lParam == 0) {
+    // A menu item, toolbar button or accelerator: the command runs only while its update handler allows it.
+    if (nID == 0) return FALSE;
+    CTestCmdUI state;
+    state.m_nID = nID;
+    OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    if (!state.m_bEnabled) return TRUE;
+    nCode = CN_COMMAND;
+  }
+  return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+// --- Default handlers -------------------------------------------------------------------------------------------
+
+int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
+void CWnd::OnDestroy() { Default(); }
+void CWnd::OnClose() { Default(); }
+void CWnd::OnPaint() { Default(); }
+void CWnd::OnSize(UINT, int, int) { Default(); }
+void CWnd::OnMove(int, int) { Default(); }
+void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
+void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
+void CWnd::OnSetFocus(CWnd*) { Default(); }
+void CWnd::OnKillFocus(CWnd*) { Default(); }
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnMButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnMButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnMButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
+void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
+void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnTimer(UINT_PTR) { Default(); }
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
+void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+void CWnd::OnCaptureChanged(CWnd*) { Default(); }
+void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
+
+// --- Window state ------------------------------------------------------------------------------------------------
+
+BOOL CWnd::ShowWindow(int nCmdShow) {
+  if (m_hWnd == nullptr) return FALSE;
+  wxWindow* w = m_pState->peer;
+  const BOOL wasVisible = w->IsShown();
+  wxTopLevelWindow* tlw = wxDynamicCast(w, wxTopLevelWindow);
+  switch (nCmdShow) {
+    case SW_HIDE:
+      w->Show(false);
+      break;
+    case SW_SHOWMAXIMIZED:
+      if (tlw != nullptr) {
+        // Without a window manager maximising does nothing, so the frame takes the work area itself first.
+        tlw->SetSize(wxDisplay(static_cast<unsigned>(0)).GetClientArea());
+        tlw->Show(true);
+        tlw->Maximize(true);
+      } else {
+        w->Show(true);
+      }
+      break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      if (tlw != nullptr) tlw->Iconize(true);
+      w->Show(true);
+      break;
+    case SW_RESTORE:
+      if (tlw != nullptr) {
+        tlw->Iconize(false);
+        tlw->Maximize(false);
+      }
+      w->Show(true);
+      break;
+    default:
+      w->Show(true);
+      break;
+  }
+  if (w->IsShown())
+    m_pState->style |= WS_VISIBLE;
+  else
+    m_pState->style &= ~WS_VISIBLE;
+  if (m_hWnd != nullptr) m_pState->SendSize(false);
+  return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const {
+  if (m_hWnd == nullptr) return FALSE;
+  for (wxWindow* w = m_pState->peer; w != nullptr; w = w->GetParent()) {
+    if (!w->IsShown()) return FALSE;
+    if (w->IsTopLevel()) break;
+  }
+  return TRUE;
+}
+
+BOOL CWnd::IsWindowEnabled() const { return m_hWnd != nullptr && m_pState->peer->IsThisEnabled(); }
+
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+  if (m_hWnd == nullptr) return FALSE;
+  const BOOL wasDisabled = !m_pState->peer->IsThisEnabled();
+  m_pState->peer->Enable(bEnable != FALSE);
+  if (m_pState->surface) m_pState->surface->Enable(bEnable != FALSE);
+  if (bEnable)
+    m_pState->style &= ~WS_DISABLED;
+  else
+    m_pState->style |= WS_DISABLED;
+  return wasDisabled;
+}
+
+BOOL CWnd::IsIconic() const {
+  wxTopLevelWindow* tlw = m_hWnd ? wxDynamicCast(m_pState->peer, wxTopLevelWindow) : nullptr;
+  return tlw != nullptr && tlw->IsIconized();
+}
+
+BOOL CWnd::IsZoomed() const {
+  wxTopLevelWindow* tlw = m_hWnd ? wxDynamicCast(m_pState->peer, wxTopLevelWindow) : nullptr;
+  return tlw != nullptr && tlw->IsMaximized();
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+  if (m_hWnd == nullptr) return;
+  m_pState->peer->SetSize(x, y, nWidth, nHeight, wxSIZE_ALLOW_MINUS_ONE);
+  if (m_pState->surface) m_pState->surface->SetSize(wxRect(wxPoint(0, 0), m_pState->peer->GetClientSize()));
+  m_pState->SendSize(false);
+  if (bRepaint && m_hWnd != nullptr) Invalidate(TRUE);
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
+  MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
+  if (m_hWnd == nullptr) return FALSE;
+  wxWindow* w = m_pState->peer;
+  if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
+    wxRect r = w->GetRect();
+    if (!(nFlags & SWP_NOMOVE)) r.SetPosition(wxPoint(x, y));
+    if (!(nFlags & SWP_NOSIZE)) r.SetSize(wxSize(cx, cy));
+    MoveWindow(r.x, r.y, r.width, r.height, !(nFlags & SWP_NOREDRAW));
+  }
+  if (!(nFlags & SWP_NOZORDER) && pWndInsertAfter != nullptr && m_hWnd != nullptr) {
+    if (pWndInsertAfter == &wndTop || pWndInsertAfter == &wndTopMost)
+      w->Raise();
+    else if (pWndInsertAfter == &wndBottom)
+      w->Lower();
+  }
+  if (nFlags & SWP_SHOWWINDOW) ShowWindow(SW_SHOWNA);
+  if (nFlags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+  if (m_hWnd == nullptr) return;
+  wxWindow* w = m_pState->peer;
+  CWnd* around = pAlternateOwner ? pAlternateOwner : GetParent();
+  if (w->IsTopLevel() && around == nullptr) {
+    static_cast<wxTopLevelWindow*>(w)->CentreOnScreen();
+  } else if (around != nullptr && around->GetPeer() != nullptr) {
+    const wxRect outer = around->GetPeer()->GetScreenRect();
+    const wxSize size = w->GetSize();
+    wxPoint pos(outer.x + (outer.width - size.x) / 2, outer.y + (outer.height - size.y) / 2);
+    if (!w->IsTopLevel() && w->GetParent() != nullptr) pos = w->GetParent()->ScreenToClient(pos);
+    w->Move(pos);
+  }
+}
+
+void CWnd::BringWindowToTop() {
+  if (m_hWnd != nullptr) m_pState->peer->Raise();
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const {
+  if (m_hWnd == nullptr) {
+    *lpRect = RECT{0, 0, 0, 0};
+    return;
+  }
+  const wxSize s = m_pState->peer->GetClientSize();
+  *lpRect = RECT{0, 0, s.x, s.y};
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const {
+  if (m_hWnd == nullptr) {
+    *lpRect = RECT{0, 0, 0, 0};
+    return;
+  }
+  *lpRect = platform::ui::FromWxRect(m_pState->peer->GetScreenRect());
+}
+
+void CWnd::ClientToScreen(LPPOINT lpPoint) const {
+  if (m_hWnd == nullptr) return;
+  const wxPoint p = m_pState->peer->ClientToScreen(wxPoint(lpPoint->x, lpPoint->y));
+  lpPoint->x = p.x;
+  lpPoint->y = p.y;
+}
+
+void CWnd::ClientToScreen(LPRECT lpRect) const {
+  POINT a{lpRect->left, lpRect->top}, b{lpRect->right, lpRect->bottom};
+  ClientToScreen(&a);
+  ClientToScreen(&b);
+  *lpRect = RECT{a.x, a.y, b.x, b.y};
+}
+
+void CWnd::ScreenToClient(LPPOINT lpPoint) const {
+  if (m_hWnd == nullptr) return;
+  const wxPoint p = m_pState->peer->ScreenToClient(wxPoint(lpPoint->x, lpPoint->y));
+  lpPoint->x = p.x;
+  lpPoint->y = p.y;
+}
+
+void CWnd::ScreenToClient(LPRECT lpRect) const {
+  POINT a{lpRect->left, lpRect->top}, b{lpRect->right, lpRect->bottom};
+  ScreenToClient(&a);
+  ScreenToClient(&b);
+  *lpRect = RECT{a.x, a.y, b.x, b.y};
+}
+
+void CWnd::SetWindowText(LPCTSTR lpszString) {
+  SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : ""));
+}
+
+void CWnd::GetWindowText(CString& rString) const {
+  const int n = GetWindowTextLength();
+  char* buffer = rString.GetBufferSetLength(n);
+  const int copied = GetWindowText(buffer, n + 1);
+  rString.ReleaseBuffer(copied);
+}
+
+int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const {
+  return static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
+                                                               reinterpret_cast<LPARAM>(lpszStringBuf)));
+}
+
+int CWnd::GetWindowTextLength() const {
+  return static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXTLENGTH, 0, 0));
+}
+
+DWORD CWnd::GetStyle() const {
+  if (m_hWnd == nullptr) return 0;
+  DWORD style = m_pState->style & ~(WS_VISIBLE | WS_DISABLED);
+  if (m_pState->peer->IsShown()) style |= WS_VISIBLE;
+  if (!m_pState->peer->IsThisEnabled()) style |= WS_DISABLED;
+  return style;
+}
+
+DWORD CWnd::GetExStyle() const { return m_hWnd ? m_pState->exStyle : 0; }
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
+  if (m_hWnd == nullptr) return FALSE;
+  const DWORD before = GetStyle();
+  const DWORD after = (before & ~dwRemove) | dwAdd;
+  if (after == before) return FALSE;
+  m_pState->style = after;
+  if ((after ^ before) & WS_VISIBLE) ShowWindow((after & WS_VISIBLE) ? SW_SHOWNA : SW_HIDE);
+  if ((after ^ before) & WS_DISABLED) EnableWindow((after & WS_DISABLED) ? FALSE : TRUE);
+  return TRUE;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT) {
+  if (m_hWnd == nullptr) return FALSE;
+  const DWORD before = m_pState->exStyle;
+  m_pState->exStyle = (before & ~dwRemove) | dwAdd;
+  return m_pState->exStyle != before;
+}
+
+int CWnd::GetDlgCtrlID() const { return m_hWnd ? m_pState->id : 0; }
+
+int CWnd::SetDlgCtrlID(int nID) {
+  const int previous = m_pState->id;
+  m_pState->id = nID;
+  return previous;
+}
+
+// --- Relatives ---------------------------------------------------------------------------------------------------
+
+CWnd* CWnd::GetParent() const {
+  if (m_hWnd == nullptr) return nullptr;
+  return platform::ui::NearestCWnd(m_pState->peer->GetParent());
+}
+
+CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
+  CWnd* previous = GetParent();
+  if (m_hWnd != nullptr && pWndNewParent != nullptr && pWndNewParent->GetPeer() != nullptr)
+    m_pState->peer->Reparent(pWndNewParent->GetPeer());
+  return previous;
+}
+
+CFrameWnd* CWnd::GetParentFrame() const {
+  for (CWnd* p = GetParent(); p != nullptr; p = p->GetParent())
+    if (p->IsKindOf(RUNTIME_CLASS(CFrameWnd))) return static_cast<CFrameWnd*>(p);
+  return nullptr;
+}
+
+CWnd* CWnd::GetTopLevelParent() const {
+  if (m_hWnd == nullptr) return nullptr;
+  CWnd* top = const_cast<CWnd*>(this);
+  while (top->GetStyle() & WS_CHILD) {
+    CWnd* parent = top->GetParent();
+    if (parent == nullptr) break;
+    top = parent;
+  }
+  return top;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const {
+  CFrameWnd* top = IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(const_cast<CWnd*>(this)) : nullptr;
+  for (CFrameWnd* f = GetParentFrame(); f != nullptr; f = f->GetParentFrame()) top = f;
+  return top;
+}
+
+CWnd* CWnd::GetOwner() const { return m_pState->ownerWnd ? m_pState->ownerWnd : GetParent(); }
+
+void CWnd::SetOwner(CWnd* pOwnerWnd) { m_pState->ownerWnd = pOwnerWnd; }
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+  if (m_hWnd == nullptr) return nullptr;
+  for (wxWindow* c : m_pState->peer->GetChildren())
+    if (WndState* s = StateOfPeer(c))
+      if (s->peer == c && s->id == nID) return s->owner;
+  return nullptr;
+}
+
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL) const {
+  if (m_hWnd == nullptr) return nullptr;
+  std::vector<std::shared_ptr<WndLink>> links;
+  CollectDescendants(m_pState->peer, links);
+  for (auto& l : links)
+    if (l->owner != nullptr && l->owner->GetState()->id == nID) return l->owner;
+  return nullptr;
+}
+
+BOOL CWnd::IsChild(const CWnd* pWnd) const {
+  if (m_hWnd == nullptr || pWnd == nullptr || pWnd->m_hWnd == nullptr) return FALSE;
+  for (wxWindow* w = pWnd->GetPeer()->GetParent(); w != nullptr; w = w->GetParent()) {
+    if (w == m_pState->peer) return TRUE;
+    if (w->IsTopLevel()) break;
+  }
+  return FALSE;
+}
+
+// --- Painting --------------------------------------------------------------------------------------------------------
+
+void CWnd::Invalidate(BOOL bErase) {
+  if (m_hWnd == nullptr) return;
+  m_pState->peer->Refresh(bErase != FALSE);
+  if (m_pState->surface) m_pState->surface->Refresh(false);
+}
+
+void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
+  if (m_hWnd == nullptr) return;
+  if (lpRect == nullptr) {
+    Invalidate(bErase);
+    return;
+  }
+  const wxRect r = platform::ui::ToWxRect(*lpRect);
+  m_pState->peer->RefreshRect(r, bErase != FALSE);
+  if (m_pState->surface) m_pState->surface->RefreshRect(r, false);
+}
+
+void CWnd::ValidateRect(LPCRECT) {}
+
+void CWnd::UpdateWindow() {
+  if (m_hWnd == nullptr) return;
+  m_pState->peer->Update();
+  if (m_pState->surface) m_pState->surface->Update();
+}
+
+BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn*, UINT flags) {
+  if (m_hWnd == nullptr) return FALSE;
+  if (flags & RDW_INVALIDATE) InvalidateRect(lpRectUpdate, (flags & RDW_ERASE) ? TRUE : FALSE);
+  if (flags & RDW_UPDATENOW) UpdateWindow();
+  return TRUE;
+}
+
+void CWnd::SetRedraw(BOOL bRedraw) {
+  if (m_hWnd == nullptr) return;
+  wxWindow* w = m_pState->peer;
+  if (!bRedraw && !w->IsFrozen())
+    w->Freeze();
+  else if (bRedraw && w->IsFrozen())
+    w->Thaw();
+}
+
+// --- Input ------------------------------------------------------------------------------------------------------------
+
+CWnd* CWnd::SetCapture() {
+  CWnd* previous = g_captureWnd;
+  if (m_hWnd == nullptr) return previous;
+  if (previous == this) return previous;
+  if (previous != nullptr) ::ReleaseCapture();
+  wxWindow* in = platform::ui::GetInputWindow(this);
+  if (!in->HasCapture()) in->CaptureMouse();
+  g_captureWnd = this;
+  return previous;
+}
+
+CWnd* CWnd::GetCapture() { return g_captureWnd; }
+
+CWnd* CWnd::SetFocus() {
+  CWnd* previous = GetFocus();
+  if (m_hWnd != nullptr) platform::ui::GetInputWindow(this)->SetFocus();
+  return previous;
+}
+
+CWnd* CWnd::GetFocus() { return platform::ui::NearestCWnd(wxWindow::FindFocus()); }
+
+CWnd* CWnd::GetActiveWindow() { return platform::ui::NearestCWnd(wxGetActiveWindow()); }
+
+CWnd* CWnd::SetActiveWindow() {
+  CWnd* previous = GetActiveWindow();
+  if (m_hWnd != nullptr) m_pState->peer->Raise();
+  return previous;
+}
+
+CWnd* CWnd::WindowFromPoint(POINT point) {
+  return platform::ui::NearestCWnd(wxFindWindowAtPoint(wxPoint(point.x, point.y)));
+}
+
+// --- Timers -----------------------------------------------------------------------------------------------------------
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
+  if (m_hWnd == nullptr) return 0;
+  auto it = m_pState->timers.find(nIDEvent);
+  if (it == m_pState->timers.end()) {
+    it = m_pState->timers
+             .emplace(nIDEvent, std::make_unique<WndTimer>(m_pState->link, m_hWnd, nIDEvent, lpfnTimer))
+             .first;
+  } else {
+    it->second->SetProc(lpfnTimer);
+  }
+  it->second->Start(static_cast<int>(nElapse == 0 ? 1 : nElapse));
+  return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+  auto it = m_pState->timers.find(nIDEvent);
+  if (it == m_pState->timers.end()) return FALSE;
+  it->second->Stop();
+  // The timer may be firing right now: it is deleted later.
+  g_stoppedTimers.push_back(std::move(it->second));
+  m_pState->timers.erase(it);
+  return TRUE;
+}
+
+// --- Window classes ---------------------------------------------------------------------------------------------------
+
+LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
+  for (const auto& c : Classes())
+    if (c->style == nClassStyle && c->cursor == hCursor && c->brush == hbrBackground && c->icon == hIcon)
+      return c->name.c_str();
+  char name[96];
+  std::snprintf(name, sizeof name, "Afx:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
+                static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
+  Classes().push_back(std::make_unique<WindowClass>(WindowClass{name, nClassStyle, hCursor, hbrBackground, hIcon}));
+  return Classes().back()->name.c_str();
+}
+
+// --- Win32 window functions ----------------------------------------------------------------------------------------
+
+BOOL IsWindow(HWND hWnd) { return CWnd::FromHandle(hWnd) != nullptr; }
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  return p ? p->SendMessage(message, wParam, lParam) : 0;
+}
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  return p ? p->PostMessage(message, wParam, lParam) : FALSE;
+}
+
+UINT RegisterWindowMessage(LPCTSTR lpString) {
+  static std::map<std::string, UINT> registered;
+  if (lpString == nullptr) return 0;
+  auto it = registered.find(lpString);
+  if (it != registered.end()) return it->second;
+  const UINT number = 0xC000 + static_cast<UINT>(registered.size());
+  registered.emplace(lpString, number);
+  return number;
+}
+
+BOOL ReleaseCapture() {
+  CWnd* p = g_captureWnd;
+  if (p == nullptr) return TRUE;
+  g_captureWnd = nullptr;
+  if (wxWindow* in = platform::ui::GetInputWindow(p))
+    if (in->HasCapture()) in->ReleaseMouse();
+  p->SendMessage(WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HWND GetCapture() { return g_captureWnd ? g_captureWnd->m_hWnd : nullptr; }
+
+HWND GetFocus() { return HandleOf(CWnd::GetFocus()); }
+
+HWND SetFocus(HWND hWnd) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  return p ? HandleOf(p->SetFocus()) : nullptr;
+}
+
+BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  if (p == nullptr) return FALSE;
+  p->ClientToScreen(lpPoint);
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  if (p == nullptr) return FALSE;
+  p->ScreenToClient(lpPoint);
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  if (p == nullptr) return FALSE;
+  p->GetClientRect(lpRect);
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  if (p == nullptr) return FALSE;
+  p->GetWindowRect(lpRect);
+  return TRUE;
+}
+
+BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  if (p == nullptr) return FALSE;
+  p->InvalidateRect(lpRect, bErase);
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND hWnd) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  if (p == nullptr) return FALSE;
+  p->UpdateWindow();
+  return TRUE;
+}
+
+// Keys that the toolkit reports only as "Ctrl", "Shift" or "Alt" are told apart by their X key symbols.
+namespace {
+constexpr int kXkShiftL = 0xFFE1, kXkShiftR = 0xFFE2, kXkControlL = 0xFFE3, kXkControlR = 0xFFE4;
+constexpr int kXkAltL = 0xFFE9, kXkAltR = 0xFFEA;
+bool g_sideKeyDown[6] = {false, false, false, false, false, false};
+int SideKeyIndex(int keysym) {
+  switch (keysym) {
+    case kXkShiftL: return 0;
+    case kXkShiftR: return 1;
+    case kXkControlL: return 2;
+    case kXkControlR: return 3;
+    case kXkAltL: return 4;
+    case kXkAltR: return 5;
+    default: return -1;
+  }
+}
+}  // namespace
+
+void platform::ui::detail::TrackKeyEvent(int rawKeyCode, bool down) {
+  const int i = SideKeyIndex(rawKeyCode);
+  if (i >= 0) g_sideKeyDown[i] = down;
+}
+
+short GetKeyState(int nVirtKey) {
+  auto down = [](bool d) { return static_cast<short>(d ? 0x8000 : 0); };
+  switch (nVirtKey) {
+    case VK_LSHIFT: return down(g_sideKeyDown[0]);
+    case VK_RSHIFT: return down(g_sideKeyDown[1]);
+    case VK_LCONTROL: return down(g_sideKeyDown[2]);
+    case VK_RCONTROL: return down(g_sideKeyDown[3]);
+    case VK_LMENU: return down(g_sideKeyDown[4]);
+    case VK_RMENU: return down(g_sideKeyDown[5]);
+    case VK_SHIFT: return down(wxGetKeyState(WXK_SHIFT) || g_sideKeyDown[0] || g_sideKeyDown[1]);
+    case VK_CONTROL: return down(wxGetKeyState(WXK_CONTROL) || g_sideKeyDown[2] || g_sideKeyDown[3]);
+    case VK_MENU: return down(wxGetKeyState(WXK_ALT) || g_sideKeyDown[4] || g_sideKeyDown[5]);
+    case VK_CAPITAL: return static_cast<short>(wxGetKeyState(WXK_CAPITAL) ? 1 : 0);
+    case VK_NUMLOCK: return static_cast<short>(wxGetKeyState(WXK_NUMLOCK) ? 1 : 0);
+    case VK_SCROLL: return static_cast<short>(wxGetKeyState(WXK_SCROLL) ? 1 : 0);
+    case VK_LBUTTON: return down(wxGetMouseState().LeftIsDown());
+    case VK_RBUTTON: return down(wxGetMouseState().RightIsDown());
+    case VK_MBUTTON: return down(wxGetMouseState().MiddleIsDown());
+    default: break;
+  }
+  if ((nVirtKey >= 'A' && nVirtKey <= 'Z') || (nVirtKey >= '0' && nVirtKey <= '9'))
+    return down(wxGetKeyState(static_cast<wxKeyCode>(nVirtKey)));
+  if (nVirtKey >= static_cast<int>(VK_F1) && nVirtKey <= static_cast<int>(VK_F24))
+    return down(wxGetKeyState(static_cast<wxKeyCode>(WXK_F1 + (nVirtKey - VK_F1))));
+  switch (nVirtKey) {
+    case VK_ESCAPE: return down(wxGetKeyState(WXK_ESCAPE));
+    case VK_RETURN: return down(wxGetKeyState(WXK_RETURN));
+    case VK_SPACE: return down(wxGetKeyState(WXK_SPACE));
+    case VK_TAB: return down(wxGetKeyState(WXK_TAB));
+    case VK_LEFT: return down(wxGetKeyState(WXK_LEFT));
+    case VK_RIGHT: return down(wxGetKeyState(WXK_RIGHT));
+    case VK_UP: return down(wxGetKeyState(WXK_UP));
+    case VK_DOWN: return down(wxGetKeyState(WXK_DOWN));
+    default: return 0;
+  }
+}
+
+short GetAsyncKeyState(int nVirtKey) { return GetKeyState(nVirtKey); }
+
+BOOL GetCursorPos(LPPOINT lpPoint) {
+  const wxPoint p = wxGetMousePosition();
+  lpPoint->x = p.x;
+  lpPoint->y = p.y;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  if (top == nullptr) return FALSE;
+  const wxPoint client = top->ScreenToClient(wxPoint(x, y));
+  top->WarpPointer(client.x, client.y);
+  return TRUE;
+}
+
+DWORD GetMessagePos() {
+  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(static_cast<short>(g_msgPos.x)),
+                                     static_cast<WORD>(static_cast<short>(g_msgPos.y))));
+}
+
+LONG GetMessageTime() { return static_cast<LONG>(g_msgTime); }

@@ -1,0 +1,161 @@
+// The toolkit's UI provider: message boxes, error reports and messages as message dialogs, progress in the main
+// window's status bar, and the toolkit's file, folder and colour dialogs. Texts are GBK inside and converted
+// at this edge; paths come back in the system's GBK form.
+
+#include <wx/app.h>
+#include <wx/colordlg.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+
+#include "platform/core/encoding.h"
+#include "platform/core/profile.h"
+#include "platform/ui/win_app.h"
+#include "platform/ui/wx_bridge.h"
+
+namespace {
+
+using platform::ui::ToWx;
+
+wxWindow* DialogParent() {
+  CWnd* main = AfxGetMainWnd();
+  if (main != nullptr && main->GetPeer() != nullptr) return wxGetTopLevelParent(main->GetPeer());
+  return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+wxString CaptionOr(const char* caption) {
+  if (caption != nullptr && *caption != '\0') return ToWx(caption);
+  return ToWx(platform::AppProfile().GetAppName());
+}
+
+/// MFC's filter "text|pattern|...||" in the toolkit's form "text|pattern|...".
+wxString WildcardOf(const char* filter) {
+  wxString w = ToWx(filter ? filter : "");
+  while (w.EndsWith("|")) w.RemoveLast();
+  return w.empty() ? wxString("*") : w;
+}
+
+class WxUiProvider : public platform::IUiProvider {
+ public:
+  int MessageBox(const char* text, const char* caption, UINT type) override {
+    long style = 0;
+    const UINT buttons = type & MB_TYPEMASK;
+    switch (buttons) {
+      case MB_OKCANCEL:
+      case MB_RETRYCANCEL: style = wxOK | wxCANCEL; break;
+      case MB_YESNO: style = wxYES_NO; break;
+      case MB_YESNOCANCEL:
+      case MB_ABORTRETRYIGNORE: style = wxYES_NO | wxCANCEL; break;
+      default: style = wxOK; break;
+    }
+    switch (type & MB_ICONMASK) {
+      case MB_ICONHAND: style |= wxICON_ERROR; break;
+      case MB_ICONQUESTION: style |= wxICON_QUESTION; break;
+      case MB_ICONEXCLAMATION: style |= wxICON_WARNING; break;
+      case MB_ICONASTERISK: style |= wxICON_INFORMATION; break;
+      default: break;
+    }
+    const UINT def = type & MB_DEFMASK;
+    if (def == MB_DEFBUTTON2) style |= (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
+    if (def == MB_DEFBUTTON3 && (buttons == MB_YESNOCANCEL || buttons == MB_ABORTRETRYIGNORE)) style |= wxCANCEL_DEFAULT;
+    wxMessageDialog dialog(DialogParent(), ToWx(text ? text : ""), CaptionOr(caption), style);
+    if (buttons == MB_RETRYCANCEL) dialog.SetOKCancelLabels(ToWx("重试(&R)"), ToWx("取消"));
+    if (buttons == MB_ABORTRETRYIGNORE)
+      dialog.SetYesNoCancelLabels(ToWx("中止(&A)"), ToWx("重试(&R)"), ToWx("忽略(&I)"));
+    const int answer = dialog.ShowModal();
+    switch (buttons) {
+      case MB_OKCANCEL: return answer == wxID_OK ? IDOK : IDCANCEL;
+      case MB_RETRYCANCEL: return answer == wxID_OK ? IDRETRY : IDCANCEL;
+      case MB_YESNO: return answer == wxID_YES ? IDYES : IDNO;
+      case MB_YESNOCANCEL: return answer == wxID_YES ? IDYES : answer == wxID_NO ? IDNO : IDCANCEL;
+      case MB_ABORTRETRYIGNORE: return answer == wxID_YES ? IDABORT : answer == wxID_NO ? IDRETRY : IDIGNORE;
+      default: return IDOK;
+    }
+  }
+
+  void ReportError(int code, const char* text) override {
+    CString message;
+    message.Format("%s\n\n(%d)", text ? text : "", code);
+    MessageBox(message, nullptr, MB_OK | MB_ICONHAND);
+  }
+
+  void ShowMessage(const char* text) override { MessageBox(text, nullptr, MB_OK | MB_ICONASTERISK); }
+
+  // Progress windows paint themselves; the provider's channel shows the step in the main status bar.
+  void ProgressBegin(const char* text, int lower, int upper) override {
+    m_lower = lower;
+    m_upper = upper;
+    m_text = text ? text : "";
+    ShowStatus(m_text);
+  }
+  void ProgressText(const char* text) override {
+    m_text = text ? text : "";
+    ShowStatus(m_text);
+  }
+  void ProgressStep(int pos) override {
+    CString line;
+    const int span = m_upper - m_lower;
+    if (span > 0)
+      line.Format("%s %d%%", static_cast<const char*>(m_text), static_cast<int>(100LL * (pos - m_lower) / span));
+    else
+      line = m_text;
+    ShowStatus(line);
+  }
+  void ProgressEnd() override { ShowStatus(CString()); }
+
+  bool FileDialog(bool open, const char* filter, const char* defExt, const char* initialPath,
+                  CString& chosen) override {
+    wxString dir, name;
+    if (initialPath != nullptr && *initialPath != '\0') {
+      const wxFileName initial(wxString::FromUTF8(platform::PathToNative(initialPath)));
+      dir = initial.GetPath();
+      name = initial.GetFullName();
+    }
+    const long style = open ? wxFD_OPEN : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(DialogParent(), wxString(), dir, name, WildcardOf(filter), style);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    wxFileName path(dialog.GetPath());
+    // The toolkit does not add the default extension to a name typed without one.
+    if (defExt != nullptr && *defExt != '\0' && !path.HasExt()) path.SetExt(ToWx(defExt));
+    chosen = platform::PathFromNative(path.GetFullPath().utf8_str());
+    return true;
+  }
+
+  bool FolderDialog(const char* title, CString& chosen) override {
+    wxDirDialog dialog(DialogParent(), ToWx(title ? title : ""), wxString(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    chosen = platform::PathFromNative(dialog.GetPath().utf8_str());
+    return true;
+  }
+
+  bool ChooseColor(COLORREF& colour) override {
+    wxColourData data;
+    data.SetColour(wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    wxColourDialog dialog(DialogParent(), &data);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    const wxColour c = dialog.GetColourData().GetColour();
+    colour = RGB(c.Red(), c.Green(), c.Blue());
+    return true;
+  }
+
+ private:
+  static void ShowStatus(const CString& text) {
+    wxWindow* top = DialogParent();
+    wxFrame* frame = wxDynamicCast(top, wxFrame);
+    if (frame != nullptr && frame->GetStatusBar() != nullptr) frame->GetStatusBar()->SetStatusText(ToWx(text), 0);
+  }
+
+  int m_lower = 0;
+  int m_upper = 100;
+  CString m_text;
+};
+
+}  // namespace
+
+platform::IUiProvider& platform::ui::ToolkitUiProvider() {
+  static WxUiProvider provider;
+  return provider;
+}
