@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/image.h>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ui_provider.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/resources.h"
@@ -64,7 +66,15 @@ void RegisterTestResources() {
                                                 platform::ui::MenuEnd(),
                                             });
   platform::ui::RegisterToolBar(IDR_TESTBAR, {16, 15, {ID_CMD_FRAME, ID_SEPARATOR, ID_CMD_VIEW, ID_CMD_NONE}, nullptr});
-  platform::ui::RegisterToolBar(IDR_SECONDBAR, {16, 15, {ID_CMD_APP, ID_CMD_DOC}, nullptr});
+  // Two 16 x 15 button images side by side, the first red, the second blue ("." is transparent).
+  static const char* const kSecondBarXpm[] = {
+      "32 15 3 1", ". c None", "r c #FF0000", "b c #0000FF",
+      "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb", "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb", "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb",
+      "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb", "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb", "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb",
+      "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb", "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb", "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb",
+      "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb", "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb", "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb",
+      "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb", "rrrrrrrrrrrrrrrrbbbbbbbbbbbbbbbb", "................................"};
+  platform::ui::RegisterToolBar(IDR_SECONDBAR, {16, 15, {ID_CMD_APP, ID_CMD_DOC}, kSecondBarXpm});
 }
 
 class CTestDoc : public CDocument {
@@ -132,6 +142,10 @@ class CTestFrame : public CFrameWnd {
     return FALSE;  // not taken: the route goes on
   }
   void OnUpdateCoord(CCmdUI* pCmdUI) { pCmdUI->SetText(m_coordText); }
+  void OnUpdateDocText(CCmdUI* pCmdUI) { pCmdUI->SetText(m_docText); }
+
+ public:
+  CString m_docText = "文档命令";
   DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
@@ -143,6 +157,7 @@ BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
   ON_COMMAND_RANGE(ID_CMD_RANGE1, ID_CMD_RANGE3, OnRange)
   ON_COMMAND_EX(ID_CMD_EX, OnEx)
   ON_UPDATE_COMMAND_UI(ID_PANE_COORD, OnUpdateCoord)
+  ON_UPDATE_COMMAND_UI(ID_CMD_DOC, OnUpdateDocText)
 END_MESSAGE_MAP()
 
 class CTestApp : public CWinApp {
@@ -244,6 +259,14 @@ TEST_F(FrameTest, UpdateHandlersEnableAndCheckMenuItems) {
   file->GetMenuString(ID_CMD_FRAME, text, MF_BYCOMMAND);
   EXPECT_EQ(text, CString("读取三维模型数据(&O)...\tCtrl+O"));
 
+  // An update handler can rename its item.
+  frame->m_docText = "文档命令 (2)";
+  OpenPopup(0);
+  file->GetMenuString(ID_CMD_DOC, text, MF_BYCOMMAND);
+  EXPECT_EQ(text, CString("文档命令 (2)"));
+  EXPECT_EQ(platform::ui::FromWx(ToolkitItem(ID_CMD_DOC)->GetItemLabel()), CString("文档命令 (2)"));
+  EXPECT_TRUE(ToolkitItem(ID_CMD_DOC)->IsEnabled());
+
   // The toolbar toggle is checked while the toolbar shows.
   OpenPopup(1);
   EXPECT_TRUE(frame->GetMenu()->GetSubMenu(1)->GetMenuState(ID_VIEW_TOOLBAR, MF_BYCOMMAND) & MF_CHECKED);
@@ -278,6 +301,15 @@ TEST_F(FrameTest, ToolbarButtonRunsTheCommandAndFollowsItsUpdateHandler) {
   g_calls.clear();
   bar->ProcessWindowEvent(click);
   EXPECT_TRUE(g_calls.empty());
+
+  // Button images come from the resource's picture, one per button, in the bar's button size.
+  wxAuiToolBar* second = static_cast<wxAuiToolBar*>(frame->m_wndSecondBar.GetPeer());
+  const wxImage red = second->FindToolByIndex(0)->GetBitmapBundle().GetBitmap(wxDefaultSize).ConvertToImage();
+  const wxImage blue = second->FindToolByIndex(1)->GetBitmapBundle().GetBitmap(wxDefaultSize).ConvertToImage();
+  EXPECT_EQ(red.GetWidth(), 16);
+  EXPECT_EQ(red.GetRed(3, 3), 255);
+  EXPECT_EQ(blue.GetBlue(3, 3), 255);
+  EXPECT_EQ(blue.GetRed(3, 3), 0);
 
   // The tooltip comes from the string after the line break.
   EXPECT_EQ(platform::ui::FromWx(tb->GetToolShortHelp(platform::ui::ToWxId(ID_CMD_FRAME))), CString("读取数据"));
@@ -346,6 +378,27 @@ TEST_F(FrameTest, MenuChangesShowAfterDrawMenuBar) {
   EXPECT_EQ(static_cast<wxFrame*>(frame->GetPeer())->GetMenuBar()->GetMenuCount(), 2u);
 }
 
+TEST_F(FrameTest, ToolkitProviderIsInstalledAndShowsProgressInTheStatusBar) {
+  EXPECT_EQ(&platform::Ui(), &platform::ui::ToolkitUiProvider());
+  platform::IUiProvider& ui = platform::ui::ToolkitUiProvider();
+  wxStatusBar* bar = static_cast<wxStatusBar*>(frame->m_wndStatusBar.GetPeer());
+  ui.ProgressBegin("读取钻孔", 0, 200);
+  EXPECT_EQ(platform::ui::FromWx(bar->GetStatusText(0)), CString("读取钻孔"));
+  ui.ProgressStep(50);
+  EXPECT_EQ(platform::ui::FromWx(bar->GetStatusText(0)), CString("读取钻孔 25%"));
+  ui.ProgressEnd();
+  EXPECT_TRUE(bar->GetStatusText(0).empty());
+}
+
+TEST_F(FrameTest, ShowsMaximisedOverTheWorkArea) {
+  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  platform::ui::PumpMessages(50);
+  CRect rect;
+  frame->GetWindowRect(&rect);
+  EXPECT_GE(rect.Width(), 1200);  // the Xvfb screen is 1280 wide
+  EXPECT_TRUE(frame->IsWindowVisible());
+}
+
 TEST_F(FrameTest, ChineseFrameTitleReadsBackEqual) {
   const char* title = "甲方设计院三维地质基础应用系统 ";
   frame->SetWindowText(title);
@@ -353,6 +406,64 @@ TEST_F(FrameTest, ChineseFrameTitleReadsBackEqual) {
   frame->GetWindowText(text);
   EXPECT_EQ(text, CString(title));
   EXPECT_EQ(platform::ui::FromWx(static_cast<wxFrame*>(frame->GetPeer())->GetTitle()), CString(title));
+}
+
+// --- The application's loop ------------------------------------------------------------------------------------
+
+class CLoopFrame : public CFrameWnd {
+ protected:
+  LRESULT OnCloseRequest(WPARAM, LPARAM) {
+    SendMessage(WM_CLOSE);
+    return 0;
+  }
+  void OnTimer(UINT_PTR) override { PostQuitMessage(1); }  // only if the loop never ended by itself
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CLoopFrame, CFrameWnd)
+  ON_MESSAGE(WM_USER + 1, OnCloseRequest)
+END_MESSAGE_MAP()
+
+class CLoopApp : public CWinApp {
+ public:
+  int m_idleCalls = 0;
+  BOOL InitInstance() override {
+    CFrameWnd* frame = new CLoopFrame;
+    if (!frame->Create(nullptr, "循环", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100))) return FALSE;
+    m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOW);
+    frame->PostMessage(WM_USER + 1);  // closes the main window once the loop runs
+    frame->SetTimer(99, 5000);
+    return TRUE;
+  }
+  BOOL OnIdle(LONG lCount) override {
+    ++m_idleCalls;
+    return CWinApp::OnIdle(lCount);
+  }
+  int ExitInstance() override {
+    CWinApp::ExitInstance();
+    return 3;
+  }
+};
+
+TEST(Application, RunsItsLoopUntilTheMainWindowCloses) {
+  CLoopApp app;
+  // Arguments arrive as UTF-8 ("数据.mdb") and are kept as GBK.
+  char arg0[] = "/opt/stratomill/bin/stratomill";
+  char arg1[] = "C:/a|b.mdb";
+  char arg2[] = "12";
+  char arg3[] = "-4.2QR2";
+  char arg4[] = "\xE6\x95\xB0\xE6\x8D\xAE.mdb";
+  char* argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
+  EXPECT_EQ(AfxWinMain(5, argv), 3);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_GT(app.m_idleCalls, 0);
+  EXPECT_STREQ(app.m_lpCmdLine, "C:/a|b.mdb 12 -4.2QR2 数据.mdb");
+  ASSERT_EQ(app.GetArgs().GetSize(), 4);
+  EXPECT_EQ(app.GetArgs()[3], CString("数据.mdb"));
+  EXPECT_STREQ(app.m_pszExeName, "stratomill");
+  EXPECT_STREQ(app.m_pszAppName, "stratomill");  // no name given: the program's
+  EXPECT_TRUE(platform::ui::IsToolkitRunning());   // the test's toolkit stays up
+  platform::ui::PumpMessages(20);
 }
 
 // --- Splitters ----------------------------------------------------------------------------------------------

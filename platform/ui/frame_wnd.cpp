@@ -534,8 +534,11 @@ CFrameWnd::CFrameWnd() : m_pFrame(new FrameState) {}
 
 CFrameWnd::~CFrameWnd() {
   if (m_hWnd != nullptr) {
-    // Deleted with its window alive: release the docking manager before the window goes.
+    // Deleted with its window alive: release the docking manager before the window goes; the window's
+    // teardown (in ~CWnd) must not reach the frame's state any more.
     if (m_pFrame->mgr != nullptr) m_pFrame->mgr->UnInit();
+    m_pState->beforeDetach = nullptr;
+    m_pState->childDetached = nullptr;
   }
   if (m_pFrame->shownMenu != nullptr) platform::ui::detail::UnrealizeMenu(m_pFrame->shownMenu);
   delete m_pFrame->mgr;

@@ -437,6 +437,7 @@ int AfxWinMain(int argc, char** argv) {
     return 1;
   }
   app->SetCommandLine(argc, argv);
+  const bool startsToolkit = !platform::ui::IsToolkitRunning();
   if (!platform::ui::InitToolkit(argc, argv)) {
     std::fprintf(stderr, "cannot start the window system (is DISPLAY set?)\n");
     return 1;
@@ -449,7 +450,7 @@ int AfxWinMain(int argc, char** argv) {
     app->Run();
     code = app->ExitInstance();
   }
-  platform::ui::ShutdownToolkit();
+  if (startsToolkit) platform::ui::ShutdownToolkit();
   return code;
 }
 

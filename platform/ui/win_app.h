@@ -149,8 +149,9 @@ PLATFORM_UI_API void AfxSetResourceHandle(HINSTANCE hInstResource);
 /// Ends the message loop after the current message.
 PLATFORM_UI_API void PostQuitMessage(int nExitCode);
 PLATFORM_UI_API void AfxPostQuitMessage(int nExitCode);
-/// Starts the toolkit and runs the application object (see the top of this header). \return the exit code;
-/// 1 when the toolkit cannot start (no display).
+/// Starts the toolkit (unless it runs already) and runs the application object (see the top of this header);
+/// stops the toolkit again when it started it. \return ExitInstance's code; 1 when the toolkit cannot start
+/// (no display).
 PLATFORM_UI_API int AfxWinMain(int argc, char** argv);
 
 namespace platform::ui {
