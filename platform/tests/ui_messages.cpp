@@ -290,20 +290,32 @@ TEST_F(WindowTest, SetCursorInWmSetCursorDecidesTheCursor) {
   HCURSOR cross = LoadCursor(nullptr, IDC_CROSS);
   ASSERT_NE(cross, nullptr);
   EXPECT_EQ(LoadCursor(nullptr, IDC_CROSS), cross);  // stock cursors are shared
+  wxWindow* peer = child.GetPeer();
+  auto move = [&] {
+    wxMouseEvent e(wxEVT_MOTION);
+    e.m_x = 3;
+    e.m_y = 4;
+    e.SetEventObject(peer);
+    peer->ProcessWindowEvent(e);
+  };
+  // Every mouse move asks the window for its cursor first.
   child.cursorToSet = cross;
-  wxSetCursorEvent e(3, 4);
-  e.SetEventObject(child.GetPeer());
-  child.GetPeer()->ProcessWindowEvent(e);
-  EXPECT_TRUE(e.HasCursor());
-  EXPECT_TRUE(e.GetCursor().IsSameAs(platform::ui::CursorOf(cross)));
+  move();
   EXPECT_EQ(GetCursor(), cross);
+  EXPECT_TRUE(peer->GetCursor().IsSameAs(platform::ui::CursorOf(cross)));
 
   // Without a handler the window's class cursor (the arrow) shows.
   child.cursorToSet = nullptr;
-  wxSetCursorEvent plain(3, 4);
-  plain.SetEventObject(child.GetPeer());
-  child.GetPeer()->ProcessWindowEvent(plain);
+  move();
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_TRUE(peer->GetCursor().IsSameAs(platform::ui::CursorOf(LoadCursor(nullptr, IDC_ARROW))));
+
+  // While a window holds the capture it keeps the cursor it has.
+  child.cursorToSet = cross;
+  child.SetCapture();
+  move();
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+  ReleaseCapture();
 
   // A cursor made from pixels: black transparent, a near-black pixel visible.
   const uint32_t pixels[4] = {0x000000, 0x010101, 0x010101, 0x000000};

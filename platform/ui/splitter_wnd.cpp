@@ -351,8 +351,9 @@ void CSplitterWnd::OnLButtonUp(UINT nFlags, CPoint point) {
 
 BOOL CSplitterWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
   if (pWnd == this && nHitTest == HTCLIENT) {
-    POINT p;
-    ::GetCursorPos(&p);
+    // Where the mouse was when the message came.
+    const DWORD pos = ::GetMessagePos();
+    POINT p{GET_X_LPARAM(static_cast<LPARAM>(pos)), GET_Y_LPARAM(static_cast<LPARAM>(pos))};
     ScreenToClient(&p);
     const int ht = m_bTracking ? m_htTrack : HitTest(CPoint(p));
     LPCTSTR cursor = nullptr;

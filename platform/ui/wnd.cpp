@@ -269,7 +269,16 @@ void HandleMouse(const std::shared_ptr<WndLink>& link, wxMouseEvent& e) {
     if (def) e.Skip();
     return;
   }
-  platform::ui::detail::Dispatch(p, msg, flags, PackPoint(e.GetX(), e.GetY()));
+  if (g_captureWnd == nullptr && (msg == WM_MOUSEMOVE || t == wxEVT_LEFT_DOWN || t == wxEVT_RIGHT_DOWN ||
+                                   t == wxEVT_MIDDLE_DOWN)) {
+    // As in Win32, the window chooses the cursor (WM_SETCURSOR) before it sees the mouse message, except while
+    // a window holds the capture.
+    platform::ui::detail::BeginCursorQuery(win);
+    platform::ui::detail::Dispatch(p, WM_SETCURSOR, reinterpret_cast<WPARAM>(p->m_hWnd), MAKELPARAM(HTCLIENT, msg));
+    platform::ui::detail::EndCursorQuery(nullptr);
+    if (link->owner == nullptr) return;
+  }
+  platform::ui::detail::Dispatch(link->owner, msg, flags, PackPoint(e.GetX(), e.GetY()));
   e.Skip();
 }
 
@@ -342,22 +351,6 @@ void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool is
       platform::ui::detail::Dispatch(p, WM_KILLFOCUS,
                                      reinterpret_cast<WPARAM>(HandleOf(platform::ui::NearestCWnd(e.GetWindow()))), 0);
     e.Skip();
-  });
-  w->Bind(wxEVT_SET_CURSOR, [link](wxSetCursorEvent& e) {
-    CWnd* p = link->owner;
-    if (p == nullptr) {
-      e.Skip();
-      return;
-    }
-    wxWindow* win = static_cast<wxWindow*>(e.GetEventObject());
-    platform::ui::detail::BeginCursorQuery(win);
-    platform::ui::detail::Dispatch(p, WM_SETCURSOR, reinterpret_cast<WPARAM>(p->m_hWnd),
-                                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    HCURSOR cursor = nullptr;
-    if (platform::ui::detail::EndCursorQuery(&cursor))
-      e.SetCursor(platform::ui::CursorOf(cursor));
-    else
-      e.Skip();
   });
   w->Bind(wxEVT_MOUSE_CAPTURE_LOST, [link](wxMouseCaptureLostEvent&) {
     CWnd* p = link->owner;
