@@ -1,4 +1,5 @@
 #include "widgetry/fshape.h"
+#include "widgetry/plan_distance.h"
 
 #include <cmath>
 
@@ -16,18 +17,6 @@ namespace {
 
 double PlanDist(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
 
-// Plan distance from (px, py) to the segment (ax, ay)-(bx, by).
-double PlanDistToSegment(double px, double py, double ax, double ay, double bx, double by) {
-  const double dx = bx - ax, dy = by - ay;
-  const double len2 = dx * dx + dy * dy;
-  double t = 0.0;
-  if (len2 > 0.0) {
-    t = ((px - ax) * dx + (py - ay) * dy) / len2;
-    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-  }
-  return PlanDist(px, py, ax + t * dx, ay + t * dy);
-}
-
 }  // namespace
 
 int CFShape::OnShape(const CFPoint& p, float tol) const {
@@ -35,7 +24,7 @@ int CFShape::OnShape(const CFPoint& p, float tol) const {
   if (r == 0.0f) return PlanDist(x, y, p.x, p.y) <= eps ? 1 : 0;
   if (b == 0.0f) {
     const CFPoint s = GetStartPoint(), e = GetEndPoint();
-    return PlanDistToSegment(p.x, p.y, s.x, s.y, e.x, e.y) <= eps ? 1 : 0;
+    return widgetry::detail::PlanDistToSegment(p.x, p.y, s.x, s.y, e.x, e.y) <= eps ? 1 : 0;
   }
   const double rho = PlanDist(x, y, p.x, p.y);
   if (std::fabs(rho - std::fabs(r)) > eps) return 0;

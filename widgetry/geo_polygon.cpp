@@ -1,4 +1,5 @@
 #include "widgetry/geo_polygon.h"
+#include "widgetry/plan_distance.h"
 
 #include <cmath>
 
@@ -18,22 +19,6 @@ void CGeoPolygon::Clear() {
   for (std::vector<int32_t>& list : m_aTriCorner) list.clear();
 }
 
-namespace {
-
-// Plan distance from (px, py) to the segment (ax, ay)-(bx, by).
-double PlanDistToSegment(double px, double py, double ax, double ay, double bx, double by) {
-  const double dx = bx - ax, dy = by - ay;
-  const double len2 = dx * dx + dy * dy;
-  double t = 0.0;
-  if (len2 > 0.0) {
-    t = ((px - ax) * dx + (py - ay) * dy) / len2;
-    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-  }
-  return std::hypot(ax + t * dx - px, ay + t * dy - py);
-}
-
-}  // namespace
-
 int CGeoPolygon::IsPointIn(const CGeoVertex& p) const {
   const size_t n = m_Vertices.size();
   if (n < 3) return 0;
@@ -41,7 +26,7 @@ int CGeoPolygon::IsPointIn(const CGeoVertex& p) const {
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
     const CGeoVertex& a = m_Vertices[i];
     const CGeoVertex& b = m_Vertices[j];
-    if (PlanDistToSegment(p.x, p.y, a.x, a.y, b.x, b.y) <= kBoundaryTolerance) return 1;
+    if (widgetry::detail::PlanDistToSegment(p.x, p.y, a.x, a.y, b.x, b.y) <= kBoundaryTolerance) return 1;
     // A ray towards +x crosses edge a-b when the edge straddles the ray's line; the half-open rule
     // (one end strictly above, the other at or below) counts a corner on the line once.
     if ((a.y > p.y) != (b.y > p.y)) {
