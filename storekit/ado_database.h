@@ -1,0 +1,85 @@
+#pragma once
+// CADODatabase: one open connection to a database through unixODBC. It opens with a connection text (see
+// connection_text.h: the survey program's Access template, a server text, or an ODBC text), runs
+// statements with bound parameters, and brackets statements in transactions. Nothing is thrown: every
+// operation answers TRUE or FALSE and keeps a user-facing text of the last failure (GetLastErrorString),
+// which never holds the password.
+//
+// Drivers: SQLite3 (full SQL, read and write), MDBTools (the survey program's Access files: read only,
+// and the record sets run a plain "SELECT * FROM <table>" and filter, count and order in their own code),
+// FreeTDS (a server). Texts are GBK on this side and UTF-8 at the driver.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/cstring.h"
+#include "platform/core/win_types.h"
+#include "storekit/ado_variant.h"
+#include "storekit/connection_text.h"
+#include "storekit/storekit_export.h"
+
+class CADORecordset;
+
+class STOREKIT_API CADODatabase {
+ public:
+  CADODatabase();
+  /// Closes the connection (an open transaction is rolled back).
+  virtual ~CADODatabase();
+  CADODatabase(const CADODatabase&) = delete;
+  CADODatabase& operator=(const CADODatabase&) = delete;
+
+  /// Opens the database named by `connection` (GBK). A non-empty `user` or `password` takes the place of
+  /// the text's login for a server; the file drivers ignore both (SQLite has no password and MDBTools
+  /// does not check Access passwords). An open connection is closed first.
+  /// \return FALSE (error text set) when the text cannot be mapped or the driver refuses.
+  BOOL Open(const char* connection, const char* user = "", const char* password = "");
+  BOOL IsOpen() const;
+  /// Ends the connection; an open transaction is rolled back. Nothing happens when none is open.
+  void Close();
+
+  /// Runs one statement. `sql` holds a '?' for each value of `params`, which pass as bound parameters
+  /// (GBK texts are converted for the driver; a NULL variant binds NULL). `affected` (may be null)
+  /// receives the number of rows the statement changed, or -1 when the driver does not say.
+  /// \return FALSE (error text set) when no connection is open, the connection is read only, or the
+  /// driver reports an error.
+  BOOL Execute(const char* sql, const std::vector<CADOVariant>& params = std::vector<CADOVariant>(),
+               long* affected = nullptr);
+
+  /// Starts a transaction: statements from here on take effect only at CommitTransaction.
+  /// \return FALSE when no connection is open, a transaction is already open, or the driver refuses.
+  BOOL BeginTransaction();
+  /// Makes the transaction's statements permanent and returns to one statement at a time.
+  BOOL CommitTransaction();
+  /// Undoes every statement of the transaction and returns to one statement at a time.
+  BOOL RollbackTransaction();
+  BOOL IsInTransaction() const { return m_bInTransaction; }
+
+  storekit::DriverKind GetDriverKind() const { return m_nDriver; }
+  /// The database file of a file connection (GBK), "" for a server.
+  const CString& GetDatabaseFile() const { return m_strFile; }
+  /// True when statements that change data are refused: an Access file (MDBTools cannot write).
+  BOOL IsReadOnly() const;
+  /// True when record sets run "SELECT * FROM <table>" and filter, count and order in their own code.
+  BOOL UsesClientSideQueries() const;
+  /// Treats the open connection as the MDBTools driver: client-side queries, every field fetched as text
+  /// and typed by its column, no writes. Lets the Access code path run over an SQLite file.
+  void ForceLimitedDriver(BOOL force) { m_bForceLimited = force; }
+
+  /// The last failure as a user-facing GBK text; "" after a success.
+  const CString& GetLastErrorString() const { return m_strLastError; }
+
+ private:
+  friend class CADORecordset;
+  struct Impl;
+
+  void SetError(const CString& text) { m_strLastError = text; }
+  void ClearError() { m_strLastError.Empty(); }
+
+  std::unique_ptr<Impl> m_pImpl;
+  storekit::DriverKind m_nDriver = storekit::kDriverNone;
+  CString m_strFile;
+  CString m_strPassword;  ///< kept only to scrub it from driver messages
+  BOOL m_bInTransaction = FALSE;
+  BOOL m_bForceLimited = FALSE;
+  CString m_strLastError;
+};

@@ -1,0 +1,362 @@
+#include "storekit/ado_recordset.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/encoding.h"
+#include "storekit/ado_database.h"
+#include "storekit/odbc_link.h"
+
+using storekit::detail::CStatement;
+using storekit::detail::DiagnosticText;
+
+namespace {
+
+enum Category { kCategoryText = 0, kCategoryInteger = 1, kCategoryFloat = 2 };
+
+// Size of one piece of a text field read from the driver.
+constexpr SQLLEN kTextChunk = 4096;
+
+int CategoryOf(SQLSMALLINT type) {
+  switch (type) {
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_BIT: return kCategoryInteger;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL: return kCategoryFloat;
+    default: return kCategoryText;
+  }
+}
+
+// Reads column `column` of the current row as text. \return false on a driver error.
+bool FetchText(SQLHSTMT h, SQLUSMALLINT column, CADOVariant& cell) {
+  std::string data;
+  char buffer[kTextChunk];
+  for (;;) {
+    SQLLEN indicator = 0;
+    const SQLRETURN r = SQLGetData(h, column, SQL_C_CHAR, buffer, kTextChunk, &indicator);
+    if (r == SQL_NO_DATA) break;
+    if (!SQL_SUCCEEDED(r)) return false;
+    if (indicator == SQL_NULL_DATA) {
+      cell = CADOVariant::Null();
+      return true;
+    }
+    if (r == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= kTextChunk)) {
+      data.append(buffer, static_cast<size_t>(kTextChunk - 1));  // a piece of a longer text
+      continue;
+    }
+    data.append(buffer, static_cast<size_t>(indicator));
+    break;
+  }
+  cell = CADOVariant(platform::Utf8ToGbk(data.data(), data.size()));
+  return true;
+}
+
+// Reads one field: typed by its column, or (limited drivers) as text and then typed by its column when the
+// text holds a number of that kind.
+bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, CADOVariant& cell) {
+  if (asText || category == kCategoryText) {
+    if (!FetchText(h, column, cell)) return false;
+    if (category != kCategoryText && cell.GetKind() == CADOVariant::kText) {
+      double number = 0.0;
+      if (storekit::ParseNumber(cell.GetText(), number)) {
+        constexpr double kWholeLimit = 9.0e18;  // inside the range of long long
+        if (category == kCategoryInteger && number > -kWholeLimit && number < kWholeLimit &&
+            static_cast<double>(static_cast<long long>(number)) == number)
+          cell = CADOVariant(static_cast<long long>(number));
+        else
+          cell = CADOVariant(number);
+      }
+    }
+    return true;
+  }
+  SQLLEN indicator = 0;
+  if (category == kCategoryInteger) {
+    SQLBIGINT value = 0;
+    const SQLRETURN r = SQLGetData(h, column, SQL_C_SBIGINT, &value, 0, &indicator);
+    if (!SQL_SUCCEEDED(r)) return false;
+    cell = indicator == SQL_NULL_DATA ? CADOVariant::Null() : CADOVariant(static_cast<long long>(value));
+  } else {
+    double value = 0.0;
+    const SQLRETURN r = SQLGetData(h, column, SQL_C_DOUBLE, &value, 0, &indicator);
+    if (!SQL_SUCCEEDED(r)) return false;
+    cell = indicator == SQL_NULL_DATA ? CADOVariant::Null() : CADOVariant(value);
+  }
+  return true;
+}
+
+// Order of two fields: NULL first, then numbers by value, then texts byte-wise. -1, 0 or 1.
+int CompareCells(const CADOVariant& a, const CADOVariant& b) {
+  auto rank = [](const CADOVariant& v) { return v.IsNumber() ? 1 : (v.GetKind() == CADOVariant::kText ? 2 : 0); };
+  const int ra = rank(a), rb = rank(b);
+  if (ra != rb) return ra < rb ? -1 : 1;
+  if (ra == 1) {
+    if (a.GetKind() == CADOVariant::kInteger && b.GetKind() == CADOVariant::kInteger)
+      return a.GetInteger() < b.GetInteger() ? -1 : (a.GetInteger() > b.GetInteger() ? 1 : 0);
+    double x = 0.0, y = 0.0;
+    a.ToDouble(x);
+    b.ToDouble(y);
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  if (ra == 2) return a.GetText().Compare(b.GetText());
+  return 0;
+}
+
+// WhereEqual's test of one field against a value.
+bool CellEquals(const CADOVariant& cell, const CADOVariant& value) {
+  if (!cell.HasValue()) return false;
+  if (value.IsNumber()) {
+    double c = 0.0, v = 0.0;
+    if (!cell.ToDouble(c)) return false;
+    value.ToDouble(v);
+    return c == v;
+  }
+  if (cell.GetKind() == CADOVariant::kText) return cell.GetText() == value.GetText();
+  double c = 0.0, v = 0.0;
+  if (!storekit::ParseNumber(value.GetText(), v)) return false;
+  cell.ToDouble(c);
+  return c == v;
+}
+
+int FindColumn(const std::vector<CADORecordset::Column>& columns, const char* name) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].name.CompareNoCase(name) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Sorts rows stably by the order columns present among `columns`.
+void SortRows(const CADOQuery& query, const std::vector<CADORecordset::Column>& columns,
+              std::vector<CADORecordset::Row>& rows) {
+  std::vector<int> keys;
+  for (const CString& name : query.GetOrder()) {
+    const int index = FindColumn(columns, name);
+    if (index >= 0) keys.push_back(index);
+  }
+  if (keys.empty()) return;
+  std::stable_sort(rows.begin(), rows.end(), [&keys](const CADORecordset::Row& a, const CADORecordset::Row& b) {
+    for (int k : keys) {
+      const int c = CompareCells(a[static_cast<size_t>(k)], b[static_cast<size_t>(k)]);
+      if (c != 0) return c < 0;
+    }
+    return false;
+  });
+}
+
+// Applies the query's filter, order and selection to the rows of "SELECT * FROM <table>".
+// \return false with an error text when the query names a column the table lacks.
+bool ApplyClientSide(const CADOQuery& query, std::vector<CADORecordset::Column>& columns,
+                     std::vector<CADORecordset::Row>& rows, CString& error) {
+  struct Test {
+    int column;
+    const CADOQuery::Condition* condition;
+  };
+  std::vector<Test> tests;
+  for (const CADOQuery::Condition& c : query.GetConditions()) {
+    const int index = FindColumn(columns, c.column);
+    if (index < 0) {
+      error.Format("数据表 %s 中没有列 %s。", static_cast<const char*>(query.GetTable()),
+                   static_cast<const char*>(c.column));
+      return false;
+    }
+    tests.push_back({index, &c});
+  }
+  int selected = -1;
+  if (query.GetSelection() != CADOQuery::kAllColumns) {
+    selected = FindColumn(columns, query.GetColumn());
+    if (selected < 0) {
+      error.Format("数据表 %s 中没有列 %s。", static_cast<const char*>(query.GetTable()),
+                   static_cast<const char*>(query.GetColumn()));
+      return false;
+    }
+  }
+  for (const CString& name : query.GetOrder()) {
+    if (FindColumn(columns, name) < 0) {
+      error.Format("数据表 %s 中没有列 %s。", static_cast<const char*>(query.GetTable()),
+                   static_cast<const char*>(name));
+      return false;
+    }
+  }
+
+  std::vector<CADORecordset::Row> kept;
+  for (CADORecordset::Row& row : rows) {
+    bool match = true;
+    for (const Test& t : tests) {
+      const CADOVariant& cell = row[static_cast<size_t>(t.column)];
+      switch (t.condition->kind) {
+        case CADOQuery::kEqual: match = CellEquals(cell, t.condition->value); break;
+        case CADOQuery::kEqualOrNull:
+          match = CellEquals(cell, t.condition->value) || (cell.IsNull() && CADOQuery::IsBlank(t.condition->value));
+          break;
+        case CADOQuery::kNotNull: match = cell.HasValue(); break;
+      }
+      if (!match) break;
+    }
+    if (match) kept.push_back(std::move(row));
+  }
+  rows.swap(kept);
+
+  switch (query.GetSelection()) {
+    case CADOQuery::kAllColumns: SortRows(query, columns, rows); break;
+    case CADOQuery::kOneColumn: {
+      SortRows(query, columns, rows);
+      for (CADORecordset::Row& row : rows) row = CADORecordset::Row{row[static_cast<size_t>(selected)]};
+      columns = {columns[static_cast<size_t>(selected)]};
+      break;
+    }
+    case CADOQuery::kCount: {
+      long long count = 0;
+      for (const CADORecordset::Row& row : rows) {
+        if (row[static_cast<size_t>(selected)].HasValue()) ++count;
+      }
+      rows.assign(1, CADORecordset::Row{CADOVariant(count)});
+      columns = {CADORecordset::Column{query.GetAlias(), kCategoryInteger}};
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+CADORecordset::~CADORecordset() { Close(); }
+
+void CADORecordset::Close() {
+  m_bOpen = FALSE;
+  m_columns.clear();
+  m_rows.clear();
+  m_nRow = 0;
+}
+
+BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
+  Close();
+  m_strLastError.Empty();
+  if (database == nullptr || !database->IsOpen()) {
+    m_strLastError = "数据库没有打开。";
+    return FALSE;
+  }
+  if (!query.IsValid()) {
+    m_strLastError = "查询含有无效的表名或列名。";
+    return FALSE;
+  }
+  m_pDatabase = database;
+  const bool clientSide = database->UsesClientSideQueries();
+  std::vector<CADOVariant> params;
+  const CString sql = clientSide ? CString("SELECT * FROM ") + query.GetTable() : query.BuildSql(params);
+
+  CADODatabase::Impl& link = *database->m_pImpl;
+  CStatement statement(link.dbc);
+  CString error;
+  if (!statement.Run(sql, params, link.secrets, error)) {
+    m_strLastError = error;
+    return FALSE;
+  }
+  const SQLHSTMT h = statement.Handle();
+  SQLSMALLINT columnCount = 0;
+  SQLNumResultCols(h, &columnCount);
+  std::vector<Column> columns;
+  for (SQLUSMALLINT c = 1; c <= columnCount; ++c) {
+    SQLCHAR name[256] = {0};
+    SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    SQLDescribeCol(h, c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
+    columns.push_back({platform::Utf8ToGbk(reinterpret_cast<const char*>(name)), CategoryOf(type)});
+  }
+  std::vector<Row> rows;
+  for (;;) {
+    const SQLRETURN r = SQLFetch(h);
+    if (r == SQL_NO_DATA) break;
+    if (!SQL_SUCCEEDED(r)) {
+      m_strLastError = DiagnosticText(SQL_HANDLE_STMT, h, link.secrets);
+      return FALSE;
+    }
+    Row row(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+      if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, clientSide, row[c])) {
+        m_strLastError = DiagnosticText(SQL_HANDLE_STMT, h, link.secrets);
+        return FALSE;
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  if (clientSide) {
+    if (!ApplyClientSide(query, columns, rows, m_strLastError)) return FALSE;
+  } else {
+    // The driver's order of texts follows its collation; ours is byte-wise on GBK everywhere.
+    SortRows(query, columns, rows);
+  }
+  m_columns.swap(columns);
+  m_rows.swap(rows);
+  m_nRow = 0;
+  m_bOpen = TRUE;
+  return TRUE;
+}
+
+CString CADORecordset::GetFieldName(int index) const {
+  if (index < 0 || index >= GetFieldCount()) return CString();
+  return m_columns[static_cast<size_t>(index)].name;
+}
+
+int CADORecordset::GetFieldIndex(const char* name) const { return name == nullptr ? -1 : FindColumn(m_columns, name); }
+
+const CADOVariant* CADORecordset::Cell(int index) const {
+  if (!m_bOpen || IsEof() || index < 0 || index >= GetFieldCount()) return nullptr;
+  return &m_rows[m_nRow][static_cast<size_t>(index)];
+}
+
+BOOL CADORecordset::GetFieldValue(int index, int& value) const {
+  const CADOVariant* cell = Cell(index);
+  if (cell == nullptr) return FALSE;
+  if (!cell->HasValue()) {
+    value = 0;
+    return TRUE;
+  }
+  return cell->ToInt(value) ? TRUE : FALSE;
+}
+
+BOOL CADORecordset::GetFieldValue(int index, double& value) const {
+  const CADOVariant* cell = Cell(index);
+  if (cell == nullptr) return FALSE;
+  if (!cell->HasValue()) {
+    value = 0.0;
+    return TRUE;
+  }
+  return cell->ToDouble(value) ? TRUE : FALSE;
+}
+
+BOOL CADORecordset::GetFieldValue(int index, CString& value, const char*) const {
+  const CADOVariant* cell = Cell(index);
+  if (cell == nullptr) return FALSE;
+  value = cell->ToText();
+  return TRUE;
+}
+
+BOOL CADORecordset::GetFieldValue(int index, CADOVariant& value) const {
+  const CADOVariant* cell = Cell(index);
+  if (cell == nullptr) return FALSE;
+  value = cell->HasValue() ? *cell : CADOVariant::Null();
+  return TRUE;
+}
+
+BOOL CADORecordset::GetFieldValue(const char* name, int& value) const {
+  return GetFieldValue(GetFieldIndex(name), value);
+}
+BOOL CADORecordset::GetFieldValue(const char* name, double& value) const {
+  return GetFieldValue(GetFieldIndex(name), value);
+}
+BOOL CADORecordset::GetFieldValue(const char* name, CString& value, const char* format) const {
+  return GetFieldValue(GetFieldIndex(name), value, format);
+}
+BOOL CADORecordset::GetFieldValue(const char* name, CADOVariant& value) const {
+  return GetFieldValue(GetFieldIndex(name), value);
+}
+
+BOOL CADORecordset::IsFieldNull(const char* name) const {
+  const CADOVariant* cell = Cell(GetFieldIndex(name));
+  return cell != nullptr && !cell->HasValue() ? TRUE : FALSE;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// CADORecordset: the rows of one query (CADOQuery) on an open CADODatabase. Open runs the query and
+// keeps every row in memory, so the record count is exact on every driver and MoveFirst works on
+// forward-only drivers; the current row is then the first. One object serves several queries in turn:
+// each Open closes the previous query.
+//
+// Field values are read by column name (ASCII case ignored) or by position from 0. A NULL field reads as 0
+// into a number and as "" into a text; as a variant it reads as NULL. A field read as a number converts a
+// text that holds a number; otherwise the read fails and the target keeps its value. Reading from a closed
+// record set, at the end, or an unknown column fails the same way.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/cstring.h"
+#include "platform/core/win_types.h"
+#include "storekit/ado_query.h"
+#include "storekit/ado_variant.h"
+#include "storekit/storekit_export.h"
+
+class CADODatabase;
+
+class STOREKIT_API CADORecordset {
+ public:
+  CADORecordset() = default;
+  /// A record set that opens its queries on `database` (not owned) unless Open names another.
+  explicit CADORecordset(CADODatabase* database) : m_pDatabase(database) {}
+  /// Closes an open query.
+  virtual ~CADORecordset();
+  CADORecordset(const CADORecordset&) = delete;
+  CADORecordset& operator=(const CADORecordset&) = delete;
+
+  /// Runs `query` on `database` and buffers its rows; `option` is accepted for the callers' sake and has
+  /// no effect. \return FALSE (GetLastErrorString set; the record set closed and empty) when the database
+  /// is null or closed, the query is invalid, or the driver reports an error.
+  BOOL Open(CADODatabase* database, const CADOQuery& query, int option = 0);
+  /// Open on the database given at construction.
+  BOOL Open(const CADOQuery& query, int option = 0) { return Open(m_pDatabase, query, option); }
+  BOOL IsOpen() const { return m_bOpen; }
+  /// Forgets the rows and columns.
+  void Close();
+
+  /// The number of rows.
+  unsigned GetRecordCount() const { return static_cast<unsigned>(m_rows.size()); }
+  /// True when the current row is past the last (always for a closed or empty record set).
+  BOOL IsEof() const { return m_nRow >= m_rows.size(); }
+  void MoveFirst() { m_nRow = 0; }
+  /// Moves to the next row; past the last row it stays at the end.
+  void MoveNext() {
+    if (m_nRow < m_rows.size()) ++m_nRow;
+  }
+
+  int GetFieldCount() const { return static_cast<int>(m_columns.size()); }
+  /// The name of the column at `index`, "" when out of range.
+  CString GetFieldName(int index) const;
+  /// Position of the column named `name` (ASCII case ignored); -1 when there is none.
+  int GetFieldIndex(const char* name) const;
+  /// True when the query's rows have a column of that name.
+  BOOL HasField(const char* name) const { return GetFieldIndex(name) >= 0; }
+
+  /// The field of the current row: see the top of this header. \return FALSE when it cannot be read.
+  BOOL GetFieldValue(const char* name, int& value) const;
+  BOOL GetFieldValue(const char* name, double& value) const;
+  /// The field as text: NULL gives ""; a number gives its decimal text (CADOVariant::ToText). `format` is
+  /// accepted for the callers' sake (they pass "") and has no effect.
+  BOOL GetFieldValue(const char* name, CString& value, const char* format = "") const;
+  /// The field as it is: NULL, a number or a text.
+  BOOL GetFieldValue(const char* name, CADOVariant& value) const;
+  BOOL GetFieldValue(int index, int& value) const;
+  BOOL GetFieldValue(int index, double& value) const;
+  BOOL GetFieldValue(int index, CString& value, const char* format = "") const;
+  BOOL GetFieldValue(int index, CADOVariant& value) const;
+  /// True when the field of the current row is NULL (FALSE also when it cannot be read).
+  BOOL IsFieldNull(const char* name) const;
+
+  const CString& GetLastErrorString() const { return m_strLastError; }
+
+  /// Column of a buffered result: its name and whether the driver types it as a number.
+  struct Column {
+    CString name;
+    int category;  ///< 0 text or other, 1 whole number, 2 floating point
+  };
+  using Row = std::vector<CADOVariant>;
+
+ private:
+  const CADOVariant* Cell(int index) const;
+
+  CADODatabase* m_pDatabase = nullptr;
+  BOOL m_bOpen = FALSE;
+  std::vector<Column> m_columns;
+  std::vector<Row> m_rows;
+  size_t m_nRow = 0;
+  CString m_strLastError;
+};

@@ -1,0 +1,90 @@
+#include "storekit/ado_variant.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "platform/core/encoding.h"
+
+CADOVariant CADOVariant::Null() {
+  CADOVariant v;
+  v.m_kind = kNull;
+  return v;
+}
+
+bool CADOVariant::ToDouble(double& value) const {
+  switch (m_kind) {
+    case kInteger: value = static_cast<double>(m_integer); return true;
+    case kDouble: value = m_double; return true;
+    case kText: return storekit::ParseNumber(m_text, value);
+    default: return false;
+  }
+}
+
+bool CADOVariant::ToInt(int& value) const {
+  if (m_kind == kInteger) {
+    if (m_integer < std::numeric_limits<int>::min() || m_integer > std::numeric_limits<int>::max()) return false;
+    value = static_cast<int>(m_integer);
+    return true;
+  }
+  double d = 0.0;
+  if (!ToDouble(d)) return false;
+  const double rounded = std::nearbyint(d);  // the default rounding mode: to nearest, halves to even
+  if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max())) return false;
+  value = static_cast<int>(rounded);
+  return true;
+}
+
+CString CADOVariant::ToText() const {
+  CString text;
+  switch (m_kind) {
+    case kInteger: text.Format("%lld", m_integer); break;
+    case kDouble: {
+      platform::CNumericLocaleGuard guard;
+      text.Format("%.15g", m_double);
+      break;
+    }
+    case kText: text = m_text; break;
+    default: break;
+  }
+  return text;
+}
+
+bool CADOVariant::operator==(const CADOVariant& other) const {
+  if (m_kind != other.m_kind) return false;
+  switch (m_kind) {
+    case kInteger: return m_integer == other.m_integer;
+    case kDouble: return m_double == other.m_double;
+    case kText: return m_text == other.m_text;
+    default: return true;
+  }
+}
+
+namespace storekit {
+
+bool ParseNumber(const char* text, double& value) {
+  if (text == nullptr) return false;
+  const char* p = text;
+  while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  // Only plain decimal forms: a sign, then a digit or a point followed by a digit.
+  const char* q = p;
+  if (*q == '+' || *q == '-') ++q;
+  if (!(std::isdigit(static_cast<unsigned char>(q[0])) ||
+        (q[0] == '.' && std::isdigit(static_cast<unsigned char>(q[1])))))
+    return false;
+  for (const char* c = q; *c != '\0'; ++c) {
+    if (*c == 'x' || *c == 'X') return false;  // no hexadecimal forms
+  }
+  platform::CNumericLocaleGuard guard;
+  char* end = nullptr;
+  const double parsed = std::strtod(p, &end);
+  if (end == p) return false;
+  while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
+  if (*end != '\0' || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+}  // namespace storekit
