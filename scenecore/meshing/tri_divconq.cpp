@@ -17,11 +17,14 @@ struct CTriMesher::SortPoint {
 namespace {
 
 // Order of the construction's sorts on one axis: that coordinate first, the other one when the first
-// coordinates are equal by tri_equal. The pivot's tolerance bound is taken once: a difference at or above
-// (|pivot| + 1) * 1e-7 can never be equal, so most comparisons need no full tri_equal test.
+// coordinates are equal. The comparison is exact: equality within the relative tolerance is not
+// transitive, and far from the origin (1e-7 of 3.5e6 is 0.35) it let points of the left half lie right
+// of points of the right half, so that the halves' hulls overlapped and their merge corrupted the mesh.
+// Points equal within the tolerance in both coordinates still sort next to each other and are dropped
+// as duplicates after the sort.
 struct AxisOrder {
-  AxisOrder(double c1, double c2, int ax) : p1(c1), p2(c2), bound((std::fabs(c1) + 1.0) * trirec::kEqualTolerance), axis(ax) {}
-  bool SameCut(double v) const { return std::fabs(v - p1) < bound && trirec::Equal(v, p1); }
+  AxisOrder(double c1, double c2, int ax) : p1(c1), p2(c2), axis(ax) {}
+  bool SameCut(double v) const { return v == p1; }
   template <typename S>
   bool Before(const S& a) const {
     return SameCut(a.xy[axis]) ? a.xy[1 - axis] < p2 : a.xy[axis] < p1;
@@ -30,7 +33,7 @@ struct AxisOrder {
   bool After(const S& a) const {
     return SameCut(a.xy[axis]) ? a.xy[1 - axis] > p2 : a.xy[axis] > p1;
   }
-  double p1, p2, bound;
+  double p1, p2;
   int axis;
 };
 

@@ -167,7 +167,6 @@ CTriMesher::InsertResult CTriMesher::InsertSite(double* insertpoint, TriEdge& se
   TriEdge botlcasing, botrcasing, toplcasing, toprcasing, testtri;
   ShellEdge botlshelle, botrshelle, toplshelle, toprshelle, brokenshelle, checkshelle, rightedge, newedge;
   LocateResult intersect;
-  (void)triflaws;  // the quality phase tests the triangles around the new point here
 
   if (m_verbose > 1) tri_printf(3, "  Inserting (%.12g, %.12g).\n", insertpoint[0], insertpoint[1]);
   if (splitedge == nullptr) {
@@ -365,8 +364,9 @@ CTriMesher::InsertResult CTriMesher::InsertSite(double* insertpoint, TriEdge& se
     if (m_checksegments) {
       TRI_TSPIVOT(horiz, checkshelle);
       if (checkshelle.sh != m_dummysh) {
-        // A shell edge is never flipped; the quality phase tests it for encroachment here.
+        // A shell edge is never flipped; the new point may encroach it instead.
         doflip = false;
+        if (segmentflaws && CheckEdgeEncroach(checkshelle) != 0) success = ENCROACHINGPOINT;
       }
     }
     if (doflip) {
@@ -461,7 +461,8 @@ CTriMesher::InsertResult CTriMesher::InsertSite(double* insertpoint, TriEdge& se
       }
     }
     if (!doflip) {
-      // The quality phase tests the triangle at horiz here when triangle checking is on.
+      // This triangle at the new point is final: judge its quality.
+      if (triflaws) TestTriangle(horiz);
       TRI_LNEXTSELF(horiz);
       TRI_SYM(horiz, testtri);
       if ((leftpoint == first) || (testtri.tri == m_dummytri)) {
@@ -509,7 +510,7 @@ void CTriMesher::DeleteSite(TriEdge& deltri) {
   TRI_TSPIVOT(righttri, rightshelle);
   if (rightshelle.sh != m_dummysh) TRI_TSBOND(deltriright, rightshelle);
   TRI_SETORG(deltri, TRI_ORG(lefttri));
-  // The quality phase tests the remaining triangle here unless no-bisection is set.
+  if (m_nobisect == 0) TestTriangle(deltri);
   TriangleDealloc(lefttri.tri);
   TriangleDealloc(righttri.tri);
 }
@@ -550,7 +551,10 @@ void CTriMesher::TriangulatePolygon(TriEdge& firstedge, TriEdge& lastedge, int e
   }
   if (doflip) {
     Flip(besttri);
-    // The quality phase tests the flipped triangle here when triflaws is set.
+    if (triflaws) {
+      TRI_SYM(besttri, testtri);
+      TestTriangle(testtri);
+    }
   }
   TRI_COPY(besttri, lastedge);
 }

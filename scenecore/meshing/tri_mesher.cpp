@@ -175,6 +175,9 @@ int CTriMesher::TriangulateSteps(const char* switches, TriIO* in, TriIO* out, Tr
   InitRunState();
   ExactInit();
   if (!ParseSwitches(switches)) throw Aborted();
+  // The seed tables hold kMaxSeedEdges entries each: refuse more before any work is done.
+  if (m_poly && !m_refine && !CheckPolyInput(in)) throw Aborted();
+  ResetScoutPassCount();
 
   TransferNodes(in->pPoints, in->pPointAttribs, in->pPointMarkers, in->nPoints, in->nPointAttribs);
   if (m_refine) {
@@ -192,7 +195,12 @@ int CTriMesher::TriangulateSteps(const char* switches, TriIO* in, TriIO* out, Tr
   m_insegments = m_poly ? in->nSegments : 0;
   if (m_useshelles) {
     m_checksegments = true;
-    // Segment insertion and hull enclosure (scouting, digging, conforming splits) join here.
+    // Input without a triangle (all points on one line) has no edge to put a segment on.
+    if (!m_refine && m_triangles.m_items > 0) {
+      if (FormSkeleton(in->pSegments, in->pSegmentMarkers, m_poly ? in->nSegments : 0) == TRI_INTERNAL_ERROR) {
+        return TRI_INTERNAL_ERROR;
+      }
+    }
   }
 
   if (m_poly) {
@@ -203,7 +211,12 @@ int CTriMesher::TriangulateSteps(const char* switches, TriIO* in, TriIO* out, Tr
       m_points.TraversalInit();
       int number = m_firstnumber;
       for (double* p = PointTraverse(); p != nullptr; p = PointTraverse()) SetPointMark(p, number++);
-      // Seed points of holes and regions, carving and the spreading of regional values join here.
+      std::vector<TriEdge> holetris;
+      std::vector<TriEdge> regiontris;
+      if (m_triangles.m_items > 0) {
+        FindSeeds(in, holetris, regiontris);
+        CarveHoles(holetris, in->pRegions, regiontris);
+      }
       if (m_triangles.m_items == 0) {
         tri_printf(200, "没有可剖分的区域!");
         return 0;
@@ -214,11 +227,13 @@ int CTriMesher::TriangulateSteps(const char* switches, TriIO* in, TriIO* out, Tr
     m_regions = 0;
   }
 
-  // The quality phase joins here.
+  if (m_quality) {
+    if (EnforceQuality() == TRI_INTERNAL_ERROR) return TRI_INTERNAL_ERROR;
+  }
 
   m_edges = (3L * m_triangles.m_items + m_hullsize) / 2L;
 
-  // Second-order nodes join here.
+  if (m_order > 1) HighOrder();
 
   if (!m_quiet) tri_printf(3, "\n");
 

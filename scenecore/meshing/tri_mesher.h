@@ -5,10 +5,12 @@
 //
 // Results of Run and Triangulate: 1 success; 0 when carving left no triangle; TRI_INTERNAL_ERROR (-3333)
 // for an internal failure. The mesher never ends the process: exhausted memory, fewer than three input
-// points, input points that all coincide, a bad switch value and bad input in refine mode show their
-// message through tri_printf and give TRI_INTERNAL_ERROR as well.
+// points, input points that all coincide, a bad switch value, bad input in refine mode and more holes or
+// regions than the seed tables hold show their message through tri_printf and give TRI_INTERNAL_ERROR as
+// well.
 
 #include <cstdint>
+#include <vector>
 
 #include "scenecore/meshing/tri_pool.h"
 #include "scenecore/scenecore_export.h"
@@ -68,7 +70,7 @@ class SCENECORE_API CTriMesher {
   char m_szSwitches[kSwitchLength];        ///< switch string of the next run
   int m_nHoleEdge[kMaxSeedEdges][2];       ///< directed edge (point numbers) with hole k on its left
   int m_nRegionEdge[kMaxSeedEdges][2];     ///< directed edge (point numbers) with region k on its left
-  int m_nPassLimit;                        ///< segment-scouting pass limit
+  int m_nPassLimit;                        ///< segment-scouting pass limit (continuations per segment)
 
   /// Switches "pz", pass limit 10, every array pointer of the four records null.
   CTriMesher();
@@ -84,6 +86,14 @@ class SCENECORE_API CTriMesher {
   void Release();
 
   /// Runs the mesher with m_szSwitches on m_in into m_out and m_vorOut.
+  ///
+  /// With `p` (and without `r`) the caller gives m_in.nHoles and m_in.nRegions (each 0 to kMaxSeedEdges)
+  /// with arrays of two and four doubles per entry, and the first nHoles pairs of m_nHoleEdge and nRegions
+  /// pairs of m_nRegionEdge. The run finds the live triangle left of each seed edge, writes its seed point
+  /// (2 * c0 + c1 + c2) / 4 into the hole's or region's x and y (NaN when no triangle lies left of the edge:
+  /// that hole or region is then ignored), writes k + 1 as region k's attribute and reads region k's fourth
+  /// value as its area bound. More entries than the tables hold, a negative count, or a count without its
+  /// array are refused with a message and TRI_INTERNAL_ERROR.
   /// \retval 1 success: m_result holds the mesh (a copy of m_out's fields)
   /// \retval 0 carving left no triangle ("没有可剖分的区域!" was shown); m_result unchanged
   /// \retval TRI_INTERNAL_ERROR internal failure; m_result unchanged
@@ -107,6 +117,12 @@ class SCENECORE_API CTriMesher {
   /// 0 on it.
   double InCircle(const double* pa, const double* pb, const double* pc, const double* pd);
 
+  /// The process-wide count of segment-scouting continuations. Each segment insertion starts it at 0, so a
+  /// run never inherits an earlier run's count; exceeding m_nPassLimit ends the run with TRI_INTERNAL_ERROR.
+  static int ScoutPassCount();
+  /// Sets the scouting pass counter back to 0.
+  static void ResetScoutPassCount();
+
  private:
   friend class CTriMesherTestAccess;
   struct Aborted {};  // unwinds a run after a failure whose message was shown
@@ -123,6 +139,11 @@ class SCENECORE_API CTriMesher {
   struct SplayNode;
   struct SweepEvent;
   struct SortPoint;
+  struct BadFace;
+
+  // Direction of a segment from a vertex: through the triangle, along its left or right edge, or the
+  // rotation about the vertex reached outer space.
+  enum FindDirectionResult { WITHIN = 0, LEFTCOLLINEAR = 1, RIGHTCOLLINEAR = 2, WALKEDOFF = 3 };
 
   // Results of point location and of point insertion.
   enum LocateResult { INTRIANGLE = 0, ONEDGE = 1, ONVERTEX = 2, OUTSIDE = 3 };
@@ -192,6 +213,41 @@ class SCENECORE_API CTriMesher {
   long Reconstruct(const int* trianglelist, const double* triangleattriblist, const double* trianglearealist,
                    int elements, int corners, int attribs, const int* segmentlist, const int* segmentmarkerlist,
                    int numberofsegments);
+
+  // --- segment insertion (tri_segments.cpp); 1 done, 0 not yet (scouting only), TRI_INTERNAL_ERROR ---
+  int FormSkeleton(const int* segmentlist, const int* segmentmarkerlist, int numberofsegments);
+  void MarkHull();
+  int InsertSegment(double* endpoint1, double* endpoint2, int newmark);
+  bool FindSegmentEnd(double* endpoint, TriEdge& searchtri);
+  int ScoutSegment(TriEdge& searchtri, double* endpoint2, int newmark);
+  FindDirectionResult FindDirection(TriEdge& searchtri, const double* endpoint);
+  int SegmentIntersection(TriEdge& splittri, ShellEdge& splitshelle, const double* endpoint2);
+  int ConstrainedEdge(TriEdge& starttri, double* endpoint2, int newmark);
+  void DelaunayFixup(TriEdge& fixuptri, bool leftside);
+  bool DelaunayFixupStep(TriEdge& fixuptri, bool leftside, TriEdge& fartri);
+  int ConformingEdge(double* endpoint1, double* endpoint2, int newmark);
+
+  // --- seeds, holes and regions (tri_carve.cpp) ---
+  bool CheckPolyInput(const TriIO* in);
+  void FindSeeds(TriIO* in, std::vector<TriEdge>& holetris, std::vector<TriEdge>& regiontris);
+  void CarveHoles(const std::vector<TriEdge>& holetris, const double* regionlist,
+                  const std::vector<TriEdge>& regiontris);
+  void InfectHull();
+  void Plague();
+  void RegionPlague(double attribute, double area);
+
+  // --- quality refinement and second-order nodes (tri_quality.cpp) ---
+  int EnforceQuality();
+  int CheckEdgeEncroach(ShellEdge& testedge);
+  void TallyEncs();
+  int RepairEncs(bool flaws);
+  void BadSegmentDealloc(ShellEdge* dyingseg);
+  ShellEdge* BadSegmentTraverse();
+  void TestTriangle(TriEdge& testtri);
+  void EnqueueBadTri(const TriEdge& badtri, double angle, double* insapex, double* insorg, double* insdest);
+  BadFace* DequeueBadTri();
+  void SplitTriangle(BadFace* badtri);
+  void HighOrder();
 
   // --- predicates (tri_predicates.cpp; the inline forms in tri_records.h) ---
   double Ccw(const double* pa, const double* pb, const double* pc);
@@ -314,8 +370,10 @@ class SCENECORE_API CTriMesher {
   double* m_infpoint3;
 
   // Bad-triangle queues of the quality phase: front and tail of each.
-  void* m_queuefront[64];
-  void** m_queuetail[64];
+  BadFace* m_queuefront[64];
+  BadFace** m_queuetail[64];
+
+  std::vector<TriEdge> m_fixupStack;  ///< pending triangles of the Delaunay repair after digging
 
   // Output records of the current run: a failed run frees the arrays it allocated there.
   TriIO* m_runOut;

@@ -456,7 +456,7 @@ TEST_F(Triangulator, ChecksStillHoldAfterNumberingTrianglesWithSegments) {
   m_ui.ClearRecords();
   CTriMesher m;
   SetPoints(m, RandomPoints(40, 9));
-  SetSwitches(m, "pzCnv");
+  SetSwitches(m, "pczCnv");  // c: the hull becomes the boundary, nothing is carved
   ASSERT_EQ(m.Run(), 1);
   EXPECT_TRUE(Shown(kConsistent));
   EXPECT_TRUE(Shown(kDelaunay));
@@ -594,12 +594,21 @@ TEST_F(Triangulator, NothingLeftToMeshReturnsZero) {
 TEST_F(Triangulator, FrontEndStringWithoutRegionsGivesNoAttributes) {
   CTriMesher m;
   SetPoints(m, GridPoints(4));
+  // The boundary of the grid as segments; without them carving would take every triangle.
+  const int ring[12] = {0, 1, 2, 3, 7, 11, 15, 14, 13, 12, 8, 4};
+  m.m_in.nSegments = 12;
+  m.m_in.pSegments = static_cast<int*>(std::malloc(24 * sizeof(int)));
+  for (int k = 0; k < 12; k++) {
+    m.m_in.pSegments[2 * k] = ring[k];
+    m.m_in.pSegments[2 * k + 1] = ring[(k + 1) % 12];
+  }
   SetSwitches(m, "QpazA");
   ASSERT_EQ(m.Run(), 1);
   EXPECT_EQ(m.m_result.nTriangleAttribs, 0);
   EXPECT_EQ(m.m_result.pTriangleAttribs, nullptr);
-  // Every point carries its input number as its marker.
-  for (int i = 0; i < m.m_result.nPoints; i++) EXPECT_EQ(m.m_result.pPointMarkers[i], i);
+  // Every point carries its input number as its marker; carving raises a boundary marker 0 to 1, which
+  // point 0, on the boundary, shows.
+  for (int i = 0; i < m.m_result.nPoints; i++) EXPECT_EQ(m.m_result.pPointMarkers[i], i == 0 ? 1 : i);
   EXPECT_TRUE(m_ui.Messages().empty());
 }
 

@@ -1,0 +1,747 @@
+// The triangulator over planar straight-line graphs: segment insertion (scouting, digging, crossings,
+// conforming splits), holes and regions seeded by directed edges, quality refinement with area and angle
+// bounds, second-order nodes, and the refusals that return instead of writing past a table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/ui_provider.h"
+#include "scenecore/meshing/tri_mesher.h"
+
+namespace {
+
+const char kConsistent[] = "  In my studied opinion, the mesh appears to be consistent.\n";
+const char kDelaunay[] = "  By virtue of my perceptive intelligence, I declare the mesh Delaunay.\n";
+const char kNothingLeft[] = "没有可剖分的区域!";
+constexpr double kPi = 3.14159265358979323846;
+
+// A planar straight-line graph with hole and region seed edges.
+struct Pslg {
+  std::vector<double> xy;
+  std::vector<int> segments;                 // pairs of point numbers
+  std::vector<std::array<int, 2>> holes;     // directed edges with the hole on their left
+  std::vector<std::array<int, 2>> regions;   // directed edges with the region on their left
+  std::vector<double> regionAreas;           // area bound per region (0: none)
+
+  int PointCount() const { return static_cast<int>(xy.size() / 2); }
+  void AddRing(const std::vector<int>& ring) {
+    for (std::size_t k = 0; k < ring.size(); k++) {
+      segments.push_back(ring[k]);
+      segments.push_back(ring[(k + 1) % ring.size()]);
+    }
+  }
+  Pslg Moved(double dx, double dy, double scale) const {
+    Pslg p = *this;
+    for (std::size_t i = 0; i < p.xy.size(); i += 2) {
+      p.xy[i] = xy[i] * scale + dx;
+      p.xy[i + 1] = xy[i + 1] * scale + dy;
+    }
+    for (double& a : p.regionAreas) a *= scale * scale;
+    return p;
+  }
+};
+
+template <typename T>
+T* MallocCopy(const std::vector<T>& v) {
+  T* p = static_cast<T*>(std::malloc(std::max<std::size_t>(v.size(), 1) * sizeof(T)));
+  std::copy(v.begin(), v.end(), p);
+  return p;
+}
+
+// Hands the graph to the mesher, which owns the arrays from here on.
+void Load(CTriMesher& m, const Pslg& g, const char* switches) {
+  m.Release();
+  m.m_in.nPoints = g.PointCount();
+  m.m_in.pPoints = MallocCopy(g.xy);
+  m.m_in.nPointAttribs = 0;
+  m.m_in.nSegments = static_cast<int>(g.segments.size() / 2);
+  m.m_in.pSegments = m.m_in.nSegments > 0 ? MallocCopy(g.segments) : nullptr;
+  m.m_in.nHoles = static_cast<int>(g.holes.size());
+  m.m_in.pHoles = m.m_in.nHoles > 0 ? MallocCopy(std::vector<double>(2 * g.holes.size(), 0.0)) : nullptr;
+  m.m_in.nRegions = static_cast<int>(g.regions.size());
+  m.m_in.pRegions = nullptr;
+  if (m.m_in.nRegions > 0) {
+    std::vector<double> regions(4 * g.regions.size(), 0.0);
+    for (std::size_t k = 0; k < g.regions.size(); k++) regions[4 * k + 3] = k < g.regionAreas.size() ? g.regionAreas[k] : 0.0;
+    m.m_in.pRegions = MallocCopy(regions);
+  }
+  for (std::size_t k = 0; k < g.holes.size(); k++) {
+    m.m_nHoleEdge[k][0] = g.holes[k][0];
+    m.m_nHoleEdge[k][1] = g.holes[k][1];
+  }
+  for (std::size_t k = 0; k < g.regions.size(); k++) {
+    m.m_nRegionEdge[k][0] = g.regions[k][0];
+    m.m_nRegionEdge[k][1] = g.regions[k][1];
+  }
+  std::strncpy(m.m_szSwitches, switches, CTriMesher::kSwitchLength - 1);
+  m.m_szSwitches[CTriMesher::kSwitchLength - 1] = '\0';
+}
+
+// ---- fixtures ------------------------------------------------------------------------------------------
+
+Pslg UnitSquare() {
+  Pslg g;
+  g.xy = {0, 0, 1, 0, 1, 1, 0, 1};
+  g.AddRing({0, 1, 2, 3});
+  return g;
+}
+
+Pslg LShape() {
+  Pslg g;
+  g.xy = {0, 0, 2, 0, 2, 1, 1, 1, 1, 2, 0, 2};
+  g.AddRing({0, 1, 2, 3, 4, 5});
+  return g;
+}
+
+// A 3 x 3 square with a 1 x 1 square hole in its middle.
+Pslg SquareWithHole() {
+  Pslg g;
+  g.xy = {0, 0, 3, 0, 3, 3, 0, 3, 1, 1, 2, 1, 2, 2, 1, 2};
+  g.AddRing({0, 1, 2, 3});
+  g.AddRing({4, 5, 6, 7});
+  g.holes.push_back({4, 5});  // the inner ring runs counterclockwise: the hole lies left of it
+  return g;
+}
+
+// A 2 x 1 rectangle split at x = 1 by a segment from point 4 (1, 0) to point 5 (1, 1).
+Pslg TwoHalves() {
+  Pslg g;
+  g.xy = {0, 0, 2, 0, 2, 1, 0, 1, 1, 0, 1, 1};
+  g.AddRing({0, 4, 1, 2, 5, 3});
+  g.segments.push_back(4);
+  g.segments.push_back(5);
+  return g;
+}
+
+// ---- mesh measures -------------------------------------------------------------------------------------
+
+const double* Pt(const TriIO& r, int i) { return &r.pPoints[2 * i]; }
+
+double TriangleArea(const TriIO& r, int t) {
+  const double* a = Pt(r, r.pTriangles[r.nCorners * t]);
+  const double* b = Pt(r, r.pTriangles[r.nCorners * t + 1]);
+  const double* c = Pt(r, r.pTriangles[r.nCorners * t + 2]);
+  return 0.5 * ((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
+}
+
+double SmallestAngleDegrees(const TriIO& r, int t) {
+  double smallest = 180.0;
+  for (int k = 0; k < 3; k++) {
+    const double* p = Pt(r, r.pTriangles[r.nCorners * t + k]);
+    const double* q = Pt(r, r.pTriangles[r.nCorners * t + (k + 1) % 3]);
+    const double* s = Pt(r, r.pTriangles[r.nCorners * t + (k + 2) % 3]);
+    const double ux = q[0] - p[0], uy = q[1] - p[1], vx = s[0] - p[0], vy = s[1] - p[1];
+    const double angle = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy) * 180.0 / kPi;
+    smallest = std::min(smallest, angle);
+  }
+  return smallest;
+}
+
+std::array<double, 2> Centroid(const TriIO& r, int t) {
+  std::array<double, 2> c = {0, 0};
+  for (int k = 0; k < 3; k++) {
+    c[0] += Pt(r, r.pTriangles[r.nCorners * t + k])[0] / 3.0;
+    c[1] += Pt(r, r.pTriangles[r.nCorners * t + k])[1] / 3.0;
+  }
+  return c;
+}
+
+// The input segment from a to b is made of output segments: their length on its line adds up to its own.
+bool SegmentCovered(const TriIO& r, const double* a, const double* b) {
+  const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+  const double tol = 1e-9 * std::max(1.0, std::max(std::fabs(a[0]), std::fabs(a[1])));
+  auto onSegment = [&](const double* p) {
+    const double cross = (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]);
+    const double along = ((p[0] - a[0]) * (b[0] - a[0]) + (p[1] - a[1]) * (b[1] - a[1])) / len;
+    return std::fabs(cross) / len <= tol && along >= -tol && along <= len + tol;
+  };
+  double covered = 0.0;
+  for (int s = 0; s < r.nSegments; s++) {
+    const double* p = Pt(r, r.pSegments[2 * s]);
+    const double* q = Pt(r, r.pSegments[2 * s + 1]);
+    if (onSegment(p) && onSegment(q)) covered += std::hypot(q[0] - p[0], q[1] - p[1]);
+  }
+  return std::fabs(covered - len) <= 1e-9 * std::max(1.0, len);
+}
+
+// Whether the output has a triangle edge between two points.
+bool HasEdge(const TriIO& r, int a, int b) {
+  for (int t = 0; t < r.nTriangles; t++) {
+    const int* c = &r.pTriangles[r.nCorners * t];
+    for (int k = 0; k < 3; k++) {
+      if ((c[k] == a && c[(k + 1) % 3] == b) || (c[k] == b && c[(k + 1) % 3] == a)) return true;
+    }
+  }
+  return false;
+}
+
+class TriangulatorPslg : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetUiProvider(&m_ui);
+    CTriMesher::ResetScoutPassCount();
+  }
+  void TearDown() override { platform::SetUiProvider(nullptr); }
+
+  bool Shown(const char* text) const {
+    for (const CString& s : m_ui.Messages()) {
+      if (s == text) return true;
+    }
+    return false;
+  }
+  bool ShownContaining(const char* part) const {
+    for (const CString& s : m_ui.Messages()) {
+      if (std::strstr(static_cast<const char*>(s), part) != nullptr) return true;
+    }
+    return false;
+  }
+  // Runs with the mesh checks and expects both to pass and nothing alarming to be shown.
+  void ExpectChecksPass() const {
+    EXPECT_TRUE(Shown(kConsistent));
+    EXPECT_TRUE(Shown(kDelaunay));
+    EXPECT_FALSE(ShownContaining("!! !!"));
+    EXPECT_FALSE(ShownContaining("Internal error"));
+  }
+  void ExpectSegmentsCovered(const TriIO& r, const Pslg& g) const {
+    for (std::size_t s = 0; s < g.segments.size(); s += 2) {
+      EXPECT_TRUE(SegmentCovered(r, &g.xy[2 * g.segments[s]], &g.xy[2 * g.segments[s + 1]]))
+          << "segment " << g.segments[s] << "-" << g.segments[s + 1];
+    }
+  }
+
+  platform::CScriptedUi m_ui;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Segments
+
+// A segment that crosses many Delaunay edges is dug in; a segment through a vertex is continued from it.
+TEST_F(TriangulatorPslg, SegmentsBecomeEdges) {
+  Pslg dig;
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+  for (int j = 0; j < 6; j++) {
+    for (int i = 0; i < 6; i++) {
+      dig.xy.push_back(i + jitter(gen));
+      dig.xy.push_back(j + jitter(gen));
+    }
+  }
+  const int a = dig.PointCount();
+  dig.xy.insert(dig.xy.end(), {-1.0, 0.7, 6.0, 4.3});  // far apart: the segment crosses the whole mesh
+  dig.segments = {a, a + 1};
+
+  Pslg through;  // a row of three points: the segment 0-2 runs through point 1
+  through.xy = {0, 0, 1, 0, 2, 0, 1, 1, 1, -1};
+  through.segments = {0, 2};
+
+  struct Case {
+    const char* name;
+    Pslg g;
+    std::vector<std::array<int, 2>> edges;
+  };
+  const Case cases[] = {{"dug across the mesh", dig, {{a, a + 1}}},
+                        {"through a vertex", through, {{0, 1}, {1, 2}}},
+                        {"square with its diagonal", [] {
+                           Pslg g = UnitSquare();
+                           g.segments.insert(g.segments.end(), {0, 2});
+                           return g;
+                         }(),
+                         {{0, 2}}}};
+  for (const Case& c : cases) {
+    for (const char* switches : {"pczC", "pczCs"}) {
+      SCOPED_TRACE(std::string(c.name) + " / " + switches);
+      m_ui.ClearRecords();
+      CTriMesher m;
+      Load(m, c.g, switches);
+      ASSERT_EQ(m.Run(), 1);
+      ExpectChecksPass();
+      ExpectSegmentsCovered(m.m_result, c.g);
+      if (std::strchr(switches, 's') == nullptr) {
+        // Digging adds no point: the segment is an edge of the mesh as given.
+        EXPECT_EQ(m.m_result.nPoints, c.g.PointCount());
+        for (const auto& e : c.edges) EXPECT_TRUE(HasEdge(m.m_result, e[0], e[1]));
+      }
+    }
+  }
+}
+
+TEST_F(TriangulatorPslg, CrossingSegmentsAreSplitAtTheCrossing) {
+  Pslg g = UnitSquare();
+  g.segments.insert(g.segments.end(), {0, 2, 1, 3});  // both diagonals
+  for (const char* switches : {"pzC", "pzCs", "pzCq20a0.5S0"}) {
+    SCOPED_TRACE(switches);
+    m_ui.ClearRecords();
+    CTriMesher m;
+    Load(m, g, switches);
+    ASSERT_EQ(m.Run(), 1);
+    ExpectChecksPass();
+    const TriIO& r = m.m_result;
+    ASSERT_EQ(r.nPoints, 5);  // the crossing point, even with no Steiner point to spare
+    EXPECT_DOUBLE_EQ(r.pPoints[8], 0.5);
+    EXPECT_DOUBLE_EQ(r.pPoints[9], 0.5);
+    EXPECT_EQ(r.nTriangles, 4);
+    EXPECT_EQ(r.nSegments, 8);
+    ExpectSegmentsCovered(r, g);
+  }
+}
+
+// Random segments among random points, crossing each other freely.
+TEST_F(TriangulatorPslg, RandomCrossingSegments) {
+  Pslg g;
+  std::mt19937 gen(77);
+  std::uniform_real_distribution<double> coord(0.0, 100.0);
+  for (int i = 0; i < 300; i++) g.xy.push_back(coord(gen));
+  std::uniform_int_distribution<int> pick(0, 149);
+  for (int s = 0; s < 40; s++) {
+    const int p = pick(gen);
+    int q = pick(gen);
+    if (q == p) q = (p + 1) % 150;
+    g.segments.push_back(p);
+    g.segments.push_back(q);
+  }
+  for (const char* switches : {"pczC", "pczCs"}) {
+    SCOPED_TRACE(switches);
+    m_ui.ClearRecords();
+    CTriMesher m;
+    Load(m, g, switches);
+    m.m_nPassLimit = 1000;
+    ASSERT_EQ(m.Run(), 1);
+    ExpectChecksPass();
+    ExpectSegmentsCovered(m.m_result, g);
+    EXPECT_GT(m.m_result.nPoints, g.PointCount());  // crossings were added
+  }
+}
+
+// The pass limit bounds the scouting continuations of one segment; nothing carries over.
+TEST_F(TriangulatorPslg, ScoutingPassLimit) {
+  Pslg through;
+  through.xy = {0, 0, 1, 0, 2, 0, 1, 1, 1, -1};
+  through.segments = {0, 2};
+
+  CTriMesher m;
+  Load(m, UnitSquare(), "pzQ");
+  ASSERT_EQ(m.Run(), 1);
+  const int* before = m.m_result.pTriangles;
+
+  m_ui.ClearRecords();
+  TriIO kept = m.m_result;
+  m.m_result.pTriangles = nullptr;  // keep the first result out of Release's reach
+  m.m_result.pPoints = nullptr;
+  m.m_result.pPointMarkers = nullptr;
+  m.m_result.pSegments = nullptr;
+  m.m_result.pSegmentMarkers = nullptr;
+  Load(m, through, "pczQ");
+  m.m_result = kept;
+  m.m_nPassLimit = 0;
+  EXPECT_EQ(m.Run(), TRI_INTERNAL_ERROR);
+  EXPECT_TRUE(m_ui.Messages().empty());  // no text
+  EXPECT_EQ(m.m_result.pTriangles, before);
+  EXPECT_EQ(CTriMesher::ScoutPassCount(), 1);
+
+  // The next run starts afresh; one continuation is within a limit of 1.
+  m.Release();
+  Load(m, through, "pczQ");
+  m.m_nPassLimit = 1;
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_EQ(CTriMesher::ScoutPassCount(), 1);
+  EXPECT_TRUE(HasEdge(m.m_result, 0, 1) && HasEdge(m.m_result, 1, 2));
+  CTriMesher::ResetScoutPassCount();
+  EXPECT_EQ(CTriMesher::ScoutPassCount(), 0);
+
+  // Twelve segments that each need one continuation: the default limit is per segment.
+  Pslg row;
+  for (int i = 0; i <= 24; i++) row.xy.insert(row.xy.end(), {static_cast<double>(i), 0.0});
+  row.xy.insert(row.xy.end(), {12.0, 5.0, 12.0, -5.0});
+  for (int k = 0; k < 12; k++) row.segments.insert(row.segments.end(), {2 * k, 2 * k + 2});
+  m.Release();
+  Load(m, row, "pczQ");
+  ASSERT_EQ(m.Run(), 1);
+  for (int i = 0; i < 24; i++) EXPECT_TRUE(HasEdge(m.m_result, i, i + 1));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Holes and regions
+
+TEST_F(TriangulatorPslg, HoleIsCarved) {
+  Pslg g = SquareWithHole();
+  g.xy.insert(g.xy.end(), {1.5, 1.4});  // point 8, inside the hole: it goes with the hole's triangles
+  m_ui.ClearRecords();
+  CTriMesher m;
+  Load(m, g, "pzC");
+  ASSERT_EQ(m.Run(), 1);
+  ExpectChecksPass();
+  const TriIO& r = m.m_result;
+  EXPECT_EQ(r.nPoints, 8);
+  double area = 0.0;
+  for (int t = 0; t < r.nTriangles; t++) {
+    area += TriangleArea(r, t);
+    const auto c = Centroid(r, t);
+    EXPECT_FALSE(c[0] > 1 && c[0] < 2 && c[1] > 1 && c[1] < 2) << "triangle " << t << " in the hole";
+  }
+  EXPECT_NEAR(area, 8.0, 1e-12);
+  EXPECT_EQ(r.nTriangles, 8);
+  // Remaining points keep their input numbers as markers, boundary point 0 raised from 0 to 1.
+  for (int i = 1; i < r.nPoints; i++) EXPECT_EQ(r.pPointMarkers[i], i);
+  EXPECT_EQ(r.pPointMarkers[0], 1);
+  // The seed is well inside the triangle left of the hole's edge.
+  EXPECT_GT(r.pHoles[0], 1.0);
+  EXPECT_LT(r.pHoles[0], 2.0);
+  EXPECT_GT(r.pHoles[1], 1.0);
+  EXPECT_LT(r.pHoles[1], 2.0);
+  EXPECT_TRUE(Shown("  Input holes: 1\n"));
+  EXPECT_TRUE(Shown("  Mesh segments: 8\n\n"));
+
+  // With O the hole stays meshed.
+  m_ui.ClearRecords();
+  Load(m, g, "pzOQ");
+  ASSERT_EQ(m.Run(), 1);
+  double all = 0.0;
+  for (int t = 0; t < m.m_result.nTriangles; t++) all += TriangleArea(m.m_result, t);
+  EXPECT_NEAR(all, 9.0, 1e-12);
+}
+
+TEST_F(TriangulatorPslg, RegionsCarryTheirAttributes) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<int, 2>> regions;
+    int left, right;  // expected attribute of each half
+  };
+  const Case cases[] = {
+      {"one per half", {{0, 4}, {4, 1}}, 1, 2},
+      {"seeded from the wrong side", {{5, 4}}, 0, 1},  // region 1 lies left of 5->4: the right half
+      {"later region wins", {{0, 4}, {3, 0}}, 2, 0},   // both seed the left half
+      {"edge that is no triangle's", {{4, 0}}, 0, 0},  // outside: ignored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pslg g = TwoHalves();
+    g.regions = c.regions;
+    m_ui.ClearRecords();
+    CTriMesher m;
+    Load(m, g, "pzAC");
+    ASSERT_EQ(m.Run(), 1);
+    ExpectChecksPass();
+    const TriIO& r = m.m_result;
+    ASSERT_EQ(r.nTriangleAttribs, 1);
+    for (int t = 0; t < r.nTriangles; t++) {
+      const int expected = Centroid(r, t)[0] < 1.0 ? c.left : c.right;
+      EXPECT_EQ(r.pTriangleAttribs[t], expected) << "triangle " << t;
+    }
+    for (std::size_t k = 0; k < c.regions.size(); k++) EXPECT_EQ(r.pRegions[4 * k + 2], k + 1.0);
+  }
+  // A region seed edge with no triangle left of it gets no seed point.
+  CTriMesher m;
+  Pslg g = TwoHalves();
+  g.regions = {{4, 0}};
+  Load(m, g, "pzAQ");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_TRUE(std::isnan(m.m_result.pRegions[0]));
+}
+
+TEST_F(TriangulatorPslg, RegionalAreaBounds) {
+  Pslg g = TwoHalves();
+  g.regions = {{0, 4}, {4, 1}};
+  g.regionAreas = {0.005, 0.05};
+  CTriMesher m;
+  Load(m, g, "pzaAQ");
+  ASSERT_EQ(m.Run(), 1);
+  const TriIO& r = m.m_result;
+  double largestRight = 0.0;
+  for (int t = 0; t < r.nTriangles; t++) {
+    const double area = TriangleArea(r, t);
+    if (Centroid(r, t)[0] < 1.0) {
+      EXPECT_LE(area, 0.005);
+      EXPECT_EQ(r.pTriangleAttribs[t], 1.0);
+    } else {
+      EXPECT_LE(area, 0.05);
+      EXPECT_EQ(r.pTriangleAttribs[t], 2.0);
+      largestRight = std::max(largestRight, area);
+    }
+  }
+  EXPECT_GT(largestRight, 0.005);  // each region keeps its own bound
+}
+
+TEST_F(TriangulatorPslg, HoleCoveringEverythingLeavesNothing) {
+  Pslg g = UnitSquare();
+  g.holes.push_back({0, 1});
+  CTriMesher m;
+  Load(m, UnitSquare(), "pzQ");
+  ASSERT_EQ(m.Run(), 1);
+  const TriIO before = m.m_result;
+
+  m_ui.ClearRecords();
+  // The earlier result stays the caller's: take it out of Release's reach, then run.
+  m.m_result.pPoints = nullptr;
+  m.m_result.pPointMarkers = nullptr;
+  m.m_result.pTriangles = nullptr;
+  m.m_result.pSegments = nullptr;
+  m.m_result.pSegmentMarkers = nullptr;
+  Load(m, g, "pzQ");
+  m.m_result = before;
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_TRUE(Shown(kNothingLeft));
+  EXPECT_EQ(m.m_result.pTriangles, before.pTriangles);
+  EXPECT_EQ(m.m_result.nTriangles, before.nTriangles);
+}
+
+TEST_F(TriangulatorPslg, SeedTablesAreNeverOverrun) {
+  struct Case {
+    int holes, regions;
+    const char* message;
+  };
+  const Case cases[] = {
+      {501, 0, "Error:  501 holes given; the mesher takes 0 to 500.\n"},
+      {0, 501, "Error:  501 regions given; the mesher takes 0 to 500.\n"},
+      {-1, 0, "Error:  -1 holes given; the mesher takes 0 to 500.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    m_ui.ClearRecords();
+    CTriMesher m;
+    Load(m, UnitSquare(), "pzQ");
+    m.m_in.nHoles = c.holes;
+    m.m_in.pHoles = static_cast<double*>(std::calloc(2 * 501, sizeof(double)));
+    m.m_in.nRegions = c.regions;
+    m.m_in.pRegions = static_cast<double*>(std::calloc(4 * 501, sizeof(double)));
+    EXPECT_EQ(m.Run(), TRI_INTERNAL_ERROR);
+    EXPECT_TRUE(Shown(c.message));
+    EXPECT_EQ(m.m_result.pTriangles, nullptr);
+  }
+  // 500 holes are taken (all seeded on the same edge).
+  m_ui.ClearRecords();
+  CTriMesher m;
+  Pslg g = SquareWithHole();
+  g.holes.assign(500, {4, 5});
+  Load(m, g, "pzQ");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_EQ(m.m_result.nTriangles, 8);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Quality refinement
+
+struct RefineFixture {
+  const char* name;
+  Pslg g;
+};
+
+std::vector<RefineFixture> RefineFixtures() {
+  return {{"unit square", UnitSquare()}, {"L-shape", LShape()}, {"square with hole", SquareWithHole()}};
+}
+
+// Every triangle meets the area bound and the angle bound (no angle between segments is small here).
+void ExpectQuality(const TriIO& r, double maxArea, double minAngle) {
+  ASSERT_GT(r.nTriangles, 0);
+  for (int t = 0; t < r.nTriangles; t++) {
+    const double area = TriangleArea(r, t);
+    EXPECT_GT(area, 0.0);
+    EXPECT_LE(area, maxArea) << "triangle " << t;
+    EXPECT_GE(SmallestAngleDegrees(r, t), minAngle - 1e-6) << "triangle " << t;
+  }
+}
+
+TEST_F(TriangulatorPslg, RefinementMeetsAreaAndAngleBounds) {
+  for (const RefineFixture& f : RefineFixtures()) {
+    for (const char* switches : {"pzCq30a0.01", "pzCq33a0.002", "pzCq"}) {
+      SCOPED_TRACE(std::string(f.name) + " / " + switches);
+      m_ui.ClearRecords();
+      CTriMesher m;
+      Load(m, f.g, switches);
+      ASSERT_EQ(m.Run(), 1);
+      ExpectChecksPass();
+      const TriIO& r = m.m_result;
+      const bool areaBound = std::strchr(switches, 'a') != nullptr;
+      const double maxArea = areaBound ? std::strtod(std::strchr(switches, 'a') + 1, nullptr) : 1e9;
+      const double minAngle = std::strtod(std::strchr(switches, 'q') + 1, nullptr);
+      ExpectQuality(r, maxArea, minAngle > 0 ? minAngle : 20.0);
+      ExpectSegmentsCovered(r, f.g);
+      double area = 0.0;
+      for (int t = 0; t < r.nTriangles; t++) area += TriangleArea(r, t);
+      const double expected = std::string(f.name) == "unit square" ? 1.0 : (std::string(f.name) == "L-shape" ? 3.0 : 8.0);
+      EXPECT_NEAR(area, expected, 1e-9);
+      if (areaBound) {
+        EXPECT_GT(r.nPoints, f.g.PointCount());
+      }
+    }
+  }
+}
+
+// Far from the origin the mesh is as good as near it: the same fixtures, 100 times larger, at survey
+// coordinates.
+TEST_F(TriangulatorPslg, FarFromTheOrigin) {
+  for (const RefineFixture& f : RefineFixtures()) {
+    for (const std::array<double, 2>& origin : {std::array<double, 2>{0.0, 0.0}, {3.5e6, 4.2e5}, {4.2e5, 3.5e6}}) {
+      SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(origin[0]) + ", " + std::to_string(origin[1]));
+      const Pslg g = f.g.Moved(origin[0], origin[1], 100.0);
+      m_ui.ClearRecords();
+      CTriMesher m;
+      Load(m, g, "pzCq30a50");
+      ASSERT_EQ(m.Run(), 1);
+      ExpectChecksPass();
+      ExpectQuality(m.m_result, 50.0, 30.0);
+      ExpectSegmentsCovered(m.m_result, g);
+      for (int t = 0; t < m.m_result.nTriangles; t++) {
+        const auto c = Centroid(m.m_result, t);
+        const double x = (c[0] - origin[0]) / 100.0, y = (c[1] - origin[1]) / 100.0;
+        EXPECT_FALSE(!g.holes.empty() && x > 1 && x < 2 && y > 1 && y < 2) << "triangle in the hole";
+      }
+    }
+  }
+  // Regions at survey coordinates.
+  Pslg g = TwoHalves().Moved(3.5e6, 4.2e5, 100.0);
+  g.regions = {{0, 4}, {4, 1}};
+  g.regionAreas = {20.0, 200.0};
+  CTriMesher m;
+  Load(m, g, "pzqaAQ");
+  ASSERT_EQ(m.Run(), 1);
+  for (int t = 0; t < m.m_result.nTriangles; t++) {
+    const bool left = Centroid(m.m_result, t)[0] < 3.5e6 + 100.0;
+    EXPECT_EQ(m.m_result.pTriangleAttribs[t], left ? 1.0 : 2.0);
+    EXPECT_LE(TriangleArea(m.m_result, t), left ? 20.0 : 200.0);
+  }
+}
+
+TEST_F(TriangulatorPslg, NoBisectionKeepsTheOutline) {
+  // The outline divided into 0.1 steps, as the front end divides it.
+  Pslg g;
+  std::vector<int> ring;
+  const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int side = 0; side < 4; side++) {
+    for (int i = 0; i < 10; i++) {
+      const double s = i / 10.0;
+      ring.push_back(g.PointCount());
+      g.xy.push_back(corners[side][0] + s * (corners[(side + 1) % 4][0] - corners[side][0]));
+      g.xy.push_back(corners[side][1] + s * (corners[(side + 1) % 4][1] - corners[side][1]));
+    }
+  }
+  g.AddRing(ring);
+  for (const char* switches : {"pzYq20a0.01C", "pzYYq20a0.01C"}) {
+    SCOPED_TRACE(switches);
+    m_ui.ClearRecords();
+    CTriMesher m;
+    Load(m, g, switches);
+    ASSERT_EQ(m.Run(), 1);
+    ExpectChecksPass();
+    const TriIO& r = m.m_result;
+    EXPECT_GT(r.nPoints, g.PointCount());
+    int onOutline = 0;
+    for (int i = 0; i < r.nPoints; i++) {
+      const double x = r.pPoints[2 * i], y = r.pPoints[2 * i + 1];
+      if (x == 0 || x == 1 || y == 0 || y == 1) onOutline++;
+    }
+    EXPECT_EQ(onOutline, 40);
+    EXPECT_EQ(r.nSegments, 40);
+    for (int t = 0; t < r.nTriangles; t++) EXPECT_LE(TriangleArea(r, t), 0.01);
+  }
+}
+
+TEST_F(TriangulatorPslg, SteinerLimitZeroAddsNoPoint) {
+  for (const RefineFixture& f : RefineFixtures()) {
+    SCOPED_TRACE(f.name);
+    m_ui.ClearRecords();
+    CTriMesher m;
+    Load(m, f.g, "pzq30a0.01S0");
+    ASSERT_EQ(m.Run(), 1);
+    EXPECT_EQ(m.m_result.nPoints, f.g.PointCount());
+  }
+  // A limit of 5 adds at most 5 points.
+  CTriMesher m;
+  Load(m, LShape(), "pzQq30a0.01S5");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_EQ(m.m_result.nPoints, 6 + 5);
+}
+
+TEST_F(TriangulatorPslg, SmallAreasAreNotSplit) {
+  // A triangle of area below 0.0001 is left alone however bad its angles; one above is split.
+  // Thin isosceles triangles with no angle above 90 degrees, so no segment is encroached.
+  Pslg g;
+  g.xy = {0, 0, 0.006, 0, 0.003, 0.03};  // area 9e-5, apex angle 11 degrees
+  g.AddRing({0, 1, 2});
+  CTriMesher m;
+  Load(m, g, "pzQq30a0.00001");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_EQ(m.m_result.nPoints, 3);
+  g.xy = {0, 0, 0.006, 0, 0.003, 0.04};  // area 1.2e-4
+  Load(m, g, "pzQq30a0.00001");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_GT(m.m_result.nPoints, 3);
+}
+
+TEST_F(TriangulatorPslg, SecondOrderNodes) {
+  CTriMesher m;
+  Load(m, UnitSquare(), "pzo2eQ");
+  ASSERT_EQ(m.Run(), 1);
+  const TriIO& r = m.m_result;
+  ASSERT_EQ(r.nCorners, 6);
+  ASSERT_EQ(r.nTriangles, 2);
+  EXPECT_EQ(r.nPoints, 4 + r.nEdges);  // one node per edge, after all corners
+  for (int t = 0; t < r.nTriangles; t++) {
+    const int* c = &r.pTriangles[6 * t];
+    for (int k = 0; k < 3; k++) {
+      // Node k + 3 lies opposite corner k.
+      const double* p = Pt(r, c[(k + 1) % 3]);
+      const double* q = Pt(r, c[(k + 2) % 3]);
+      const double* mid = Pt(r, c[3 + k]);
+      EXPECT_GE(c[3 + k], 4);
+      EXPECT_DOUBLE_EQ(mid[0], 0.5 * (p[0] + q[0]));
+      EXPECT_DOUBLE_EQ(mid[1], 0.5 * (p[1] + q[1]));
+      // Midpoints of the outline take its segments' marker (raised to 1 by carving), the diagonal's 0.
+      const bool outline = mid[0] == 0 || mid[0] == 1 || mid[1] == 0 || mid[1] == 1;
+      EXPECT_EQ(r.pPointMarkers[c[3 + k]], outline ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(TriangulatorPslg, OutputSwitchesWithSegments) {
+  const Pslg g = SquareWithHole();
+  CTriMesher m;
+  Load(m, g, "pzPQ");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_EQ(m.m_result.pSegments, nullptr);
+
+  Load(m, g, "pzeQ");
+  ASSERT_EQ(m.Run(), 1);
+  const TriIO& r = m.m_result;
+  ASSERT_NE(r.pSegments, nullptr);
+  EXPECT_EQ(r.nSegments, 8);
+  int marked = 0;
+  for (int e = 0; e < r.nEdges; e++) marked += r.pEdgeMarkers[e] != 0;
+  EXPECT_EQ(marked, 8);  // the segments, all bounding the carved areas
+  for (int s = 0; s < r.nSegments; s++) EXPECT_EQ(r.pSegmentMarkers[s], 1);
+  EXPECT_EQ(r.nHoles, 1);
+  EXPECT_EQ(r.pHoles, m.m_in.pHoles);
+
+  // Without p, c encloses the hull with segments of marker 1.
+  Pslg points;
+  points.xy = {0, 0, 2, 0, 2, 2, 0, 2, 1, 0.5};
+  Load(m, points, "czQ");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_EQ(m.m_result.nSegments, 4);
+  EXPECT_EQ(m.m_result.nTriangles, 4);
+}
+
+// Every trace level runs through the whole of a refining run with holes, regions and crossings.
+TEST_F(TriangulatorPslg, VerboseTraces) {
+  Pslg g = SquareWithHole();
+  g.segments.insert(g.segments.end(), {0, 2});  // crosses the hole's ring twice
+  g.regions = {{1, 2}};
+  CTriMesher m;
+  Load(m, g, "pzAq25a0.5VVV");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_TRUE(Shown("Inserting segments into Delaunay triangulation.\n"));
+  EXPECT_TRUE(Shown("Removing unwanted triangles.\n"));
+  EXPECT_TRUE(Shown("Spreading regional attributes.\n"));
+  EXPECT_TRUE(Shown("Adding Steiner points to enforce quality.\n"));
+  EXPECT_TRUE(Shown("  Queueing bad triangle:\n"));
+  EXPECT_TRUE(ShownContaining("  Splitting edge ("));
+  EXPECT_FALSE(ShownContaining("Internal error"));
+}
+
+}  // namespace
