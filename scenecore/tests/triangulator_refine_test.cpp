@@ -290,6 +290,37 @@ TEST_F(TriangulatorPslg, CrossingSegmentsAreSplitAtTheCrossing) {
     EXPECT_EQ(r.nSegments, 8);
     ExpectSegmentsCovered(r, g);
   }
+  // Each half of a split segment keeps its marker; the outline's 0 is raised to 1 by carving.
+  CTriMesher m;
+  Load(m, g, "pzQ");
+  const int markers[6] = {0, 0, 0, 0, 5, 7};
+  m.m_in.pSegmentMarkers = const_cast<int*>(markers);
+  ASSERT_EQ(m.Run(), 1);
+  m.m_in.pSegmentMarkers = nullptr;
+  const TriIO& r = m.m_result;
+  int counts[8] = {0};
+  for (int s = 0; s < r.nSegments; s++) counts[r.pSegmentMarkers[s]]++;
+  EXPECT_EQ(counts[1], 4);
+  EXPECT_EQ(counts[5], 2);
+  EXPECT_EQ(counts[7], 2);
+}
+
+TEST_F(TriangulatorPslg, InvalidSegmentsAreSkippedWithTheirWarning) {
+  Pslg g = UnitSquare();
+  g.xy.insert(g.xy.end(), {1e-9, 0.0});  // point 4: point 0 within the tolerance
+  g.segments.insert(g.segments.end(), {-1, 2, 0, 9, 0, 4});
+  CTriMesher m;
+  Load(m, g, "pzC");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_TRUE(Shown("Warning:  Invalid first endpoint of segment 5 in input.\n"));
+  EXPECT_TRUE(Shown("Warning:  Invalid second endpoint of segment 6 in input.\n"));
+  EXPECT_TRUE(Shown("Warning:  Endpoints of segment 7 are coincident in input.\n"));
+  ExpectChecksPass();
+  // Quiet runs show nothing.
+  m_ui.ClearRecords();
+  Load(m, g, "pzQ");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_TRUE(m_ui.Messages().empty());
 }
 
 // Random segments among random points, crossing each other freely.
@@ -594,6 +625,32 @@ TEST_F(TriangulatorPslg, FarFromTheOrigin) {
       }
     }
   }
+  // A thin hole: its seed, (2 * c0 + c1 + c2) / 4 of its one triangle, lies 0.1 from an edge, where a
+  // single-precision coordinate (steps of 0.25 at 3.5e6) would put it on that edge or beyond.
+  {
+    const double x0 = 3.5e6, y0 = 4.2e5;
+    Pslg thin;
+    thin.xy = {x0, y0, x0 + 100, y0, x0 + 100, y0 + 100, x0, y0 + 100,
+               x0 + 40, y0 + 30, x0 + 40.45, y0 + 50, x0 + 40, y0 + 70};
+    thin.AddRing({0, 1, 2, 3});
+    thin.AddRing({4, 5, 6});
+    for (const std::array<int, 2>& edge : {std::array<int, 2>{4, 5}, {5, 6}, {6, 4}}) {
+      thin.holes = {edge};
+      m_ui.ClearRecords();
+      CTriMesher m;
+      Load(m, thin, "pzC");
+      ASSERT_EQ(m.Run(), 1);
+      ExpectChecksPass();
+      double area = 0.0;
+      for (int t = 0; t < m.m_result.nTriangles; t++) area += TriangleArea(m.m_result, t);
+      EXPECT_NEAR(area, 10000.0 - 9.0, 1e-6);
+      const double sx = m.m_result.pHoles[0] - x0, sy = m.m_result.pHoles[1] - y0;
+      EXPECT_GT(sx, 40.0);
+      EXPECT_LT(sx, 40.45);
+      EXPECT_GT(sy, 30.0);
+      EXPECT_LT(sy, 70.0);
+    }
+  }
   // Regions at survey coordinates.
   Pslg g = TwoHalves().Moved(3.5e6, 4.2e5, 100.0);
   g.regions = {{0, 4}, {4, 1}};
@@ -644,12 +701,14 @@ TEST_F(TriangulatorPslg, NoBisectionKeepsTheOutline) {
 
 TEST_F(TriangulatorPslg, SteinerLimitZeroAddsNoPoint) {
   for (const RefineFixture& f : RefineFixtures()) {
-    SCOPED_TRACE(f.name);
-    m_ui.ClearRecords();
-    CTriMesher m;
-    Load(m, f.g, "pzq30a0.01S0");
-    ASSERT_EQ(m.Run(), 1);
-    EXPECT_EQ(m.m_result.nPoints, f.g.PointCount());
+    for (const char* switches : {"pzq30a0.01S0", "pzq30a0.01S"}) {
+      SCOPED_TRACE(std::string(f.name) + " / " + switches);
+      m_ui.ClearRecords();
+      CTriMesher m;
+      Load(m, f.g, switches);
+      ASSERT_EQ(m.Run(), 1);
+      EXPECT_EQ(m.m_result.nPoints, f.g.PointCount());
+    }
   }
   // A limit of 5 adds at most 5 points.
   CTriMesher m;
@@ -672,6 +731,54 @@ TEST_F(TriangulatorPslg, SmallAreasAreNotSplit) {
   Load(m, g, "pzQq30a0.00001");
   ASSERT_EQ(m.Run(), 1);
   EXPECT_GT(m.m_result.nPoints, 3);
+}
+
+TEST_F(TriangulatorPslg, SmallAngleBetweenSegmentsIsLeftAlone) {
+  Pslg g;
+  g.xy = {0, 0, 10, 0, 10, 0.5};  // about 2.9 degrees at the origin
+  g.AddRing({0, 1, 2});
+  CTriMesher m;
+  Load(m, g, "pzq20C");
+  ASSERT_EQ(m.Run(), 1);
+  EXPECT_TRUE(ShownContaining("Warning:  Small angle ("));
+  EXPECT_TRUE(Shown("  (0, 0)\n"));
+  ExpectChecksPass();
+  // Away from the sharp corner the angle bound holds.
+  const TriIO& r = m.m_result;
+  for (int t = 0; t < r.nTriangles; t++) {
+    const int* c = &r.pTriangles[3 * t];
+    if (c[0] != 0 && c[1] != 0 && c[2] != 0) {
+      EXPECT_GE(SmallestAngleDegrees(r, t), 20.0 - 1e-6);
+    }
+  }
+}
+
+// Refine mode: a given mesh is rebuilt and refined under the area bounds given per triangle.
+TEST_F(TriangulatorPslg, RebuiltMeshIsRefined) {
+  CTriMesher first;
+  Load(first, LShape(), "pzQ");
+  ASSERT_EQ(first.Run(), 1);
+  const TriIO& given = first.m_result;
+  std::vector<double> areas(static_cast<std::size_t>(given.nTriangles), 0.01);
+
+  CTriMesher m;
+  Pslg points;
+  points.xy.assign(given.pPoints, given.pPoints + 2 * given.nPoints);
+  Load(m, points, "rzqaC");
+  m.m_in.pTriangles = given.pTriangles;  // read only, owned by `first`
+  m.m_in.nTriangles = given.nTriangles;
+  m.m_in.nCorners = 3;
+  m.m_in.nTriangleAttribs = 0;
+  m.m_in.pTriangleAreas = areas.data();
+  ASSERT_EQ(m.Run(), 1);
+  m.m_in.pTriangles = nullptr;
+  m.m_in.pTriangleAreas = nullptr;
+  ExpectChecksPass();
+  EXPECT_TRUE(Shown("Reconstructing mesh.\n"));
+  ExpectQuality(m.m_result, 0.01, 20.0);
+  double area = 0.0;
+  for (int t = 0; t < m.m_result.nTriangles; t++) area += TriangleArea(m.m_result, t);
+  EXPECT_NEAR(area, 3.0, 1e-9);
 }
 
 TEST_F(TriangulatorPslg, SecondOrderNodes) {
