@@ -96,7 +96,10 @@ class SCENECORE_API CTriMesher {
   /// array are refused with a message and TRI_INTERNAL_ERROR.
   /// \retval 1 success: m_result holds the mesh (a copy of m_out's fields)
   /// \retval 0 carving left no triangle ("没有可剖分的区域!" was shown); m_result unchanged
-  /// \retval TRI_INTERNAL_ERROR internal failure; m_result unchanged
+  /// \retval TRI_INTERNAL_ERROR internal failure (a segment end that cannot be located, scouting that
+  ///         walks off the mesh or needs more than m_nPassLimit continuations for one segment, parallel
+  ///         crossing segments, a failed segment split, a segment split that ran out of precision), or
+  ///         input refused with its message; m_result unchanged
   int Run();
 
   /// The run proper on caller-given records. Output arrays are allocated when their field is null.

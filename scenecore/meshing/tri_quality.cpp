@@ -121,6 +121,11 @@ int CTriMesher::RepairEncs(bool flaws) {
       TriEdge enctri, testtri;
       ShellEdge testsh;
       SH_STPIVOT(currentenc, enctri);
+      if (enctri.tri == m_dummytri) {
+        // Work from the side that has a triangle.
+        SH_SSYMSELF(currentenc);
+        SH_STPIVOT(currentenc, enctri);
+      }
       TRI_LNEXT(enctri, testtri);
       TRI_TSPIVOT(testtri, testsh);
       bool acuteorg = testsh.sh != m_dummysh;
