@@ -269,24 +269,10 @@ void CTriMesher::RegionPlague(double attribute, double area) {
     TRI_UNINFECT(testtri);
     if (m_regionattrib) SetElemAttribute(testtri, m_eextras, attribute);
     if (m_vararea) SetAreaBound(testtri, area);
-    if (m_verbose > 2) {
-      testtri.orient = 0;
-      double* o = TRI_ORG(testtri);
-      double* d = TRI_DEST(testtri);
-      double* a = TRI_APEX(testtri);
-      tri_printf(3, "    Checking (%.12g, %.12g) (%.12g, %.12g) (%.12g, %.12g)\n", o[0], o[1], d[0], d[1], a[0], a[1]);
-    }
     for (testtri.orient = 0; testtri.orient < 3; testtri.orient++) {
       TRI_SYM(testtri, neighbor);
       TRI_TSPIVOT(testtri, neighborshelle);
       if ((neighbor.tri != m_dummytri) && !TRI_INFECTED(neighbor) && (neighborshelle.sh == m_dummysh)) {
-        if (m_verbose > 2) {
-          double* o = TRI_ORG(neighbor);
-          double* d = TRI_DEST(neighbor);
-          double* a = TRI_APEX(neighbor);
-          tri_printf(3, "    Marking (%.12g, %.12g) (%.12g, %.12g) (%.12g, %.12g)\n", o[0], o[1], d[0], d[1], a[0],
-                     a[1]);
-        }
         TRI_INFECT(neighbor);
         void*** regiontri = static_cast<void***>(PoolAlloc(m_viri));
         *regiontri = neighbor.tri;

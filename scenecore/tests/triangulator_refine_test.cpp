@@ -717,6 +717,49 @@ TEST_F(TriangulatorPslg, SteinerLimitZeroAddsNoPoint) {
   EXPECT_EQ(m.m_result.nPoints, 6 + 5);
 }
 
+// An encroached segment with one end on another segment is split on a concentric shell around that end
+// (half the power of two nearest its length); one with both ends or neither in its middle.
+TEST_F(TriangulatorPslg, EncroachedSegmentSplitPoint) {
+  // A 10 x 10 outline in steps of 2.5, short enough that no outline segment is encroached; point 14 is
+  // (0, 5), then come (3, 5), (6, 5) and the encroaching point.
+  Pslg outline;
+  std::vector<int> ring;
+  const double corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (int side = 0; side < 4; side++) {
+    for (int i = 0; i < 4; i++) {
+      ring.push_back(outline.PointCount());
+      outline.xy.push_back(corners[side][0] + i * 0.25 * (corners[(side + 1) % 4][0] - corners[side][0]));
+      outline.xy.push_back(corners[side][1] + i * 0.25 * (corners[(side + 1) % 4][1] - corners[side][1]));
+    }
+  }
+  outline.AddRing(ring);
+  ASSERT_EQ(outline.xy[28], 0.0);
+  ASSERT_EQ(outline.xy[29], 5.0);
+  struct Case {
+    const char* name;
+    std::vector<int> segment;
+    double px;      // x of the encroaching point, 0.3 above the segment's line y = 5
+    double splitx;  // where the first split goes
+  };
+  const Case cases[] = {
+      {"end on the outline", {14, 16}, 1.5, 2.0},
+      {"the same, given the other way", {16, 14}, 1.5, 2.0},
+      {"free segment", {16, 17}, 4.5, 4.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pslg g = outline;
+    g.xy.insert(g.xy.end(), {3, 5, 6, 5, c.px, 5.3});
+    g.segments.insert(g.segments.end(), c.segment.begin(), c.segment.end());
+    CTriMesher m;
+    Load(m, g, "pzqS1Q");  // one Steiner point: the first split only
+    ASSERT_EQ(m.Run(), 1);
+    ASSERT_EQ(m.m_result.nPoints, 20);
+    EXPECT_DOUBLE_EQ(m.m_result.pPoints[38], c.splitx);
+    EXPECT_DOUBLE_EQ(m.m_result.pPoints[39], 5.0);
+  }
+}
+
 TEST_F(TriangulatorPslg, SmallAreasAreNotSplit) {
   // A triangle of area below 0.0001 is left alone however bad its angles; one above is split.
   // Thin isosceles triangles with no angle above 90 degrees, so no segment is encroached.
