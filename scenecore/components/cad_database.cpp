@@ -1,0 +1,285 @@
+#include "scenecore/components/cad_database.h"
+
+#include <unordered_set>
+
+#include "platform/core/ui_provider.h"
+#include "scenecore/components/basic_kinds.h"
+#include "scenecore/components/draw_helpers.h"
+#include "scenecore/components/octree.h"
+#include "scenecore/view/viewport.h"
+#include "widgetry/planar_functions.h"
+#include "widgetry/platform_option.h"
+
+namespace {
+constexpr SCENE_SETUPS kDefaultSceneSetups = {0, 8, 0, 0, 0};
+}  // namespace
+
+CKvCADDataBase::CKvCADDataBase()
+    : m_dOffset{0.0, 0.0, 0.0},
+      m_dScale{1.0, 1.0, 1.0},
+      m_pOctaTree(nullptr),
+      m_SceneSetups(kDefaultSceneSetups),
+      m_pFrame(nullptr),
+      m_bModified(0) {}
+
+CKvCADDataBase::~CKvCADDataBase() {
+  DeleteOctree();
+  for (int t = 0; t < kTypeCount; ++t) {
+    m_mapGouJian[t].RemoveAll();
+    m_aryGouJian[t].RemoveAll();
+  }
+  // m_Contain, declared first, is destroyed last and deletes every component.
+}
+
+IViewPort* CKvCADDataBase::ActiveViewPort() const { return GetFrameActiveViewPort(m_pFrame); }
+
+// ---- Virtual operations ----------------------------------------------------------------------------------
+
+void CKvCADDataBase::CalExtent() {
+  OldType::CKvBox3D box = scenecore::draw::EmptyBox();
+  for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;)
+    scenecore::draw::Include(box, m_Contain.GetNext(pos)->m_Extent);
+  if (box.xmin > box.xmax || box.ymin > box.ymax || box.zmin > box.zmax) box = OldType::CKvBox3D();
+  m_Extent = box;
+}
+
+int CKvCADDataBase::IsVisible(CGouJian3D* pGouJian) {
+  return pGouJian->get_m_byteStatus() != kStatusHidden ? 1 : 0;
+}
+
+CGouJian3D* CKvCADDataBase::FindGouJian(DWORD id) { return m_Contain.FindGouJian(id); }
+
+DWORD CKvCADDataBase::GetNextID(BYTE type) { return m_Contain.GetNextID(type); }
+
+int CKvCADDataBase::DeleteGouJian(CGouJian3DList& list) {
+  int all = 1;
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+    if (DeleteGouJian(list.GetNext(pos)) == 0) all = 0;
+  return all;
+}
+
+int CKvCADDataBase::DeleteGouJian(CGouJian3D* pGouJian) {
+  if (!m_Contain.Contains(pGouJian)) return 0;
+  IViewPort* view = ActiveViewPort();
+  OnDelGouJian(pGouJian);
+  m_Contain.DeleteGouJian(pGouJian);
+  m_bModified = 1;
+  if (view != nullptr) view->InvalidateViewPort();
+  return 1;
+}
+
+int CKvCADDataBase::AddGouJian(CGouJian3DList& list) {
+  int all = 1;
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+    if (AddGouJian(list.GetNext(pos)) == 0) all = 0;
+  return all;
+}
+
+int CKvCADDataBase::AddGouJian(CGouJian3D* pGouJian) {
+  if (m_Contain.AddGoujian(pGouJian) == 0) return 0;
+  OnAddGouJian(pGouJian);
+  m_bModified = 1;
+  if (IViewPort* view = ActiveViewPort()) view->InvalidateViewPort();
+  return 1;
+}
+
+void CKvCADDataBase::Undo(CWnd* pWnd) {
+  CGouJian3DList list;
+  COperTypeArray opers;
+  m_Contain.Undo(pWnd, list, opers);
+  BeforeUndo(list);
+  int i = 0;
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr; ++i) {
+    CGouJian3D* gj = list.GetNext(pos);
+    if (opers[i] == OPER_DEL)
+      OnDelGouJian(gj);
+    else
+      OnAddGouJian(gj);
+  }
+  AfterUndo(list);
+  MergeViewPortObjects(list, opers);
+  m_bModified = 1;
+  platform::InvalidateWindow(pWnd, true);
+}
+
+void CKvCADDataBase::Redo(CWnd* pWnd) {
+  CGouJian3DList list;
+  COperTypeArray opers;
+  m_Contain.Redo(pWnd, list, opers);
+  BeforeRedo(list);
+  int i = 0;
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr; ++i) {
+    CGouJian3D* gj = list.GetNext(pos);
+    if (opers[i] == OPER_DEL)
+      OnDelGouJian(gj);
+    else
+      OnAddGouJian(gj);
+  }
+  AfterRedo(list);
+  MergeViewPortObjects(list, opers);
+  m_bModified = 1;
+  platform::InvalidateWindow(pWnd, true);
+}
+
+void CKvCADDataBase::BeforeUndo(CGouJian3DList&) {}
+void CKvCADDataBase::AfterUndo(CGouJian3DList&) {}
+void CKvCADDataBase::BeforeRedo(CGouJian3DList&) {}
+void CKvCADDataBase::AfterRedo(CGouJian3DList&) {}
+
+void CKvCADDataBase::OnAddGouJian(CGouJian3D* pGouJian) {
+  m_mapGouJian[pGouJian->get_Gjlx()].SetAt(pGouJian->m_dwGouJianID, pGouJian);
+  if (!pGouJian->m_bCalculated) {
+    pGouJian->OnCalcParameters();
+    pGouJian->CalExtent();
+    pGouJian->m_bCalculated = 1;
+  }
+  if (m_pOctaTree != nullptr) {
+    OctreeInsert(pGouJian);
+    ++m_pOctaTree->m_nCount;
+  }
+}
+
+void CKvCADDataBase::OnDelGouJian(CGouJian3D* pGouJian) {
+  pGouJian->OnDestroy();
+  m_mapGouJian[pGouJian->get_Gjlx()].RemoveKey(pGouJian->m_dwGouJianID);
+  if (m_pOctaTree != nullptr && m_octreeSlots.count(pGouJian) != 0) {
+    OctreeRemove(pGouJian);
+    --m_pOctaTree->m_nCount;
+  }
+}
+
+void CKvCADDataBase::EmbraceNewGouJian(CGouJian3D*) {}
+void CKvCADDataBase::MergeViewPortObjects(CGouJian3DList&, COperTypeArray&) {}
+void CKvCADDataBase::RemoveGjFromViewPortObjects(CGouJian3D*) {}
+void CKvCADDataBase::Start() { m_Contain.Start(); }
+void CKvCADDataBase::UndoInit() { m_Contain.UndoInit(); }
+int CKvCADDataBase::CanUndo() { return m_Contain.CanUndo(); }
+int CKvCADDataBase::CanRedo() { return m_Contain.CanRedo(); }
+
+// ---- Other operations ------------------------------------------------------------------------------------
+
+void CKvCADDataBase::InitMe() {
+  DeleteOctree();
+  for (int t = 0; t < kTypeCount; ++t) {
+    m_mapGouJian[t].RemoveAll();
+    m_aryGouJian[t].RemoveAll();
+  }
+  m_Contain.DestroyData();
+}
+
+void CKvCADDataBase::DeleteOctree() {
+  delete m_pOctaTree;
+  m_pOctaTree = nullptr;
+  m_octreeSlots.clear();
+  m_octreeHoles.clear();
+}
+
+void CKvCADDataBase::OctreeInsert(CGouJian3D* pGouJian) {
+  if (m_octreeSlots.count(pGouJian) != 0) OctreeRemove(pGouJian);
+  const OldType::CKvBox3D& e = pGouJian->m_Extent;
+  OldType::CKvOctaNode* node =
+      m_pOctaTree->Insert(pGouJian, static_cast<float>(e.xmin), static_cast<float>(e.ymin), static_cast<float>(e.zmin),
+                          static_cast<float>(e.xmax), static_cast<float>(e.ymax), static_cast<float>(e.zmax));
+  m_octreeSlots[pGouJian] = OctreeSlot{node, node->m_aryData.GetSize() - 1};
+}
+
+void CKvCADDataBase::OctreeRemove(CGouJian3D* pGouJian) {
+  // The entry is cleared in place so that the other items of the node keep their order and indices; a
+  // node whose entries are mostly cleared is compacted.
+  const auto it = m_octreeSlots.find(pGouJian);
+  OldType::CKvOctaNode* node = it->second.node;
+  node->m_aryData[it->second.index] = nullptr;
+  m_octreeSlots.erase(it);
+  int& holes = m_octreeHoles[node];
+  ++holes;
+  CPtrArray& items = node->m_aryData;
+  if (2 * holes <= items.GetSize()) return;
+  int kept = 0;
+  for (int i = 0; i < items.GetSize(); ++i) {
+    void* item = items[i];
+    if (item == nullptr) continue;
+    items[kept] = item;
+    m_octreeSlots[static_cast<CGouJian3D*>(item)].index = kept;
+    ++kept;
+  }
+  items.SetSize(kept);
+  m_octreeHoles.erase(node);
+}
+
+void CKvCADDataBase::CreateOctaTree() {
+  DeleteOctree();
+  m_pOctaTree = new OldType::CKvOctaTree;
+  m_pOctaTree->Create(static_cast<float>(m_Extent.xmin), static_cast<float>(m_Extent.ymin),
+                      static_cast<float>(m_Extent.zmin), static_cast<float>(m_Extent.xmax),
+                      static_cast<float>(m_Extent.ymax), static_cast<float>(m_Extent.zmax),
+                      G_cCADPlatOption.m_nOctaTreeDepth, G_cCADPlatOption.m_fOctaTreeRatio);
+  for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;) OctreeInsert(m_Contain.GetNext(pos));
+  m_pOctaTree->m_nCount = m_Contain.GetCount();
+}
+
+void CKvCADDataBase::GetInterBox(const OldType::CKvBox3D& box, CGouJian3DList& out) {
+  if (m_pOctaTree == nullptr) return;
+  CPtrArray nodes;
+  m_pOctaTree->Search(static_cast<float>(box.xmin), static_cast<float>(box.ymin), static_cast<float>(box.zmin),
+                      static_cast<float>(box.xmax), static_cast<float>(box.ymax), static_cast<float>(box.zmax), nodes);
+  out.RemoveAll();
+  for (int n = 0; n < nodes.GetSize(); ++n) {
+    const CPtrArray& items = static_cast<OldType::CKvOctaNode*>(nodes[n])->m_aryData;
+    for (int i = 0; i < items.GetSize(); ++i)
+      if (items[i] != nullptr) out.AddTail(static_cast<CGouJian3D*>(items[i]));
+  }
+}
+
+void CKvCADDataBase::CalPointNormal() {
+  // Only triangles in the database count: a point may still list a triangle that was deleted since.
+  std::unordered_set<const CGjTri3D*> live;
+  const CGouJian3DMap& tris = m_mapGouJian[kTypeTriangle];
+  for (POSITION pos = tris.GetStartPosition(); pos != nullptr;) {
+    DWORD id;
+    CGouJian3D* gj;
+    tris.GetNextAssoc(pos, id, gj);
+    if (const CGjTri3D* t = dynamic_cast<const CGjTri3D*>(gj)) live.insert(t);
+  }
+  const CGouJian3DMap& points = m_mapGouJian[kTypePoint];
+  for (POSITION pos = points.GetStartPosition(); pos != nullptr;) {
+    DWORD id;
+    CGouJian3D* gj;
+    points.GetNextAssoc(pos, id, gj);
+    CGjPoint3D* p = dynamic_cast<CGjPoint3D*>(gj);
+    if (p == nullptr) continue;
+    double n[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < p->m_aryTri.GetSize(); ++i) {
+      const CGjTri3D* t = p->m_aryTri[i];
+      if (live.count(t) == 0) continue;
+      n[0] += t->m_dNormal[0], n[1] += t->m_dNormal[1], n[2] += t->m_dNormal[2];
+    }
+    const double len = widgetry::vector_len(n);
+    for (int k = 0; k < 3; ++k) p->m_dNormal[k] = len > 0.0 ? n[k] / len : 0.0;
+  }
+}
+
+void CKvCADDataBase::SetExtent(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax) {
+  m_Extent.xmin = xmin, m_Extent.ymin = ymin, m_Extent.zmin = zmin;
+  m_Extent.xmax = xmax, m_Extent.ymax = ymax, m_Extent.zmax = zmax;
+}
+
+void CKvCADDataBase::GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
+                               double& zmax) const {
+  xmin = m_Extent.xmin, ymin = m_Extent.ymin, zmin = m_Extent.zmin;
+  xmax = m_Extent.xmax, ymax = m_Extent.ymax, zmax = m_Extent.zmax;
+}
+
+void CKvCADDataBase::SetSceneSetups(const SCENE_SETUPS& setups) {
+  m_SceneSetups = setups;
+  if (m_SceneSetups.byteSetup1 > kMaxSetup1) m_SceneSetups.byteSetup1 = kMaxSetup1;
+  if (m_SceneSetups.byteSnapStep > kMaxSnapStep) m_SceneSetups.byteSnapStep = kMaxSnapStep;
+}
+
+void CKvCADDataBase::GetSceneSetups(SCENE_SETUPS& setups) const { setups = m_SceneSetups; }
+
+void CKvCADDataBase::DrawGL(UINT mode) {
+  for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;) {
+    CGouJian3D* gj = m_Contain.GetNext(pos);
+    gj->DrawGL(mode, m_dOffset, m_dScale, 0, gj->get_m_byteStatus() == kStatusHighlighted ? 1 : 0);
+  }
+}

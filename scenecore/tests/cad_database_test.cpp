@@ -1,0 +1,375 @@
+// The component database: the order of its hooks for add, delete, undo and redo, its per-type index and
+// octree through those changes, clearing, box queries, extents, scene settings, vertex normals and the
+// drawing pass.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "component_fixtures.h"
+#include "platform/core/ui_provider.h"
+#include "scenecore/components/basic_kinds.h"
+#include "scenecore/components/cad_database.h"
+#include "scenecore/components/octree.h"
+#include "scenecore/view/cad_frame_base.h"
+
+namespace {
+
+using fixtures::Calls;
+using fixtures::Destroyed;
+using fixtures::Probe;
+
+std::string Joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& x : v) s += (s.empty() ? "" : " ") + x;
+  return s;
+}
+
+/// A viewport that records its invalidations among the database's calls.
+class RecordingViewPort : public fixtures::CountingViewPort {
+ public:
+  void InvalidateViewPort() override {
+    CountingViewPort::InvalidateViewPort();
+    Calls().push_back("view");
+  }
+};
+
+/// A database that records every hook it passes through.
+class RecordingDataBase : public CKvCADDataBase {
+ public:
+  void BeforeUndo(CGouJian3DList& l) override { Calls().push_back("beforeUndo/" + std::to_string(l.GetCount())); }
+  void AfterUndo(CGouJian3DList& l) override { Calls().push_back("afterUndo/" + std::to_string(l.GetCount())); }
+  void BeforeRedo(CGouJian3DList& l) override { Calls().push_back("beforeRedo/" + std::to_string(l.GetCount())); }
+  void AfterRedo(CGouJian3DList& l) override { Calls().push_back("afterRedo/" + std::to_string(l.GetCount())); }
+  void OnAddGouJian(CGouJian3D* g) override {
+    Calls().push_back("onAdd:" + std::to_string(g->m_dwGouJianNO));
+    CKvCADDataBase::OnAddGouJian(g);
+  }
+  void OnDelGouJian(CGouJian3D* g) override {
+    Calls().push_back("onDel:" + std::to_string(g->m_dwGouJianNO));
+    CKvCADDataBase::OnDelGouJian(g);
+  }
+  void MergeViewPortObjects(CGouJian3DList& l, COperTypeArray& ops) override {
+    std::string s = "merge/";
+    int i = 0;
+    for (POSITION pos = l.GetHeadPosition(); pos != nullptr; ++i)
+      s += (ops[i] == OPER_ADD ? "+" : "-") + std::to_string(l.GetNext(pos)->m_dwGouJianNO);
+    Calls().push_back(s);
+  }
+};
+
+void RecordWindowInvalidation(CWnd* wnd, bool erase) {
+  Calls().push_back(std::string("window/") + (wnd == nullptr ? "null" : "wnd") + (erase ? "/erase" : ""));
+}
+
+class DataBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Calls().clear();
+    Destroyed().clear();
+    platform::SetUiProvider(&ui);
+    platform::SetInvalidateWindowHook(&RecordWindowInvalidation);
+    frame.m_pActiveViewPort = &view;
+    db.m_pFrame = &frame;
+  }
+  void TearDown() override {
+    platform::SetInvalidateWindowHook(nullptr);
+    platform::SetUiProvider(nullptr);
+  }
+
+  /// A probe of type 1 at (x, 0, 0), shown in the test's viewport.
+  Probe* NewProbe(DWORD seq, double x = 0.0, BYTE type = 1) {
+    Probe* p = new Probe(type, seq);
+    p->x = x;
+    p->m_pViewPort = &view;
+    return p;
+  }
+  bool InTypeMap(CGouJian3D* g) {
+    CGouJian3D* found = nullptr;
+    return db.m_mapGouJian[g->get_Gjlx()].Lookup(g->m_dwGouJianID, found) && found == g;
+  }
+  std::vector<DWORD> BoxQuery(double x0, double x1) {
+    OldType::CKvBox3D box;
+    box.xmin = x0, box.xmax = x1, box.ymin = -1, box.ymax = 2, box.zmin = -1, box.zmax = 2;
+    CGouJian3DList out;
+    db.GetInterBox(box, out);
+    std::vector<DWORD> nos;
+    for (POSITION pos = out.GetHeadPosition(); pos != nullptr;) nos.push_back(out.GetNext(pos)->m_dwGouJianNO);
+    return nos;
+  }
+
+  platform::CScriptedUi ui;
+  RecordingViewPort view;
+  CKvCADFrameBase frame;
+  RecordingDataBase db;
+};
+
+TEST_F(DataBaseTest, HookOrderOfAddDeleteUndoRedo) {
+  db.UndoInit();
+  db.Start();
+  Probe* p1 = NewProbe(1);
+  Probe* p2 = NewProbe(2);
+  ASSERT_EQ(db.AddGouJian(p1), 1);
+  EXPECT_EQ(Joined(Calls()), "onAdd:1 calc:1 extent:1 view");
+  EXPECT_EQ(db.m_bModified, 1);
+  EXPECT_EQ(p1->m_bCalculated, 1);
+  db.AddGouJian(p2);
+
+  Calls().clear();
+  db.m_bModified = 0;
+  db.Start();
+  ASSERT_EQ(db.DeleteGouJian(p1), 1);
+  EXPECT_EQ(Joined(Calls()), "onDel:1 destroy:1 view");
+  EXPECT_EQ(db.m_bModified, 1);
+
+  Calls().clear();
+  db.Undo(nullptr);  // brings 1 back
+  EXPECT_EQ(Joined(Calls()), "view beforeUndo/1 onAdd:1 afterUndo/1 merge/+1 window/null/erase");
+  Calls().clear();
+  db.Undo(nullptr);  // takes the group of two additions out, newest first
+  EXPECT_EQ(Joined(Calls()),
+            "view view beforeUndo/2 onDel:2 destroy:2 onDel:1 destroy:1 afterUndo/2 merge/-2-1 window/null/erase");
+  Calls().clear();
+  db.Redo(nullptr);  // derived values are not computed again
+  EXPECT_EQ(Joined(Calls()), "view view beforeRedo/2 onAdd:1 onAdd:2 afterRedo/2 merge/+1+2 window/null/erase");
+  Calls().clear();
+  db.Redo(nullptr);
+  EXPECT_EQ(Joined(Calls()), "view beforeRedo/1 onDel:1 destroy:1 afterRedo/1 merge/-1 window/null/erase");
+
+  // Nothing left to redo: the hooks still run with empty lists.
+  Calls().clear();
+  db.m_bModified = 0;
+  db.Redo(nullptr);
+  EXPECT_EQ(Joined(Calls()), "beforeRedo/0 afterRedo/0 merge/ window/null/erase");
+  EXPECT_EQ(db.m_bModified, 1);
+}
+
+TEST_F(DataBaseTest, TypeIndexAndOctreeFollowEveryChange) {
+  db.UndoInit();
+  db.Start();
+  Probe* p = NewProbe(1, 0.0);
+  Probe* q = NewProbe(2, 5.0, 16);
+  db.AddGouJian(p);
+  db.AddGouJian(q);
+  db.CalExtent();
+  db.CreateOctaTree();
+  ASSERT_NE(db.m_pOctaTree, nullptr);
+  EXPECT_EQ(db.m_pOctaTree->m_nCount, 2);
+  EXPECT_EQ(db.FindGouJian(p->m_dwGouJianID), p);
+  EXPECT_TRUE(InTypeMap(p));
+  EXPECT_TRUE(InTypeMap(q));
+  EXPECT_EQ(db.m_mapGouJian[16].GetCount(), 1);
+  EXPECT_EQ(BoxQuery(-10, 10), (std::vector<DWORD>{1, 2}));
+
+  db.Start();
+  db.DeleteGouJian(p);
+  EXPECT_EQ(db.FindGouJian(p->m_dwGouJianID), nullptr);
+  EXPECT_FALSE(InTypeMap(p));
+  EXPECT_EQ(BoxQuery(-10, 10), (std::vector<DWORD>{2}));
+  EXPECT_EQ(db.m_pOctaTree->m_nCount, 1);
+
+  db.Undo(nullptr);
+  EXPECT_TRUE(InTypeMap(p));
+  EXPECT_EQ(BoxQuery(-10, 10).size(), 2u);
+  db.Undo(nullptr);  // the additions go: nothing is left to find
+  EXPECT_FALSE(InTypeMap(p));
+  EXPECT_FALSE(InTypeMap(q));
+  EXPECT_TRUE(BoxQuery(-10, 10).empty());
+  db.Redo(nullptr);
+  EXPECT_TRUE(InTypeMap(q));
+  EXPECT_EQ(BoxQuery(-10, 10).size(), 2u);
+
+  // A component added later outside the octree's box is still found.
+  Probe* far = NewProbe(3, 1000.0);
+  db.Start();
+  db.AddGouJian(far);
+  EXPECT_EQ(BoxQuery(999, 1001).back(), 3u);
+  EXPECT_EQ(db.m_pOctaTree->m_nCount, 3);
+}
+
+TEST_F(DataBaseTest, DeletedComponentsNeverComeOutOfTheOctree) {
+  db.UndoInit();
+  std::vector<Probe*> probes;
+  for (DWORD n = 1; n <= 40; ++n) {
+    probes.push_back(NewProbe(n, n * 0.01, 1));  // small boxes close together: they share nodes
+    probes.back()->size = 0.001;
+    db.AddGouJian(probes.back());
+  }
+  db.CalExtent();
+  db.CreateOctaTree();
+  const std::vector<DWORD> all = BoxQuery(-1, 2);
+  ASSERT_EQ(all.size(), 40u);
+  // Deleting every odd one (enough to compact nodes) keeps the others in their stored order.
+  db.Start();
+  for (DWORD n = 1; n <= 40; n += 2) db.DeleteGouJian(probes[n - 1]);
+  std::vector<DWORD> expected;
+  for (DWORD n : all)
+    if (n % 2 == 0) expected.push_back(n);
+  EXPECT_EQ(BoxQuery(-1, 2), expected);
+  // Discarding the deletion records destroys those components; the queries never see them.
+  db.UndoInit();
+  EXPECT_EQ(Destroyed().size(), 20u);
+  EXPECT_EQ(BoxQuery(-1, 2), expected);
+  // Without an octree the output list keeps its content.
+  db.InitMe();
+  CGouJian3DList out;
+  Probe keep(1, 99);
+  out.AddTail(&keep);
+  db.GetInterBox(OldType::CKvBox3D(), out);
+  EXPECT_EQ(out.GetCount(), 1);
+}
+
+TEST_F(DataBaseTest, InitMeLeavesNothingReachable) {
+  db.UndoInit();
+  db.Start();
+  Probe* a = NewProbe(1);
+  db.AddGouJian(a);
+  db.AddGouJian(NewProbe(2, 1.0, 16));
+  db.m_aryGouJian[16].Add(a);
+  db.CalExtent();
+  db.CreateOctaTree();
+  db.Start();
+  db.DeleteGouJian(a);
+
+  db.InitMe();
+  EXPECT_EQ(Destroyed().size(), 2u);
+  EXPECT_EQ(db.GetContain()->GetCount(), 0);
+  EXPECT_EQ(db.FindGouJian((1u << 24) + 1), nullptr);
+  EXPECT_EQ(db.m_mapGouJian[1].GetCount(), 0);
+  EXPECT_EQ(db.m_mapGouJian[16].GetCount(), 0);
+  EXPECT_EQ(db.m_aryGouJian[16].GetSize(), 0);
+  EXPECT_EQ(db.m_pOctaTree, nullptr);
+  EXPECT_EQ(db.CanUndo(), 0);
+  Calls().clear();
+  db.Undo(nullptr);
+  db.Redo(nullptr);
+  EXPECT_EQ(Joined(Calls()),
+            "beforeUndo/0 afterUndo/0 merge/ window/null/erase beforeRedo/0 afterRedo/0 merge/ window/null/erase");
+  // Ids go on after the cleared ones.
+  EXPECT_EQ(db.GetNextID(1), (1u << 24) + 2);
+}
+
+TEST_F(DataBaseTest, RefusedAndForeignComponentsChangeNothing) {
+  Probe* a = NewProbe(1);
+  ASSERT_EQ(db.AddGouJian(a), 1);
+  Calls().clear();
+  db.m_bModified = 0;
+  auto twin = std::make_unique<Probe>(1, 1);
+  EXPECT_EQ(db.AddGouJian(twin.get()), 0);
+  auto stranger = std::make_unique<Probe>(1, 5);
+  EXPECT_EQ(db.DeleteGouJian(stranger.get()), 0);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(db.m_bModified, 0);
+  EXPECT_EQ(db.FindGouJian(a->m_dwGouJianID), a);
+  ASSERT_EQ(ui.Errors().size(), 1u);
+
+  // The list forms report whether every component went through.
+  CGouJian3DList list;
+  Probe* b = NewProbe(2);
+  list.AddTail(b);
+  list.AddTail(twin.get());
+  EXPECT_EQ(db.AddGouJian(list), 0);
+  EXPECT_EQ(db.FindGouJian(b->m_dwGouJianID), b);
+  list.RemoveTail();
+  EXPECT_EQ(db.DeleteGouJian(list), 1);
+  EXPECT_EQ(db.FindGouJian(b->m_dwGouJianID), nullptr);
+}
+
+TEST_F(DataBaseTest, ComputedComponentsAreNotComputedAgain) {
+  Probe* p = NewProbe(1);
+  p->m_bCalculated = 1;
+  db.AddGouJian(p);
+  EXPECT_EQ(Joined(Calls()), "onAdd:1 view");
+}
+
+TEST_F(DataBaseTest, ExtentOfComponentsOrZero) {
+  db.CalExtent();
+  double e[6];
+  db.GetExtent(e[0], e[1], e[2], e[3], e[4], e[5]);
+  for (double v : e) EXPECT_EQ(v, 0.0);
+
+  Probe* a = NewProbe(1, -2.0);
+  Probe* b = NewProbe(2, 3.0);
+  b->z = 4.0;
+  b->set_m_byteStatus(kStatusHidden);  // hidden components count
+  db.AddGouJian(a);
+  db.AddGouJian(b);
+  CGjPolygon3D* empty = new CGjPolygon3D;  // no corners: no extent
+  empty->m_dwGouJianID = db.GetNextID(17);
+  db.AddGouJian(empty);
+  db.CalExtent();
+  db.GetExtent(e[0], e[1], e[2], e[3], e[4], e[5]);
+  const double want[6] = {-2, 0, 0, 4, 1, 5};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(e[i], want[i]) << i;
+}
+
+TEST_F(DataBaseTest, SceneSetupsAreClamped) {
+  SCENE_SETUPS s;
+  db.GetSceneSetups(s);
+  EXPECT_EQ(s.byteSetup1, 8);
+  EXPECT_EQ(s.byteSnapStep, 0);
+  db.SetSceneSetups(SCENE_SETUPS{3, 250, 7, 9, 8});
+  db.GetSceneSetups(s);
+  EXPECT_EQ(s.byteSetup0, 3);
+  EXPECT_EQ(s.byteSetup1, 239);
+  EXPECT_EQ(s.byteSetup2, 7);
+  EXPECT_EQ(s.byteSetup3, 9);
+  EXPECT_EQ(s.byteSnapStep, 5);
+}
+
+TEST_F(DataBaseTest, DrawingPassHighlightsStatusFive) {
+  double offset[3] = {1, 2, 3};
+  db.m_dOffset[0] = offset[0];
+  for (BYTE status : {0, 5, 2, 1}) {
+    Probe* p = NewProbe(static_cast<DWORD>(db.GetContain()->GetCount() + 1));
+    p->set_m_byteStatus(status);
+    db.AddGouJian(p);
+  }
+  Calls().clear();
+  db.DrawGL(0x1C00);
+  EXPECT_EQ(Joined(Calls()), "draw7168/0:1 draw7168/1:2 draw7168/0:3 draw7168/0:4");
+}
+
+TEST_F(DataBaseTest, PointNormalsFromTheTrianglesInTheDataBase) {
+  // Two triangles over four points: one flat, one in the plane x = 0.
+  CGjPoint3D* p[4];
+  const double xyz[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    p[i] = new CGjPoint3D(&db);
+    p[i]->m_Point = CDPoint(xyz[i][0], xyz[i][1], xyz[i][2]);
+    p[i]->m_dwGouJianID = db.GetNextID(1);
+    db.AddGouJian(p[i]);
+  }
+  CGjPoint3D* lonely = new CGjPoint3D(&db);
+  lonely->m_dwGouJianID = db.GetNextID(1);
+  lonely->m_dNormal[0] = 5;
+  db.AddGouJian(lonely);
+  auto tri = [&](CGjPoint3D* a, CGjPoint3D* b, CGjPoint3D* c) {
+    CGjTri3D* t = new CGjTri3D(&db);
+    t->m_pPt[0] = a, t->m_pPt[1] = b, t->m_pPt[2] = c;
+    t->m_dwGouJianID = db.GetNextID(16);
+    db.AddGouJian(t);
+    return t;
+  };
+  tri(p[0], p[1], p[2]);             // normal +z
+  CGjTri3D* wall = tri(p[0], p[2], p[3]);  // normal +x
+  db.CalPointNormal();
+  const double s = std::sqrt(0.5);
+  EXPECT_NEAR(p[0]->m_dNormal[0], s, 1e-12);
+  EXPECT_NEAR(p[0]->m_dNormal[2], s, 1e-12);
+  EXPECT_NEAR(p[1]->m_dNormal[2], 1.0, 1e-12);
+  EXPECT_NEAR(p[3]->m_dNormal[0], 1.0, 1e-12);
+  for (double v : lonely->m_dNormal) EXPECT_EQ(v, 0.0);
+
+  // A deleted triangle no longer counts (its corners still list it).
+  db.Start();
+  db.DeleteGouJian(wall);
+  db.CalPointNormal();
+  EXPECT_NEAR(p[0]->m_dNormal[2], 1.0, 1e-12);
+  EXPECT_EQ(p[3]->m_dNormal[0], 0.0);
+}
+
+}  // namespace
