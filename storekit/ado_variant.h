@@ -19,6 +19,7 @@ class STOREKIT_API CADOVariant {
 
   CADOVariant() = default;
   CADOVariant(int value) : m_kind(kInteger), m_integer(value) {}
+  CADOVariant(long value) : m_kind(kInteger), m_integer(value) {}
   CADOVariant(long long value) : m_kind(kInteger), m_integer(value) {}
   CADOVariant(double value) : m_kind(kDouble), m_double(value) {}
   /// A text; null gives an empty text (not NULL).

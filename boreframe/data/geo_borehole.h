@@ -15,6 +15,7 @@
 #include "platform/core/cstring.h"
 #include "widgetry/fpoint.h"
 
+class CADODatabase;
 class CKvGeoDiCeng;
 
 /// One layer of a borehole. Copies by value (every field).
@@ -94,6 +95,17 @@ class BOREFRAME_API CKvGeoZuanKong {
   /// Appends (x, y, collar) and then (x, y, bottom) of every layer from the top, as floats, without
   /// emptying the array first. \return the array's size afterwards.
   int GetFenCengPoint(CArray<CFPoint, CFPoint&>& points) const;
+
+  /// Writes this borehole into the survey database as a virtual borehole: one z_ZuanKong row (GCSY =
+  /// project, ZKBH = name, ZKLX "三维虚拟孔", ZKX, ZKY, ZKBG rounded to six decimals, ZKXN 1), then per layer
+  /// from the top at position i one z_g_TuCeng row (TCCDSD = collar - bottom rounded to six decimals, TCXH =
+  /// i + 1, the stratum's three numbers, age, genesis and name). Every value is a bound parameter. Callers
+  /// bracket the call in a transaction and roll back on 0: rows written before a failure stay until then.
+  /// Nothing is written, and a message says why, when the database is read only (an Access file) or a layer
+  /// names no stratum of `strata`.
+  /// \param[in] strata the project's strata; each layer's stratum index points into it
+  /// \return 1 when the borehole and all its layers were written; 0 after a message box
+  int ToDataBase(const CKvGeoDiCengList& strata, CADODatabase& connection, long project) const;
 
   /// Line "%s,%lf,%lf,%lf,%d,%lf,%d,%lf,%s,%lf\n" (name, x, y, collar, layer count, water level, linking
   /// flag, liquefaction index, kind, depth), then the layer records. Texts are escaped (record_text.h).

@@ -25,6 +25,7 @@
 #include "scenecore/components/dpoint.h"
 #include "widgetry/geo_polygon.h"
 
+class CADODatabase;
 class CStratomillData;
 class CGjTerrain3D;
 
@@ -80,6 +81,11 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// stratum becomes a main layer of its own (YCBH and CYCBH 0), and every other stratum whose ZCBH is at
   /// or above its ZCBH moves down one main number.
   void DiCengBianHao(int restore);
+
+  /// One parameter (code `code`) of the stratum numbered (zcbh, ycbh, cycbh) in the survey database's
+  /// x_SheJi (survey_import.h GetDiCengZhiBiao); the container's own data take no part.
+  /// \return the value, or -0.1 when the survey has none (or not as a number)
+  static double GetDiCengZhiBiao(CADODatabase& connection, long project, int zcbh, int ycbh, int cycbh, int code);
 
   /// Index of the first borehole in list order whose plan distance to (x, y) is less than
   /// kSameBoreholeDistance; -1 when none.

@@ -1,0 +1,65 @@
+// CKvGeoZuanKong::ToDataBase: a borehole of the model written into the survey database as a virtual
+// borehole with its layers.
+
+#include <cmath>
+#include <vector>
+
+#include "boreframe/data/geo_borehole.h"
+#include "boreframe/data/geo_stratum.h"
+#include "boreframe/data/survey_catalog.h"
+#include "platform/core/ui_provider.h"
+#include "storekit/ado_database.h"
+
+namespace {
+
+// Hole kind and "added by the system" mark of a written borehole.
+constexpr const char* kVirtualHoleKind = "三维虚拟孔";
+constexpr int kVirtualHoleMark = 1;
+// Written numbers keep six decimals.
+constexpr double kDecimalScale = 1e6;
+
+constexpr const char* kMsgBoreholeFailed = "导出三维虚拟钻孔失败！";
+constexpr const char* kMsgLayerFailed = "导出三维虚拟钻孔土层失败！";
+constexpr const char* kMsgReadOnly = "勘察数据库是Access文件，本平台只能读取不能写入，虚拟钻孔%s没有导出！";
+
+double Round6(double value) { return std::round(value * kDecimalScale) / kDecimalScale; }
+
+}  // namespace
+
+int CKvGeoZuanKong::ToDataBase(const CKvGeoDiCengList& strata, CADODatabase& connection, long project) const {
+  if (connection.IsReadOnly()) {
+    CString text;
+    text.Format(kMsgReadOnly, static_cast<const char*>(m_strName));
+    AfxMessageBox(text, MB_OK);
+    return 0;
+  }
+  // Every layer must name a stratum before anything is written.
+  for (const CKvGeoZuanKongDC* layer : m_vecDC) {
+    if (layer->m_nDiCengIndex < 0 || layer->m_nDiCengIndex >= static_cast<int>(strata.size()) ||
+        strata[static_cast<size_t>(layer->m_nDiCengIndex)] == nullptr) {
+      AfxMessageBox(kMsgLayerFailed, MB_OK);
+      return 0;
+    }
+  }
+  const std::vector<CADOVariant> hole = {CADOVariant(project), CADOVariant(m_strName), CADOVariant(kVirtualHoleKind),
+                                         CADOVariant(Round6(m_dX)), CADOVariant(Round6(m_dY)),
+                                         CADOVariant(Round6(m_dLevel)), CADOVariant(kVirtualHoleMark)};
+  if (!connection.Execute(boreframe::CSurveyCatalog::InsertBoreholeSql(), hole)) {
+    AfxMessageBox(kMsgBoreholeFailed, MB_OK);
+    return 0;
+  }
+  for (size_t i = 0; i < m_vecDC.size(); ++i) {
+    const CKvGeoZuanKongDC* layer = m_vecDC[i];
+    const CKvGeoDiCeng* s = strata[static_cast<size_t>(layer->m_nDiCengIndex)];
+    const std::vector<CADOVariant> row = {
+        CADOVariant(project),        CADOVariant(m_strName),        CADOVariant(Round6(m_dLevel - layer->m_dBottom)),
+        CADOVariant(static_cast<int>(i + 1)), CADOVariant(s->m_nZCBH), CADOVariant(s->m_nYCBH),
+        CADOVariant(s->m_nCYCBH),    CADOVariant(s->m_strAge),      CADOVariant(s->m_strGenesis),
+        CADOVariant(s->m_strName)};
+    if (!connection.Execute(boreframe::CSurveyCatalog::InsertLayerSql(), row)) {
+      AfxMessageBox(kMsgLayerFailed, MB_OK);
+      return 0;
+    }
+  }
+  return 1;
+}

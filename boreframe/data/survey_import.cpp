@@ -1,0 +1,624 @@
+#include "boreframe/data/survey_import.h"
+
+#include <memory>
+
+#include "boreframe/data/cal_outline.h"
+#include "boreframe/data/geo_info_base.h"
+#include "boreframe/data/survey_catalog.h"
+#include "platform/core/ui_provider.h"
+#include "scenecore/view/progress_wnd.h"
+#include "storekit/ado_database.h"
+#include "storekit/ado_recordset.h"
+#include "widgetry/acad_color.h"
+#include "widgetry/geo_vertex.h"
+
+using boreframe::CSurveyCatalog;
+
+namespace {
+
+// The three forms the readers read.
+enum ReaderForm {
+  kAccessNumbers,  ///< schemas 0 and 1: integer layer numbers
+  kAccessTexts,    ///< schema 2: layer numbers as texts, mapped to codes
+  kServer          ///< the server database
+};
+
+// AutoCAD colours given to the strata in turn; the 20th stratum starts the cycle again.
+constexpr int kColourCycle[] = {3, 2, 140, 5, 35, 4, 6, 64, 146, 8, 221, 183, 120, 214, 32, 9, 58, 16, 156};
+constexpr int kColourCount = static_cast<int>(sizeof kColourCycle / sizeof kColourCycle[0]);
+constexpr float kColourScale = 255.0f;
+
+// Parameter lookups of a stratum, in the order they are made, and the value slot each fills.
+struct ParameterSlot {
+  int code;
+  int slot;
+};
+constexpr ParameterSlot kParameterSlots[] = {
+    {boreframe::SURVEY_PLASTICITY, VALUE_PLASTICITY}, {boreframe::SURVEY_COHESION, VALUE_COHESION},
+    {boreframe::SURVEY_FRICTION_ANGLE, VALUE_FRICTION_ANGLE}, {boreframe::SURVEY_MODULUS, VALUE_MODULUS},
+    {boreframe::SURVEY_DENSITY, VALUE_DENSITY}, {boreframe::SURVEY_WATER_CONTENT, VALUE_WATER_CONTENT}};
+
+// Liquefaction grade that means "not liquefiable", and the index it stands for.
+constexpr const char* kNotLiquefiableGrade = "不液化";
+constexpr double kNotLiquefiableIndex = 0.0;
+
+// Longest list of problems shown in the closing message; the rest is counted.
+constexpr int kMaxNoticeLines = 20;
+
+// Refusals of the Access readers.
+constexpr const char* kMsgNoStrata = "地层未统计，请在Probedesk中统计地层!";
+constexpr const char* kMsgNoNames = "请在Probedesk中为钻孔各地层加上岩土名称，并更新到库！";
+constexpr const char* kMsgNoMainNumbers = "请在Probedesk中为钻孔地层加上主层编号并更新到库！";
+// Refusals of the server reader.
+constexpr const char* kMsgServerNoStrata = "地层未统计，请先统计地层!";
+constexpr const char* kMsgServerNoMainNumbers = "请为钻孔地层加上主层编号并更新到库！";
+constexpr const char* kMsgServerUnmatched = "在工程地层中没有找到和钻孔%s层底深度%fm处的地层相匹配的地层！";
+// A project number without a project row.
+constexpr const char* kMsgNoProject = "勘察数据库中没有编号为%ld的工程！";
+
+// Progress texts.
+constexpr const char* kProgressStrata = "导入地层...";
+constexpr const char* kProgressBoreholes = "导入钻孔...";
+constexpr const char* kProgressBorehole = "导入钻孔%s...";
+constexpr const char* kProgressLayer = "导入钻孔%s%.2f...";
+constexpr const char* kProgressOther = "其他处理...";
+constexpr const char* kProgressHull = "求凸包...";
+constexpr const char* kProgressHullDone = "凸包处理...";
+
+// Reads the text of a parameter value: a decimal number, else missing.
+double ParameterFromText(const CString& stored, CString* notNumber) {
+  CString text(stored);
+  text.Trim();
+  if (text.IsEmpty()) return kSurveyMissingValue;
+  double value = 0.0;
+  if (storekit::ParseNumber(text, value)) return value;
+  if (notNumber != nullptr) *notNumber = stored;
+  return kSurveyMissingValue;
+}
+
+// The CSV of the first row of an open parameter query, converted.
+double FirstParameter(CADORecordset& rs, CString* notNumber) {
+  if (rs.GetRecordCount() == 0) return kSurveyMissingValue;
+  rs.MoveFirst();
+  CString text;
+  rs.GetFieldValue("CSV", text, "");
+  return ParameterFromText(text, notNumber);
+}
+
+template <class T>
+void DeleteAll(std::vector<T*>& items) {
+  for (T* item : items) delete item;
+  items.clear();
+}
+
+// One import: the new strata, boreholes and samples are built here and handed to the container's lists only
+// when the whole project was read.
+class CSurveyReader {
+ public:
+  CSurveyReader(ReaderForm form, CADODatabase& db, long project, int schema, CDCMap* maps, CKvProgressWnd* progress,
+                int importSamples, double minThick)
+      : m_form(form),
+        m_db(db),
+        m_nProject(project),
+        m_nSchema(form == kAccessTexts ? 2 : schema),
+        m_pMaps(maps),
+        m_pProgress(progress),
+        m_bImportSamples(importSamples),
+        m_dMinThick(minThick),
+        m_catalog(form == kServer, m_nSchema, project),
+        m_rs(&db) {}
+
+  ~CSurveyReader() {
+    DeleteAll(m_strata);
+    DeleteAll(m_boreholes);
+    DeleteAll(m_samples);
+  }
+
+  int Run(std::vector<CKvGeoDiCeng*>& strata, std::vector<CKvGeoZuanKong*>& boreholes,
+          std::vector<CKvGeoDiCengQuYang*>& samples, CGeoPolygon& outline) {
+    if (!ReadAxisOrder() || !ReadStrata() || !ReadBoreholes()) return 0;
+    MakeOutline(outline);
+    // Hand everything over.
+    DeleteAll(strata);
+    strata.swap(m_strata);
+    DeleteAll(boreholes);
+    boreholes.swap(m_boreholes);
+    samples.insert(samples.end(), m_samples.begin(), m_samples.end());
+    m_samples.clear();
+    ShowNotices();
+    return 1;
+  }
+
+ private:
+  bool IsServer() const { return m_form == kServer; }
+
+  // --- progress --------------------------------------------------------------------------------------------
+  void ProgressRange(int n, bool resetPos) {
+    if (m_pProgress == nullptr) return;
+    m_pProgress->SetRange(n);
+    if (resetPos) m_pProgress->SetPos(0);
+  }
+  void ProgressText(const char* text) {
+    if (m_pProgress != nullptr) m_pProgress->SetText("%s", text);
+  }
+  void ProgressStep() {
+    if (m_pProgress != nullptr) m_pProgress->StepIt();
+  }
+
+  void Notice(const CString& line) { m_notices.push_back(line); }
+
+  void ShowNotices() const {
+    if (m_notices.empty()) return;
+    CString text = "导入勘察数据时发现以下问题：";
+    const int n = static_cast<int>(m_notices.size());
+    for (int i = 0; i < n && i < kMaxNoticeLines; ++i) text += "\n" + m_notices[static_cast<size_t>(i)];
+    if (n > kMaxNoticeLines) {
+      CString more;
+      more.Format("\n……另有%d处问题未列出。", n - kMaxNoticeLines);
+      text += more;
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+  }
+
+  // --- steps 1 to 6: project, checks, strata ---------------------------------------------------------------
+  bool ReadAxisOrder() {
+    if (!m_rs.Open(m_catalog.AxisOrder())) return false;
+    if (m_rs.GetRecordCount() == 0) {
+      CString text;
+      text.Format(kMsgNoProject, m_nProject);
+      AfxMessageBox(text, MB_OK);
+      return false;
+    }
+    m_rs.MoveFirst();
+    int gcyx = 0;
+    m_rs.GetFieldValue("GCYX", gcyx);
+    m_bExchange = gcyx == 1;
+    return true;
+  }
+
+  bool ReadCount(const CADOQuery& query, const char* column, int& count) {
+    count = 0;
+    if (!m_rs.Open(query)) return false;
+    if (m_rs.GetRecordCount() > 0) {
+      m_rs.MoveFirst();
+      m_rs.GetFieldValue(column, count);
+    }
+    return true;
+  }
+
+  // Codes of one level of schema 2: each distinct text of the column, in the sorted order, gets its position.
+  // \return 0 when the statement cannot run (the maps are then unchanged).
+  int LoadCodeMap(int level) {
+    CADORecordset rs(&m_db);
+    if (!rs.Open(m_catalog.CodeList(level))) return 0;
+    std::vector<CString> texts;
+    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+      CString text;
+      rs.GetFieldValue(0, text, "");
+      texts.push_back(text);
+    }
+    // Equal texts are neighbours in sorted order: drop each that equals the next.
+    for (size_t i = 0; i + 1 < texts.size();) {
+      if (texts[i] == texts[i + 1])
+        texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(i));
+      else
+        ++i;
+    }
+    for (size_t i = 0; i < texts.size(); ++i) m_pMaps->SetCode(level, static_cast<int>(i), texts[i]);
+    return 1;
+  }
+
+  bool ReadStrata() {
+    int sizeDCBH = 0, sizeYTLX = 0;
+    if (!ReadCount(m_catalog.MainNumberCount(), boreframe::kMainNumberCountColumn, sizeDCBH)) return false;
+    if (!IsServer() && !ReadCount(m_catalog.NameCount(), boreframe::kNameCountColumn, sizeYTLX)) return false;
+    if (m_form == kAccessTexts) {
+      for (int level = CDCMap::LEVEL_MAIN; level <= CDCMap::LEVEL_SUBSUB; ++level) LoadCodeMap(level);
+    }
+    if (!m_rs.Open(m_catalog.Strata())) return false;
+    const int n = static_cast<int>(m_rs.GetRecordCount());
+    if (n < 1) {
+      AfxMessageBox(IsServer() ? kMsgServerNoStrata : kMsgNoStrata, MB_OK);
+      return false;
+    }
+    // Main numbers first: the name count only counts rows that have one, so a missing main number would
+    // otherwise be reported as a missing name.
+    if (sizeDCBH < n) {
+      AfxMessageBox(IsServer() ? kMsgServerNoMainNumbers : kMsgNoMainNumbers, MB_OK);
+      return false;
+    }
+    if (!IsServer() && sizeYTLX < n) {
+      AfxMessageBox(kMsgNoNames, MB_OK);
+      return false;
+    }
+
+    ProgressRange(n + 1, false);
+    ProgressText(kProgressStrata);
+    int k = 0;  // position in the colour cycle
+    for (m_rs.MoveFirst(); !m_rs.IsEof(); m_rs.MoveNext()) {
+      CKvGeoDiCeng* s = new CKvGeoDiCeng;
+      m_strata.push_back(s);
+      ReadStratumNumbers(*s);
+      m_rs.GetFieldValue("DCCY", s->m_strGenesis, "");
+      m_rs.GetFieldValue("DCND", s->m_strAge, "");
+      m_rs.GetFieldValue("DCYX", s->m_strDescription, "");
+      m_rs.GetFieldValue("DCYX", s->m_strName, "");
+      m_rs.GetFieldValue("DCCZL", s->m_cValue.m_dValue[VALUE_BEARING]);
+      s->m_nColorIndex = k + 1;
+      if (m_pProgress != nullptr) m_pProgress->SetText("%s", static_cast<const char*>(s->m_strDescription));
+      ReadStratumParameters(*s);
+      const int c = kColourCycle[k];
+      int r = 0, g = 0, b = 0;
+      Get_AcadRGB(c, r, g, b);
+      s->m_nAcadColor = c;
+      s->m_fColor[0] = static_cast<float>(r) / kColourScale;
+      s->m_fColor[1] = static_cast<float>(g) / kColourScale;
+      s->m_fColor[2] = static_cast<float>(b) / kColourScale;
+      if (++k == kColourCount) k = 0;
+      ProgressStep();
+    }
+    return true;
+  }
+
+  void ReadStratumNumbers(CKvGeoDiCeng& s) {
+    if (m_form == kAccessTexts) {
+      int* numbers[] = {&s.m_nZCBH, &s.m_nYCBH, &s.m_nCYCBH};
+      for (int level = CDCMap::LEVEL_MAIN; level <= CDCMap::LEVEL_SUBSUB; ++level) {
+        CString text;
+        m_rs.GetFieldValue(CSurveyCatalog::LayerColumn(level), text, "");
+        m_pMaps->LookupCode(level, text, *numbers[level]);  // a text not found leaves -1
+      }
+      return;
+    }
+    m_rs.GetFieldValue("ZCBH", s.m_nZCBH);
+    m_rs.GetFieldValue("YCBH", s.m_nYCBH);
+    if (IsServer()) {
+      // The sub-sub number is read where the table has it (NULL and a missing column give 0), so that
+      // strata differing only in it stay apart.
+      s.m_nCYCBH = 0;
+      if (m_rs.HasField("CYCBH")) m_rs.GetFieldValue("CYCBH", s.m_nCYCBH);
+    } else {
+      m_rs.GetFieldValue("CYCBH", s.m_nCYCBH);
+    }
+  }
+
+  void ReadStratumParameters(CKvGeoDiCeng& s) {
+    CString texts[3];
+    if (m_form == kAccessTexts) {
+      const int numbers[] = {s.m_nZCBH, s.m_nYCBH, s.m_nCYCBH};
+      for (int level = CDCMap::LEVEL_MAIN; level <= CDCMap::LEVEL_SUBSUB; ++level)
+        m_pMaps->LookupText(level, numbers[level], texts[level]);
+    }
+    tagTuCengBH bh;
+    bh.ZCBH = s.m_nZCBH;
+    bh.YCBH = s.m_nYCBH;
+    bh.CYCBH = s.m_nCYCBH;
+    for (const ParameterSlot& p : kParameterSlots) {
+      CString notNumber;
+      double value = kSurveyMissingValue;
+      switch (m_form) {
+        case kAccessNumbers: value = GetDiCengZhiBiao(m_db, m_nProject, bh, p.code, &notNumber); break;
+        case kAccessTexts:
+          value = GetDiCengZhiBiao(m_db, m_nProject, texts[0], texts[1], texts[2], p.code, &notNumber);
+          break;
+        case kServer: value = GetDiCengZhiBiaoSqlServer(m_db, m_nProject, bh, p.code, &notNumber); break;
+      }
+      s.m_cValue.m_dValue[p.slot] = value;
+      if (!notNumber.IsEmpty()) {
+        CString line;
+        line.Format("地层%s（%s）的参数%d的值“%s”不是数字，按缺失处理。",
+                    static_cast<const char*>(LayerCode(s, texts)), static_cast<const char*>(s.m_strName), p.code,
+                    static_cast<const char*>(notNumber));
+        Notice(line);
+      }
+    }
+  }
+
+  // The layer code as the survey writes it: the texts in schema 2, the numbers otherwise.
+  CString LayerCode(const CKvGeoDiCeng& s, const CString* texts) const {
+    CString code;
+    if (m_form == kAccessTexts)
+      code.Format("%s-%s-%s", static_cast<const char*>(texts[0]), static_cast<const char*>(texts[1]),
+                  static_cast<const char*>(texts[2]));
+    else
+      code.Format("%d-%d-%d", s.m_nZCBH, s.m_nYCBH, s.m_nCYCBH);
+    return code;
+  }
+
+  // --- steps 7 to 14: boreholes ----------------------------------------------------------------------------
+  bool ReadBoreholes() {
+    if (!m_rs.Open(m_catalog.Boreholes())) return false;
+    ProgressRange(static_cast<int>(m_rs.GetRecordCount()) + 1, true);
+    ProgressText(kProgressBoreholes);
+    for (m_rs.MoveFirst(); !m_rs.IsEof(); m_rs.MoveNext()) {
+      std::unique_ptr<CKvGeoZuanKong> hole(new CKvGeoZuanKong);
+      m_rs.GetFieldValue("ZKBH", hole->m_strName, "");
+      m_rs.GetFieldValue("ZKX", hole->m_dX);
+      m_rs.GetFieldValue("ZKY", hole->m_dY);
+      m_rs.GetFieldValue("ZKBG", hole->m_dLevel);
+      m_rs.GetFieldValue("ZKLX", hole->m_strType, "");
+      m_rs.GetFieldValue("ZKSD", hole->m_dDepth);
+      if (IsServer()) m_rs.GetFieldValue("ObjectID", hole->m_nDBID);
+      if (m_bExchange) std::swap(hole->m_dX, hole->m_dY);
+      if (m_pProgress != nullptr) m_pProgress->SetText(kProgressBorehole, static_cast<const char*>(hole->m_strName));
+
+      CString error;
+      if (!ReadWaterLevel(*hole, error) || !ReadLayers(*hole, error)) {
+        if (m_bFailed) return false;
+        // The borehole is left out; the import goes on and names it at the end.
+        CString line;
+        line.Format("钻孔%s的水位或土层无法读取，未导入。%s", static_cast<const char*>(hole->m_strName),
+                    static_cast<const char*>(error));
+        Notice(line);
+        continue;
+      }
+      if (m_bImportSamples) ReadSamples(*hole);
+      if (!hole->m_vecDC.empty()) {
+        tagPoint p;
+        p.x = hole->m_dX;
+        p.y = hole->m_dY;
+        p.z = 0.0;
+        p.angle = 0.0;
+        m_outlinePoints.Add(p);
+        m_boreholes.push_back(hole.release());
+      }
+      ProgressStep();
+    }
+    return true;
+  }
+
+  bool ReadWaterLevel(CKvGeoZuanKong& hole, CString& error) {
+    CADORecordset rs(&m_db);
+    if (!rs.Open(m_catalog.WaterLevel(hole))) {
+      error = rs.GetLastErrorString();
+      return false;
+    }
+    if (rs.GetRecordCount() > 0) {
+      rs.MoveFirst();
+      double swsd = 0.0;
+      rs.GetFieldValue("SWSD", swsd);
+      hole.m_dWaterLevel = hole.m_dLevel - swsd;
+    } else {
+      hole.m_dWaterLevel = CKvGeoZuanKong::kNoWaterLevel;
+    }
+    return true;
+  }
+
+  // Reads the layer rows. \return false when the statement cannot run (error set), or when the server form
+  // refused the import (m_bFailed set).
+  bool ReadLayers(CKvGeoZuanKong& hole, CString& error) {
+    CADORecordset rs(&m_db);
+    if (!rs.Open(m_catalog.Layers(hole))) {
+      error = rs.GetLastErrorString();
+      return false;
+    }
+    double runningBottom = hole.m_dLevel;
+    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+      double depth = 0.0, dipDirection = 0.0, dipAngle = 0.0;
+      int numbers[3] = {0, 0, 0};
+      CString texts[3];
+      bool known = true;  // every text of the row names a code (schema 2)
+      rs.GetFieldValue("TCCDSD", depth);
+      static const char* const kLayerColumns[] = {"TCZCBH", "TCYCBH", "TCCYCBH"};
+      for (int level = 0; level < 3; ++level) {
+        if (m_form == kAccessTexts) {
+          rs.GetFieldValue(kLayerColumns[level], texts[level], "");
+          if (!m_pMaps->LookupCode(level, texts[level], numbers[level])) known = false;
+        } else {
+          rs.GetFieldValue(kLayerColumns[level], numbers[level]);
+        }
+      }
+      rs.GetFieldValue("TCYSQX", dipDirection);
+      rs.GetFieldValue("TCYSQJ", dipAngle);
+      if (m_pProgress != nullptr)
+        m_pProgress->SetText(kProgressLayer, static_cast<const char*>(hole.m_strName), depth);
+
+      // A text that no stratum row of the project has names an unknown stratum, whatever code 0 stands for.
+      const int stratum = known ? FindStratum(numbers) : -1;
+      if (stratum < 0) {
+        if (IsServer()) {
+          CString text;
+          text.Format(kMsgServerUnmatched, static_cast<const char*>(hole.m_strName), depth);
+          AfxMessageBox(text, MB_OK);
+          m_bFailed = true;
+          return false;
+        }
+        CString code;
+        if (m_form == kAccessTexts)
+          code.Format("%s-%s-%s", static_cast<const char*>(texts[0]), static_cast<const char*>(texts[1]),
+                      static_cast<const char*>(texts[2]));
+        else
+          code.Format("%d-%d-%d", numbers[0], numbers[1], numbers[2]);
+        CString line;
+        line.Format("钻孔%s层底深度%.2fm处的地层%s不在工程地层中，该层未导入，其深度范围并入下一层。",
+                    static_cast<const char*>(hole.m_strName), depth, static_cast<const char*>(code));
+        Notice(line);
+        continue;
+      }
+      const double bottom = hole.m_dLevel - depth;
+      if (runningBottom - bottom > m_dMinThick) {
+        CKvGeoZuanKongDC* layer = new CKvGeoZuanKongDC;
+        layer->m_nDiCengIndex = stratum;
+        layer->m_dBottom = bottom;
+        layer->m_dTop = runningBottom;
+        layer->m_cValue = m_strata[static_cast<size_t>(stratum)]->m_cValue;
+        layer->m_cAttitude.m_dValue = 0.0;
+        layer->m_cAttitude.m_dDipDirection = dipDirection;
+        layer->m_cAttitude.m_dDipAngle = dipAngle;
+        hole.m_vecDC.push_back(layer);
+        runningBottom = bottom;
+      }
+    }
+    return true;
+  }
+
+  int FindStratum(const int numbers[3]) const {
+    for (size_t i = 0; i < m_strata.size(); ++i) {
+      const CKvGeoDiCeng* s = m_strata[i];
+      if (s->m_nZCBH == numbers[0] && s->m_nYCBH == numbers[1] && s->m_nCYCBH == numbers[2])
+        return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  // Two samples per sampling interval, at its top and its bottom.
+  void AddSamplePair(const CKvGeoZuanKong& hole, double top, double length, double density, double water) {
+    for (int end = 0; end < 2; ++end) {
+      CKvGeoDiCengQuYang* q = new CKvGeoDiCengQuYang;
+      q->m_dX = hole.m_dX;
+      q->m_dY = hole.m_dY;
+      q->m_dZ = hole.m_dLevel - top - (end == 0 ? 0.0 : length);
+      if (density > 0.0) q->m_cValue.m_dValue[VALUE_DENSITY] = density;
+      if (water > 0.0) q->m_cValue.m_dValue[VALUE_WATER_CONTENT] = water;
+      m_samples.push_back(q);
+    }
+  }
+
+  void ReadSamples(CKvGeoZuanKong& hole) {
+    CADORecordset rs(&m_db);
+    if (rs.Open(m_catalog.SoilSamples(hole))) {
+      for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+        double top = 0.0, length = 0.0, density = 0.0, water = 0.0;
+        rs.GetFieldValue("QYSD", top);
+        rs.GetFieldValue("QYHD", length);
+        rs.GetFieldValue("QYZLMD", density);
+        rs.GetFieldValue("QYHSL", water);
+        AddSamplePair(hole, top, length, density, water);
+      }
+    }
+    if (m_form == kAccessTexts && rs.Open(m_catalog.RockSamples(hole))) {
+      for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+        double top = 0.0, length = 0.0, density = 0.0, water = 0.0;
+        rs.GetFieldValue("QYSDTOP", top);
+        rs.GetFieldValue("QYCD", length);
+        rs.GetFieldValue("TRMD", density);
+        rs.GetFieldValue("hsl", water);
+        AddSamplePair(hole, top, length, density, water);
+      }
+    }
+    if (rs.Open(m_catalog.Liquefaction(hole))) {
+      for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+        CString grade;
+        CADOVariant index;
+        rs.GetFieldValue("ZKYHDJ", grade, "");
+        rs.GetFieldValue("ZKYHZS", index);
+        double value = 0.0;
+        if (index.HasValue()) {
+          if (index.ToDouble(value)) {
+            hole.m_dYeHua = value;
+            continue;
+          }
+          CString line;
+          line.Format("钻孔%s的液化指数“%s”不是数字，未采用。", static_cast<const char*>(hole.m_strName),
+                      static_cast<const char*>(index.ToText()));
+          Notice(line);
+        }
+        if (grade == kNotLiquefiableGrade) hole.m_dYeHua = kNotLiquefiableIndex;
+      }
+    }
+  }
+
+  // --- step 15: the outline --------------------------------------------------------------------------------
+  void MakeOutline(CGeoPolygon& outline) {
+    ProgressRange(static_cast<int>(m_boreholes.size()) + 1, true);
+    ProgressText(kProgressOther);
+    ProgressText(kProgressHull);
+    CArray<tagPoint, tagPoint&> hull;
+    if (m_outlinePoints.GetSize() > 0) {
+      CCalOutline calc;
+      calc.CalOutline(m_outlinePoints, hull);
+    }
+    ProgressStep();
+    ProgressText(kProgressHullDone);
+    outline.Clear();
+    for (int i = 0; i < hull.GetSize(); ++i) outline.AddVertex(CGeoVertex(hull[i].x, hull[i].y, 0.0));
+  }
+
+  ReaderForm m_form;
+  CADODatabase& m_db;
+  long m_nProject;
+  int m_nSchema;
+  CDCMap* m_pMaps;
+  CKvProgressWnd* m_pProgress;
+  int m_bImportSamples;
+  double m_dMinThick;
+  CSurveyCatalog m_catalog;
+  CADORecordset m_rs;  ///< the project-level statements; the borehole statements use their own
+  bool m_bExchange = false;
+  bool m_bFailed = false;
+  std::vector<CKvGeoDiCeng*> m_strata;
+  std::vector<CKvGeoZuanKong*> m_boreholes;
+  std::vector<CKvGeoDiCengQuYang*> m_samples;
+  CArray<tagPoint, tagPoint&> m_outlinePoints;
+  std::vector<CString> m_notices;
+};
+
+}  // namespace
+
+int LoadDiKanFromSurveydesk(CADODatabase& connection, long project, std::vector<CKvGeoDiCeng*>& strata,
+                            std::vector<CKvGeoZuanKong*>& boreholes, std::vector<CKvGeoDiCengQuYang*>& samples,
+                            CGeoPolygon& outline, CKvProgressWnd* progress, int importSamples, double minThick,
+                            int schema) {
+  CSurveyReader reader(kAccessNumbers, connection, project, schema, nullptr, progress, importSamples, minThick);
+  return reader.Run(strata, boreholes, samples, outline);
+}
+
+int LoadDiKanFromSurveydesk_50(CDCMap& maps, CADODatabase& connection, long project,
+                               std::vector<CKvGeoDiCeng*>& strata, std::vector<CKvGeoZuanKong*>& boreholes,
+                               std::vector<CKvGeoDiCengQuYang*>& samples, CGeoPolygon& outline,
+                               CKvProgressWnd* progress, int importSamples, double minThick) {
+  CSurveyReader reader(kAccessTexts, connection, project, 2, &maps, progress, importSamples, minThick);
+  return reader.Run(strata, boreholes, samples, outline);
+}
+
+int LoadDiKanFromSqlServer(CADODatabase& connection, long project, std::vector<CKvGeoDiCeng*>& strata,
+                           std::vector<CKvGeoZuanKong*>& boreholes, std::vector<CKvGeoDiCengQuYang*>& samples,
+                           CGeoPolygon& outline, CKvProgressWnd* progress, int importSamples, double minThick,
+                           int schema) {
+  CSurveyReader reader(kServer, connection, project, schema, nullptr, progress, importSamples, minThick);
+  return reader.Run(strata, boreholes, samples, outline);
+}
+
+double GetDiCengZhiBiao(CADODatabase& connection, long project, tagTuCengBH& numbers, int code, CString* notNumber) {
+  const CSurveyCatalog catalog(false, 0, project);
+  CADORecordset rs(&connection);
+  if (!rs.Open(catalog.ParameterValue(CADOVariant(numbers.ZCBH), CADOVariant(numbers.YCBH),
+                                      CADOVariant(numbers.CYCBH), code)))
+    return kSurveyMissingValue;
+  return FirstParameter(rs, notNumber);
+}
+
+double GetDiCengZhiBiao(CADODatabase& connection, long project, const CString& zcbh, const CString& ycbh,
+                        const CString& cycbh, int code, CString* notNumber) {
+  const CSurveyCatalog catalog(false, 2, project);
+  CADORecordset rs(&connection);
+  if (!rs.Open(catalog.ParameterValue(CADOVariant(zcbh), CADOVariant(ycbh), CADOVariant(cycbh), code)))
+    return kSurveyMissingValue;
+  return FirstParameter(rs, notNumber);
+}
+
+double GetDiCengZhiBiaoSqlServer(CADODatabase& connection, long project, tagTuCengBH& numbers, int code,
+                                 CString* notNumber) {
+  const CSurveyCatalog catalog(true, 0, project);
+  CADORecordset rs(&connection);
+  if (!rs.Open(catalog.ParameterValueServer(numbers.ZCBH, numbers.YCBH, code))) return kSurveyMissingValue;
+  const bool hasSubSub = rs.HasField("CYCBH");
+  for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+    int cycbh = 0;
+    if (hasSubSub) rs.GetFieldValue("CYCBH", cycbh);
+    if (hasSubSub && cycbh != numbers.CYCBH) continue;
+    CString text;
+    rs.GetFieldValue("CSV", text, "");
+    return ParameterFromText(text, notNumber);
+  }
+  return kSurveyMissingValue;
+}
+
+double CKvGeoInfoBase::GetDiCengZhiBiao(CADODatabase& connection, long project, int zcbh, int ycbh, int cycbh,
+                                        int code) {
+  tagTuCengBH numbers;
+  numbers.ZCBH = zcbh;
+  numbers.YCBH = ycbh;
+  numbers.CYCBH = cycbh;
+  return ::GetDiCengZhiBiao(connection, project, numbers, code);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Import of one survey project from the survey database into the lists of the project container: strata
+// with their parameter values, boreholes with their layers, water level and liquefaction index, samples,
+// and the site outline (the convex outline of the borehole positions). Three readers share one way of
+// working and differ as the schemas do:
+// - LoadDiKanFromSurveydesk: Access schemas 0 and 1 (integer layer numbers);
+// - LoadDiKanFromSurveydesk_50: Access schema 2 (layer numbers as texts, each level's distinct texts given
+//   integer codes in the project's layer-code maps; rock samples as well);
+// - LoadDiKanFromSqlServer: the server database (YS_ tables, boreholes keyed by their own id).
+//
+// Each reader runs on the caller's open connection and reports its steps to `progress` when one is given
+// (a window the caller has begun and ends afterwards). It returns 1 when the project was read and 0 when
+// it was not. All or nothing: the strata and borehole lists and the outline are replaced only when the
+// project was read; on 0 they are as the caller left them. A refusal caused by the survey data shows its
+// message box (texts in the .cpp); a statement that cannot run fails silently. Problems that do not stop
+// the import (a layer naming a stratum the project lacks, a parameter or index that is not a number, a
+// borehole whose rows cannot be read) are listed in one message box at the end.
+//
+// Positions are survey coordinates; depths d below a collar become elevations collar - d. A parameter the
+// survey lacks is -0.1 in its slot; a borehole without water observations gets the water level -10000.0.
+
+#include <vector>
+
+#include "boreframe/boreframe_export.h"
+#include "boreframe/data/geo_borehole.h"
+#include "boreframe/data/geo_sample.h"
+#include "boreframe/data/geo_stratum.h"
+#include "boreframe/data/layer_code_map.h"
+#include "platform/core/cstring.h"
+#include "widgetry/geo_polygon.h"
+
+class CADODatabase;
+class CKvProgressWnd;
+
+/// Value of a parameter that the survey does not give.
+constexpr double kSurveyMissingValue = -0.1;
+
+/// Reads project `project` (GCSY) of an Access survey database of schema 0 or 1 (`schema` chooses the
+/// water-level table: z_g_ShuiWei for 0 and 2, z_g_ShuiWei_SL for 1).
+/// \param[in,out] strata, boreholes the container's lists: replaced (old items deleted) on success
+/// \param[in,out] samples the container's samples: appended to on success, never emptied
+/// \param[in,out] outline the site outline: replaced on success
+/// \param[in] progress a begun progress window, or null
+/// \param[in] importSamples non-zero: read samples and liquefaction results
+/// \param[in] minThick a layer not thicker than this is skipped; its range goes to the next layer below
+/// \return 1 when the project was read, 0 when not
+BOREFRAME_API int LoadDiKanFromSurveydesk(CADODatabase& connection, long project, std::vector<CKvGeoDiCeng*>& strata,
+                                          std::vector<CKvGeoZuanKong*>& boreholes,
+                                          std::vector<CKvGeoDiCengQuYang*>& samples, CGeoPolygon& outline,
+                                          CKvProgressWnd* progress, int importSamples, double minThick, int schema);
+
+/// Reads project `project` of an Access survey database of schema 2. Before the strata each level's
+/// distinct layer-number texts of the project, in byte order of their GBK texts, get the codes 0, 1, 2...
+/// in `maps` (entered without emptying the maps first); strata and layers store those codes.
+BOREFRAME_API int LoadDiKanFromSurveydesk_50(CDCMap& maps, CADODatabase& connection, long project,
+                                             std::vector<CKvGeoDiCeng*>& strata,
+                                             std::vector<CKvGeoZuanKong*>& boreholes,
+                                             std::vector<CKvGeoDiCengQuYang*>& samples, CGeoPolygon& outline,
+                                             CKvProgressWnd* progress, int importSamples, double minThick);
+
+/// Reads project `project` (its ObjectID) of the server database. `schema` chooses the water-level table
+/// (YS_Z_G_ShuiWei_SL for 1, YS_Z_G_ShuiWei otherwise). A layer row naming no stratum of the project stops
+/// the import with a message naming the borehole and the depth.
+BOREFRAME_API int LoadDiKanFromSqlServer(CADODatabase& connection, long project, std::vector<CKvGeoDiCeng*>& strata,
+                                         std::vector<CKvGeoZuanKong*>& boreholes,
+                                         std::vector<CKvGeoDiCengQuYang*>& samples, CGeoPolygon& outline,
+                                         CKvProgressWnd* progress, int importSamples, double minThick, int schema);
+
+/// One parameter (code `code`) of the stratum with the numbers `numbers` in x_SheJi (schemas 0 and 1).
+/// The value is stored as text and must be a decimal number (blanks around allowed).
+/// \param[out] notNumber when given, receives the stored text when it is not blank and not a number
+/// \return the value; kSurveyMissingValue when the statement cannot run, gives no row, or its text is blank
+/// or not a number
+BOREFRAME_API double GetDiCengZhiBiao(CADODatabase& connection, long project, tagTuCengBH& numbers, int code,
+                                      CString* notNumber = nullptr);
+/// The same with the three layer numbers as texts (schema 2); a blank sub or sub-sub text also matches a
+/// NULL in the table.
+BOREFRAME_API double GetDiCengZhiBiao(CADODatabase& connection, long project, const CString& zcbh,
+                                      const CString& ycbh, const CString& cycbh, int code,
+                                      CString* notNumber = nullptr);
+/// The same in the server's YS_X_SheJi (filtered on YSGCID, ZCBH, YCBH and CSLX; among the rows the first
+/// whose CYCBH, NULL counting as 0, equals the third number, when the table has that column).
+BOREFRAME_API double GetDiCengZhiBiaoSqlServer(CADODatabase& connection, long project, tagTuCengBH& numbers,
+                                               int code, CString* notNumber = nullptr);

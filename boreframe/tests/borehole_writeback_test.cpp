@@ -1,0 +1,131 @@
+// Virtual boreholes written back into the survey database: the rows and values, read back with SQLite
+// itself; a failure inside the caller's transaction rolled back; the refusal for Access files; the survey
+// passwords from the settings file.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "boreframe/data/geo_info_base.h"
+#include "boreframe/data/survey_catalog.h"
+#include "boreframe/tests/geo_fixtures.h"
+#include "boreframe/tests/survey_fixture.h"
+#include "platform/core/ui_provider.h"
+#include "storekit/ado_database.h"
+#include "storekit/tests/sqlite_file.h"
+
+namespace {
+
+class WriteBack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetUiProvider(&m_ui);
+    m_file.Exec(surveytest::SurveySql(surveytest::kSchema0).c_str());
+    ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(m_file.Path().c_str(), "")));
+    CKvGeoDiCeng* s1 = geotest::Stratum(1, 0, 0, "素填土");
+    s1->m_strAge = "Q4ml";
+    s1->m_strGenesis = "ml";
+    CKvGeoDiCeng* s2 = geotest::Stratum(2, 1, 0, "粉质黏土");
+    s2->m_strAge = "Q4al";
+    s2->m_strGenesis = "al";
+    m_project.m_vecDiCeng = {s1, s2};
+    m_hole = geotest::Borehole("VK-1-1", 3512345.1234567, 401234.9999996, 10.0, {{0, 8.0}, {1, 3.5}});
+  }
+  void TearDown() override {
+    delete m_hole;
+    platform::SetUiProvider(nullptr);
+  }
+
+  std::vector<CString> HoleRows() const {
+    return m_file.Rows("SELECT GCSY, ZKBH, ZKLX, ZKX, ZKY, ZKBG, ZKXN FROM z_ZuanKong WHERE ZKBH LIKE 'VK%'");
+  }
+  std::vector<CString> LayerRows() const {
+    return m_file.Rows(
+        "SELECT GCSY, ZKBH, TCCDSD, TCXH, TCZCBH, TCYCBH, TCCYCBH, TCDZSD, TCDZCY, TCMC FROM z_g_TuCeng "
+        "WHERE ZKBH LIKE 'VK%' ORDER BY TCXH");
+  }
+
+  platform::CScriptedUi m_ui;
+  CSqliteFile m_file;
+  CADODatabase m_db;
+  CKvGeoInfoBase m_project;
+  CKvGeoZuanKong* m_hole = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WriteBack, WritesTheBoreholeAndItsLayers) {
+  ASSERT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 1);
+  EXPECT_TRUE(m_ui.Boxes().empty());
+  EXPECT_EQ(HoleRows(), std::vector<CString>{"7|VK-1-1|三维虚拟孔|3512345.123457|401235.0|10.0|1"});
+  EXPECT_EQ(LayerRows(), (std::vector<CString>{"7|VK-1-1|2.0|1|1|0|0|Q4ml|ml|素填土",
+                                               "7|VK-1-1|6.5|2|2|1|0|Q4al|al|粉质黏土"}));
+}
+
+TEST_F(WriteBack, BoreholeWithoutLayersWritesItsRowOnly) {
+  CKvGeoZuanKong* bare = geotest::Borehole("VK-9", 1.0, 2.0, 3.0, {});
+  EXPECT_EQ(bare->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 1);
+  delete bare;
+  EXPECT_EQ(HoleRows(), std::vector<CString>{"7|VK-9|三维虚拟孔|1.0|2.0|3.0|1"});
+  EXPECT_TRUE(LayerRows().empty());
+}
+
+TEST_F(WriteBack, FailedLayerIsRolledBackByTheCaller) {
+  m_file.Exec("CREATE TRIGGER refuse BEFORE INSERT ON z_g_TuCeng WHEN NEW.TCXH = 1 "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  ASSERT_TRUE(m_db.BeginTransaction());
+  EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 0);
+  ASSERT_EQ(m_ui.Boxes().size(), 1u);
+  EXPECT_EQ(m_ui.Boxes()[0].text, "导出三维虚拟钻孔土层失败！");
+  ASSERT_TRUE(m_db.RollbackTransaction());
+  EXPECT_TRUE(HoleRows().empty());
+  EXPECT_TRUE(LayerRows().empty());
+}
+
+TEST_F(WriteBack, FailedBoreholeRowSaysSo) {
+  m_file.Exec("DROP TABLE z_ZuanKong");
+  EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 0);
+  ASSERT_EQ(m_ui.Boxes().size(), 1u);
+  EXPECT_EQ(m_ui.Boxes()[0].text, "导出三维虚拟钻孔失败！");
+  EXPECT_TRUE(LayerRows().empty());
+}
+
+TEST_F(WriteBack, AccessFileAndUnknownStratumWriteNothing) {
+  // Access files are read through MDBTools, which cannot write: the limited path refuses before any row.
+  m_db.ForceLimitedDriver(TRUE);
+  EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 0);
+  ASSERT_EQ(m_ui.Boxes().size(), 1u);
+  EXPECT_GE(m_ui.Boxes()[0].text.Find("Access"), 0);
+  EXPECT_GE(m_ui.Boxes()[0].text.Find("VK-1-1"), 0);
+  m_db.ForceLimitedDriver(FALSE);
+
+  m_hole->m_vecDC[1]->m_nDiCengIndex = 5;
+  EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 0);
+  EXPECT_EQ(m_ui.Boxes().back().text, "导出三维虚拟钻孔土层失败！");
+  EXPECT_TRUE(HoleRows().empty());
+  EXPECT_TRUE(LayerRows().empty());
+}
+
+TEST(SurveyPasswords, ComeFromTheSettingsAndAreNeverShown) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  CSqliteFile file;
+  file.Exec(surveytest::SurveySql(surveytest::kSchema0).c_str());
+  const std::string ini = file.Folder() + "/Stratomill.ini";
+  FILE* f = std::fopen(ini.c_str(), "wb");
+  std::fputs("[Database]\nSchema0Password=k;e}y0\nSchema1Password=key1\n", f);
+  std::fclose(f);
+  EXPECT_EQ(boreframe::GetSurveyPassword(ini.c_str(), 0), "k;e}y0");
+  EXPECT_EQ(boreframe::GetSurveyPassword(ini.c_str(), 1), "key1");
+  EXPECT_EQ(boreframe::GetSurveyPassword(ini.c_str(), 2), "");
+  EXPECT_EQ(boreframe::GetSurveyPassword((file.Folder() + "/none.ini").c_str(), 0), "");
+
+  CADODatabase db;
+  EXPECT_TRUE(boreframe::OpenSurveyFile(db, file.Path().c_str(), 0, ini.c_str())) << db.GetLastErrorString();
+  CADODatabase missing;
+  EXPECT_FALSE(boreframe::OpenSurveyFile(missing, (file.Folder() + "/none.mdb").c_str(), 0, ini.c_str()));
+  EXPECT_LT(missing.GetLastErrorString().Find("k;e}y0"), 0);
+  EXPECT_TRUE(ui.Events().empty());
+  platform::SetUiProvider(nullptr);
+}
