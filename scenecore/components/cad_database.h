@@ -5,6 +5,8 @@
 // settings the view reads, and a link to the frame whose active viewport shows the model. Its virtual
 // operations are the points where derived models hook into additions, deletions, undo and redo.
 
+#include <iterator>
+#include <map>
 #include <unordered_map>
 
 #include "platform/core/collections.h"
@@ -31,8 +33,68 @@ struct SCENE_SETUPS {
   BYTE byteSnapStep;  ///< index into the snap steps 0.001, 0.01, 0.1, 1, 10, 100; at most kMaxSnapStep
 };
 
-/// The per-type index of a database: component id to component.
-typedef CMap<DWORD, DWORD, CGouJian3D*, CGouJian3D*> CGouJian3DMap;
+/// The per-type index of a database: component id to component, with the framework map's operations and
+/// its walk in ascending id order. Entering ids in ascending order (as a type's new ids come) costs
+/// constant time.
+class SCENECORE_API CGouJian3DMap {
+ public:
+  CGouJian3DMap() = default;
+  CGouJian3DMap(const CGouJian3DMap&) = default;
+  CGouJian3DMap& operator=(const CGouJian3DMap&) = default;
+
+  int GetCount() const { return static_cast<int>(m_map.size()); }
+  int GetSize() const { return GetCount(); }
+  BOOL IsEmpty() const { return m_map.empty(); }
+  /// Copies the component of `id` into `value`. \return FALSE (value untouched) when `id` is absent.
+  BOOL Lookup(DWORD id, CGouJian3D*& value) const {
+    const auto it = m_map.find(id);
+    if (it == m_map.end()) return FALSE;
+    value = it->second;
+    return TRUE;
+  }
+  /// The entry of `id`, made (null) when absent.
+  CGouJian3D*& operator[](DWORD id) { return Entry(id); }
+  /// Adds or replaces the entry of `id`.
+  void SetAt(DWORD id, CGouJian3D* value) { Entry(id) = value; }
+  /// \return FALSE when `id` was absent.
+  BOOL RemoveKey(DWORD id) {
+    // The first and the last id go without a search: deleting a type runs from its first id, undoing
+    // additions from the last.
+    if (!m_map.empty() && id == m_map.begin()->first) {
+      m_map.erase(m_map.begin());
+      return TRUE;
+    }
+    if (!m_map.empty() && id == m_map.rbegin()->first) {
+      m_map.erase(std::prev(m_map.end()));
+      return TRUE;
+    }
+    return m_map.erase(id) > 0 ? TRUE : FALSE;
+  }
+  void RemoveAll() { m_map.clear(); }
+  /// Position of the smallest id; null when empty.
+  POSITION GetStartPosition() const { return m_map.empty() ? nullptr : Pos(*m_map.begin()); }
+  /// Copies the entry at `pos` and moves `pos` to the next larger id (null after the largest). The
+  /// caller may remove the id just returned before the next call.
+  void GetNextAssoc(POSITION& pos, DWORD& id, CGouJian3D*& value) const {
+    const DWORD key = reinterpret_cast<const Item*>(pos)->first;
+    auto it = m_map.find(key);
+    if (it == m_map.end()) it = m_map.lower_bound(key);  // removed meanwhile: go on after it
+    id = it->first;
+    value = it->second;
+    ++it;
+    pos = it == m_map.end() ? nullptr : Pos(*it);
+  }
+
+ private:
+  using Item = std::map<DWORD, CGouJian3D*>::value_type;
+  static POSITION Pos(const Item& item) { return reinterpret_cast<POSITION>(const_cast<Item*>(&item)); }
+  CGouJian3D*& Entry(DWORD id) {
+    if (m_map.empty() || id > m_map.rbegin()->first) return m_map.emplace_hint(m_map.end(), id, nullptr)->second;
+    return m_map[id];
+  }
+
+  std::map<DWORD, CGouJian3D*> m_map;
+};
 /// A per-type work array of a database.
 typedef CArray<CGouJian3D*, CGouJian3D*> CGouJian3DArray;
 

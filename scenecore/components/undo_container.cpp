@@ -1,6 +1,5 @@
 #include "scenecore/components/undo_container.h"
 
-#include <cassert>
 #include <cstring>
 
 #include "platform/core/cstring.h"
@@ -12,15 +11,13 @@ namespace {
 const char kTextSequenceExhausted[] = "错误：同类构件累计数目已超过了设计极限，软件不能继续运行!";
 const char kTextBadId[] = "错误：构件标识无效或已被占用，构件未加入。标识：%u";
 
-UNDO_ITEM_3D* RecordAt(const CPtrList& list, POSITION pos) { return static_cast<UNDO_ITEM_3D*>(list.GetAt(pos)); }
-
 }  // namespace
 
 CObject3DUndoContain::CObject3DUndoContain()
     : m_byteContainNo(0),
       m_nTotalSteps(0),
-      m_posUndo(nullptr),
-      m_posRedo(nullptr),
+      m_posUndo(kNoRecord),
+      m_posRedo(kNoRecord),
       m_bInGroup(1),
       m_bCanUndo(0),
       m_bCanRedo(0),
@@ -60,7 +57,7 @@ int CObject3DUndoContain::AddGoujian(CGouJian3D* pGouJian) {
   if (pGouJian == nullptr) return 0;
   const DWORD id = pGouJian->m_dwGouJianID;
   const DWORD seq = id & kGouJianSequenceMask;
-  if (seq == 0 || m_mapGouJian.count(id) != 0) {
+  if (seq == 0 || m_mapGouJian.Find(id) != nullptr) {
     CString text;
     text.Format(kTextBadId, static_cast<unsigned>(id));
     widgetry::tell_error(kErrorBadId, text);
@@ -76,13 +73,13 @@ int CObject3DUndoContain::DeleteGouJian(DWORD id) { return DeleteGouJian(FindGou
 
 int CObject3DUndoContain::DeleteGouJian(CGouJian3D* pGouJian) {
   if (!Contains(pGouJian)) return 0;
-  if (pGouJian->m_bUndoRecord) SaveObjects(OPER_DEL, pGouJian);
+  if (pGouJian->m_bUndoRecord) SaveObjects(OPER_DEL, pGouJian);  // touches no component in the list
   return DeleteGouJianDirect(pGouJian);
 }
 
 CGouJian3D* CObject3DUndoContain::FindGouJian(DWORD id) const {
-  const auto it = m_mapGouJian.find(id);
-  return it != m_mapGouJian.end() ? it->second.pGouJian : nullptr;
+  const scenecore::CIdIndex::Slot* slot = m_mapGouJian.Find(id);
+  return slot != nullptr ? slot->pGouJian : nullptr;
 }
 
 bool CObject3DUndoContain::Contains(const CGouJian3D* pGouJian) const {
@@ -90,39 +87,45 @@ bool CObject3DUndoContain::Contains(const CGouJian3D* pGouJian) const {
 }
 
 int CObject3DUndoContain::AddGouJianDirect(CGouJian3D* pGouJian) {
-  const auto inserted = m_mapGouJian.emplace(pGouJian->m_dwGouJianID, MapSlot{pGouJian, nullptr});
-  if (!inserted.second) return 0;
-  inserted.first->second.pos = AddTail(pGouJian);
+  scenecore::CIdIndex::Slot* slot = m_mapGouJian.Insert(pGouJian->m_dwGouJianID);
+  if (slot == nullptr) return 0;
+  slot->pGouJian = pGouJian;
+  slot->pos = AddTail(pGouJian);
   m_bModified = 1;
   return 1;
 }
 
 int CObject3DUndoContain::DeleteGouJianDirect(DWORD id) {
-  const auto it = m_mapGouJian.find(id);
-  if (it == m_mapGouJian.end()) return 0;
-  RemoveAt(it->second.pos);
-  m_mapGouJian.erase(it);
+  const scenecore::CIdIndex::Slot* slot = m_mapGouJian.Find(id);
+  if (slot == nullptr) return 0;
+  RemoveAt(slot->pos);
+  m_mapGouJian.Erase(id);
   m_bModified = 1;
   return 1;
 }
 
 int CObject3DUndoContain::DeleteGouJianDirect(CGouJian3D* pGouJian) {
-  if (!Contains(pGouJian)) return 0;
-  return DeleteGouJianDirect(pGouJian->m_dwGouJianID);
+  if (pGouJian == nullptr) return 0;
+  const scenecore::CIdIndex::Slot* slot = m_mapGouJian.Find(pGouJian->m_dwGouJianID);
+  if (slot == nullptr || slot->pGouJian != pGouJian) return 0;
+  RemoveAt(slot->pos);
+  m_mapGouJian.Erase(pGouJian->m_dwGouJianID);
+  m_bModified = 1;
+  return 1;
 }
 
 // ---- Undo records ----------------------------------------------------------------------------------------
 
-void CObject3DUndoContain::ReleaseRecord(UNDO_ITEM_3D* item) {
-  const bool owns = (item->nOperType == OPER_DEL && !item->bUndone) || (item->nOperType == OPER_ADD && item->bUndone);
-  if (owns) delete item->pGouJian;
-  delete item;
+void CObject3DUndoContain::ReleaseRecord(const UNDO_ITEM_3D& item) {
+  const bool owns = (item.nOperType == OPER_DEL && !item.bUndone) || (item.nOperType == OPER_ADD && item.bUndone);
+  if (owns) delete item.pGouJian;
 }
 
 void CObject3DUndoContain::ClearHistory() {
-  while (!m_listUndo.IsEmpty()) ReleaseRecord(static_cast<UNDO_ITEM_3D*>(m_listUndo.RemoveHead()));
-  m_posUndo = nullptr;
-  m_posRedo = nullptr;
+  for (const UNDO_ITEM_3D& item : m_listUndo) ReleaseRecord(item);
+  std::deque<UNDO_ITEM_3D>().swap(m_listUndo);
+  m_posUndo = kNoRecord;
+  m_posRedo = kNoRecord;
   m_bInGroup = 0;
   m_bCanUndo = 0;
   m_bCanRedo = 0;
@@ -136,29 +139,36 @@ void CObject3DUndoContain::SaveObjects(OPER_TYPE oper, CGouJian3D* pGouJian) {
     m_bInGroup = 1;
     ++m_nGroupNo;
     ++m_nGroupCount;
-    if (m_nTotalSteps > 0 && m_nGroupCount >= m_nTotalSteps && !m_listUndo.IsEmpty()) {
+    if (m_nTotalSteps > 0 && m_nGroupCount >= m_nTotalSteps && !m_listUndo.empty()) {
       --m_nGroupCount;
-      const int oldest = RecordAt(m_listUndo, m_listUndo.GetHeadPosition())->nGroupNo;
-      while (!m_listUndo.IsEmpty() && RecordAt(m_listUndo, m_listUndo.GetHeadPosition())->nGroupNo == oldest) {
-        const POSITION head = m_listUndo.GetHeadPosition();
-        if (head == m_posUndo) m_posUndo = nullptr;
-        if (head == m_posRedo) m_posRedo = nullptr;
-        ReleaseRecord(static_cast<UNDO_ITEM_3D*>(m_listUndo.RemoveHead()));
+      const int oldest = m_listUndo.front().nGroupNo;
+      while (!m_listUndo.empty() && m_listUndo.front().nGroupNo == oldest) {
+        ReleaseRecord(m_listUndo.front());
+        m_listUndo.pop_front();
+        // Positions count from the oldest record; one that pointed at the dropped record points at none.
+        m_posUndo = m_posUndo > 0 ? m_posUndo - 1 : kNoRecord;
+        m_posRedo = m_posRedo > 0 ? m_posRedo - 1 : kNoRecord;
       }
     }
   }
   // 2. What was undone can no longer be redone.
-  if (m_posUndo != nullptr) {
-    while (m_listUndo.GetTailPosition() != m_posUndo)
-      ReleaseRecord(static_cast<UNDO_ITEM_3D*>(m_listUndo.RemoveTail()));
-  } else if (!m_listUndo.IsEmpty()) {
-    while (!m_listUndo.IsEmpty()) ReleaseRecord(static_cast<UNDO_ITEM_3D*>(m_listUndo.RemoveTail()));
+  if (m_posUndo != kNoRecord) {
+    while (static_cast<long>(m_listUndo.size()) - 1 > m_posUndo) {
+      ReleaseRecord(m_listUndo.back());
+      m_listUndo.pop_back();
+    }
+  } else if (!m_listUndo.empty()) {
+    while (!m_listUndo.empty()) {
+      ReleaseRecord(m_listUndo.back());
+      m_listUndo.pop_back();
+    }
     m_nGroupNo = 0;
     m_nGroupCount = 1;  // the group of the record made now is the only done one
   }
-  m_posRedo = nullptr;
+  m_posRedo = kNoRecord;
   // 3. Append the record.
-  m_posUndo = m_listUndo.AddTail(new UNDO_ITEM_3D{m_nGroupNo, oper, pGouJian, 0});
+  m_listUndo.push_back(UNDO_ITEM_3D{m_nGroupNo, oper, pGouJian, 0});
+  m_posUndo = static_cast<long>(m_listUndo.size()) - 1;
   m_bCanUndo = 1;
   m_bCanRedo = 0;
 }
@@ -175,14 +185,14 @@ void CObject3DUndoContain::UndoInit() {
 }
 
 void CObject3DUndoContain::Undo(CWnd*, CGouJian3DList& list, COperTypeArray& opers) {
-  if (!m_bCanUndo || m_posUndo == nullptr) return;
-  POSITION pos = m_posUndo;
-  const int group = RecordAt(m_listUndo, pos)->nGroupNo;
-  while (pos != nullptr && RecordAt(m_listUndo, pos)->nGroupNo == group) {
-    UNDO_ITEM_3D* item = static_cast<UNDO_ITEM_3D*>(m_listUndo.GetPrev(pos));
-    if (item->bUndone) continue;
-    CGouJian3D* gj = item->pGouJian;
-    if (item->nOperType == OPER_ADD) {
+  if (!m_bCanUndo || m_posUndo == kNoRecord) return;
+  long pos = m_posUndo;
+  const int group = m_listUndo[static_cast<size_t>(pos)].nGroupNo;
+  for (; pos >= 0 && m_listUndo[static_cast<size_t>(pos)].nGroupNo == group; --pos) {
+    UNDO_ITEM_3D& item = m_listUndo[static_cast<size_t>(pos)];
+    if (item.bUndone) continue;
+    CGouJian3D* gj = item.pGouJian;
+    if (item.nOperType == OPER_ADD) {
       // Only a component still held here can leave; one the caller removed without a record stays theirs.
       if (!Contains(gj)) continue;
       InvalidateViewOf(gj);
@@ -196,16 +206,15 @@ void CObject3DUndoContain::Undo(CWnd*, CGouJian3DList& list, COperTypeArray& ope
       list.AddTail(gj);
       opers.Add(OPER_ADD);
     }
-    item->bUndone = 1;
+    item.bUndone = 1;
   }
+  // pos is now the record before the group, or kNoRecord.
   m_posUndo = pos;
-  if (m_posUndo == nullptr) {
+  if (m_posUndo == kNoRecord) {
     m_bCanUndo = 0;
-    m_posRedo = nullptr;
+    m_posRedo = kNoRecord;
   } else {
-    POSITION next = m_posUndo;
-    m_listUndo.GetNext(next);
-    m_posRedo = next;
+    m_posRedo = m_posUndo + 1;
   }
   m_bCanRedo = 1;
   --m_nGroupCount;
@@ -213,19 +222,18 @@ void CObject3DUndoContain::Undo(CWnd*, CGouJian3DList& list, COperTypeArray& ope
 
 void CObject3DUndoContain::Redo(CWnd*, CGouJian3DList& list, COperTypeArray& opers) {
   if (!m_bCanRedo) return;
-  POSITION pos = m_posRedo != nullptr ? m_posRedo : m_listUndo.GetHeadPosition();
-  if (pos == nullptr) {
+  long pos = m_posRedo != kNoRecord ? m_posRedo : 0;
+  const long count = static_cast<long>(m_listUndo.size());
+  if (pos >= count) {
     m_bCanRedo = 0;
     return;
   }
-  const int group = RecordAt(m_listUndo, pos)->nGroupNo;
-  POSITION last = nullptr;
-  while (pos != nullptr && RecordAt(m_listUndo, pos)->nGroupNo == group) {
-    last = pos;
-    UNDO_ITEM_3D* item = static_cast<UNDO_ITEM_3D*>(m_listUndo.GetNext(pos));
-    if (!item->bUndone) continue;
-    CGouJian3D* gj = item->pGouJian;
-    if (item->nOperType == OPER_ADD) {
+  const int group = m_listUndo[static_cast<size_t>(pos)].nGroupNo;
+  for (; pos < count && m_listUndo[static_cast<size_t>(pos)].nGroupNo == group; ++pos) {
+    UNDO_ITEM_3D& item = m_listUndo[static_cast<size_t>(pos)];
+    if (!item.bUndone) continue;
+    CGouJian3D* gj = item.pGouJian;
+    if (item.nOperType == OPER_ADD) {
       if (!AddGouJianDirect(gj)) continue;
       InvalidateViewOf(gj);
       list.AddTail(gj);
@@ -237,11 +245,12 @@ void CObject3DUndoContain::Redo(CWnd*, CGouJian3DList& list, COperTypeArray& ope
       list.AddTail(gj);
       opers.Add(OPER_DEL);
     }
-    item->bUndone = 0;
+    item.bUndone = 0;
   }
-  m_posRedo = pos;
-  if (m_posRedo == nullptr) m_bCanRedo = 0;
-  m_posUndo = last;
+  // pos is now the record after the group.
+  m_posUndo = pos - 1;
+  m_posRedo = pos < count ? pos : kNoRecord;
+  if (m_posRedo == kNoRecord) m_bCanRedo = 0;
   m_bCanUndo = 1;
   ++m_nGroupCount;
 }
@@ -250,5 +259,5 @@ void CObject3DUndoContain::DestroyData() {
   ClearHistory();
   for (POSITION pos = GetHeadPosition(); pos != nullptr;) delete GetNext(pos);
   RemoveAll();
-  m_mapGouJian.clear();
+  m_mapGouJian.Clear();
 }

@@ -12,11 +12,12 @@
 // owns its component exactly while it keeps that component out of the container (a done deletion, an
 // undone addition); a record that is discarded deletes such a component.
 
-#include <unordered_map>
+#include <deque>
 
 #include "platform/core/collections.h"
 #include "platform/core/win_types.h"
 #include "scenecore/components/goujian3d.h"
+#include "scenecore/components/id_index.h"
 #include "scenecore/scenecore_export.h"
 
 class CWnd;
@@ -126,19 +127,16 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   void SetTotalSteps(int steps) { m_nTotalSteps = steps; }
   int GetTotalSteps() const { return m_nTotalSteps; }
 
-  /// Where a component sits: the component and its node in the list.
-  struct MapSlot {
-    CGouJian3D* pGouJian;
-    POSITION pos;
-  };
+  /// No record: the value of an empty undo or redo position.
+  static constexpr long kNoRecord = -1;
 
-  BYTE m_byteContainNo;                             ///< container number; unused by the container
-  std::unordered_map<DWORD, MapSlot> m_mapGouJian;  ///< id index of the components in the list
-  int m_nTotalSteps;                                ///< step limit; 0 none
-  CPtrList m_listUndo;                              ///< UNDO_ITEM_3D records, oldest first
-  POSITION m_posUndo;                               ///< newest done record; null when none is done
-  POSITION m_posRedo;                               ///< oldest undone record; null: redo from the oldest
-  DWORD m_mapXuHao[256];                            ///< last sequence per type; 0 when none
+  BYTE m_byteContainNo;                ///< container number; unused by the container
+  scenecore::CIdIndex m_mapGouJian;    ///< id index of the components in the list
+  int m_nTotalSteps;                   ///< step limit; 0 none
+  std::deque<UNDO_ITEM_3D> m_listUndo; ///< undo records, oldest first
+  long m_posUndo;                      ///< index of the newest done record; kNoRecord when none is done
+  long m_posRedo;                      ///< index of the oldest undone record; kNoRecord: redo from the oldest
+  DWORD m_mapXuHao[256];               ///< last sequence per type; 0 when none
   int m_bInGroup;                                   ///< 0: the next recorded change opens a new group
   int m_bCanUndo;
   int m_bCanRedo;
@@ -147,8 +145,8 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   int m_bModified;                                  ///< set by every direct addition or removal
 
  private:
-  /// Frees a record, deleting its component when the record owns it.
-  static void ReleaseRecord(UNDO_ITEM_3D* item);
+  /// Deletes the record's component when the record owns it.
+  static void ReleaseRecord(const UNDO_ITEM_3D& item);
   /// Releases and removes every record and empties the history.
   void ClearHistory();
   static void InvalidateViewOf(CGouJian3D* pGouJian);

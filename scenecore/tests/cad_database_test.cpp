@@ -278,6 +278,39 @@ TEST_F(DataBaseTest, RefusedAndForeignComponentsChangeNothing) {
   EXPECT_EQ(db.FindGouJian(b->m_dwGouJianID), nullptr);
 }
 
+TEST(TypeIndex, WalksInAscendingIdsWhileTheWalkRemovesEntries) {
+  CGouJian3DMap map;
+  std::vector<std::unique_ptr<Probe>> probes;
+  for (DWORD seq : {5u, 1u, 9u, 3u, 7u, 11u}) {
+    probes.push_back(std::make_unique<Probe>(1, seq));
+    map.SetAt(probes.back()->m_dwGouJianID, probes.back().get());
+  }
+  map[(1u << 24) + 13] = probes[0].get();
+  map.SetAt((1u << 24) + 13, probes[1].get());  // replaces
+  EXPECT_EQ(map.GetCount(), 7);
+  std::vector<DWORD> seen;
+  for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+    DWORD id;
+    CGouJian3D* g;
+    map.GetNextAssoc(pos, id, g);
+    seen.push_back(id & 0xFFFFFF);
+    if ((id & 0xFFFFFF) % 3 != 0) {
+      EXPECT_TRUE(map.RemoveKey(id));  // the entry just returned may go
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<DWORD>{1, 3, 5, 7, 9, 11, 13}));
+  EXPECT_EQ(map.GetCount(), 2);
+  CGouJian3D* found = nullptr;
+  EXPECT_TRUE(map.Lookup((1u << 24) + 9, found));
+  EXPECT_EQ(found, probes[2].get());
+  EXPECT_FALSE(map.Lookup((1u << 24) + 13, found));
+  EXPECT_FALSE(map.RemoveKey((1u << 24) + 13));
+  EXPECT_TRUE(map.RemoveKey((1u << 24) + 9));  // the last entry
+  EXPECT_TRUE(map.RemoveKey((1u << 24) + 3));  // the first and only one
+  EXPECT_TRUE(map.IsEmpty());
+  EXPECT_EQ(map.GetStartPosition(), nullptr);
+}
+
 TEST_F(DataBaseTest, ComputedComponentsAreNotComputedAgain) {
   Probe* p = NewProbe(1);
   p->m_bCalculated = 1;

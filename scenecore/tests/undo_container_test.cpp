@@ -98,6 +98,33 @@ TEST(ContainerIds, AddersRefuseSequenceZeroAndHeldIds) {
   EXPECT_EQ(c.DeleteGouJian(twin.get()), 0);
 }
 
+TEST(ContainerIds, ManyComponentsOfSeveralTypesStayFindable) {
+  Destroyed().clear();
+  CObject3DUndoContain c;
+  std::vector<Probe*> all;
+  // Interleaved types, one with sparse sequences, enough to grow the index several times.
+  for (DWORD n = 1; n <= 3000; ++n) {
+    for (BYTE type : {1, 16, 200}) {
+      all.push_back(new Probe(type, type == 200 ? n * 4099 : n, 0));
+      ASSERT_EQ(c.AddGoujian(all.back()), 1);
+    }
+  }
+  std::vector<Probe*> removed;
+  for (size_t i = 0; i < all.size(); i += 3) {
+    ASSERT_EQ(c.DeleteGouJian(all[i]), 1);
+    removed.push_back(all[i]);
+  }
+  for (size_t i = 0; i < all.size(); ++i)
+    ASSERT_EQ(c.FindGouJian(all[i]->m_dwGouJianID), i % 3 == 0 ? nullptr : all[i]) << i;
+  EXPECT_EQ(c.GetCount(), 6000);
+  // Removed ones go back in (reusing the index's free entries) at the tail of the list.
+  for (Probe* p : removed) ASSERT_EQ(c.AddGoujian(p), 1);
+  for (Probe* p : all) ASSERT_EQ(c.FindGouJian(p->m_dwGouJianID), p);
+  EXPECT_EQ(c.GetTail(), removed.back());
+  EXPECT_EQ(c.FindGouJian(Id(16, 3001)), nullptr);
+  EXPECT_EQ(c.FindGouJian(0), nullptr);
+}
+
 // ---- Scripted undo and redo ---------------------------------------------------------------------------
 
 // One step of a script and the state after it.
