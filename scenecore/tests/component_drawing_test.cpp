@@ -264,6 +264,61 @@ TEST_F(DrawingTest, MeshHeightBandsAndOutline) {
   EXPECT_EQ(ReadAt(0.0, 0.5), Aci(10));
 }
 
+/// A mesh kind that makes its texture when first drawn (or fails to, on request) and counts the calls.
+class TexturedMesh : public CGjTriMesh {
+ public:
+  explicit TexturedMesh(CKvCADDataBase* db) : CGjTriMesh(db) {}
+  int CreateTexture() override {
+    ++creates;
+    if (fail) {
+      m_uTexture = 77;  // a half-made texture: the drawing deletes it again
+      return 0;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    const unsigned char texel[3] = {0, 255, 0};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
+    m_uTexture = name;
+    return 1;
+  }
+  void DeleteTexture() override {
+    ++deletes;
+    CGjTriMesh::DeleteTexture();
+  }
+  int creates = 0;
+  int deletes = 0;
+  bool fail = false;
+};
+
+TEST_F(DrawingTest, MeshMakesItsTextureOnceAndDeletesAFailedOne) {
+  TexturedMesh* mesh = new TexturedMesh(&db);
+  CGjPoint3D* a = AddPoint(-0.9, -0.9, 0, kStatusHidden);
+  CGjPoint3D* b = AddPoint(0.9, -0.9, 0, kStatusHidden);
+  CGjPoint3D* c = AddPoint(0.0, 0.9, 0, kStatusHidden);
+  mesh->m_aryTri.Add(AddTri(a, b, c));
+  mesh->m_dwGouJianID = db.GetNextID(kTypeTriMesh);
+  db.AddGouJian(mesh);
+
+  Render();
+  Render();
+  EXPECT_EQ(mesh->creates, 1);
+  EXPECT_EQ(mesh->deletes, 0);
+  const GLuint name = mesh->m_uTexture;
+  ASSERT_NE(name, 0u);
+  EXPECT_TRUE(glIsTexture(name));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));  // texturing is the mesh's own state
+
+  mesh->DeleteTexture();
+  EXPECT_FALSE(glIsTexture(name));
+  mesh->fail = true;
+  Render();
+  EXPECT_EQ(mesh->creates, 2);
+  EXPECT_EQ(mesh->deletes, 2);
+  EXPECT_EQ(mesh->m_uTexture, 0u);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(DrawingTest, DrawingRestoresTheStateItChanges) {
   CGjPoint3D* p = AddPoint(0.0, 0.0);
   p->set_m_byteStatus(kStatusSelected);
