@@ -71,6 +71,8 @@ class SCENECORE_API CGouJian3DMap {
     return m_map.erase(id) > 0 ? TRUE : FALSE;
   }
   void RemoveAll() { m_map.clear(); }
+  /// Accepted for compatibility with the framework map: the index needs no table size.
+  void InitHashTable(UINT hashSize, BOOL allocNow = TRUE) { (void)hashSize, (void)allocNow; }
   /// Position of the smallest id; null when empty.
   POSITION GetStartPosition() const { return m_map.empty() ? nullptr : Pos(*m_map.begin()); }
   /// Copies the entry at `pos` and moves `pos` to the next larger id (null after the largest). The
