@@ -9,7 +9,9 @@ namespace widgetry {
 /// Error codes the system reports through tell_error.
 enum ErrorCode {
   kErrorTriangulationInput = 200,  ///< input checks of the triangulation front end
-  kErrorIdSequenceExhausted = 201  ///< a component type has used up its id sequence
+  kErrorIdSequenceExhausted = 201,  ///< a component type has used up its id sequence
+  kErrorComponentIdRefused = 202,   ///< a component with an invalid or taken id was not added
+  kError3dsFile = 203               ///< a 3DS file could not be written or read
 };
 
 /// Shows an error report with its code and text (GBK). Null text reports an empty text.

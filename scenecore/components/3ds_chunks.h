@@ -14,6 +14,8 @@
 // The file's second and third coordinates are the model's z and y: a model point (x, y, z) is stored as
 // (x, z, y) and a face (a, b, c) as (a, c, b), so the faces keep their orientation in the file's axes.
 
+#include "widgetry/services.h"
+
 #include <cstdint>
 
 namespace threeds {
@@ -40,6 +42,6 @@ constexpr uint32_t kLocalAxesChunkSize = 54;
 constexpr int kMaxNameBytes = 79;
 
 /// Error code of the toolkit's error report for a 3DS file that cannot be written or read.
-constexpr int kErrorCode3ds = 202;
+constexpr int kErrorCode3ds = widgetry::kError3dsFile;
 
 }  // namespace threeds

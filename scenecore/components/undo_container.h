@@ -19,6 +19,7 @@
 #include "scenecore/components/goujian3d.h"
 #include "scenecore/components/id_index.h"
 #include "scenecore/scenecore_export.h"
+#include "widgetry/services.h"
 
 class CWnd;
 
@@ -48,7 +49,7 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   /// Step limit UndoInit sets: the history keeps at most kUndoSteps - 1 done groups.
   static constexpr int kUndoSteps = 50;
   /// Error code reported when an adder refuses a component's id.
-  static constexpr int kErrorBadId = 202;
+  static constexpr int kErrorBadId = widgetry::kErrorComponentIdRefused;
 
   /// Empty; no step limit; changes recorded before any Start share group 0.
   CObject3DUndoContain();
