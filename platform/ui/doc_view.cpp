@@ -10,6 +10,9 @@
 #include "platform/core/file.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi.h"
+#include "platform/ui/print.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/win_app.h"
 
@@ -293,7 +296,8 @@ CView::~CView() {
 
 BOOL CView::PreCreateWindow(CREATESTRUCT& cs) {
   if (cs.lpszClass == nullptr)
-    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW));
+    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW),
+                                       ::GetSysColorBrush(COLOR_WINDOW));
   return TRUE;
 }
 
@@ -312,7 +316,16 @@ void CView::OnDestroy() {
 
 void CView::PostNcDestroy() { delete this; }
 
-void CView::OnPaint() { Default(); }
+void CView::OnPaint() {
+  CPaintDC dc(this);
+  OnPrepareDC(&dc, nullptr);
+  OnDraw(&dc);
+}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
+  // A view that does not know its page count prints one page.
+  if (pInfo != nullptr && pInfo->GetMaxPage() == 0xFFFF && pInfo->m_nCurPage > 1) pInfo->m_bContinuePrinting = FALSE;
+}
 
 void CView::OnDraw(CDC*) {}
 

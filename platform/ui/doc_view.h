@@ -21,6 +21,8 @@
 class CArchive;
 class CDC;
 class CDocTemplate;
+class CPreviewView;
+class CPrintInfo;
 class CView;
 
 class PLATFORM_UI_API CDocument : public CCmdTarget {
@@ -102,8 +104,11 @@ class PLATFORM_UI_API CView : public CWnd {
 
   CDocument* GetDocument() const { return m_pDocument; }
 
-  /// Draws the document's picture; the drawing layer's paint pass calls it. The base draws nothing.
+  /// Draws the document's picture: WM_PAINT calls it with a CPaintDC (after OnPrepareDC), printing with a
+  /// printing context (OnPrint). The base draws nothing.
   virtual void OnDraw(CDC* pDC);
+  /// Adjusts the context before OnDraw. The base stops printing after page 1 when the page count is not known.
+  virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
   /// After the frame is built: the base calls OnUpdate(nullptr, 0, nullptr).
   virtual void OnInitialUpdate();
   /// The document changed: the base invalidates the view.
@@ -112,6 +117,25 @@ class PLATFORM_UI_API CView : public CWnd {
   virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+  // --- Printing (print.h) ---------------------------------------------------------------------------------------
+  /// First step of printing and preview; a view calls DoPreparePrinting here. \return FALSE to cancel.
+  /// The base returns TRUE.
+  virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+  virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+  /// Draws one page: the base calls OnDraw.
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+  /// The preview window closed: the base calls OnEndPrinting. pView is always null here.
+  virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
+  /// Chooses the printer: the print dialog, or the default printer for a preview or a direct print.
+  /// \return FALSE when the user cancelled or no printing is possible.
+  BOOL DoPreparePrinting(CPrintInfo* pInfo);
+  /// Handlers for a derived view's map: ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint),
+  /// ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint), ON_COMMAND(ID_FILE_PRINT_PREVIEW,
+  /// CView::OnFilePrintPreview). A direct print is the command ID_FILE_PRINT_DIRECT being handled.
+  void OnFilePrint();
+  void OnFilePrintPreview();
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/core/rgb_image.h"
 #include "platform/ui/wx_bridge.h"
 
 #include <dlfcn.h>
@@ -177,7 +178,11 @@ HDC GetDC(HWND hWnd) {
   return w ? &w->GetState()->dc : nullptr;
 }
 
-int ReleaseDC(HWND hWnd, HDC hDC) { return (hDC != nullptr && hDC == GetDC(hWnd)) ? 1 : 0; }
+int ReleaseDC(HWND hWnd, HDC hDC) {
+  if (hDC == nullptr || hDC != GetDC(hWnd)) return 0;
+  platform::ui::detail::ShowDirtyOf(hDC);  // what was drawn through the context shows now
+  return 1;
+}
 
 HWND WindowFromDC(HDC hDC) { return (hDC && WindowOf(hDC)) ? hDC->hwnd : nullptr; }
 
@@ -289,8 +294,44 @@ BOOL wglShareLists(HGLRC hglrc1, HGLRC hglrc2) { return IsLive(hglrc1) && IsLive
 
 BOOL SwapBuffers(HDC hdc) {
   if (WindowOf(hdc) == nullptr || hdc->surface == nullptr || hdc->glxWindow == 0) return FALSE;
+  if (g_currentDC == hdc) platform::ui::detail::BeforeSwap(hdc);
   glXSwapBuffers(XDisplay(), hdc->glxWindow);
   return TRUE;
+}
+
+bool platform::ui::detail::ReadCurrentBackBuffer(int width, int height, platform::RgbImage& picture) {
+  if (width <= 0 || height <= 0 || glXGetCurrentContext() == nullptr) return false;
+  if (!picture.Reset(width, height)) return false;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  // Read with plain packing, then put the caller's packing and read buffer back.
+  GLint readBuffer = GL_BACK, alignment = 4, rowLength = 0, skipRows = 0, skipPixels = 0;
+  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+  glGetIntegerv(GL_PACK_SKIP_ROWS, &skipRows);
+  glGetIntegerv(GL_PACK_SKIP_PIXELS, &skipPixels);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 3);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  glReadBuffer(static_cast<GLenum>(readBuffer));
+  glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+  glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+  glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
+  if (glGetError() != GL_NO_ERROR) {
+    picture.Clear();
+    return false;
+  }
+  // GL rows run from the bottom.
+  for (int y = 0; y < height; ++y)
+    std::copy_n(rows.data() + static_cast<size_t>(height - 1 - y) * width * 3, static_cast<size_t>(width) * 3,
+                picture.Row(y));
+  return true;
 }
 
 void platform::ui::detail::ReleaseSurface(HDC__* dc) {

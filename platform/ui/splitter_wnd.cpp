@@ -1,12 +1,10 @@
 #include "platform/ui/splitter_wnd.h"
 
-#include <wx/dc.h>
-#include <wx/settings.h>
-
 #include <algorithm>
 #include <climits>
 
 #include "platform/ui/cursor.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/wx_bridge.h"
 
@@ -229,8 +227,6 @@ void CSplitterWnd::TrackColumnSize(int x, int col) {
   info.nIdealSize = size < info.nMinSize ? 0 : size;
 }
 
-void CSplitterWnd::OnInvertTracker(const CRect&) {}
-
 void CSplitterWnd::StartTracking(int ht) {
   if (ht == noHit) return;
   CRect inside;
@@ -297,11 +293,46 @@ void CSplitterWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CSplitterWnd::OnPaint() {
-  wxDC* dc = platform::ui::CurrentPaintDC(this);
-  if (dc == nullptr) return;
-  const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-  dc->SetBackground(wxBrush(face));
-  dc->Clear();
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  CRect inside;
+  GetInsideRect(inside);
+  // The gaps between rows and between columns.
+  for (int row = 0; row + 1 < m_nRows; ++row) {
+    const int top = RowStart(row) + m_pRowInfo[static_cast<size_t>(row)].nCurSize;
+    OnDrawSplitter(&dc, splitBar, CRect(inside.left, top, inside.right, RowStart(row + 1)));
+  }
+  for (int col = 0; col + 1 < m_nCols; ++col) {
+    const int left = ColumnStart(col) + m_pColInfo[static_cast<size_t>(col)].nCurSize;
+    OnDrawSplitter(&dc, splitBar, CRect(left, inside.top, ColumnStart(col + 1), inside.bottom));
+  }
+  if (m_cxBorder > 0 || m_cyBorder > 0) OnDrawSplitter(&dc, splitBorder, client);
+}
+
+void CSplitterWnd::OnDrawSplitter(CDC* pDC, ESplitType nType, const CRect& rect) {
+  if (pDC == nullptr) {
+    InvalidateRect(&rect, TRUE);
+    return;
+  }
+  if (nType == splitBorder) {
+    CRect r(rect);
+    pDC->Draw3dRect(&r, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    r.DeflateRect(1, 1);
+    pDC->Draw3dRect(&r, ::GetSysColor(COLOR_3DDKSHADOW), ::GetSysColor(COLOR_3DLIGHT));
+    return;
+  }
+  pDC->FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
+}
+
+void CSplitterWnd::OnInvertTracker(const CRect& rect) {
+  CDC* pDC = GetDC();
+  if (pDC == nullptr) return;
+  CBrush* pOld = pDC->SelectObject(CDC::GetHalftoneBrush());
+  pDC->PatBlt(rect.left, rect.top, rect.Width(), rect.Height(), PATINVERT);
+  if (pOld != nullptr) pDC->SelectObject(pOld);
+  ReleaseDC(pDC);
 }
 
 void CSplitterWnd::OnLButtonDown(UINT nFlags, CPoint point) {

@@ -2,7 +2,9 @@
 // CSplitterWnd: MFC's static splitter window. It lays out a grid of panes (views, or further splitters) with
 // bars between them; a bar is dragged with the mouse to resize its row or column (the new size is applied when
 // the button is released). Derived splitters change the metrics (m_cxSplitter...), the hit test and the
-// tracking as MFC splitters do. The bars paint flat in the window face colour.
+// tracking as MFC splitters do. The bars and the border are painted by OnDrawSplitter (flat bars in the button
+// face colour, a sunken 3D border); the drag tracker is an inverted halftone band (OnInvertTracker) drawn on the
+// splitter's own surface, so it shows over the bars and the border, not over the panes.
 //
 // Layout of a row (columns alike): every row but the last gets its ideal size, the last takes the rest; a row
 // whose ideal size is below its minimum is hidden (size 0); when the space runs out the remaining rows get
@@ -68,8 +70,11 @@ class PLATFORM_UI_API CSplitterWnd : public CWnd {
   virtual void TrackRowSize(int y, int row);
   virtual void TrackColumnSize(int x, int col);
   /// Shows or hides the drag tracker at rect (client coordinates); called twice for the same rectangle to
-  /// remove it. The base draws nothing (the bar moves when the drag ends).
+  /// remove it. The base inverts the rectangle through the halftone brush (PATINVERT).
   virtual void OnInvertTracker(const CRect& rect);
+  /// Paints a bar, box, intersection or the border at rect. With pDC null the area is invalidated instead.
+  /// The base fills bars with the button face colour and draws the border as a sunken 3D frame.
+  virtual void OnDrawSplitter(CDC* pDC, ESplitType nType, const CRect& rect);
 
  protected:
   struct CRowColInfo {

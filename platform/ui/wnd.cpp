@@ -16,6 +16,7 @@
 #include "platform/core/encoding.h"
 #include "platform/core/gbk.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/win_app.h"
@@ -877,6 +878,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_DESTROY: OnDestroy(); break;
     case WM_CLOSE: OnClose(); break;
     case WM_PAINT: OnPaint(); break;
+    case WM_ERASEBKGND: r = OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam))); break;
     case WM_SIZE: OnSize(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))); break;
     case WM_MOVE: OnMove(pt.x, pt.y); break;
     case WM_SHOWWINDOW: OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); break;
@@ -949,6 +951,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       buffer[n] = '\0';
       return static_cast<LRESULT>(n);
     }
+    case WM_ERASEBKGND:
+      return platform::ui::detail::EraseBackground(this, reinterpret_cast<HDC>(wParam));
     case WM_SETCURSOR: {
       // The parent may decide first; otherwise the class cursor shows in the client area.
       CWnd* parent = GetParent();
@@ -961,6 +965,14 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return 0;
   }
+}
+
+const MSG* CWnd::GetCurrentMessage() {
+  static MSG current;
+  if (g_frames.empty()) return nullptr;
+  const MessageFrame* f = g_frames.back();
+  current = MSG{nullptr, f->message, f->wParam, f->lParam, platform::ui::detail::MessageClock(), POINT{0, 0}};
+  return &current;
 }
 
 LRESULT CWnd::Default() {
@@ -1334,6 +1346,7 @@ BOOL CWnd::IsChild(const CWnd* pWnd) const {
 
 void CWnd::Invalidate(BOOL bErase) {
   if (m_hWnd == nullptr) return;
+  if (bErase) platform::ui::detail::MarkErase(this);
   m_pState->peer->Refresh(bErase != FALSE);
   if (m_pState->surface) m_pState->surface->Refresh(false);
 }
@@ -1344,6 +1357,7 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
     Invalidate(bErase);
     return;
   }
+  if (bErase) platform::ui::detail::MarkErase(this);
   const wxRect r = platform::ui::ToWxRect(*lpRect);
   m_pState->peer->RefreshRect(r, bErase != FALSE);
   if (m_pState->surface) m_pState->surface->RefreshRect(r, false);

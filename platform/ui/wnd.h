@@ -105,6 +105,8 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   /// DefWindowProc of the message being handled (the handlers' "default processing").
   LRESULT Default();
+  /// The message being handled (its number and parameters; hwnd is null), or null outside any handler.
+  static const MSG* GetCurrentMessage();
   /// WM_COMMAND: routes command LOWORD(wParam) through OnCmdMsg (CN_COMMAND) unless its update handler
   /// disables it. \return TRUE when some target handled it.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
@@ -168,6 +170,12 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
                     UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   /// Lets a parent stop repainting while many children change.
   void SetRedraw(BOOL bRedraw = TRUE);
+  /// The window's context for drawing outside WM_PAINT (dc.h); give it back with ReleaseDC, which shows what
+  /// was drawn. Null without a window.
+  CDC* GetDC();
+  CDC* GetWindowDC();
+  /// \return 1 when pDC is this window's context, 0 otherwise.
+  int ReleaseDC(CDC* pDC);
 
   // --- Input -----------------------------------------------------------------------------------------------------
   /// Sends every mouse message to this window until ReleaseCapture (only one window has the capture).
@@ -200,8 +208,11 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   virtual void OnDestroy();
   /// WM_CLOSE; the base destroys the window.
   virtual void OnClose();
-  /// WM_PAINT. A handler draws through the paint surface of the drawing layer; the base only validates.
+  /// WM_PAINT. A handler draws through a CPaintDC (dc.h); the base only validates.
   virtual void OnPaint();
+  /// WM_ERASEBKGND, sent by BeginPaint when the window was invalidated with erasing. The base fills the area
+  /// with the window class's brush. \return TRUE when the background is erased.
+  virtual BOOL OnEraseBkgnd(CDC* pDC);
   virtual void OnSize(UINT nType, int cx, int cy);
   virtual void OnMove(int x, int y);
   virtual void OnShowWindow(BOOL bShow, UINT nStatus);

@@ -56,8 +56,16 @@ PLATFORM_UI_API const wxBitmap& IconBitmapOf(HICON hIcon);
 
 // --- Per-window record ----------------------------------------------------------------------------------------------
 
-/// The device context of a window (one per window, kept for its life, as with CS_OWNDC): the GL pixel
-/// format and surface live here (gl_context.cpp).
+namespace platform {
+class RgbImage;
+}
+namespace platform::ui::detail {
+struct DcState;
+}
+
+/// A device context. A window has one for its life (as with CS_OWNDC): the GL pixel format and surface live
+/// here (gl_context.cpp) and its drawing state (gdi_state.h). Memory and printing contexts are made by the
+/// drawing layer and have only a drawing state.
 struct HDC__ {
   HWND hwnd = nullptr;
   int pixelFormat = 0;   ///< 1-based format number set with SetPixelFormat, 0 when none
@@ -66,6 +74,7 @@ struct HDC__ {
   unsigned long glxWindow = 0;  ///< the GLX drawable of the surface, made again when the surface's size changes
   unsigned boundWidth = 0;      ///< size of the surface's X window when glxWindow was made
   unsigned boundHeight = 0;
+  std::shared_ptr<platform::ui::detail::DcState> gdi;  ///< drawing state, made on first use
 };
 
 namespace platform::ui::detail {
@@ -156,6 +165,19 @@ PLATFORM_UI_API void UnrealizeMenu(HMENU hMenu);
 PLATFORM_UI_API unsigned long MenuStructureVersion();
 /// Drops the GL contexts' hold on a window's surface before it goes (gl_context.cpp).
 void ReleaseSurface(HDC__* dc);
+/// Reads the current GL context's back buffer (width x height from the lower-left corner) into picture, top
+/// row first (gl_context.cpp). \return false without a current context or on a GL error.
+bool ReadCurrentBackBuffer(int width, int height, platform::RgbImage& picture);
+/// Called by SwapBuffers before the swap: a context waiting for a capture reads the back buffer into the
+/// window's drawing surface (window_dc.cpp).
+void BeforeSwap(HDC__* dc);
+/// Shows on screen what a window context changed (::ReleaseDC).
+void ShowDirtyOf(HDC__* dc);
+/// The next paint of the window erases its background first (Invalidate with erasing).
+PLATFORM_UI_API void MarkErase(CWnd* pWnd);
+/// The default WM_ERASEBKGND: fills the area being painted with the window class's brush.
+/// \return FALSE when the class has no brush.
+PLATFORM_UI_API BOOL EraseBackground(CWnd* pWnd, HDC hdc);
 /// Destroys a toolkit window safely: top-level windows through the toolkit's deferred destruction, child
 /// windows hidden at once and deleted when the loop is next idle.
 PLATFORM_UI_API void DestroyPeerLater(wxWindow* w);

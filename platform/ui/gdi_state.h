@@ -1,0 +1,204 @@
+#pragma once
+// Internal to the drawing layer: what GDI handles and device contexts hold, and the functions the layer's
+// files share. Not a public header; includes no toolkit header.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/rgb_image.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi.h"
+#include "platform/ui/platform_ui_export.h"
+#include "platform/ui/raster.h"
+
+namespace platform::ui::detail {
+
+// --- GDI objects -----------------------------------------------------------------------------------------------------
+
+enum class GdiKind { kPen = 1, kBrush, kFont, kBitmap, kRegion, kPalette };
+
+struct GdiObject {
+  explicit GdiObject(GdiKind k) : kind(k) {}
+  virtual ~GdiObject() = default;
+  GdiKind kind;
+  bool stock = false;  ///< never deleted
+};
+
+struct PenData : GdiObject {
+  PenData() : GdiObject(GdiKind::kPen) {}
+  int style = PS_SOLID;  ///< with end-cap and join flags
+  int width = 1;
+  COLORREF colour = 0;
+  int Style() const { return style & PS_STYLE_MASK; }
+};
+
+struct BrushData : GdiObject {
+  BrushData() : GdiObject(GdiKind::kBrush) {}
+  UINT style = BS_SOLID;
+  COLORREF colour = 0;
+  int hatch = 0;
+  platform::RgbImage pattern;  ///< BS_PATTERN
+  bool monoPattern = false;    ///< 0 bits take the text colour, 1 bits the background colour
+};
+
+struct FontData : GdiObject {
+  FontData() : GdiObject(GdiKind::kFont) {}
+  LOGFONT lf{};
+};
+
+struct BitmapData : GdiObject {
+  BitmapData() : GdiObject(GdiKind::kBitmap) {}
+  platform::RgbImage image;
+  bool mono = false;  ///< black and white only
+};
+
+struct RegionData : GdiObject {
+  RegionData() : GdiObject(GdiKind::kRegion) {}
+  SpanRegion region;
+};
+
+struct PaletteData : GdiObject {
+  PaletteData() : GdiObject(GdiKind::kPalette) {}
+  std::vector<PALETTEENTRY> entries;
+};
+
+/// Makes a handle for the object (the registry keeps it alive until UnregisterObject).
+HGDIOBJ RegisterObject(std::shared_ptr<GdiObject> object);
+/// The object of a handle, or null. Small handle values 1..31 name system colour brushes (COLOR_xxx + 1).
+std::shared_ptr<GdiObject> ObjectOf(HGDIOBJ handle);
+template <class T>
+std::shared_ptr<T> ObjectAs(HGDIOBJ handle, GdiKind kind) {
+  std::shared_ptr<GdiObject> o = ObjectOf(handle);
+  return (o && o->kind == kind) ? std::static_pointer_cast<T>(o) : nullptr;
+}
+/// Drops a handle (stock objects are kept). \return false for a stock object or an unknown handle.
+bool UnregisterObject(HGDIOBJ handle);
+/// The handle of stock object nIndex (made on first use); null for an unknown index.
+HGDIOBJ StockObject(int nIndex);
+/// The 1 x 1 monochrome bitmap of a new memory context.
+HGDIOBJ DefaultBitmapHandle();
+/// The handle of a new bitmap holding `image`.
+HGDIOBJ NewBitmap(platform::RgbImage image, bool mono);
+
+// --- Device contexts -------------------------------------------------------------------------------------------------
+
+/// Selections and settings of a context (what SaveDC keeps).
+struct DcSettings {
+  std::shared_ptr<PenData> pen;
+  HGDIOBJ penHandle = nullptr;
+  std::shared_ptr<BrushData> brush;
+  HGDIOBJ brushHandle = nullptr;
+  std::shared_ptr<FontData> font;
+  HGDIOBJ fontHandle = nullptr;
+  std::shared_ptr<BitmapData> bitmap;  ///< memory contexts only
+  HGDIOBJ bitmapHandle = nullptr;
+  std::shared_ptr<PaletteData> palette;
+  HGDIOBJ paletteHandle = nullptr;
+  COLORREF textColour = RGB(0, 0, 0);
+  COLORREF bkColour = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  int fillMode = ALTERNATE;
+  int stretchMode = BLACKONWHITE;
+  UINT textAlign = TA_LEFT | TA_TOP;
+  int arcDirection = AD_COUNTERCLOCKWISE;
+  CPoint brushOrg;
+  CPoint position;
+  CPoint windowOrg;
+  CPoint viewportOrg;
+  bool hasClip = false;
+  SpanRegion clip;  ///< device coordinates
+};
+
+struct PLATFORM_UI_API DcState {
+  enum class Kind { kWindow, kMemory, kPrinter };
+
+  DcState(Kind k, HDC h);
+  ~DcState();
+  DcState(const DcState&) = delete;
+  DcState& operator=(const DcState&) = delete;
+  /// Back to the defaults of a new context (stock pen, brush, font; for memory contexts the 1 x 1 bitmap).
+  void ResetSettings();
+
+  Kind kind;
+  HDC hdc;
+  DcSettings s;
+  std::vector<DcSettings> saved;
+
+  /// The picture of a window's client area or of a printed page (memory contexts draw into their bitmap).
+  platform::RgbImage surface;
+  /// Device area changed since the surface was last shown (window contexts).
+  CRect dirty;
+  /// Window contexts during a paint: the area being painted (device); all zero when drawing is not limited.
+  CRect systemClip;
+  /// Window contexts: CPaintDC/CClientDC/GetDC holds not yet released.
+  int holds = 0;
+  /// Window contexts: the next CPaintDC sends WM_ERASEBKGND.
+  bool erasePending = true;
+  /// Window contexts: the next SwapBuffers reads the GL back buffer into the surface.
+  bool readBackArmed = false;
+  bool readBackDone = false;
+  /// Printing contexts: resolution (pixels per inch) and page size in millimetres.
+  int dpiX = 96;
+  int dpiY = 96;
+  int pageWidthMM = 0;
+  int pageHeightMM = 0;
+
+  platform::RgbImage& Surface() { return kind == Kind::kMemory ? s.bitmap->image : surface; }
+  bool Mono() const { return kind == Kind::kMemory && s.bitmap && s.bitmap->mono; }
+  /// Logical to device.
+  CPoint ToDevice(int x, int y) const {
+    return CPoint(x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y);
+  }
+  CPoint Offset() const { return CPoint(s.viewportOrg.x - s.windowOrg.x, s.viewportOrg.y - s.windowOrg.y); }
+  /// Where drawing may go: the surface intersected with the clipping region (device coordinates).
+  SpanRegion DrawableArea();
+  /// Paints coverage (device coordinates) with the paint and mix mode, inside the drawable area; grows dirty.
+  void PaintArea(const SpanRegion& cov, const Paint& paint, int rop2);
+  /// Notes a changed device rectangle (window contexts show it later).
+  void Touch(const CRect& deviceRect);
+};
+
+/// The state behind a context handle, or null.
+PLATFORM_UI_API DcState* StateOf(HDC hdc);
+/// The window's context with its drawing state (made on first use), or null without a window.
+PLATFORM_UI_API HDC WindowDC(CWnd* pWnd);
+/// A new memory context.
+HDC NewMemoryDC();
+/// A new printing context of a page picture width x height at (dpiX, dpiY), the page measuring mmW x mmH.
+PLATFORM_UI_API HDC NewPrinterDC(int width, int height, int dpiX, int dpiY, int mmW, int mmH);
+/// Deletes a memory or printing context. \return false for a window context or an unknown handle.
+bool DeleteContext(HDC hdc);
+
+/// Window contexts (window_dc.cpp): the window of a context, sizing the surface to the client area.
+CWnd* WindowOfDC(const DcState& st);
+/// Makes a window context's surface the client size (new pixels white, erase pending); other kinds unchanged.
+void SyncSurface(DcState& st);
+/// Begins and ends a hold of a window context (GetDC/ReleaseDC, CClientDC); ending shows what changed.
+void HoldWindowDC(DcState& st);
+void ReleaseWindowDC(DcState& st);
+/// Shows the changed part of a window context's surface on screen now.
+void ShowDirty(DcState& st);
+/// Before a window context is a copy source: a GL window paints itself and its back buffer is read.
+void RefreshSource(DcState& st);
+
+/// Text (text.cpp).
+struct FontMetrics {
+  int height = 0;
+  int ascent = 0;
+  int descent = 0;
+  int internalLeading = 0;
+  int externalLeading = 0;
+  int aveCharWidth = 0;
+  int maxCharWidth = 0;
+};
+/// The font's metrics (pixels).
+FontMetrics MetricsOf(const LOGFONT& lf);
+/// Width and height of a GBK text's cell with the font, unturned.
+CSize TextExtent(const LOGFONT& lf, const char* gbk, int length);
+/// A coverage mask (0..255 a pixel) of the text with the font, turned by its escapement; the text cell's
+/// top-left corner lies at (originX, originY) of the mask. \return false for empty text.
+bool RenderText(const LOGFONT& lf, const char* gbk, int length, std::vector<uint8_t>& mask, int& width, int& height,
+                int& originX, int& originY);
+
+}  // namespace platform::ui::detail

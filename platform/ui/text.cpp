@@ -1,0 +1,240 @@
+// Text of the drawing layer: font faces mapped to installed fonts, measurement and glyph coverage, all
+// through the window toolkit (Pango and fontconfig underneath). GBK text is converted at this edge.
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+#include <wx/fontenum.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/ui/gdi_state.h"
+#include "platform/ui/wx_bridge.h"
+
+namespace {
+
+constexpr const char* kCjkFamily = "WenQuanYi Micro Hei";
+constexpr const char* kSansFamily = "DejaVu Sans";
+constexpr const char* kSerifFamily = "DejaVu Serif";
+constexpr const char* kMonoFamily = "DejaVu Sans Mono";
+/// Cell height of a font whose height is 0 (Win32's default size).
+constexpr int kDefaultCellHeight = 16;
+/// Size asked of the toolkit for the reference measurement that turns heights into toolkit sizes.
+constexpr int kReferenceSize = 100;
+
+/// Face names of the Windows fonts the system names, with the installed family drawing each.
+struct FaceMapping {
+  const char* face;  // GBK as compiled
+  const char* family;
+};
+const FaceMapping kFaces[] = {
+    {"宋体", kCjkFamily},          {"新宋体", kCjkFamily},     {"黑体", kCjkFamily},      {"楷体", kCjkFamily},
+    {"楷体_GB2312", kCjkFamily},   {"仿宋", kCjkFamily},       {"仿宋_GB2312", kCjkFamily}, {"隶书", kCjkFamily},
+    {"幼圆", kCjkFamily},          {"微软雅黑", kCjkFamily},   {"SimSun", kCjkFamily},    {"NSimSun", kCjkFamily},
+    {"SimHei", kCjkFamily},        {"KaiTi", kCjkFamily},      {"FangSong", kCjkFamily},  {"Microsoft YaHei", kCjkFamily},
+    {"Arial", kSansFamily},        {"MS Sans Serif", kSansFamily}, {"MS Shell Dlg", kSansFamily},
+    {"MS Shell Dlg 2", kSansFamily}, {"Verdana", kSansFamily}, {"Tahoma", kSansFamily},   {"Helvetica", kSansFamily},
+    {"System", kSansFamily},       {"Marlett", kSansFamily},   {"Times New Roman", kSerifFamily},
+    {"Times", kSerifFamily},       {"Georgia", kSerifFamily},  {"Courier New", kMonoFamily}, {"Courier", kMonoFamily},
+    {"Consolas", kMonoFamily},     {"Lucida Console", kMonoFamily}, {"Fixedsys", kMonoFamily},
+    {"Terminal", kMonoFamily},
+};
+
+bool SameFace(const char* a, const char* b) {
+  // ASCII letters compare without case; GBK bytes exactly.
+  for (; *a && *b; ++a, ++b) {
+    const unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+    if (ca < 0x80 && cb < 0x80) {
+      if (std::tolower(ca) != std::tolower(cb)) return false;
+    } else if (ca != cb) {
+      return false;
+    }
+  }
+  return *a == *b;
+}
+
+/// A context for measuring text; kept for the process (toolkit objects must not outlive the toolkit's
+/// shutdown in static destructors).
+wxMemoryDC& MeasuringDC() {
+  static wxMemoryDC* dc = [] {
+    auto* d = new wxMemoryDC;
+    d->SelectObject(*new wxBitmap(1, 1, 24));
+    return d;
+  }();
+  return *dc;
+}
+
+using FontKey = std::tuple<LONG, LONG, BYTE, BYTE, BYTE, BYTE, BYTE, std::string>;
+
+struct FontEntry {
+  wxFont font;
+  platform::ui::detail::FontMetrics metrics;
+};
+
+FontKey KeyOf(const LOGFONT& lf) {
+  return FontKey(lf.lfHeight, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfCharSet,
+                 lf.lfPitchAndFamily, std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+}
+
+/// The toolkit font of a record at a toolkit pixel size.
+wxFont MakeFont(const LOGFONT& lf, int toolkitSize) {
+  const CString family = platform::ui::ResolveFontFace(lf.lfFaceName, lf.lfCharSet, lf.lfPitchAndFamily);
+  wxFontInfo info{wxSize(0, std::max(1, toolkitSize))};
+  info.FaceName(wxString::FromUTF8(static_cast<const char*>(family)));
+  info.Weight(lf.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp(static_cast<int>(lf.lfWeight), 100, 900));
+  info.Italic(lf.lfItalic != 0).Underlined(lf.lfUnderline != 0).Strikethrough(lf.lfStrikeOut != 0);
+  return wxFont(info);
+}
+
+/// Control characters are drawn as blanks: a text line never breaks inside TextOut.
+wxString TextForToolkit(const char* gbk, int length) {
+  std::string s(gbk, static_cast<size_t>(std::max(0, length)));
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return platform::ui::ToWx(s.c_str());
+}
+
+const FontEntry& EntryOf(const LOGFONT& lf) {
+  static auto* fonts = new std::map<FontKey, FontEntry>;  // kept for the process, as the measuring context
+  std::map<FontKey, FontEntry>& cache = *fonts;
+  const FontKey key = KeyOf(lf);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  wxMemoryDC& dc = MeasuringDC();
+  // The toolkit's size unit is not the pixel exactly: measure a reference size and scale. A CJK character
+  // (drawn by the CJK font, directly or as the fallback) advances by exactly one em.
+  dc.SetFont(MakeFont(lf, kReferenceSize));
+  wxCoord refEm = 0, refCell = 0, w = 0;
+  dc.GetTextExtent(wxString::FromUTF8("\xE5\x9B\xBD"), &refEm, &refCell);
+  dc.GetTextExtent("Xg", &w, &refCell);
+  int size;
+  if (lf.lfHeight < 0)
+    size = refEm > 0 ? static_cast<int>(std::lround(-static_cast<double>(lf.lfHeight) * kReferenceSize / refEm)) : -lf.lfHeight;
+  else {
+    const int cell = lf.lfHeight == 0 ? kDefaultCellHeight : lf.lfHeight;
+    size = refCell > 0 ? static_cast<int>(std::lround(static_cast<double>(cell) * kReferenceSize / refCell)) : cell;
+  }
+  FontEntry entry;
+  entry.font = MakeFont(lf, size);
+  dc.SetFont(entry.font);
+  wxCoord h = 0, descent = 0, leading = 0;
+  dc.GetTextExtent("Xg", &w, &h, &descent, &leading);
+  platform::ui::detail::FontMetrics& m = entry.metrics;
+  m.height = h;
+  m.descent = descent;
+  m.ascent = h - descent;
+  wxCoord emPixels = 0, ignored = 0;
+  dc.GetTextExtent(wxString::FromUTF8("\xE5\x9B\xBD"), &emPixels, &ignored);
+  m.internalLeading = std::max(0, static_cast<int>(h - emPixels));
+  m.externalLeading = leading;
+  wxCoord lower = 0;
+  dc.GetTextExtent("abcdefghijklmnopqrstuvwxyz", &lower, &h);
+  m.aveCharWidth = (lower + 13) / 26;
+  wxCoord wide = 0;
+  dc.GetTextExtent("W", &wide, &h);
+  m.maxCharWidth = wide;
+  if (lf.lfCharSet == GB2312_CHARSET || lf.lfCharSet == CHINESEBIG5_CHARSET) {
+    dc.GetTextExtent(wxString::FromUTF8("\xE5\x9B\xBD"), &wide, &h);  // a full-width character
+    m.maxCharWidth = std::max<int>(m.maxCharWidth, wide);
+  }
+  return cache.emplace(key, entry).first->second;
+}
+
+}  // namespace
+
+namespace platform::ui {
+
+CString ResolveFontFace(const char* face, BYTE charSet, BYTE pitchAndFamily) {
+  if (face != nullptr && *face != '\0') {
+    for (const FaceMapping& m : kFaces)
+      if (SameFace(face, m.face)) return CString(m.family);
+    if (wxTheApp != nullptr) {
+      const wxString name = ToWx(face);
+      if (wxFontEnumerator::IsValidFacename(name)) return FromWx(name);
+    }
+  }
+  if (charSet == GB2312_CHARSET || charSet == CHINESEBIG5_CHARSET) return CString(kCjkFamily);
+  if ((pitchAndFamily & 0x03) == FIXED_PITCH || (pitchAndFamily & 0xF0) == FF_MODERN) return CString(kMonoFamily);
+  if ((pitchAndFamily & 0xF0) == FF_ROMAN) return CString(kSerifFamily);
+  return CString(kSansFamily);
+}
+
+}  // namespace platform::ui
+
+namespace platform::ui::detail {
+
+FontMetrics MetricsOf(const LOGFONT& lf) {
+  if (wxTheApp == nullptr) return FontMetrics{};
+  return EntryOf(lf).metrics;
+}
+
+CSize TextExtent(const LOGFONT& lf, const char* gbk, int length) {
+  if (wxTheApp == nullptr || gbk == nullptr) return CSize();
+  const FontEntry& entry = EntryOf(lf);
+  if (length <= 0) return CSize(0, entry.metrics.height);
+  wxMemoryDC& dc = MeasuringDC();
+  dc.SetFont(entry.font);
+  wxCoord w = 0, h = 0;
+  dc.GetTextExtent(TextForToolkit(gbk, length), &w, &h);
+  return CSize(w, std::max<int>(h, entry.metrics.height));
+}
+
+bool RenderText(const LOGFONT& lf, const char* gbk, int length, std::vector<uint8_t>& mask, int& width, int& height,
+                int& originX, int& originY) {
+  if (wxTheApp == nullptr || gbk == nullptr || length <= 0) return false;
+  const FontEntry& entry = EntryOf(lf);
+  const wxString text = TextForToolkit(gbk, length);
+  wxMemoryDC& measure = MeasuringDC();
+  measure.SetFont(entry.font);
+  wxCoord tw = 0, th = 0;
+  measure.GetTextExtent(text, &tw, &th);
+  if (tw <= 0 || th <= 0) return false;
+  // Room for italic overhangs and glyphs that reach past their cell.
+  const int margin = 2 + (lf.lfItalic ? static_cast<int>(th) / 3 : 0);
+  const double angle = lf.lfEscapement / 10.0;
+  double minX = 0, minY = 0, maxX = tw, maxY = th;
+  if (angle != 0) {
+    const double a = angle * 3.14159265358979323846 / 180, c = std::cos(a), s = std::sin(a);
+    minX = minY = 1e300, maxX = maxY = -1e300;
+    for (const double u : {0.0, static_cast<double>(tw)})
+      for (const double v : {0.0, static_cast<double>(th)}) {
+        // A turn counter-clockwise on screen (y grows downwards).
+        const double x = u * c + v * s, y = -u * s + v * c;
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+  }
+  originX = margin - static_cast<int>(std::floor(minX));
+  originY = margin - static_cast<int>(std::floor(minY));
+  width = static_cast<int>(std::ceil(maxX) - std::floor(minX)) + 2 * margin;
+  height = static_cast<int>(std::ceil(maxY) - std::floor(minY)) + 2 * margin;
+  if (!platform::RgbImage::SizeAccepted(width, height)) return false;
+
+  wxBitmap bitmap(width, height, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    dc.SetFont(entry.font);
+    dc.SetTextForeground(*wxWHITE);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    if (angle == 0)
+      dc.DrawText(text, originX, originY);
+    else
+      dc.DrawRotatedText(text, originX, originY, angle);
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  const unsigned char* p = image.GetData();
+  mask.assign(static_cast<size_t>(width) * height, 0);
+  for (size_t i = 0; i < mask.size(); ++i, p += 3) mask[i] = std::max({p[0], p[1], p[2]});
+  return true;
+}
+
+}  // namespace platform::ui::detail

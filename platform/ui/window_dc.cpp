@@ -1,0 +1,240 @@
+// Window contexts: the surface that mirrors a window's client area, painting (BeginPaint/EndPaint, erasing),
+// showing the surface on screen, and reading a GL window's back buffer into it.
+
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include <cstring>
+
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_state.h"
+#include "platform/ui/wnd.h"
+#include "platform/ui/wx_bridge.h"
+
+using platform::RgbImage;
+using platform::ui::detail::DcState;
+
+namespace {
+
+/// Copies part of a surface onto a toolkit context.
+void DrawSurfaceOn(wxDC& dc, const RgbImage& surface, const CRect& area) {
+  CRect r(area);
+  r.IntersectRect(&r, CRect(0, 0, surface.Width(), surface.Height()));
+  if (r.IsRectEmpty()) return;
+  const RgbImage part = surface.Crop(r.left, r.top, r.right, r.bottom);
+  wxImage image(part.Width(), part.Height(), false);
+  std::memcpy(image.GetData(), part.Data(), static_cast<size_t>(part.Stride()) * part.Height());
+  dc.DrawBitmap(wxBitmap(image), r.left, r.top, false);
+}
+
+bool HasGlSurface(CWnd* w) { return w != nullptr && w->GetState() != nullptr && w->GetState()->surface != nullptr; }
+
+}  // namespace
+
+namespace platform::ui::detail {
+
+HDC WindowDC(CWnd* pWnd) {
+  if (pWnd == nullptr || pWnd->m_hWnd == nullptr || pWnd->GetState() == nullptr) return nullptr;
+  HDC h = &pWnd->GetState()->dc;
+  if (!h->gdi) {
+    h->gdi = std::make_shared<DcState>(DcState::Kind::kWindow, h);
+    SyncSurface(*h->gdi);
+  }
+  return h;
+}
+
+CWnd* WindowOfDC(const DcState& st) {
+  return st.kind == DcState::Kind::kWindow ? CWnd::FromHandle(st.hdc->hwnd) : nullptr;
+}
+
+void SyncSurface(DcState& st) {
+  CWnd* w = WindowOfDC(st);
+  if (w == nullptr || w->GetPeer() == nullptr) return;
+  const wxSize size = w->GetPeer()->GetClientSize();
+  if (size.GetWidth() == st.surface.Width() && size.GetHeight() == st.surface.Height()) return;
+  const bool grew = size.GetWidth() > st.surface.Width() || size.GetHeight() > st.surface.Height();
+  if (size.GetWidth() <= 0 || size.GetHeight() <= 0) {
+    st.surface.Clear();
+  } else if (!st.surface.Resize(size.GetWidth(), size.GetHeight(), RGB(255, 255, 255))) {
+    return;
+  }
+  if (grew) st.erasePending = true;
+  st.dirty.IntersectRect(&st.dirty, CRect(0, 0, st.surface.Width(), st.surface.Height()));
+}
+
+void HoldWindowDC(DcState& st) {
+  SyncSurface(st);
+  if (st.holds == 0) {
+    // Each GetDC of a window without a class-owned context starts from the default settings.
+    CWnd* w = WindowOfDC(st);
+    if (w != nullptr && !(w->GetState()->classStyle & CS_OWNDC)) st.ResetSettings();
+  }
+  ++st.holds;
+}
+
+void ReleaseWindowDC(DcState& st) {
+  if (st.holds > 0) --st.holds;
+  ShowDirty(st);
+}
+
+void ShowDirty(DcState& st) {
+  if (st.kind != DcState::Kind::kWindow || st.dirty.IsRectEmpty()) return;
+  CWnd* w = WindowOfDC(st);
+  wxWindow* target = platform::ui::GetInputWindow(w);
+  if (target == nullptr || !target->IsShownOnScreen()) {
+    st.dirty.SetRectEmpty();  // the next paint shows the surface
+    return;
+  }
+  const CRect area = st.dirty;
+  st.dirty.SetRectEmpty();
+  if (wxDC* paint = platform::ui::CurrentPaintDC(w)) {
+    // Inside a paint the toolkit draws only through its paint context.
+    DrawSurfaceOn(*paint, st.surface, area);
+    return;
+  }
+  wxClientDC dc(target);
+  DrawSurfaceOn(dc, st.surface, area);
+}
+
+void RefreshSource(DcState& st) {
+  static bool refreshing = false;
+  CWnd* w = WindowOfDC(st);
+  if (w == nullptr || refreshing || !HasGlSurface(w) || st.hdc->pixelFormat == 0) return;
+  // The window paints itself now; SwapBuffers reads its back buffer into the surface before showing it.
+  refreshing = true;
+  st.readBackArmed = true;
+  st.readBackDone = false;
+  w->SendMessage(WM_PAINT);
+  st.readBackArmed = false;
+  refreshing = false;
+}
+
+void BeforeSwap(HDC__* dc) {
+  if (dc == nullptr || !dc->gdi || !dc->gdi->readBackArmed) return;
+  DcState& st = *dc->gdi;
+  RgbImage picture;
+  if (!ReadCurrentBackBuffer(static_cast<int>(dc->boundWidth), static_cast<int>(dc->boundHeight), picture)) return;
+  SyncSurface(st);
+  st.surface.Paste(picture, 0, 0);
+  st.readBackArmed = false;
+  st.readBackDone = true;
+}
+
+void ShowDirtyOf(HDC__* dc) {
+  if (DcState* st = StateOf(dc)) ShowDirty(*st);
+}
+
+void MarkErase(CWnd* pWnd) {
+  if (pWnd == nullptr || pWnd->GetState() == nullptr) return;
+  if (DcState* st = StateOf(&pWnd->GetState()->dc)) st->erasePending = true;
+}
+
+BOOL EraseBackground(CWnd* pWnd, HDC hdc) {
+  if (pWnd == nullptr || pWnd->GetState() == nullptr) return FALSE;
+  HBRUSH brush = pWnd->GetState()->classBrush;
+  CDC* dc = CDC::FromHandle(hdc);
+  CBrush* b = CBrush::FromHandle(brush);
+  if (dc == nullptr || b == nullptr) return FALSE;
+  CRect area;
+  dc->GetClipBox(&area);
+  dc->FillRect(&area, b);
+  return TRUE;
+}
+
+}  // namespace platform::ui::detail
+
+// --- Painting ---------------------------------------------------------------------------------------------------------
+
+HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
+  CWnd* w = CWnd::FromHandle(hWnd);
+  HDC h = platform::ui::detail::WindowDC(w);
+  if (h == nullptr || lpPaint == nullptr) return nullptr;
+  DcState& st = *h->gdi;
+  platform::ui::detail::HoldWindowDC(st);
+  CRect box(0, 0, st.surface.Width(), st.surface.Height());
+  if (wxDC* paint = platform::ui::CurrentPaintDC(w))
+    if (wxWindow* win = paint->GetWindow()) {
+      const wxRect update = win->GetUpdateRegion().GetBox();
+      if (!update.IsEmpty()) box.IntersectRect(&box, platform::ui::FromWxRect(update));
+    }
+  st.systemClip = box.IsRectEmpty() ? CRect(0, 0, 0, 0) : box;
+  std::memset(lpPaint, 0, sizeof *lpPaint);
+  lpPaint->hdc = h;
+  lpPaint->rcPaint = box;
+  if (st.erasePending) {
+    st.erasePending = false;
+    lpPaint->fErase = w->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(h)) ? FALSE : TRUE;
+  }
+  return h;
+}
+
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
+  CWnd* w = CWnd::FromHandle(hWnd);
+  DcState* st = lpPaint ? platform::ui::detail::StateOf(lpPaint->hdc) : nullptr;
+  if (w == nullptr || st == nullptr || st->kind != DcState::Kind::kWindow) return FALSE;
+  if (wxDC* paint = platform::ui::CurrentPaintDC(w)) {
+    // A plain window shows the whole painted area (the toolkit cleared it); over a GL picture only what
+    // was drawn shows.
+    CRect show(lpPaint->rcPaint);
+    if (HasGlSurface(w)) show.IntersectRect(&show, &st->dirty);
+    DrawSurfaceOn(*paint, st->surface, show);
+    st->dirty.SetRectEmpty();
+  }
+  st->systemClip = CRect(0, 0, 0, 0);
+  platform::ui::detail::ReleaseWindowDC(*st);
+  return TRUE;
+}
+
+HDC GetWindowDC(HWND hWnd) { return platform::ui::detail::WindowDC(CWnd::FromHandle(hWnd)); }
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
+  HDC h = ::BeginPaint(m_hWnd, &m_ps);
+  if (h == nullptr) std::memset(&m_ps, 0, sizeof m_ps);
+  m_hDC = m_hAttribDC = h;
+}
+
+CPaintDC::~CPaintDC() {
+  if (m_hDC != nullptr && ::IsWindow(m_hWnd)) ::EndPaint(m_hWnd, &m_ps);
+  m_hDC = m_hAttribDC = nullptr;
+}
+
+namespace {
+HDC HoldClient(HWND hWnd) {
+  HDC h = platform::ui::detail::WindowDC(CWnd::FromHandle(hWnd));
+  if (h != nullptr) platform::ui::detail::HoldWindowDC(*h->gdi);
+  return h;
+}
+void ReleaseClient(HWND hWnd, HDC hdc) {
+  if (hdc == nullptr || !::IsWindow(hWnd)) return;
+  if (DcState* st = platform::ui::detail::StateOf(hdc)) platform::ui::detail::ReleaseWindowDC(*st);
+}
+}  // namespace
+
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) { m_hDC = m_hAttribDC = HoldClient(m_hWnd); }
+
+CClientDC::~CClientDC() {
+  ReleaseClient(m_hWnd, m_hDC);
+  m_hDC = m_hAttribDC = nullptr;
+}
+
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) { m_hDC = m_hAttribDC = HoldClient(m_hWnd); }
+
+CWindowDC::~CWindowDC() {
+  ReleaseClient(m_hWnd, m_hDC);
+  m_hDC = m_hAttribDC = nullptr;
+}
+
+// --- CWnd's drawing members -------------------------------------------------------------------------------------------
+
+CDC* CWnd::GetDC() { return CDC::FromHandle(HoldClient(m_hWnd)); }
+
+CDC* CWnd::GetWindowDC() { return GetDC(); }
+
+int CWnd::ReleaseDC(CDC* pDC) {
+  if (pDC == nullptr || m_hWnd == nullptr || pDC->m_hDC != &GetState()->dc) return 0;
+  ReleaseClient(m_hWnd, pDC->m_hDC);
+  return 1;
+}
+
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
