@@ -1,0 +1,353 @@
+// Scattered-point Delaunay triangulation: clockwise triangles, merging of close points, the Delaunay
+// property, boundary rings, crossing and recovered constraint segments, the quad-tree path, emptying, the
+// insertion guard, the debug drawings, and survey-sized coordinates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "scenecore/meshing/easy_mesh_scapt.h"
+#include "widgetry/dxf_builder.h"
+#include "widgetry/dxf_model.h"
+#include "widgetry/geo_vertex.h"
+#include "widgetry/planar_functions.h"
+
+// Lowers the insertion guard so that a test can make it trip.
+class CKvEasyMesh_ScaPtTestAccess {
+ public:
+  static void SetGuardFactor(int f) { CKvEasyMesh_ScaPt::s_nGuardFactor = f; }
+};
+
+namespace {
+
+using Tri = std::array<int, 3>;
+
+std::vector<Tri> Triangles(const CKvEasyMesh_ScaPt& m) {
+  std::vector<Tri> out;
+  for (LONG i = 0; i < m.NumOfTriangels(); ++i) {
+    Tri t{-1, -1, -1};
+    m.Get_Triangles_Vertex(i, t[0], t[1], t[2]);
+    out.push_back(t);
+  }
+  return out;
+}
+
+double SignedArea(const CKvEasyMesh_ScaPt& m, const Tri& t) {
+  double x[3], y[3];
+  for (int k = 0; k < 3; ++k) m.Get_Vertex(t[k], x[k], y[k]);
+  return widgetry::area_tri(x[0], y[0], x[1], y[1], x[2], y[2]);
+}
+
+bool HasEdge(const std::vector<Tri>& tris, int a, int b) {
+  for (const Tri& t : tris) {
+    for (int k = 0; k < 3; ++k) {
+      const int p = t[k], q = t[(k + 1) % 3];
+      if ((p == a && q == b) || (p == b && q == a)) return true;
+    }
+  }
+  return false;
+}
+
+// Every triangle clockwise and the areas adding up to the hull's: no overlap, no gap.
+void ExpectValidTriangulation(const CKvEasyMesh_ScaPt& m, double hullArea) {
+  double sum = 0.0;
+  for (const Tri& t : Triangles(m)) {
+    const double a = SignedArea(m, t);
+    EXPECT_LT(a, 0.0) << t[0] << " " << t[1] << " " << t[2];
+    sum += -a;
+  }
+  EXPECT_NEAR(sum, hullArea, 1e-6 * std::max(1.0, hullArea));
+}
+
+TEST(ScatteredDelaunay, ThreePointsAreOneClockwiseTriangle) {
+  const double pts[3][2] = {{0, 0}, {4, 0}, {1, 3}};
+  const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  for (const auto& order : orders) {
+    CKvEasyMesh_ScaPt m;
+    for (int k : order) m.Add_Vertex(pts[k][0], pts[k][1]);
+    ASSERT_EQ(m.Delaunay(), 1);
+    ASSERT_EQ(m.NumOfTriangels(), 1);
+    EXPECT_LT(SignedArea(m, Triangles(m)[0]), 0.0);
+  }
+  CKvEasyMesh_ScaPt collinear;
+  collinear.Add_Vertex(0, 0);
+  collinear.Add_Vertex(1, 1);
+  collinear.Add_Vertex(2, 2);
+  EXPECT_EQ(collinear.Delaunay(), 0);
+  EXPECT_EQ(collinear.NumOfTriangels(), 0);
+  CKvEasyMesh_ScaPt two;
+  two.Add_Vertex(0, 0);
+  two.Add_Vertex(1, 0);
+  EXPECT_EQ(two.Delaunay(), 0);
+}
+
+TEST(ScatteredDelaunay, VerticesMergeWithinTheTolerance) {
+  CKvEasyMesh_ScaPt m;
+  EXPECT_EQ(m.Add_Vertex(1.0, 1.0, 7.5), 0);
+  EXPECT_EQ(m.Add_Vertex(1.0 + 0.9e-5, 1.0, 99.0), 0);  // the earlier vertex, unchanged
+  EXPECT_EQ(m.Add_Vertex(1.0 + 2e-5, 1.0), 1);
+  EXPECT_EQ(m.FindVertex(1.0, 1.0 + 0.5e-5), 0);
+  EXPECT_EQ(m.FindVertex(3.0, 3.0), -1);
+  double x = -1, y = -1, z = -1, a = -1;
+  m.Get_Vertex(0, x, y, z, a);
+  EXPECT_EQ(x, 1.0);
+  EXPECT_EQ(z, 7.5);
+  EXPECT_EQ(a, 7.5);  // three-value form: attribute = elevation
+
+  // Segment ends closer than the tolerance add nothing.
+  EXPECT_EQ(m.Add_Edge_YS(5.0, 5.0, 5.0 + 0.5e-5, 5.0), -1);
+  EXPECT_EQ(m.FindVertex(5.0, 5.0), -1);
+  EXPECT_EQ(m.Add_Edge_YS(5.0, 5.0, 6.0, 5.0), 0);
+  EXPECT_EQ(m.FindVertex(6.0, 5.0), 3);
+}
+
+TEST(ScatteredDelaunay, AccessorsIgnoreBadIndices) {
+  CKvEasyMesh_ScaPt m;
+  int a = 11, b = 12, c = 13;
+  m.Get_Triangles_Vertex(0, a, b, c);  // no triangles yet
+  m.Add_Vertex(0, 0);
+  m.Add_Vertex(1, 0);
+  m.Add_Vertex(0, 1);
+  ASSERT_EQ(m.Delaunay(), 1);
+  m.Get_Triangles_Vertex(-1, a, b, c);
+  m.Get_Triangles_Vertex(m.NumOfTriangels(), a, b, c);
+  EXPECT_EQ(a, 11);
+  EXPECT_EQ(b, 12);
+  EXPECT_EQ(c, 13);
+  double x = 5, y = 6;
+  m.Get_Vertex(3, x, y);
+  m.Get_Vertex(-1, x, y);
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(y, 6);
+  std::vector<int> ring;
+  CKvEasyMesh_ScaPt().Get_OutLine(ring);
+  EXPECT_TRUE(ring.empty());
+}
+
+TEST(ScatteredDelaunay, ConvexQuadrilateral) {
+  CKvEasyMesh_ScaPt m;
+  const double pts[4][2] = {{0, 0}, {5, 1}, {6, 4}, {1, 3}};
+  for (const auto& p : pts) m.Add_Vertex(p[0], p[1]);
+  ASSERT_EQ(m.Delaunay(), 1);
+  const std::vector<Tri> tris = Triangles(m);
+  ASSERT_EQ(tris.size(), 2u);
+  ExpectValidTriangulation(m, 14.0);
+  // The diagonal's triangles hold neither other corner in their circumcircles.
+  for (const Tri& t : tris) {
+    for (int v = 0; v < 4; ++v) {
+      if (v == t[0] || v == t[1] || v == t[2]) continue;
+      EXPECT_LT(CGeoVertex::IsPtIn3PCircle(pts[v][0], pts[v][1], pts[t[0]][0], pts[t[0]][1], pts[t[1]][0],
+                                           pts[t[1]][1], pts[t[2]][0], pts[t[2]][1]),
+                0);
+    }
+  }
+  std::vector<int> ring;
+  m.Get_OutLine(ring);
+  ASSERT_EQ(ring.size(), 4u);
+  const auto start = std::find(ring.begin(), ring.end(), 0);
+  ASSERT_NE(start, ring.end());
+  std::rotate(ring.begin(), start, ring.end());
+  EXPECT_EQ(ring, (std::vector<int>{0, 1, 2, 3}));  // counter-clockwise, each corner once
+}
+
+// Points beside the line from (0, 5) to (10, 5) keep it out of the Delaunay triangulation; forcing it
+// leaves a valid triangulation that contains it.
+void FillForcedCase(CKvEasyMesh_ScaPt& m, double dx, double dy) {
+  const double pts[][2] = {{0, 5}, {10, 5}, {5, 0}, {5, 10}, {4, 5.3}, {6, 4.7}, {2.5, 5.4}, {7.5, 4.6}};
+  for (const auto& p : pts) m.Add_Vertex(p[0] + dx, p[1] + dy);
+  m.Add_Edge_YS(0 + dx, 5 + dy, 10 + dx, 5 + dy);
+}
+
+TEST(ScatteredDelaunay, ConstraintIsRecovered) {
+  CKvEasyMesh_ScaPt plain;
+  const double pts[][2] = {{0, 5}, {10, 5}, {5, 0}, {5, 10}, {4, 5.3}, {6, 4.7}, {2.5, 5.4}, {7.5, 4.6}};
+  for (const auto& p : pts) plain.Add_Vertex(p[0], p[1]);
+  ASSERT_EQ(plain.Delaunay(), 1);
+  EXPECT_FALSE(HasEdge(Triangles(plain), 0, 1));
+
+  CKvEasyMesh_ScaPt m;
+  FillForcedCase(m, 0, 0);
+  ASSERT_EQ(m.Delaunay(), 1);
+  const std::vector<Tri> tris = Triangles(m);
+  ExpectValidTriangulation(m, 50.0);
+  EXPECT_EQ(tris.size(), 2u * 8 - 2 - 4);  // every point is a vertex
+  // The segment passes (2.5, 5.4)..(7.5, 4.6) on their sides: it is a chain of edges through none of them,
+  // so it is one edge.
+  EXPECT_TRUE(HasEdge(tris, 0, 1));
+}
+
+TEST(ScatteredDelaunay, ConstraintAlreadyAnEdgeChangesNothing) {
+  CKvEasyMesh_ScaPt plain, constrained;
+  std::mt19937 gen(3);
+  std::uniform_real_distribution<double> u(0.0, 50.0);
+  for (int i = 0; i < 40; ++i) {
+    const double x = u(gen), y = u(gen);
+    plain.Add_Vertex(x, y);
+    constrained.Add_Vertex(x, y);
+  }
+  ASSERT_EQ(plain.Delaunay(), 1);
+  const std::vector<Tri> before = Triangles(plain);
+  const Tri& t = before[before.size() / 2];
+  double x1, y1, x2, y2;
+  plain.Get_Vertex(t[0], x1, y1);
+  plain.Get_Vertex(t[1], x2, y2);
+  constrained.Add_Edge_YS(x1, y1, x2, y2);
+  ASSERT_EQ(constrained.Delaunay(), 1);
+  EXPECT_EQ(Triangles(constrained), before);
+}
+
+TEST(ScatteredDelaunay, CrossingSegmentsMeetAtANewVertex) {
+  CKvEasyMesh_ScaPt m;
+  // Points just beside both diagonals keep the half-diagonals out of the plain triangulation.
+  for (const auto& p : {std::pair{2.6, 2.4}, std::pair{7.4, 7.6}, std::pair{2.4, 7.6}, std::pair{7.6, 2.4}})
+    m.Add_Vertex(p.first, p.second);
+  ASSERT_EQ(m.Add_Edge_YS(0.0, 0.0, 0.0, 10.0, 10.0, 10.0), 0);  // elevations 0 and 10
+  ASSERT_EQ(m.Add_Edge_YS(0.0, 10.0, 10.0, 0.0, 4.0), 1);        // elevation 4 at both ends
+  ASSERT_EQ(m.Delaunay(), 1);
+  // Vertices 4..7 are the segment ends; the crossing becomes vertex 8.
+  double x, y, z, a;
+  m.Get_Vertex(8, x, y, z, a);
+  EXPECT_NEAR(x, 5.0, 1e-5);
+  EXPECT_NEAR(y, 5.0, 1e-5);
+  EXPECT_NEAR(z, 5.0, 1e-5);  // halfway from 0 to 10 along the first segment
+  EXPECT_NEAR(a, 5.0, 1e-5);
+  const std::vector<Tri> tris = Triangles(m);
+  ExpectValidTriangulation(m, 100.0);
+  for (int end = 4; end < 8; ++end) EXPECT_TRUE(HasEdge(tris, end, 8)) << end;
+}
+
+TEST(ScatteredDelaunay, QuadTreeAndListGiveTheSameMesh) {
+  CKvEasyMesh_ScaPt list, tree;
+  tree.CreateQuadTree(0.0, 0.0, 200.0, 100.0);
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<double> ux(0.0, 200.0), uy(0.0, 100.0);
+  for (int i = 0; i < 300; ++i) {
+    const double x = ux(gen), y = uy(gen);
+    EXPECT_EQ(list.Add_Vertex(x, y, i), tree.Add_Vertex(x, y, i));
+    EXPECT_EQ(list.Add_Vertex(x + 1e-6, y), tree.Add_Vertex(x + 1e-6, y));  // merged in both
+  }
+  for (int i = 0; i < 6; ++i) {
+    const double x1 = ux(gen), y1 = uy(gen), x2 = ux(gen), y2 = uy(gen);
+    EXPECT_EQ(list.Add_Edge_YS(x1, y1, x2, y2), tree.Add_Edge_YS(x1, y1, x2, y2));
+  }
+  ASSERT_EQ(list.Delaunay(), 1);
+  ASSERT_EQ(tree.Delaunay(), 1);
+  EXPECT_EQ(Triangles(list), Triangles(tree));
+}
+
+TEST(ScatteredDelaunay, ClearAllEmptiesTheQuadTree) {
+  CKvEasyMesh_ScaPt m;
+  m.CreateQuadTree(0.0, 0.0, 10.0, 10.0);
+  for (int i = 0; i < 5; ++i) m.Add_Vertex(i, i);
+  m.ClearAll();
+  // No vertex of the earlier filling is found again; the tree keeps working for the new one.
+  EXPECT_EQ(m.FindVertex(3.0, 3.0), -1);
+  EXPECT_EQ(m.Add_Vertex(3.0, 3.0), 0);
+  EXPECT_EQ(m.Add_Vertex(0.0, 5.0), 1);
+  EXPECT_EQ(m.Add_Vertex(3.0, 3.0), 0);
+  EXPECT_EQ(m.Add_Vertex(5.0, 0.0), 2);
+  ASSERT_EQ(m.Delaunay(), 1);
+  EXPECT_EQ(m.NumOfTriangels(), 1);
+}
+
+TEST(ScatteredDelaunay, TrippedGuardReportsFailure) {
+  CKvEasyMesh_ScaPtTestAccess::SetGuardFactor(1);
+  CKvEasyMesh_ScaPt m;
+  for (int i = 0; i < 6; ++i) m.Add_Vertex(i, (i * i) % 7);
+  const int result = m.Delaunay();
+  CKvEasyMesh_ScaPtTestAccess::SetGuardFactor(CKvEasyMesh_ScaPt::kTriangleGuardFactor);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(m.NumOfTriangels(), 0);
+  EXPECT_EQ(m.Delaunay(), 1);  // the normal guard lets every vertex in
+}
+
+struct ShownDrawings {
+  int calls = 0;
+  bool chainColours = false;
+};
+ShownDrawings g_shown;
+
+int RecordShow(DXF* d, int, int) {
+  ++g_shown.calls;
+  bool left = false, right = false;
+  for (ACAD_ENTITY* e : d->GetEntities()) {
+    left = left || e->m_nColor == 5;
+    right = right || e->m_nColor == 6;
+  }
+  g_shown.chainColours = left && right;
+  return 1;
+}
+
+TEST(ScatteredDelaunay, DebugDrawingsGoToTheViewer) {
+  g_shown = ShownDrawings();
+  const ShowDxfHook previous = SetShowDxfHook(RecordShow);
+  CKvEasyMesh_ScaPt m;
+  FillForcedCase(m, 0, 0);
+  CKvEasyMesh_ScaPt::m_bDebugDxf = 1;
+  ASSERT_EQ(m.Delaunay(), 1);
+  CKvEasyMesh_ScaPt::m_bDebugDxf = 0;
+  EXPECT_GT(g_shown.calls, 2);
+  EXPECT_TRUE(g_shown.chainColours);  // the last view shows both chains
+
+  CBase_SGT drawing;
+  drawing.New_MemDxf();
+  m.DrawJieGuo(&drawing);
+  // Three edges per triangle, then a circle per vertex and a line per segment.
+  const int expected = 3 * static_cast<int>(m.NumOfTriangels()) + 8 + 1;
+  EXPECT_EQ(drawing.GetEntityCount(), expected);
+  EXPECT_EQ(drawing.GetEntity(expected - 1)->m_nColor, 2);
+  CDXF_3D spatial;
+  m.DrawTiaoJian(&spatial);
+  EXPECT_EQ(spatial.GetEntityCount(), 9);
+
+  const int before = g_shown.calls;
+  m.ShowJieGuo();
+  m.ShowTiaoJian();
+  EXPECT_EQ(g_shown.calls, before + 2);
+  SetShowDxfHook(previous);
+}
+
+// The same filling moved by survey-sized offsets gives the same triangles, and every caller's point comes
+// back exactly.
+TEST(ScatteredDelaunay, SurveyCoordinatesMeshLikeSmallOnes) {
+  const double dx = 3.5e6, dy = 4.2e5;
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> u(0.0, 100.0);
+  std::vector<std::pair<double, double>> pts{{0.0, 0.0}};
+  for (int i = 0; i < 200; ++i) pts.emplace_back(u(gen), u(gen));
+  for (bool constrained : {false, true}) {
+    CKvEasyMesh_ScaPt small, far;
+    for (const auto& p : pts) {
+      small.Add_Vertex(p.first, p.second);
+      far.Add_Vertex(p.first + dx, p.second + dy);
+    }
+    if (constrained) {
+      small.Add_Edge_YS(10.0, 20.0, 90.0, 70.0);
+      far.Add_Edge_YS(10.0 + dx, 20.0 + dy, 90.0 + dx, 70.0 + dy);
+      small.Add_Edge_YS(10.0, 80.0, 80.0, 15.0);
+      far.Add_Edge_YS(10.0 + dx, 80.0 + dy, 80.0 + dx, 15.0 + dy);
+    }
+    ASSERT_EQ(small.Delaunay(), 1);
+    ASSERT_EQ(far.Delaunay(), 1);
+    EXPECT_EQ(Triangles(small), Triangles(far)) << constrained;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      double x = 0, y = 0;
+      far.Get_Vertex(static_cast<LONG>(i), x, y);
+      EXPECT_EQ(x, pts[i].first + dx);
+      EXPECT_EQ(y, pts[i].second + dy);
+    }
+  }
+  // A far filling with a segment the triangulation must recover.
+  CKvEasyMesh_ScaPt m;
+  FillForcedCase(m, dx, dy);
+  ASSERT_EQ(m.Delaunay(), 1);
+  EXPECT_TRUE(HasEdge(Triangles(m), 0, 1));
+  ExpectValidTriangulation(m, 50.0);
+}
+
+}  // namespace
