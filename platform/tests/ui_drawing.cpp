@@ -246,6 +246,33 @@ TEST(Drawing, LinesRectanglesAndPens) {
   EXPECT_EQ(dc.SetPixel(39, 29, kRed), kRed);
 }
 
+TEST(Drawing, FiguresFarOutsideThePictureAreCutCheaply) {
+  Canvas canvas(20, 10, kWhite);
+  CDC& dc = canvas.dc;
+  // Coordinates of a drawing zoomed far in: only the visible part is rasterised.
+  dc.MoveTo(-1000000000, 5);
+  dc.LineTo(1000000000, 5);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(dc.GetPixel(x, 5), kBlack) << x;
+  dc.SelectStockObject(NULL_BRUSH);
+  dc.Rectangle(-2000000000, -2000000000, 2000000000, 2000000000);
+  dc.Ellipse(-2000000000, -2000000000, 2000000000, 2000000000);
+  CPen wide(PS_SOLID, 7, kBlack);
+  dc.SelectObject(&wide);
+  const POINT far[] = {{-2000000000, -3}, {2000000000, -3}, {0, 2000000000}};
+  dc.Polygon(far, 3);
+  EXPECT_EQ(canvas.Count(kBlack), 20 + 20);  // the line, and the wide edge's band reaching row 0
+  dc.SelectStockObject(BLACK_PEN);
+  dc.SelectStockObject(WHITE_BRUSH);
+  // A dotted line keeps its dash phase where it enters the picture.
+  CPen dotted(PS_DOT, 1, kRed);
+  dc.SelectObject(&dotted);
+  dc.SetBkMode(TRANSPARENT);
+  dc.MoveTo(-3000001, 8);
+  dc.LineTo(50, 8);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(dc.GetPixel(x, 8) == kRed, (x + 3000001) % 6 < 3) << x;
+  dc.SelectStockObject(BLACK_PEN);
+}
+
 TEST(Drawing, ClippingKeepsDrawingInside) {
   Canvas canvas(20, 20, kWhite);
   CDC& dc = canvas.dc;

@@ -71,9 +71,7 @@ CRect Normalized(int x1, int y1, int x2, int y2) {
 }
 
 CRect ToDevice(const DcState& st, const CRect& r) {
-  CRect d(r);
-  d.OffsetRect(st.Offset());
-  return d;
+  return CRect(st.ToDevice(r.left, r.top), st.ToDevice(r.right, r.bottom));
 }
 
 COLORREF Shown(const DcState& st, COLORREF c) {
@@ -92,46 +90,60 @@ struct Stroke {
 bool PenDraws(const DcState& st) { return st.s.pen && st.s.pen->Style() != PS_NULL; }
 
 /// The pen's pixels along device paths (each an open polyline, or closed when `closed`).
-Stroke StrokePaths(const DcState& st, const std::vector<std::vector<POINT>>& paths, bool closed) {
+Stroke StrokePaths(DcState& st, const std::vector<std::vector<POINT>>& paths, bool closed) {
   Stroke out;
   if (!PenDraws(st)) return out;
   const PenData& pen = *st.s.pen;
+  const CRect limit = st.Limit(pen.width + 2);
+  if (limit.IsRectEmpty()) return out;
   CoverageBuilder on, off;
   if (pen.width > 1) {
     for (const auto& path : paths) {
       const size_t n = path.size();
-      if (n == 1) platform::ui::detail::AddThickSegment(on, path[0].x, path[0].y, path[0].x, path[0].y, pen.width);
+      if (n == 1)
+        platform::ui::detail::AddThickSegment(on, path[0].x, path[0].y, path[0].x, path[0].y, pen.width, limit);
       for (size_t i = 0; i + 1 < n + (closed ? 1 : 0) && n > 1; ++i) {
         const POINT& a = path[i];
         const POINT& b = path[(i + 1) % n];
-        platform::ui::detail::AddThickSegment(on, a.x, a.y, b.x, b.y, pen.width);
+        platform::ui::detail::AddThickSegment(on, a.x, a.y, b.x, b.y, pen.width, limit);
       }
     }
     out.on = on.Build();
     return out;
   }
   const std::vector<int>& dashes = platform::ui::detail::DashPattern(pen.Style());
-  std::vector<POINT> pixels;
+  int64_t period = 0;
+  for (int d : dashes) period += d;
+  std::vector<platform::ui::detail::LinePixel> pixels;
   for (const auto& path : paths) {
     const size_t n = path.size();
     if (n < 2) continue;
-    // The dash pattern runs on along the whole path.
-    size_t dash = 0;
-    int left = dashes.empty() ? 0 : dashes[0];
+    // The dash pattern runs on along the whole path: a pixel's place in it is its step from the path's start.
+    int64_t offset = 0;
     const size_t segments = closed ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {
+      const POINT& a = path[i];
+      const POINT& b = path[(i + 1) % n];
       pixels.clear();
-      platform::ui::detail::LinePixels(path[i], path[(i + 1) % n], false, pixels);
-      for (const POINT& p : pixels) {
-        if (dashes.empty() || dash % 2 == 0)
-          on.AddPixel(p.x, p.y);
-        else
-          off.AddPixel(p.x, p.y);
-        if (!dashes.empty() && --left == 0) {
-          dash = (dash + 1) % dashes.size();
-          left = dashes[dash];
+      platform::ui::detail::LinePixels(a, b, false, limit, pixels);
+      for (const platform::ui::detail::LinePixel& px : pixels) {
+        bool gap = false;
+        if (period > 0) {
+          int64_t k = (offset + px.step) % period;
+          for (size_t d = 0; d < dashes.size(); ++d) {
+            if (k < dashes[d]) {
+              gap = (d % 2) == 1;
+              break;
+            }
+            k -= dashes[d];
+          }
         }
+        if (gap)
+          off.AddPixel(px.p.x, px.p.y);
+        else
+          on.AddPixel(px.p.x, px.p.y);
       }
+      offset += platform::ui::detail::LineSteps(a, b);
     }
   }
   out.on = on.Build();
@@ -237,30 +249,32 @@ struct Figure {
 
 /// A figure in the device rectangle [l, r) x [t, b) with corner radii (rx, ry) given for the path; ellipse
 /// sets the radii to half the size.
-Figure MakeFigure(const DcState& st, CRect d, double cornerW, double cornerH, bool ellipse) {
+Figure MakeFigure(DcState& st, CRect d, double cornerW, double cornerH, bool ellipse) {
   Figure f;
-  f.cx = (d.left + d.right - 1) / 2.0, f.cy = (d.top + d.bottom - 1) / 2.0;
-  f.rx = (d.right - 1 - d.left) / 2.0, f.ry = (d.bottom - 1 - d.top) / 2.0;
+  const CRect limit = st.Limit(PenDraws(st) ? st.s.pen->width + 3 : 3);
+  f.cx = (static_cast<double>(d.left) + d.right - 1) / 2, f.cy = (static_cast<double>(d.top) + d.bottom - 1) / 2;
+  f.rx = (static_cast<double>(d.right) - 1 - d.left) / 2, f.ry = (static_cast<double>(d.bottom) - 1 - d.top) / 2;
   const double rx = ellipse ? f.rx : cornerW / 2.0, ry = ellipse ? f.ry : cornerH / 2.0;
   if (!PenDraws(st)) {
     // Without a pen the inside reaches one pixel less to the right and bottom.
     f.inside = platform::ui::detail::RoundedBox(d.left, d.top, d.right - 2, d.bottom - 2, ellipse ? (f.rx - 0.5) : rx,
-                                                ellipse ? (f.ry - 0.5) : ry);
+                                                ellipse ? (f.ry - 0.5) : ry, limit);
     return f;
   }
   const int w = st.s.pen->width;
   if (w <= 1) {
-    const SpanRegion shape = platform::ui::detail::RoundedBox(d.left, d.top, d.right - 1, d.bottom - 1, rx, ry);
+    const SpanRegion shape = platform::ui::detail::RoundedBox(d.left, d.top, d.right - 1, d.bottom - 1, rx, ry, limit);
     f.band = platform::ui::detail::Outline(shape);
     f.inside = SpanRegion::Combine(shape, f.band, 4);
     return f;
   }
   // A wide pen: centred on the path, or inside the rectangle for PS_INSIDEFRAME.
   const double grow = st.s.pen->Style() == PS_INSIDEFRAME ? 0 : (w - 1) / 2;
-  const double ol = d.left - grow, ot = d.top - grow, orr = d.right - 1 + grow, ob = d.bottom - 1 + grow;
-  const SpanRegion outer = platform::ui::detail::RoundedBox(ol, ot, orr, ob, rx > 0 ? rx + grow : 0, ry > 0 ? ry + grow : 0);
+  const double ol = d.left - grow, ot = d.top - grow, orr = d.right - 1.0 + grow, ob = d.bottom - 1.0 + grow;
+  const SpanRegion outer =
+      platform::ui::detail::RoundedBox(ol, ot, orr, ob, rx > 0 ? rx + grow : 0, ry > 0 ? ry + grow : 0, limit);
   f.inside = platform::ui::detail::RoundedBox(ol + w, ot + w, orr - w, ob - w, std::max(0.0, rx + grow - w),
-                                              std::max(0.0, ry + grow - w));
+                                              std::max(0.0, ry + grow - w), limit);
   f.band = SpanRegion::Combine(outer, f.inside, 4);
   return f;
 }
@@ -310,12 +324,19 @@ bool Blit(DcState& dst, int x, int y, int w, int h, DcState* src, const RgbImage
   if (needSource && (source == nullptr || sw == 0 || sh == 0)) return FALSE;
   // Mirroring when the signs differ.
   const bool flipX = (w < 0) != (sw < 0), flipY = (h < 0) != (sh < 0);
-  CRect drect = Normalized(x, y, x + w, y + h);
-  if (w < 0) drect.OffsetRect(1, 0);
-  if (h < 0) drect.OffsetRect(0, 1);
-  CRect srect = Normalized(xs, ys, xs + sw, ys + sh);
-  if (sw < 0) srect.OffsetRect(1, 0);
-  if (sh < 0) srect.OffsetRect(0, 1);
+  auto hold = [](int64_t v) {
+    return static_cast<int>(std::max(-DcState::kDeviceRange, std::min(DcState::kDeviceRange, v)));
+  };
+  // A rectangle from a corner and a signed size; a negative size reaches back from the pixel after the corner.
+  auto span = [&hold](int corner, int size, LONG& lo, LONG& hi) {
+    const int64_t a = size < 0 ? int64_t{corner} + size + 1 : corner;
+    lo = hold(a), hi = hold(a + (size < 0 ? -int64_t{size} : size));
+  };
+  CRect drect, srect;
+  span(x, w, drect.left, drect.right);
+  span(y, h, drect.top, drect.bottom);
+  span(xs, sw, srect.left, srect.right);
+  span(ys, sh, srect.top, srect.bottom);
   const int dw = drect.Width(), dh = drect.Height(), aw = srect.Width(), ah = srect.Height();
   // A snapshot of the source keeps copies within one surface exact.
   RgbImage snapshot;
@@ -352,6 +373,9 @@ bool Blit(DcState& dst, int x, int y, int w, int h, DcState* src, const RgbImage
           if (flipX) std::swap(bx, ex), bx = aw - bx, ex = aw - ex;
           if (flipY) std::swap(by, ey), by = ah - by, ey = ah - ey;
           ex = std::max(ex, bx + 1), ey = std::max(ey, by + 1);
+          // Only the part of the block that the snapshot holds.
+          bx = std::max(bx, offX), by = std::max(by, offY);
+          ex = std::min(ex, offX + snapshot.Width()), ey = std::min(ey, offY + snapshot.Height());
           int64_t r = 0, g = 0, b = 0, n = 0;
           for (int yy = by; yy < ey; ++yy)
             for (int xx = bx; xx < ex; ++xx) {
@@ -410,7 +434,8 @@ int DrawTextLine(DcState& st, CPoint ref, UINT align, const char* text, int leng
   if (st.s.bkMode == OPAQUE) {
     const std::vector<std::vector<POINT>> cell{
         {at(du, dv), at(du + ext.cx, dv), at(du + ext.cx, dv + ext.cy), at(du, dv + ext.cy)}};
-    const SpanRegion box = SpanRegion::Combine(platform::ui::detail::PolygonFill(cell, ALTERNATE), clip, 1);
+    const SpanRegion box =
+        SpanRegion::Combine(platform::ui::detail::PolygonFill(cell, ALTERNATE, st.Limit(1)), clip, 1);
     Paint bk;
     bk.colour = Shown(st, st.s.bkColour);
     st.PaintArea(box, bk, R2_COPYPEN);
@@ -527,6 +552,16 @@ SpanRegion DcState::DrawableArea() {
   return area;
 }
 
+CRect DcState::Limit(int margin) {
+  const RgbImage& image = Surface();
+  CRect r(0, 0, image.Width(), image.Height());
+  if (!systemClip.IsRectNull()) r.IntersectRect(&r, &systemClip);
+  if (s.hasClip) r.IntersectRect(&r, s.clip.Bounds());
+  if (r.IsRectEmpty()) return CRect();
+  r.InflateRect(margin, margin);
+  return r;
+}
+
 void DcState::PaintArea(const SpanRegion& cov, const Paint& paint, int rop2) {
   if (cov.IsEmpty()) return;
   const SpanRegion area = SpanRegion::Combine(cov, DrawableArea(), 1);
@@ -540,10 +575,33 @@ void DcState::Touch(const CRect& deviceRect) {
   CRect r = deviceRect;
   r.IntersectRect(&r, CRect(0, 0, surface.Width(), surface.Height()));
   if (r.IsRectEmpty()) return;
-  if (dirty.IsRectEmpty())
-    dirty = r;
-  else
-    dirty.UnionRect(&dirty, &r);
+  dirty.Add(r);
+}
+
+void DirtyRects::Add(const CRect& r) {
+  if (r.IsRectEmpty()) return;
+  for (const CRect& old : m_rects) {
+    CRect both;
+    if (both.IntersectRect(&old, &r) && both == r) return;  // already covered
+  }
+  m_rects.push_back(r);
+  if (m_rects.size() > kMaxRects) {
+    const CRect all = Bounds();
+    m_rects.assign(1, all);
+  }
+}
+
+CRect DirtyRects::Bounds() const {
+  CRect all;
+  for (const CRect& r : m_rects) all.UnionRect(&all, &r);
+  return all;
+}
+
+void DirtyRects::Clip(const CRect& area) {
+  std::vector<CRect> kept;
+  for (CRect r : m_rects)
+    if (r.IntersectRect(&r, &area)) kept.push_back(r);
+  m_rects.swap(kept);
 }
 
 DcState* StateOf(HDC hdc) {
@@ -979,7 +1037,13 @@ BOOL CDC::AngleArc(int x, int y, int nRadius, float fStartAngle, float fSweepAng
   DcState* st = Ready(m_hDC);
   if (st == nullptr || nRadius < 0) return FALSE;
   const CPoint c = st->ToDevice(x, y);
-  const Figure f = MakeFigure(*st, CRect(c.x - nRadius, c.y - nRadius, c.x + nRadius + 1, c.y + nRadius + 1), 0, 0, true);
+  auto hold = [](int64_t v) {
+    return static_cast<int>(std::max(-DcState::kDeviceRange, std::min(DcState::kDeviceRange, v)));
+  };
+  const Figure f = MakeFigure(*st,
+                              CRect(hold(int64_t{c.x} - nRadius), hold(int64_t{c.y} - nRadius),
+                                    hold(int64_t{c.x} + nRadius + 1), hold(int64_t{c.y} + nRadius + 1)),
+                              0, 0, true);
   const double from = fStartAngle * kPi / 180, sweep = fSweepAngle * kPi / 180;
   const POINT start{static_cast<LONG>(std::lround(c.x + nRadius * std::cos(from))),
                     static_cast<LONG>(std::lround(c.y - nRadius * std::sin(from)))};
@@ -1056,7 +1120,7 @@ BOOL PolygonFigure(HDC hdc, const std::vector<std::vector<POINT>>& rings) {
   DcState* st = Ready(hdc);
   if (st == nullptr) return FALSE;
   const Stroke stroke = StrokePaths(*st, rings, true);
-  SpanRegion inside = platform::ui::detail::PolygonFill(rings, st->s.fillMode == WINDING ? 2 : 1);
+  SpanRegion inside = platform::ui::detail::PolygonFill(rings, st->s.fillMode == WINDING ? 2 : 1, st->Limit(2));
   inside = SpanRegion::Combine(inside, SpanRegion::Combine(stroke.on, stroke.off, 2), 4);
   FillWithBrush(*st, inside, st->s.brush.get(), st->s.rop2);
   PaintStroke(*st, stroke);
@@ -1091,8 +1155,9 @@ BOOL CDC::PolyPolygon(const POINT* lpPoints, const int* lpPolyCounts, int nCount
 // --- Rectangles -------------------------------------------------------------------------------------------------------------------
 
 namespace {
-SpanRegion DeviceRect(const DcState& st, LPCRECT r) {
-  const CRect d = ToDevice(st, Normalized(r->left, r->top, r->right, r->bottom));
+SpanRegion DeviceRect(DcState& st, LPCRECT r) {
+  CRect d = ToDevice(st, Normalized(r->left, r->top, r->right, r->bottom));
+  d.IntersectRect(&d, st.Limit(2));
   return SpanRegion::FromRect(d.left, d.top, d.right, d.bottom);
 }
 void FillSolid(DcState& st, const SpanRegion& area, COLORREF c) {
@@ -1367,7 +1432,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszSt
   const CRect* clipRect = nullptr;
   if (lpRect != nullptr) {
     const CRect d = ToDevice(*st, Normalized(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom));
-    if (nOptions & ETO_OPAQUE) FillSolid(*st, SpanRegion::FromRect(d.left, d.top, d.right, d.bottom), st->s.bkColour);
+    if (nOptions & ETO_OPAQUE) FillSolid(*st, DeviceRect(*st, lpRect), st->s.bkColour);
     if (nOptions & ETO_CLIPPED) clip = d, clipRect = &clip;
   }
   if (lpszString == nullptr || nCount == 0) return TRUE;

@@ -82,6 +82,23 @@ HGDIOBJ NewBitmap(platform::RgbImage image, bool mono);
 
 // --- Device contexts -------------------------------------------------------------------------------------------------
 
+/// Device rectangles changed since a surface was last shown. A few stay apart (a cross-hair is two thin
+/// bands, not the whole window); beyond kMaxRects they merge into their union.
+class DirtyRects {
+ public:
+  static constexpr size_t kMaxRects = 8;
+  void Add(const CRect& r);
+  bool IsEmpty() const { return m_rects.empty(); }
+  const std::vector<CRect>& Rects() const { return m_rects; }
+  CRect Bounds() const;
+  /// Keeps the parts inside `area`.
+  void Clip(const CRect& area);
+  void Clear() { m_rects.clear(); }
+
+ private:
+  std::vector<CRect> m_rects;
+};
+
 /// Selections and settings of a context (what SaveDC keeps).
 struct DcSettings {
   std::shared_ptr<PenData> pen;
@@ -127,8 +144,8 @@ struct PLATFORM_UI_API DcState {
 
   /// The picture of a window's client area or of a printed page (memory contexts draw into their bitmap).
   platform::RgbImage surface;
-  /// Device area changed since the surface was last shown (window contexts).
-  CRect dirty;
+  /// Device area changed since the surface was last shown (window and printing contexts).
+  DirtyRects dirty;
   /// Window contexts during a paint: the area being painted (device); all zero when drawing is not limited.
   CRect systemClip;
   /// Window contexts: CPaintDC/CClientDC/GetDC holds not yet released.
@@ -146,13 +163,19 @@ struct PLATFORM_UI_API DcState {
 
   platform::RgbImage& Surface() { return kind == Kind::kMemory ? s.bitmap->image : surface; }
   bool Mono() const { return kind == Kind::kMemory && s.bitmap && s.bitmap->mono; }
-  /// Logical to device.
+  /// Logical to device; results beyond +-kDeviceRange are held there (far outside any picture), so that the
+  /// figure arithmetic never overflows.
+  static constexpr int64_t kDeviceRange = int64_t{1} << 30;
   CPoint ToDevice(int x, int y) const {
-    return CPoint(x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y);
+    auto hold = [](int64_t v) { return static_cast<int>(v < -kDeviceRange ? -kDeviceRange : (v > kDeviceRange ? kDeviceRange : v)); };
+    return CPoint(hold(int64_t{x} - s.windowOrg.x + s.viewportOrg.x), hold(int64_t{y} - s.windowOrg.y + s.viewportOrg.y));
   }
   CPoint Offset() const { return CPoint(s.viewportOrg.x - s.windowOrg.x, s.viewportOrg.y - s.windowOrg.y); }
   /// Where drawing may go: the surface intersected with the clipping region (device coordinates).
   SpanRegion DrawableArea();
+  /// The bounding rectangle of DrawableArea grown by `margin` pixels (empty when nothing is drawable): figures
+  /// are rasterised only inside it.
+  CRect Limit(int margin);
   /// Paints coverage (device coordinates) with the paint and mix mode, inside the drawable area; grows dirty.
   void PaintArea(const SpanRegion& cov, const Paint& paint, int rop2);
   /// Notes a changed device rectangle (window contexts show it later).

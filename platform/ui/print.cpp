@@ -19,6 +19,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/gdi_state.h"
+#include "platform/ui/win_app.h"
 #include "platform/ui/wx_bridge.h"
 
 namespace platform::ui::detail {
@@ -92,7 +93,7 @@ bool DrawPage(CView* view, CPrintInfo& info, PageContext& page, UINT number) {
 
 /// Sends what a page picture holds to a toolkit printing context, scaled to its page.
 void SendPicture(wxDC& dc, DcState& page) {
-  const CRect drawn = page.dirty;
+  const CRect drawn = page.dirty.Bounds();
   if (drawn.IsRectEmpty()) return;
   const platform::RgbImage part = page.surface.Crop(drawn.left, drawn.top, drawn.right, drawn.bottom);
   wxImage image(part.Width(), part.Height(), false);
@@ -253,6 +254,14 @@ void CView::OnFilePrintPreview() {
   });
   frame->Initialize();
   frame->Show();
+}
+
+void CWinApp::OnFilePrintSetup() {
+  if (wxTheApp == nullptr) return;
+  wxPageSetupDialogData data(AppPrintData());
+  CWnd* main = m_pMainWnd;
+  wxPageSetupDialog dialog(main != nullptr ? main->GetPeer() : nullptr, &data);
+  if (dialog.ShowModal() == wxID_OK) AppPrintData() = dialog.GetPageSetupDialogData().GetPrintData();
 }
 
 // --- Rendering without a printer --------------------------------------------------------------------------------------------

@@ -70,6 +70,8 @@ inline uint8_t Luminance(uint8_t r, uint8_t g, uint8_t b) {
 // --- SpanRegion ------------------------------------------------------------------------------------------------------
 
 SpanRegion SpanRegion::FromRect(int left, int top, int right, int bottom) {
+  left = std::max(left, -kCoordinateLimit), top = std::max(top, -kCoordinateLimit);
+  right = std::min(right, kCoordinateLimit), bottom = std::min(bottom, kCoordinateLimit);
   SpanRegion r;
   if (left >= right || top >= bottom) return r;
   r.m_top = top;
@@ -202,19 +204,54 @@ SpanRegion CoverageBuilder::Build() {
 
 // --- Figures ---------------------------------------------------------------------------------------------------------
 
-void LinePixels(POINT a, POINT b, bool includeLast, std::vector<POINT>& out) {
-  int64_t x = a.x, y = a.y;
-  const int64_t dx = std::llabs(static_cast<int64_t>(b.x) - a.x), dy = -std::llabs(static_cast<int64_t>(b.y) - a.y);
-  const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-  int64_t err = dx + dy;
-  for (;;) {
-    const bool last = x == b.x && y == b.y;
-    if (last && !includeLast) break;
-    out.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
-    if (last) break;
-    const int64_t e2 = 2 * err;
-    if (e2 >= dy) err += dy, x += sx;
-    if (e2 <= dx) err += dx, y += sy;
+int64_t LineSteps(POINT a, POINT b) {
+  return std::max(std::llabs(static_cast<int64_t>(b.x) - a.x), std::llabs(static_cast<int64_t>(b.y) - a.y));
+}
+
+void LinePixels(POINT a, POINT b, bool includeLast, const CRect& limit, std::vector<LinePixel>& out) {
+  const int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
+  const int64_t n = LineSteps(a, b);
+  const int64_t last = includeLast ? n : n - 1;
+  if (last < 0 || limit.IsRectEmpty()) return;
+  // The steps whose pixels can lie inside the limit (Liang-Barsky on the limit grown by a pixel).
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-static_cast<double>(dx), static_cast<double>(dx), -static_cast<double>(dy), static_cast<double>(dy)};
+  const double q[4] = {a.x - (limit.left - 1.0), (limit.right + 0.0) - a.x, a.y - (limit.top - 1.0),
+                       (limit.bottom + 0.0) - a.y};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return;
+  const int64_t first = n == 0 ? 0 : std::max<int64_t>(0, static_cast<int64_t>(std::floor(t0 * n)) - 1);
+  const int64_t end = n == 0 ? last : std::min<int64_t>(last, static_cast<int64_t>(std::ceil(t1 * n)) + 1);
+  // Step i moves one pixel along the longer axis; the other coordinate is rounded (halves upwards).
+  auto rounded = [n](int64_t i, int64_t d) {
+    const __int128 num = static_cast<__int128>(2) * i * d + n;
+    const __int128 den = static_cast<__int128>(2) * n;
+    __int128 qv = num / den;
+    if (num % den != 0 && ((num < 0) != (den < 0))) --qv;  // floor
+    return static_cast<int64_t>(qv);
+  };
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  for (int64_t i = first; i <= end; ++i) {
+    int64_t x, y;
+    if (n == 0) {
+      x = a.x, y = a.y;
+    } else if (xMajor) {
+      x = a.x + (dx > 0 ? i : -i), y = a.y + rounded(i, dy);
+    } else {
+      y = a.y + (dy > 0 ? i : -i), x = a.x + rounded(i, dx);
+    }
+    if (x < limit.left || x >= limit.right || y < limit.top || y >= limit.bottom) continue;
+    out.push_back(LinePixel{POINT{static_cast<LONG>(x), static_cast<LONG>(y)}, i});
   }
 }
 
@@ -233,12 +270,15 @@ const std::vector<int>& DashPattern(int style) {
   }
 }
 
-SpanRegion RoundedBox(double left, double top, double right, double bottom, double rx, double ry) {
+SpanRegion RoundedBox(double left, double top, double right, double bottom, double rx, double ry,
+                      const CRect& limit) {
   CoverageBuilder cov;
   if (right < left - kEps || bottom < top - kEps) return SpanRegion();
   rx = std::max(0.0, std::min(rx, (right - left) / 2));
   ry = std::max(0.0, std::min(ry, (bottom - top) / 2));
-  const int y0 = static_cast<int>(std::ceil(top - kEps)), y1 = static_cast<int>(std::floor(bottom + kEps));
+  const CRect cut = limit & FullLimit();
+  const int y0 = static_cast<int>(std::max<double>(std::ceil(top - kEps), cut.top));
+  const int y1 = static_cast<int>(std::min<double>(std::floor(bottom + kEps), cut.bottom - 1.0));
   for (int y = y0; y <= y1; ++y) {
     double inset = 0;
     double dy = 0;
@@ -250,9 +290,9 @@ SpanRegion RoundedBox(double left, double top, double right, double bottom, doub
       const double t = std::min(1.0, dy / ry);
       inset = rx - rx * std::sqrt(std::max(0.0, 1 - t * t));
     }
-    const int x0 = static_cast<int>(std::ceil(left + inset - kEps));
-    const int x1 = static_cast<int>(std::floor(right - inset + kEps));
-    if (x0 <= x1) cov.AddSpan(y, x0, x1 + 1);
+    const double x0 = std::max<double>(std::ceil(left + inset - kEps), cut.left);
+    const double x1 = std::min<double>(std::floor(right - inset + kEps), cut.right - 1.0);
+    if (x0 <= x1) cov.AddSpan(y, static_cast<int>(x0), static_cast<int>(x1) + 1);
   }
   return cov.Build();
 }
@@ -269,7 +309,7 @@ SpanRegion Outline(const SpanRegion& shape) {
   return SpanRegion::Combine(shape, inner, 4);
 }
 
-SpanRegion PolygonFill(const std::vector<std::vector<POINT>>& rings, int fillMode) {
+SpanRegion PolygonFill(const std::vector<std::vector<POINT>>& rings, int fillMode, const CRect& limit) {
   struct Edge {
     double x0, y0, x1, y1;
     int dir;
@@ -291,6 +331,9 @@ SpanRegion PolygonFill(const std::vector<std::vector<POINT>>& rings, int fillMod
       bottom = std::max(bottom, static_cast<int>(std::max(a.y, b.y)));
     }
   }
+  const CRect cut = limit & FullLimit();
+  top = std::max(top, static_cast<int>(cut.top));
+  bottom = std::min(bottom, static_cast<int>(cut.bottom));
   CoverageBuilder cov;
   std::vector<std::pair<double, int>> xs;
   for (int y = top; y < bottom; ++y) {
@@ -305,15 +348,16 @@ SpanRegion PolygonFill(const std::vector<std::vector<POINT>>& rings, int fillMod
       winding += (fillMode == 2) ? xs[k].second : 1;
       const bool inside = (fillMode == 2) ? winding != 0 : (winding & 1) != 0;
       if (!inside) continue;
-      const int x0 = static_cast<int>(std::ceil(xs[k].first - kEps));
-      const int x1 = static_cast<int>(std::ceil(xs[k + 1].first - kEps));
-      cov.AddSpan(y, x0, x1);
+      const double x0 = std::max<double>(std::ceil(xs[k].first - kEps), cut.left);
+      const double x1 = std::min<double>(std::ceil(xs[k + 1].first - kEps), cut.right);
+      if (x0 < x1) cov.AddSpan(y, static_cast<int>(x0), static_cast<int>(x1));
     }
   }
   return cov.Build();
 }
 
-void AddThickSegment(CoverageBuilder& cov, double ax, double ay, double bx, double by, double width) {
+void AddThickSegment(CoverageBuilder& cov, double ax, double ay, double bx, double by, double width,
+                     const CRect& limit) {
   // A capsule: the band between the two ends and a disc at each end. It is convex, so each row meets it
   // in one interval, from the smallest to the largest x that any of its pieces reaches on that row.
   const double r = width / 2;
@@ -321,7 +365,9 @@ void AddThickSegment(CoverageBuilder& cov, double ax, double ay, double bx, doub
   const bool band = len > kEps;
   const double nx = band ? -vy / len * r : 0, ny = band ? vx / len * r : 0;
   const double quad[4][2] = {{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
-  const int y0 = static_cast<int>(std::floor(std::min(ay, by) - r)), y1 = static_cast<int>(std::ceil(std::max(ay, by) + r));
+  const CRect cut = limit & FullLimit();
+  const int y0 = static_cast<int>(std::max<double>(std::floor(std::min(ay, by) - r), cut.top));
+  const int y1 = static_cast<int>(std::min<double>(std::ceil(std::max(ay, by) + r), cut.bottom - 1.0));
   for (int y = y0; y <= y1; ++y) {
     double lo = 1e300, hi = -1e300;
     for (int end = 0; end < 2; ++end) {
@@ -343,8 +389,9 @@ void AddThickSegment(CoverageBuilder& cov, double ax, double ay, double bx, doub
       }
     }
     if (lo > hi) continue;
-    const int x0 = static_cast<int>(std::ceil(lo - kEps)), x1 = static_cast<int>(std::floor(hi + kEps));
-    if (x0 <= x1) cov.AddSpan(y, x0, x1 + 1);
+    const double x0 = std::max<double>(std::ceil(lo - kEps), cut.left);
+    const double x1 = std::min<double>(std::floor(hi + kEps), cut.right - 1.0);
+    if (x0 <= x1) cov.AddSpan(y, static_cast<int>(x0), static_cast<int>(x1) + 1);
   }
 }
 

@@ -17,6 +17,12 @@
 
 namespace platform::ui::detail {
 
+/// No figure or region reaches beyond +-kCoordinateLimit pixels: coordinates past it are cut off, so that a
+/// figure far outside the picture (a zoomed-in drawing) costs nothing.
+constexpr int kCoordinateLimit = 1 << 16;
+/// Every coordinate a figure may cover.
+inline CRect FullLimit() { return CRect(-kCoordinateLimit, -kCoordinateLimit, kCoordinateLimit, kCoordinateLimit); }
+
 /// Pixels [x0, x1) of one row.
 struct Span {
   int x0;
@@ -27,6 +33,7 @@ struct Span {
 class SpanRegion {
  public:
   SpanRegion() = default;
+  /// The pixels of [left, right) x [top, bottom), cut to FullLimit().
   static SpanRegion FromRect(int left, int top, int right, int bottom);
 
   bool IsEmpty() const { return m_rows.empty(); }
@@ -75,21 +82,32 @@ class CoverageBuilder {
 
 // --- Figures ---------------------------------------------------------------------------------------------------------
 
-/// Pixels of a straight line from a to b (Bresenham), b itself only when includeLast.
-void LinePixels(POINT a, POINT b, bool includeLast, std::vector<POINT>& out);
+/// One pixel of a line and its step along the line (0 at the start).
+struct LinePixel {
+  POINT p;
+  int64_t step;
+};
+/// Pixels of a straight line from a to b, one per step along the longer axis (the other coordinate rounded),
+/// b itself only when includeLast; only those inside `limit` are listed.
+void LinePixels(POINT a, POINT b, bool includeLast, const CRect& limit, std::vector<LinePixel>& out);
+/// Number of steps of a line from a to b (pixels without the last one).
+int64_t LineSteps(POINT a, POINT b);
 /// Dash lengths (on, off, on, off...) of a cosmetic pen style; empty for solid.
 const std::vector<int>& DashPattern(int style);
 
 /// A filled box with elliptic corners, in pixel-centre coordinates: rows top..bottom, columns left..right
 /// (inclusive, fractional allowed), corner radii rx, ry (0 for a plain rectangle; half the size for an
-/// ellipse).
-SpanRegion RoundedBox(double left, double top, double right, double bottom, double rx, double ry);
+/// ellipse). Only the part inside `limit` is made.
+SpanRegion RoundedBox(double left, double top, double right, double bottom, double rx, double ry,
+                      const CRect& limit = FullLimit());
 /// The pixels of `shape` that have a 4-neighbour outside it: a one-pixel closed outline.
 SpanRegion Outline(const SpanRegion& shape);
-/// The inside of a polygon (one or more closed rings of vertices), ALTERNATE (1) or WINDING (2).
-SpanRegion PolygonFill(const std::vector<std::vector<POINT>>& rings, int fillMode);
-/// A wide line from a to b of the given width with round ends: pixels whose centres lie within width / 2.
-void AddThickSegment(CoverageBuilder& cov, double ax, double ay, double bx, double by, double width);
+/// The inside of a polygon (one or more closed rings of vertices), ALTERNATE (1) or WINDING (2), inside `limit`.
+SpanRegion PolygonFill(const std::vector<std::vector<POINT>>& rings, int fillMode, const CRect& limit = FullLimit());
+/// A wide line from a to b of the given width with round ends: pixels whose centres lie within width / 2,
+/// inside `limit`.
+void AddThickSegment(CoverageBuilder& cov, double ax, double ay, double bx, double by, double width,
+                     const CRect& limit = FullLimit());
 /// Pixels of `shape` whose direction from (cx, cy) lies in the angle range from `start` sweeping `sweep`
 /// radians counter-clockwise on screen (negative: clockwise); |sweep| >= 2 pi keeps everything.
 SpanRegion AngleFilter(const SpanRegion& shape, double cx, double cy, double start, double sweep);

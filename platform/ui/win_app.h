@@ -126,6 +126,9 @@ class PLATFORM_UI_API CWinApp : public CCmdTarget {
   void OnFileOpen();
   BOOL OnOpenRecentFile(UINT nID);
   void OnAppExit();
+  /// ID_FILE_PRINT_SETUP: the page set-up dialog; the paper and orientation chosen serve later print jobs
+  /// (print.cpp).
+  void OnFilePrintSetup();
 
  protected:
   DECLARE_MESSAGE_MAP()

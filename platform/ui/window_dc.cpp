@@ -60,7 +60,7 @@ void SyncSurface(DcState& st) {
     return;
   }
   if (grew) st.erasePending = true;
-  st.dirty.IntersectRect(&st.dirty, CRect(0, 0, st.surface.Width(), st.surface.Height()));
+  st.dirty.Clip(CRect(0, 0, st.surface.Width(), st.surface.Height()));
 }
 
 void HoldWindowDC(DcState& st) {
@@ -79,22 +79,19 @@ void ReleaseWindowDC(DcState& st) {
 }
 
 void ShowDirty(DcState& st) {
-  if (st.kind != DcState::Kind::kWindow || st.dirty.IsRectEmpty()) return;
+  if (st.kind != DcState::Kind::kWindow || st.dirty.IsEmpty()) return;
   CWnd* w = WindowOfDC(st);
   wxWindow* target = platform::ui::GetInputWindow(w);
-  if (target == nullptr || !target->IsShownOnScreen()) {
-    st.dirty.SetRectEmpty();  // the next paint shows the surface
-    return;
-  }
-  const CRect area = st.dirty;
-  st.dirty.SetRectEmpty();
+  const std::vector<CRect> areas = st.dirty.Rects();
+  st.dirty.Clear();
+  if (target == nullptr || !target->IsShownOnScreen()) return;  // the next paint shows the surface
   if (wxDC* paint = platform::ui::CurrentPaintDC(w)) {
     // Inside a paint the toolkit draws only through its paint context.
-    DrawSurfaceOn(*paint, st.surface, area);
+    for (const CRect& area : areas) DrawSurfaceOn(*paint, st.surface, area);
     return;
   }
   wxClientDC dc(target);
-  DrawSurfaceOn(dc, st.surface, area);
+  for (const CRect& area : areas) DrawSurfaceOn(dc, st.surface, area);
 }
 
 void RefreshSource(DcState& st) {
@@ -176,10 +173,14 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
   if (wxDC* paint = platform::ui::CurrentPaintDC(w)) {
     // A plain window shows the whole painted area (the toolkit cleared it); over a GL picture only what
     // was drawn shows.
-    CRect show(lpPaint->rcPaint);
-    if (HasGlSurface(w)) show.IntersectRect(&show, &st->dirty);
-    DrawSurfaceOn(*paint, st->surface, show);
-    st->dirty.SetRectEmpty();
+    const CRect painted(lpPaint->rcPaint);
+    if (HasGlSurface(w)) {
+      for (CRect r : st->dirty.Rects())
+        if (r.IntersectRect(&r, &painted)) DrawSurfaceOn(*paint, st->surface, r);
+    } else {
+      DrawSurfaceOn(*paint, st->surface, painted);
+    }
+    st->dirty.Clear();
   }
   st->systemClip = CRect(0, 0, 0, 0);
   platform::ui::detail::ReleaseWindowDC(*st);
