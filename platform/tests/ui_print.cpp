@@ -31,7 +31,7 @@ class CPrintingView : public CView {
  public:
   UINT m_maxPage = 1;
   bool m_wasPreview = false;
-  int m_begins = 0, m_ends = 0, m_previewEnds = 0, m_pages = 0;
+  int m_begins = 0, m_ends = 0, m_previewEnds = 0, m_pages = 0, m_screenDraws = 0;
   std::vector<UINT> m_pageNumbers;
 
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
@@ -50,7 +50,10 @@ class CPrintingView : public CView {
     CView::OnPrint(pDC, pInfo);
   }
   void OnDraw(CDC* pDC) override {
-    if (!pDC->IsPrinting()) return;
+    if (!pDC->IsPrinting()) {
+      ++m_screenDraws;  // WM_PAINT through CView::OnPaint
+      return;
+    }
     ++m_pages;
     const int width = pDC->GetDeviceCaps(HORZRES) * 210 / pDC->GetDeviceCaps(HORZSIZE);
     const int height = static_cast<int>(static_cast<double>(kCaptureHeight) / kCaptureWidth * width);
@@ -107,6 +110,7 @@ TEST(Print, PreviewShowsAndEndsThroughTheView) {
   ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame, AFX_IDW_PANE_FIRST));
   frame->ShowWindow(SW_SHOW);
   platform::ui::PumpMessages(50);
+  EXPECT_GE(view->m_screenDraws, 1);
 
   view->OnFilePrintPreview();
   platform::ui::PumpMessages(300);
