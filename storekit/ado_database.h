@@ -78,7 +78,6 @@ class STOREKIT_API CADODatabase {
   std::unique_ptr<Impl> m_pImpl;
   storekit::DriverKind m_nDriver = storekit::kDriverNone;
   CString m_strFile;
-  CString m_strPassword;  ///< kept only to scrub it from driver messages
   BOOL m_bInTransaction = FALSE;
   BOOL m_bForceLimited = FALSE;
   CString m_strLastError;

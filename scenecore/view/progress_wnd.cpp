@@ -1,9 +1,12 @@
 #include "scenecore/view/progress_wnd.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/gbk.h"
 #include "platform/core/ui_provider.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi.h"
 #include "platform/ui/win_app.h"
 
 namespace {
@@ -14,10 +17,30 @@ constexpr COLORREF kBarGradientBottom = RGB(0, 150, 219);
 constexpr COLORREF kBarGradientTop = RGB(150, 217, 242);
 constexpr COLORREF kBarText = RGB(255, 255, 255);
 
-// PENDING drawing layer: system colours until GetSysColor is available.
-COLORREF GetSysColor(int index) { return index == 13 ? RGB(0, 120, 215) : RGB(255, 255, 255); }
-constexpr int COLOR_HIGHLIGHT = 13;
-constexpr int COLOR_WINDOW = 5;
+// The message strip below the bar.
+constexpr COLORREF kMessageText = RGB(90, 90, 255);
+constexpr COLORREF kMessageBackground = RGB(255, 255, 230);
+constexpr int kMessageIndentX = 5;
+constexpr int kMessageIndentY = 3;
+// The message font.
+constexpr int kMessageFontHeight = 16;
+constexpr const char* kMessageFontFace = "Times New Roman";
+
+// One channel of a gradient colour k bands up from the bottom: bottom + (top - bottom) * k * band / height.
+int GradientChannel(int bottom, int top, int k, int band, int height) { return bottom + (top - bottom) * k * band / height; }
+
+// Fills `part` with the vertical gradient: bands of `band` rows from the bottom up, then the top colour.
+void FillGradient(CDC& dc, const CRect& part, int height, COLORREF bottomColour, COLORREF topColour) {
+  const int band = std::max(1, height / CKvTextProgressCtrl::kGradientBands);
+  int y = part.bottom;  // rows [part.top, y) are still to be filled
+  for (int k = 1; y - part.top > band; ++k, y -= band) {
+    const COLORREF c = RGB(GradientChannel(GetRValue(bottomColour), GetRValue(topColour), k, band, height),
+                           GradientChannel(GetGValue(bottomColour), GetGValue(topColour), k, band, height),
+                           GradientChannel(GetBValue(bottomColour), GetBValue(topColour), k, band, height));
+    dc.FillSolidRect(part.left, y - band, part.Width(), band, c);
+  }
+  if (y > part.top) dc.FillSolidRect(part.left, part.top, part.Width(), y - part.top, topColour);
+}
 
 }  // namespace
 
@@ -136,7 +159,58 @@ void CKvTextProgressCtrl::OnSize(UINT nType, int cx, int cy) {
   m_nBarWidth = -1;
 }
 
-void CKvTextProgressCtrl::OnPaint() { CWnd::OnPaint(); }
+void CKvTextProgressCtrl::OnPaint() {
+  CPaintDC paintDC(this);
+  if (m_nLower >= m_nUpper) return;  // an empty range paints nothing; the paint message is still completed
+  CRect client;
+  GetClientRect(&client);
+  CRect filled(client);
+  filled.right = client.left + FilledWidth(client.Width());
+  CRect empty(client);
+  empty.left = std::max(filled.right, client.left);
+
+  // Through a memory picture of the clip box, copied at the end, unless printing.
+  CRect clip;
+  paintDC.GetClipBox(&clip);
+  CDC memDC;
+  CBitmap bitmap;
+  CBitmap* oldBitmap = nullptr;
+  CDC* dc = &paintDC;
+  if (!paintDC.IsPrinting() && !clip.IsRectEmpty() && memDC.CreateCompatibleDC(&paintDC) &&
+      bitmap.CreateCompatibleBitmap(&paintDC, clip.Width(), clip.Height())) {
+    oldBitmap = memDC.SelectObject(&bitmap);
+    memDC.SetWindowOrg(clip.left, clip.top);
+    dc = &memDC;
+  }
+
+  if (m_bGraded)
+    FillGradient(*dc, filled, client.Height(), m_crGradBottom, m_crGradTop);
+  else
+    dc->FillSolidRect(&filled, m_crFore);
+  dc->FillSolidRect(&empty, m_crBk);
+
+  if (m_bShowText) {
+    const CString text = GetShownText();
+    dc->SetBkMode(TRANSPARENT);
+    CRect textRect(client);
+    const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    dc->SaveDC();
+    dc->IntersectClipRect(&filled);
+    dc->SetTextColor(m_crTextBk);
+    dc->DrawText(text, &textRect, format);
+    dc->RestoreDC(-1);
+    dc->SaveDC();
+    dc->IntersectClipRect(&empty);
+    dc->SetTextColor(m_crTextFore);
+    dc->DrawText(text, &textRect, format);
+    dc->RestoreDC(-1);
+  }
+
+  if (dc == &memDC) {
+    paintDC.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &memDC, clip.left, clip.top, SRCCOPY);
+    memDC.SelectObject(oldBitmap);
+  }
+}
 
 // ===== CKvProgressWnd ========================================================================================
 
@@ -146,6 +220,7 @@ CKvProgressWnd::~CKvProgressWnd() {
   if (m_bReported) platform::Ui().ProgressEnd();
   m_bReported = false;
   if (m_hWnd != nullptr) DestroyWindow();  // the bar goes with it
+  delete m_pFont;
 }
 
 void CKvProgressWnd::Begin(int n, CWnd* parent) {
@@ -212,6 +287,31 @@ void CKvProgressWnd::End() {
   delete this;
 }
 
-void CKvProgressWnd::OnPaint() { CWnd::OnPaint(); }
+void CKvProgressWnd::OnPaint() {
+  // The window's class has no background brush: repaint the message strip so an invalidated window keeps
+  // showing its message.
+  CPaintDC dc(this);
+  PaintMessageOn(dc);
+}
 
-void CKvProgressWnd::PaintMessage() {}
+void CKvProgressWnd::PaintMessage() {
+  CClientDC dc(this);
+  PaintMessageOn(dc);
+}
+
+void CKvProgressWnd::PaintMessageOn(CDC& dc) {
+  CRect strip;
+  GetClientRect(&strip);
+  strip.top += kMessageTop;
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(kMessageText);
+  CBrush brush(kMessageBackground);
+  CBrush* oldBrush = dc.SelectObject(&brush);
+  dc.Rectangle(&strip);
+  CFont* oldFont = m_pFont != nullptr ? dc.SelectObject(m_pFont) : nullptr;
+  CRect textRect(strip);
+  textRect.OffsetRect(kMessageIndentX, kMessageIndentY);
+  dc.DrawText(m_strMessage, &textRect, DT_VCENTER);  // without DT_SINGLELINE: the text starts at the top left
+  if (oldFont != nullptr) dc.SelectObject(oldFont);
+  dc.SelectObject(oldBrush);
+}

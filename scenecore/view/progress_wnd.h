@@ -20,6 +20,7 @@
 #include "platform/ui/wnd.h"
 #include "scenecore/scenecore_export.h"
 
+class CDC;
 class CFont;
 
 /// A progress bar that paints itself: a solid or vertically graded filled part, a background for the rest,
@@ -142,8 +143,10 @@ class SCENECORE_API CKvProgressWnd : public CWnd {
   void OnPaint() override;
 
  private:
-  /// Draws the message strip below the bar on the window's surface.
+  /// Draws the message strip below the bar on the window's surface at once.
   void PaintMessage();
+  /// The strip below the bar: a light rectangle with the message at its top left.
+  void PaintMessageOn(CDC& dc);
 
   CKvTextProgressCtrl m_wndProgress;
   CString m_strMessage;
