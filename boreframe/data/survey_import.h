@@ -12,7 +12,8 @@
 // (a window the caller has begun and ends afterwards). It returns 1 when the project was read and 0 when
 // it was not. All or nothing: the strata and borehole lists and the outline are replaced only when the
 // project was read; on 0 they are as the caller left them. A refusal caused by the survey data shows its
-// message box (texts in the .cpp); a statement that cannot run fails silently. Problems that do not stop
+// message box (texts in the .cpp; the strata checks in the order: no strata, a stratum without main number,
+// a stratum without name); a statement that cannot run fails silently. Problems that do not stop
 // the import (a layer naming a stratum the project lacks, a parameter or index that is not a number, a
 // borehole whose rows cannot be read) are listed in one message box at the end.
 //
@@ -51,7 +52,8 @@ BOREFRAME_API int LoadDiKanFromSurveydesk(CADODatabase& connection, long project
 
 /// Reads project `project` of an Access survey database of schema 2. Before the strata each level's
 /// distinct layer-number texts of the project, in byte order of their GBK texts, get the codes 0, 1, 2...
-/// in `maps` (entered without emptying the maps first); strata and layers store those codes.
+/// in `maps` (entered without emptying the maps first); strata and layers store those codes. A layer row
+/// with a text that no stratum row of the project has names an unknown stratum (see the top).
 BOREFRAME_API int LoadDiKanFromSurveydesk_50(CDCMap& maps, CADODatabase& connection, long project,
                                              std::vector<CKvGeoDiCeng*>& strata,
                                              std::vector<CKvGeoZuanKong*>& boreholes,

@@ -169,7 +169,7 @@ TEST_P(SurveyImport, ReadsTheWholeProject) {
   ASSERT_EQ(m_ui.Boxes().size(), 1u);
   const CString& notice = m_ui.Boxes()[0].text;
   CString notNumber;
-  notNumber.Format(kNotNumberNotice, form == kSchema2 ? "1-0-0" : "1-0-0");
+  notNumber.Format(kNotNumberNotice, "1-0-0");
   EXPECT_GE(notice.Find(notNumber), 0) << notice;
   EXPECT_EQ(notice.Find(kUnknownLayerNotice) >= 0, form != kServer) << notice;
 
