@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <locale>
+#include <sstream>
 #include <new>
 #include <string>
 
@@ -352,6 +354,20 @@ void CTriMesher::InitRunState() {
   }
 }
 
+namespace {
+
+// Numbers in the switch string are read in the C locale, whatever locale the program runs in, so
+// "a0.5" means one half under a decimal-comma locale too. An unreadable number reads as 0.
+double ParseSwitchNumber(const std::string& digits) {
+  std::istringstream in(digits);
+  in.imbue(std::locale::classic());
+  double value = 0.0;
+  if (!(in >> value)) value = 0.0;
+  return value;
+}
+
+}  // namespace
+
 bool CTriMesher::ParseSwitches(const char* switches) {
   const std::string s = switches != nullptr ? switches : "";
   const std::size_t n = s.size();
@@ -370,7 +386,7 @@ bool CTriMesher::ParseSwitches(const char* switches) {
       case 'q':
         m_quality = true;
         if (j + 1 < n && IsNumberChar(s[j + 1])) {
-          m_minangle = std::strtod(numberAfter(j).c_str(), nullptr);
+          m_minangle = ParseSwitchNumber(numberAfter(j));
         } else {
           m_minangle = kDefaultMinAngle;
         }
@@ -379,7 +395,7 @@ bool CTriMesher::ParseSwitches(const char* switches) {
         m_quality = true;
         if (j + 1 < n && IsNumberChar(s[j + 1])) {
           m_fixedarea = true;
-          m_maxarea = std::strtod(numberAfter(j).c_str(), nullptr);
+          m_maxarea = ParseSwitchNumber(numberAfter(j));
           if (m_maxarea <= 0.0) {
             tri_printf(3, "Error:  Maximum area must be greater than zero.\n");
             return false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/comma_locale.h"
 #include "scenecore/meshing/tri_mesher.h"
 
 namespace {
@@ -602,6 +603,23 @@ TEST_F(TriangulatorPslg, RefinementMeetsAreaAndAngleBounds) {
       }
     }
   }
+}
+
+// The switch string's numbers mean the same under a decimal-comma locale: "a0.01" is one hundredth.
+TEST_F(TriangulatorPslg, SwitchNumbersIgnoreTheProgramLocale) {
+  CTempFolder folder;
+  const locale_t comma = CommaLocale(folder);
+  if (comma == static_cast<locale_t>(0)) GTEST_SKIP() << "no decimal-comma locale can be made here";
+  const std::vector<RefineFixture> fixtures = RefineFixtures();
+  const RefineFixture& f = fixtures.front();
+  const locale_t previous = uselocale(comma);
+  CTriMesher m;
+  Load(m, f.g, "pzCq30a0.01");
+  const int result = m.Run();
+  uselocale(previous);
+  freelocale(comma);
+  ASSERT_EQ(result, 1);
+  ExpectQuality(m.m_result, 0.01, 30.0);
 }
 
 // Far from the origin the mesh is as good as near it: the same fixtures, 100 times larger, at survey
