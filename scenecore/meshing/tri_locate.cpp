@@ -165,7 +165,7 @@ CTriMesher::InsertResult CTriMesher::InsertSite(double* insertpoint, TriEdge& se
                                                 bool segmentflaws, bool triflaws) {
   TriEdge horiz, top, botleft, botright, topleft, topright, newbotleft, newbotright, newtopright;
   TriEdge botlcasing, botrcasing, toplcasing, toprcasing, testtri;
-  ShellEdge botlshelle, botrshelle, toplshelle, toprshelle, brokenshelle, checkshelle, rightedge, newedge;
+  ShellEdge botlshelle, botrshelle, toprshelle, brokenshelle, checkshelle, rightedge, newedge;
   LocateResult intersect;
 
   if (m_verbose > 1) tri_printf(3, "  Inserting (%.12g, %.12g).\n", insertpoint[0], insertpoint[1]);
@@ -402,30 +402,7 @@ CTriMesher::InsertResult CTriMesher::InsertSite(double* insertpoint, TriEdge& se
           TRI_BOND(botright, toprcasing);
           TRI_BOND(topright, toplcasing);
           if (m_checksegments) {
-            TRI_TSPIVOT(topleft, toplshelle);
-            TRI_TSPIVOT(botleft, botlshelle);
-            TRI_TSPIVOT(botright, botrshelle);
-            TRI_TSPIVOT(topright, toprshelle);
-            if (toplshelle.sh == m_dummysh) {
-              TRI_TSDISSOLVE(topright);
-            } else {
-              TRI_TSBOND(topright, toplshelle);
-            }
-            if (botlshelle.sh == m_dummysh) {
-              TRI_TSDISSOLVE(topleft);
-            } else {
-              TRI_TSBOND(topleft, botlshelle);
-            }
-            if (botrshelle.sh == m_dummysh) {
-              TRI_TSDISSOLVE(botleft);
-            } else {
-              TRI_TSBOND(botleft, botrshelle);
-            }
-            if (toprshelle.sh == m_dummysh) {
-              TRI_TSDISSOLVE(botright);
-            } else {
-              TRI_TSBOND(botright, toprshelle);
-            }
+            RotateShellEdges(topleft, botleft, botright, topright);
           }
           TRI_SETORG(horiz, farpoint);
           TRI_SETDEST(horiz, insertpoint);

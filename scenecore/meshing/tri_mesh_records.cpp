@@ -220,6 +220,36 @@ void CTriMesher::InsertShellEdge(TriEdge& tri, int shellemark) {
   }
 }
 
+// Moves the shell edges of the four outer edges of a quadrilateral one quarter turn with it, as a flip
+// or an edge insertion turns the quadrilateral: each outer edge keeps the shell edge it had.
+void CTriMesher::RotateShellEdges(TriEdge& topleft, TriEdge& botleft, TriEdge& botright, TriEdge& topright) {
+  ShellEdge toplshelle, botlshelle, botrshelle, toprshelle;
+  TRI_TSPIVOT(topleft, toplshelle);
+  TRI_TSPIVOT(botleft, botlshelle);
+  TRI_TSPIVOT(botright, botrshelle);
+  TRI_TSPIVOT(topright, toprshelle);
+  if (toplshelle.sh == m_dummysh) {
+    TRI_TSDISSOLVE(topright);
+  } else {
+    TRI_TSBOND(topright, toplshelle);
+  }
+  if (botlshelle.sh == m_dummysh) {
+    TRI_TSDISSOLVE(topleft);
+  } else {
+    TRI_TSBOND(topleft, botlshelle);
+  }
+  if (botrshelle.sh == m_dummysh) {
+    TRI_TSDISSOLVE(botleft);
+  } else {
+    TRI_TSBOND(botleft, botrshelle);
+  }
+  if (toprshelle.sh == m_dummysh) {
+    TRI_TSDISSOLVE(botright);
+  } else {
+    TRI_TSBOND(botright, toprshelle);
+  }
+}
+
 void CTriMesher::Flip(TriEdge& flipedge) {
   TriEdge botleft, botright, topleft, topright, top;
   TriEdge botlcasing, botrcasing, toplcasing, toprcasing;
@@ -245,31 +275,7 @@ void CTriMesher::Flip(TriEdge& flipedge) {
   TRI_BOND(topright, toplcasing);
 
   if (m_checksegments) {
-    ShellEdge toplshelle, botlshelle, botrshelle, toprshelle;
-    TRI_TSPIVOT(topleft, toplshelle);
-    TRI_TSPIVOT(botleft, botlshelle);
-    TRI_TSPIVOT(botright, botrshelle);
-    TRI_TSPIVOT(topright, toprshelle);
-    if (toplshelle.sh == m_dummysh) {
-      TRI_TSDISSOLVE(topright);
-    } else {
-      TRI_TSBOND(topright, toplshelle);
-    }
-    if (botlshelle.sh == m_dummysh) {
-      TRI_TSDISSOLVE(topleft);
-    } else {
-      TRI_TSBOND(topleft, botlshelle);
-    }
-    if (botrshelle.sh == m_dummysh) {
-      TRI_TSDISSOLVE(botleft);
-    } else {
-      TRI_TSBOND(botleft, botrshelle);
-    }
-    if (toprshelle.sh == m_dummysh) {
-      TRI_TSDISSOLVE(botright);
-    } else {
-      TRI_TSBOND(botright, toprshelle);
-    }
+    RotateShellEdges(topleft, botleft, botright, topright);
   }
 
   TRI_SETORG(flipedge, farpoint);

@@ -178,6 +178,7 @@ class SCENECORE_API CTriMesher {
   void MakePointMap();
   void InsertShellEdge(TriEdge& tri, int shellemark);
   void Flip(TriEdge& flipedge);
+  void RotateShellEdges(TriEdge& topleft, TriEdge& botleft, TriEdge& botright, TriEdge& topright);
   unsigned long RandomNation(unsigned int choices);
   void PrintTriangle(const TriEdge& t);
   void PrintShellEdge(const ShellEdge& s);
