@@ -1,0 +1,298 @@
+// Booleans of closed triangle solids: our boolean (OldType::CKvSolidBoolean) against CGAL's corefinement
+// booleans (Polygon_mesh_processing::corefine_and_compute_union / _intersection / _difference) on the
+// same meshes: two offset spheres of about 1e3 to 2e4 faces each, and a stratum-like slab of about 2e4
+// faces minus a box that runs through it. Each timed run starts from fresh copies of both operands;
+// making and freeing the operands is not timed, making and freeing the result is (on both sides). After the benchmarks every case prints both times, their ratio and both result
+// volumes; CGAL's volume is the reference. The run fails when our operation reports a failure or the
+// volumes differ by more than 1e-6 relative.
+
+#include <benchmark/benchmark.h>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scenecore/components/solid_boolean.h"
+
+namespace {
+
+namespace PMP = CGAL::Polygon_mesh_processing;
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using CgalMesh = CGAL::Surface_mesh<Kernel::Point_3>;
+
+// An indexed triangle mesh, outward faces.
+struct Mesh {
+  std::vector<std::array<double, 3>> points;
+  std::vector<std::array<int, 3>> faces;
+};
+
+// Icosphere of radius r about c, subdivided `levels` times (20 * 4^levels faces), turned about the
+// z axis by `turn` radians so that the two operands share no symmetry.
+Mesh Sphere(int levels, double r, const std::array<double, 3>& c, double turn) {
+  const double t = (1.0 + std::sqrt(5.0)) / 2.0;
+  Mesh m;
+  m.points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+              {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  m.faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+             {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+             {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+  for (auto& p : m.points) {
+    const double len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    for (double& v : p) v /= len;
+  }
+  for (int l = 0; l < levels; ++l) {
+    std::map<std::pair<int, int>, int> mid;
+    const auto middle = [&](int a, int b) {
+      const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+      const auto it = mid.find(key);
+      if (it != mid.end()) return it->second;
+      std::array<double, 3> p;
+      for (int k = 0; k < 3; ++k) p[k] = m.points[a][k] + m.points[b][k];
+      const double len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+      for (double& v : p) v /= len;
+      m.points.push_back(p);
+      return mid[key] = static_cast<int>(m.points.size()) - 1;
+    };
+    std::vector<std::array<int, 3>> next;
+    for (const auto& f : m.faces) {
+      const int ab = middle(f[0], f[1]), bc = middle(f[1], f[2]), ca = middle(f[2], f[0]);
+      next.push_back({f[0], ab, ca});
+      next.push_back({f[1], bc, ab});
+      next.push_back({f[2], ca, bc});
+      next.push_back({ab, bc, ca});
+    }
+    m.faces.swap(next);
+  }
+  const double cs = std::cos(turn), sn = std::sin(turn);
+  for (auto& p : m.points) {
+    const double x = p[0] * cs - p[1] * sn, y = p[0] * sn + p[1] * cs;
+    p = {c[0] + r * x, c[1] + r * y, c[2] + r * p[2]};
+  }
+  return m;
+}
+
+// A stratum-like slab over [0, side]^2: wavy top and bottom surfaces on an n x n grid, vertical walls.
+Mesh Slab(int n, double side) {
+  Mesh m;
+  const double h = side / n;
+  const auto top = [](double x, double y) { return 40.0 + 4.0 * std::sin(x / 47.0) * std::cos(y / 31.0) + 0.01 * x; };
+  const auto bottom = [](double x, double y) { return 3.0 * std::sin(y / 53.0 + 0.3) - 0.005 * x; };
+  const auto id = [n](int layer, int i, int j) { return layer * (n + 1) * (n + 1) + j * (n + 1) + i; };
+  for (int layer = 0; layer < 2; ++layer)
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i) {
+        const double x = i * h, y = j * h;
+        m.points.push_back({x, y, layer == 0 ? bottom(x, y) : top(x, y)});
+      }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int a = id(1, i, j), b = id(1, i + 1, j), c = id(1, i + 1, j + 1), d = id(1, i, j + 1);
+      m.faces.push_back({a, b, c});
+      m.faces.push_back({a, c, d});
+      const int e = id(0, i, j), f = id(0, i + 1, j), g = id(0, i + 1, j + 1), k = id(0, i, j + 1);
+      m.faces.push_back({e, g, f});
+      m.faces.push_back({e, k, g});
+    }
+  // Walls: walk the border counter-clockwise seen from above, bottom and top vertex of each post.
+  std::vector<std::pair<int, int>> ring;
+  for (int i = 0; i < n; ++i) ring.push_back({i, 0});
+  for (int j = 0; j < n; ++j) ring.push_back({n, j});
+  for (int i = n; i > 0; --i) ring.push_back({i, n});
+  for (int j = n; j > 0; --j) ring.push_back({0, j});
+  for (std::size_t k = 0; k < ring.size(); ++k) {
+    const auto [i0, j0] = ring[k];
+    const auto [i1, j1] = ring[(k + 1) % ring.size()];
+    const int b0 = id(0, i0, j0), b1 = id(0, i1, j1), t0 = id(1, i0, j0), t1 = id(1, i1, j1);
+    m.faces.push_back({b0, b1, t1});
+    m.faces.push_back({b0, t1, t0});
+  }
+  return m;
+}
+
+// A box mesh, twelve outward faces.
+Mesh BoxMesh(double x0, double y0, double z0, double x1, double y1, double z1) {
+  Mesh m;
+  m.points = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+              {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+  const int q[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (const auto& f : q) {
+    m.faces.push_back({f[0], f[1], f[2]});
+    m.faces.push_back({f[0], f[2], f[3]});
+  }
+  return m;
+}
+
+std::unique_ptr<CKVSBObject3D> ToSolid(const Mesh& m) {
+  auto s = std::make_unique<CKVSBObject3D>();
+  CKVSBBound box;
+  for (const auto& p : m.points) box.CheckVertex(CGeoVertex(p[0], p[1], p[2]));
+  s->SetOctaTreeBound(box.minX, box.minY, box.minZ, box.maxX, box.maxY, box.maxZ);
+  for (const auto& f : m.faces) {
+    const auto &a = m.points[f[0]], &b = m.points[f[1]], &c = m.points[f[2]];
+    s->AddFace(CGeoVertex(a[0], a[1], a[2]), CGeoVertex(b[0], b[1], b[2]), CGeoVertex(c[0], c[1], c[2]));
+  }
+  return s;
+}
+
+CgalMesh ToCgal(const Mesh& m) {
+  CgalMesh tm;
+  std::vector<CgalMesh::Vertex_index> v;
+  for (const auto& p : m.points) v.push_back(tm.add_vertex(Kernel::Point_3(p[0], p[1], p[2])));
+  for (const auto& f : m.faces) tm.add_face(v[f[0]], v[f[1]], v[f[2]]);
+  return tm;
+}
+
+double Volume(const CKVSBObject3D& s) {
+  double v = 0.0;
+  for (const CKVSBFace* f : s.faces) {
+    const CGeoVertex &a = f->v1->position, &b = f->v2->position, &c = f->v3->position;
+    v += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6.0;
+  }
+  return v;
+}
+
+// The cases: range(0) picks the operands, range(1) the operation.
+enum Op { kUnion, kIntersection, kDifference };
+const char* const kOpNames[] = {"union", "intersection", "difference"};
+
+struct Operands {
+  std::string name;
+  Mesh a, b;
+};
+
+const Operands& Case(int which) {
+  static std::map<int, Operands> cache;
+  auto it = cache.find(which);
+  if (it != cache.end()) return it->second;
+  Operands o;
+  if (which < 3) {
+    const int levels = 3 + which;  // 1280, 5120, 20480 faces
+    o.a = Sphere(levels, 100.0, {0.0, 0.0, 0.0}, 0.0);
+    o.b = Sphere(levels, 90.0, {61.3, 27.9, 13.7}, 0.377);
+    o.name = "spheres " + std::to_string(o.a.faces.size()) + "+" + std::to_string(o.b.faces.size());
+  } else {
+    o.a = Slab(70, 500.0);
+    o.b = BoxMesh(151.3, 182.7, -20.0, 263.9, 307.1, 60.0);
+    o.name = "slab " + std::to_string(o.a.faces.size()) + " - box";
+  }
+  return cache.emplace(which, std::move(o)).first->second;
+}
+
+struct Outcome {
+  double volume = 0.0;
+  int answer = 1;
+  std::size_t faces = 0;
+};
+std::map<std::pair<int, int>, Outcome> g_ours, g_cgal;
+
+void BM_SolidBoolean(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  const Op op = static_cast<Op>(state.range(1));
+  const Operands& o = Case(which);
+  Outcome out;
+  std::unique_ptr<CKVSBObject3D> a, b;
+  for (auto _ : state) {
+    state.PauseTiming();
+    a = ToSolid(o.a);  // the previous operands are freed here, untimed
+    b = ToSolid(o.b);
+    state.ResumeTiming();
+    {
+      OldType::CKvSolidBoolean boolean(a.get(), b.get());
+      out.answer = op == kUnion          ? boolean.Union_A_And_B()
+                   : op == kIntersection ? boolean.Intersect_A_And_B()
+                                         : boolean.Diference_A_And_B();
+      state.PauseTiming();
+      out.volume = Volume(*boolean.GetResult());
+      out.faces = boolean.GetResult()->faces.size();
+      state.ResumeTiming();
+    }  // the boolean and its result are freed in the timed part
+  }
+  g_ours[{which, op}] = out;
+}
+
+void BM_Cgal(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  const Op op = static_cast<Op>(state.range(1));
+  const Operands& o = Case(which);
+  const CgalMesh a0 = ToCgal(o.a), b0 = ToCgal(o.b);
+  Outcome out;
+  CgalMesh a, b;
+  for (auto _ : state) {
+    state.PauseTiming();
+    a = a0;  // the previous operands are freed here, untimed
+    b = b0;
+    state.ResumeTiming();
+    {
+      CgalMesh result;
+      const bool ok = op == kUnion          ? PMP::corefine_and_compute_union(a, b, result)
+                      : op == kIntersection ? PMP::corefine_and_compute_intersection(a, b, result)
+                                            : PMP::corefine_and_compute_difference(a, b, result);
+      state.PauseTiming();
+      out.answer = ok ? 1 : 0;
+      out.volume = PMP::volume(result);
+      out.faces = result.number_of_faces();
+      state.ResumeTiming();
+    }  // the result is freed in the timed part
+  }
+  g_cgal[{which, op}] = out;
+}
+
+void Cases(benchmark::internal::Benchmark* b) {
+  for (int which = 0; which < 4; ++which)
+    for (int op = 0; op < 3; ++op) b->Args({which, op});
+}
+
+BENCHMARK(BM_SolidBoolean)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Cgal)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Keeps the mean real time per iteration of every run, by benchmark name.
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        m_ms[run.run_name.function_name + "/" + run.run_name.args] =
+            run.real_accumulated_time / static_cast<double>(run.iterations) * 1e3;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> m_ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  int status = 0;
+  std::printf("\nBooleans of closed solids (ms per operation, fresh operands each time)\n");
+  std::printf("%-22s %-13s %10s %10s %8s %16s %16s %10s\n", "operands", "operation", "ours", "CGAL", "ratio",
+              "our volume", "CGAL volume", "rel. diff");
+  for (int which = 0; which < 4; ++which) {
+    for (int op = 0; op < 3; ++op) {
+      const std::string args = std::to_string(which) + "/" + std::to_string(op);
+      const std::string ours = "BM_SolidBoolean/" + args, cgal = "BM_Cgal/" + args;
+      if (reporter.m_ms.count(ours) == 0 || reporter.m_ms.count(cgal) == 0) continue;
+      const Outcome& o = g_ours[{which, op}];
+      const Outcome& c = g_cgal[{which, op}];
+      const double rel = std::fabs(o.volume - c.volume) / std::max(std::fabs(c.volume), 1e-300);
+      std::printf("%-22s %-13s %10.2f %10.2f %8.2f %16.6f %16.6f %10.2e%s\n", Case(which).name.c_str(),
+                  kOpNames[op], reporter.m_ms[ours], reporter.m_ms[cgal], reporter.m_ms[ours] / reporter.m_ms[cgal],
+                  o.volume, c.volume, rel, o.answer == 1 ? "" : "  (our operation answered 0)");
+      if (o.answer != 1 || rel > 1e-6) status = 1;
+    }
+  }
+  return status;
+}

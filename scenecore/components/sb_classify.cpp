@@ -1,0 +1,249 @@
+// Classifying the faces of a cut solid against the other solid: inside, outside, or lying on one of its
+// faces (facing the same or the other way). A ray from a face's centroid along its normal finds the
+// nearest face of the other solid; whether the ray leaves or enters the other solid there decides. The
+// answer spreads through the connected corners up to the cut, so most faces take their status from a
+// decided corner without a ray of their own.
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numeric>
+#include <unordered_map>
+#include <vector>
+
+#include "scenecore/components/sb_face_index.h"
+#include "scenecore/components/sb_object3d.h"
+#include "widgetry/platform_option.h"
+
+namespace {
+
+constexpr double kTol = kKVSBTolerance;
+// Weight of each corner in the centroid.
+constexpr double kThird = 0.3333333333333333;
+// Faces whose box, widened by this, the ray passes are the ones it can meet (the point-in-face test
+// accepts points within tol of the border).
+constexpr double kRayMargin = 10.0 * kTol;
+
+// Faces of the other solid a ray has to look at: those whose box, widened by kRayMargin, the ray passes,
+// in ascending order. The first rays test every box; once more rays follow, an index finds the same
+// faces faster.
+class RaySource {
+ public:
+  RaySource(const CKVSBObject3D& other, bool mayIndex) : m_other(other), m_mayIndex(mayIndex) {}
+
+  const CKVSBObject3D& Other() const { return m_other; }
+
+  void Find(const CKVSBLine& ray, std::vector<int>& out) {
+    if (m_index == nullptr && m_mayIndex && ++m_rays > kRaysBeforeIndex)
+      m_index = std::make_unique<CKVSBFaceIndex>(m_other.faces);
+    if (m_index != nullptr) {
+      m_index->FindRay(ray.point, ray.direction, kRayMargin, out);
+      return;
+    }
+    out.clear();
+    for (int i = 0; i < static_cast<int>(m_other.faces.size()); ++i)
+      if (CKVSBFaceIndex::RayMeetsBox(m_other.faces[i]->bound, ray.point, ray.direction, kRayMargin)) out.push_back(i);
+  }
+
+ private:
+  // Rays cast by testing every box before the index is built.
+  static constexpr int kRaysBeforeIndex = 2;
+
+  const CKVSBObject3D& m_other;
+  const bool m_mayIndex;
+  int m_rays = 0;
+  std::unique_ptr<CKVSBFaceIndex> m_index;
+};
+
+// Casts one ray from the face's centroid along `dir` and sets the face's status from the nearest face
+// met. Returns 1 when the status was set, 0 when the ray decided nothing.
+int CastRay(CKVSBFace& face, const OldType::CGeoVector& dir, RaySource& source, CKvRandomSource& rng) {
+  const CGeoVertex centroid((face.v1->x + face.v2->x + face.v3->x) * kThird,
+                            (face.v1->y + face.v2->y + face.v3->y) * kThird,
+                            (face.v1->z + face.v2->z + face.v3->z) * kThird);
+  CKVSBLine ray(dir, centroid);
+  const std::vector<CKVSBFace*>& others = source.Other().faces;
+  const CKVSBFace* nearest = nullptr;
+  double nearestDist = DBL_MAX;
+  std::vector<int> candidates;
+  bool settled = false;
+  for (int pass = 0; pass < CKVSBFace::kMaxRayPasses && !settled; ++pass) {
+    nearestDist = DBL_MAX;
+    settled = true;
+    source.Find(ray, candidates);
+    for (const int k : candidates) {
+      const CKVSBFace* g = others[k];
+      const double dot = g->normal * ray.direction;
+      CGeoVertex hit;
+      if (!ray.CrossPlane(g->normal, g->v1->position, hit)) continue;
+      const double d = ray.DistanceAlong(hit);
+      if (std::fabs(d) < kTol && std::fabs(dot) < kTol) {
+        // The ray runs in g's plane: tilt it and cast again; the nearest face found so far stays.
+        ray.Jitter(rng);
+        settled = false;
+        break;
+      }
+      if (std::fabs(d) < kTol) {
+        if (std::fabs(dot) > kTol && g->HasPoint(hit)) {
+          nearest = g;
+          nearestDist = 0.0;
+          break;
+        }
+        continue;
+      }
+      if (std::fabs(dot) > kTol && d > kTol && d < nearestDist && g->HasPoint(hit)) {
+        nearest = g;
+        nearestDist = d;
+      }
+    }
+  }
+  if (!settled) return 0;
+  if (nearest == nullptr) {
+    face.status = KVSBF_OUTSIDE;
+    return 1;
+  }
+  const double dot = nearest->normal * ray.direction;
+  if (dot > -kTol && dot < kTol) return 0;  // met too nearly edge-on to tell
+  if (std::fabs(nearestDist) < kTol)
+    face.status = dot > 0.0 ? KVSBF_COPLANAR_SAME : KVSBF_COPLANAR_OPPOSITE;
+  else
+    face.status = dot > 0.0 ? KVSBF_INSIDE : KVSBF_OUTSIDE;  // the ray leaves the other solid at g
+  return 1;
+}
+
+struct EdgeKeyHash {
+  std::size_t operator()(const std::pair<std::uintptr_t, std::uintptr_t>& k) const {
+    return std::hash<std::uintptr_t>()(k.first) * 31u + std::hash<std::uintptr_t>()(k.second);
+  }
+};
+
+std::pair<std::uintptr_t, std::uintptr_t> Edge(const CKVSBVertex* a, const CKVSBVertex* b) {
+  const auto p = reinterpret_cast<std::uintptr_t>(a), q = reinterpret_cast<std::uintptr_t>(b);
+  return p < q ? std::make_pair(p, q) : std::make_pair(q, p);
+}
+
+// Settles the faces that no ray decided: in rounds, each takes the most common status among its edge
+// neighbours decided before the round; faces left without a decided neighbour are outside.
+void SettleUndecided(const std::vector<CKVSBFace*>& faces, const std::vector<CKVSBFace*>& undecided) {
+  std::unordered_map<std::pair<std::uintptr_t, std::uintptr_t>, std::vector<int>, EdgeKeyHash> edgeOwners;
+  for (int p = 0; p < static_cast<int>(undecided.size()); ++p) {
+    const CKVSBFace* f = undecided[p];
+    edgeOwners[Edge(f->v1, f->v2)].push_back(p);
+    edgeOwners[Edge(f->v2, f->v3)].push_back(p);
+    edgeOwners[Edge(f->v3, f->v1)].push_back(p);
+  }
+  std::vector<std::vector<const CKVSBFace*>> neighbours(undecided.size());
+  for (const CKVSBFace* f : faces) {
+    const std::pair<std::uintptr_t, std::uintptr_t> edges[3] = {Edge(f->v1, f->v2), Edge(f->v2, f->v3),
+                                                                 Edge(f->v3, f->v1)};
+    for (const auto& e : edges) {
+      const auto it = edgeOwners.find(e);
+      if (it == edgeOwners.end()) continue;
+      for (const int p : it->second)
+        if (undecided[p] != f) neighbours[p].push_back(f);
+    }
+  }
+
+  std::vector<int32_t> decided(undecided.size());
+  for (;;) {
+    bool progress = false;
+    for (std::size_t p = 0; p < undecided.size(); ++p) {
+      decided[p] = KVSBF_UNKNOWN;
+      if (undecided[p]->status != KVSBF_UNKNOWN) continue;
+      int count[KVSBF_COPLANAR_OPPOSITE + 1] = {};
+      for (const CKVSBFace* n : neighbours[p])
+        if (n->status >= KVSBF_INSIDE && n->status <= KVSBF_COPLANAR_OPPOSITE) ++count[n->status];
+      int best = KVSBF_UNKNOWN;
+      for (int s = KVSBF_INSIDE; s <= KVSBF_COPLANAR_OPPOSITE; ++s) {
+        if (count[s] == 0) continue;
+        if (best == KVSBF_UNKNOWN || count[s] > count[best] ||
+            (count[s] == count[best] && s == KVSBF_OUTSIDE))
+          best = s;
+      }
+      decided[p] = best;
+      progress = progress || best != KVSBF_UNKNOWN;
+    }
+    if (!progress) break;
+    for (std::size_t p = 0; p < undecided.size(); ++p)
+      if (decided[p] != KVSBF_UNKNOWN) undecided[p]->status = decided[p];
+  }
+  for (CKVSBFace* f : undecided)
+    if (f->status == KVSBF_UNKNOWN) f->status = KVSBF_OUTSIDE;
+}
+
+}  // namespace
+
+int CKVSBFace::SimpleClassify() {
+  for (const CKVSBVertex* c : {v1, v2, v3}) {
+    if (c->state == KVSBV_INSIDE || c->state == KVSBV_OUTSIDE) {
+      status = c->state;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CKVSBFace::RayTraceClassify(const CKVSBObject3D& other, CKvRandomSource& rng) {
+  RaySource source(other, false);
+  return CastRay(*this, normal, source, rng);
+}
+
+int CKVSBObject3D::Classifyfaces(const CKVSBObject3D& other, CKvRandomSource* rng) {
+  CKvRandomSource fallback;
+  CKvRandomSource& draws = rng != nullptr ? *rng : fallback;
+
+  // Start from what cutting left: cut vertices stay on the cut, everything else is undecided again.
+  for (CKVSBVertex* v : vertices) {
+    if (v->state != KVSBV_BOUNDARY) v->state = KVSBV_UNKNOWN;
+    v->adjacent.clear();
+    if (v->octree != nullptr && v->octree->GetRootNode() != nullptr) {
+      const OldType::CKvOctaBox box = v->octree->GetRootNode()->m_box;
+      v->octree->Create(static_cast<float>(box.xmin), static_cast<float>(box.ymin), static_cast<float>(box.zmin),
+                        static_cast<float>(box.xmax), static_cast<float>(box.ymax), static_cast<float>(box.zmax),
+                        G_cCADPlatOption.m_nOctaTreeDepth, G_cCADPlatOption.m_fOctaTreeRatio);
+    }
+  }
+  for (CKVSBFace* f : faces) f->status = KVSBF_UNKNOWN;
+
+  for (CKVSBFace* f : faces) {
+    f->v1->AddAdjancentVertex(f->v2);
+    f->v1->AddAdjancentVertex(f->v3);
+    f->v2->AddAdjancentVertex(f->v1);
+    f->v2->AddAdjancentVertex(f->v3);
+    f->v3->AddAdjancentVertex(f->v1);
+    f->v3->AddAdjancentVertex(f->v2);
+  }
+
+  RaySource source(other, true);
+  std::vector<CKVSBFace*> undecided;
+  for (CKVSBFace* f : faces) {
+    if (f->SimpleClassify()) continue;
+    int set = CastRay(*f, f->normal, source, draws);
+    for (int k = 0; !set && k < kMaxRayRetries; ++k) {
+      // Tilt the normal by up to kRetrySpread per component; the direction stays on the normal's side.
+      const double step = kRetrySpread / CKvRandomSource::kMaxValue;
+      const double dx = draws.Next() * step, dy = draws.Next() * step, dz = draws.Next() * step;
+      set = CastRay(*f, OldType::CGeoVector(f->normal.x + dx, f->normal.y + dy, f->normal.z + dz), source, draws);
+    }
+    if (!set) {
+      undecided.push_back(f);  // settled by its neighbours below; its corners are not marked
+      continue;
+    }
+    for (CKVSBVertex* c : {f->v1, f->v2, f->v3})
+      if (c->state == KVSBV_UNKNOWN) c->Mark(static_cast<KVSBV_STATE>(f->status));
+  }
+  if (!undecided.empty()) SettleUndecided(faces, undecided);
+  return static_cast<int>(undecided.size());
+}
+
+void CKVSBObject3D::InvertInsideFaces() {
+  for (std::size_t i = faces.size(); i-- > 0;)
+    if (faces[i]->status == KVSBF_INSIDE) faces[i]->Invert();
+}
+
+void CKVSBObject3D::InvertOppositeFaces() {
+  for (std::size_t i = faces.size(); i-- > 0;)
+    if (faces[i]->status == KVSBF_COPLANAR_OPPOSITE) faces[i]->Invert();
+}

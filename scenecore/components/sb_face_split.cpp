@@ -1,0 +1,328 @@
+// Cutting a solid's faces by the faces of another solid. Each face f1 of this solid is compared with the
+// faces f2 of the other whose boxes meet its box; where the two planes cross inside both faces, f1 is
+// broken into two to five faces along the shared stretch of the meeting line, and the index is visited
+// again with the next face. New faces are appended, so they are cut in turn when the scan reaches them.
+//
+// The scan order and the final face order are those of a list from which a broken face is removed and to
+// whose end its pieces are appended. The list here leaves a hole where a face was removed and compacts at
+// the end, which gives the same orders without moving the faces behind the hole at every break.
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <vector>
+
+#include "scenecore/components/plane3d.h"
+#include "scenecore/components/sb_face_index.h"
+#include "scenecore/components/sb_face_split.h"
+#include "scenecore/components/sb_object3d.h"
+
+namespace {
+
+constexpr double kTol = kKVSBTolerance;
+
+// Corner codes of the break tables: 1, 2, 3 the old face's corners, 4 and 5 the new vertices N1 and N2.
+using Triple = int[3];
+
+const Triple kTwo[3][2] = {
+    {{1, 4, 3}, {4, 2, 3}},
+    {{2, 4, 1}, {4, 3, 1}},
+    {{3, 4, 2}, {4, 1, 2}},
+};
+const Triple kThreeOnEdge[3][3] = {
+    {{1, 4, 3}, {4, 5, 3}, {5, 2, 3}},
+    {{2, 4, 1}, {4, 5, 1}, {5, 3, 1}},
+    {{3, 4, 2}, {4, 5, 2}, {5, 1, 2}},
+};
+const Triple kThreeFromVertex[3][3] = {
+    {{1, 2, 4}, {2, 3, 4}, {3, 1, 4}},
+    {{2, 3, 4}, {3, 1, 4}, {1, 2, 4}},
+    {{3, 1, 4}, {1, 2, 4}, {2, 3, 4}},
+};
+const Triple kThreeEdgeToEdge[6][3] = {
+    {{1, 4, 5}, {1, 5, 3}, {4, 2, 5}},  // start at corner 1, end at corner 2
+    {{1, 5, 4}, {1, 4, 3}, {5, 2, 4}},  // 2, 1
+    {{2, 4, 5}, {2, 5, 1}, {4, 3, 5}},  // 2, 3
+    {{2, 5, 4}, {2, 4, 1}, {5, 3, 4}},  // 3, 2
+    {{3, 4, 5}, {3, 5, 2}, {4, 1, 5}},  // 3, 1
+    {{3, 5, 4}, {3, 4, 2}, {5, 1, 4}},  // any other pair
+};
+const Triple kFour[3][4] = {
+    {{1, 4, 5}, {4, 2, 5}, {2, 3, 5}, {3, 1, 5}},
+    {{2, 4, 5}, {4, 3, 5}, {3, 1, 5}, {1, 2, 5}},
+    {{3, 4, 5}, {4, 1, 5}, {1, 2, 5}, {2, 3, 5}},
+};
+const Triple kFive[3][5] = {
+    {{2, 3, 4}, {2, 4, 5}, {3, 5, 4}, {2, 5, 1}, {3, 1, 5}},
+    {{3, 1, 4}, {3, 4, 5}, {1, 5, 4}, {3, 5, 2}, {1, 2, 5}},
+    {{1, 2, 4}, {1, 4, 5}, {2, 5, 4}, {1, 5, 3}, {2, 3, 5}},
+};
+
+// Row (0-based) picked by a vertex: the first corner among 1 and 2 it equals, else the last row.
+int RowOfVertex(const CKVSBFace& f, const CKVSBVertex* v) {
+  if (v->Equals(*f.v1)) return 0;
+  if (v->Equals(*f.v2)) return 1;
+  return 2;
+}
+
+}  // namespace
+
+/// Carries out CKVSBObject3D::SplitFaces on one solid.
+class CKVSBSplitter {
+ public:
+  explicit CKVSBSplitter(CKVSBObject3D& solid) : m_solid(solid), m_faces(solid.faces) {}
+
+  int Run(const CKVSBObject3D& other);
+
+ private:
+  std::size_t Live() const { return m_faces.size() - m_holes; }
+
+  void SplitFace(std::size_t slot, const CKVSBSeg& seg1, const CKVSBSeg& seg2);
+  // Takes the face at `slot` out of the list, makes the new vertices at `pos` and appends the faces
+  // given by the rows of corner codes.
+  void Break(std::size_t slot, const CGeoVertex* pos, int nPos, const Triple* rows, int nRows);
+
+  void BreakFaceInTwo(std::size_t slot, const CGeoVertex& p, int edge) { Break(slot, &p, 1, kTwo[edge - 1], 2); }
+  void BreakFaceInTwo(std::size_t slot, const CGeoVertex& p, const CKVSBVertex* v) {
+    Break(slot, &p, 1, kTwo[RowOfVertex(*m_faces[slot], v)], 2);
+  }
+  void BreakFaceInThree(std::size_t slot, const CGeoVertex& p1, const CGeoVertex& p2, int edge) {
+    const CGeoVertex pos[2] = {p1, p2};
+    Break(slot, pos, 2, kThreeOnEdge[edge - 1], 3);
+  }
+  void BreakFaceInThree(std::size_t slot, const CGeoVertex& p, const CKVSBVertex* v) {
+    Break(slot, &p, 1, kThreeFromVertex[RowOfVertex(*m_faces[slot], v)], 3);
+  }
+  void BreakFaceInThree(std::size_t slot, const CGeoVertex& p) { Break(slot, &p, 1, kThreeFromVertex[0], 3); }
+  void BreakFaceInThree(std::size_t slot, const CGeoVertex& p1, const CGeoVertex& p2, const CKVSBVertex* sv,
+                        const CKVSBVertex* ev);
+  void BreakFaceInFour(std::size_t slot, const CGeoVertex& p1, const CGeoVertex& p2, const CKVSBVertex* v) {
+    const CGeoVertex pos[2] = {p1, p2};
+    Break(slot, pos, 2, kFour[RowOfVertex(*m_faces[slot], v)], 4);
+  }
+  void BreakFaceInFive(std::size_t slot, const CGeoVertex& p1, const CGeoVertex& p2, int lined) {
+    const CGeoVertex pos[2] = {p1, p2};
+    Break(slot, pos, 2, kFive[lined - 1], 5);
+  }
+
+  CKVSBObject3D& m_solid;
+  std::vector<CKVSBFace*>& m_faces;
+  std::size_t m_holes = 0;  ///< removed faces still holding a slot
+};
+
+int CKVSBObject3D::SplitFaces(const CKVSBObject3D& other) {
+  CKVSBSplitter splitter(*this);
+  return splitter.Run(other);
+}
+
+int CKVSBSplitter::Run(const CKVSBObject3D& other) {
+  // A null entry is no face: drop any before counting.
+  m_faces.erase(std::remove(m_faces.begin(), m_faces.end(), nullptr), m_faces.end());
+  const double startCount = static_cast<double>(m_faces.size());
+  if (!m_solid.bound.Overlap(other.bound)) return 1;
+
+  // Only faces of the other solid that meet this solid's box can meet one of its faces.
+  const CKVSBFaceIndex index(other.faces, &m_solid.bound, 2.0 * kTol);
+  std::vector<int> candidates;
+  int finished = 1;
+  std::size_t liveBefore = 0;  // live faces in the slots before `slot`: the face's place in the list
+  std::size_t slot = 0;
+  while (slot < m_faces.size()) {
+    CKVSBFace* f1 = m_faces[slot];
+    if (f1 == nullptr) {  // the hole of a removed face: its place now belongs to the next face
+      ++slot;
+      continue;
+    }
+    if (!f1->bound.Overlap(other.bound)) {
+      ++slot;
+      ++liveBefore;
+      continue;
+    }
+    const double factor =
+        f1->IsTooBadTri(CKVSBObject3D::kSliverDegrees) ? CKVSBObject3D::kSplitGrowthSliver : CKVSBObject3D::kSplitGrowth;
+
+    bool broken = false;  // f1 was replaced: visit its place again
+    bool stop = false;
+    index.FindBox(f1->bound, kTol, candidates);
+    for (const int k : candidates) {
+      const CKVSBFace* f2 = other.faces[k];
+      if (!f1->bound.Overlap(f2->bound)) continue;
+      const OldType::CKvPlane3D plane2(f2->normal, f2->v1->position);
+      const int s1 = plane2.IsPointOnMe(f1->v1->position);
+      const int s2 = plane2.IsPointOnMe(f1->v2->position);
+      const int s3 = plane2.IsPointOnMe(f1->v3->position);
+      if (s1 == s2 && s2 == s3) continue;
+      const OldType::CKvPlane3D plane1(f1->normal, f1->v1->position);
+      const int t1 = plane1.IsPointOnMe(f2->v1->position);
+      const int t2 = plane1.IsPointOnMe(f2->v2->position);
+      const int t3 = plane1.IsPointOnMe(f2->v3->position);
+      if (t1 == t2 && t2 == t3) continue;
+
+      const CKVSBLine line(*f1, *f2);
+      const CKVSBSeg seg1(line, *f1, s1, s2, s3);
+      const CKVSBSeg seg2(line, *f2, t1, t2, t3);
+      if (!seg1.Overlaps(seg2)) continue;
+
+      SplitFace(slot, seg1, seg2);
+      const std::size_t n = Live();
+      if (factor * startCount < static_cast<double>(n)) {
+        stop = true;
+        break;
+      }
+      if (m_faces[slot] == f1) continue;  // nothing was broken
+      if (liveBefore >= n) {              // f1 and everything after it are gone
+        broken = true;
+        break;
+      }
+      // The list's last face: appended by the break, so it lies behind the hole.
+      CKVSBFace* last = m_faces.back();
+      assert(last != nullptr && m_faces.size() - 1 > slot);
+      if (f1->Equals(*last)) {
+        if (liveBefore == n - 1) {
+          // The piece is the only face after f1's place: it takes that place and the scan moves on.
+          m_faces[slot] = last;
+          m_faces.pop_back();
+          --m_holes;
+          delete f1;
+          f1 = last;
+          break;
+        }
+        // The break gave back f1 itself: drop the copy, put f1 back and go on with the next f2.
+        delete last;
+        m_faces.pop_back();
+        m_faces[slot] = f1;
+        --m_holes;
+        continue;
+      }
+      broken = true;
+      break;
+    }
+
+    if (m_faces[slot] != f1) delete f1;  // taken out by a break and not put back
+    if (stop) {
+      finished = 0;
+      break;
+    }
+    if (!broken) {
+      ++slot;
+      ++liveBefore;
+    }
+  }
+  m_faces.erase(std::remove(m_faces.begin(), m_faces.end(), nullptr), m_faces.end());
+  m_holes = 0;
+  return finished;
+}
+
+void CKVSBSplitter::SplitFace(std::size_t slot, const CKVSBSeg& seg1, const CKVSBSeg& seg2) {
+  const CKVSBFace& f = *m_faces[slot];
+  // The stretch both segments share, with seg1's vertices and kinds.
+  double startDist, endDist;
+  int startType, endType;
+  CGeoVertex startPos, endPos;
+  if (seg1.startDist + kTol < seg2.startDist) {
+    startDist = seg2.startDist;
+    startPos = seg2.startPos;
+    startType = seg1.middleType;
+  } else {
+    startDist = seg1.startDist;
+    startPos = seg1.startPos;
+    startType = seg1.startType;
+  }
+  if (seg1.endDist - kTol > seg2.endDist) {
+    endDist = seg2.endDist;
+    endPos = seg2.endPos;
+    endType = seg1.middleType;
+  } else {
+    endDist = seg1.endDist;
+    endPos = seg1.endPos;
+    endType = seg1.endType;
+  }
+  CKVSBVertex* const sv = seg1.startVertex;
+  CKVSBVertex* const ev = seg1.endVertex;
+  const int middleType = seg1.middleType;
+
+  if (startType == KVSBSEG_VERTEX) sv->SetState(KVSBV_BOUNDARY);
+  if (endType == KVSBSEG_VERTEX) ev->SetState(KVSBV_BOUNDARY);
+  if (startType == KVSBSEG_VERTEX && endType == KVSBSEG_VERTEX) return;  // the face stays whole
+
+  if (middleType == KVSBSEG_EDGE) {
+    // The cut runs along an edge of this face.
+    const auto isPair = [&](const CKVSBVertex* a, const CKVSBVertex* b) {
+      return (sv == a && ev == b) || (sv == b && ev == a);
+    };
+    const int edge = isPair(f.v1, f.v2) ? 1 : isPair(f.v2, f.v3) ? 2 : 3;
+    if (startType == KVSBSEG_VERTEX) {
+      BreakFaceInTwo(slot, endPos, edge);
+    } else if (endType == KVSBSEG_VERTEX) {
+      BreakFaceInTwo(slot, startPos, edge);
+    } else if (startDist == endDist) {
+      BreakFaceInTwo(slot, endPos, edge);
+    } else if ((sv == f.v1 && ev == f.v2) || (sv == f.v2 && ev == f.v3) || (sv == f.v3 && ev == f.v1)) {
+      BreakFaceInThree(slot, startPos, endPos, edge);
+    } else {
+      BreakFaceInThree(slot, endPos, startPos, edge);
+    }
+    return;
+  }
+
+  if (startType == KVSBSEG_VERTEX && endType == KVSBSEG_EDGE) {
+    BreakFaceInTwo(slot, endPos, ev);
+  } else if (startType == KVSBSEG_VERTEX && endType == KVSBSEG_FACE) {
+    BreakFaceInThree(slot, endPos, sv);
+  } else if (startType == KVSBSEG_EDGE && endType == KVSBSEG_VERTEX) {
+    BreakFaceInTwo(slot, startPos, sv);
+  } else if (startType == KVSBSEG_EDGE && endType == KVSBSEG_EDGE) {
+    BreakFaceInThree(slot, startPos, endPos, sv, ev);
+  } else if (startType == KVSBSEG_EDGE && endType == KVSBSEG_FACE) {
+    BreakFaceInFour(slot, startPos, endPos, sv);
+  } else if (startType == KVSBSEG_FACE && endType == KVSBSEG_VERTEX) {
+    BreakFaceInThree(slot, startPos, ev);
+  } else if (startType == KVSBSEG_FACE && endType == KVSBSEG_EDGE) {
+    BreakFaceInFour(slot, endPos, startPos, ev);
+  } else if (startType == KVSBSEG_FACE && endType == KVSBSEG_FACE) {
+    const OldType::CGeoVector s(startPos - endPos);
+    if (std::fabs(s.x) < kTol && std::fabs(s.y) < kTol && std::fabs(s.z) < kTol) {
+      BreakFaceInThree(slot, startPos);  // the cut is a single point
+      return;
+    }
+    // The corner whose direction to the end runs most nearly along the cut is joined to the farther end.
+    const CKVSBVertex* c[3] = {f.v1, f.v2, f.v3};
+    double d[3];
+    for (int k = 0; k < 3; ++k) {
+      OldType::CGeoVector u(endPos - c[k]->position);
+      u.Normalize();
+      d[k] = std::fabs(s * u);
+    }
+    const int lined = (d[0] > d[1] && d[0] > d[2]) ? 1 : (d[1] > d[2] && d[1] > d[0]) ? 2 : 3;
+    const CGeoVertex& L = c[lined - 1]->position;
+    if (L.Distance(endPos) < L.Distance(startPos))
+      BreakFaceInFive(slot, startPos, endPos, lined);
+    else
+      BreakFaceInFive(slot, endPos, startPos, lined);
+  }
+}
+
+void CKVSBSplitter::BreakFaceInThree(std::size_t slot, const CGeoVertex& p1, const CGeoVertex& p2,
+                                     const CKVSBVertex* sv, const CKVSBVertex* ev) {
+  const CKVSBFace& f = *m_faces[slot];
+  const CKVSBVertex* c[3] = {f.v1, f.v2, f.v3};
+  static constexpr int kPairs[5][2] = {{0, 1}, {1, 0}, {1, 2}, {2, 1}, {2, 0}};
+  int row = 5;
+  for (int r = 0; r < 5; ++r) {
+    if (sv->Equals(*c[kPairs[r][0]]) && ev->Equals(*c[kPairs[r][1]])) {
+      row = r;
+      break;
+    }
+  }
+  const CGeoVertex pos[2] = {p1, p2};
+  Break(slot, pos, 2, kThreeEdgeToEdge[row], 3);
+}
+
+void CKVSBSplitter::Break(std::size_t slot, const CGeoVertex* pos, int nPos, const Triple* rows, int nRows) {
+  CKVSBFace* f = m_faces[slot];
+  m_faces[slot] = nullptr;
+  ++m_holes;
+  CKVSBVertex* corner[6] = {nullptr, f->v1, f->v2, f->v3, nullptr, nullptr};
+  for (int k = 0; k < nPos; ++k) corner[4 + k] = m_solid.AddVertex(pos[k], KVSBV_BOUNDARY, 0);
+  for (int r = 0; r < nRows; ++r) m_solid.AddFace(corner[rows[r][0]], corner[rows[r][1]], corner[rows[r][2]]);
+}

@@ -1,0 +1,299 @@
+#include "scenecore/components/sb_object3d.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/core/encoding.h"
+#include "widgetry/platform_option.h"
+
+namespace {
+
+constexpr double kTol = kKVSBTolerance;
+
+using EdgeKey = std::pair<std::uintptr_t, std::uintptr_t>;
+
+struct EdgeKeyHash {
+  std::size_t operator()(const EdgeKey& k) const {
+    return std::hash<std::uintptr_t>()(k.first) * 1000003u ^ std::hash<std::uintptr_t>()(k.second);
+  }
+};
+
+EdgeKey KeyOf(const CKVSBVertex* a, const CKVSBVertex* b) {
+  const auto p = reinterpret_cast<std::uintptr_t>(a), q = reinterpret_cast<std::uintptr_t>(b);
+  return p < q ? EdgeKey(p, q) : EdgeKey(q, p);
+}
+
+// True when p lies within tol of the segment x-y, strictly between its ends and equal to neither.
+bool InsideSegment(const CGeoVertex& x, const CGeoVertex& y, const CGeoVertex& p) {
+  const OldType::CGeoVector d(y - x);
+  const double len2 = d.Length2();
+  if (len2 == 0.0 || p == x || p == y) return false;
+  const double t = (OldType::CGeoVector(p - x) * d) / len2;
+  if (t <= 0.0 || t >= 1.0) return false;
+  return (x + d * t).Distance(p) <= kTol;
+}
+
+}  // namespace
+
+CKVSBObject3D::CKVSBObject3D() : m_pOctaTree(nullptr), m_nOctaTreeNext(0) {}
+
+CKVSBObject3D::~CKVSBObject3D() { DestroyAll(); }
+
+void CKVSBObject3D::DestroyAll() {
+  for (CKVSBFace* f : faces) delete f;
+  for (CKVSBVertex* v : vertices) delete v;
+  faces.clear();
+  vertices.clear();
+  delete m_pOctaTree;
+  m_pOctaTree = nullptr;
+  m_nOctaTreeNext = 0;
+}
+
+CKVSBObject3D& CKVSBObject3D::operator=(const CKVSBObject3D& other) {
+  if (&other == this) return *this;
+  DestroyAll();
+  bound = other.bound;
+  SetOctaTreeBound(bound.minX, bound.minY, bound.minZ, bound.maxX, bound.maxY, bound.maxZ);
+  for (const CKVSBFace* f : other.faces) AddFace(f->v1->position, f->v2->position, f->v3->position);
+  return *this;
+}
+
+void CKVSBObject3D::SetOctaTreeBound(double minx, double miny, double minz, double maxx, double maxy,
+                                     double maxz) {
+  delete m_pOctaTree;
+  m_pOctaTree = nullptr;
+  if (minx > maxx || miny > maxy || minz > maxz) return;  // an empty box indexes nothing
+  m_pOctaTree = new OldType::CKvOctaTree;
+  m_pOctaTree->Create(static_cast<float>(minx), static_cast<float>(miny), static_cast<float>(minz),
+                      static_cast<float>(maxx), static_cast<float>(maxy), static_cast<float>(maxz),
+                      G_cCADPlatOption.m_nOctaTreeDepth, G_cCADPlatOption.m_fOctaTreeRatio);
+  m_nOctaTreeNext = vertices.size();  // vertices already present stay out of the tree
+}
+
+void CKVSBObject3D::FlushOctaTree() const {
+  if (m_pOctaTree == nullptr) return;
+  for (; m_nOctaTreeNext < vertices.size(); ++m_nOctaTreeNext) {
+    CKVSBVertex* v = vertices[m_nOctaTreeNext];
+    // Rounded outwards, the float box holds every point within tol of the vertex.
+    const CKVSBFloatBox b(v->x, v->y, v->z, kTol);
+    m_pOctaTree->Insert(v, b.minx, b.miny, b.minz, b.maxx, b.maxy, b.maxz);
+  }
+}
+
+CKVSBVertex* CKVSBObject3D::AddVertex(const CGeoVertex& p, KVSBV_STATE s, int merge) {
+  if (merge) {
+    if (CKVSBVertex* found = FindVertex(p)) {
+      found->SetState(s);
+      return found;
+    }
+  }
+  CKVSBVertex* v = new CKVSBVertex(p, s);
+  vertices.push_back(v);
+  v->position = CGeoVertex(v->x, v->y, v->z);
+  if (vertices.size() == 1)
+    bound.SetBound(v->position, v->position, v->position);
+  else
+    bound.CheckVertex(v->position);
+  return v;  // it enters the octree (if any) before the next search
+}
+
+CKVSBVertex* CKVSBObject3D::FindVertex(const CGeoVertex& p) const {
+  if (m_pOctaTree == nullptr) {
+    for (CKVSBVertex* v : vertices)
+      if (v->position == p) return v;
+    return nullptr;
+  }
+  FlushOctaTree();
+  const CKVSBFloatBox b(p.x, p.y, p.z, kTol);
+  CPtrArray nodes;
+  m_pOctaTree->Search(b.minx, b.miny, b.minz, b.maxx, b.maxy, b.maxz, nodes);
+  for (int i = 0; i < nodes.GetSize(); ++i) {
+    const auto* node = static_cast<const OldType::CKvOctaNode*>(nodes[i]);
+    for (int k = 0; k < node->m_aryData.GetSize(); ++k) {
+      auto* v = static_cast<CKVSBVertex*>(node->m_aryData[k]);
+      if (v->position == p) return v;
+    }
+  }
+  return nullptr;
+}
+
+CKVSBFace* CKVSBObject3D::AddFace(const CGeoVertex& p1, const CGeoVertex& p2, const CGeoVertex& p3) {
+  if (p1 == p2 || p1 == p3 || p2 == p3) return nullptr;
+  CKVSBVertex* c1 = AddVertex(p1, KVSBV_UNKNOWN, 1);
+  CKVSBVertex* c2 = AddVertex(p2, KVSBV_UNKNOWN, 1);
+  CKVSBVertex* c3 = AddVertex(p3, KVSBV_UNKNOWN, 1);
+  return AddFace(c1, c2, c3);
+}
+
+CKVSBFace* CKVSBObject3D::AddFace(CKVSBVertex* c1, CKVSBVertex* c2, CKVSBVertex* c3) {
+  CKVSBFace* f = new CKVSBFace(c1, c2, c3);
+  if (f->GetArea() <= kTol) {
+    delete f;
+    return nullptr;
+  }
+  faces.push_back(f);
+  f->bound = f->GetBound();
+  f->normal = f->GetNormal();
+  return f;
+}
+
+void CKVSBObject3D::CalBound() {
+  if (vertices.empty()) return;
+  const CGeoVertex first = vertices[0]->GetPosition();
+  bound.SetBound(first, first, first);
+  for (std::size_t i = 1; i < vertices.size(); ++i) bound.CheckVertex(vertices[i]->position);
+}
+
+CKVSBObject3D* CKVSBObject3D::Clone() const {
+  CKVSBObject3D* copy = new CKVSBObject3D;
+  copy->SetOctaTreeBound(bound.minX, bound.minY, bound.minZ, bound.maxX, bound.maxY, bound.maxZ);
+  for (const CKVSBFace* f : faces) {
+    CKVSBFace* g = copy->AddFace(f->v1->GetPosition(), f->v2->GetPosition(), f->v3->GetPosition());
+    if (g == nullptr) continue;
+    g->v1->value = f->v1->value;
+    g->v2->value = f->v2->value;
+    g->v3->value = f->v3->value;
+  }
+  return copy;
+}
+
+int CKVSBObject3D::OutPutRaw(FILE* file) {
+  if (file == nullptr) return 0;
+  platform::CNumericLocaleGuard cLocale;
+  bool ok = std::fprintf(file, "#\n%d %d\n", static_cast<int>(vertices.size()), static_cast<int>(faces.size())) > 0;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    CKVSBVertex* v = vertices[i];
+    v->index = static_cast<int32_t>(i);
+    ok = std::fprintf(file, "%f %f %f\n", v->x, v->y, v->z) > 0 && ok;
+  }
+  for (const CKVSBFace* f : faces)
+    ok = std::fprintf(file, "%d %d %d\n", f->v1->index, f->v2->index, f->v3->index) > 0 && ok;
+  return ok ? 1 : 0;
+}
+
+double CKVSBObject3D::ComputeDistance(const CKVSBVertex& v, const CKVSBFace& f) const {
+  const OldType::CGeoVector d(v.x - f.v1->x, v.y - f.v1->y, v.z - f.v1->z);
+  return f.normal * d;
+}
+
+namespace {
+
+// The edges of the solid that are not used as often in one direction as in the other, each once. The
+// vertices are numbered in their index fields as the raw dump numbers them.
+std::vector<std::pair<CKVSBVertex*, CKVSBVertex*>> UnbalancedEdges(const std::vector<CKVSBVertex*>& vertices,
+                                                                  const std::vector<CKVSBFace*>& faces) {
+  const int n = static_cast<int>(vertices.size());
+  for (int i = 0; i < n; ++i) vertices[i]->index = i;
+  // Edges bucketed by their lower vertex number: (higher number, +1 along the edge from lower to higher).
+  std::vector<int> start(static_cast<std::size_t>(n) + 2, 0);
+  for (const CKVSBFace* f : faces) {
+    const int c[3] = {f->v1->index, f->v2->index, f->v3->index};
+    for (int k = 0; k < 3; ++k) ++start[std::min(c[k], c[(k + 1) % 3]) + 2];
+  }
+  for (int i = 2; i <= n + 1; ++i) start[i] += start[i - 1];
+  std::vector<std::pair<int, int>> items(3 * faces.size());
+  for (const CKVSBFace* f : faces) {
+    const int c[3] = {f->v1->index, f->v2->index, f->v3->index};
+    for (int k = 0; k < 3; ++k) {
+      const int a = c[k], b = c[(k + 1) % 3];
+      items[start[std::min(a, b) + 1]++] = a < b ? std::make_pair(b, 1) : std::make_pair(a, -1);
+    }
+  }
+  std::vector<std::pair<CKVSBVertex*, CKVSBVertex*>> open;
+  for (int lo = 0; lo < n; ++lo) {
+    const auto first = items.begin() + start[lo], last = items.begin() + start[lo + 1];
+    std::sort(first, last);
+    for (auto it = first; it != last;) {
+      int sum = 0;
+      auto run = it;
+      for (; run != last && run->first == it->first; ++run) sum += run->second;
+      if (sum != 0) open.emplace_back(vertices[lo], vertices[it->first]);
+      it = run;
+    }
+  }
+  return open;
+}
+
+}  // namespace
+
+int CKVSBObject3D::IsClosed() const { return UnbalancedEdges(vertices, faces).empty() ? 1 : 0; }
+
+int CKVSBObject3D::CloseCracks() {
+  const std::vector<std::pair<CKVSBVertex*, CKVSBVertex*>> open = UnbalancedEdges(vertices, faces);
+  if (open.empty()) return 1;
+  // The vertices lying on each edge that does not close up. A vertex that splits an edge of one side
+  // ends open edges of the other side itself, so the candidates are the ends of the open edges, sorted
+  // by x for the search.
+  std::vector<CKVSBVertex*> ends;
+  ends.reserve(2 * open.size());
+  for (const auto& [u, v] : open) {
+    ends.push_back(u);
+    ends.push_back(v);
+  }
+  const auto byX = [](const CKVSBVertex* a, const CKVSBVertex* b) {
+    return a->position.x < b->position.x || (a->position.x == b->position.x && a->index < b->index);
+  };
+  std::sort(ends.begin(), ends.end(), byX);
+  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+  std::unordered_map<EdgeKey, std::vector<CKVSBVertex*>, EdgeKeyHash> onEdge;
+  for (const auto& [u, v] : open) {
+    const double x0 = std::min(u->position.x, v->position.x) - kTol;
+    const double x1 = std::max(u->position.x, v->position.x) + kTol;
+    auto it = std::lower_bound(ends.begin(), ends.end(), x0,
+                               [](const CKVSBVertex* a, double x) { return a->position.x < x; });
+    std::vector<CKVSBVertex*> found;
+    for (; it != ends.end() && (*it)->position.x <= x1; ++it) {
+      CKVSBVertex* w = *it;
+      if (w != u && w != v && InsideSegment(u->position, v->position, w->position)) found.push_back(w);
+    }
+    if (!found.empty()) onEdge.emplace(KeyOf(u, v), std::move(found));
+  }
+  if (onEdge.empty()) return 0;
+
+  // Break each face at the vertices on its edges, one vertex at a time, the pieces in the face's place.
+  std::vector<CKVSBFace*> rebuilt;
+  rebuilt.reserve(faces.size() + 2 * onEdge.size());
+  for (CKVSBFace* f : faces) {
+    std::vector<CKVSBVertex*> points;
+    for (const EdgeKey& key : {KeyOf(f->v1, f->v2), KeyOf(f->v2, f->v3), KeyOf(f->v3, f->v1)}) {
+      const auto it = onEdge.find(key);
+      if (it != onEdge.end()) points.insert(points.end(), it->second.begin(), it->second.end());
+    }
+    if (points.empty()) {
+      rebuilt.push_back(f);
+      continue;
+    }
+    std::vector<std::array<CKVSBVertex*, 3>> work{{f->v1, f->v2, f->v3}};
+    while (!work.empty()) {
+      const std::array<CKVSBVertex*, 3> t = work.back();
+      work.pop_back();
+      bool split = false;
+      for (int k = 0; k < 3 && !split; ++k) {
+        CKVSBVertex *x = t[k], *y = t[(k + 1) % 3], *z = t[(k + 2) % 3];
+        for (CKVSBVertex* p : points) {
+          if (p == x || p == y || p == z || !InsideSegment(x->position, y->position, p->position)) continue;
+          work.push_back({p, y, z});
+          work.push_back({x, p, z});
+          split = true;
+          break;
+        }
+      }
+      if (split) continue;
+      CKVSBFace* piece = new CKVSBFace(t[0], t[1], t[2]);
+      if (piece->GetArea() <= kTol) {
+        delete piece;
+        continue;
+      }
+      piece->bound = piece->GetBound();
+      piece->normal = piece->GetNormal();
+      rebuilt.push_back(piece);
+    }
+    delete f;
+  }
+  faces.swap(rebuilt);
+  return IsClosed();
+}

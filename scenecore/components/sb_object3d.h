@@ -1,0 +1,138 @@
+#pragma once
+// CKVSBObject3D: the closed triangle solid on which the polyhedral boolean works. It owns its vertices
+// and faces, keeps their box, merges equal corners through an optional vertex octree, makes deep copies,
+// writes a raw text dump, cuts its faces by the faces of another solid (sb_face_split.cpp) and classifies
+// them against it (sb_classify.cpp).
+//
+// Building a solid: compute the box of all triangles, call SetOctaTreeBound with it, then AddFace each
+// triangle with its corners ordered so that the right-hand normal points out of the solid. Without the
+// octree, vertex merging searches the vertex list linearly.
+
+#include <cstdio>
+#include <vector>
+
+#include "scenecore/components/octree.h"
+#include "scenecore/components/random_source.h"
+#include "scenecore/components/sb_records.h"
+#include "scenecore/scenecore_export.h"
+#include "widgetry/geo_vertex.h"
+
+class CKVSBSeg;
+namespace OldType {
+class CKvSolidBoolean;
+}
+
+class SCENECORE_API CKVSBObject3D {
+ public:
+  /// Growth limit of cutting: the faces may grow to this multiple of the count before cutting ...
+  static constexpr int kSplitGrowth = 100;
+  /// ... or to this multiple while the face being cut is a sliver (smallest angle below kSliverDegrees).
+  static constexpr int kSplitGrowthSliver = 50;
+  static constexpr double kSliverDegrees = 0.005;
+  /// New ray directions tried for a face that a ray left undecided before its neighbours decide.
+  static constexpr int kMaxRayRetries = 8;
+  /// Largest tilt of a retry direction per component, as a share of the unit normal.
+  static constexpr double kRetrySpread = 0.5;
+
+  /// An empty solid without octree.
+  CKVSBObject3D();
+  /// Destroys every vertex, every face and the octree.
+  virtual ~CKVSBObject3D();
+  /// A solid is copied only through Clone or assignment.
+  CKVSBObject3D(const CKVSBObject3D&) = delete;
+  /// Destroys this solid's vertices, faces and octree, takes the source's bound and builds the octree
+  /// over it, then adds every source face by the positions of its corners. Vertex values are not copied.
+  CKVSBObject3D& operator=(const CKVSBObject3D& other);
+
+  /// 1 when the solid has at least one face.
+  int IsValid() const { return faces.empty() ? 0 : 1; }
+
+  /// Replaces the vertex octree by an empty one over the box, with the depth and ratio of
+  /// G_cCADPlatOption. Vertices already present are not inserted. An empty box (a minimum above the
+  /// maximum) leaves the solid without octree.
+  void SetOctaTreeBound(double minx, double miny, double minz, double maxx, double maxy, double maxz);
+
+  /// With `merge` non-zero and a vertex already at `p` (FindVertex), sets that vertex's state and returns
+  /// it. Otherwise appends a new vertex at p with the state, sets its position, widens the bound (the
+  /// first vertex sets it) and inserts it into the octree.
+  CKVSBVertex* AddVertex(const CGeoVertex& p, KVSBV_STATE s, int merge);
+  /// The vertex whose position equals p (CGeoVertex ==), or null. Without octree the first in list order;
+  /// with octree the first item of the nodes the search returns.
+  CKVSBVertex* FindVertex(const CGeoVertex& p) const;
+
+  /// Adds the triangle p1, p2, p3 (corners merged with existing vertices, which return to the unknown
+  /// state).
+  /// \return the new face, or null when two points are equal (nothing added) or the area is at most tol
+  ///         (vertices made for it stay).
+  CKVSBFace* AddFace(const CGeoVertex& p1, const CGeoVertex& p2, const CGeoVertex& p3);
+
+  /// Recomputes the bound from the vertices; with no vertex it does nothing.
+  void CalBound();
+
+  /// A new solid that the caller owns, built face by face through AddFace with the octree over this
+  /// solid's bound; the vertex values of the corners are copied. States and statuses are unknown.
+  CKVSBObject3D* Clone() const;
+
+  /// Writes the raw dump: "#", "<vertices> <faces>", a "%f %f %f" line per vertex (its index field set to
+  /// its place, from 0), a "%d %d %d" line per face. Numbers are written in the C locale.
+  /// \retval 1 written \retval 0 null stream or a write error
+  int OutPutRaw(FILE* file);
+
+  /// Signed distance of v (x, y, z) from the face's plane along its stored normal.
+  double ComputeDistance(const CKVSBVertex& v, const CKVSBFace& f) const;
+
+  /// Cuts this solid's faces by the other solid's faces, so that no face crosses the other's surface;
+  /// the other solid is only read. New vertices lie on the cut (KVSBV_BOUNDARY) and are not merged.
+  /// \retval 1 cutting finished (also when the solids' boxes do not meet: nothing changes)
+  /// \retval 0 the faces outgrew kSplitGrowth (kSplitGrowthSliver) times their starting count and
+  ///         cutting stopped there; the faces cut so far stay as they are
+  int SplitFaces(const CKVSBObject3D& other);
+
+  /// Classifies every face against the other solid (only read): neighbours are linked along face edges,
+  /// a face takes its status from a decided corner or else from a ray (CKVSBFace::RayTraceClassify),
+  /// whose answer then spreads through the connected unknown corners up to the cut. A face the ray
+  /// leaves undecided is tried with up to kMaxRayRetries tilted directions (draws from `rng`, or from a
+  /// generator with the default seed when null); if all fail it takes, after the pass, the most common
+  /// status of its classified edge neighbours (outside on a tie with outside, else the lowest code),
+  /// and outside when none is classified. Earlier face statuses, decided vertex states and neighbour
+  /// lists are cleared first; cut vertices keep KVSBV_BOUNDARY.
+  /// \return the number of faces settled by their neighbours or as outside
+  int Classifyfaces(const CKVSBObject3D& other, CKvRandomSource* rng = nullptr);
+
+  /// Inverts every face with status KVSBF_INSIDE, from the last face to the first.
+  void InvertInsideFaces();
+  /// Inverts every face with status KVSBF_COPLANAR_OPPOSITE, from the last face to the first.
+  void InvertOppositeFaces();
+
+  /// 1 when every edge is used as often in one direction as in the other (vertices by identity): the
+  /// faces close up with consistent orientation. An empty solid is closed. Numbers the vertices in
+  /// their index fields by their place in the list, as the raw dump does.
+  int IsClosed() const;
+
+  std::vector<CKVSBVertex*> vertices;  ///< owned, in creation order
+  std::vector<CKVSBFace*> faces;       ///< owned; the order matters to cutting and to results
+  CKVSBBound bound;                    ///< box of the vertices; empty while there is none
+
+ private:
+  friend class CKVSBSplitter;
+  friend class OldType::CKvSolidBoolean;
+
+  /// Closes the cracks that cutting two solids leaves where a cut point of one lies on an edge of the
+  /// other (a T-junction): every face with an unbalanced edge on which other vertices lie within tol is
+  /// broken at those vertices, the pieces taking the face's place in the list. The geometry is unchanged.
+  /// \return IsClosed() afterwards
+  int CloseCracks();
+
+  /// Makes a face on three vertices; refuses it (null, destroyed) when its area is at most tol, else
+  /// appends it with its bound and normal.
+  CKVSBFace* AddFace(CKVSBVertex* c1, CKVSBVertex* c2, CKVSBVertex* c3);
+  void DestroyAll();
+
+  /// Inserts the vertices added since the last search into the octree, in list order. Deferring the
+  /// insertions to the next search builds the same tree as inserting each vertex as it is added, and
+  /// costs nothing for vertices that no search ever needs (a result that is only read).
+  void FlushOctaTree() const;
+
+  OldType::CKvOctaTree* m_pOctaTree;       ///< vertex index, owned; null until SetOctaTreeBound
+  mutable std::size_t m_nOctaTreeNext;     ///< first vertex not inserted yet
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Union, intersection and both differences of two closed triangle solids.
+
+#include <cstdint>
+
+#include "scenecore/components/random_source.h"
+#include "scenecore/components/sb_object3d.h"
+#include "scenecore/scenecore_export.h"
+
+namespace OldType {
+
+/// Boolean of two closed solids A and B. Construction cuts A by B, then B by the cut A, and classifies
+/// the faces of each against the other; A and B are changed in place (cut faces, states, statuses) and
+/// stay the caller's. Each operation then builds a new result solid from the faces of the wanted
+/// classes, turning over faces where a difference needs it and turning them back afterwards, so the
+/// operations leave A and B as construction left them and may run one after another. The boolean owns
+/// its result: it lives until the next operation or the destructor.
+class SCENECORE_API CKvSolidBoolean {
+ public:
+  /// Keeps both pointers (not owned) and runs the cutting and the classification. Perturbed rays draw
+  /// from a generator seeded with `seed`, so the same solids give the same result on every run. A null
+  /// solid leaves everything undone; every operation then answers 0 with an empty result.
+  CKvSolidBoolean(CKVSBObject3D* a, CKVSBObject3D* b, uint32_t seed = CKvRandomSource::kDefaultSeed);
+  /// Destroys the result solid, not A or B.
+  virtual ~CKvSolidBoolean();
+  CKvSolidBoolean(const CKvSolidBoolean&) = delete;
+  CKvSolidBoolean& operator=(const CKvSolidBoolean&) = delete;
+
+  /// A's faces outside B, A's faces on B's surface facing the same way, B's faces outside A.
+  /// \retval 1 the result is complete and closed (an empty result counts as closed)
+  /// \retval 0 cutting stopped at its growth limit, a solid was null, or the result does not close up;
+  ///         the result solid is still built from the faces as classified
+  int Union_A_And_B();
+  /// The inside faces of both and A's faces on B's surface facing the same way. Return as the union.
+  int Intersect_A_And_B();
+  /// A's outside faces, A's faces on B's surface facing the other way, and B's inside faces turned over.
+  /// Return as the union.
+  int Diference_A_And_B();
+  /// A's inside and opposite-facing faces turned over, and B's outside faces. Return as the union.
+  int Diference_B_And_A();
+
+  /// The result of the last operation (owned by the boolean), null before the first.
+  CKVSBObject3D* GetResult() const { return m_pResult; }
+  /// 1 when construction cut both solids completely, 0 when cutting stopped at its growth limit (or a
+  /// solid was null).
+  int IsCutComplete() const { return m_bCutComplete; }
+
+ private:
+  /// Replaces the result by an empty solid whose octree covers `box` (no octree for an empty box).
+  void NewResult(const CKVSBBound& box);
+  /// Adds A's faces with status1 or status2, then B's faces with status3, by their corner positions.
+  int ComposeSolid(int status1, int status2, int status3);
+  /// Closes the cracks along the cut in the new result, then gives the operations' answer.
+  int Finish();
+
+  CKVSBObject3D* m_pResult;  ///< owned; null until the first operation
+  CKVSBObject3D* m_pA;       ///< solid A, not owned
+  CKVSBObject3D* m_pB;       ///< solid B, not owned
+  int m_bCutComplete;        ///< both cuts finished within the growth limit
+};
+
+}  // namespace OldType
