@@ -21,6 +21,18 @@ void PrintLine(const char* prefix, const char* gbkText) {
 }  // namespace
 
 IUiProvider::~IUiProvider() = default;
+IModalDialog::~IModalDialog() = default;
+
+bool IUiProvider::FileDialogEx(const FileDialogRequest& request, CString& chosen, int& filterIndex) {
+  filterIndex = request.filterIndex;
+  return FileDialog(request.open, request.filter, request.defExt, request.initialPath, chosen);
+}
+
+int IUiProvider::RunDialog(IModalDialog& dialog) {
+  if (!dialog.IsEnded()) dialog.Close();
+  if (!dialog.IsEnded()) dialog.End(IDCANCEL);
+  return dialog.Result();
+}
 
 int DefaultAnswer(UINT type) {
   static const int kOk[] = {IDOK};
@@ -161,6 +173,20 @@ bool CScriptedUi::ChooseColor(COLORREF& colour) {
   }
   Record(kColourDialog, nullptr, nullptr, static_cast<int>(colour), ok ? 1 : 0);
   return ok;
+}
+
+int CScriptedUi::RunDialog(IModalDialog& dialog) {
+  // Recorded when it opens, so that the message boxes it shows follow it; the result is filled in at the end.
+  Record(kDialog, dialog.DialogCaption(), nullptr, static_cast<int>(dialog.DialogTemplateId()), 0);
+  const size_t index = m_events.size() - 1;
+  if (!m_dialogs.empty()) {
+    DialogScript script = std::move(m_dialogs.front());
+    m_dialogs.pop_front();
+    if (script && !dialog.IsEnded()) script(dialog);
+  }
+  const int result = IUiProvider::RunDialog(dialog);
+  if (index < m_events.size()) m_events[index].answer = result;
+  return result;
 }
 
 // ----- window redraw hook --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // All texts are GBK.
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/core/cstring.h"
@@ -15,6 +16,41 @@
 class CWnd;
 
 namespace platform {
+
+/// A modal dialog as a provider runs it. The window layer's CDialog implements it: when the provider gets
+/// it, the dialog's window exists (hidden) and its initialisation (OnInitDialog) has run.
+class PLATFORM_API IModalDialog {
+ public:
+  virtual ~IModalDialog();
+  /// The dialog's window (the window layer's CDialog).
+  virtual CWnd* DialogWindow() = 0;
+  /// The dialog's template resource id (0 for a template given in code) and its caption (GBK).
+  virtual UINT DialogTemplateId() const = 0;
+  virtual CString DialogCaption() const = 0;
+  /// True once the dialog ended (EndDialog); Result() is then its code.
+  virtual bool IsEnded() const = 0;
+  virtual int Result() const = 0;
+  /// Clicks button `id` as the user would: nothing happens when it is missing, hidden or disabled.
+  virtual void PressButton(int id) = 0;
+  /// The user closes the window (its close box, Escape): the dialog's handling of WM_CLOSE runs.
+  virtual void Close() = 0;
+  /// Ends the dialog with `result` (EndDialog).
+  virtual void End(int result) = 0;
+  /// Shows the dialog and runs the toolkit's modal loop until it ends (the toolkit's provider only).
+  virtual void RunModalLoop() = 0;
+};
+
+/// A file dialog's request beyond its filter (FileDialogEx).
+struct FileDialogRequest {
+  bool open = true;
+  const char* filter = nullptr;       ///< "description|patterns|...||" (file_filter.h); null: every file
+  const char* defExt = nullptr;       ///< added to a name typed without extension (see ChooseSaveExtension)
+  const char* initialPath = nullptr;  ///< proposed folder and name, or null
+  const char* title = nullptr;        ///< the dialog's title, or null for the usual one
+  int filterIndex = 1;                ///< 1-based filter chosen at first
+  bool overwritePrompt = false;       ///< a save dialog asks before replacing a file
+  bool mustExist = false;             ///< an open dialog accepts only existing files
+};
 
 class PLATFORM_API IUiProvider {
  public:
@@ -40,10 +76,17 @@ class PLATFORM_API IUiProvider {
   /// \return true with the chosen path in `chosen`, false when cancelled (chosen unchanged).
   virtual bool FileDialog(bool open, const char* filter, const char* defExt, const char* initialPath,
                           CString& chosen) = 0;
+  /// A file dialog with title, filter choice and checks. The base asks FileDialog.
+  /// \return true with the chosen path in `chosen` and the 1-based filter chosen in `filterIndex`.
+  virtual bool FileDialogEx(const FileDialogRequest& request, CString& chosen, int& filterIndex);
   /// A folder picker. \return true with the folder in `chosen`, false when cancelled.
   virtual bool FolderDialog(const char* title, CString& chosen) = 0;
   /// A colour picker starting from `colour`. \return true with the new colour, false when cancelled.
   virtual bool ChooseColor(COLORREF& colour) = 0;
+  /// Runs a modal dialog (CDialog::DoModal goes through here) and returns its result. The base never
+  /// blocks: it closes the dialog as the user's close box would and, when the dialog stays open, ends it
+  /// with IDCANCEL. The toolkit's provider shows it and runs its modal loop.
+  virtual int RunDialog(IModalDialog& dialog);
 };
 
 /// The answer of a message box of this type when the user just confirms it: its default button
@@ -73,16 +116,23 @@ class PLATFORM_API CConsoleUi : public IUiProvider {
 };
 
 /// A scripted provider for tests. Answers come from queues filled by the test; with an empty queue a
-/// message box gives DefaultAnswer(type) and a dialog is cancelled. Every call is recorded, in order
-/// (Events) and by kind.
+/// message box gives DefaultAnswer(type), a file, folder or colour dialog is cancelled and a modal dialog is
+/// closed. Every call is recorded, in order (Events) and by kind.
+///
+/// Modal dialogs run a queued script: it receives the dialog just after its initialisation (its window
+/// exists, hidden) and plays the user: it sets control values through the dialog (SetDlgItemText,
+/// CheckDlgButton, the controls' own members...) and presses buttons (PressButton). A dialog that refuses
+/// to end (a failed check) stays open and the script may go on. When the script returns with the dialog
+/// still open, the dialog is closed (Close) and, if it stays open, ended with IDCANCEL.
 class PLATFORM_API CScriptedUi : public IUiProvider {
  public:
   enum EventKind { kMessageBox, kError, kMessage, kProgressBegin, kProgressText, kProgressStep, kProgressEnd,
-                   kFileDialog, kFolderDialog, kColourDialog };
-  /// One call. text: the box text, error text, message, progress text, the file dialog's initial path or
-  /// the folder dialog's title; caption: the box caption or the file dialog's filter; value: the box type,
-  /// error code, progress position or lower bound (kProgressBegin), 1 for an open-file dialog, the colour;
-  /// upper: the upper bound of kProgressBegin; answer: the box answer, or 1/0 for a dialog chosen/cancelled.
+                   kFileDialog, kFolderDialog, kColourDialog, kDialog };
+  /// One call. text: the box text, error text, message, progress text, the file dialog's initial path, the
+  /// folder dialog's title or the modal dialog's caption; caption: the box caption or the file dialog's
+  /// filter; value: the box type, error code, progress position or lower bound (kProgressBegin), 1 for an
+  /// open-file dialog, the colour, the modal dialog's template id; upper: the upper bound of kProgressBegin;
+  /// answer: the box answer, 1/0 for a dialog chosen/cancelled, the modal dialog's result.
   struct Event {
     EventKind kind;
     CString text;
@@ -109,6 +159,11 @@ class PLATFORM_API CScriptedUi : public IUiProvider {
   void QueueFolder(const CString& folder) { m_folders.push_back(folder); }
   /// Choices of the next colour dialogs, in order.
   void QueueColour(COLORREF colour) { m_colours.push_back(colour); }
+  /// Scripts of the next modal dialogs, in order (see the class comment).
+  using DialogScript = std::function<void(IModalDialog&)>;
+  void QueueDialog(DialogScript script) { m_dialogs.push_back(std::move(script)); }
+  /// Modal dialogs still waiting for their script.
+  size_t PendingDialogs() const { return m_dialogs.size(); }
 
   const std::vector<Event>& Events() const { return m_events; }
   const std::vector<Box>& Boxes() const { return m_boxes; }
@@ -131,6 +186,7 @@ class PLATFORM_API CScriptedUi : public IUiProvider {
                   CString& chosen) override;
   bool FolderDialog(const char* title, CString& chosen) override;
   bool ChooseColor(COLORREF& colour) override;
+  int RunDialog(IModalDialog& dialog) override;
 
  private:
   void Record(EventKind kind, const char* text, const char* caption, int value, int answer, int upper = 0);
@@ -139,6 +195,7 @@ class PLATFORM_API CScriptedUi : public IUiProvider {
   std::deque<CString> m_files;
   std::deque<CString> m_folders;
   std::deque<COLORREF> m_colours;
+  std::deque<DialogScript> m_dialogs;
   std::vector<Event> m_events;
   std::vector<Box> m_boxes;
   std::vector<Error> m_errors;

@@ -82,7 +82,7 @@ BOOL CCmdTarget::DispatchOwnCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHA
     e->update(this, pCmdUI);
     return !pCmdUI->m_bContinueRouting;
   }
-  if (nCode != CN_COMMAND) return FALSE;  // control notifications have entries of their own
+  if (nCode != CN_COMMAND) return DispatchOwnNotification(nID, nCode, pExtra, pHandlerInfo);
   const MessageMapEntry* e = FindEntry(MessageMapEntry::kCommand, nID);
   if (e == nullptr) return FALSE;
   if (pHandlerInfo != nullptr) {
@@ -92,6 +92,47 @@ BOOL CCmdTarget::DispatchOwnCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHA
   if (e->kind == MessageMapEntry::kCommandEx) return e->commandEx(this, nID);
   e->command(this, nID);
   return TRUE;
+}
+
+BOOL CCmdTarget::DispatchOwnNotification(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  using platform::ui::MessageMapEntry;
+  // nCode holds the notification code in its low word and, for WM_NOTIFY and reflected notifications, the
+  // message in its high word (0 for a control's WM_COMMAND notification).
+  const UINT message = HIWORD(static_cast<DWORD>(nCode));
+  const UINT code = LOWORD(static_cast<DWORD>(nCode));
+  MessageMapEntry::Kind kind;
+  bool anyId = false;
+  if (message == 0)
+    kind = MessageMapEntry::kControl;
+  else if (message == WM_NOTIFY)
+    kind = MessageMapEntry::kNotify;
+  else if (message == WM_REFLECT_BASE + WM_COMMAND)
+    kind = MessageMapEntry::kControlReflect, anyId = true;
+  else if (message == WM_REFLECT_BASE + WM_NOTIFY)
+    kind = MessageMapEntry::kNotifyReflect, anyId = true;
+  else
+    return FALSE;
+  const MessageMapEntry* found = nullptr;
+  for (const platform::ui::MessageMap* map = GetMessageMap(); map != nullptr && found == nullptr;
+       map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const MessageMapEntry& e : map->entries) {
+      if (e.kind == kind && e.code == code && (anyId || e.Matches(nID))) {
+        found = &e;
+        break;
+      }
+    }
+  }
+  if (found == nullptr) return FALSE;
+  if (pHandlerInfo != nullptr) {
+    pHandlerInfo->pTarget = this;
+    return TRUE;
+  }
+  AFX_NOTIFY* notify = (kind == MessageMapEntry::kNotify || kind == MessageMapEntry::kNotifyReflect)
+                           ? static_cast<AFX_NOTIFY*>(pExtra)
+                           : nullptr;
+  LRESULT ignored = 0;
+  LRESULT* pResult = (notify != nullptr && notify->pResult != nullptr) ? notify->pResult : &ignored;
+  return found->notify(this, nID, notify != nullptr ? notify->pNMHDR : nullptr, pResult);
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

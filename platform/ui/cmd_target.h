@@ -36,6 +36,12 @@
 //     ON_MESSAGE(WM_USER + 0x101, OnWork)
 //   END_MESSAGE_MAP()
 //
+// Controls notify their parent as in Win32: WM_COMMAND with the notification code in the high word of wParam
+// and the control's handle in lParam (ON_BN_CLICKED, ON_EN_CHANGE, ON_CBN_SELCHANGE... = ON_CONTROL), or
+// WM_NOTIFY with an NMHDR (ON_NOTIFY). The parent first hands the notification back to the control
+// (ON_CONTROL_REFLECT, ON_NOTIFY_REFLECT); a reflect handler takes it unless it is an _EX handler answering
+// FALSE.
+//
 // Handlers are named without a class prefix (OnFileOpen, not &CMainFrame::OnFileOpen); they may be
 // private or inherited. A derived class's entries are searched before its base class's, and within one map
 // the first matching entry wins, as in MFC.
@@ -127,7 +133,10 @@ namespace platform::ui {
 
 /// One entry of a message map (built by the ON_xxx macros).
 struct MessageMapEntry {
-  enum Kind { kCommand, kCommandEx, kUpdateCommandUI, kMessage };
+  /// kControl: a control's WM_COMMAND notification (ON_CONTROL, ON_EN_CHANGE...; BN_CLICKED entries are plain
+  /// commands, as BN_CLICKED is 0); kNotify: a WM_NOTIFY notification (ON_NOTIFY); the reflect kinds: the
+  /// same notifications handed back to the control that sent them (ON_CONTROL_REFLECT, ON_NOTIFY_REFLECT).
+  enum Kind { kCommand, kCommandEx, kUpdateCommandUI, kMessage, kControl, kNotify, kControlReflect, kNotifyReflect };
   Kind kind;
   UINT first;            ///< command id or message number
   UINT last;             ///< last id of a range (== first for a single id)
@@ -136,6 +145,11 @@ struct MessageMapEntry {
   std::function<BOOL(CCmdTarget*, UINT)> commandEx;
   std::function<void(CCmdTarget*, CCmdUI*)> update;
   std::function<LRESULT(CCmdTarget*, WPARAM, LPARAM)> message;
+  /// The notification code of the control and notify kinds (its low 16 bits are compared, as MFC does).
+  UINT code = 0;
+  /// Handler of the control and notify kinds: (target, control id, notification header or null, result or
+  /// null). \return FALSE when an _EX handler lets the notification go on.
+  std::function<BOOL(CCmdTarget*, UINT, NMHDR*, LRESULT*)> notify;
 
   /// True when this entry handles message or command `id` of its kind.
   bool Matches(UINT id) const {
@@ -152,31 +166,31 @@ struct MessageMap {
 
 template <class T>
 MessageMapEntry CommandEntry(UINT first, UINT last, void (T::*pmf)()) {
-  MessageMapEntry e{MessageMapEntry::kCommand, first, last, nullptr, {}, {}, {}, {}};
+  MessageMapEntry e{MessageMapEntry::kCommand, first, last, nullptr, {}, {}, {}, {}, 0, {}};
   e.command = [pmf](CCmdTarget* p, UINT) { (static_cast<T*>(p)->*pmf)(); };
   return e;
 }
 template <class T>
 MessageMapEntry CommandEntry(UINT first, UINT last, void (T::*pmf)(UINT)) {
-  MessageMapEntry e{MessageMapEntry::kCommand, first, last, nullptr, {}, {}, {}, {}};
+  MessageMapEntry e{MessageMapEntry::kCommand, first, last, nullptr, {}, {}, {}, {}, 0, {}};
   e.command = [pmf](CCmdTarget* p, UINT id) { (static_cast<T*>(p)->*pmf)(id); };
   return e;
 }
 template <class T>
 MessageMapEntry CommandExEntry(UINT first, UINT last, BOOL (T::*pmf)(UINT)) {
-  MessageMapEntry e{MessageMapEntry::kCommandEx, first, last, nullptr, {}, {}, {}, {}};
+  MessageMapEntry e{MessageMapEntry::kCommandEx, first, last, nullptr, {}, {}, {}, {}, 0, {}};
   e.commandEx = [pmf](CCmdTarget* p, UINT id) { return (static_cast<T*>(p)->*pmf)(id); };
   return e;
 }
 template <class T>
 MessageMapEntry UpdateEntry(UINT first, UINT last, void (T::*pmf)(CCmdUI*)) {
-  MessageMapEntry e{MessageMapEntry::kUpdateCommandUI, first, last, nullptr, {}, {}, {}, {}};
+  MessageMapEntry e{MessageMapEntry::kUpdateCommandUI, first, last, nullptr, {}, {}, {}, {}, 0, {}};
   e.update = [pmf](CCmdTarget* p, CCmdUI* ui) { (static_cast<T*>(p)->*pmf)(ui); };
   return e;
 }
 template <class T, class R>
 MessageMapEntry MessageEntry(UINT message, const UINT* variable, R (T::*pmf)(WPARAM, LPARAM)) {
-  MessageMapEntry e{MessageMapEntry::kMessage, message, message, variable, {}, {}, {}, {}};
+  MessageMapEntry e{MessageMapEntry::kMessage, message, message, variable, {}, {}, {}, {}, 0, {}};
   e.message = [pmf](CCmdTarget* p, WPARAM wp, LPARAM lp) -> LRESULT {
     if constexpr (std::is_void_v<R>) {
       (static_cast<T*>(p)->*pmf)(wp, lp);
@@ -184,6 +198,75 @@ MessageMapEntry MessageEntry(UINT message, const UINT* variable, R (T::*pmf)(WPA
     } else {
       return static_cast<LRESULT>((static_cast<T*>(p)->*pmf)(wp, lp));
     }
+  };
+  return e;
+}
+
+// Control notifications (WM_COMMAND with a control handle) and WM_NOTIFY notifications.
+inline MessageMapEntry NotifyBase(MessageMapEntry::Kind kind, UINT code, UINT first, UINT last) {
+  MessageMapEntry e{kind, first, last, nullptr, {}, {}, {}, {}, 0, {}};
+  e.code = code & 0xFFFF;
+  return e;
+}
+template <class T>
+MessageMapEntry ControlEntry(MessageMapEntry::Kind kind, UINT code, UINT first, UINT last, void (T::*pmf)()) {
+  if (kind == MessageMapEntry::kControl && (code & 0xFFFF) == 0) return CommandEntry<T>(first, last, pmf);
+  MessageMapEntry e = NotifyBase(kind, code, first, last);
+  e.notify = [pmf](CCmdTarget* p, UINT, NMHDR*, LRESULT*) -> BOOL {
+    (static_cast<T*>(p)->*pmf)();
+    return TRUE;
+  };
+  return e;
+}
+template <class T>
+MessageMapEntry ControlEntry(MessageMapEntry::Kind kind, UINT code, UINT first, UINT last, void (T::*pmf)(UINT)) {
+  if (kind == MessageMapEntry::kControl && (code & 0xFFFF) == 0) return CommandEntry<T>(first, last, pmf);
+  MessageMapEntry e = NotifyBase(kind, code, first, last);
+  e.notify = [pmf](CCmdTarget* p, UINT id, NMHDR*, LRESULT*) -> BOOL {
+    (static_cast<T*>(p)->*pmf)(id);
+    return TRUE;
+  };
+  return e;
+}
+template <class T>
+MessageMapEntry ControlEntry(MessageMapEntry::Kind kind, UINT code, UINT first, UINT last, BOOL (T::*pmf)()) {
+  MessageMapEntry e = NotifyBase(kind, code, first, last);
+  e.notify = [pmf](CCmdTarget* p, UINT, NMHDR*, LRESULT*) -> BOOL { return (static_cast<T*>(p)->*pmf)(); };
+  return e;
+}
+template <class T>
+MessageMapEntry NotifyEntry(MessageMapEntry::Kind kind, UINT code, UINT first, UINT last,
+                            void (T::*pmf)(NMHDR*, LRESULT*)) {
+  MessageMapEntry e = NotifyBase(kind, code, first, last);
+  e.notify = [pmf](CCmdTarget* p, UINT, NMHDR* h, LRESULT* r) -> BOOL {
+    (static_cast<T*>(p)->*pmf)(h, r);
+    return TRUE;
+  };
+  return e;
+}
+template <class T>
+MessageMapEntry NotifyEntry(MessageMapEntry::Kind kind, UINT code, UINT first, UINT last,
+                            BOOL (T::*pmf)(NMHDR*, LRESULT*)) {
+  MessageMapEntry e = NotifyBase(kind, code, first, last);
+  e.notify = [pmf](CCmdTarget* p, UINT, NMHDR* h, LRESULT* r) -> BOOL { return (static_cast<T*>(p)->*pmf)(h, r); };
+  return e;
+}
+template <class T>
+MessageMapEntry NotifyEntry(MessageMapEntry::Kind kind, UINT code, UINT first, UINT last,
+                            void (T::*pmf)(UINT, NMHDR*, LRESULT*)) {
+  MessageMapEntry e = NotifyBase(kind, code, first, last);
+  e.notify = [pmf](CCmdTarget* p, UINT id, NMHDR* h, LRESULT* r) -> BOOL {
+    (static_cast<T*>(p)->*pmf)(id, h, r);
+    return TRUE;
+  };
+  return e;
+}
+template <class T>
+MessageMapEntry NotifyEntry(MessageMapEntry::Kind kind, UINT code, UINT first, UINT last,
+                            BOOL (T::*pmf)(UINT, NMHDR*, LRESULT*)) {
+  MessageMapEntry e = NotifyBase(kind, code, first, last);
+  e.notify = [pmf](CCmdTarget* p, UINT id, NMHDR* h, LRESULT* r) -> BOOL {
+    return (static_cast<T*>(p)->*pmf)(id, h, r);
   };
   return e;
 }
@@ -225,6 +308,64 @@ MessageMapEntry MessageEntry(UINT message, const UINT* variable, R (T::*pmf)(WPA
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) \
   ::platform::ui::MessageEntry(0u, &(nMessageVariable), &ThisClass::memberFxn),
 
+// Control notifications (WM_COMMAND from a control; handler void () or, for ranges, void (UINT id)).
+#define ON_CONTROL(wNotifyCode, id, memberFxn)                                                           \
+  ::platform::ui::ControlEntry<ThisClass>(::platform::ui::MessageMapEntry::kControl,                     \
+                                          static_cast<UINT>(wNotifyCode), static_cast<UINT>(id),         \
+                                          static_cast<UINT>(id), &ThisClass::memberFxn),
+#define ON_CONTROL_RANGE(wNotifyCode, idFirst, idLast, memberFxn)                                        \
+  ::platform::ui::ControlEntry<ThisClass>(::platform::ui::MessageMapEntry::kControl,                     \
+                                          static_cast<UINT>(wNotifyCode), static_cast<UINT>(idFirst),    \
+                                          static_cast<UINT>(idLast), &ThisClass::memberFxn),
+/// The control's own handling of a notification it sent (void (), or BOOL () for _EX: FALSE lets the parent
+/// handle it too).
+#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn)                                                      \
+  ::platform::ui::ControlEntry<ThisClass>(::platform::ui::MessageMapEntry::kControlReflect,             \
+                                          static_cast<UINT>(wNotifyCode), 0u, 0xFFFFu, &ThisClass::memberFxn),
+#define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn) ON_CONTROL_REFLECT(wNotifyCode, memberFxn)
+// WM_NOTIFY notifications: handler void (NMHDR*, LRESULT*); ranges void (UINT id, NMHDR*, LRESULT*); _EX
+// handlers return BOOL (FALSE lets the notification go on).
+#define ON_NOTIFY(wNotifyCode, id, memberFxn)                                                               \
+  ::platform::ui::NotifyEntry<ThisClass>(::platform::ui::MessageMapEntry::kNotify, static_cast<UINT>(wNotifyCode), \
+                                         static_cast<UINT>(id), static_cast<UINT>(id), &ThisClass::memberFxn),
+#define ON_NOTIFY_RANGE(wNotifyCode, idFirst, idLast, memberFxn)                                            \
+  ::platform::ui::NotifyEntry<ThisClass>(::platform::ui::MessageMapEntry::kNotify, static_cast<UINT>(wNotifyCode), \
+                                         static_cast<UINT>(idFirst), static_cast<UINT>(idLast), &ThisClass::memberFxn),
+#define ON_NOTIFY_EX(wNotifyCode, id, memberFxn) ON_NOTIFY_RANGE(wNotifyCode, id, id, memberFxn)
+#define ON_NOTIFY_EX_RANGE(wNotifyCode, idFirst, idLast, memberFxn) \
+  ON_NOTIFY_RANGE(wNotifyCode, idFirst, idLast, memberFxn)
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                                                    \
+  ::platform::ui::NotifyEntry<ThisClass>(::platform::ui::MessageMapEntry::kNotifyReflect,            \
+                                         static_cast<UINT>(wNotifyCode), 0u, 0xFFFFu, &ThisClass::memberFxn),
+#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn) ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)
+
+// The usual control notifications by name (codes in controls.h).
+#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
+#define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
+#define ON_BN_SETFOCUS(id, memberFxn) ON_CONTROL(BN_SETFOCUS, id, memberFxn)
+#define ON_BN_KILLFOCUS(id, memberFxn) ON_CONTROL(BN_KILLFOCUS, id, memberFxn)
+#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
+#define ON_EN_UPDATE(id, memberFxn) ON_CONTROL(EN_UPDATE, id, memberFxn)
+#define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL(EN_SETFOCUS, id, memberFxn)
+#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(EN_KILLFOCUS, id, memberFxn)
+#define ON_EN_MAXTEXT(id, memberFxn) ON_CONTROL(EN_MAXTEXT, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
+#define ON_CBN_DBLCLK(id, memberFxn) ON_CONTROL(CBN_DBLCLK, id, memberFxn)
+#define ON_CBN_SETFOCUS(id, memberFxn) ON_CONTROL(CBN_SETFOCUS, id, memberFxn)
+#define ON_CBN_KILLFOCUS(id, memberFxn) ON_CONTROL(CBN_KILLFOCUS, id, memberFxn)
+#define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(CBN_EDITCHANGE, id, memberFxn)
+#define ON_CBN_EDITUPDATE(id, memberFxn) ON_CONTROL(CBN_EDITUPDATE, id, memberFxn)
+#define ON_CBN_DROPDOWN(id, memberFxn) ON_CONTROL(CBN_DROPDOWN, id, memberFxn)
+#define ON_CBN_CLOSEUP(id, memberFxn) ON_CONTROL(CBN_CLOSEUP, id, memberFxn)
+#define ON_CBN_SELENDOK(id, memberFxn) ON_CONTROL(CBN_SELENDOK, id, memberFxn)
+#define ON_CBN_SELENDCANCEL(id, memberFxn) ON_CONTROL(CBN_SELENDCANCEL, id, memberFxn)
+#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
+#define ON_LBN_SETFOCUS(id, memberFxn) ON_CONTROL(LBN_SETFOCUS, id, memberFxn)
+#define ON_LBN_KILLFOCUS(id, memberFxn) ON_CONTROL(LBN_KILLFOCUS, id, memberFxn)
+#define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)
+#define ON_STN_DBLCLK(id, memberFxn) ON_CONTROL(STN_DBLCLK, id, memberFxn)
+
 // Standard window messages reach their virtual handlers without a map entry; these are accepted so that a
 // map lists what its class handles, as MFC maps do.
 #define ON_WM_CREATE()
@@ -257,6 +398,11 @@ MessageMapEntry MessageEntry(UINT message, const UINT* variable, R (T::*pmf)(WPA
 #define ON_WM_SHOWWINDOW()
 #define ON_WM_CAPTURECHANGED()
 #define ON_WM_INITMENUPOPUP()
+#define ON_WM_CTLCOLOR()
+#define ON_WM_HSCROLL()
+#define ON_WM_VSCROLL()
+#define ON_WM_GETMINMAXINFO()
+#define ON_WM_NCDESTROY()
 
 // --- Command targets ---------------------------------------------------------------------------------------------
 
@@ -264,6 +410,13 @@ MessageMapEntry MessageEntry(UINT message, const UINT* variable, R (T::*pmf)(WPA
 /// and runs nothing.
 struct AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget;
+};
+
+/// OnCmdMsg's pExtra for WM_NOTIFY notifications (nCode = MAKELONG(code, WM_NOTIFY), or WM_REFLECT_BASE +
+/// WM_NOTIFY when reflected): the notification and where its handler puts its answer.
+struct AFX_NOTIFY {
+  LRESULT* pResult;
+  NMHDR* pNMHDR;
 };
 
 /// The base of every object that receives commands: windows, documents, templates and the application.
@@ -297,6 +450,8 @@ class PLATFORM_UI_API CCmdTarget : public CObject {
 
   /// Runs the entry for command nID of this object's own map (no further routing).
   BOOL DispatchOwnCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+  /// Runs the entry for a control or WM_NOTIFY notification (nCode as OnCmdMsg gets it) of this object's map.
+  BOOL DispatchOwnNotification(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 };
 
 /// The state of one user-interface item (menu item, toolbar button, status pane) that an

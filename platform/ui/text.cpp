@@ -167,6 +167,11 @@ CString ResolveFontFace(const char* face, BYTE charSet, BYTE pitchAndFamily) {
   return CString(kSansFamily);
 }
 
+wxFont ToolkitFontOf(const LOGFONT& lf) {
+  if (wxTheApp == nullptr) return wxFont();
+  return EntryOf(lf).font;
+}
+
 }  // namespace platform::ui
 
 namespace platform::ui::detail {

@@ -15,6 +15,8 @@
 
 #include "platform/core/encoding.h"
 #include "platform/core/gbk.h"
+#include "platform/core/ui_provider.h"
+#include "platform/ui/control_peer.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/frame_wnd.h"
@@ -324,6 +326,11 @@ void HandleChar(const std::shared_ptr<WndLink>& link, wxKeyEvent& e) {
 void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool isSurface) {
   w->Bind(wxEVT_PAINT, [link](wxPaintEvent& e) {
     wxWindow* win = static_cast<wxWindow*>(e.GetEventObject());
+    CWnd* p0 = link->owner;
+    if (p0 != nullptr && p0->GetState()->nativePaint) {
+      e.Skip();  // a control: the toolkit paints it
+      return;
+    }
     wxPaintDC dc(win);
     CWnd* p = link->owner;
     if (p == nullptr) return;
@@ -690,6 +697,11 @@ std::vector<CWnd*> LiveWindows() {
   return windows;
 }
 
+HWND& LockoutNotifyWindow() {
+  static HWND window = nullptr;
+  return window;
+}
+
 void CollectTimers() {
   if (g_timerDepth == 0) g_stoppedTimers.clear();
 }
@@ -782,7 +794,14 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     return FALSE;
   }
   if (st->peer == nullptr) st->AttachPeer(peer);
+  auto* control = dynamic_cast<platform::ui::detail::ControlPeer*>(peer);
+  // A control's first text is no change: it notifies nothing.
+  if (control != nullptr) control->SetQuiet(true);
   if (cs.lpszName != nullptr && !IS_INTRESOURCE(cs.lpszName)) SetWindowText(cs.lpszName);
+  if (control != nullptr) {
+    control->SetQuiet(false);
+    control->Attached(this);
+  }
   if (st->classCursor != nullptr) peer->SetCursor(platform::ui::CursorOf(st->classCursor));
 
   std::shared_ptr<WndLink> link = st->link;
@@ -803,6 +822,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
 }
 
 wxWindow* CWnd::CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) {
+  // The system's control classes ("BUTTON", "EDIT", "SysListView32"...) make their own toolkit windows.
+  if (platform::ui::detail::IsControlClass(cs.lpszClass))
+    return platform::ui::detail::CreateControlPeer(this, cs, pParent);
   const wxPoint pos(cs.x == kUseDefault ? wxDefaultCoord : cs.x, cs.y == kUseDefault ? wxDefaultCoord : cs.y);
   const wxSize size(cs.cx == kUseDefault ? wxDefaultCoord : cs.cx, cs.cy == kUseDefault ? wxDefaultCoord : cs.cy);
   const long style = PeerStyle(cs, m_pState->classStyle);
@@ -917,6 +939,31 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
       OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(static_cast<DWORD>(lParam)),
                       HIWORD(static_cast<DWORD>(lParam)));
       break;
+    case WM_NOTIFY:
+      if (!OnNotify(wParam, lParam, &r)) return FALSE;
+      break;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      r = reinterpret_cast<LRESULT>(OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),
+                                               FromHandle(reinterpret_cast<HWND>(lParam)), message - WM_CTLCOLORMSGBOX));
+      break;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+      // The sender's CWnd stands for the scroll bar, as MFC's casts do.
+      CScrollBar* bar = reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam)));
+      const UINT code = LOWORD(static_cast<DWORD>(wParam));
+      const UINT pos = HIWORD(static_cast<DWORD>(wParam));
+      if (message == WM_HSCROLL)
+        OnHScroll(code, pos, bar);
+      else
+        OnVScroll(code, pos, bar);
+      break;
+    }
     default:
       return FALSE;
   }
@@ -925,6 +972,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A control window behaves as its class, whichever CWnd object owns it.
+  if (m_hWnd != nullptr)
+    if (auto* control = dynamic_cast<platform::ui::detail::ControlPeer*>(m_pState->peer)) {
+      LRESULT result = 0;
+      if (control->ControlProc(this, message, wParam, lParam, result)) return result;
+    }
   switch (message) {
     case WM_CLOSE:
       DestroyWindow();
@@ -958,10 +1011,40 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       CWnd* parent = GetParent();
       if (parent != nullptr && (GetStyle() & WS_CHILD) && parent->SendMessage(WM_SETCURSOR, wParam, lParam))
         return TRUE;
-      if (LOWORD(static_cast<DWORD>(lParam)) == HTCLIENT && m_pState->classCursor != nullptr)
+      // A window's class cursor serves its own client area only, not a child that asked it.
+      if (LOWORD(static_cast<DWORD>(lParam)) == HTCLIENT && m_pState->classCursor != nullptr &&
+          reinterpret_cast<HWND>(wParam) == m_hWnd)
         ::SetCursor(m_pState->classCursor);
       return FALSE;
     }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+      // The system's colours: window colours for edits and lists, the button face for the rest.
+      const HDC hdc = reinterpret_cast<HDC>(wParam);
+      const bool field = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+      ::SetTextColor(hdc, ::GetSysColor(COLOR_WINDOWTEXT));
+      ::SetBkColor(hdc, ::GetSysColor(field ? COLOR_WINDOW : COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(field ? COLOR_WINDOW : COLOR_BTNFACE));
+    }
+    case WM_SETFONT:
+      if (m_hWnd == nullptr) return 0;
+      m_pState->font = reinterpret_cast<HFONT>(wParam);
+      if (m_pState->font != nullptr) {
+        LOGFONT lf;
+        if (::GetObject(m_pState->font, sizeof lf, &lf) == static_cast<int>(sizeof lf)) {
+          const wxFont font = platform::ui::ToolkitFontOf(lf);
+          if (font.IsOk()) m_pState->peer->SetFont(font);
+        }
+      }
+      if (LOWORD(static_cast<DWORD>(lParam)) != 0) m_pState->peer->Refresh();
+      return 0;
+    case WM_GETFONT:
+      return m_hWnd ? reinterpret_cast<LRESULT>(m_pState->font) : 0;
     default:
       return 0;
   }
@@ -1008,8 +1091,50 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
     if (!state.m_bEnabled) return TRUE;
     nCode = CN_COMMAND;
+  } else {
+    // A control's notification: ignored while this window's UpdateData runs; the control may take it itself
+    // first.
+    if (m_hWnd != nullptr && platform::ui::detail::LockoutNotifyWindow() == m_hWnd) return TRUE;
+    LRESULT ignored = 0;
+    if (CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam)))
+      if (control->OnChildNotify(WM_COMMAND, wParam, lParam, &ignored)) return TRUE;
+    if (nID == 0) return FALSE;
   }
   return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header == nullptr) return FALSE;
+  if (m_hWnd != nullptr && platform::ui::detail::LockoutNotifyWindow() == m_hWnd) return TRUE;
+  if (CWnd* control = FromHandle(header->hwndFrom))
+    if (control != this && control->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult)) return TRUE;
+  AFX_NOTIFY notify{pResult, header};
+  return OnCmdMsg(static_cast<UINT>(header->idFrom), MAKELONG(static_cast<WORD>(header->code), WM_NOTIFY), &notify,
+                  nullptr);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return ReflectChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_COMMAND) {
+    const WORD code = HIWORD(static_cast<DWORD>(wParam));
+    if (DispatchOwnNotification(0, MAKELONG(code, WM_REFLECT_BASE + WM_COMMAND), nullptr, nullptr)) {
+      if (pResult != nullptr) *pResult = 1;
+      return TRUE;
+    }
+    return FALSE;
+  }
+  if (message == WM_NOTIFY) {
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header == nullptr) return FALSE;
+    AFX_NOTIFY notify{pResult, header};
+    return DispatchOwnNotification(0, MAKELONG(static_cast<WORD>(header->code), WM_REFLECT_BASE + WM_NOTIFY), &notify,
+                                   nullptr);
+  }
+  return FALSE;
 }
 
 // --- Default handlers -------------------------------------------------------------------------------------------
@@ -1043,6 +1168,9 @@ BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default());
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
 
 // --- Window state ------------------------------------------------------------------------------------------------
 
@@ -1446,6 +1574,76 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
   g_stoppedTimers.push_back(std::move(it->second));
   m_pState->timers.erase(it);
   return TRUE;
+}
+
+// --- Subclassing, message boxes, fonts ----------------------------------------------------------------------------
+
+BOOL CWnd::SubclassWindow(HWND hWnd) {
+  if (m_hWnd != nullptr) return FALSE;
+  CWnd* previous = FromHandlePermanent(hWnd);
+  if (previous == nullptr || previous == this) return FALSE;
+  // The window's record (toolkit window, bindings, timers, handle entries) changes hands whole: the toolkit's
+  // events reach the owner named in the record's link.
+  std::swap(m_pState, previous->m_pState);
+  m_pState->owner = this;
+  m_pState->link->owner = this;
+  previous->m_pState->owner = previous;
+  previous->m_pState->link->owner = previous;
+  m_hWnd = hWnd;
+  previous->m_hWnd = nullptr;
+  if (CWinApp* app = AfxGetApp())
+    if (app->m_pMainWnd == previous) app->m_pMainWnd = this;
+  return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+  if (pParent == nullptr) return FALSE;
+  CWnd* item = pParent->GetDlgItem(static_cast<int>(nID));
+  return item != nullptr && SubclassWindow(item->m_hWnd);
+}
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+  return platform::Ui().MessageBox(lpszText ? lpszText : "", lpszCaption ? lpszCaption : AfxGetAppName(), nType);
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? static_cast<HFONT>(*pFont) : nullptr), bRedraw);
+}
+
+CFont* CWnd::GetFont() const {
+  const HFONT font = reinterpret_cast<HFONT>(const_cast<CWnd*>(this)->SendMessage(WM_GETFONT));
+  return font ? CFont::FromHandle(font) : nullptr;
+}
+
+int MessageBox(HWND, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType) {
+  return platform::Ui().MessageBox(lpText ? lpText : "", lpCaption ? lpCaption : "错误", uType);
+}
+
+BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  return p ? p->EnableWindow(bEnable) : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hWnd) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  return p ? p->IsWindowEnabled() : FALSE;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  return p ? p->ShowWindow(nCmdShow) : FALSE;
+}
+
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
+  CWnd* p = CWnd::FromHandle(hDlg);
+  CWnd* item = p ? p->GetDlgItem(nIDDlgItem) : nullptr;
+  return item ? item->m_hWnd : nullptr;
+}
+
+HWND GetParent(HWND hWnd) {
+  CWnd* p = CWnd::FromHandle(hWnd);
+  CWnd* parent = p ? p->GetParent() : nullptr;
+  return parent ? parent->m_hWnd : nullptr;
 }
 
 // --- Window classes ---------------------------------------------------------------------------------------------------

@@ -24,7 +24,10 @@
 #include "platform/ui/ui_types.h"
 
 class wxWindow;
+class CFont;
+class CScrollBar;
 class CFrameWnd;
+class CDataExchange;
 class CMenu;
 class CRgn;
 class CDC;
@@ -107,9 +110,19 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   LRESULT Default();
   /// The message being handled (its number and parameters; hwnd is null), or null outside any handler.
   static const MSG* GetCurrentMessage();
-  /// WM_COMMAND: routes command LOWORD(wParam) through OnCmdMsg (CN_COMMAND) unless its update handler
-  /// disables it. \return TRUE when some target handled it.
+  /// WM_COMMAND: a menu item, button of a bar or accelerator (lParam 0) is routed through OnCmdMsg
+  /// (CN_COMMAND) unless its update handler disables it; a control's notification (lParam its handle) is first
+  /// handed back to the control (OnChildNotify), then routed with the notification code (ON_CONTROL).
+  /// \return TRUE when some target handled it.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  /// WM_NOTIFY (lParam an NMHDR*): handed back to the sending control first, then routed as
+  /// MAKELONG(code, WM_NOTIFY) to ON_NOTIFY entries. \return TRUE when handled (the answer in *pResult).
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  /// Called on the control that sent a notification (WM_COMMAND, WM_NOTIFY) to its parent before the parent
+  /// handles it; the base runs the control's reflect entries. \return TRUE when the control took it.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  /// Runs the reflect entries (ON_NOTIFY_REFLECT, ON_CONTROL_REFLECT) for a notification.
+  BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
   // --- Window state ------------------------------------------------------------------------------------------
   BOOL ShowWindow(int nCmdShow);
@@ -156,6 +169,40 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   void SetOwner(CWnd* pOwnerWnd);
   /// The direct child with control id nID, or null.
   CWnd* GetDlgItem(int nID) const;
+  /// Texts and numbers of child controls (GBK). GetDlgItemInt reads an optionally signed decimal integer
+  /// with blanks around it; *lpTrans (when given) tells whether the text was one. Missing controls give
+  /// empty texts and 0.
+  void SetDlgItemText(int nID, LPCTSTR lpszString);
+  int GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const;
+  int GetDlgItemText(int nID, CString& rString) const;
+  void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+  UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+  /// Check state of a check box or radio button (BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE).
+  void CheckDlgButton(int nIDButton, UINT nCheck);
+  UINT IsDlgButtonChecked(int nIDButton) const;
+  /// Checks nIDCheckButton and clears the other buttons nIDFirstButton..nIDLastButton.
+  void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+  /// The first checked button of nIDFirstButton..nIDLastButton, or 0.
+  int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
+  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  /// Enables the child buttons by the update handlers of pTarget's command route (a dialog bar's controls);
+  /// with bDisableIfNoHndler a button is enabled exactly when this window or the route handles its command.
+  void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+  /// Makes this object the CWnd of an existing window (a control made from a dialog template): from now on
+  /// the window's messages reach this object. \return FALSE when this object has a window already or hWnd
+  /// names no window.
+  BOOL SubclassWindow(HWND hWnd);
+  /// SubclassWindow of pParent's child nID.
+  BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+  /// A message box through the UI provider; a null caption takes the application name.
+  int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
+  /// Dialog data exchange: loads the members named by DoDataExchange into the controls (FALSE) or saves
+  /// and checks them (TRUE; data_exchange.h). \return FALSE when a check failed: its message was shown and
+  /// the failing control has the focus.
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  /// The window's text font (controls and dialogs; WM_SETFONT/WM_GETFONT). The font must outlive its use.
+  void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+  CFont* GetFont() const;
   /// The first descendant (depth first) with control id nID, or null.
   CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
   BOOL IsChild(const CWnd* pWnd) const;
@@ -241,6 +288,16 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   /// WM_CONTEXTMENU: point in screen coordinates ((-1, -1) from the keyboard).
   virtual void OnContextMenu(CWnd* pWnd, CPoint pos);
   virtual void OnCaptureChanged(CWnd* pWnd);
+  /// WM_CTLCOLORxxx: a child control (pWnd) asks for its colours; nCtlColor is CTLCOLOR_STATIC, _EDIT, _BTN,
+  /// _LISTBOX, _DLG or _SCROLLBAR. A handler sets the text colour (and background mode and colour) on pDC and
+  /// returns the background brush; the base gives the system's colours.
+  virtual HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  /// The exchanges of UpdateData (DDX_xxx and DDV_xxx calls); the base exchanges nothing.
+  virtual void DoDataExchange(CDataExchange* pDX);
+  /// WM_HSCROLL / WM_VSCROLL from a slider (trackbar), up-down control or scroll bar child (pScrollBar, its
+  /// CWnd) or from the window's own scroll bar (null): nSBCode SB_xxx / TB_xxx, nPos the position where given.
+  virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
   /// Makes the peer for a window being created: a child window for WS_CHILD, else a top-level frame.
   /// Classes with a toolkit window of their own (frames, bars, dialogs, controls) override it; the peer is
@@ -267,6 +324,13 @@ PLATFORM_UI_API LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = 
 // --- Win32 window functions ---------------------------------------------------------------------------------
 
 PLATFORM_UI_API BOOL IsWindow(HWND hWnd);
+/// A message box through the UI provider (a null caption: "错误", as Win32 titles it).
+PLATFORM_UI_API int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);
+PLATFORM_UI_API BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+PLATFORM_UI_API BOOL IsWindowEnabled(HWND hWnd);
+PLATFORM_UI_API BOOL ShowWindow(HWND hWnd, int nCmdShow);
+PLATFORM_UI_API HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+PLATFORM_UI_API HWND GetParent(HWND hWnd);
 PLATFORM_UI_API LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 PLATFORM_UI_API BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 /// A message number unique in the process for the name (from 0xC000 up; the same name gives the same number).

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "platform/core/cstring.h"
+#include "platform/ui/gdi.h"
 #include "platform/ui/platform_ui_export.h"
 #include "platform/ui/wnd.h"
 
 class wxDC;
+class wxFont;
 class wxGLCanvas;
 class wxMenu;
 class wxMenuBar;
@@ -51,6 +53,8 @@ PLATFORM_UI_API wxDC* CurrentPaintDC(const CWnd* pWnd);
 PLATFORM_UI_API const wxCursor& CursorOf(HCURSOR hCursor);
 /// The picture of an icon (or cursor made from a picture); an invalid bitmap when it has none.
 PLATFORM_UI_API const wxBitmap& IconBitmapOf(HICON hIcon);
+/// The toolkit font that draws a GDI font record (the face mapped as for text drawing, text.cpp).
+PLATFORM_UI_API wxFont ToolkitFontOf(const LOGFONT& lf);
 
 }  // namespace platform::ui
 
@@ -112,6 +116,8 @@ struct PLATFORM_UI_API WndState {
   int lastSizeCx = -1;
   int lastSizeCy = -1;
   bool frameLayout = false;  ///< a frame lays out its own children: the toolkit's size handling is skipped
+  bool nativePaint = false;  ///< the toolkit paints the window (a control): WM_PAINT is not sent
+  HFONT font = nullptr;      ///< the font set with WM_SETFONT, or null
   /// Called when a child window of this one is destroyed (frames drop it from their layout).
   void (*childDetached)(CWnd* parent, wxWindow* child) = nullptr;
   /// Called just before the window lets go of its toolkit window (frames release their docking manager).
@@ -178,6 +184,8 @@ PLATFORM_UI_API void MarkErase(CWnd* pWnd);
 /// The default WM_ERASEBKGND: fills the area being painted with the window class's brush.
 /// \return FALSE when the class has no brush.
 PLATFORM_UI_API BOOL EraseBackground(CWnd* pWnd, HDC hdc);
+/// The window whose control notifications are ignored while its UpdateData runs (null: none).
+PLATFORM_UI_API HWND& LockoutNotifyWindow();
 /// Destroys a toolkit window safely: top-level windows through the toolkit's deferred destruction, child
 /// windows hidden at once and deleted when the loop is next idle.
 PLATFORM_UI_API void DestroyPeerLater(wxWindow* w);

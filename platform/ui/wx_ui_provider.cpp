@@ -12,6 +12,7 @@
 #include <wx/statusbr.h>
 
 #include "platform/core/encoding.h"
+#include "platform/core/file_filter.h"
 #include "platform/core/profile.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wx_bridge.h"
@@ -31,10 +32,18 @@ wxString CaptionOr(const char* caption) {
   return ToWx(platform::AppProfile().GetAppName());
 }
 
-/// MFC's filter "text|pattern|...||" in the toolkit's form "text|pattern|...".
+/// The system's filter "text|pattern|...||" in the toolkit's form "text|pattern;pattern|...".
 wxString WildcardOf(const char* filter) {
-  wxString w = ToWx(filter ? filter : "");
-  while (w.EndsWith("|")) w.RemoveLast();
+  wxString w;
+  for (const platform::FileFilterEntry& e : platform::ParseFileFilter(filter)) {
+    if (!w.empty()) w += "|";
+    w += ToWx(e.description);
+    w += "|";
+    for (size_t i = 0; i < e.patterns.size(); ++i) {
+      if (i > 0) w += ";";
+      w += ToWx(e.patterns[i]);
+    }
+  }
   return w.empty() ? wxString("*") : w;
 }
 
@@ -108,19 +117,37 @@ class WxUiProvider : public platform::IUiProvider {
 
   bool FileDialog(bool open, const char* filter, const char* defExt, const char* initialPath,
                   CString& chosen) override {
+    platform::FileDialogRequest request;
+    request.open = open;
+    request.filter = filter;
+    request.defExt = defExt;
+    request.initialPath = initialPath;
+    request.overwritePrompt = !open;
+    int index = 1;
+    return FileDialogEx(request, chosen, index);
+  }
+
+  bool FileDialogEx(const platform::FileDialogRequest& request, CString& chosen, int& filterIndex) override {
     wxString dir, name;
-    if (initialPath != nullptr && *initialPath != '\0') {
-      const wxFileName initial(wxString::FromUTF8(platform::PathToNative(initialPath)));
+    if (request.initialPath != nullptr && *request.initialPath != '\0') {
+      const wxFileName initial(wxString::FromUTF8(platform::PathToNative(request.initialPath)));
       dir = initial.GetPath();
       name = initial.GetFullName();
     }
-    const long style = open ? wxFD_OPEN : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    wxFileDialog dialog(DialogParent(), wxString(), dir, name, WildcardOf(filter), style);
+    long style = request.open ? wxFD_OPEN : wxFD_SAVE;
+    if (!request.open && request.overwritePrompt) style |= wxFD_OVERWRITE_PROMPT;
+    if (request.open && request.mustExist) style |= wxFD_FILE_MUST_EXIST;
+    const wxString title = request.title ? ToWx(request.title) : wxString(wxFileSelectorPromptStr);
+    wxFileDialog dialog(DialogParent(), title, dir, name, WildcardOf(request.filter), style);
+    const std::vector<platform::FileFilterEntry> entries = platform::ParseFileFilter(request.filter);
+    if (request.filterIndex >= 1 && request.filterIndex <= static_cast<int>(entries.size()))
+      dialog.SetFilterIndex(request.filterIndex - 1);
     if (dialog.ShowModal() != wxID_OK) return false;
-    wxFileName path(dialog.GetPath());
-    // The toolkit does not add the default extension to a name typed without one.
-    if (defExt != nullptr && *defExt != '\0' && !path.HasExt()) path.SetExt(ToWx(defExt));
-    chosen = platform::PathFromNative(path.GetFullPath().utf8_str());
+    filterIndex = dialog.GetFilterIndex() + 1;
+    // The toolkit does not add an extension to a name typed without one: the chosen type's, or the default.
+    const CString path = platform::PathFromNative(dialog.GetPath().utf8_str());
+    chosen = request.open ? path
+                          : platform::AddDefaultExtension(path, platform::ChooseSaveExtension(entries, filterIndex, request.defExt));
     return true;
   }
 
@@ -129,6 +156,11 @@ class WxUiProvider : public platform::IUiProvider {
     if (dialog.ShowModal() != wxID_OK) return false;
     chosen = platform::PathFromNative(dialog.GetPath().utf8_str());
     return true;
+  }
+
+  int RunDialog(platform::IModalDialog& dialog) override {
+    if (!dialog.IsEnded()) dialog.RunModalLoop();
+    return IUiProvider::RunDialog(dialog);
   }
 
   bool ChooseColor(COLORREF& colour) override {
