@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "scenecore/meshing/tri_mesher.h"
 
@@ -145,15 +146,41 @@ inline bool TriIsDead(void** tri) { return tri[1] == nullptr; }
 /// A shell edge given back to its pool: both end points null.
 inline bool ShellIsDead(void** sh) { return sh[2] == nullptr; }
 
+namespace trirec {
+/// Whether point a comes before point b in x, then y.
+inline bool LexBefore(const double* a, const double* b) {
+  return a[0] < b[0] || (a[0] == b[0] && a[1] < b[1]);
+}
+}  // namespace trirec
+
 // The predicates as the algorithms call them: the plain determinant inline, the exact path out of line.
 inline double CTriMesher::Ccw(const double* pa, const double* pb, const double* pc) {
+  // The points are taken in one fixed order (by x, then y) and the sign follows the permutation, so that
+  // every ordering of the same three points gets the same rounded value up to its sign: tests of one
+  // triple from different corners (hull merging, segment walks) can never disagree.
+  bool odd = false;
+  if (trirec::LexBefore(pb, pa)) {
+    std::swap(pa, pb);
+    odd = !odd;
+  }
+  if (trirec::LexBefore(pc, pb)) {
+    std::swap(pb, pc);
+    odd = !odd;
+    if (trirec::LexBefore(pb, pa)) {
+      std::swap(pa, pb);
+      odd = !odd;
+    }
+  }
   const double detleft = (pa[0] - pc[0]) * (pb[1] - pc[1]);
   const double detright = (pa[1] - pc[1]) * (pb[0] - pc[0]);
+  double det;
   if (m_noexact) {
     m_counterclockcount++;
-    return detleft - detright;
+    det = detleft - detright;
+  } else {
+    det = CounterClockwiseExact(pa, pb, pc, detleft, detright);
   }
-  return CounterClockwiseExact(pa, pb, pc, detleft, detright);
+  return odd ? -det : det;
 }
 
 inline double CTriMesher::InCirc(const double* pa, const double* pb, const double* pc, const double* pd) {

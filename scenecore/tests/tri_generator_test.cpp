@@ -335,6 +335,35 @@ TEST_F(TriGeneratorTest, ClockwiseOutlineMeshesLikeCounterClockwise) {
   EXPECT_NEAR(TotalArea(a), 6 * 2 + 6 * 2 / 2.0, 1e-9);
 }
 
+// A 16-gon at radius 100 with its sides halved at their midpoints: runs of three points collinear up to
+// rounding mesh, as the same points rounded to six decimals do.
+TEST_F(TriGeneratorTest, OutlineWithNearlyCollinearRunsMeshes) {
+  const double pi = 3.14159265358979323846;
+  std::vector<std::pair<double, double>> pts;
+  for (int k = 0; k < 16; ++k) {
+    const double x0 = 100.0 * std::cos(2.0 * pi * k / 16), y0 = 100.0 * std::sin(2.0 * pi * k / 16);
+    const double x1 = 100.0 * std::cos(2.0 * pi * (k + 1) / 16), y1 = 100.0 * std::sin(2.0 * pi * (k + 1) / 16);
+    pts.push_back({x0, y0});
+    pts.push_back({0.5 * (x0 + x1), 0.5 * (y0 + y1)});
+  }
+  std::vector<int> ring;
+  for (int i = 0; i < static_cast<int>(pts.size()); ++i) ring.push_back(i);
+  CTriGenerator g;
+  AddPoints(g, pts);
+  AddRing(g, Ring(ring, CRegion::kOutline));
+  g.m_nArea = 0;
+  ASSERT_EQ(g.Generator(), 1);
+  const Mesh m = ReadMesh(g);
+  double polygon = 0.0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const auto& a = pts[i];
+    const auto& b = pts[(i + 1) % pts.size()];
+    polygon += 0.5 * (a.first * b.second - b.first * a.second);
+  }
+  EXPECT_NEAR(TotalArea(m), polygon, 1e-6);
+  for (const CTriTri& t : m.tris) EXPECT_GT(Area(m, t), 0.0);
+}
+
 TEST_F(TriGeneratorTest, CrossingOutlineIsReportedWithPointNumbersFromOne) {
   CTriGenerator g;
   FillSquare(g);

@@ -913,3 +913,36 @@ TEST_F(TriangulatorPslg, VerboseTraces) {
 }
 
 }  // namespace
+
+// A 16-gon at radius 100 with every side halved at its midpoint: runs of three points that are collinear
+// up to rounding. The halves of each side must not be judged one way when the hulls of the construction's
+// halves are joined and the other way when the join is zipped up (that left a gap beside a side, and the
+// segment along it walked off the mesh). Every side is kept as its two halves, plain, with the checks and
+// refined. The corners and the midpoints are cocircular up to rounding, so the rounded in-circle tests of
+// the run and the exact ones of the check may differ on them: the Delaunay verdict is asked only of the
+// refined mesh.
+TEST_F(TriangulatorPslg, NearlyCollinearOutlineRuns) {
+  Pslg g;
+  const int sides = 16;
+  for (int k = 0; k < sides; k++) {
+    const double a0 = 2.0 * kPi * k / sides, a1 = 2.0 * kPi * (k + 1) / sides;
+    const double x0 = 100.0 * std::cos(a0), y0 = 100.0 * std::sin(a0);
+    const double x1 = 100.0 * std::cos(a1), y1 = 100.0 * std::sin(a1);
+    g.xy.insert(g.xy.end(), {x0, y0, 0.5 * (x0 + x1), 0.5 * (y0 + y1)});
+  }
+  std::vector<int> ring;
+  for (int i = 0; i < g.PointCount(); i++) ring.push_back(i);
+  g.AddRing(ring);
+  for (const char* switches : {"pz", "pzC", "pzCY", "pzCq30"}) {
+    SCOPED_TRACE(switches);
+    m_ui.ClearRecords();
+    CTriMesher m;
+    Load(m, g, switches);
+    ASSERT_EQ(m.Run(), 1);
+    ExpectSegmentsCovered(m.m_result, g);
+    EXPECT_FALSE(ShownContaining("Internal error"));
+    if (std::strchr(switches, 'C') == nullptr) continue;
+    EXPECT_TRUE(Shown(kConsistent));
+    if (std::strchr(switches, 'q') != nullptr) ExpectChecksPass();
+  }
+}
