@@ -1,2 +1,5 @@
 # Polyhedral booleans of closed triangle solids: records, the solid, face splitting and the operations.
 stratomill_add_test(scenecore solid_boolean SOURCES ${CMAKE_CURRENT_LIST_DIR}/solid_boolean_test.cpp)
+stratomill_add_test(scenecore sb_records SOURCES ${CMAKE_CURRENT_LIST_DIR}/sb_records_test.cpp)
+stratomill_add_test(scenecore sb_object3d SOURCES ${CMAKE_CURRENT_LIST_DIR}/sb_object3d_test.cpp)
+stratomill_add_test(scenecore sb_face_split SOURCES ${CMAKE_CURRENT_LIST_DIR}/sb_face_split_test.cpp)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <functional>
 #include <string>
 
@@ -96,6 +98,224 @@ TEST(SolidBoolean, PairTable) {
     // A second boolean on fresh copies gives the same result.
     EXPECT_TRUE(RunOp(c, &CKvSolidBoolean::Union_A_And_B).snap == uni.snap);
   }
+}
+
+// Faces of the result lying wholly in the plane x = c.
+int FacesInPlaneX(const CKVSBObject3D& s, double c) {
+  int n = 0;
+  for (const CKVSBFace* f : s.faces)
+    n += std::fabs(f->v1->x - c) < 1e-9 && std::fabs(f->v2->x - c) < 1e-9 && std::fabs(f->v3->x - c) < 1e-9;
+  return n;
+}
+
+TEST(SolidBoolean, FarApartSolids) {
+  auto a = Box(0, 0, 0, 1, 1, 1);
+  auto b = Box(5, 0, 0, 6, 2, 1);
+  CKvSolidBoolean boolean(a.get(), b.get());
+  EXPECT_EQ(boolean.IsCutComplete(), 1);
+  EXPECT_EQ(boolean.GetResult(), nullptr);
+  EXPECT_EQ(a->faces.size(), 12u);  // nothing was cut
+  for (const CKVSBFace* f : a->faces) EXPECT_EQ(f->status, KVSBF_OUTSIDE);
+  EXPECT_EQ(boolean.Union_A_And_B(), 1);
+  EXPECT_EQ(boolean.GetResult()->faces.size(), 24u);
+  EXPECT_EQ(boolean.Intersect_A_And_B(), 1);  // empty, and an empty solid is closed
+  EXPECT_EQ(boolean.GetResult()->IsValid(), 0);
+  EXPECT_EQ(boolean.Diference_A_And_B(), 1);
+  EXPECT_DOUBLE_EQ(Volume(*boolean.GetResult()), 1.0);
+  EXPECT_EQ(boolean.Diference_B_And_A(), 1);
+  EXPECT_NEAR(Volume(*boolean.GetResult()), 2.0, 1e-12);
+}
+
+TEST(SolidBoolean, EqualCubes) {
+  auto a = Box(0, 0, 0, 1, 1, 1);
+  auto b = Box(0, 0, 0, 1, 1, 1);
+  CKvSolidBoolean boolean(a.get(), b.get());
+  for (const CKVSBFace* f : a->faces) EXPECT_EQ(f->status, KVSBF_COPLANAR_SAME);
+  for (const CKVSBFace* f : b->faces) EXPECT_EQ(f->status, KVSBF_COPLANAR_SAME);
+  EXPECT_EQ(boolean.Union_A_And_B(), 1);
+  EXPECT_TRUE(Snap(*boolean.GetResult()).corners == Snap(*a).corners);  // A's faces
+  EXPECT_EQ(boolean.Intersect_A_And_B(), 1);
+  EXPECT_EQ(boolean.GetResult()->faces.size(), 12u);
+  EXPECT_EQ(boolean.Diference_A_And_B(), 1);
+  EXPECT_EQ(boolean.GetResult()->IsValid(), 0);
+  EXPECT_EQ(boolean.Diference_B_And_A(), 1);
+  EXPECT_EQ(boolean.GetResult()->IsValid(), 0);
+}
+
+TEST(SolidBoolean, CubesTouchingAlongAFace) {
+  auto a = Box(0, 0, 0, 1, 1, 1);
+  auto b = Box(1, 0, 0, 2, 1, 1);
+  CKvSolidBoolean boolean(a.get(), b.get());
+  for (const auto* s : {a.get(), b.get()}) {
+    for (const CKVSBFace* f : s->faces) {
+      const bool onWall = f->v1->x == 1.0 && f->v2->x == 1.0 && f->v3->x == 1.0;
+      EXPECT_EQ(f->status, onWall ? KVSBF_COPLANAR_OPPOSITE : KVSBF_OUTSIDE);
+    }
+  }
+  EXPECT_EQ(boolean.Union_A_And_B(), 1);
+  EXPECT_EQ(FacesInPlaneX(*boolean.GetResult(), 1.0), 0);  // no wall left between them
+  EXPECT_DOUBLE_EQ(Volume(*boolean.GetResult()), 2.0);
+  EXPECT_EQ(boolean.Intersect_A_And_B(), 1);
+  EXPECT_EQ(boolean.GetResult()->IsValid(), 0);
+}
+
+TEST(SolidBoolean, CavityFacesPointIntoTheCavity) {
+  auto a = Box(0, 0, 0, 4, 4, 4);
+  auto b = Box(1, 1, 1, 2, 2, 2);
+  for (CKVSBVertex* v : a->vertices) v->value = 5.0;  // values of the inputs do not reach results
+  CKvSolidBoolean boolean(a.get(), b.get());
+  EXPECT_EQ(boolean.Diference_A_And_B(), 1);
+  const CKVSBObject3D& r = *boolean.GetResult();
+  EXPECT_EQ(r.faces.size(), 24u);
+  EXPECT_DOUBLE_EQ(Volume(r), 63.0);
+  int cavity = 0;
+  for (const CKVSBFace* f : r.faces) {
+    const double cx = (f->v1->x + f->v2->x + f->v3->x) / 3, cy = (f->v1->y + f->v2->y + f->v3->y) / 3,
+                 cz = (f->v1->z + f->v2->z + f->v3->z) / 3;
+    if (cx < 1 - 1e-9 || cx > 2 + 1e-9 || cy < 1 - 1e-9 || cy > 2 + 1e-9 || cz < 1 - 1e-9 || cz > 2 + 1e-9) continue;
+    ++cavity;
+    const OldType::CGeoVector toCentre(1.5 - cx, 1.5 - cy, 1.5 - cz);
+    EXPECT_GT(f->normal * toCentre, 0.0);
+  }
+  EXPECT_EQ(cavity, 12);
+  for (const CKVSBVertex* v : r.vertices) EXPECT_EQ(v->value, 0.0);
+  EXPECT_EQ(boolean.Diference_B_And_A(), 1);
+  EXPECT_EQ(boolean.GetResult()->IsValid(), 0);
+}
+
+TEST(SolidBoolean, NullSolidAnswersZero) {
+  auto a = Box(0, 0, 0, 1, 1, 1);
+  CKvSolidBoolean boolean(a.get(), nullptr);
+  EXPECT_EQ(boolean.IsCutComplete(), 0);
+  EXPECT_EQ(boolean.Union_A_And_B(), 0);
+  ASSERT_NE(boolean.GetResult(), nullptr);
+  EXPECT_EQ(boolean.GetResult()->IsValid(), 0);
+  EXPECT_EQ(boolean.Diference_B_And_A(), 0);
+  EXPECT_EQ(a->faces.size(), 12u);
+}
+
+TEST(SolidBoolean, GrowthLimitMakesEveryOperationAnswerZero) {
+  // 300 upright triangles through the top of a box cut its 12 faces into more than 1200.
+  auto a = Box(0, 0, 0, 10, 10, 10);
+  std::vector<sbtest::Tri> comb;
+  for (int k = 0; k < 300; ++k) {
+    const double x = 0.5 + 0.03 * k;
+    comb.push_back({CGeoVertex(x, 2.0, 9.5), CGeoVertex(x, 8.0, 9.5), CGeoVertex(x, 5.0, 10.5)});
+  }
+  auto b = sbtest::MakeSolid(comb);
+  CKvSolidBoolean boolean(a.get(), b.get());
+  EXPECT_EQ(boolean.IsCutComplete(), 0);
+  EXPECT_GT(a->faces.size(), 1200u);
+  EXPECT_EQ(boolean.Union_A_And_B(), 0);
+  EXPECT_EQ(boolean.Intersect_A_And_B(), 0);
+  EXPECT_EQ(boolean.Diference_A_And_B(), 0);
+  EXPECT_EQ(boolean.Diference_B_And_A(), 0);
+}
+
+// Draws that are always 0: a perturbed ray keeps its direction, so a ray lying in a face's plane stays
+// there, and every retry direction is the normal again.
+class ZeroDraws : public CKvRandomSource {
+ public:
+  int Next() override {
+    ++draws;
+    return 0;
+  }
+  int draws = 0;
+};
+
+TEST(SolidBoolean, FaceNoRayDecidesTakesItsNeighboursStatus) {
+  // f0 has the neighbours f1 (across edge a-b), f2 (b-c) and f3 (c-a), all facing up at z = 1. The other
+  // solid holds a box and a wall standing in the plane x = 2/3 right above f0's centroid, so f0's ray runs
+  // in the wall's plane. Every vertex is put on the cut, so each face needs a ray of its own.
+  const CGeoVertex a(0.0, 0.0, 1.0), b(2.0, 0.0, 1.0), c(0.0, 2.0, 1.0);
+  const CGeoVertex d(1.0, -1.0, 1.0), e(2.0, 2.0, 1.0), g(-1.0, 1.0, 1.0);
+  const double wall = 2.0 / 3.0;
+  struct Row {
+    const char* name;
+    bool neighbours;
+    double boxMaxX;  // f1's centroid lies at x = 1, f2's at 4/3, f3's at -1/3
+    int f0Status;
+  } rows[] = {
+      {"two of three neighbours inside", true, 1.2, KVSBF_INSIDE},
+      {"two of three neighbours outside", true, 0.9, KVSBF_OUTSIDE},
+      {"no neighbour: outside", false, 1.2, KVSBF_OUTSIDE},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<sbtest::Tri> faces = {{a, b, c}};
+    if (r.neighbours) faces.insert(faces.end(), {{b, a, d}, {c, b, e}, {a, c, g}});
+    auto solid = sbtest::MakeSolid(faces);
+    for (CKVSBVertex* v : solid->vertices) v->SetState(KVSBV_BOUNDARY);
+    std::vector<sbtest::Tri> other = sbtest::BoxTris(-5, -5, -5, r.boxMaxX, 5, 5);
+    other.push_back({CGeoVertex(wall, 0.0, 2.0), CGeoVertex(wall, 2.0, 2.0), CGeoVertex(wall, 1.0, 3.0)});
+    auto b2 = sbtest::MakeSolid(other);
+
+    ZeroDraws zero;
+    EXPECT_EQ(solid->Classifyfaces(*b2, &zero), 1);
+    EXPECT_GT(zero.draws, 0);
+    EXPECT_EQ(solid->faces[0]->status, r.f0Status);
+    if (r.neighbours) {
+      EXPECT_EQ(solid->faces[1]->status, r.boxMaxX > 1.0 ? KVSBF_INSIDE : KVSBF_OUTSIDE);
+      EXPECT_EQ(solid->faces[2]->status, KVSBF_OUTSIDE);
+      EXPECT_EQ(solid->faces[3]->status, KVSBF_INSIDE);
+    }
+    // No vertex was marked "unknown" by a spread, and the cut vertices kept their state.
+    for (const CKVSBVertex* v : solid->vertices) EXPECT_EQ(v->state, KVSBV_BOUNDARY);
+
+    // With real draws the perturbed ray leaves the wall's plane and decides f0 itself: it lies in the box.
+    CKvRandomSource draws(7);
+    EXPECT_EQ(solid->Classifyfaces(*b2, &draws), 0);
+    EXPECT_EQ(solid->faces[0]->status, KVSBF_INSIDE);
+  }
+}
+
+// Runs `job` on a thread whose stack is `bytes` long.
+void RunOnStack(std::size_t bytes, std::function<void()> job) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, bytes);
+  pthread_t thread;
+  const auto entry = [](void* p) -> void* {
+    (*static_cast<std::function<void()>*>(p))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, entry, &job), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+TEST(SolidBoolean, HundredThousandFacesOnASmallStack) {
+  // A 100 m box whose sides are 92 x 92 grids (101,568 faces) minus a box over one of its corners.
+  // Classification spreads one ray's answer over some 50,000 vertices; on a 256 KB stack a recursive
+  // spread would overflow.
+  RunOnStack(256 * 1024, [] {
+    const int n = 92;
+    std::vector<sbtest::Tri> tris;
+    const auto side = [&](auto point) {
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+          const CGeoVertex p = point(i, j), q = point(i + 1, j), r = point(i + 1, j + 1), s = point(i, j + 1);
+          tris.push_back({p, q, r});
+          tris.push_back({p, r, s});
+        }
+    };
+    const double h = 100.0 / n;
+    side([&](int i, int j) { return CGeoVertex(j * h, i * h, 0.0); });        // bottom, facing down
+    side([&](int i, int j) { return CGeoVertex(i * h, j * h, 100.0); });      // top
+    side([&](int i, int j) { return CGeoVertex(i * h, 0.0, j * h); });        // y = 0
+    side([&](int i, int j) { return CGeoVertex(j * h, 100.0, i * h); });      // y = 100
+    side([&](int i, int j) { return CGeoVertex(0.0, j * h, i * h); });        // x = 0
+    side([&](int i, int j) { return CGeoVertex(100.0, i * h, j * h); });      // x = 100
+    auto big = sbtest::MakeSolid(tris);
+    ASSERT_EQ(big->faces.size(), 101568u);
+    ASSERT_EQ(big->IsClosed(), 1);
+    ASSERT_NEAR(Volume(*big), 1e6, 1e-6);
+    auto corner = Box(80.03, 80.07, 80.11, 130, 130, 130);
+    CKvSolidBoolean boolean(big.get(), corner.get());
+    EXPECT_EQ(boolean.Diference_A_And_B(), 1);
+    const double cut = 19.97 * 19.93 * 19.89;
+    EXPECT_NEAR(Volume(*boolean.GetResult()), 1e6 - cut, 1e-9 * 1e6);
+  });
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// Cutting a face by the faces of another solid: one case per kind of cut, the pieces tiling the face
+// with its orientation, and the growth limit.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "scenecore/components/sb_object3d.h"
+#include "scenecore/tests/sb_fixtures.h"
+
+namespace {
+
+using sbtest::MakeSolid;
+using sbtest::Tri;
+
+CGeoVertex P(double x, double y, double z) { return CGeoVertex(x, y, z); }
+
+// The face cut in every case: the right triangle (0,0,0), (10,0,0), (0,10,0) facing up, area 50.
+std::unique_ptr<CKVSBObject3D> Floor() { return MakeSolid({{P(0, 0, 0), P(10, 0, 0), P(0, 10, 0)}}); }
+
+TEST(SBFaceSplit, OneCaseForEachKindOfCut) {
+  struct Row {
+    const char* name;
+    Tri cutter;         // one face of the other solid
+    std::size_t faces;  // pieces that replace the floor
+    int boundary;       // vertices on the cut afterwards
+  } rows[] = {
+      {"in the same plane: no cut", {P(1, 1, 0), P(4, 1, 0), P(1, 4, 0)}, 1, 0},
+      {"plane touching a corner only: the corner is on the cut, the face stays whole",
+       {P(-1, 1, -1), P(1, -1, -1), P(0, 0, 2)}, 1, 1},
+      {"edge to edge", {P(3, -5, -5), P(3, 20, -5), P(3, 0, 20)}, 3, 2},
+      {"inside the face at both ends", {P(3, 2, -1), P(3, 4, -1), P(3, 3, 1)}, 5, 2},
+      {"corner to edge", {P(-5, -5, -5), P(20, 20, -5), P(0, 0, 20)}, 2, 2},
+      {"edge to inside", {P(3, -5, -1), P(3, 3, -1), P(3, -1, 1)}, 4, 2},
+      {"corner to inside", {P(-1, -1, -1), P(2, 2, -1), P(0.5, 0.5, 1)}, 3, 2},
+      {"boxes apart", {P(30, 0, -1), P(30, 5, -1), P(30, 0, 1)}, 1, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto floor = Floor();
+    const auto cutter = MakeSolid({r.cutter});
+    ASSERT_EQ(cutter->faces.size(), 1u);
+    EXPECT_EQ(floor->SplitFaces(*cutter), 1);
+    EXPECT_EQ(floor->faces.size(), r.faces);
+    double area = 0.0;
+    for (const CKVSBFace* f : floor->faces) {
+      area += f->GetArea();
+      EXPECT_NEAR(f->normal.z, 1.0, 1e-12);  // every piece keeps the face's orientation
+      EXPECT_EQ(f->status, KVSBF_UNKNOWN);
+    }
+    EXPECT_NEAR(area, 50.0, 1e-9);
+    int boundary = 0;
+    for (const CKVSBVertex* v : floor->vertices) boundary += v->state == KVSBV_BOUNDARY;
+    EXPECT_EQ(boundary, r.boundary);
+    // The cutter is only read.
+    EXPECT_EQ(cutter->faces.size(), 1u);
+    EXPECT_EQ(cutter->vertices.size(), 3u);
+  }
+}
+
+TEST(SBFaceSplit, CutPointsLieOnTheOtherFace) {
+  // Edge to edge: the two new vertices are where the floor's edges cross the plane x = 3.
+  auto floor = Floor();
+  const auto cutter = MakeSolid({{P(3, -5, -5), P(3, 20, -5), P(3, 0, 20)}});
+  ASSERT_EQ(floor->SplitFaces(*cutter), 1);
+  std::vector<CGeoVertex> cut;
+  for (const CKVSBVertex* v : floor->vertices)
+    if (v->state == KVSBV_BOUNDARY) cut.push_back(v->position);
+  ASSERT_EQ(cut.size(), 2u);
+  std::sort(cut.begin(), cut.end(), [](const CGeoVertex& a, const CGeoVertex& b) { return a.y < b.y; });
+  EXPECT_NEAR(cut[0].x, 3.0, 1e-12);
+  EXPECT_NEAR(cut[0].y, 0.0, 1e-12);
+  EXPECT_NEAR(cut[1].x, 3.0, 1e-12);
+  EXPECT_NEAR(cut[1].y, 7.0, 1e-12);
+  // Cutting again by the same face changes nothing more.
+  const std::size_t pieces = floor->faces.size();
+  EXPECT_EQ(floor->SplitFaces(*cutter), 1);
+  EXPECT_EQ(floor->faces.size(), pieces);
+}
+
+TEST(SBFaceSplit, GrowthLimitStopsCuttingAndSaysSo) {
+  // 120 parallel cutting faces across one face: more than 100 times the single starting face.
+  std::vector<Tri> comb;
+  for (int k = 1; k <= 120; ++k) {
+    const double x = 0.08 * k;
+    comb.push_back({P(x, -5, -5), P(x, 20, -5), P(x, 0, 20)});
+  }
+  auto floor = Floor();
+  const auto cutter = MakeSolid(comb);
+  EXPECT_EQ(floor->SplitFaces(*cutter), 0);
+  EXPECT_GT(floor->faces.size(), 100u);
+  EXPECT_LE(floor->faces.size(), 103u);
+  for (const CKVSBFace* f : floor->faces) EXPECT_NE(f, nullptr);
+
+  // Below the limit the same comb cuts through.
+  std::vector<Tri> few(comb.begin(), comb.begin() + 30);
+  auto other = Floor();
+  EXPECT_EQ(other->SplitFaces(*MakeSolid(few)), 1);
+  double area = 0.0;
+  for (const CKVSBFace* f : other->faces) area += f->GetArea();
+  EXPECT_NEAR(area, 50.0, 1e-9);
+}
+
+}  // namespace
