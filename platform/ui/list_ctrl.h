@@ -1,7 +1,9 @@
 #pragma once
 // CListCtrl: MFC's list control over the system's "SysListView32" class, shown as a report (rows and columns
-// with a header). The control holds its rows itself (texts of every column, image, state, item data), so
-// texts come back byte for byte as given (GBK).
+// with a header that resizes its columns). The control holds its rows itself (texts of every column, image,
+// state, item data), so texts come back byte for byte as given (GBK), and draws them itself: the user selects
+// rows with the mouse (Ctrl and Shift for several, unless LVS_SINGLESEL) and the arrow keys, ticks check boxes
+// with the mouse or the space bar, and scrolls with the scroll bars and the wheel.
 //
 // As in Win32 (and shown on the toolkit's list):
 // - LVS_EX_CHECKBOXES gives every row a check box: state image 1 (unchecked) or 2 (checked) in
@@ -18,7 +20,7 @@
 //   CDRF_NOTIFYSUBITEMDRAW, at CDDS_ITEMPREPAINT | CDDS_SUBITEM for each cell (iSubItem the column). A
 //   handler that sets clrText / clrTextBk and answers CDRF_NEWFONT colours the row or cell. The default
 //   colours handed in are the control's text and text background colours. No device context is handed over
-//   (hdc null): the toolkit draws the texts.
+//   (hdc null): the control draws the texts. A selected row shows the selection colours.
 // Other view kinds (LVS_ICON, LVS_LIST...) are shown as reports too, LVS_LIST without a header.
 
 #include "platform/core/cstring.h"

@@ -5,7 +5,9 @@
 
 #include <wx/gauge.h>
 #include <wx/slider.h>
-#include <wx/spinbutt.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,38 +23,56 @@ using platform::ui::detail::CreateRect;
 
 // --- Up-down control --------------------------------------------------------------------------------------------
 
-/// The toolkit's arrows never reach an end of their own range: their value stays in the middle.
-constexpr int kToolkitMiddle = 0;
-constexpr int kToolkitSpan = 1000;
 constexpr int kDefaultLower = 100;  // Win32's default range runs from 100 down to 0
 constexpr int kDefaultUpper = 0;
+constexpr int kFirstRepeatMs = 500;  // a held arrow repeats after this
+constexpr int kRepeatMs = 100;       // and then at this rate
 
-class UpDownPeer : public wxSpinButton, public ControlPeer {
+/// The up-down control draws its two arrows itself: the toolkit's spin button needs more room than the
+/// templates give it.
+class UpDownPeer : public wxWindow, public ControlPeer {
  public:
-  UpDownPeer(wxWindow* parent, const CREATESTRUCT& cs) {
-    const bool horizontal = (cs.style & UDS_HORZ) != 0;
+  UpDownPeer(wxWindow* parent, const CREATESTRUCT& cs) : m_timer(this) {
     // With UDS_AUTOBUDDY the buddy is the control made just before (the parent's last child now).
     if ((cs.style & UDS_AUTOBUDDY) && !parent->GetChildren().empty()) m_autoBuddy = parent->GetChildren().GetLast()->GetData();
     Hide();
-    Create(parent, wxID_ANY, CreateRect(cs).GetPosition(), CreateRect(cs).GetSize(),
-           (horizontal ? wxSP_HORIZONTAL : wxSP_VERTICAL) | wxSP_ARROW_KEYS);
-    SetRange(kToolkitMiddle - kToolkitSpan, kToolkitMiddle + kToolkitSpan);
-    SetValue(kToolkitMiddle);
-    Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
-      e.Veto();
-      Step(true);
+    Create(parent, wxID_ANY, CreateRect(cs).GetPosition(), CreateRect(cs).GetSize(), wxBORDER_NONE);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+      e.Skip();
+      if (!IsThisEnabled()) return;
+      m_pressed = InFirstHalf(e.GetPosition()) ? 1 : 2;
+      if (!HasCapture()) CaptureMouse();
+      Refresh();
+      Step(m_pressed == 1);
+      m_timer.StartOnce(kFirstRepeatMs);
     });
-    Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
-      e.Veto();
-      Step(false);
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+      e.Skip();
+      if (IsThisEnabled()) Step(InFirstHalf(e.GetPosition()));
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+      e.Skip();
+      Release();
+    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { Release(); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (m_pressed == 0) return;
+      Step(m_pressed == 1);
+      m_timer.StartOnce(kRepeatMs);
     });
   }
+  ~UpDownPeer() override { m_timer.Stop(); }
   wxWindow* Window() override { return this; }
+  bool AcceptsFocus() const override { return false; }
+  void Attached(CWnd*) override { AttachAutoBuddy(); }
 
   /// The arrow that points up (or right) was pressed when `up`.
   void Step(bool up) {
     const DWORD style = Style();
     int delta = (up ? 1 : -1) * (m_upper < m_lower ? -1 : 1);
+    ReadBuddy();
     NMUPDOWN nm{};
     nm.iPos = m_pos;
     nm.iDelta = delta;
@@ -69,12 +89,7 @@ class UpDownPeer : public wxSpinButton, public ControlPeer {
     if (next == m_pos) return;
     m_pos = next;
     ShowInBuddy();
-    CWnd* self = Owner();
-    CWnd* parent = self ? self->GetParent() : nullptr;
-    if (parent != nullptr)
-      parent->SendMessage((style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL,
-                          MAKEWPARAM(static_cast<WORD>(SB_THUMBPOSITION), static_cast<WORD>(m_pos)),
-                          reinterpret_cast<LPARAM>(self->m_hWnd));
+    SendScroll(SB_THUMBPOSITION);
   }
 
   void ShowInBuddy() {
@@ -88,15 +103,17 @@ class UpDownPeer : public wxSpinButton, public ControlPeer {
     buddy->SetWindowText(text);
   }
 
-  /// Reads the buddy's number back (UDS_SETBUDDYINT), as Win32 does before reporting the position.
+  /// Reads the buddy's number back (UDS_SETBUDDYINT), as Win32 does before it reports the position.
+  /// \return false when the buddy holds no number.
   bool ReadBuddy() {
     CWnd* buddy = platform::ui::CWndFromPeer(m_buddy);
     if (buddy == nullptr || !(Style() & UDS_SETBUDDYINT)) return true;
     CString text;
     buddy->GetWindowText(text);
+    text.Trim();
     char* end = nullptr;
     const long value = std::strtol(text, &end, m_base == 16 ? 16 : 10);
-    if (end == static_cast<const char*>(text) || *end != '\0') return false;
+    if (text.IsEmpty() || *end != '\0') return false;
     m_pos = static_cast<int>(value);
     return true;
   }
@@ -121,7 +138,6 @@ class UpDownPeer : public wxSpinButton, public ControlPeer {
     }
   }
 
-  void Attached(CWnd*) override { AttachAutoBuddy(); }
   void AttachAutoBuddy() {
     if (m_autoBuddy != nullptr) SetBuddyWindow(m_autoBuddy);
     m_autoBuddy = nullptr;
@@ -134,8 +150,70 @@ class UpDownPeer : public wxSpinButton, public ControlPeer {
   wxWindow* m_buddy = nullptr;
 
  private:
+  bool Horizontal() const { return (Style() & UDS_HORZ) != 0; }
+  /// The up arrow (vertical) or the right arrow (horizontal) half.
+  bool InFirstHalf(const wxPoint& p) const {
+    const wxSize size = GetClientSize();
+    return Horizontal() ? p.x >= size.x / 2 : p.y < size.y / 2;
+  }
+  void Release() {
+    if (m_pressed == 0) return;
+    m_pressed = 0;
+    m_timer.Stop();
+    if (HasCapture()) ReleaseMouse();
+    Refresh();
+    SendScroll(SB_ENDSCROLL);
+  }
+  void SendScroll(UINT code) {
+    CWnd* self = Owner();
+    CWnd* parent = self ? self->GetParent() : nullptr;
+    if (parent != nullptr)
+      parent->SendMessage(Horizontal() ? WM_HSCROLL : WM_VSCROLL,
+                          MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(m_pos)), reinterpret_cast<LPARAM>(self->m_hWnd));
+  }
+  void Paint() {
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+    const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    const wxColour arrow = IsThisEnabled() ? wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT)
+                                           : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    const bool horizontal = Horizontal();
+    for (int half = 1; half <= 2; ++half) {
+      wxRect r = horizontal ? wxRect(half == 1 ? size.x / 2 : 0, 0, size.x - size.x / 2, size.y)
+                            : wxRect(0, half == 1 ? 0 : size.y / 2, size.x, half == 1 ? size.y / 2 : size.y - size.y / 2);
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.SetBrush(wxBrush(face));
+      dc.DrawRectangle(r);
+      const bool down = m_pressed == half;
+      dc.SetPen(wxPen(down ? shadow : light));
+      dc.DrawLine(r.x, r.y, r.x + r.width - 1, r.y);
+      dc.DrawLine(r.x, r.y, r.x, r.y + r.height - 1);
+      dc.SetPen(wxPen(down ? light : shadow));
+      dc.DrawLine(r.x + r.width - 1, r.y, r.x + r.width - 1, r.y + r.height);
+      dc.DrawLine(r.x, r.y + r.height - 1, r.x + r.width, r.y + r.height - 1);
+      const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+      const int k = std::max(1, std::min(r.width, r.height) / 4);
+      wxPoint tri[3];
+      if (horizontal) {
+        const int s = half == 1 ? 1 : -1;  // right arrow, left arrow
+        tri[0] = wxPoint(cx - s * k / 2, cy - k);
+        tri[1] = wxPoint(cx - s * k / 2, cy + k);
+        tri[2] = wxPoint(cx + s * (k + 1) / 2, cy);
+      } else {
+        const int s = half == 1 ? -1 : 1;  // up arrow, down arrow
+        tri[0] = wxPoint(cx - k, cy - s * k / 2);
+        tri[1] = wxPoint(cx + k, cy - s * k / 2);
+        tri[2] = wxPoint(cx, cy + s * (k + 1) / 2);
+      }
+      dc.SetPen(wxPen(arrow));
+      dc.SetBrush(wxBrush(arrow));
+      dc.DrawPolygon(3, tri);
+    }
+  }
   void OnBuddyKey(wxKeyEvent& e) {
-    const bool horizontal = (Style() & UDS_HORZ) != 0;
+    const bool horizontal = Horizontal();
     const int code = e.GetKeyCode();
     if (code == (horizontal ? WXK_RIGHT : WXK_UP)) {
       Step(true);
@@ -147,6 +225,9 @@ class UpDownPeer : public wxSpinButton, public ControlPeer {
     }
     e.Skip();
   }
+
+  wxTimer m_timer;
+  int m_pressed = 0;  // 0, 1 (first arrow) or 2 (second)
   wxWindow* m_autoBuddy = nullptr;
 };
 
