@@ -16,6 +16,8 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/gdi.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/range_ctrls.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wx_bridge.h"
 
@@ -371,6 +373,238 @@ TEST_F(DialogTest, MissingTemplateFails) {
   CDialog dlg(49999);
   EXPECT_EQ(-1, dlg.DoModal());
   EXPECT_TRUE(scripted.Events().empty());
+}
+
+
+// --- Property sheets ---------------------------------------------------------------------------------------------
+
+constexpr UINT kGeneralPage = 40011, kStepPage = 40012, kSpareePage = 40013;
+constexpr int kShowGrid = 24001, kCatch = 20003, kStep = 2023;
+
+void RegisterPages() {
+  ui::DialogTemplate general;
+  general.caption = "捕捉总信息";
+  general.cx = 200, general.cy = 100;
+  general.style = WS_CHILD | DS_CONTROL;
+  general.items = {ui::AutoCheckBox("网格显示", kShowGrid, 10, 10, 80, 10),
+                   ui::Control("", kCatch, "msctls_trackbar32", TBS_AUTOTICKS | WS_TABSTOP, 10, 30, 100, 15)};
+  ui::RegisterDialog(kGeneralPage, general);
+  ui::DialogTemplate step;
+  step.caption = "步长设置";
+  step.cx = 180, step.cy = 120;  // the larger page decides the sheet's size
+  step.style = WS_CHILD | DS_CONTROL;
+  step.items = {ui::LText("键盘步长(米)", IDC_STATIC, 10, 12, 50, 8), ui::EditText(kStep, 70, 10, 60, 14)};
+  ui::RegisterDialog(kStepPage, step);
+  ui::DialogTemplate spare = step;
+  spare.caption = "其他";
+  ui::RegisterDialog(kSpareePage, spare);
+}
+
+class CGeneralPage : public CPropertyPage {
+ public:
+  CGeneralPage() : CPropertyPage(kGeneralPage) {}
+  int m_showGrid = 1;
+  int m_catch = 12;
+  int applied = 0;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CPropertyPage::OnInitDialog();
+    static_cast<CSliderCtrl*>(GetDlgItem(kCatch))->SetRange(9, 17);
+    static_cast<CSliderCtrl*>(GetDlgItem(kCatch))->SetPos(m_catch);
+    return TRUE;
+  }
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Check(pDX, kShowGrid, m_showGrid);
+    DDX_Slider(pDX, kCatch, m_catch);
+  }
+  void OnOK() override { ++applied; }
+};
+
+class CStepPage : public CPropertyPage {
+ public:
+  explicit CStepPage(UINT id = kStepPage) : CPropertyPage(id) {}
+  double m_step = 1.5;
+  int applied = 0;
+  int reset = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, kStep, m_step);
+    DDV_MinMaxDouble(pDX, m_step, 0.1, 10);
+  }
+  void OnOK() override { ++applied; }
+  void OnCancel() override { ++reset; }
+};
+
+/// Shows OK and Cancel only: Apply hidden, OK moved to Cancel's place and Cancel to Apply's.
+class CSnapSheet : public CPropertySheet {
+ public:
+  CSnapSheet() : CPropertySheet("捕捉状态设置") {}
+  CRect cancelBefore, applyBefore;
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = CPropertySheet::OnInitDialog();
+    CWnd* ok = GetDlgItem(IDOK);
+    CWnd* cancel = GetDlgItem(IDCANCEL);
+    CWnd* apply = GetDlgItem(ID_APPLY_NOW);
+    apply->ShowWindow(SW_HIDE);
+    cancel->GetWindowRect(&cancelBefore);
+    apply->GetWindowRect(&applyBefore);
+    ScreenToClient(&cancelBefore);
+    ScreenToClient(&applyBefore);
+    ok->MoveWindow(&cancelBefore);
+    cancel->MoveWindow(&applyBefore);
+    return result;
+  }
+};
+
+TEST_F(DialogTest, PropertySheetPagesExchangeTheirData) {
+  RegisterPages();
+  CGeneralPage general;
+  CStepPage step;
+  CStepPage spare(kSpareePage);
+  CSnapSheet sheet;
+  sheet.AddPage(&general);
+  sheet.AddPage(&step);
+  sheet.AddPage(&spare);
+  scripted.QueueDialog([&](IModalDialog& run) {
+    auto* s = static_cast<CSnapSheet*>(run.DialogWindow());
+    ASSERT_EQ(&sheet, s);
+    EXPECT_EQ(CString("捕捉状态设置"), run.DialogCaption());
+    // The first page is made and shows its members.
+    EXPECT_EQ(0, s->GetActiveIndex());
+    EXPECT_NE(nullptr, general.m_hWnd);
+    EXPECT_EQ(nullptr, step.m_hWnd);
+    EXPECT_EQ(BST_CHECKED, general.IsDlgButtonChecked(kShowGrid));
+    EXPECT_EQ(12, static_cast<CSliderCtrl*>(general.GetDlgItem(kCatch))->GetPos());
+    // Apply is hidden, the others moved.
+    EXPECT_FALSE(s->GetDlgItem(ID_APPLY_NOW)->GetStyle() & WS_VISIBLE);
+    CRect ok;
+    s->GetDlgItem(IDOK)->GetWindowRect(&ok);
+    s->ScreenToClient(&ok);
+    EXPECT_EQ(s->cancelBefore, ok);
+    EXPECT_EQ(3, s->GetTabControl()->GetItemCount());
+    // The user changes the first page and goes to the second: leaving saves the first.
+    run.PressButton(kShowGrid);
+    static_cast<CSliderCtrl*>(general.GetDlgItem(kCatch))->SetPos(17);
+    EXPECT_TRUE(s->SetActivePage(1));
+    EXPECT_EQ(0, general.m_showGrid);
+    EXPECT_EQ(17, general.m_catch);
+    EXPECT_FALSE(general.IsWindowVisible() && s->IsWindowVisible());
+    EXPECT_EQ(CString("1.5"), [&] {
+      CString t;
+      step.GetDlgItemText(kStep, t);
+      return t;
+    }());
+    // A value out of range keeps the sheet open on its page, with the framework's message.
+    step.SetDlgItemText(kStep, "20");
+    run.PressButton(IDOK);
+    EXPECT_FALSE(run.IsEnded());
+    ASSERT_EQ(1u, scripted.Boxes().size());
+    EXPECT_EQ(CString("请输入一个介于 0.1 和 10 之间的数字。"), scripted.Boxes()[0].text);
+    // Nor can the page be left.
+    EXPECT_FALSE(s->SetActivePage(0));
+    EXPECT_EQ(1, s->GetActiveIndex());
+    step.SetDlgItemText(kStep, "2");
+    run.PressButton(IDOK);
+    EXPECT_TRUE(run.IsEnded());
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  EXPECT_DOUBLE_EQ(2.0, step.m_step);
+  EXPECT_EQ(0, general.m_showGrid);
+  // Every page that was made applied; the one never shown did not.
+  EXPECT_EQ(1, general.applied);
+  EXPECT_EQ(1, step.applied);
+  EXPECT_EQ(0, spare.applied);
+  EXPECT_EQ(nullptr, general.m_hWnd);
+}
+
+TEST_F(DialogTest, PropertySheetCancelResetsTheMadePages) {
+  RegisterPages();
+  CGeneralPage general;
+  CStepPage step;
+  CPropertySheet sheet("设置");
+  sheet.AddPage(&general);
+  sheet.AddPage(&step);
+  sheet.m_psh.nStartPage = 1;
+  scripted.QueueDialog([&](IModalDialog& run) {
+    auto* s = static_cast<CPropertySheet*>(run.DialogWindow());
+    EXPECT_EQ(1, s->GetActiveIndex());
+    EXPECT_EQ(nullptr, general.m_hWnd);
+    // Apply is disabled until a page reports a change.
+    EXPECT_FALSE(s->GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
+    step.SetModified(TRUE);
+    EXPECT_TRUE(s->GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
+    step.SetDlgItemText(kStep, "3");
+    run.PressButton(ID_APPLY_NOW);
+    EXPECT_EQ(1, step.applied);
+    EXPECT_FALSE(s->GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
+    EXPECT_FALSE(run.IsEnded());
+    run.Close();
+  });
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  EXPECT_DOUBLE_EQ(3.0, step.m_step);  // applied before the cancel
+  EXPECT_EQ(1, step.reset);
+}
+
+// --- Dialog bars ----------------------------------------------------------------------------------------------
+
+constexpr UINT kBarTemplate = 40021;
+constexpr int kFrameCommand = 3001, kNoHandler = 3002, kBarCommand = 3003, kBarEdit = 3004;
+
+class CEditorBar : public CDialogBar {
+ public:
+  int barClicks = 0;
+
+ protected:
+  void OnBarButton() { ++barClicks; }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CEditorBar, CDialogBar)
+  ON_BN_CLICKED(kBarCommand, OnBarButton)
+END_MESSAGE_MAP()
+
+class CBarFrame : public CFrameWnd {
+ public:
+  int frameClicks = 0;
+  void OnFrameCommand() { ++frameClicks; }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBarFrame, CFrameWnd)
+  ON_COMMAND(kFrameCommand, OnFrameCommand)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, DialogBarRoutesItsButtonsAndFollowsUpdateHandlers) {
+  ui::DialogTemplate t;
+  t.cx = 120, t.cy = 60;
+  t.style = WS_CHILD;
+  t.items = {ui::PushButton("剖面", kFrameCommand, 5, 5, 50, 14), ui::PushButton("无", kNoHandler, 60, 5, 50, 14),
+             ui::PushButton("钻孔", kBarCommand, 5, 25, 50, 14), ui::EditText(kBarEdit, 60, 25, 50, 14)};
+  ui::RegisterDialog(kBarTemplate, t);
+  auto* frame = new CBarFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "框架", WS_OVERLAPPEDWINDOW, CRect(40, 40, 640, 440)));
+  frame->EnableDocking(CBRS_ALIGN_ANY);
+  CEditorBar bar;
+  ASSERT_TRUE(bar.Create(frame, kBarTemplate, CBRS_RIGHT, 35822));
+  EXPECT_EQ(CSize(120 * 6 / 4, 60 * 12 / 8), bar.m_sizeDefault);
+  EXPECT_EQ(&bar, frame->GetControlBar(35822));
+  frame->ShowWindow(SW_SHOW);
+  ui::PumpMessages(50);
+  frame->OnIdleUpdateCmdUI();
+  EXPECT_TRUE(bar.GetDlgItem(kFrameCommand)->IsWindowEnabled());
+  EXPECT_FALSE(bar.GetDlgItem(kNoHandler)->IsWindowEnabled());  // no handler anywhere
+  EXPECT_TRUE(bar.GetDlgItem(kBarCommand)->IsWindowEnabled());  // the bar's own handler counts
+  EXPECT_TRUE(bar.GetDlgItem(kBarEdit)->IsWindowEnabled());     // only buttons are disabled
+  bar.GetDlgItem(kFrameCommand)->SendMessage(BM_CLICK);
+  bar.GetDlgItem(kBarCommand)->SendMessage(BM_CLICK);
+  EXPECT_EQ(1, frame->frameClicks);
+  EXPECT_EQ(1, bar.barClicks);
+  frame->ShowControlBar(&bar, FALSE, FALSE);
+  EXPECT_FALSE(bar.IsVisible());
+  frame->DestroyWindow();
+  ui::PumpMessages(20);
 }
 
 }  // namespace

@@ -134,6 +134,69 @@ TEST(UiProvider, AfxMessageBoxUsesTheApplicationName) {
   EXPECT_EQ(ui.Boxes()[1].type, MB_OK);
 }
 
+/// A dialog as a provider sees it: buttons end it with their id unless it refuses OK; closing cancels.
+class CFakeDialog : public platform::IModalDialog {
+ public:
+  bool refuseOk = false;
+  bool ended = false;
+  int result = -1;
+  std::vector<int> pressed;
+  CWnd* DialogWindow() override { return nullptr; }
+  UINT DialogTemplateId() const override { return 175; }
+  CString DialogCaption() const override { return "延伸设置"; }
+  bool IsEnded() const override { return ended; }
+  int Result() const override { return result; }
+  void PressButton(int id) override {
+    pressed.push_back(id);
+    if (id == IDOK && refuseOk) {
+      platform::Ui().MessageBox("请输入一个数字。", "", MB_OK);
+      return;
+    }
+    End(id);
+  }
+  void Close() override { PressButton(IDCANCEL); }
+  void End(int r) override {
+    ended = true;
+    result = r;
+  }
+  void RunModalLoop() override { ADD_FAILURE() << "no provider of a test runs a modal loop"; }
+};
+
+TEST(UiProvider, ModalDialogsRunScriptsOrAreClosed) {
+  // Without a provider the console closes the dialog: nothing waits.
+  platform::SetUiProvider(nullptr);
+  CFakeDialog unattended;
+  EXPECT_EQ(IDCANCEL, platform::Ui().RunDialog(unattended));
+  EXPECT_EQ(std::vector<int>{IDCANCEL}, unattended.pressed);
+
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  ui.QueueDialog([](platform::IModalDialog& d) {
+    auto& fake = static_cast<CFakeDialog&>(d);
+    fake.refuseOk = true;
+    d.PressButton(IDOK);  // refused: stays open
+    EXPECT_FALSE(d.IsEnded());
+    fake.refuseOk = false;
+    d.PressButton(IDOK);
+  });
+  ui.QueueDialog([](platform::IModalDialog&) {});  // leaves the dialog open: it is closed
+  CFakeDialog first, second, third;
+  EXPECT_EQ(IDOK, platform::Ui().RunDialog(first));
+  EXPECT_EQ(IDCANCEL, platform::Ui().RunDialog(second));
+  EXPECT_EQ(IDCANCEL, platform::Ui().RunDialog(third));  // no script left
+  platform::SetUiProvider(nullptr);
+  // The dialog is recorded when it opens, its message boxes after it, its result when it ends.
+  using E = platform::CScriptedUi;
+  ASSERT_EQ(4u, ui.Events().size());
+  EXPECT_EQ(E::kDialog, ui.Events()[0].kind);
+  EXPECT_EQ(CString("延伸设置"), ui.Events()[0].text);
+  EXPECT_EQ(175, ui.Events()[0].value);
+  EXPECT_EQ(IDOK, ui.Events()[0].answer);
+  EXPECT_EQ(E::kMessageBox, ui.Events()[1].kind);
+  EXPECT_EQ(IDCANCEL, ui.Events()[2].answer);
+  EXPECT_EQ(IDCANCEL, ui.Events()[3].answer);
+}
+
 CWnd* g_invalidated = nullptr;
 bool g_erased = false;
 int g_calls = 0;

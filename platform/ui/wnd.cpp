@@ -794,6 +794,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     return FALSE;
   }
   if (st->peer == nullptr) st->AttachPeer(peer);
+  if (cs.style & WS_DISABLED) peer->Enable(false);
   auto* control = dynamic_cast<platform::ui::detail::ControlPeer*>(peer);
   // A control's first text is no change: it notifies nothing.
   if (control != nullptr) control->SetQuiet(true);
