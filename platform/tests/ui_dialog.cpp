@@ -331,6 +331,14 @@ TEST_F(DialogTest, ControlsSitAtTheirDialogUnits) {
     CRect client;
     d->GetClientRect(&client);
     EXPECT_EQ(CRect(0, 0, 220 * 6 / 4, 160 * 12 / 8), client);
+    // The template's font is the dialog's and every control's.
+    CFont* font = d->GetFont();
+    ASSERT_NE(nullptr, font);
+    LOGFONT lf;
+    font->GetLogFont(&lf);
+    EXPECT_EQ(std::string("宋体"), lf.lfFaceName);
+    EXPECT_EQ(-12, lf.lfHeight);
+    EXPECT_EQ(font->GetSafeHandle(), d->GetDlgItem(kCount)->GetFont()->GetSafeHandle());
     run.PressButton(IDCANCEL);
   });
   dlg.DoModal();

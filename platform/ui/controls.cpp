@@ -1035,7 +1035,10 @@ void ApplyCompactControlStyle() {
       "button { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
       "combobox button.combo { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
       "checkbutton, radiobutton { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
-      "check, radio { min-width: 11px; min-height: 11px; }\n";
+      "check, radio { min-width: 11px; min-height: 11px; }\n"
+      "scale { min-height: 0; min-width: 0; padding: 0; margin: 0; }\n"
+      "scale marks, scale mark { margin: 0; min-height: 0; min-width: 0; }\n"
+      "scale slider { min-height: 11px; min-width: 11px; margin: -4px; }\n";
   void* provider = create();
   if (provider == nullptr || !load(provider, kStyle, -1, nullptr)) return;
   constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION

@@ -49,28 +49,29 @@ std::unique_ptr<CWnd> NewControlObject(const char* className) {
   return std::make_unique<CWnd>();
 }
 
-/// The toolkit font of a template's font.
-wxFont TemplateFont(const DialogTemplate& t) {
+/// The GDI record of a template's font (its point size at 96 pixels per inch).
+LOGFONT TemplateLogFont(const DialogTemplate& t) {
   LOGFONT lf{};
   lf.lfHeight = -static_cast<LONG>((t.pointSize * 96 + 36) / 72);
   lf.lfWeight = FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
   const size_t n = std::min<size_t>(static_cast<size_t>(t.fontFace.GetLength()), LF_FACESIZE - 1);
   std::memcpy(lf.lfFaceName, static_cast<const char*>(t.fontFace), n);
-  return platform::ui::ToolkitFontOf(lf);
+  return lf;
 }
 
 /// Makes the template's controls in `parent` (their positions in the template's dialog units), in order.
 /// The objects are kept in `owned`. \return false when a control could not be made.
 bool CreateTemplateControls(CWnd* parent, const DialogTemplate& t, std::vector<std::unique_ptr<CWnd>>& owned) {
-  const wxFont font = TemplateFont(t);
+  CFont* font = parent->GetFont();
   for (const platform::ui::DialogItem& item : t.items) {
     std::unique_ptr<CWnd> control = NewControlObject(item.className);
     const CRect r = platform::ui::DialogUnitsToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy), t.pointSize);
     if (!control->CreateEx(item.exStyle, item.className, item.text, (item.style | WS_CHILD) & ~WS_VISIBLE, r, parent,
                            static_cast<UINT>(item.id)))
       return false;
-    if (font.IsOk() && control->GetPeer() != nullptr) control->GetPeer()->SetFont(font);
+    // As with DS_SETFONT, every control is given the dialog's font.
+    if (font != nullptr) control->SetFont(font, FALSE);
     for (const CString& s : item.initialItems) {
       if (strcasecmp(item.className, "COMBOBOX") == 0)
         control->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(s)));
@@ -266,8 +267,9 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal) {
   if (!CreateEx(copy.exStyle, platform::ui::detail::DialogClassName(), copy.caption, style & ~WS_VISIBLE, at.left,
                 at.top, client.Width(), client.Height(), parent ? parent->m_hWnd : nullptr, nullptr))
     return FALSE;
-  const wxFont font = platform::ui::detail::TemplateFont(copy);
-  if (font.IsOk()) GetPeer()->SetFont(font);
+  const LOGFONT lf = platform::ui::detail::TemplateLogFont(copy);
+  m_font.DeleteObject();
+  if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font, FALSE);
   if (!platform::ui::detail::CreateTemplateControls(this, copy, m_controls)) {
     DestroyWindow();
     return FALSE;
@@ -542,8 +544,9 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
   if (!CWnd::CreateEx(0, platform::ui::detail::DialogClassName(), nullptr, (nStyle & ~0xFFFFu) | WS_CHILD | WS_VISIBLE,
                       CRect(0, 0, m_sizeDefault.cx, m_sizeDefault.cy), pParentWnd, nID))
     return FALSE;
-  const wxFont font = platform::ui::detail::TemplateFont(copy);
-  if (font.IsOk()) GetPeer()->SetFont(font);
+  const LOGFONT lf = platform::ui::detail::TemplateLogFont(copy);
+  m_font.DeleteObject();
+  if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font, FALSE);
   if (!platform::ui::detail::CreateTemplateControls(this, copy, m_controls)) {
     DestroyWindow();
     return FALSE;

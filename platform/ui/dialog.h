@@ -46,6 +46,7 @@
 #include "platform/ui/ctrl_types.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/frame_wnd.h"
+#include "platform/ui/gdi.h"
 #include "platform/ui/platform_ui_export.h"
 #include "platform/ui/wnd.h"
 
@@ -125,6 +126,7 @@ class PLATFORM_UI_API CDialog : public CWnd {
   friend class CModalRun;
   std::unique_ptr<platform::ui::DialogTemplate> m_ownTemplate;
   std::vector<std::unique_ptr<CWnd>> m_controls;  ///< the template's controls not taken over by members
+  CFont m_font;                                    ///< the template's font (GetFont), given to every control
   BOOL m_bModal = FALSE;
   BOOL m_bEnded = FALSE;
   int m_nModalResult = -1;
@@ -159,6 +161,7 @@ class PLATFORM_UI_API CDialogBar : public CControlBar {
  private:
   const platform::ui::DialogTemplate* m_pTemplate = nullptr;
   std::vector<std::unique_ptr<CWnd>> m_controls;
+  CFont m_font;
 };
 
 /// MFC's message box of string resource nIDPrompt (with the application name as caption).

@@ -150,9 +150,8 @@ void CPropertySheet::SetTitle(LPCTSTR lpszText, UINT) {
 CRect CPropertySheet::PageArea() const {
   CTabCtrl* tab = GetTabControl();
   if (tab == nullptr) return CRect();
-  CRect r;
-  tab->GetWindowRect(&r);
-  ScreenToClient(&r);
+  // The tab control is the sheet's child: its rectangle is already in the sheet's client coordinates.
+  CRect r = platform::ui::FromWxRect(tab->GetPeer()->GetRect());
   tab->AdjustRect(FALSE, &r);
   return r;
 }

@@ -1475,6 +1475,8 @@ BOOL CWnd::IsChild(const CWnd* pWnd) const {
 
 void CWnd::Invalidate(BOOL bErase) {
   if (m_hWnd == nullptr) return;
+  // A control repainted asks its parent for its colours again (WM_CTLCOLORxxx), as Win32 controls do.
+  if (auto* control = dynamic_cast<platform::ui::detail::ControlPeer*>(m_pState->peer)) control->RefreshColours();
   if (bErase) platform::ui::detail::MarkErase(this);
   m_pState->peer->Refresh(bErase != FALSE);
   if (m_pState->surface) m_pState->surface->Refresh(false);
