@@ -532,6 +532,26 @@ TEST_F(ControlsTest, ComboAndListBoxesSortAndNotifyUserChoices) {
   EXPECT_EQ(CString("m"), item);
 }
 
+TEST_F(ControlsTest, ProgressStartsAgainPastItsEndAndSliderHoldsItsRange) {
+  CProgressCtrl progress;
+  ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, CRect(5, 300, 205, 315), &dlg, 2100));
+  progress.SetRange32(0, 10);
+  progress.SetStep(4);
+  EXPECT_EQ(0, progress.StepIt());
+  progress.StepIt();
+  EXPECT_EQ(8, progress.GetPos());
+  progress.StepIt();  // 12 passes the end: starts again from the lower end
+  EXPECT_EQ(2, progress.GetPos());
+  EXPECT_EQ(2, progress.SetPos(50));
+  EXPECT_EQ(10, progress.GetPos());  // held in the range
+  CSliderCtrl slider;
+  ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ, CRect(5, 320, 205, 345), &dlg, 2101));
+  slider.SetRange(9, 17);
+  slider.SetPos(30);
+  EXPECT_EQ(17, slider.GetPos());
+  EXPECT_EQ(9, slider.GetRangeMin());
+}
+
 TEST(ImageList, CutsStripsWithMaskColour) {
   // A 3-picture strip, 4 x 2 pixels each, magenta transparent.
   CBitmap strip;

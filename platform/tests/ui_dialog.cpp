@@ -138,6 +138,17 @@ TEST_F(DialogTest, DataExchangeRoundTripThroughScriptedRun) {
     EXPECT_EQ(1, static_cast<CComboBox*>(d->GetDlgItem(kMethod))->GetCurSel());
     EXPECT_EQ(1, static_cast<CListBox*>(d->GetDlgItem(kLayers))->GetCurSel());
     // The user edits.
+    // Integers of dialog items: signed, surrounded by blanks, or refused.
+    BOOL ok = FALSE;
+    d->SetDlgItemInt(kCount, static_cast<UINT>(-5));
+    EXPECT_EQ(-5, static_cast<int>(d->GetDlgItemInt(kCount, &ok)));
+    EXPECT_TRUE(ok);
+    d->SetDlgItemText(kCount, "12x");
+    EXPECT_EQ(0u, d->GetDlgItemInt(kCount, &ok));
+    EXPECT_FALSE(ok);
+    d->SetDlgItemText(kCount, "-3");
+    EXPECT_EQ(0u, d->GetDlgItemInt(kCount, &ok, FALSE));  // unsigned: a sign is refused
+    EXPECT_FALSE(ok);
     d->SetDlgItemText(kName, "新剖面");
     d->SetDlgItemText(kCount, " 42 ");
     d->SetDlgItemText(kWidth, "0.5");
