@@ -190,6 +190,11 @@ int CKVSBFace::RayTraceClassify(const CKVSBObject3D& other, CKvRandomSource& rng
   return CastRay(*this, normal, source, rng);
 }
 
+int CKVSBFace::RayTraceClassify(const CKVSBObject3D& other) {
+  CKvRandomSource draws;
+  return RayTraceClassify(other, draws);
+}
+
 int CKVSBObject3D::Classifyfaces(const CKVSBObject3D& other, CKvRandomSource* rng) {
   CKvRandomSource fallback;
   CKvRandomSource& draws = rng != nullptr ? *rng : fallback;

@@ -37,6 +37,17 @@ bool InsideSegment(const CGeoVertex& x, const CGeoVertex& y, const CGeoVertex& p
   return (x + d * t).Distance(p) <= kTol;
 }
 
+// A face too small to keep: area at most tol, and its corners within tol of one line (the height over
+// its longest edge at most tol). A small face that is not thin is kept, since dropping it would open a
+// hole in a closed solid; a thin one leaves at most a crack of tol that composing closes again.
+bool IsDegenerate(const CKVSBFace& f) {
+  const double area = f.GetArea();
+  if (area > kTol) return false;
+  const double longest = std::max({f.v1->position.Distance(f.v2->position), f.v2->position.Distance(f.v3->position),
+                                   f.v3->position.Distance(f.v1->position)});
+  return 2.0 * area <= kTol * longest;
+}
+
 }  // namespace
 
 CKVSBObject3D::CKVSBObject3D() : m_pOctaTree(nullptr), m_nOctaTreeNext(0) {}
@@ -131,7 +142,7 @@ CKVSBFace* CKVSBObject3D::AddFace(const CGeoVertex& p1, const CGeoVertex& p2, co
 
 CKVSBFace* CKVSBObject3D::AddFace(CKVSBVertex* c1, CKVSBVertex* c2, CKVSBVertex* c3) {
   CKVSBFace* f = new CKVSBFace(c1, c2, c3);
-  if (f->GetArea() <= kTol) {
+  if (IsDegenerate(*f)) {
     delete f;
     return nullptr;
   }
@@ -284,7 +295,7 @@ int CKVSBObject3D::CloseCracks() {
       }
       if (split) continue;
       CKVSBFace* piece = new CKVSBFace(t[0], t[1], t[2]);
-      if (piece->GetArea() <= kTol) {
+      if (IsDegenerate(*piece)) {
         delete piece;
         continue;
       }

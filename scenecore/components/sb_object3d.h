@@ -62,8 +62,8 @@ class SCENECORE_API CKVSBObject3D {
 
   /// Adds the triangle p1, p2, p3 (corners merged with existing vertices, which return to the unknown
   /// state).
-  /// \return the new face, or null when two points are equal (nothing added) or the area is at most tol
-  ///         (vertices made for it stay).
+  /// \return the new face, or null when two points are equal (nothing added) or the face is degenerate:
+  ///         area at most tol with its corners within tol of one line (vertices made for it stay).
   CKVSBFace* AddFace(const CGeoVertex& p1, const CGeoVertex& p2, const CGeoVertex& p3);
 
   /// Recomputes the bound from the vertices; with no vertex it does nothing.
@@ -123,8 +123,8 @@ class SCENECORE_API CKVSBObject3D {
   /// \return IsClosed() afterwards
   int CloseCracks();
 
-  /// Makes a face on three vertices; refuses it (null, destroyed) when its area is at most tol, else
-  /// appends it with its bound and normal.
+  /// Makes a face on three vertices; refuses it (null, destroyed) when it is degenerate (area at most
+  /// tol, corners within tol of one line), else appends it with its bound and normal.
   CKVSBFace* AddFace(CKVSBVertex* c1, CKVSBVertex* c2, CKVSBVertex* c3);
   void DestroyAll();
 

@@ -192,6 +192,8 @@ class SCENECORE_API CKVSBFace {
   /// face it passes is perturbed with draws from `rng` and cast again, at most kMaxRayPasses times.
   /// \retval 1 the status was set \retval 0 the ray decided nothing and the status is unchanged
   int RayTraceClassify(const CKVSBObject3D& other, CKvRandomSource& rng);
+  /// The same with a generator of the default seed.
+  int RayTraceClassify(const CKVSBObject3D& other);
 
   /// Casts of one ray (the first and those after each perturbation) before it gives up.
   static constexpr int kMaxRayPasses = 16;

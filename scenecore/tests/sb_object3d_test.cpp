@@ -59,6 +59,10 @@ TEST(SBObject3D, AddFaceMergesAndRefuses) {
     EXPECT_EQ(s.bound.maxX, 2.0);  // the refused line's end still counts
     EXPECT_EQ(s.FindVertex(P(2.000009, 0, 0)), s.vertices[2]);
     EXPECT_EQ(s.FindVertex(P(2.00002, 0, 0)), nullptr);
+
+    // A small face that is not thin is kept (area 2e-6); a thin one (height 1e-6 over 5) is refused.
+    EXPECT_NE(s.AddFace(P(5, 5, 0), P(5.002, 5, 0), P(5, 5.002, 0)), nullptr);
+    EXPECT_EQ(s.AddFace(P(5, 6, 0), P(10, 6, 0), P(7, 6.000001, 0)), nullptr);
   }
 }
 

@@ -27,6 +27,12 @@ struct PairCase {
   double intersection;  ///< known volume of A n B, or < 0 when only the identities are checked
 };
 
+// A tetrahedron standing on its apex at z = 0.997 with its base at z = 2.
+std::unique_ptr<CKVSBObject3D> Tip() {
+  return Tetra(CGeoVertex(0.4, 0.45, 0.9985), CGeoVertex(-0.5, -0.3, 2.0), CGeoVertex(1.6, 0.2, 2.0),
+               CGeoVertex(0.3, 1.7, 2.0));
+}
+
 std::vector<PairCase> Pairs() {
   return {
       {"equal cubes", [] { return Box(0, 0, 0, 1, 1, 1); }, [] { return Box(0, 0, 0, 1, 1, 1); }, 1.0},
@@ -36,6 +42,12 @@ std::vector<PairCase> Pairs() {
       {"cube strictly inside", [] { return Box(0, 0, 0, 4, 4, 4); }, [] { return Box(1, 1.5, 1.2, 2, 2.5, 2.2); },
        1.0},
       {"far-apart cubes", [] { return Box(0, 0, 0, 1, 1, 1); }, [] { return Box(5, 0, 0, 6, 1, 1); }, 0.0},
+      // The tip pierces the top by 1.5 mm: its cut faces are small (area below 1e-5) but not thin.
+      {"tetrahedron tip just through a face", [] { return Box(0, 0, 0, 1, 1, 1); }, [] { return Tip(); },
+       [] {
+         const double k = 0.0015 / 1.0015;  // the tip below z = 1 is the whole tetrahedron scaled by k
+         return Volume(*Tip()) * k * k * k;
+       }()},
       {"tetrahedron through a cube", [] { return Box(0, 0, 0, 1, 1, 1); },
        [] {
          return Tetra(CGeoVertex(-0.4, -0.3, -0.2), CGeoVertex(1.7, 0.2, 0.35), CGeoVertex(0.3, 1.6, 0.45),
@@ -55,7 +67,11 @@ struct OpResult {
 OpResult RunOp(const PairCase& c, int (CKvSolidBoolean::*op)()) {
   auto a = c.a();
   auto b = c.b();
+  const double va = Volume(*a), vb = Volume(*b);
   CKvSolidBoolean boolean(a.get(), b.get());
+  // Cutting changes the faces, not the solids.
+  EXPECT_NEAR(Volume(*a), va, 1e-12 * va);
+  EXPECT_NEAR(Volume(*b), vb, 1e-12 * vb);
   const sbtest::Snapshot a0 = Snap(*a), b0 = Snap(*b);
   OpResult r;
   r.answer = (boolean.*op)();
@@ -97,6 +113,25 @@ TEST(SolidBoolean, PairTable) {
 
     // A second boolean on fresh copies gives the same result.
     EXPECT_TRUE(RunOp(c, &CKvSolidBoolean::Union_A_And_B).snap == uni.snap);
+  }
+}
+
+TEST(SolidBoolean, EveryFaceOwnRayAgreesWithTheSpreadStatus) {
+  // After construction each face's status came from a ray or from a corner; a ray of its own (scanning
+  // every face of the other solid, no index) must give the same answer.
+  for (const PairCase& c : Pairs()) {
+    SCOPED_TRACE(c.name);
+    auto a = c.a();
+    auto b = c.b();
+    CKvSolidBoolean boolean(a.get(), b.get());
+    for (const auto& [self, other] : {std::pair{a.get(), b.get()}, std::pair{b.get(), a.get()}}) {
+      for (CKVSBFace* f : self->faces) {
+        const int spread = f->status;
+        f->status = KVSBF_UNKNOWN;
+        EXPECT_EQ(f->RayTraceClassify(*other), 1);
+        EXPECT_EQ(f->status, spread);
+      }
+    }
   }
 }
 
