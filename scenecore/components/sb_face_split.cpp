@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "scenecore/components/plane3d.h"
@@ -112,6 +113,11 @@ class CKVSBSplitter {
 
 int CKVSBObject3D::SplitFaces(const CKVSBObject3D& other) {
   CKVSBSplitter splitter(*this);
+  if (&other == this) {
+    // Cutting a solid by itself: cut by a copy, since cutting replaces the faces being read.
+    const std::unique_ptr<CKVSBObject3D> copy(Clone());
+    return splitter.Run(*copy);
+  }
   return splitter.Run(other);
 }
 

@@ -218,6 +218,17 @@ TEST(SolidBoolean, CavityFacesPointIntoTheCavity) {
   EXPECT_EQ(boolean.GetResult()->IsValid(), 0);
 }
 
+TEST(SolidBoolean, SolidWithItself) {
+  auto a = Box(0, 0, 0, 1, 2, 3);
+  CKvSolidBoolean boolean(a.get(), a.get());
+  EXPECT_EQ(boolean.Union_A_And_B(), 1);
+  EXPECT_DOUBLE_EQ(Volume(*boolean.GetResult()), 6.0);
+  EXPECT_EQ(boolean.Intersect_A_And_B(), 1);
+  EXPECT_DOUBLE_EQ(Volume(*boolean.GetResult()), 6.0);
+  EXPECT_EQ(boolean.Diference_A_And_B(), 1);
+  EXPECT_EQ(boolean.GetResult()->IsValid(), 0);
+}
+
 TEST(SolidBoolean, NullSolidAnswersZero) {
   auto a = Box(0, 0, 0, 1, 1, 1);
   CKvSolidBoolean boolean(a.get(), nullptr);
