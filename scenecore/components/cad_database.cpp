@@ -83,11 +83,9 @@ int CKvCADDataBase::AddGouJian(CGouJian3D* pGouJian) {
   return 1;
 }
 
-void CKvCADDataBase::Undo(CWnd* pWnd) {
-  CGouJian3DList list;
-  COperTypeArray opers;
-  m_Contain.Undo(pWnd, list, opers);
-  BeforeUndo(list);
+// Runs the database's hook for each component an undo or redo moved: OnDelGouJian for one that left the
+// container, OnAddGouJian for one that came back.
+void CKvCADDataBase::ApplyReportedOperations(CGouJian3DList& list, COperTypeArray& opers) {
   int i = 0;
   for (POSITION pos = list.GetHeadPosition(); pos != nullptr; ++i) {
     CGouJian3D* gj = list.GetNext(pos);
@@ -96,6 +94,14 @@ void CKvCADDataBase::Undo(CWnd* pWnd) {
     else
       OnAddGouJian(gj);
   }
+}
+
+void CKvCADDataBase::Undo(CWnd* pWnd) {
+  CGouJian3DList list;
+  COperTypeArray opers;
+  m_Contain.Undo(pWnd, list, opers);
+  BeforeUndo(list);
+  ApplyReportedOperations(list, opers);
   AfterUndo(list);
   MergeViewPortObjects(list, opers);
   m_bModified = 1;
@@ -107,14 +113,7 @@ void CKvCADDataBase::Redo(CWnd* pWnd) {
   COperTypeArray opers;
   m_Contain.Redo(pWnd, list, opers);
   BeforeRedo(list);
-  int i = 0;
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr; ++i) {
-    CGouJian3D* gj = list.GetNext(pos);
-    if (opers[i] == OPER_DEL)
-      OnDelGouJian(gj);
-    else
-      OnAddGouJian(gj);
-  }
+  ApplyReportedOperations(list, opers);
   AfterRedo(list);
   MergeViewPortObjects(list, opers);
   m_bModified = 1;

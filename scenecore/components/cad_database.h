@@ -213,6 +213,8 @@ class SCENECORE_API CKvCADDataBase {
     int index;
   };
   void OctreeInsert(CGouJian3D* pGouJian);
+  /// Runs OnDelGouJian or OnAddGouJian for each component an undo or redo reported, in list order.
+  void ApplyReportedOperations(CGouJian3DList& list, COperTypeArray& opers);
   void OctreeRemove(CGouJian3D* pGouJian);
   void DeleteOctree();
   /// The active viewport of the frame, or null.
