@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "recording_reporter.h"
+
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
@@ -253,20 +255,6 @@ void Cases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_SolidBoolean)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Cgal)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// Keeps the mean real time per iteration of every run, by benchmark name.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        m_ms[run.run_name.function_name + "/" + run.run_name.args] =
-            run.real_accumulated_time / static_cast<double>(run.iterations) * 1e3;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> m_ms;
-};
 
 }  // namespace
 

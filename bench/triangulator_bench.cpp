@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "recording_reporter.h"
+
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
@@ -80,22 +82,6 @@ void BM_Cgal(benchmark::State& state) {
 
 BENCHMARK(BM_Triangulator)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Cgal)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Keeps the mean real time per iteration of every run, by benchmark name.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        // Keyed by the family name and argument, without the min_time suffix.
-        m_ms[run.run_name.function_name + "/" + run.run_name.args] =
-            run.real_accumulated_time / static_cast<double>(run.iterations) * 1e3;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> m_ms;
-};
 
 }  // namespace
 
