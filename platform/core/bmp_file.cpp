@@ -22,10 +22,10 @@ uint32_t Get32(const uint8_t* p) {
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
 
-/// File header and 24-bit information header of a picture with the given row size.
+/// File header and 24-bit information header of a picture with the given row size, written into zeroed
+/// storage (the fields left out are zero).
 void PutHeaders24(uint8_t* p, int width, int height, int rowBytes) {
   const uint32_t imageSize = static_cast<uint32_t>(rowBytes) * static_cast<uint32_t>(height);
-  std::memset(p, 0, kBmpHeadersSize);
   Put16(p, BMP_FILE_TYPE);
   Put32(p + 2, imageSize + kBmpHeadersSize);
   Put32(p + 10, kBmpHeadersSize);

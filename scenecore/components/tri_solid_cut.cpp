@@ -45,14 +45,15 @@ ProjectionAxis DominantAxis(const OldType::CGeoVector& N) {
 
 void Project(const CGeoVertex& p, ProjectionAxis axis, double& u, double& v) {
   switch (axis) {
-    case kDropZ:
-      u = p.x, v = p.y;
-      break;
     case kDropX:
       u = p.y, v = p.z;
       break;
     case kDropY:
       u = p.x, v = p.z;
+      break;
+    case kDropZ:
+    default:
+      u = p.x, v = p.y;
       break;
   }
 }
