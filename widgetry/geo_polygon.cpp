@@ -36,3 +36,17 @@ int CGeoPolygon::IsPointIn(const CGeoVertex& p) const {
   }
   return inside ? 1 : 0;
 }
+
+double CGeoPolygon::Area() const {
+  const size_t n = m_Vertices.size();
+  if (n < 3) return 0.0;
+  // Shoelace sum about the first corner, which keeps survey-sized coordinates from cancelling.
+  const double ox = m_Vertices[0].x, oy = m_Vertices[0].y;
+  double twice = 0.0;
+  for (size_t i = 1; i + 1 < n; ++i) {
+    const double ax = m_Vertices[i].x - ox, ay = m_Vertices[i].y - oy;
+    const double bx = m_Vertices[i + 1].x - ox, by = m_Vertices[i + 1].y - oy;
+    twice += ax * by - bx * ay;
+  }
+  return 0.5 * twice;
+}

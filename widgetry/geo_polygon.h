@@ -40,6 +40,10 @@ class WIDGETRY_API CGeoPolygon {
   /// \return 1 inside or on the boundary, 0 outside; 0 for a polygon of fewer than three corners.
   int IsPointIn(const CGeoVertex& p) const;
 
+  /// Signed plan area of the closed ring (shoelace formula on x and y): positive when the corners run
+  /// counter-clockwise, negative clockwise, 0 for fewer than three corners.
+  double Area() const;
+
   /// Corner indices of the triangles a triangulation left in the polygon: triangle k has the corners
   /// m_aTriCorner[0][k], m_aTriCorner[1][k] and m_aTriCorner[2][k]. Empty until one is made.
   std::vector<int32_t> m_aTriCorner[3];

@@ -17,6 +17,15 @@ enum ErrorCode {
 /// Shows an error report with its code and text (GBK). Null text reports an empty text.
 WIDGETRY_API void tell_error(int code, const char* text);
 
+/// Code that, with the text kSilentErrorText, makes tell_error1 show nothing: callers use the pair to mark
+/// the start and end of work whose own reports they expect.
+constexpr int kSilentErrorCode = -8888;
+constexpr const char* kSilentErrorText = "FALSE";
+
+/// The same report as tell_error, under the second name some callers use; the pair (kSilentErrorCode,
+/// kSilentErrorText) shows nothing.
+WIDGETRY_API void tell_error1(int code, const char* text);
+
 /// Shows a text (GBK) to the user: the toolkit's message output. Null shows nothing.
 WIDGETRY_API void ShowMessage(const char* text);
 

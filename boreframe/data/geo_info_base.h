@@ -20,6 +20,7 @@
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/data/layer_code_map.h"
 #include "partbench/stepped_foundation.h"
+#include "platform/core/collections.h"
 #include "platform/core/cstring.h"
 #include "platform/core/win_types.h"
 #include "scenecore/components/dpoint.h"
@@ -28,6 +29,9 @@
 class CADODatabase;
 class CStratomillData;
 class CGjTerrain3D;
+namespace Stagework {
+class CTriGenerator;
+}
 
 class BOREFRAME_API CKvGeoInfoBase {
  public:
@@ -126,4 +130,52 @@ class BOREFRAME_API CKvGeoInfoBase {
   std::vector<tagGeoEdgeZK*> m_vecEdgeZK;  ///< linking edges, owned
   std::vector<tagGeoTriZK*> m_vecTriZK;    ///< linking triangles, owned
   tagGeoTriZK* m_pCurTriZK;  ///< the linking triangle whose prisms linking records; points into m_vecTriZK
+
+ protected:
+  // ---- Model building: stratum bodies from prisms (building/prism_union.cpp) ----------------------------
+  //
+  // Body triangles take their orientation from the prisms' corner order: with the corners counter-clockwise
+  // in plan every face points out of the body. Triangle kinds (tagGeoTri::nMark): 0 top, 1 bottom, 2 side.
+
+  /// Turns the stratum's main prisms into triangles appended to its main body (m_vecDCBody; the list is not
+  /// cleared). Method 0: each prism's top and bottom and its outer sides (sides no other prism of the list
+  /// shares); any other method: per group of prisms connected through shared sides, interpolated top and
+  /// bottom surfaces closed by walls (GenerateQuMianFromPrisms with this density and kind 0). Null prisms
+  /// are skipped. \return 1
+  int UnionPrisms(CKvGeoDiCeng* stratum, int method, int density);
+  /// The same for the sub prisms into the sub body (kind 1) ...
+  int UnionSubPrisms(CKvGeoDiCeng* stratum, int method, int density);
+  /// ... and for the in-sub prisms into the in-sub body (kind 2).
+  int UnionInSubPrisms(CKvGeoDiCeng* stratum, int method, int density);
+  /// Moves remain[index] and every remaining prism connected to it through shared sides (both tops and both
+  /// bottoms of a side equal within 0.001, in either direction) into `group`, in discovery order: each
+  /// prism takes the first remaining prism that shares a side with it, everything connected to that one,
+  /// then again the first remaining prism sharing a side with it, until none is left.
+  void FindRelatePrismOne(int index, std::vector<CKvGeoPrism*>& remain, std::vector<CKvGeoPrism*>& group);
+
+  // ---- Model building: interpolated stratum surfaces (building/stratum_surface.cpp) ----------------------
+
+  /// Builds the body of one prism group over its plan outline: the outline (chained from the group's outer
+  /// top edges, starts[i] -> ends[i]; the edges used are removed from both arrays) is meshed with outline
+  /// edges about L = floor(sqrt(2 A / density)) long (at least 0.5; up to seven attempts with L, L + 1, ...),
+  /// the top and bottom heights at the mesh points are interpolated from the prism corners with the
+  /// project's method (inverse distance where that method cannot solve its system or is unknown), a bottom
+  /// above the top is put 0.1 below it, and walls close the body along the outline. Further closed edge
+  /// loops of the group (a ring-shaped group) become holes of the mesh, walled like the outline; the loop of
+  /// largest area is the outline. Appends to the main body for kind 0, the sub body for 1, else the in-sub
+  /// body. Messages: "插值密度不能为0!" for a density of 0 or below, "剖分失败!" when all seven attempts
+  /// failed; a degenerate outline (two points or fewer, area below 0.001) gives nothing, silently.
+  virtual void GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector<CKvGeoPrism*>& group,
+                                        CArray<CDPoint>& starts, CArray<CDPoint>& ends, int density, int kind);
+  /// Chains the directed edge `index` (starts[index] -> ends[index]) and every edge connected to it into
+  /// `outline`, growing it at the front from the edge's start and at the back from its end, and removes the
+  /// edges used. Called with the outline holding the first edge's two points, it leaves the closed loop
+  /// through that edge with its first point repeated at the end. Points are equal within 0.001.
+  void FindRelatePrismOutLine(int index, CArray<CDPoint>& starts, CArray<CDPoint>& ends, CArray<CDPoint>& outline);
+  /// Runs the triangulation front end for GenerateQuMianFromPrisms. \return Generator's result
+  virtual int RunSurfaceMesher(Stagework::CTriGenerator& generator);
+
+ private:
+  int UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body,
+                     int method, int density, int kind);
 };

@@ -197,6 +197,7 @@ void CTriGenerator::RecoverData() {
 }
 
 int CTriGenerator::Generator() {
+  m_arrOutlineInserted.RemoveAll();
   if (ValidData() == 0) {
     RecoverData();
     return 0;
@@ -215,6 +216,7 @@ int CTriGenerator::Generator() {
 
   if (GenData() == 0) {
     RecoverData();
+    m_arrOutlineInserted.RemoveAll();
     return 0;
   }
 
@@ -223,10 +225,16 @@ int CTriGenerator::Generator() {
   m_dOriginY = oy;
   m_nNumberOfTriangles = 0;  // the previous result is gone
   ArgumentStr();
-  if (InitTri() == 0) return TRI_INTERNAL_ERROR;
+  if (InitTri() == 0) {
+    m_arrOutlineInserted.RemoveAll();
+    return TRI_INTERNAL_ERROR;
+  }
 
   const int result = m_cTriMesher.Run();
-  if (result == TRI_INTERNAL_ERROR || result == 0) return result;
+  if (result == TRI_INTERNAL_ERROR || result == 0) {
+    m_arrOutlineInserted.RemoveAll();
+    return result;
+  }
   m_nNumberOfPoints = m_cTriMesher.m_result.nPoints;
   m_nNumberOfTriangles = m_cTriMesher.m_result.nTriangles;
   return 1;
@@ -495,6 +503,7 @@ int CTriGenerator::GenData() {
       const int h = std::max(1, static_cast<int>(std::ceil(widgetry::get_dist(pa.x, pa.y, pb.x, pb.y) / m_fDivLen)));
       const double dx = (pb.x - pa.x) / h, dy = (pb.y - pa.y) / h;
       if (k == 0) divided.Add(a);
+      m_arrOutlineInserted.Add(h - 1);
       for (int i = 1; i < h; ++i) {
         m_arrPoint.SetAtGrow(m_nNumberOfPoints + made, CTriPoint{pa.x + i * dx, pa.y + i * dy, 0.0});
         divided.Add(m_nNumberOfPoints + made);

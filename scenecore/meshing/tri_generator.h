@@ -129,6 +129,14 @@ class SCENECORE_API CTriGenerator {
   int m_nNumberOfTriangles;              ///< number of result triangles after success
   CString m_strError;                    ///< the report text of the range checks
 
+  /// Result of the outline division, valid after a Generator that returned 1 with m_nDiv 1 (empty
+  /// otherwise): entry k is the number of points inserted on outline edge k, the edge from outline node k to
+  /// node k + 1 (the last to the first) of the outline as meshed, that is after it was turned
+  /// counter-clockwise. The inserted points are numbered from the input point count upward, edge after
+  /// edge, in order along each edge; result points keep the input numbers. Callers that follow the outline
+  /// through the result read these counts instead of dividing again.
+  CArray<int> m_arrOutlineInserted;
+
   // Mesher input formed by Generator.
   int m_nNumberOfSegments;
   CArray<CTriSegment> m_arrSegment;

@@ -166,6 +166,20 @@ TEST(GeoPolygon, PointInPlan) {
   EXPECT_EQ(two.IsPointIn(CGeoVertex(0.5, 0.0, 0.0)), 0);  // no area
 }
 
+TEST(GeoPolygon, SignedAreaInPlan) {
+  EXPECT_DOUBLE_EQ(LShape(false).Area(), 12.0);
+  EXPECT_DOUBLE_EQ(LShape(true).Area(), -12.0);
+  CGeoPolygon far;  // survey-sized coordinates keep their precision
+  far.AddVertex(CGeoVertex(3512345.5, 401234.25, 7.0));
+  far.AddVertex(CGeoVertex(3512346.5, 401234.25, -3.0));
+  far.AddVertex(CGeoVertex(3512345.5, 401235.25, 0.0));
+  EXPECT_DOUBLE_EQ(far.Area(), 0.5);
+  CGeoPolygon two;
+  two.AddVertex(CGeoVertex(0.0, 0.0, 0.0));
+  two.AddVertex(CGeoVertex(1.0, 1.0, 0.0));
+  EXPECT_EQ(two.Area(), 0.0);
+}
+
 TEST(GeoPolygon, BuildCopyAndClear) {
   const double xs[] = {1, 2, 3}, ys[] = {4, 5, 6}, zs[] = {7, 8, 9};
   CGeoPolygon poly(3, xs, ys, zs);

@@ -51,4 +51,17 @@ TEST(Services, ErrorReportAndMessageReachTheUiProvider) {
   EXPECT_EQ(ui.Messages()[0], "done\n");
 }
 
+TEST(Services, SecondErrorReportIsSilentOnlyForItsMarker) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
+  widgetry::tell_error1(widgetry::kSilentErrorCode, "other");
+  widgetry::tell_error1(200, "FALSE");
+  platform::SetUiProvider(nullptr);
+  ASSERT_EQ(ui.Errors().size(), 2u);
+  EXPECT_EQ(ui.Errors()[0].code, -8888);
+  EXPECT_EQ(ui.Errors()[0].text, "other");
+  EXPECT_EQ(ui.Errors()[1].code, 200);
+}
+
 }  // namespace

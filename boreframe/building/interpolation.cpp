@@ -1,0 +1,269 @@
+// Scattered-data interpolation: thin-plate spline, multiquadric radial basis and Shepard weighting, with
+// the dense LU solver (Crout's method, partial pivoting, no implicit row scaling) and a Gauss-Seidel solver
+// on the normal equations.
+//
+// The spline and the multiquadric build the full interpolation matrix and solve it directly: the known
+// points of one stratum group number in the hundreds to a few thousand, where a dense factorisation is
+// simple and exact enough, and a singular system (coincident plan positions, collinear points under the
+// spline's affine part) shows as an exactly zero pivot that the caller can react to.
+
+#include "boreframe/building/interpolation.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// The spline kernel's shift that keeps the logarithm finite at r = 0.
+constexpr double kSplineLogShift = 0.001;
+/// Shepard: a target closer than this (squared plan distance) to a known point takes its value.
+constexpr double kShepardHitSquared = 1e-5;
+/// Gauss-Seidel: converged once a sweep changes no unknown by more than this (relative).
+constexpr double kGaussSeidelTolerance = 1e-6;
+/// Gauss-Seidel: sweeps before giving up.
+constexpr int kGaussSeidelMaxSweeps = 2000;
+/// Gauss-Seidel, flat form: below this magnitude an unknown's change is taken as absolute.
+constexpr double kGaussSeidelRelativeFloor = 1e-5;
+
+double SplineKernel(double r2) { return r2 * std::log(r2 + kSplineLogShift); }
+
+double Squared(double dx, double dy) { return dx * dx + dy * dy; }
+
+/// Thin-plate spline on plain coordinate lists; writes tz only when the solve succeeds.
+int SplineCore(int n, const double* kx, const double* ky, const double* kz, int nt, const double* tx,
+               const double* ty, double* tz) {
+  const int m = n + 3;
+  std::vector<double> a(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
+  std::vector<double> b(static_cast<size_t>(m), 0.0);
+  std::vector<double> c(static_cast<size_t>(m), 0.0);
+  auto at = [&](int i, int j) -> double& { return a[static_cast<size_t>(i) * static_cast<size_t>(m) + static_cast<size_t>(j)]; };
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      at(i, j) = i == j ? 0.0 : SplineKernel(Squared(kx[i] - kx[j], ky[i] - ky[j]));
+    }
+    at(i, n) = 1.0;
+    at(i, n + 1) = kx[i];
+    at(i, n + 2) = ky[i];
+    at(n, i) = 1.0;
+    at(n + 1, i) = kx[i];
+    at(n + 2, i) = ky[i];
+    b[static_cast<size_t>(i)] = kz[i];
+  }
+  if (HSLUSystem(m, a.data(), b.data(), c.data()) != 0) return -1;
+  for (int t = 0; t < nt; ++t) {
+    double v = c[static_cast<size_t>(n)] + c[static_cast<size_t>(n + 1)] * tx[t] + c[static_cast<size_t>(n + 2)] * ty[t];
+    for (int k = 0; k < n; ++k) v += c[static_cast<size_t>(k)] * SplineKernel(Squared(tx[t] - kx[k], ty[t] - ky[k]));
+    tz[t] = v;
+  }
+  return 1;
+}
+
+double Rounded(double v) { return static_cast<double>(static_cast<float>(v)); }
+
+double Multiquadric(double r2) { return std::sqrt(r2 + 1.0); }
+
+}  // namespace
+
+int QuMianChaZhi(const CArray<CDPoint>& known, CArray<CDPoint>& targets, int method) {
+  switch (method) {
+    case kChaZhiSpline:
+      return CalYangTiaoChaZhi(known, targets);
+    case kChaZhiMultiquadric:
+      return CalJingXiangJiHanShu(known, targets);
+    case kChaZhiShepard:
+      return CalShepardChaZhi(known, targets);
+    default:
+      return 0;
+  }
+}
+
+int CalYangTiaoChaZhi(const CArray<CDPoint>& known, CArray<CDPoint>& targets) {
+  const int n = known.GetSize(), nt = targets.GetSize();
+  std::vector<double> kx(static_cast<size_t>(n)), ky(static_cast<size_t>(n)), kz(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    kx[static_cast<size_t>(i)] = known[i].x;
+    ky[static_cast<size_t>(i)] = known[i].y;
+    kz[static_cast<size_t>(i)] = known[i].z;
+  }
+  std::vector<double> tx(static_cast<size_t>(nt)), ty(static_cast<size_t>(nt)), tz(static_cast<size_t>(nt));
+  for (int i = 0; i < nt; ++i) {
+    tx[static_cast<size_t>(i)] = targets[i].x;
+    ty[static_cast<size_t>(i)] = targets[i].y;
+  }
+  if (SplineCore(n, kx.data(), ky.data(), kz.data(), nt, tx.data(), ty.data(), tz.data()) != 1) return -1;
+  for (int i = 0; i < nt; ++i) targets[i].z = tz[static_cast<size_t>(i)];
+  return 1;
+}
+
+int CalYangTiaoChaZhi(int32_t nKnown, const double* kx, const double* ky, const double* kz, int32_t nTarget,
+                      const double* tx, const double* ty, double* tz) {
+  if (nKnown < 0 || nTarget < 0) return -1;
+  if (nKnown > 0 && (kx == nullptr || ky == nullptr || kz == nullptr)) return -1;
+  if (nTarget > 0 && (tx == nullptr || ty == nullptr || tz == nullptr)) return -1;
+  return SplineCore(nKnown, kx, ky, kz, nTarget, tx, ty, tz);
+}
+
+int CalJingXiangJiHanShu(const CArray<CDPoint>& known, CArray<CDPoint>& targets) {
+  const int n = known.GetSize();
+  std::vector<double> kx(static_cast<size_t>(n)), ky(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    kx[static_cast<size_t>(i)] = Rounded(known[i].x);
+    ky[static_cast<size_t>(i)] = Rounded(known[i].y);
+  }
+  std::vector<double> a(static_cast<size_t>(n) * static_cast<size_t>(n));
+  std::vector<double> b(static_cast<size_t>(n)), c(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const size_t k = static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j);
+      a[k] = i == j ? 1.0 : Multiquadric(Squared(kx[static_cast<size_t>(i)] - kx[static_cast<size_t>(j)],
+                                                 ky[static_cast<size_t>(i)] - ky[static_cast<size_t>(j)]));
+    }
+    b[static_cast<size_t>(i)] = known[i].z;
+  }
+  if (HSLUSystem(n, a.data(), b.data(), c.data()) != 0) return -1;
+  for (int t = 0; t < targets.GetSize(); ++t) {
+    const double x = Rounded(targets[t].x), y = Rounded(targets[t].y);
+    double v = 0.0;
+    for (int k = 0; k < n; ++k) {
+      v += c[static_cast<size_t>(k)] * Multiquadric(Squared(x - kx[static_cast<size_t>(k)], y - ky[static_cast<size_t>(k)]));
+    }
+    targets[t].z = v;
+  }
+  return 1;
+}
+
+int CalShepardChaZhi(const CArray<CDPoint>& known, CArray<CDPoint>& targets) {
+  const int n = known.GetSize();
+  if (n == 0) return 0;  // no known value to weight: nothing sensible to give the targets
+  for (int t = 0; t < targets.GetSize(); ++t) {
+    CDPoint& target = targets[t];
+    double weighted = 0.0, weights = 0.0;
+    bool hit = false;
+    for (int k = 0; k < n; ++k) {
+      const double d2 = Squared(target.x - known[k].x, target.y - known[k].y);
+      if (d2 < kShepardHitSquared) {
+        target.z = known[k].z;
+        hit = true;
+        break;
+      }
+      weighted += known[k].z / d2;
+      weights += 1.0 / d2;
+    }
+    if (!hit) target.z = weighted / weights;
+  }
+  return 1;
+}
+
+int HSLUFactorization(int32_t n, double* a, int32_t* pivots) {
+  auto at = [&](int i, int j) -> double& { return a[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)]; };
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < i; ++j) {
+      double sum = at(j, i);
+      for (int k = 0; k < j; ++k) sum -= at(j, k) * at(k, i);
+      at(j, i) = sum;
+    }
+    double largest = 0.0;
+    int pivotRow = i;
+    for (int j = i; j < n; ++j) {
+      double sum = at(j, i);
+      for (int k = 0; k < i; ++k) sum -= at(j, k) * at(k, i);
+      at(j, i) = sum;
+      if (std::fabs(sum) > largest) {
+        largest = std::fabs(sum);
+        pivotRow = j;
+      }
+    }
+    if (largest == 0.0) return -1;
+    pivots[i] = pivotRow;
+    if (pivotRow != i) {
+      for (int k = 0; k < n; ++k) std::swap(at(pivotRow, k), at(i, k));
+    }
+    const double reciprocal = 1.0 / at(i, i);
+    for (int j = i + 1; j < n; ++j) at(j, i) *= reciprocal;
+  }
+  return 0;
+}
+
+int HSLUSystem(int32_t n, double* a, double* b, double* x) {
+  if (n < 0) return -1;
+  std::vector<int32_t> pivots(static_cast<size_t>(n), 0);
+  if (HSLUFactorization(n, a, pivots.data()) != 0) return -1;
+  auto at = [&](int i, int j) { return a[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)]; };
+  for (int i = 0; i < n; ++i) {
+    const int p = pivots[static_cast<size_t>(i)];
+    double s = b[p];
+    b[p] = b[i];
+    for (int j = 0; j < i; ++j) s -= at(i, j) * b[j];
+    b[i] = s;
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    double s = b[i];
+    for (int j = i + 1; j < n; ++j) s -= at(i, j) * b[j];
+    b[i] = s / at(i, i);
+  }
+  for (int i = 0; i < n; ++i) x[i] = b[i];
+  return 0;
+}
+
+namespace {
+
+/// Gauss-Seidel on the normal equations of the order-n matrix whose element (i, j) `elem` gives.
+/// `absoluteBelow`: below this magnitude of x[i] a change counts as absolute (0 means only at x[i] = 0).
+template <class Elem>
+int GaussSeidelCore(int n, Elem elem, const double* b, double* x, double& change, int start, double absoluteBelow) {
+  const size_t un = static_cast<size_t>(n);
+  std::vector<double> c(un * un, 0.0), d(un, 0.0);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      double sum = 0.0;
+      for (int k = 0; k < n; ++k) sum += elem(k, i) * elem(k, j);
+      c[static_cast<size_t>(i) * un + static_cast<size_t>(j)] = sum;
+    }
+    double sum = 0.0;
+    for (int k = 0; k < n; ++k) sum += elem(k, i) * b[k];
+    d[static_cast<size_t>(i)] = sum;
+  }
+  // A zero diagonal (an all-zero column) leaves that unknown free: there is nothing to iterate towards.
+  for (int i = 0; i < n; ++i) {
+    if (c[static_cast<size_t>(i) * un + static_cast<size_t>(i)] == 0.0) return -1;
+  }
+  for (int i = 0; i < n; ++i) {
+    const double diag = c[static_cast<size_t>(i) * un + static_cast<size_t>(i)];
+    d[static_cast<size_t>(i)] /= diag;
+    const double scale = -1.0 / diag;
+    for (int j = 0; j < n; ++j) c[static_cast<size_t>(i) * un + static_cast<size_t>(j)] *= scale;
+  }
+  if (start == 1) {
+    for (int i = 0; i < n; ++i) x[i] = d[static_cast<size_t>(i)];
+  }
+  for (int sweep = 0; sweep < kGaussSeidelMaxSweeps; ++sweep) {
+    change = 0.0;
+    for (int i = 0; i < n; ++i) {
+      double delta = d[static_cast<size_t>(i)];
+      for (int j = 0; j < n; ++j) delta += c[static_cast<size_t>(i) * un + static_cast<size_t>(j)] * x[j];
+      x[i] += delta;
+      const bool relative = absoluteBelow > 0.0 ? std::fabs(x[i]) > absoluteBelow : x[i] != 0.0;
+      const double step = std::fabs(relative ? delta / x[i] : delta);
+      if (step > change) change = step;
+    }
+    if (change <= kGaussSeidelTolerance) return 0;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int HSGaussSeidel(int32_t n, const double* a, const double* b, double* x, double& change, int start) {
+  if (n < 0) return -1;
+  const size_t un = static_cast<size_t>(n);
+  auto elem = [a, un](int i, int j) { return a[static_cast<size_t>(i) * un + static_cast<size_t>(j)]; };
+  return GaussSeidelCore(n, elem, b, x, change, start, kGaussSeidelRelativeFloor);
+}
+
+int HSGaussSeidel(const double (*a)[kGaussSeidelFixedOrder], const double* b, double* x, int32_t n, double& change,
+                  int start) {
+  if (n < 0 || n > kGaussSeidelFixedOrder) return -1;  // the rows hold no more columns than that
+  auto elem = [a](int i, int j) { return a[i][j]; };
+  return GaussSeidelCore(n, elem, b, x, change, start, 0.0);
+}

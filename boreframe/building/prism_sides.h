@@ -1,0 +1,68 @@
+#pragma once
+// The side faces of a linking prism and when two of them coincide. Side k joins corner k to corner k + 1
+// (side 2 joins corner 2 to corner 0) and is described by four points: the tops of its two corners and
+// the bottoms of its two corners. Two sides coincide when their tops and bottoms are pairwise equal in the
+// same direction or in the opposite one; tops are compared with tops only, bottoms with bottoms. A layer
+// that thins out differently on two sides of an edge therefore gives two different sides.
+// Internal to the model-building code.
+
+#include "boreframe/data/geo_values.h"
+#include "scenecore/components/dpoint.h"
+#include "widgetry/fpoint.h"
+
+namespace building_detail {
+
+template <class Point>
+struct PrismSide {
+  Point top[2];
+  Point bottom[2];
+};
+
+/// Top (bottom) point of corner i of the prism, in double precision.
+inline CDPoint TopPoint(const CKvGeoPrism& p, int i) {
+  return CDPoint(p.m_dCorner[i][CKvGeoPrism::CORNER_X], p.m_dCorner[i][CKvGeoPrism::CORNER_Y],
+                 p.m_dCorner[i][CKvGeoPrism::CORNER_TOP]);
+}
+inline CDPoint BottomPoint(const CKvGeoPrism& p, int i) {
+  return CDPoint(p.m_dCorner[i][CKvGeoPrism::CORNER_X], p.m_dCorner[i][CKvGeoPrism::CORNER_Y],
+                 p.m_dCorner[i][CKvGeoPrism::CORNER_BOTTOM]);
+}
+
+inline CFPoint ToFloat(const CDPoint& p) {
+  return CFPoint(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+}
+
+/// Side k of the prism in double precision.
+inline PrismSide<CDPoint> SideOf(const CKvGeoPrism& p, int k) {
+  const int a = k, b = (k + 1) % 3;
+  return PrismSide<CDPoint>{{TopPoint(p, a), TopPoint(p, b)}, {BottomPoint(p, a), BottomPoint(p, b)}};
+}
+
+/// Side k of the prism in single precision.
+inline PrismSide<CFPoint> FloatSideOf(const CKvGeoPrism& p, int k) {
+  const PrismSide<CDPoint> s = SideOf(p, k);
+  return PrismSide<CFPoint>{{ToFloat(s.top[0]), ToFloat(s.top[1])}, {ToFloat(s.bottom[0]), ToFloat(s.bottom[1])}};
+}
+
+/// Whether two sides coincide, with the point type's own equality (within 0.001 on every axis).
+template <class Point>
+bool SidesCoincide(const PrismSide<Point>& s, const PrismSide<Point>& t) {
+  const bool same = (s.top[0] == t.top[0]) && (s.top[1] == t.top[1]) && (s.bottom[0] == t.bottom[0]) &&
+                    (s.bottom[1] == t.bottom[1]);
+  if (same) return true;
+  return (s.top[0] == t.top[1]) && (s.top[1] == t.top[0]) && (s.bottom[0] == t.bottom[1]) &&
+         (s.bottom[1] == t.bottom[0]);
+}
+
+/// Whether any side of p coincides with any side of q (double precision).
+inline bool PrismsShareSide(const CKvGeoPrism& p, const CKvGeoPrism& q) {
+  for (int i = 0; i < 3; ++i) {
+    const PrismSide<CDPoint> s = SideOf(p, i);
+    for (int j = 0; j < 3; ++j) {
+      if (SidesCoincide(s, SideOf(q, j))) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace building_detail

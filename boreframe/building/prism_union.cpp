@@ -1,0 +1,183 @@
+// Union of a stratum's linking prisms into body triangles.
+//
+// Straight road (method 0): every prism gives its top, its bottom and the sides that no other prism of the
+// list shares, so neighbouring prisms leave no inner walls. Interpolated road: the prisms are split into
+// groups connected through shared sides, and each group's outer top edges go to the surface builder
+// (stratum_surface.cpp), which meshes the group's outline and interpolates smooth top and bottom surfaces.
+//
+// The group order matters downstream: the surface builder starts its outline at the first outer side of
+// the group's first prism. The flood below therefore keeps the discovery order of a depth-first walk that
+// always takes the first remaining prism (in list order) sharing a side with the prism at hand. It runs on
+// an explicit stack, so a long chain of prisms cannot overflow the call stack.
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "boreframe/building/prism_sides.h"
+#include "boreframe/data/geo_info_base.h"
+
+namespace {
+
+using building_detail::BottomPoint;
+using building_detail::FloatSideOf;
+using building_detail::PrismSide;
+using building_detail::SideOf;
+using building_detail::SidesCoincide;
+using building_detail::TopPoint;
+
+/// A corner whose top and bottom differ by no more than this (single precision) has no wall.
+constexpr float kWallThickness = 1e-5f;
+
+enum BodyKind { kTopFace = 0, kBottomFace = 1, kSideFace = 2 };
+
+tagGeoTri* MakeTri(const CDPoint& p0, const CDPoint& p1, const CDPoint& p2, double v0, double v1, double v2,
+                   int kind) {
+  tagGeoTri* tri = new tagGeoTri;
+  const CDPoint* p[3] = {&p0, &p1, &p2};
+  const double v[3] = {v0, v1, v2};
+  for (int i = 0; i < 3; ++i) {
+    tri->x[i] = p[i]->x;
+    tri->y[i] = p[i]->y;
+    tri->z[i] = p[i]->z;
+    tri->v[i] = v[i];
+  }
+  tri->nMark = kind;
+  return tri;
+}
+
+bool Thick(const CKvGeoPrism& p, int corner) {
+  const float top = static_cast<float>(p.m_dCorner[corner][CKvGeoPrism::CORNER_TOP]);
+  const float bottom = static_cast<float>(p.m_dCorner[corner][CKvGeoPrism::CORNER_BOTTOM]);
+  return std::fabs(top - bottom) > kWallThickness;
+}
+
+/// The straight body of one prism: top, bottom, then the walls of its outer sides 0-1, 1-2, 2-0.
+void AppendStraightPrism(const CKvGeoPrism& p, const bool outer[3], std::vector<tagGeoTri*>& body) {
+  const double* v = p.m_dValue;
+  body.push_back(MakeTri(TopPoint(p, 0), TopPoint(p, 1), TopPoint(p, 2), v[0], v[1], v[2], kTopFace));
+  body.push_back(MakeTri(BottomPoint(p, 2), BottomPoint(p, 1), BottomPoint(p, 0), v[0], v[1], v[2], kBottomFace));
+  for (int k = 0; k < 3; ++k) {
+    if (!outer[k]) continue;
+    const int a = k, b = (k + 1) % 3;
+    if (Thick(p, a)) body.push_back(MakeTri(TopPoint(p, a), BottomPoint(p, a), BottomPoint(p, b), v[a], v[a], v[b], kSideFace));
+    if (Thick(p, b)) body.push_back(MakeTri(TopPoint(p, a), BottomPoint(p, b), TopPoint(p, b), v[a], v[b], v[b], kSideFace));
+  }
+}
+
+/// Which sides of prisms[index] no other prism of the list shares, compared in single precision. The scan
+/// stops once all three sides are found shared.
+void FindOuterSidesFloat(const std::vector<CKvGeoPrism*>& prisms, size_t index, bool outer[3]) {
+  const CKvGeoPrism& p = *prisms[index];
+  PrismSide<CFPoint> sides[3] = {FloatSideOf(p, 0), FloatSideOf(p, 1), FloatSideOf(p, 2)};
+  bool interior[3] = {false, false, false};
+  for (size_t q = 0; q < prisms.size(); ++q) {
+    if (q == index || prisms[q] == nullptr) continue;
+    const PrismSide<CFPoint> other[3] = {FloatSideOf(*prisms[q], 0), FloatSideOf(*prisms[q], 1), FloatSideOf(*prisms[q], 2)};
+    for (int k = 0; k < 3; ++k) {
+      if (interior[k]) continue;
+      for (int j = 0; j < 3 && !interior[k]; ++j) interior[k] = SidesCoincide(sides[k], other[j]);
+    }
+    if (interior[0] && interior[1] && interior[2]) break;
+  }
+  for (int k = 0; k < 3; ++k) outer[k] = !interior[k];
+}
+
+/// The outer top edges of a group, compared in double precision: for each prism in group order and each of
+/// its sides a -> b that no other prism of the group shares, top a goes to `starts` and top b to `ends`.
+void CollectOuterEdges(const std::vector<CKvGeoPrism*>& group, CArray<CDPoint>& starts, CArray<CDPoint>& ends) {
+  for (size_t i = 0; i < group.size(); ++i) {
+    const CKvGeoPrism& p = *group[i];
+    for (int k = 0; k < 3; ++k) {
+      const PrismSide<CDPoint> side = SideOf(p, k);
+      bool shared = false;
+      for (size_t q = 0; q < group.size() && !shared; ++q) {
+        if (q == i) continue;
+        for (int j = 0; j < 3 && !shared; ++j) shared = SidesCoincide(side, SideOf(*group[q], j));
+      }
+      if (!shared) {
+        starts.Add(side.top[0]);
+        ends.Add(side.top[1]);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int CKvGeoInfoBase::UnionPrisms(CKvGeoDiCeng* stratum, int method, int density) {
+  if (stratum == nullptr) return 1;
+  return UnionPrismList(stratum, stratum->m_vecPrism, stratum->m_vecDCBody, method, density, 0);
+}
+
+int CKvGeoInfoBase::UnionSubPrisms(CKvGeoDiCeng* stratum, int method, int density) {
+  if (stratum == nullptr) return 1;
+  return UnionPrismList(stratum, stratum->m_vecSubPrism, stratum->m_vecSubDCBody, method, density, 1);
+}
+
+int CKvGeoInfoBase::UnionInSubPrisms(CKvGeoDiCeng* stratum, int method, int density) {
+  if (stratum == nullptr) return 1;
+  return UnionPrismList(stratum, stratum->m_vecInSubPrism, stratum->m_vecInSubDCBody, method, density, 2);
+}
+
+int CKvGeoInfoBase::UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvGeoPrism*>& prisms,
+                                   std::vector<tagGeoTri*>& body, int method, int density, int kind) {
+  if (method == 0) {
+    for (size_t i = 0; i < prisms.size(); ++i) {
+      if (prisms[i] == nullptr) continue;
+      bool outer[3];
+      FindOuterSidesFloat(prisms, i, outer);
+      AppendStraightPrism(*prisms[i], outer, body);
+    }
+    return 1;
+  }
+
+  std::vector<CKvGeoPrism*> remain;
+  remain.reserve(prisms.size());
+  for (CKvGeoPrism* p : prisms) {
+    if (p != nullptr) remain.push_back(p);
+  }
+  std::vector<CKvGeoPrism*> group;
+  while (!remain.empty()) {
+    group.clear();
+    FindRelatePrismOne(0, remain, group);
+    CArray<CDPoint> starts, ends;
+    CollectOuterEdges(group, starts, ends);
+    GenerateQuMianFromPrisms(stratum, group, starts, ends, density, kind);
+  }
+  return 1;
+}
+
+void CKvGeoInfoBase::FindRelatePrismOne(int index, std::vector<CKvGeoPrism*>& remain,
+                                        std::vector<CKvGeoPrism*>& group) {
+  if (index < 0 || static_cast<size_t>(index) >= remain.size()) return;
+  // Each frame is a prism whose neighbours are being taken and the scan position in the remaining list.
+  // Taking a neighbour walks everything connected to it first (a deeper frame), then the taking frame's
+  // scan restarts at the first remaining prism.
+  struct Frame {
+    CKvGeoPrism* prism;
+    size_t next;
+  };
+  std::vector<Frame> stack;
+  auto take = [&](size_t at) {
+    CKvGeoPrism* p = remain[at];
+    group.push_back(p);
+    remain.erase(remain.begin() + static_cast<std::ptrdiff_t>(at));
+    stack.push_back(Frame{p, 0});
+  };
+  take(static_cast<size_t>(index));
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next >= remain.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const size_t at = frame.next;
+    if (building_detail::PrismsShareSide(*frame.prism, *remain[at])) {
+      frame.next = 0;  // after the neighbour's walk, scan again from the first remaining prism
+      take(at);        // invalidates `frame`
+    } else {
+      ++frame.next;
+    }
+  }
+}

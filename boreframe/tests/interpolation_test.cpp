@@ -1,0 +1,163 @@
+// Scattered-data interpolation and its solvers: each interpolator at and between its known points, the
+// singular systems leaving the targets alone, the dispatch, the LU solver on systems that need pivoting and
+// both Gauss-Seidel forms.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "boreframe/building/interpolation.h"
+
+namespace {
+
+CArray<CDPoint> Points(std::initializer_list<CDPoint> list) {
+  CArray<CDPoint> a;
+  for (const CDPoint& p : list) a.Add(p);
+  return a;
+}
+
+/// Known points on the plane z = 2 + 0.5 x - 0.25 y, in general position.
+CArray<CDPoint> PlaneSamples() {
+  CArray<CDPoint> a;
+  const double xy[][2] = {{0, 0}, {10, 0}, {0, 10}, {10, 10}, {4, 7}, {7, 3}};
+  for (const auto& p : xy) a.Add(CDPoint(p[0], p[1], 2.0 + 0.5 * p[0] - 0.25 * p[1]));
+  return a;
+}
+
+constexpr double kUnset = -12345.0;
+
+CArray<CDPoint> Targets() {
+  return Points({CDPoint(0, 0, kUnset), CDPoint(5, 5, kUnset), CDPoint(2.5, 8.5, kUnset), CDPoint(10, 10, kUnset)});
+}
+
+}  // namespace
+
+TEST(Interpolation, EachMethodReproducesItsKnownPoints) {
+  const CArray<CDPoint> known = PlaneSamples();
+  for (int method : {kChaZhiSpline, kChaZhiMultiquadric, kChaZhiShepard}) {
+    CArray<CDPoint> targets;
+    for (int i = 0; i < known.GetSize(); ++i) targets.Add(CDPoint(known[i].x, known[i].y, kUnset));
+    ASSERT_EQ(QuMianChaZhi(known, targets, method), 1) << method;
+    for (int i = 0; i < known.GetSize(); ++i) EXPECT_NEAR(targets[i].z, known[i].z, 1e-6) << method << " point " << i;
+  }
+}
+
+TEST(Interpolation, SplineReproducesAPlaneEverywhere) {
+  CArray<CDPoint> targets = Targets();
+  ASSERT_EQ(CalYangTiaoChaZhi(PlaneSamples(), targets), 1);
+  for (int i = 0; i < targets.GetSize(); ++i) {
+    EXPECT_NEAR(targets[i].z, 2.0 + 0.5 * targets[i].x - 0.25 * targets[i].y, 1e-9) << i;
+  }
+  // The plain-array form gives the same values.
+  const CArray<CDPoint> known = PlaneSamples();
+  std::vector<double> kx, ky, kz, tx, ty, tz(4, kUnset);
+  for (int i = 0; i < known.GetSize(); ++i) kx.push_back(known[i].x), ky.push_back(known[i].y), kz.push_back(known[i].z);
+  for (int i = 0; i < targets.GetSize(); ++i) tx.push_back(targets[i].x), ty.push_back(targets[i].y);
+  ASSERT_EQ(CalYangTiaoChaZhi(6, kx.data(), ky.data(), kz.data(), 4, tx.data(), ty.data(), tz.data()), 1);
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(tz[static_cast<size_t>(i)], targets[i].z);
+  EXPECT_EQ(CalYangTiaoChaZhi(-1, kx.data(), ky.data(), kz.data(), 4, tx.data(), ty.data(), tz.data()), -1);
+}
+
+TEST(Interpolation, ShepardWeightsByInverseSquaredDistance) {
+  const CArray<CDPoint> known = Points({CDPoint(0, 0, 1.0), CDPoint(2, 0, 3.0)});
+  CArray<CDPoint> targets = Points({CDPoint(1, 0, kUnset), CDPoint(0.5, 0, kUnset), CDPoint(0.001, 0.001, kUnset)});
+  ASSERT_EQ(CalShepardChaZhi(known, targets), 1);
+  EXPECT_DOUBLE_EQ(targets[0].z, 2.0);
+  EXPECT_DOUBLE_EQ(targets[1].z, (1.0 / 0.25 + 3.0 / 2.25) / (1.0 / 0.25 + 1.0 / 2.25));
+  EXPECT_DOUBLE_EQ(targets[2].z, 1.0);  // within the hit distance of the first point
+  // A constant field stays constant.
+  const CArray<CDPoint> flat = Points({CDPoint(0, 0, 7), CDPoint(5, 1, 7), CDPoint(-3, 4, 7)});
+  CArray<CDPoint> more = Targets();
+  ASSERT_EQ(CalShepardChaZhi(flat, more), 1);
+  for (int i = 0; i < more.GetSize(); ++i) EXPECT_DOUBLE_EQ(more[i].z, 7.0);
+}
+
+TEST(Interpolation, FailuresLeaveTheTargetsUnchanged) {
+  struct Case {
+    const char* name;
+    CArray<CDPoint> known;
+    int method;
+    int result;
+  };
+  const Case cases[] = {
+      {"spline, all points on the x axis", Points({CDPoint(0, 0, 1), CDPoint(1, 0, 2), CDPoint(3, 0, 5)}), kChaZhiSpline, -1},
+      {"spline, two values at one position",
+       Points({CDPoint(0, 0, 1), CDPoint(0, 0, 2), CDPoint(4, 0, 5), CDPoint(0, 4, 5)}), kChaZhiSpline, -1},
+      {"multiquadric, two values at one position", Points({CDPoint(1, 1, 1), CDPoint(1, 1, 2)}), kChaZhiMultiquadric, -1},
+      {"unknown method", PlaneSamples(), 3, 0},
+      {"negative method", PlaneSamples(), -1, 0},
+      {"shepard without known points", CArray<CDPoint>(), kChaZhiShepard, 0},
+  };
+  for (const Case& c : cases) {
+    CArray<CDPoint> targets = Targets();
+    EXPECT_EQ(QuMianChaZhi(c.known, targets, c.method), c.result) << c.name;
+    for (int i = 0; i < targets.GetSize(); ++i) EXPECT_EQ(targets[i].z, kUnset) << c.name;
+  }
+}
+
+TEST(LuSolver, SolvesSystemsThatNeedPivoting) {
+  // The first pivot is 0: without a row swap the factorisation would divide by zero.
+  double a[9] = {0, 2, 1, 1, 1, 1, 2, 1, 3};
+  const double expected[3] = {1, -2, 3};
+  double b[3];
+  for (int i = 0; i < 3; ++i) b[i] = a[3 * i] * expected[0] + a[3 * i + 1] * expected[1] + a[3 * i + 2] * expected[2];
+  double x[3] = {0, 0, 0};
+  ASSERT_EQ(HSLUSystem(3, a, b, x), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], expected[i], 1e-12);
+
+  double m[4] = {1, 2, 3, 4};
+  int32_t pivots[2];
+  ASSERT_EQ(HSLUFactorization(2, m, pivots), 0);
+  EXPECT_EQ(pivots[0], 1);  // the row with the larger first entry leads
+  EXPECT_DOUBLE_EQ(m[0], 3.0);
+  EXPECT_DOUBLE_EQ(m[2], 1.0 / 3.0);  // L below the diagonal
+  EXPECT_DOUBLE_EQ(m[3], 2.0 - 4.0 / 3.0);
+}
+
+TEST(LuSolver, SingularMatrixLeavesTheRightHandSide) {
+  double a[4] = {1, 2, 2, 4};
+  double b[2] = {3, 6};
+  double x[2] = {-1, -1};
+  EXPECT_EQ(HSLUSystem(2, a, b, x), -1);
+  EXPECT_EQ(b[0], 3.0);
+  EXPECT_EQ(b[1], 6.0);
+  EXPECT_EQ(x[0], -1.0);
+}
+
+TEST(GaussSeidel, BothFormsConvergeOrReport) {
+  // A diagonal system started from its normalised right-hand side is solved before the first sweep.
+  const double diag[4] = {2, 0, 0, 4};
+  const double rhs[2] = {2, 8};
+  double x[2] = {0, 0}, change = -1.0;
+  EXPECT_EQ(HSGaussSeidel(2, diag, rhs, x, change, 1), 0);
+  EXPECT_EQ(change, 0.0);
+  EXPECT_DOUBLE_EQ(x[0], 1.0);
+  EXPECT_DOUBLE_EQ(x[1], 2.0);
+
+  // A well-conditioned system converges from zero in both forms.
+  const double flat[9] = {4, 1, 0, 1, 5, 2, 0, 2, 6};
+  const double b[3] = {5, 8, 8};  // solution (1, 1, 1)
+  double y[3] = {0, 0, 0};
+  EXPECT_EQ(HSGaussSeidel(3, flat, b, y, change, 0), 0);
+  for (double v : y) EXPECT_NEAR(v, 1.0, 1e-5);
+  static double rows[kGaussSeidelFixedOrder][kGaussSeidelFixedOrder];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) rows[i][j] = flat[3 * i + j];
+  double z[3] = {0, 0, 0};
+  EXPECT_EQ(HSGaussSeidel(rows, b, z, 3, change, 0), 0);
+  for (double v : z) EXPECT_NEAR(v, 1.0, 1e-5);
+}
+
+TEST(GaussSeidel, RefusesWhatItCannotIterate) {
+  // An all-zero column gives a zero diagonal in the normal equations: nothing is divided, x is kept.
+  const double a[4] = {1, 0, 1, 0};
+  const double b[2] = {1, 1};
+  double x[2] = {7, 7}, change = 0.0;
+  EXPECT_EQ(HSGaussSeidel(2, a, b, x, change, 1), -1);
+  EXPECT_EQ(x[0], 7.0);
+  EXPECT_EQ(x[1], 7.0);
+  static double rows[kGaussSeidelFixedOrder][kGaussSeidelFixedOrder];
+  double big[kGaussSeidelFixedOrder + 1] = {};
+  EXPECT_EQ(HSGaussSeidel(rows, big, big, kGaussSeidelFixedOrder + 1, change, 1), -1);
+}

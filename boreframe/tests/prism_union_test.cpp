@@ -1,0 +1,486 @@
+// Stratum bodies from linking prisms: the straight union (top, bottom, outer sides), the grouping of the
+// interpolated road, the interpolated surfaces with their outline, walls, holes and failures, and the
+// property that every body either road makes is closed and points outwards.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "boreframe/data/geo_info_base.h"
+#include "platform/core/ui_provider.h"
+#include "scenecore/meshing/tri_generator.h"
+
+namespace {
+
+/// A prism of three corners (x, y, top, bottom), values 0, 1, 2.
+CKvGeoPrism* Prism(std::initializer_list<std::array<double, 4>> corners) {
+  CKvGeoPrism* p = new CKvGeoPrism;
+  int i = 0;
+  for (const auto& c : corners) {
+    for (int k = 0; k < 4; ++k) p->m_dCorner[i][k] = c[static_cast<size_t>(k)];
+    p->m_dValue[i] = i;
+    ++i;
+  }
+  return p;
+}
+
+/// Heights of a test surface at a plan point.
+using HeightFn = std::function<double(double, double)>;
+
+/// The two counter-clockwise prisms of grid cell (i, j) of side `cell`, with tops and bottoms from the
+/// height functions.
+void AddCell(std::vector<CKvGeoPrism*>& list, int i, int j, double cell, const HeightFn& top, const HeightFn& bottom) {
+  const double x0 = i * cell, y0 = j * cell, x1 = x0 + cell, y1 = y0 + cell;
+  auto c = [&](double x, double y) { return std::array<double, 4>{x, y, top(x, y), bottom(x, y)}; };
+  list.push_back(Prism({c(x0, y0), c(x1, y0), c(x1, y1)}));
+  list.push_back(Prism({c(x0, y0), c(x1, y1), c(x0, y1)}));
+}
+
+/// Exposes the protected model-building members and lets a test watch the surface builder and fail the
+/// mesher on demand.
+class Builder : public CKvGeoInfoBase {
+ public:
+  using CKvGeoInfoBase::FindRelatePrismOne;
+  using CKvGeoInfoBase::FindRelatePrismOutLine;
+  using CKvGeoInfoBase::GenerateQuMianFromPrisms;
+  using CKvGeoInfoBase::UnionInSubPrisms;
+  using CKvGeoInfoBase::UnionPrisms;
+  using CKvGeoInfoBase::UnionSubPrisms;
+
+  bool spySurfaces = false;
+  std::vector<std::vector<CKvGeoPrism*>> groups;  ///< groups the surface builder was given
+  std::vector<int> kinds;
+  int failMeshing = 0;               ///< the next this many mesher runs fail
+  std::vector<double> edgeLengths;   ///< the outline edge length of every mesher run
+  std::vector<int> outlineInserted;  ///< the front end's per-edge division of the last good run
+
+  void GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector<CKvGeoPrism*>& group, CArray<CDPoint>& starts,
+                                CArray<CDPoint>& ends, int density, int kind) override {
+    groups.push_back(group);
+    kinds.push_back(kind);
+    if (!spySurfaces) CKvGeoInfoBase::GenerateQuMianFromPrisms(stratum, group, starts, ends, density, kind);
+  }
+  int RunSurfaceMesher(Stagework::CTriGenerator& generator) override {
+    edgeLengths.push_back(generator.m_fDivLen);
+    if (failMeshing > 0) {
+      --failMeshing;
+      generator.Init();
+      return 0;
+    }
+    const int result = CKvGeoInfoBase::RunSurfaceMesher(generator);
+    outlineInserted.clear();
+    for (int i = 0; i < generator.m_arrOutlineInserted.GetSize(); ++i) outlineInserted.push_back(generator.m_arrOutlineInserted[i]);
+    return result;
+  }
+};
+
+/// A stratum that owns the test's prisms and bodies.
+struct Stratum {
+  CKvGeoDiCeng d;
+  std::vector<tagGeoTri*>& body() { return d.m_vecDCBody; }
+};
+
+using Key = std::tuple<long long, long long, long long>;
+Key KeyOf(double x, double y, double z) {
+  return Key(std::llround(x * 1e6), std::llround(y * 1e6), std::llround(z * 1e6));
+}
+
+/// Faces whose three corners are not at three different positions.
+bool Degenerate(const tagGeoTri& t) {
+  const Key a = KeyOf(t.x[0], t.y[0], t.z[0]), b = KeyOf(t.x[1], t.y[1], t.z[1]), c = KeyOf(t.x[2], t.y[2], t.z[2]);
+  return a == b || b == c || a == c;
+}
+
+/// Closed: every directed edge between two positions is matched by as many edges the other way.
+bool IsClosed(const std::vector<tagGeoTri*>& body) {
+  std::map<std::pair<Key, Key>, int> edges;
+  for (const tagGeoTri* t : body) {
+    if (Degenerate(*t)) continue;
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      ++edges[{KeyOf(t->x[i], t->y[i], t->z[i]), KeyOf(t->x[j], t->y[j], t->z[j])}];
+    }
+  }
+  for (const auto& e : edges) {
+    const auto back = edges.find({e.first.second, e.first.first});
+    if (back == edges.end() || back->second != e.second) return false;
+  }
+  return true;
+}
+
+/// Signed volume: positive when the closed body's faces point outwards.
+double Volume(const std::vector<tagGeoTri*>& body) {
+  double v = 0.0;
+  for (const tagGeoTri* t : body) {
+    v += (t->x[0] * (t->y[1] * t->z[2] - t->z[1] * t->y[2]) - t->y[0] * (t->x[1] * t->z[2] - t->z[1] * t->x[2]) +
+          t->z[0] * (t->x[1] * t->y[2] - t->y[1] * t->x[2])) /
+         6.0;
+  }
+  return v;
+}
+
+int CountKind(const std::vector<tagGeoTri*>& body, int kind) {
+  int n = 0;
+  for (const tagGeoTri* t : body) n += t->nMark == kind ? 1 : 0;
+  return n;
+}
+
+double Flat(double, double) { return 0.0; }
+
+class PrismUnion : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetUiProvider(&ui); }
+  void TearDown() override { platform::SetUiProvider(nullptr); }
+  platform::CScriptedUi ui;
+  Builder project;
+};
+
+}  // namespace
+
+TEST_F(PrismUnion, StraightPrismsKeepOnlyOuterSides) {
+  struct Case {
+    const char* name;
+    std::vector<CKvGeoPrism*> prisms;
+    int tops, sides;
+    double volume;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"single prism", {Prism({{0, 0, 10, 8}, {4, 0, 10, 8}, {0, 4, 10, 8}})}, 1, 6, 16.0});
+  cases.push_back({"zero thickness at corner 0", {Prism({{0, 0, 9, 9}, {4, 0, 10, 8}, {0, 4, 10, 8}})}, 1, 4, 0.0});
+  cases.push_back({"two prisms sharing a side",
+                   {Prism({{0, 0, 10, 8}, {4, 0, 10, 8}, {4, 4, 10, 8}}), Prism({{0, 0, 10, 8}, {4, 4, 10, 8}, {0, 4, 10, 8}})},
+                   2, 8, 32.0});
+  cases.push_back({"two prisms sharing only a top edge",
+                   {Prism({{0, 0, 10, 8}, {4, 0, 10, 8}, {4, 4, 10, 8}}), Prism({{0, 0, 10, 7}, {4, 4, 10, 7}, {0, 4, 10, 7}})},
+                   2, 12, 16.0 + 24.0});
+  cases.push_back({"null entries", {nullptr, Prism({{0, 0, 10, 8}, {4, 0, 10, 8}, {0, 4, 10, 8}}), nullptr}, 1, 6, 16.0});
+  cases.push_back({"empty list", {}, 0, 0, 0.0});
+
+  for (Case& c : cases) {
+    Stratum s;
+    s.d.m_vecPrism = c.prisms;
+    EXPECT_EQ(project.UnionPrisms(&s.d, 0, 100), 1) << c.name;
+    EXPECT_EQ(CountKind(s.body(), 0), c.tops) << c.name;
+    EXPECT_EQ(CountKind(s.body(), 1), c.tops) << c.name;
+    EXPECT_EQ(CountKind(s.body(), 2), c.sides) << c.name;
+    EXPECT_TRUE(IsClosed(s.body())) << c.name;
+    if (c.volume > 0.0) {
+      EXPECT_NEAR(Volume(s.body()), c.volume, 1e-9) << c.name;
+    }
+  }
+
+  // Top first, then bottom reversed, then the walls of sides 0-1, 1-2, 2-0 with the corner values.
+  Stratum s;
+  s.d.m_vecPrism = {Prism({{0, 0, 10, 8}, {4, 0, 10, 8}, {0, 4, 10, 8}})};
+  project.UnionPrisms(&s.d, 0, 100);
+  const std::vector<tagGeoTri*>& b = s.body();
+  ASSERT_EQ(b.size(), 8u);
+  EXPECT_EQ(b[0]->x[1], 4.0);
+  EXPECT_EQ(b[1]->x[0], 0.0);
+  EXPECT_EQ(b[1]->y[0], 4.0);
+  EXPECT_EQ(b[1]->z[0], 8.0);
+  EXPECT_EQ(b[2]->z[0], 10.0);  // (top 0, bottom 0, bottom 1)
+  EXPECT_EQ(b[2]->z[1], 8.0);
+  EXPECT_EQ(b[2]->x[2], 4.0);
+  EXPECT_EQ(b[3]->v[0], 0.0);  // (top 0, bottom 1, top 1): values 0, 1, 1
+  EXPECT_EQ(b[3]->v[2], 1.0);
+}
+
+TEST_F(PrismUnion, SubAndInSubVariantsFillTheirOwnBodies) {
+  Stratum s;
+  s.d.m_vecSubPrism = {Prism({{0, 0, 10, 8}, {4, 0, 10, 8}, {0, 4, 10, 8}})};
+  s.d.m_vecInSubPrism = {Prism({{0, 0, 10, 8}, {4, 0, 10, 8}, {0, 4, 10, 8}}), Prism({{9, 9, 1, 0}, {10, 9, 1, 0}, {9, 10, 1, 0}})};
+  project.UnionSubPrisms(&s.d, 0, 100);
+  EXPECT_TRUE(s.d.m_vecDCBody.empty());
+  EXPECT_EQ(s.d.m_vecSubDCBody.size(), 8u);
+  project.spySurfaces = true;
+  project.UnionInSubPrisms(&s.d, 1, 100);
+  EXPECT_EQ(project.kinds, (std::vector<int>{2, 2}));
+  project.UnionSubPrisms(&s.d, 2, 100);
+  EXPECT_EQ(project.kinds.back(), 1);
+}
+
+TEST_F(PrismUnion, InterpolatedRoadGroupsPrismsInDiscoveryOrder) {
+  // A strip of four prisms listed out of order, and a separate prism in between: two groups, the strip
+  // walked from its first listed prism through each first remaining neighbour.
+  std::vector<CKvGeoPrism*> strip;
+  AddCell(strip, 0, 0, 2.0, [](double, double) { return 5.0; }, Flat);
+  AddCell(strip, 1, 0, 2.0, [](double, double) { return 5.0; }, Flat);
+  CKvGeoPrism* lone = Prism({{20, 0, 5, 0}, {22, 0, 5, 0}, {20, 2, 5, 0}});
+  Stratum s;
+  s.d.m_vecPrism = {strip[0], strip[3], lone, strip[2], strip[1]};
+  project.spySurfaces = true;
+  project.UnionPrisms(&s.d, 2, 10);
+  ASSERT_EQ(project.groups.size(), 2u);
+  // strip[0] reaches strip[3] (across x = 2) before strip[1], which it meets only along its diagonal.
+  EXPECT_EQ(project.groups[0], (std::vector<CKvGeoPrism*>{strip[0], strip[3], strip[2], strip[1]}));
+  EXPECT_EQ(project.groups[1], (std::vector<CKvGeoPrism*>{lone}));
+  EXPECT_EQ(project.kinds, (std::vector<int>{0, 0}));
+}
+
+namespace {
+
+// Literal recursive forms of the two walks, to compare the explicit-stack versions with.
+bool ShareSide(const CKvGeoPrism& p, const CKvGeoPrism& q) {
+  auto pt = [](const CKvGeoPrism& r, int i, int f) {
+    return CDPoint(r.m_dCorner[i][0], r.m_dCorner[i][1], r.m_dCorner[i][f]);
+  };
+  for (int a = 0; a < 3; ++a) {
+    for (int b = 0; b < 3; ++b) {
+      const int a1 = (a + 1) % 3, b1 = (b + 1) % 3;
+      if (pt(p, a, 2) == pt(q, b, 2) && pt(p, a1, 2) == pt(q, b1, 2) && pt(p, a, 3) == pt(q, b, 3) && pt(p, a1, 3) == pt(q, b1, 3)) return true;
+      if (pt(p, a, 2) == pt(q, b1, 2) && pt(p, a1, 2) == pt(q, b, 2) && pt(p, a, 3) == pt(q, b1, 3) && pt(p, a1, 3) == pt(q, b, 3)) return true;
+    }
+  }
+  return false;
+}
+
+void RecursiveFlood(size_t index, std::vector<CKvGeoPrism*>& remain, std::vector<CKvGeoPrism*>& group) {
+  CKvGeoPrism* p = remain[index];
+  group.push_back(p);
+  remain.erase(remain.begin() + static_cast<std::ptrdiff_t>(index));
+  size_t k = 0;
+  while (k < remain.size()) {
+    if (ShareSide(*p, *remain[k])) {
+      RecursiveFlood(k, remain, group);
+      k = 0;
+    } else {
+      ++k;
+    }
+  }
+}
+
+void RecursiveChain(int i, CArray<CDPoint>& s, CArray<CDPoint>& e, CArray<CDPoint>& out) {
+  const CDPoint a = s[i], b = e[i];
+  s.RemoveAt(i);
+  e.RemoveAt(i);
+  for (int k = 0; k < s.GetSize(); ++k) {
+    if (a == s[k]) {
+      out.InsertAt(0, e[k]);
+      RecursiveChain(k, s, e, out);
+    } else if (a == e[k]) {
+      out.InsertAt(0, s[k]);
+      RecursiveChain(k, s, e, out);
+    } else if (b == s[k]) {
+      out.Add(e[k]);
+      RecursiveChain(k, s, e, out);
+    } else if (b == e[k]) {
+      out.Add(s[k]);
+      RecursiveChain(k, s, e, out);
+    }
+  }
+}
+
+}  // namespace
+
+TEST_F(PrismUnion, WalksMatchTheirRecursiveForms) {
+  std::mt19937 random(20261214);
+  for (int trial = 0; trial < 40; ++trial) {
+    // A random set of grid cells (disconnected clusters included), prisms shuffled.
+    std::vector<CKvGeoPrism*> prisms;
+    const int n = 2 + static_cast<int>(random() % 6);
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        if (random() % 3 == 0) continue;
+        AddCell(prisms, i, j, 1.0, [](double x, double y) { return 3.0 + 0.1 * x * y; }, Flat);
+      }
+    }
+    std::shuffle(prisms.begin(), prisms.end(), random);
+    std::vector<CKvGeoPrism*> a = prisms, b = prisms;
+    while (!a.empty()) {
+      std::vector<CKvGeoPrism*> ga, gb;
+      project.FindRelatePrismOne(0, a, ga);
+      RecursiveFlood(0, b, gb);
+      ASSERT_EQ(ga, gb) << "trial " << trial;
+    }
+    // Edge chaining over the outer edges of all prisms, in shuffled order and mixed directions.
+    CArray<CDPoint> s1, e1;
+    for (CKvGeoPrism* p : prisms) {
+      for (int k = 0; k < 3; ++k) {
+        const int m = (k + 1) % 3;
+        const CDPoint from(p->m_dCorner[k][0], p->m_dCorner[k][1], 0.0), to(p->m_dCorner[m][0], p->m_dCorner[m][1], 0.0);
+        if (random() % 2) {
+          s1.Add(from), e1.Add(to);
+        } else {
+          s1.Add(to), e1.Add(from);
+        }
+      }
+    }
+    CArray<CDPoint> s2 = s1, e2 = e1;
+    while (s1.GetSize() > 0) {
+      CArray<CDPoint> o1, o2;
+      o1.Add(s1[0]), o1.Add(e1[0]), o2.Add(s2[0]), o2.Add(e2[0]);
+      project.FindRelatePrismOutLine(0, s1, e1, o1);
+      RecursiveChain(0, s2, e2, o2);
+      ASSERT_EQ(o1.GetSize(), o2.GetSize()) << "trial " << trial;
+      for (int i = 0; i < o1.GetSize(); ++i) ASSERT_TRUE(o1[i].x == o2[i].x && o1[i].y == o2[i].y) << "trial " << trial;
+      ASSERT_EQ(s1.GetSize(), s2.GetSize());
+    }
+    for (CKvGeoPrism* p : prisms) delete p;
+  }
+}
+
+TEST_F(PrismUnion, OnePrismGroupIsClosedAndThroughItsCorners) {
+  Stratum s;
+  s.d.m_vecPrism = {Prism({{0, 0, 10, 8}, {6, 0, 11, 8}, {0, 6, 12, 9}})};
+  project.UnionPrisms(&s.d, 2, 1);  // method 2 of the project's setting decides only the interpolation
+  ASSERT_FALSE(s.body().empty());
+  EXPECT_TRUE(IsClosed(s.body()));
+  EXPECT_GT(Volume(s.body()), 0.0);
+  EXPECT_EQ(CountKind(s.body(), 2) % 2, 0);
+  for (const tagGeoTri* t : s.body()) {
+    for (int i = 0; i < 3; ++i) EXPECT_LT(t->z[i], 13.0);  // no unset height reached the body
+  }
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(PrismUnion, EveryMethodGivesClosedOutwardBodies) {
+  std::mt19937 random(7);
+  for (int method : {0, 1, 2}) {
+    project.m_nChaZhiMethod = method;
+    for (int trial = 0; trial < 6; ++trial) {
+      const int nx = 1 + static_cast<int>(random() % 4), ny = 1 + static_cast<int>(random() % 4);
+      std::uniform_real_distribution<double> h(0.0, 3.0), t(0.5, 4.0);
+      std::map<std::pair<int, int>, std::pair<double, double>> heights;
+      for (int i = 0; i <= nx; ++i)
+        for (int j = 0; j <= ny; ++j) {
+          const double top = 50.0 + h(random);
+          heights[{i, j}] = {top, top - t(random)};
+        }
+      const double cell = 7.0;
+      auto top = [&](double x, double y) { return heights[{static_cast<int>(std::lround(x / cell)), static_cast<int>(std::lround(y / cell))}].first; };
+      auto bottom = [&](double x, double y) { return heights[{static_cast<int>(std::lround(x / cell)), static_cast<int>(std::lround(y / cell))}].second; };
+      Stratum straight, smooth;
+      for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+          AddCell(straight.d.m_vecPrism, i, j, cell, top, bottom);
+          AddCell(smooth.d.m_vecPrism, i, j, cell, top, bottom);
+        }
+      project.UnionPrisms(&straight.d, 0, 50);
+      project.UnionPrisms(&smooth.d, 1, 50);
+      EXPECT_TRUE(IsClosed(straight.body())) << method << "/" << trial;
+      EXPECT_GT(Volume(straight.body()), 0.0);
+      EXPECT_TRUE(IsClosed(smooth.body())) << method << "/" << trial;
+      EXPECT_GT(Volume(smooth.body()), 0.0);
+    }
+  }
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(PrismUnion, WallsFollowTheFrontEndsOutlineDivision) {
+  // A 20 x 20 square at density 8: L = floor(sqrt(2 * 400 / 8)) = 10 divides every edge exactly in two.
+  Stratum s;
+  AddCell(s.d.m_vecPrism, 0, 0, 20.0, [](double, double) { return 10.0; }, [](double, double) { return 4.0; });
+  project.m_nChaZhiMethod = 2;
+  project.UnionPrisms(&s.d, 1, 8);
+  ASSERT_EQ(project.edgeLengths, std::vector<double>{10.0});
+  EXPECT_EQ(project.outlineInserted, (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(CountKind(s.body(), 2), 16);  // eight boundary pieces, two faces each
+  EXPECT_TRUE(IsClosed(s.body()));
+  EXPECT_NEAR(Volume(s.body()), 400.0 * 6.0, 1e-6);
+}
+
+TEST_F(PrismUnion, ClockwiseEdgesGiveTheSameBody) {
+  Stratum ccw, cw;
+  AddCell(ccw.d.m_vecPrism, 0, 0, 6.0, [](double x, double) { return 10.0 + 0.1 * x; }, Flat);
+  std::vector<CKvGeoPrism*> group = ccw.d.m_vecPrism;
+  CArray<CDPoint> starts, ends, rstarts, rends;
+  // The square's outer top edges, counter-clockwise and then reversed.
+  const double pts[4][2] = {{0, 0}, {6, 0}, {6, 6}, {0, 6}};
+  for (int i = 0; i < 4; ++i) {
+    const CDPoint a(pts[i][0], pts[i][1], 10.0 + 0.1 * pts[i][0]);
+    const CDPoint b(pts[(i + 1) % 4][0], pts[(i + 1) % 4][1], 10.0 + 0.1 * pts[(i + 1) % 4][0]);
+    starts.Add(a), ends.Add(b), rstarts.Add(b), rends.Add(a);
+  }
+  project.GenerateQuMianFromPrisms(&ccw.d, group, starts, ends, 4, 0);
+  project.GenerateQuMianFromPrisms(&cw.d, group, rstarts, rends, 4, 0);
+  EXPECT_TRUE(IsClosed(ccw.body()));
+  EXPECT_TRUE(IsClosed(cw.body()));
+  EXPECT_NEAR(Volume(ccw.body()), Volume(cw.body()), 1e-9);
+  EXPECT_GT(Volume(cw.body()), 0.0);
+  EXPECT_EQ(starts.GetSize(), 0);  // the walk used every edge
+}
+
+TEST_F(PrismUnion, CrossingSurfacesAndZeroThickness) {
+  // Bottom interpolated above the top everywhere: the bottom ends 0.1 (single precision) below the top.
+  Stratum crossed;
+  AddCell(crossed.d.m_vecPrism, 0, 0, 4.0, [](double, double) { return 1.0; }, [](double, double) { return 2.0; });
+  project.m_nChaZhiMethod = 2;
+  project.UnionPrisms(&crossed.d, 1, 4);
+  EXPECT_TRUE(IsClosed(crossed.body()));
+  for (const tagGeoTri* t : crossed.body()) {
+    if (t->nMark != 1) continue;
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(t->z[i], 1.0 - static_cast<double>(0.1f));
+  }
+  // A wedge whose thickness is zero along x = 0: no wall there, the body still closed.
+  Stratum wedge;
+  AddCell(wedge.d.m_vecPrism, 0, 0, 4.0, [](double, double) { return 10.0; }, [](double x, double) { return 10.0 - x; });
+  project.m_nChaZhiMethod = 0;
+  project.UnionPrisms(&wedge.d, 1, 4);
+  EXPECT_TRUE(IsClosed(wedge.body()));
+  EXPECT_NEAR(Volume(wedge.body()), 0.5 * 4.0 * 4.0 * 4.0, 1e-6);
+  for (const tagGeoTri* t : wedge.body()) {
+    if (t->nMark == 2) {
+      EXPECT_FALSE(t->x[0] == 0.0 && t->x[1] == 0.0 && t->x[2] == 0.0);
+    }
+  }
+}
+
+TEST_F(PrismUnion, RingShapedGroupLeavesItsHoleOpen) {
+  // Three by three cells without the middle one.
+  Stratum s;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (i != 1 || j != 1) AddCell(s.d.m_vecPrism, i, j, 5.0, [](double, double) { return 20.0; }, [](double, double) { return 17.0; });
+  project.m_nChaZhiMethod = 2;
+  project.UnionPrisms(&s.d, 1, 40);
+  ASSERT_FALSE(s.body().empty());
+  EXPECT_TRUE(IsClosed(s.body()));
+  EXPECT_NEAR(Volume(s.body()), 8 * 25.0 * 3.0, 1e-6);
+  for (const tagGeoTri* t : s.body()) {
+    const double cx = (t->x[0] + t->x[1] + t->x[2]) / 3.0, cy = (t->y[0] + t->y[1] + t->y[2]) / 3.0;
+    EXPECT_FALSE(cx > 5.0 && cx < 10.0 && cy > 5.0 && cy < 10.0) << "a face covers the hole";
+  }
+}
+
+TEST_F(PrismUnion, FailuresShowTheirMessagesAndAddNothing) {
+  Stratum s;
+  AddCell(s.d.m_vecPrism, 0, 0, 10.0, [](double, double) { return 3.0; }, Flat);
+  project.UnionPrisms(&s.d, 1, 0);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_STREQ(ui.Boxes()[0].text, "插值密度不能为0!");
+  EXPECT_TRUE(s.body().empty());
+
+  // Seven failed attempts with L, L + 1, ... L + 6, then the message.
+  ui.ClearRecords();
+  project.failMeshing = 7;
+  project.UnionPrisms(&s.d, 1, 2);  // A = 100: L = floor(sqrt(100)) = 10
+  EXPECT_EQ(project.edgeLengths, (std::vector<double>{10, 11, 12, 13, 14, 15, 16}));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_STREQ(ui.Boxes()[0].text, "剖分失败!");
+  EXPECT_TRUE(s.body().empty());
+
+  // Three failures, then a mesh on the fourth attempt.
+  ui.ClearRecords();
+  project.edgeLengths.clear();
+  project.failMeshing = 3;
+  project.UnionPrisms(&s.d, 1, 2);
+  EXPECT_EQ(project.edgeLengths, (std::vector<double>{10, 11, 12, 13}));
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_TRUE(IsClosed(s.body()));
+
+  // An unknown interpolation method falls back to inverse distance: no unset height reaches the body.
+  Stratum other;
+  AddCell(other.d.m_vecPrism, 0, 0, 10.0, [](double x, double) { return 3.0 + x; }, Flat);
+  project.m_nChaZhiMethod = 9;
+  project.UnionPrisms(&other.d, 1, 2);
+  ASSERT_FALSE(other.body().empty());
+  for (const tagGeoTri* t : other.body())
+    for (int i = 0; i < 3; ++i) EXPECT_LT(t->z[i], 14.0);
+}
