@@ -10,6 +10,7 @@
 #include "boreframe/building/interpolation.h"
 
 #include <cmath>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -156,31 +157,38 @@ int CalShepardChaZhi(const CArray<CDPoint>& known, CArray<CDPoint>& targets) {
 }
 
 int HSLUFactorization(int32_t n, double* a, int32_t* pivots) {
-  auto at = [&](int i, int j) -> double& { return a[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)]; };
+  if (n < 0) return -1;
+  const size_t un = static_cast<size_t>(n);
+  auto row = [&](int i) { return a + static_cast<size_t>(i) * un; };
+  // Column i is worked on in a contiguous copy: every sum then runs along a row of `a` and along the copy,
+  // in the same order of operations as on the matrix itself, so the factors are the same to the bit.
+  std::vector<double> column(un);
   for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < n; ++k) column[static_cast<size_t>(k)] = row(k)[i];
     for (int j = 0; j < i; ++j) {
-      double sum = at(j, i);
-      for (int k = 0; k < j; ++k) sum -= at(j, k) * at(k, i);
-      at(j, i) = sum;
+      const double* rj = row(j);
+      double sum = column[static_cast<size_t>(j)];
+      for (int k = 0; k < j; ++k) sum -= rj[k] * column[static_cast<size_t>(k)];
+      column[static_cast<size_t>(j)] = sum;
     }
     double largest = 0.0;
     int pivotRow = i;
     for (int j = i; j < n; ++j) {
-      double sum = at(j, i);
-      for (int k = 0; k < i; ++k) sum -= at(j, k) * at(k, i);
-      at(j, i) = sum;
+      const double* rj = row(j);
+      double sum = column[static_cast<size_t>(j)];
+      for (int k = 0; k < i; ++k) sum -= rj[k] * column[static_cast<size_t>(k)];
+      column[static_cast<size_t>(j)] = sum;
       if (std::fabs(sum) > largest) {
         largest = std::fabs(sum);
         pivotRow = j;
       }
     }
+    for (int k = 0; k < n; ++k) row(k)[i] = column[static_cast<size_t>(k)];
     if (largest == 0.0) return -1;
     pivots[i] = pivotRow;
-    if (pivotRow != i) {
-      for (int k = 0; k < n; ++k) std::swap(at(pivotRow, k), at(i, k));
-    }
-    const double reciprocal = 1.0 / at(i, i);
-    for (int j = i + 1; j < n; ++j) at(j, i) *= reciprocal;
+    if (pivotRow != i) std::swap_ranges(row(pivotRow), row(pivotRow) + n, row(i));
+    const double reciprocal = 1.0 / row(i)[i];
+    for (int j = i + 1; j < n; ++j) row(j)[i] *= reciprocal;
   }
   return 0;
 }
