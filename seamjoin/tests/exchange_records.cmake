@@ -1,0 +1,1 @@
+stratomill_add_test(seamjoin exchange_records SOURCES exchange_records_test.cpp)

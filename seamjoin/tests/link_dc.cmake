@@ -1,0 +1,1 @@
+stratomill_add_test(seamjoin link_dc SOURCES link_dc_test.cpp)
