@@ -74,8 +74,9 @@ TEST(BuildZkByTwoZks, PointInsideAPinchedOutLens)
     EXPECT_EQ("1-0-0 0 -5", PrintLayers(beyond));
 }
 
-// Layers without a common code come out in the order of their numbers, 9-0-0 above 10-0-0; the edge of
-// 10-0-0 ends at both bottoms and is crossed at the interpolated bottom.
+// Layers without a common code come out in the order of their numbers, 9-0-0 above 10-0-0. The edge of
+// 1-0-0 starts at A's collar and that of 10-0-0 joins both bottoms; both are crossed, the latter at the
+// interpolated bottom.
 TEST(BuildZkByTwoZks, LayersFollowTheLayerNumbers)
 {
     const auto a = Borehole("A", 0, 0, 0, {{"2-0-0", -1}, {"9-0-0", -3}});
