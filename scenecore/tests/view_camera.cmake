@@ -1,0 +1,6 @@
+# The view platform's camera and work planes on a real GL context (a display is needed; the suites start the
+# toolkit in their own main).
+stratomill_add_test(scenecore camera
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/camera_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gl_test_main.cpp
+  LINKS platform_ui OpenGL::GLU
+  NOMAIN)

@@ -1,0 +1,584 @@
+#include "scenecore/view/camera.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/wnd.h"
+#include "scenecore/components/space_math.h"
+#include "scenecore/view/view_math.h"
+
+using OldType::CGeoVector;
+
+namespace {
+
+constexpr double kSnap = 0.00001;
+
+double Snapped(double v) { return std::fabs(v) < kSnap ? 0.0 : v; }
+
+CGeoVector Snapped(const CGeoVertex& v) { return CGeoVector(Snapped(v.x), Snapped(v.y), Snapped(v.z)); }
+
+CGeoVector Unit(const CGeoVertex& v) {
+  CGeoVector u(v);
+  u.Normalize();
+  return u;
+}
+
+/// Eye direction of each standard view from the look-at point, and the turning axis used when the eye
+/// already lies on that line. The isometric views turn about the horizontal axis (1, -1, 0), which is
+/// perpendicular to both isometric directions as the other axes are to theirs.
+struct StandardView {
+  CGeoVector direction;
+  CGeoVector axis;
+};
+
+StandardView StandardViewOf(int position) {
+  constexpr double k = 0.5773502588272095;
+  const double h = std::sqrt(0.5);
+  switch (position) {
+    case CAMERA_FRONT: return {CGeoVector(1.0, 0.0, 0.0), scenecore::G_vAxisY};
+    case CAMERA_BACK: return {CGeoVector(-1.0, 0.0, 0.0), scenecore::G_vAxisY};
+    case CAMERA_TOP: return {CGeoVector(0.0, 0.0, 1.0), scenecore::G_vAxisY};
+    case CAMERA_BOTTOM: return {CGeoVector(0.0, 0.0, -1.0), scenecore::G_vAxisY};
+    case CAMERA_LEFT: return {CGeoVector(0.0, 1.0, 0.0), scenecore::G_vAxisZ};
+    case CAMERA_RIGHT: return {CGeoVector(0.0, -1.0, 0.0), scenecore::G_vAxisZ};
+    case CAMERA_ISO_FRONT: return {CGeoVector(k, k, k), CGeoVector(h, -h, 0.0)};
+    default: return {CGeoVector(-k, -k, k), CGeoVector(h, -h, 0.0)};
+  }
+}
+
+}  // namespace
+
+C3dCamera::C3dCamera() { ReInit(); }
+
+C3dCamera::C3dCamera(const C3dCamera& other)
+    : m_bInitialized(other.m_bInitialized),
+      m_bResetClipPlanes(other.m_bResetClipPlanes),
+      m_uiDisplayList(0),
+      m_bPerspective(other.m_bPerspective),
+      m_nCurPosition(other.m_nCurPosition),
+      m_iScreenWidth(other.m_iScreenWidth),
+      m_iScreenHeight(other.m_iScreenHeight),
+      m_dFieldOfView(other.m_dFieldOfView),
+      m_dAspect(other.m_dAspect),
+      m_dLeft(other.m_dLeft),
+      m_dRight(other.m_dRight),
+      m_dBottom(other.m_dBottom),
+      m_dTop(other.m_dTop),
+      m_dNear(other.m_dNear),
+      m_dFar(other.m_dFar),
+      m_vEye(other.m_vEye),
+      m_vLookAt(other.m_vLookAt),
+      m_vUp(other.m_vUp),
+      m_dFocalLength(other.m_dFocalLength),
+      m_dPitch(other.m_dPitch),
+      m_dRoll(other.m_dRoll),
+      m_dYaw(other.m_dYaw),
+      m_cFrustum(other.m_cFrustum),
+      m_nAnimateTimer(other.m_nAnimateTimer),
+      m_nAnimateFrame(other.m_nAnimateFrame),
+      m_aryAnimatePath(other.m_aryAnimatePath) {
+  std::copy_n(other.m_nViewport, 4, m_nViewport);
+  std::copy_n(other.m_dModelViewMatrix, 16, m_dModelViewMatrix);
+  std::copy_n(other.m_dProjectionMatrix, 16, m_dProjectionMatrix);
+  std::copy_n(other.m_dZoomWnd, 4, m_dZoomWnd);
+  std::copy_n(other.m_dFullWnd, 4, m_dFullWnd);
+}
+
+C3dCamera& C3dCamera::operator=(const C3dCamera& other) {
+  if (this == &other) return *this;
+  m_bInitialized = other.m_bInitialized;
+  m_bResetClipPlanes = other.m_bResetClipPlanes;
+  m_bPerspective = other.m_bPerspective;
+  m_nCurPosition = other.m_nCurPosition;
+  m_iScreenWidth = other.m_iScreenWidth;
+  m_iScreenHeight = other.m_iScreenHeight;
+  m_dFieldOfView = other.m_dFieldOfView;
+  m_dAspect = other.m_dAspect;
+  m_dLeft = other.m_dLeft;
+  m_dRight = other.m_dRight;
+  m_dBottom = other.m_dBottom;
+  m_dTop = other.m_dTop;
+  m_dNear = other.m_dNear;
+  m_dFar = other.m_dFar;
+  std::copy_n(other.m_nViewport, 4, m_nViewport);
+  m_vEye = other.m_vEye;
+  m_vLookAt = other.m_vLookAt;
+  m_vUp = other.m_vUp;
+  m_dFocalLength = other.m_dFocalLength;
+  m_dPitch = other.m_dPitch;
+  m_dRoll = other.m_dRoll;
+  m_dYaw = other.m_dYaw;
+  std::copy_n(other.m_dModelViewMatrix, 16, m_dModelViewMatrix);
+  std::copy_n(other.m_dProjectionMatrix, 16, m_dProjectionMatrix);
+  m_cFrustum = other.m_cFrustum;
+  m_nAnimateTimer = 0;
+  m_nAnimateFrame = -1;
+  return *this;
+}
+
+C3dCamera::~C3dCamera() {
+  if (m_uiDisplayList != 0) glDeleteLists(m_uiDisplayList, 1);
+}
+
+void C3dCamera::ReInit() {
+  if (m_uiDisplayList != 0) glDeleteLists(m_uiDisplayList, 1);
+  m_uiDisplayList = 0;
+  m_bInitialized = 1;
+  m_bResetClipPlanes = 1;
+  m_bPerspective = 1;
+  m_nCurPosition = CAMERA_NONE;
+  m_dFieldOfView = 45.0;
+  m_dNear = 1.0;
+  m_dFar = 100000.0;
+  m_vLookAt = CGeoVector(0.0, 0.0, 0.0);
+  m_vUp = CGeoVector(0.0, 0.0, 1.0);
+  m_dFocalLength = 9.0;
+  // The eye stands at the focal length from the origin, seen with pitch -30 and yaw 30.
+  CGeoVector eye(0.0, -m_dFocalLength, 0.0);
+  Rotation(-30.0, 0.0, 30.0, false).ApplyMatrixToPoint(eye);
+  m_vEye = Snapped(eye);
+  m_dPitch = m_dRoll = m_dYaw = 0.0;
+}
+
+CKvMatrix44 C3dCamera::Rotation(double pitch, double roll, double yaw, bool withRoll) {
+  CKvMatrix44 m;
+  m.Rotate(scenecore::G_vOrigin, scenecore::G_vAxisX, pitch * scenecore::kDegToRadShort);
+  if (withRoll) m.Rotate(scenecore::G_vOrigin, scenecore::G_vAxisY, roll * scenecore::kDegToRadShort);
+  m.Rotate(scenecore::G_vOrigin, scenecore::G_vAxisZ, -yaw * scenecore::kDegToRadShort);
+  return m;
+}
+
+// ---- Matrices --------------------------------------------------------------------------------------------------
+
+void C3dCamera::PositionCamera() {
+  if (m_bResetClipPlanes) {
+    ResetView(0, 0);
+    m_bResetClipPlanes = 0;
+  }
+  CGeoVector up = m_vUp;
+  if (m_dRoll != 0.0) {
+    up = CGeoVector(0.0, 0.0, 1.0);
+    Rotation(m_dPitch, m_dRoll, m_dYaw, true).ApplyMatrixToPoint(up);
+  }
+  gluLookAt(m_vEye.x, m_vEye.y, m_vEye.z, m_vLookAt.x, m_vLookAt.y, m_vLookAt.z, up.x, up.y, up.z);
+  glGetDoublev(GL_MODELVIEW_MATRIX, m_dModelViewMatrix);
+}
+
+void C3dCamera::LoadProjection(bool withZoom) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (m_bPerspective) {
+    if (withZoom) {
+      const double a = m_dAspect;
+      const double n = m_dNear * std::tan(m_dFieldOfView / 2.0 * scenecore::kDegToRad);
+      m_dFullWnd[0] = -n * a;
+      m_dFullWnd[1] = -n;
+      m_dFullWnd[2] = n * a;
+      m_dFullWnd[3] = n;
+      // A camera that was never zoomed or fitted shows the whole window.
+      if (m_dZoomWnd[0] == 0.0 && m_dZoomWnd[1] == 0.0 && m_dZoomWnd[2] == 0.0 && m_dZoomWnd[3] == 0.0)
+        std::copy_n(m_dFullWnd, 4, m_dZoomWnd);
+      if (std::isfinite(n) && n * std::min(a, 1.0) > 0.0) {
+        // Places the zoom window over the view, keeping its proportions: the horizontal coordinate is
+        // measured in units of n * aspect, the vertical one in units of n.
+        const double dx = std::max(m_dZoomWnd[2] - m_dZoomWnd[0], kSnap);
+        const double dy = std::max(m_dZoomWnd[3] - m_dZoomWnd[1], kSnap);
+        const double s = std::min(2.0 * n * a / dx, 2.0 * n / dy);
+        const double cx = (m_dZoomWnd[0] + m_dZoomWnd[2]) / 2.0;
+        const double cy = (m_dZoomWnd[1] + m_dZoomWnd[3]) / 2.0;
+        double zoom[16] = {s, 0, 0, 0, 0, s, 0, 0, 0, 0, 1, 0, -s * cx / (n * a), -s * cy / n, 0, 1};
+        glMultMatrixd(zoom);
+      }
+    }
+    gluPerspective(m_dFieldOfView, m_dAspect, m_dNear, m_dFar);
+  } else {
+    glOrtho(m_dLeft, m_dRight, m_dBottom, m_dTop, m_dNear, m_dFar);
+  }
+  glGetDoublev(GL_PROJECTION_MATRIX, m_dProjectionMatrix);
+}
+
+void C3dCamera::ResetView(int width, int height) {
+  if (width != 0 || height != 0) {
+    m_iScreenWidth = width;
+    m_iScreenHeight = height;
+  }
+  // A side of 0 pixels counts as 1 in the proportions, so the projection stays finite.
+  const double w = std::max(m_iScreenWidth, 1), h = std::max(m_iScreenHeight, 1);
+  m_dAspect = w / h;
+  const double t = m_dFocalLength * std::tan(m_dFieldOfView / 2.0 * scenecore::kDegToRad);
+  if (m_iScreenWidth > m_iScreenHeight) {
+    m_dLeft = -t * w / h, m_dRight = t * w / h;
+    m_dBottom = -t, m_dTop = t;
+  } else {
+    m_dLeft = -t, m_dRight = t;
+    m_dBottom = -t * h / w, m_dTop = t * h / w;
+  }
+  glViewport(0, 0, std::max(m_iScreenWidth, 0), std::max(m_iScreenHeight, 0));
+  LoadProjection(true);
+  glGetIntegerv(GL_VIEWPORT, m_nViewport);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void C3dCamera::SetNearClipPlane(double dist) {
+  m_dNear = dist;
+  LoadProjection(false);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void C3dCamera::SetFarClipPlane(double dist) {
+  m_dFar = dist;
+  LoadProjection(false);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+// ---- Pixels and world points ------------------------------------------------------------------------------------
+
+void C3dCamera::GetWorldCoord(int x, int y, double offset, CGeoVector& result) const {
+  const double winX = x, winY = m_nViewport[3] - y;
+  const double d = m_dFocalLength + offset, n = m_dNear, f = m_dFar;
+  if (f == n || (m_bPerspective && d == 0.0)) return;
+  const double winZ = m_bPerspective ? ((n + f) - 2.0 * n * f / d) / (2.0 * (f - n)) + 0.5 : (d - n) / (f - n);
+  double px = 0, py = 0, pz = 0;
+  if (gluUnProject(winX, winY, winZ, m_dModelViewMatrix, m_dProjectionMatrix, m_nViewport, &px, &py, &pz) != GL_TRUE)
+    return;
+  if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(pz)) return;
+  result = Snapped(CGeoVertex(px, py, pz));
+}
+
+void C3dCamera::GetScreenCoord(double x, double y, double z, double& sx, double& sy, double& depth) const {
+  double wx = 0, wy = 0, wz = 0;
+  if (gluProject(x, y, z, m_dModelViewMatrix, m_dProjectionMatrix, m_nViewport, &wx, &wy, &wz) != GL_TRUE) return;
+  sx = wx;
+  sy = m_nViewport[3] - wy;
+  depth = m_dFocalLength + wz;
+}
+
+void C3dCamera::GetEyePos(double* x, double* y, double* z) const {
+  *x = m_vEye.x, *y = m_vEye.y, *z = m_vEye.z;
+}
+
+void C3dCamera::GetLookAtPos(double* x, double* y, double* z) const {
+  *x = m_vLookAt.x, *y = m_vLookAt.y, *z = m_vLookAt.z;
+}
+
+void C3dCamera::GetUpVector(double* x, double* y, double* z) const {
+  *x = m_vUp.x, *y = m_vUp.y, *z = m_vUp.z;
+}
+
+void C3dCamera::SetEyePos(double x, double y, double z) {
+  m_vEye = CGeoVector(x, y, z);
+  CalculateYawPitchRoll();
+  CalculateUpVector();
+}
+
+void C3dCamera::SetLookAtPos(double x, double y, double z) { m_vLookAt = CGeoVector(x, y, z); }
+
+void C3dCamera::SetUpVector(double x, double y, double z) { m_vUp = CGeoVector(x, y, z); }
+
+// ---- Orientation ------------------------------------------------------------------------------------------------
+
+void C3dCamera::CalculateFocalLength() {
+  m_dFocalLength = m_vEye.Distance(m_vLookAt);
+  if (m_dFocalLength < kSnap) m_dFocalLength = 1.0;
+}
+
+void C3dCamera::SetFocalLength(double dist, int keepLookAt) {
+  double pitch = 0, roll = 0, yaw = 0;
+  GetRotationAboutEye(&pitch, &roll, &yaw);
+  m_dFocalLength = dist;
+  if (keepLookAt)
+    SetRotationAboutLookAt(pitch, roll, yaw);
+  else
+    SetRotationAboutEye(pitch, roll, yaw);
+}
+
+void C3dCamera::CalculateYawPitchRoll() {
+  CalculateFocalLength();
+  const CGeoVector d = Snapped(m_vEye - m_vLookAt);
+  const double s = std::clamp(-d.z / m_dFocalLength, -1.0, 1.0);
+  m_dPitch = std::asin(s) * scenecore::kRadToDeg;
+  if (m_vUp.z < 0.0) m_dPitch = 180.0 - m_dPitch;
+  double a = 0.0, b = 0.0;
+  if (std::fabs(m_dPitch - 90.0) < kSnap)
+    a = -m_vUp.x, b = -m_vUp.y;
+  else if (std::fabs(m_dPitch + 90.0) < kSnap)
+    a = m_vUp.x, b = m_vUp.y;
+  else if (m_dPitch >= 90.0)
+    a = d.x, b = d.y;
+  else
+    a = -d.x, b = -d.y;
+  m_dYaw = std::atan2(a, b) * scenecore::kRadToDeg;
+}
+
+void C3dCamera::CalculateUpVector() {
+  CGeoVector up(0.0, 0.0, 1.0);
+  Rotation(m_dPitch, 0.0, m_dYaw, false).ApplyMatrixToPoint(up);
+  m_vUp = Snapped(up);
+}
+
+void C3dCamera::GetRotationAboutEye(double* pitch, double* roll, double* yaw) {
+  CalculateYawPitchRoll();
+  *pitch = m_dPitch, *roll = m_dRoll, *yaw = m_dYaw;
+}
+
+void C3dCamera::GetRotationAboutLookAt(double* pitch, double* roll, double* yaw) {
+  GetRotationAboutEye(pitch, roll, yaw);
+}
+
+void C3dCamera::SetRotationAboutLookAt(double pitch, double roll, double yaw) {
+  const CKvMatrix44 r = Rotation(pitch, 0.0, yaw, false);
+  CGeoVector back(0.0, -m_dFocalLength, 0.0), up(0.0, 0.0, 1.0);
+  r.ApplyMatrixToPoint(back);
+  r.ApplyMatrixToPoint(up);
+  m_vEye = Snapped(m_vLookAt + back);
+  m_vUp = Snapped(up);
+  m_dRoll = roll;
+}
+
+void C3dCamera::SetRotationAboutEye(double pitch, double roll, double yaw) {
+  const CKvMatrix44 r = Rotation(pitch, 0.0, yaw, false);
+  CGeoVector ahead(0.0, m_dFocalLength, 0.0), up(0.0, 0.0, 1.0);
+  r.ApplyMatrixToPoint(ahead);
+  r.ApplyMatrixToPoint(up);
+  m_vLookAt = Snapped(m_vEye + ahead);
+  m_vUp = Snapped(up);
+  m_dRoll = roll;
+}
+
+void C3dCamera::GetRotationMatrix(CKvMatrix44& m) const { m = Rotation(m_dPitch, m_dRoll, m_dYaw, true); }
+
+void C3dCamera::GetInvRotationMatrix(CKvMatrix44& m) const {
+  m.Identity();
+  m.Rotate(scenecore::G_vOrigin, scenecore::G_vAxisZ, m_dYaw * scenecore::kDegToRadShort);
+  m.Rotate(scenecore::G_vOrigin, scenecore::G_vAxisY, -m_dRoll * scenecore::kDegToRadShort);
+  m.Rotate(scenecore::G_vOrigin, scenecore::G_vAxisX, -m_dPitch * scenecore::kDegToRadShort);
+}
+
+void C3dCamera::GetVectorsForRayTracingCamera(CGeoVector& eye, CGeoVector& lookAt, CGeoVector& up,
+                                              CGeoVector& right) const {
+  eye = m_vEye;
+  lookAt = m_vLookAt;
+  const int cx = m_iScreenWidth / 2, cy = m_iScreenHeight / 2;
+  CGeoVector centre, top, side;
+  GetWorldCoord(cx, cy, 0.0, centre);
+  GetWorldCoord(cx, 0, 0.0, top);
+  GetWorldCoord(m_iScreenWidth, cy, 0.0, side);
+  up = Unit(top - centre);
+  right = Unit(side - centre);
+}
+
+// ---- Zoom, fit, frustum ------------------------------------------------------------------------------------------
+
+void C3dCamera::ZoomWindow(const CRect& rect) {
+  if (m_dZoomWnd[0] == 0.0 && m_dZoomWnd[1] == 0.0 && m_dZoomWnd[2] == 0.0 && m_dZoomWnd[3] == 0.0)
+    std::copy_n(m_dFullWnd, 4, m_dZoomWnd);
+  // The current zoom window as the client area shows it: one scale for both axes, y downward, centred.
+  const double x0 = std::min(m_dZoomWnd[0], m_dZoomWnd[2]), x1 = std::max(m_dZoomWnd[0], m_dZoomWnd[2]);
+  const double y0 = std::min(m_dZoomWnd[1], m_dZoomWnd[3]), y1 = std::max(m_dZoomWnd[1], m_dZoomWnd[3]);
+  const double tiny = std::ldexp(1.0, -23);
+  double sx = x1 - x0 > tiny ? m_iScreenWidth / (x1 - x0) : 1.0;
+  double sy = y1 - y0 > tiny ? -m_iScreenHeight / (y1 - y0) : 1.0;
+  const double m = std::min(std::fabs(sx), std::fabs(sy));
+  if (m > 0.0) {
+    sx = std::copysign(m, sx);
+    sy = std::copysign(m, sy);
+    const double ox = (m_iScreenWidth - (x0 + x1) * sx) / 2.0;
+    const double oy = (m_iScreenHeight - (y0 + y1) * sy) / 2.0;
+    const double ax = (rect.left - ox) / sx, bx = (rect.right - ox) / sx;
+    const double ay = (rect.top - oy) / sy, by = (rect.bottom - oy) / sy;
+    m_dZoomWnd[0] = std::min(ax, bx);
+    m_dZoomWnd[1] = std::min(ay, by);
+    m_dZoomWnd[2] = std::max(ax, bx);
+    m_dZoomWnd[3] = std::max(ay, by);
+  }
+  ResetView(0, 0);
+}
+
+void C3dCamera::FitBounds(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax) {
+  const double t = std::max(std::tan(m_dFieldOfView / 2.0 * scenecore::kDegToRad), 1e-9);
+  const double a = m_dAspect > 0.0 ? m_dAspect : 1.0;
+  double pitch = 0, roll = 0, yaw = 0;
+  GetRotationAboutEye(&pitch, &roll, &yaw);
+
+  const CGeoVector c((xmin + xmax) / 2.0, (ymin + ymax) / 2.0, (zmin + zmax) / 2.0);
+  const double hx = std::fabs(xmax - xmin) / 2.0, hy = std::fabs(ymax - ymin) / 2.0, hz = std::fabs(zmax - zmin) / 2.0;
+  CKvMatrix44 inv;
+  GetInvRotationMatrix(inv);
+
+  double hPos = 0, hNeg = 0, vPos = 0, vNeg = 0, farNeed = 0, nearX = 0, nearZ = 0;
+  for (int i = 0; i < 8; ++i) {
+    CGeoVector o((i & 1) ? hx : -hx, (i & 2) ? hy : -hy, (i & 4) ? hz : -hz);
+    inv.ApplyMatrixToPoint(o);  // x right, y along the line of sight, z up
+    const double h = std::fabs(o.x) / (t * a) - o.y;
+    const double v = std::fabs(o.z) / t - o.y;
+    if (o.x > 0.0)
+      hPos = std::max(hPos, h);
+    else
+      hNeg = std::max(hNeg, h);
+    if (o.z > 0.0)
+      vPos = std::max(vPos, v);
+    else
+      vNeg = std::max(vNeg, v);
+    if (o.y >= 0.0) {
+      farNeed = std::max(farNeed, std::max(h, v));
+    } else {
+      nearX = std::max(nearX, std::fabs(o.x));
+      nearZ = std::max(nearZ, std::fabs(o.z));
+    }
+  }
+
+  CGeoVector offset(0.0, 0.0, 0.0);
+  double dh = 0, dv = 0;
+  if (m_bPerspective) {
+    const double hm = (hPos + hNeg) / 2.0, vm = (vPos + vNeg) / 2.0;
+    const bool symmetric = std::fabs(hPos - hNeg) < kSnap && std::fabs(vPos - vNeg) < kSnap;
+    // The off-centre fit divides by Vneg (wider than high) or Hpos (higher than wide); a box without extent
+    // across the view can make that 0, and the centred fit with the largest need takes over.
+    const bool zeroDivisor = !symmetric && (hm > vm ? vNeg <= 0.0 : hPos <= 0.0);
+    if (symmetric) {
+      dh = hPos, dv = vPos;
+    } else if (zeroDivisor) {
+      dh = std::max(hPos, hNeg), dv = std::max(vPos, vNeg);
+    } else {
+      dh = hm, dv = vm;
+      if (hm > vm) {
+        offset.x = t * a * (hPos - hm);
+        offset.z = (t * (hm - vNeg) - t * (hm - vPos) * std::sqrt(vPos / vNeg)) / 2.0;
+      } else {
+        offset.z = t * (vPos - vm);
+        offset.x = (t * a * (vm - hNeg) - t * a * (vm - hPos) * std::sqrt(hNeg / hPos)) / 2.0;
+      }
+      CKvMatrix44 r;
+      GetRotationMatrix(r);
+      r.ApplyMatrixToPoint(offset);
+    }
+  } else {
+    const double w = std::max(m_iScreenWidth, 1), h = std::max(m_iScreenHeight, 1);
+    if (m_iScreenWidth > m_iScreenHeight)
+      dh = nearX / (t * a), dv = nearZ / t;
+    else
+      dh = nearX / t, dv = nearZ / (t * h / w);
+  }
+  const double d = std::max(dh, dv);
+  if (!std::isfinite(d) || !std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) return;
+
+  SetLookAtPos(c.x + offset.x, c.y + offset.y, c.z + offset.z);
+  if (d > m_dNear) SetFocalLength(d, 1);
+  if (d + farNeed > m_dFar) m_dFar = d + farNeed;
+  std::copy_n(m_dFullWnd, 4, m_dZoomWnd);
+  ResetView(0, 0);
+  SetRotationAboutLookAt(pitch, roll, yaw);
+}
+
+void C3dCamera::ExtractFrustum() {
+  float proj[16], model[16], clip[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, proj);
+  glGetFloatv(GL_MODELVIEW_MATRIX, model);
+  for (int col = 0; col < 4; ++col)
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += proj[k * 4 + row] * model[col * 4 + k];
+      clip[col * 4 + row] = sum;
+    }
+  auto rowOf = [&clip](int i, int c) { return clip[c * 4 + i]; };
+  auto setPlane = [&](int plane, int i, float sign) {
+    double* p = m_cFrustum.m_dFrustum[plane];
+    for (int c = 0; c < 4; ++c) p[c] = rowOf(3, c) + sign * rowOf(i, c);
+    const double len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    if (len > 0.0)
+      for (int c = 0; c < 4; ++c) p[c] /= len;
+  };
+  setPlane(CKvFrustum::kRight, 0, -1.0f);
+  setPlane(CKvFrustum::kLeft, 0, 1.0f);
+  setPlane(CKvFrustum::kBottom, 1, 1.0f);
+  setPlane(CKvFrustum::kTop, 1, -1.0f);
+  setPlane(CKvFrustum::kFar, 2, -1.0f);
+  setPlane(CKvFrustum::kNear, 2, 1.0f);
+}
+
+int C3dCamera::ProjectCenterOfScreenOnPlane(double d, const CGeoVector& normal, CGeoVertex& out) const {
+  CGeoVector p;
+  GetWorldCoord(m_iScreenWidth / 2, m_iScreenHeight / 2, 0.0, p);
+  const CGeoVector dir = Unit(m_vLookAt - m_vEye);
+  CGeoVertex hit;
+  if (CKvSpaceMath::IntersectPlaneAndLine(normal, d, p, dir, hit) != 2) return 0;
+  out = hit;
+  return 1;
+}
+
+// ---- Animation --------------------------------------------------------------------------------------------------
+
+void C3dCamera::StartAnimatePosition(CWnd* pWnd, int position) {
+  if (m_nAnimateTimer != 0 || position < CAMERA_FRONT || position > CAMERA_ISO_BACK || pWnd == nullptr) return;
+  const StandardView view = StandardViewOf(position);
+  const CGeoVector e = m_vEye, l = m_vLookAt;
+  const double dist = e.Distance(l);
+  const CGeoVector target = l + view.direction * dist;
+  CGeoVector u = Unit(e - l);
+  const CGeoVector v = Unit(target - l);
+  const double angle = std::acos(std::clamp(u * v, -1.0, 1.0));
+  const int frames = angle > 1.57 ? 10 : 6;
+  const double step = (angle - static_cast<double>(0.00001f)) / frames;
+
+  CGeoVector axis;
+  double planeD = 0.0;
+  if (!CKvSpaceMath::PlaneFromPoints(l, e, target, axis, planeD)) axis = view.axis;
+
+  CKvMatrix44 turn;
+  turn.Rotate(l, axis, step);
+  m_aryAnimatePath.clear();
+  m_aryAnimatePath.reserve(frames);
+  for (int i = 0; i < frames; ++i) {
+    CGeoVector base = l;
+    turn.ApplyMatrixToVector(base, u);
+    m_aryAnimatePath.push_back(l + u * dist);
+  }
+  m_nAnimateFrame = 0;
+  m_nAnimateTimer = static_cast<int>(pWnd->SetTimer(kAnimateTimerId, kAnimateElapse, nullptr));
+  if (m_nAnimateTimer == 0) {  // no window to run on
+    m_aryAnimatePath.clear();
+    m_nAnimateFrame = -1;
+    return;
+  }
+  m_nCurPosition = position;
+}
+
+void C3dCamera::StartAnimateCruise(CWnd* pWnd, const std::vector<CGeoVector>& route, unsigned int period) {
+  if (m_nAnimateTimer != 0 || route.size() < 2 || pWnd == nullptr) return;
+  m_aryAnimatePath = route;
+  m_nAnimateFrame = 0;
+  m_nAnimateTimer = static_cast<int>(pWnd->SetTimer(kAnimateTimerId, period, nullptr));
+  if (m_nAnimateTimer == 0) {
+    m_aryAnimatePath.clear();
+    m_nAnimateFrame = -1;
+    return;
+  }
+  m_nCurPosition = CAMERA_CRUISE;
+}
+
+void C3dCamera::StopAnimation(CWnd* pWnd) {
+  if (pWnd != nullptr) pWnd->KillTimer(static_cast<UINT_PTR>(m_nAnimateTimer));
+  m_nAnimateTimer = 0;
+  m_nAnimateFrame = 0;
+  m_aryAnimatePath.clear();
+}
+
+void C3dCamera::AnimatePosition(CWnd* pWnd) {
+  if (m_nAnimateTimer == 0) return;
+  const int count = static_cast<int>(m_aryAnimatePath.size());
+  const bool cruise = m_nCurPosition == CAMERA_CRUISE;
+  const int last = cruise ? count - 1 : count;  // frames shown
+  if (m_nAnimateFrame < 0 || m_nAnimateFrame >= last) return;
+  const CGeoVector& eye = m_aryAnimatePath[static_cast<size_t>(m_nAnimateFrame)];
+  SetEyePos(eye.x, eye.y, eye.z);
+  if (cruise) {
+    const CGeoVector& next = m_aryAnimatePath[static_cast<size_t>(m_nAnimateFrame) + 1];
+    SetLookAtPos(next.x, next.y, next.z);
+  }
+  if (pWnd != nullptr) pWnd->Invalidate(TRUE);
+  if (++m_nAnimateFrame >= last) StopAnimation(pWnd);
+}
