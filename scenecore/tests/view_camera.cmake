@@ -8,3 +8,7 @@ stratomill_add_test(scenecore work_planes
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/work_planes_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gl_test_main.cpp
   LINKS platform_ui OpenGL::GLU
   NOMAIN)
+stratomill_add_test(scenecore gl_font
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/gl_font_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gl_test_main.cpp
+  LINKS platform_ui
+  NOMAIN)
