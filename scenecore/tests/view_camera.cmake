@@ -12,3 +12,7 @@ stratomill_add_test(scenecore gl_font
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/gl_font_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gl_test_main.cpp
   LINKS platform_ui
   NOMAIN)
+stratomill_add_test(scenecore client_capture
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/client_capture_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gl_test_main.cpp
+  LINKS platform_ui
+  NOMAIN)

@@ -1,0 +1,49 @@
+#include "scenecore/view/gl_text.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/core/dib.h"
+#include "platform/ui/dc.h"
+
+void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, int transparent) {
+  if (text == nullptr || *text == '\0') return;
+  const int length = static_cast<int>(std::strlen(text));
+  CDC memory;
+  if (!memory.CreateCompatibleDC(nullptr)) return;
+  HDC hdc = memory.GetSafeHdc();
+  HGDIOBJ oldFont = hFont != nullptr ? ::SelectObject(hdc, hFont) : nullptr;
+  SIZE extent{};
+  ::GetTextExtentPoint32(hdc, text, length, &extent);
+  if (extent.cx > 0 && extent.cy > 0) {
+    // White glyphs on a black one-bit picture.
+    HBITMAP bitmap = ::CreateBitmap(extent.cx, extent.cy, 1, 1, nullptr);
+    if (bitmap != nullptr) {
+      HGDIOBJ oldBitmap = ::SelectObject(hdc, bitmap);
+      if (transparent) ::SetBkMode(hdc, TRANSPARENT);
+      ::SetBkColor(hdc, RGB(0, 0, 0));
+      ::SetTextColor(hdc, RGB(255, 255, 255));
+      ::TextOut(hdc, 0, 0, text, length);
+
+      struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+      } info{};
+      info.header = platform::MakeDibHeader(extent.cx, extent.cy, 1);
+      const int rowBytes = static_cast<int>(platform::DibRowBytes(extent.cx, 1));
+      std::vector<GLubyte> bits(static_cast<size_t>(rowBytes) * static_cast<size_t>(extent.cy));
+      if (::GetDIBits(hdc, bitmap, 0, static_cast<UINT>(extent.cy), bits.data(), reinterpret_cast<BITMAPINFO*>(&info),
+                      DIB_RGB_COLORS) != 0) {
+        // Rows bottom first, padded to 32 bits: GL's own order for a bitmap as wide as the padded row.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glRasterPos2i(x, y);
+        glBitmap(rowBytes * 8, extent.cy, 0.0f, 0.0f, 0.0f, 0.0f, bits.data());
+      }
+      ::SelectObject(hdc, oldBitmap);
+      ::DeleteObject(bitmap);
+    }
+  }
+  if (oldFont != nullptr) ::SelectObject(hdc, oldFont);
+}

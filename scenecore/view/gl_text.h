@@ -1,0 +1,11 @@
+#pragma once
+// Text drawn into the OpenGL frame buffer as a bitmap: the text is written with a font onto a one-bit
+// picture, and GL draws its set pixels in the current raster colour at a raster position.
+
+#include "platform/ui/gdi.h"
+#include "scenecore/scenecore_export.h"
+
+/// Draws GBK text at raster position (x, y) with the font (null: the default font) in the current raster
+/// colour; the pixels around the glyphs stay as they are. With transparent set the text background is
+/// transparent (the picture is the same: only the glyphs are drawn). A GL context must be current.
+SCENECORE_API void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, int transparent);
