@@ -89,7 +89,6 @@ TEST_F(GLFontTest, NothingIsDrawnBeforeTheListsExist) {
   CKvGLFont font;
   EXPECT_EQ(font.m_bListsMade, 0);
   EXPECT_EQ(Drawn([&] { font.DrawTextA(10, 10, 0, "Ab1", 30, 0, 1, 0, 0, -1, -1); }).count, 0);
-  EXPECT_EQ(Drawn([&] { G_cGLFont.DrawTextA(10, 10, 0, "Ab1", 30, 0, 1, 0, 0, -1, -1); }).count, 0);
   glDeleteLists(others, 300);
 }
 
@@ -182,8 +181,11 @@ TEST_F(GLFontTest, SecondBuildReplacesTheListsAndFreesTheFont) {
 }
 
 TEST_F(GLFontTest, ListsServeEveryContext) {
-  CKvGLFont font;
-  font.FormTxtList(nullptr, MakeFont("Arial", ANSI_CHARSET), 0);
+  // The process-wide font, built in one window's context (and kept until the process ends), draws in
+  // another's.
+  CKvGLFont& font = G_cGLFont;
+  font.FormTxtList(CDC::FromHandle(gl.m_hDC), MakeFont("Arial", ANSI_CHARSET), 0);
+  EXPECT_EQ(font.m_hDC, gl.m_hDC);
   CTestGLWnd other;
   ASSERT_TRUE(other.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, W, H), frame, 2));
   platform::ui::PumpMessages(30);
