@@ -1,0 +1,347 @@
+#include "widgetry/easy_input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/encoding.h"
+#include "platform/core/ui_provider.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/dialog_template.h"
+
+namespace ui = platform::ui;
+
+// ---- CETCell ----------------------------------------------------------------------------------------------
+
+CETCell* CETCell::SetLimit(double minValue, double maxValue) {
+  m_bLimit = 1;
+  m_dMin = std::min(minValue, maxValue);
+  m_dMax = std::max(minValue, maxValue);
+  return this;
+}
+
+CETCell* CETCell::AddReact(int type, int p1, int p2, int p3) {
+  m_aReact.Add(CETReact(type, p1, p2, p3));
+  return this;
+}
+
+CETCell* CETCell::SetTip(const char* tip, UINT bmp) {
+  m_strTip = tip != nullptr ? tip : "";
+  m_nTipBmp = bmp;
+  return this;
+}
+
+CString CETCell::ValueText() const {
+  platform::CNumericLocaleGuard guard;  // numbers are always shown with a decimal point
+  CString s;
+  switch (m_nKind) {
+    case kInt:
+      if (m_pInt != nullptr) s.Format("%d", *m_pInt);
+      break;
+    case kFloat:
+      if (m_pFloat != nullptr) s.Format(m_strFormat, static_cast<double>(*m_pFloat));
+      break;
+    case kDouble:
+      if (m_pDouble != nullptr) s.Format(m_strFormat, *m_pDouble);
+      break;
+    case kText:
+      if (m_pText != nullptr) s = *m_pText;
+      break;
+    case kCheck:
+    case kChoice:
+      if (m_pInt != nullptr && *m_pInt >= 0 && *m_pInt < m_aChoice.GetSize()) s = m_aChoice[*m_pInt];
+      break;
+  }
+  return s;
+}
+
+// ---- The form -----------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kRowHeight = 16;
+constexpr int kTipHeight = 10;
+constexpr int kMargin = 7;
+
+/// Only %f, %e, %g (and upper-case forms) with flags, width and precision make a safe number format: a
+/// format from the caller must not read arguments that are not there.
+bool IsNumberFormat(const char* f) {
+  if (f == nullptr) return false;
+  int conversions = 0;
+  for (const char* p = f; *p != '\0'; ++p) {
+    if (*p != '%') continue;
+    ++p;
+    if (*p == '%') continue;
+    while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) ++p;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (*p == '.') {
+      ++p;
+      while (*p >= '0' && *p <= '9') ++p;
+    }
+    if (*p == 'l') ++p;
+    if (*p == '\0' || std::strchr("fFeEgG", *p) == nullptr) return false;
+    ++conversions;
+  }
+  return conversions == 1;
+}
+
+CString Trimmed(const CString& text) {
+  const char* s = text;
+  size_t b = 0, e = std::strlen(s);
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return CString(std::string(s + b, e - b).c_str());
+}
+
+bool ParseInt(const CString& text, int& out) {
+  const CString t = Trimmed(text);
+  const char* b = t;
+  const char* e = b + std::strlen(b);
+  if (b != e && *b == '+') ++b;
+  long long v = 0;
+  const auto r = std::from_chars(b, e, v);
+  if (r.ec != std::errc() || r.ptr != e || v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ParseDouble(const CString& text, double& out) {
+  const CString t = Trimmed(text);
+  const char* b = t;
+  const char* e = b + std::strlen(b);
+  if (b != e && *b == '+') ++b;
+  double v = 0.0;
+  const auto r = std::from_chars(b, e, v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+CString LimitText(double v) {
+  platform::CNumericLocaleGuard guard;
+  CString s;
+  s.Format("%g", v);
+  return s;
+}
+
+class CEasyInputDlg : public CDialog {
+ public:
+  CEasyInputDlg(std::vector<CETCell*> cells) : m_cells(std::move(cells)) {}
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+      const CETCell& c = *m_cells[i];
+      CWnd* w = GetDlgItem(CEasyTableWnd::kFirstCtrlID + static_cast<int>(i));
+      if (w == nullptr) continue;
+      if (c.m_nKind == CETCell::kCheck || c.m_nKind == CETCell::kChoice) {
+        auto* combo = static_cast<CComboBox*>(w);
+        combo->ResetContent();
+        for (int k = 0; k < c.m_aChoice.GetSize(); ++k) combo->AddString(c.m_aChoice[k]);
+        const int v = c.m_pInt != nullptr ? *c.m_pInt : 0;
+        combo->SetCurSel(v >= 0 && v < c.m_aChoice.GetSize() ? v : -1);
+      } else {
+        w->SetWindowText(c.ValueText());
+      }
+    }
+    return TRUE;
+  }
+
+  void OnOK() override {
+    // Read every row first; nothing is written until all of them are good.
+    struct Value {
+      int i = 0;
+      double d = 0.0;
+      CString s;
+    };
+    std::vector<Value> values(m_cells.size());
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+      const CETCell& c = *m_cells[i];
+      if (c.m_bReadOnly) continue;
+      CWnd* w = GetDlgItem(CEasyTableWnd::kFirstCtrlID + static_cast<int>(i));
+      if (w == nullptr) continue;
+      Value& v = values[i];
+      switch (c.m_nKind) {
+        case CETCell::kCheck:
+        case CETCell::kChoice: {
+          v.i = static_cast<CComboBox*>(w)->GetCurSel();
+          if (v.i < 0) v.i = c.m_pInt != nullptr ? *c.m_pInt : 0;  // nothing chosen: the value stays
+          break;
+        }
+        case CETCell::kInt: {
+          CString text;
+          w->GetWindowText(text);
+          if (!ParseInt(text, v.i)) return Refuse(w, "“" + c.m_strCaption + "”需要一个整数。");
+          if (c.m_bLimit && (v.i < c.m_dMin || v.i > c.m_dMax)) return RefuseRange(w, c);
+          break;
+        }
+        case CETCell::kFloat:
+        case CETCell::kDouble: {
+          CString text;
+          w->GetWindowText(text);
+          if (!ParseDouble(text, v.d)) return Refuse(w, "“" + c.m_strCaption + "”需要一个数。");
+          if (c.m_nKind == CETCell::kFloat && std::fabs(v.d) > 3.4028234663852886e38)
+            return Refuse(w, "“" + c.m_strCaption + "”的值太大。");
+          if (c.m_bLimit && (v.d < c.m_dMin || v.d > c.m_dMax)) return RefuseRange(w, c);
+          break;
+        }
+        case CETCell::kText:
+          w->GetWindowText(v.s);
+          break;
+      }
+    }
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+      CETCell& c = *m_cells[i];
+      if (c.m_bReadOnly) continue;
+      const Value& v = values[i];
+      switch (c.m_nKind) {
+        case CETCell::kCheck:
+        case CETCell::kChoice:
+        case CETCell::kInt:
+          if (c.m_pInt != nullptr) *c.m_pInt = v.i;
+          break;
+        case CETCell::kFloat:
+          if (c.m_pFloat != nullptr) *c.m_pFloat = static_cast<float>(v.d);
+          break;
+        case CETCell::kDouble:
+          if (c.m_pDouble != nullptr) *c.m_pDouble = v.d;
+          break;
+        case CETCell::kText:
+          if (c.m_pText != nullptr) *c.m_pText = v.s;
+          break;
+      }
+    }
+    EndDialog(IDOK);
+  }
+
+ private:
+  void Refuse(CWnd* w, const CString& text) {
+    ::AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    GotoDlgCtrl(w);
+  }
+  void RefuseRange(CWnd* w, const CETCell& c) {
+    Refuse(w, "“" + c.m_strCaption + "”的值应在 " + LimitText(c.m_dMin) + " 与 " + LimitText(c.m_dMax) + " 之间。");
+  }
+
+  std::vector<CETCell*> m_cells;
+};
+
+}  // namespace
+
+// ---- CEasyTableWnd ---------------------------------------------------------------------------------------
+
+CEasyTableWnd::CEasyTableWnd(int captionWidth, int valueWidth)
+    : m_nCaptionWidth(std::clamp(captionWidth, 20, 600)), m_nValueWidth(std::clamp(valueWidth, 20, 600)) {}
+
+CEasyTableWnd::~CEasyTableWnd() = default;
+
+CETCell* CEasyTableWnd::NewCell(CETCell::Kind kind, const char* caption) {
+  m_aCell.push_back(std::make_unique<CETCell>());
+  CETCell* c = m_aCell.back().get();
+  c->m_nKind = kind;
+  c->m_strCaption = caption != nullptr ? caption : "";
+  return c;
+}
+
+CETCell* CEasyTableWnd::AddCheck(const char* caption, int* value, const char* no, const char* yes) {
+  CETCell* c = NewCell(CETCell::kCheck, caption);
+  c->m_pInt = value;
+  c->m_aChoice.Add(no != nullptr ? no : "否");
+  c->m_aChoice.Add(yes != nullptr ? yes : "是");
+  return c;
+}
+
+CETCell* CEasyTableWnd::AddInt(const char* caption, int* value, const char* tip, UINT tipBmp) {
+  CETCell* c = NewCell(CETCell::kInt, caption);
+  c->m_pInt = value;
+  c->SetTip(tip, tipBmp);
+  return c;
+}
+
+CETCell* CEasyTableWnd::AddFloat(const char* caption, float* value, const char* format) {
+  CETCell* c = NewCell(CETCell::kFloat, caption);
+  c->m_pFloat = value;
+  c->m_strFormat = IsNumberFormat(format) ? format : "%.3f";
+  return c;
+}
+
+CETCell* CEasyTableWnd::AddDouble(const char* caption, double* value, const char* format) {
+  CETCell* c = NewCell(CETCell::kDouble, caption);
+  c->m_pDouble = value;
+  c->m_strFormat = IsNumberFormat(format) ? format : "%.3f";
+  return c;
+}
+
+CETCell* CEasyTableWnd::AddText(const char* caption, CString* value) {
+  CETCell* c = NewCell(CETCell::kText, caption);
+  c->m_pText = value;
+  if (value != nullptr && *value == "---") c->m_bReadOnly = 1;
+  return c;
+}
+
+CETCell* CEasyTableWnd::AddChoice(const char* caption, int* value, const CStringArray& choices) {
+  CETCell* c = NewCell(CETCell::kChoice, caption);
+  c->m_pInt = value;
+  c->m_aChoice.Copy(choices);
+  return c;
+}
+
+CETCell* CEasyTableWnd::AddChoice(const char* caption, int* value, std::initializer_list<const char*> choices) {
+  CStringArray a;
+  for (const char* s : choices) a.Add(s != nullptr ? s : "");
+  return AddChoice(caption, value, a);
+}
+
+void CEasyTableWnd::AddReact(int type, int p1, int p2, int p3) {
+  if (!m_aCell.empty()) m_aCell.back()->AddReact(type, p1, p2, p3);
+}
+
+int CEasyTableWnd::DoInput(const char* title, int bOkButton, int bCancelButton, int nFlags) {
+  (void)bOkButton;  // the form always has OK: without it nothing could be confirmed
+  (void)nFlags;
+  if (m_aCell.empty() || GetCellNum() > kMaxRows) return 0;
+  ui::DialogTemplate t;
+  t.caption = title != nullptr ? title : "";
+  t.style |= DS_CENTER;
+  const int xValue = kMargin + m_nCaptionWidth + 4;
+  int y = kMargin;
+  std::vector<CETCell*> cells;
+  for (size_t i = 0; i < m_aCell.size(); ++i) {
+    CETCell& c = *m_aCell[i];
+    cells.push_back(&c);
+    const int id = kFirstCtrlID + static_cast<int>(i);
+    t.items.push_back(ui::LText(c.m_strCaption, kFirstCaptionID + static_cast<int>(i), kMargin, y + 2,
+                                m_nCaptionWidth, 10));
+    if (c.m_nKind == CETCell::kCheck || c.m_nKind == CETCell::kChoice) {
+      t.items.push_back(ui::ComboBox(id, xValue, y, m_nValueWidth, 12 * (c.m_aChoice.GetSize() + 1),
+                                     CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP));
+    } else {
+      DWORD style = ES_AUTOHSCROLL | WS_TABSTOP;
+      if (c.m_bReadOnly) style |= ES_READONLY;
+      t.items.push_back(ui::EditText(id, xValue, y, m_nValueWidth, 12, style));
+    }
+    y += kRowHeight;
+    if (!c.m_strTip.IsEmpty()) {
+      t.items.push_back(ui::LText(c.m_strTip, kFirstTipID + static_cast<int>(i), kMargin, y - 2,
+                                  m_nCaptionWidth + 4 + m_nValueWidth, kTipHeight));
+      y += kTipHeight;
+    }
+  }
+  const int width = xValue + m_nValueWidth + kMargin;
+  y += 4;
+  if (bCancelButton) {
+    t.items.push_back(ui::DefPushButton("确定", IDOK, width / 2 - 55, y, 50, 14));
+    t.items.push_back(ui::PushButton("取消", IDCANCEL, width / 2 + 5, y, 50, 14));
+  } else {
+    t.items.push_back(ui::DefPushButton("确定", IDOK, width / 2 - 25, y, 50, 14));
+  }
+  t.cx = width;
+  t.cy = y + 14 + kMargin;
+
+  CEasyInputDlg dlg(std::move(cells));
+  if (!dlg.InitModalIndirect(t, nullptr)) return 0;
+  return dlg.DoModal() == IDOK ? 1 : 0;
+}

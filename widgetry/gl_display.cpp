@@ -1,0 +1,182 @@
+#include "widgetry/gl_display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+double Cross(const float* xs, const float* ys, int a, int b, int c) {
+  return (static_cast<double>(xs[b]) - xs[a]) * (static_cast<double>(ys[c]) - ys[a]) -
+         (static_cast<double>(xs[c]) - xs[a]) * (static_cast<double>(ys[b]) - ys[a]);
+}
+
+bool InTriangle(const float* xs, const float* ys, int a, int b, int c, int p) {
+  // Inside or on the edges of the counter-clockwise triangle a, b, c.
+  return Cross(xs, ys, a, b, p) >= 0.0 && Cross(xs, ys, b, c, p) >= 0.0 && Cross(xs, ys, c, a, p) >= 0.0;
+}
+
+/// Ear clipping of a simple counter-clockwise polygon given by the index order `ring`: appends n − 2
+/// triangles (corner indices). A polygon with no ear left (self-touching or degenerate) is closed as a fan
+/// over what remains, so every corner is still covered.
+void Triangulate(const float* xs, const float* ys, std::vector<int> ring, std::vector<int>& tris) {
+  while (ring.size() > 3) {
+    const size_t m = ring.size();
+    bool cut = false;
+    for (size_t i = 0; i < m && !cut; ++i) {
+      const int a = ring[(i + m - 1) % m], b = ring[i], c = ring[(i + 1) % m];
+      if (Cross(xs, ys, a, b, c) <= 0.0) continue;  // reflex or flat corner
+      bool empty = true;
+      for (size_t j = 0; j < m && empty; ++j) {
+        const int p = ring[j];
+        if (p == a || p == b || p == c) continue;
+        if (InTriangle(xs, ys, a, b, c, p)) empty = false;
+      }
+      if (!empty) continue;
+      tris.insert(tris.end(), {a, b, c});
+      ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+      cut = true;
+    }
+    if (!cut) {
+      for (size_t i = 1; i + 1 < ring.size(); ++i) tris.insert(tris.end(), {ring[0], ring[i], ring[i + 1]});
+      return;
+    }
+  }
+  if (ring.size() == 3) tris.insert(tris.end(), {ring[0], ring[1], ring[2]});
+}
+
+void PushPoint(std::vector<float>& a, float x, float y, float z) { a.insert(a.end(), {x, y, z}); }
+
+}  // namespace
+
+// ---- CPole3D ----------------------------------------------------------------------------------------------
+
+void CPole3D::clear() {
+  C3DObject::clear();
+  std::vector<float>().swap(m_aVertex);
+  std::vector<int32_t>().swap(m_aEdgeStart);
+  std::vector<int32_t>().swap(m_aEdgeEnd);
+  std::vector<int32_t>().swap(m_aFace1);
+  std::vector<int32_t>().swap(m_aFace2);
+  std::vector<int32_t>().swap(m_aFace3);
+  for (int k = 0; k < 3; ++k) {
+    std::vector<float>().swap(m_aTopCap[k]);
+    std::vector<float>().swap(m_aBottomCap[k]);
+  }
+  m_nVertexNum = m_nEdgeNum = m_nFaceNum = m_nTopTriNum = m_nBottomTriNum = m_nRingNum = 0;
+  m_fHeight = 0.0f;
+}
+
+float CPole3D::GetRotateParam(float x1, float y1, float z1, float x2, float y2, float z2, float& angle,
+                              CVector3& axis) {
+  const CVector3 d(x2 - x1, y2 - y1, z2 - z1);
+  const float len = d.Magnitude();
+  // (0, 0, L) x d.
+  CVector3 a = CVector3(0.0f, 0.0f, len) ^ d;
+  if (a.Magnitude() > 1e-5f) {
+    a.Normalize();
+    axis = a;
+  } else {
+    axis = CVector3(0.0f, 1.0f, 0.0f);
+  }
+  const float denom = d.Magnitude() * len;
+  if (!(denom > 0.0f)) {  // equal points: no direction to turn to
+    angle = 0.0f;
+    return 0.0f;
+  }
+  // Rounding can put the cosine a hair outside [-1, 1]; acos would give NaN there.
+  const float c = std::clamp((len * d.z) / denom, -1.0f, 1.0f);
+  angle = std::acos(c) * 57.2957763671875f;
+  return len;
+}
+
+int CPole3D::FormPrism(int n, const float* xs, const float* ys, float top, float bottom) {
+  clear();
+  if (n < 3 || xs == nullptr || ys == nullptr) return 0;
+  std::vector<int> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  double area = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    area += static_cast<double>(xs[i]) * ys[j] - static_cast<double>(xs[j]) * ys[i];
+  }
+  if (area < 0.0) std::reverse(order.begin(), order.end());  // take it counter-clockwise
+  std::vector<float> px(static_cast<size_t>(n)), py(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    px[static_cast<size_t>(k)] = xs[order[static_cast<size_t>(k)]];
+    py[static_cast<size_t>(k)] = ys[order[static_cast<size_t>(k)]];
+  }
+  for (int k = 0; k < n; ++k) PushPoint(m_aVertex, px[static_cast<size_t>(k)], py[static_cast<size_t>(k)], top);
+  for (int k = 0; k < n; ++k) PushPoint(m_aVertex, px[static_cast<size_t>(k)], py[static_cast<size_t>(k)], bottom);
+  for (int k = 0; k < n; ++k) {  // top ring
+    m_aEdgeStart.push_back(k);
+    m_aEdgeEnd.push_back((k + 1) % n);
+  }
+  for (int k = 0; k < n; ++k) {  // bottom ring
+    m_aEdgeStart.push_back(n + k);
+    m_aEdgeEnd.push_back(n + (k + 1) % n);
+  }
+  for (int k = 0; k < n; ++k) {  // verticals
+    m_aEdgeStart.push_back(k);
+    m_aEdgeEnd.push_back(n + k);
+  }
+  for (int k = 0; k < n; ++k) {
+    const int k1 = (k + 1) % n;
+    m_aFace1.push_back(k);
+    m_aFace2.push_back(n + k1);
+    m_aFace3.push_back(n + k);
+    m_aFace1.push_back(k);
+    m_aFace2.push_back(k1);
+    m_aFace3.push_back(n + k1);
+  }
+  std::vector<int> ring(static_cast<size_t>(n));
+  std::iota(ring.begin(), ring.end(), 0);
+  std::vector<int> tris;
+  Triangulate(px.data(), py.data(), ring, tris);
+  const int nt = static_cast<int>(tris.size() / 3);
+  for (int t = 0; t < nt; ++t) {
+    for (int k = 0; k < 3; ++k) {
+      const size_t up = static_cast<size_t>(tris[static_cast<size_t>(3 * t + k)]);
+      const size_t down = static_cast<size_t>(tris[static_cast<size_t>(3 * t + 2 - k)]);
+      PushPoint(m_aTopCap[k], px[up], py[up], top);
+      PushPoint(m_aBottomCap[k], px[down], py[down], bottom);
+    }
+  }
+  m_nVertexNum = 2 * n;
+  m_nEdgeNum = 3 * n;
+  m_nFaceNum = 2 * n;
+  m_nTopTriNum = m_nBottomTriNum = nt;
+  m_nRingNum = n;
+  m_fHeight = top - bottom;
+  return 1;
+}
+
+// ---- CPolygonPole -----------------------------------------------------------------------------------------
+
+int CPolygonPole::FormPolygonPole(int n, const float* xs, const float* ys, float height) {
+  return FormPrism(n, xs, ys, height, 0.0f);
+}
+
+int CPolygonPole::FormPolygonPole(int n, const float* xs, const float* ys, float top, float bottom) {
+  return FormPrism(n, xs, ys, top, bottom);
+}
+
+// ---- CTerrain ---------------------------------------------------------------------------------------------
+
+void CTerrain::clear() {
+  C3DObject::clear();
+  std::vector<float>().swap(m_aHeight);
+  m_nX = m_nY = 0;
+  m_fDx = m_fDy = 0.0f;
+}
+
+int CTerrain::FormTerrain(int nx, float dx, int ny, float dy) {
+  clear();
+  if (nx <= 0 || ny <= 0 || static_cast<int64_t>(nx) * ny > (int64_t{1} << 26)) return 0;
+  m_nX = nx;
+  m_fDx = dx;
+  m_nY = ny;
+  m_fDy = dy;
+  m_aHeight.assign(static_cast<size_t>(nx) * static_cast<size_t>(ny), 0.0f);
+  return 1;
+}
