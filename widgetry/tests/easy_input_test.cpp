@@ -157,8 +157,12 @@ TEST_F(EasyInputTest, ValuesOutsideTheirLimitsOrNotNumbersKeepTheTableOpen) {
       report = e.text;
     }
     EXPECT_EQ(1, boxes);  // one report for the refused value
-    if (CString(c.text) == "2") EXPECT_EQ(CString("“圆弧分段数”的值应在 3 与 1000 之间。"), report);
-    if (CString(c.text) == "12x") EXPECT_EQ(CString("“圆弧分段数”需要一个整数。"), report);
+    if (CString(c.text) == "2") {
+      EXPECT_EQ(CString("“圆弧分段数”的值应在 3 与 1000 之间。"), report);
+    }
+    if (CString(c.text) == "12x") {
+      EXPECT_EQ(CString("“圆弧分段数”需要一个整数。"), report);
+    }
     EXPECT_EQ(c.row == 1 ? 7 : 500, segments);
     arc = 1;
   }
