@@ -78,7 +78,18 @@ int32_t AddGlyph(std::vector<BYTE>& pool, const BYTE* b, size_t len, bool bigFon
   return offset;
 }
 
-/// The definition bytes after a glyph's name (shape 0's font information).
+/// Shape 0, the font information: its name and the bytes after it (not shape codes: a 0 among them is a
+/// value). \return false when the name has no end within the bytes.
+bool ReadInfo(const BYTE* b, size_t len, CString& name, std::vector<BYTE>& info) {
+  size_t nameEnd = 0;
+  while (nameEnd < len && b[nameEnd] != 0) ++nameEnd;
+  if (nameEnd >= len) return false;
+  name = std::string(reinterpret_cast<const char*>(b), nameEnd).c_str();
+  info.assign(b + nameEnd + 1, b + len);
+  return true;
+}
+
+/// The definition bytes after a glyph's name.
 const BYTE* Codes(const std::vector<BYTE>& pool, int32_t offset) {
   const BYTE* p = pool.data() + offset;
   while (*p != 0) ++p;
@@ -174,27 +185,25 @@ int CShx::LoadShapes(const BYTE* data, size_t size, size_t pos) {
   std::vector<BYTE> pool;
   int32_t table[256];
   for (int32_t& v : table) v = -1;
-  int32_t info = -1;
+  bool hasInfo = false;
+  CString name;
+  std::vector<BYTE> info;
   for (unsigned k = 0; k < count; ++k) {
     const unsigned number = U16(index + 4 * k);
     const unsigned len = U16(index + 4 * k + 2);
     if (size - glyph < len) return Refuse("形文件不完整");
-    if (len == 0) continue;
-    const int32_t at = AddGlyph(pool, data + glyph, len, false);
-    glyph += len;
     if (number == 0) {
-      info = at;
-    } else if (number < 256) {
-      table[number] = at;
+      hasInfo = ReadInfo(data + glyph, len, name, info);
+    } else if (len > 0 && number < 256) {
+      table[number] = AddGlyph(pool, data + glyph, len, false);
     }
+    glyph += len;
   }
-  if (info < 0) return Refuse("形文件没有字体信息");
-  const BYTE* codes = Codes(pool, info);
-  if (codes[0] == 0) return Refuse("形文件的字体高度为0");
-  const size_t n = std::strlen(reinterpret_cast<const char*>(codes));  // stored glyphs end with a 0
-  m_nHeight = codes[0];
-  m_nBelow = n > 1 ? codes[1] : 0;
-  m_strName = reinterpret_cast<const char*>(pool.data() + info);
+  if (!hasInfo) return Refuse("形文件没有字体信息");
+  if (info.empty() || info[0] == 0) return Refuse("形文件的字体高度为0");
+  m_nHeight = info[0];
+  m_nBelow = info.size() > 1 ? info[1] : 0;
+  m_strName = name;
   m_aSinglePool.swap(pool);
   std::memcpy(m_aSingleIndex, table, sizeof table);
   // The default glyph: the font's shape 127 when it has one, else its question mark.
@@ -217,7 +226,9 @@ int CShx::LoadBigFont(const BYTE* data, size_t size, size_t pos) {
   const BYTE* index = data + pos;
   std::vector<BYTE> pool;
   std::vector<int32_t> table(static_cast<size_t>(kBigSide) * kBigSide, -1);
-  int32_t info = -1;
+  bool hasInfo = false;
+  CString name;
+  std::vector<BYTE> info;
   for (unsigned k = 0; k < count; ++k) {
     const BYTE* e = index + 8 * static_cast<size_t>(k);
     const unsigned code = U16(e);
@@ -225,25 +236,22 @@ int CShx::LoadBigFont(const BYTE* data, size_t size, size_t pos) {
     const uint32_t at = U32(e + 4);
     if (code == 0 && len == 0 && at == 0) continue;  // empty slot
     if (at > size || size - at < len) return Refuse("大字体文件不完整");
-    if (len == 0) continue;
-    const int32_t g = AddGlyph(pool, data + at, len, true);
     if (code == 0) {
-      info = g;
+      hasInfo = ReadInfo(data + at, len, name, info);
       continue;
     }
+    if (len == 0) continue;
+    const int32_t g = AddGlyph(pool, data + at, len, true);
     const unsigned b1 = code >> 8, b2 = code & 0xFF;
     if (b1 >= 0xA1 && b1 <= 0xFE && b2 >= 0xA1 && b2 <= 0xFE)
       table[static_cast<size_t>(b1 - 0xA1) * kBigSide + (b2 - 0xA1)] = g;
   }
-  if (info < 0) return Refuse("大字体文件没有字体信息");
-  const BYTE* codes = Codes(pool, info);
-  if (codes[0] == 0) return Refuse("大字体文件的字体高度为0");
-  const size_t n = std::strlen(reinterpret_cast<const char*>(codes));  // stored glyphs end with a 0
-  m_nBigHeight = codes[0];
-  // Information of height, 0, modes, width, 0 gives the width; above, below, modes, 0 gives none (the
-  // definition stops at the 0 below the base line then).
-  m_nBigWidth = n >= 4 ? codes[3] : codes[0];
-  m_strBigName = reinterpret_cast<const char*>(pool.data() + info);
+  if (!hasInfo) return Refuse("大字体文件没有字体信息");
+  if (info.empty() || info[0] == 0) return Refuse("大字体文件的字体高度为0");
+  m_nBigHeight = info[0];
+  // Information of height, 0, modes, width, 0 gives the width; above, below, modes, 0 gives none.
+  m_nBigWidth = info.size() >= 5 && info[3] != 0 ? info[3] : info[0];
+  m_strBigName = name;
   m_aBigPool.swap(pool);
   m_aBigPoolIndex.swap(table);
   Combine();
