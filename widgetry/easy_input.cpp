@@ -9,8 +9,10 @@
 
 #include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/gdi.h"
 
 namespace ui = platform::ui;
 
@@ -127,12 +129,48 @@ CString LimitText(double v) {
   return s;
 }
 
+/// The picture of a row's tip, painted from its bitmap resource.
+class CTipPicture : public CWnd {
+ public:
+  explicit CTipPicture(UINT id) { m_bitmap.LoadBitmap(id); }
+
+ protected:
+  void OnPaint() override {
+    CPaintDC dc(this);
+    BITMAP bm{};
+    if (m_bitmap.GetSafeHandle() == nullptr || m_bitmap.GetBitmap(&bm) == 0) return;
+    CDC mem;
+    if (!mem.CreateCompatibleDC(&dc)) return;
+    CBitmap* old = mem.SelectObject(&m_bitmap);
+    dc.BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+  }
+
+ private:
+  CBitmap m_bitmap;
+};
+
+/// Where a row's tip picture goes, in dialog units.
+struct TipPicturePlace {
+  int row;
+  UINT bitmap;
+  RECT units;
+};
+
 class CEasyInputDlg : public CDialog {
  public:
-  CEasyInputDlg(std::vector<CETCell*> cells) : m_cells(std::move(cells)) {}
+  CEasyInputDlg(std::vector<CETCell*> cells, std::vector<TipPicturePlace> pictures)
+      : m_cells(std::move(cells)), m_places(std::move(pictures)) {}
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
+    for (const TipPicturePlace& place : m_places) {
+      CRect r(place.units);
+      MapDialogRect(&r);
+      auto pic = std::make_unique<CTipPicture>(place.bitmap);
+      if (pic->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, r, this, CEasyTableWnd::kFirstTipBmpID + place.row))
+        m_pictures.push_back(std::move(pic));
+    }
     for (size_t i = 0; i < m_cells.size(); ++i) {
       const CETCell& c = *m_cells[i];
       CWnd* w = GetDlgItem(CEasyTableWnd::kFirstCtrlID + static_cast<int>(i));
@@ -227,6 +265,8 @@ class CEasyInputDlg : public CDialog {
   }
 
   std::vector<CETCell*> m_cells;
+  std::vector<TipPicturePlace> m_places;
+  std::vector<std::unique_ptr<CTipPicture>> m_pictures;
 };
 
 }  // namespace
@@ -309,6 +349,8 @@ int CEasyTableWnd::DoInput(const char* title, int bOkButton, int bCancelButton, 
   const int xValue = kMargin + m_nCaptionWidth + 4;
   int y = kMargin;
   std::vector<CETCell*> cells;
+  std::vector<TipPicturePlace> pictures;
+  const CSize base = ui::DialogBaseUnits(t.pointSize);  // pixels per 4 x 8 dialog units
   for (size_t i = 0; i < m_aCell.size(); ++i) {
     CETCell& c = *m_aCell[i];
     cells.push_back(&c);
@@ -329,8 +371,17 @@ int CEasyTableWnd::DoInput(const char* title, int bOkButton, int bCancelButton, 
                                   m_nCaptionWidth + 4 + m_nValueWidth, kTipHeight));
       y += kTipHeight;
     }
+    CBitmap probe;
+    BITMAP bm{};
+    if (c.m_nTipBmp != 0 && probe.LoadBitmap(c.m_nTipBmp) && probe.GetBitmap(&bm) != 0 && base.cx > 0 && base.cy > 0) {
+      const int cx = (bm.bmWidth * 4 + base.cx - 1) / base.cx;
+      const int cy = (bm.bmHeight * 8 + base.cy - 1) / base.cy;
+      pictures.push_back({static_cast<int>(i), c.m_nTipBmp, {kMargin, y, kMargin + cx, y + cy}});
+      y += cy + 2;
+    }
   }
-  const int width = xValue + m_nValueWidth + kMargin;
+  int width = xValue + m_nValueWidth + kMargin;
+  for (const TipPicturePlace& place : pictures) width = std::max(width, static_cast<int>(place.units.right) + kMargin);
   y += 4;
   if (bCancelButton) {
     t.items.push_back(ui::DefPushButton("确定", IDOK, width / 2 - 55, y, 50, 14));
@@ -341,7 +392,7 @@ int CEasyTableWnd::DoInput(const char* title, int bOkButton, int bCancelButton, 
   t.cx = width;
   t.cy = y + 14 + kMargin;
 
-  CEasyInputDlg dlg(std::move(cells));
+  CEasyInputDlg dlg(std::move(cells), std::move(pictures));
   if (!dlg.InitModalIndirect(t, nullptr)) return 0;
   return dlg.DoModal() == IDOK ? 1 : 0;
 }

@@ -64,10 +64,11 @@ class WIDGETRY_API CETCell {
 class WIDGETRY_API CEasyTableWnd : public CTableWnd {
  public:
   /// Control ids of the form: row i's editor is kFirstCtrlID + i, its caption kFirstCaptionID + i, its tip
-  /// kFirstTipID + i.
+  /// kFirstTipID + i and its tip picture kFirstTipBmpID + i (shown when the picture resource exists).
   static constexpr int kFirstCtrlID = 1100;
   static constexpr int kFirstCaptionID = 1600;
   static constexpr int kFirstTipID = 2100;
+  static constexpr int kFirstTipBmpID = 2600;
   static constexpr int kMaxRows = 400;
 
   /// Widths of the caption and the value column in dialog units.

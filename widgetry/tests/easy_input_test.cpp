@@ -5,6 +5,9 @@
 
 #include "platform/core/ui_provider.h"
 #include "platform/ui/controls.h"
+#include "platform/core/rgb_image.h"
+#include "platform/ui/capture.h"
+#include "platform/ui/gdi.h"
 #include "platform/ui/win_app.h"
 #include "widgetry/easy_input.h"
 
@@ -166,6 +169,35 @@ TEST_F(EasyInputTest, ValuesOutsideTheirLimitsOrNotNumbersKeepTheTableOpen) {
     EXPECT_EQ(c.row == 1 ? 7 : 500, segments);
     arc = 1;
   }
+}
+
+// A 6 x 4 picture for tip picture 1001: red with a blue first row.
+const char* const kTipXpm[] = {"6 4 2 1", "r c #FF0000", "b c #0000FF", "bbbbbb", "rrrrrr", "rrrrrr", "rrrrrr"};
+
+TEST_F(EasyInputTest, ATipShowsItsPictureWhenTheResourceExists) {
+  platform::ui::RegisterBitmap(1001, kTipXpm);
+  CEasyInput input(120, 100);
+  input.AddInt("圆弧分段数", &segments, "分段数越多，越光滑，但绘图效率低。", 1001)->SetLimit(3, 1000);
+  input.AddInt("圆分段数", &segments, "没有图的提示", 4242);
+  scripted.QueueDialog([](IModalDialog& run) {
+    CWnd* pic = run.DialogWindow()->GetDlgItem(CEasyTableWnd::kFirstTipBmpID + 0);
+    ASSERT_NE(nullptr, pic);
+    CRect r;
+    pic->GetClientRect(&r);
+    EXPECT_GE(r.Width(), 6);
+    EXPECT_GE(r.Height(), 4);
+    run.DialogWindow()->ShowWindow(SW_SHOW);  // a scripted dialog is hidden: show it to see it painted
+    pic->Invalidate();
+    pic->UpdateWindow();
+    platform::ui::PumpMessages(50);
+    platform::RgbImage shown;
+    ASSERT_TRUE(platform::ui::CaptureClientArea(pic, shown));
+    EXPECT_EQ(RGB(0, 0, 255), shown.GetPixel(2, 0));
+    EXPECT_EQ(RGB(255, 0, 0), shown.GetPixel(5, 3));
+    EXPECT_EQ(nullptr, run.DialogWindow()->GetDlgItem(CEasyTableWnd::kFirstTipBmpID + 1));  // no such picture
+    run.PressButton(IDCANCEL);
+  });
+  EXPECT_EQ(0, input.DoInput("t"));
 }
 
 TEST_F(EasyInputTest, AnEmptyTableShowsNothing) {
