@@ -73,7 +73,7 @@ float CPole3D::GetRotateParam(float x1, float y1, float z1, float x2, float y2, 
   const float len = d.Magnitude();
   // (0, 0, L) x d.
   CVector3 a = CVector3(0.0f, 0.0f, len) ^ d;
-  if (a.Magnitude() > 1e-5f) {
+  if (a.Magnitude() > kMinAxisLength) {
     a.Normalize();
     axis = a;
   } else {
@@ -86,7 +86,7 @@ float CPole3D::GetRotateParam(float x1, float y1, float z1, float x2, float y2, 
   }
   // Rounding can put the cosine a hair outside [-1, 1]; acos would give NaN there.
   const float c = std::clamp((len * d.z) / denom, -1.0f, 1.0f);
-  angle = std::acos(c) * 57.2957763671875f;
+  angle = std::acos(c) * kDegreesPerRadian;
   return len;
 }
 

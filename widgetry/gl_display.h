@@ -143,8 +143,10 @@ class WIDGETRY_API C3DObject {
   }
 
  private:
+  /// 1/255 in single precision: a colour byte as a float from 0 to 1.
+  static constexpr float kByteToFloat = 0.003921569f;
   static void ToFloats(COLORREF color, float* rgb) {
-    constexpr float k = 0.003921569f;
+    constexpr float k = kByteToFloat;
     rgb[0] = static_cast<float>(color & 0xFF) * k;
     rgb[1] = static_cast<float>((color >> 8) & 0xFF) * k;
     rgb[2] = static_cast<float>((color >> 16) & 0xFF) * k;
@@ -177,8 +179,16 @@ class WIDGETRY_API CPole3D : public C3DObject {
   /// Empties the object, frees every array and sets the counts, the ring size and the height to 0.
   void clear() override;
 
+  /// Degrees per radian as the pole turns its angle (single precision).
+  static constexpr float kDegreesPerRadian = 57.2957763671875f;
+  /// Axes shorter than this are not normalised; the turn is then about (0, 1, 0).
+  static constexpr float kMinAxisLength = 1e-5f;
+
   /// Length of the segment (x1, y1, z1)-(x2, y2, z2) and the turn that brings the z axis onto it: `angle`
-  /// in degrees about `axis`. Two equal points answer 0 with angle 0 and axis (0, 1, 0).
+  /// in degrees about `axis`, in single precision. The axis is (0, 0, L) x d, normalised, or (0, 1, 0) when
+  /// it is shorter than kMinAxisLength (a vertical segment); the angle is the arc cosine of the cosine
+  /// between z and the segment, kept within [-1, 1]. Two equal points answer 0 with angle 0 and axis
+  /// (0, 1, 0).
   static float GetRotateParam(float x1, float y1, float z1, float x2, float y2, float z2, float& angle,
                               CVector3& axis);
 
