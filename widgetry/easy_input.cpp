@@ -194,6 +194,7 @@ class CEasyInputDlg : public CDialog {
       int i = 0;
       double d = 0.0;
       CString s;
+      bool unchanged = false;
     };
     std::vector<Value> values(m_cells.size());
     for (size_t i = 0; i < m_cells.size(); ++i) {
@@ -220,7 +221,13 @@ class CEasyInputDlg : public CDialog {
         case CETCell::kDouble: {
           CString text;
           w->GetWindowText(text);
-          if (!ParseDouble(text, v.d)) return Refuse(w, "“" + c.m_strCaption + "”需要一个数。");
+          if (text == c.ValueText()) {  // not edited: the value keeps the digits the format hid
+            v.d = c.m_nKind == CETCell::kFloat ? (c.m_pFloat != nullptr ? *c.m_pFloat : 0.0)
+                                               : (c.m_pDouble != nullptr ? *c.m_pDouble : 0.0);
+            v.unchanged = true;
+          } else if (!ParseDouble(text, v.d)) {
+            return Refuse(w, "“" + c.m_strCaption + "”需要一个数。");
+          }
           if (c.m_nKind == CETCell::kFloat && std::fabs(v.d) > 3.4028234663852886e38)
             return Refuse(w, "“" + c.m_strCaption + "”的值太大。");
           if (c.m_bLimit && (v.d < c.m_dMin || v.d > c.m_dMax)) return RefuseRange(w, c);
@@ -242,10 +249,10 @@ class CEasyInputDlg : public CDialog {
           if (c.m_pInt != nullptr) *c.m_pInt = v.i;
           break;
         case CETCell::kFloat:
-          if (c.m_pFloat != nullptr) *c.m_pFloat = static_cast<float>(v.d);
+          if (c.m_pFloat != nullptr && !v.unchanged) *c.m_pFloat = static_cast<float>(v.d);
           break;
         case CETCell::kDouble:
-          if (c.m_pDouble != nullptr) *c.m_pDouble = v.d;
+          if (c.m_pDouble != nullptr && !v.unchanged) *c.m_pDouble = v.d;
           break;
         case CETCell::kText:
           if (c.m_pText != nullptr) *c.m_pText = v.s;

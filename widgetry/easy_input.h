@@ -89,10 +89,14 @@ class WIDGETRY_API CEasyTableWnd : public CTableWnd {
   int GetCellNum() const { return static_cast<int>(m_aCell.size()); }
   CETCell* GetCell(int i) { return i >= 0 && i < GetCellNum() ? m_aCell[static_cast<size_t>(i)].get() : nullptr; }
 
-  /// Shows the table as a modal form with the title. bOkButton and bCancelButton show the two buttons (a
-  /// form always keeps at least OK); nFlags is kept for the caller and has no effect. \return 1 when the
-  /// user confirmed with OK (every editable row then written back within its limits), 0 otherwise (nothing
-  /// written). A table with no row or more than kMaxRows rows shows nothing and answers 0.
+  /// Shows the table as a modal form with the title. bCancelButton 0 leaves out the Cancel button (the form
+  /// always has OK: without it nothing could be confirmed); bOkButton and nFlags have no further effect.
+  /// OK checks every editable row (integers and numbers must parse, fit their type and lie within their
+  /// limits); a refused row is reported in a message box, gets the focus and the form stays open. Once all
+  /// rows are good every editable row is written back; a number row whose text was not edited keeps its
+  /// value exactly (the digits its format hides are not lost). Read-only rows are never written.
+  /// \return 1 when the user confirmed with OK, 0 otherwise (Cancel, closing the form: nothing written).
+  /// A table with no row or more than kMaxRows rows shows nothing and answers 0.
   int DoInput(const char* title, int bOkButton = 1, int bCancelButton = 1, int nFlags = 0);
 
   int m_nCaptionWidth;

@@ -98,6 +98,23 @@ TEST_F(EasyInputTest, RowsShowTheirValuesAndOkWritesEveryRowBack) {
   EXPECT_EQ(CString("新模型"), name);
 }
 
+TEST_F(EasyInputTest, AnUneditedNumberKeepsTheDigitsItsFormatHides) {
+  CEasyInput input;
+  double precise = 1.23456789;
+  float ratioIn = 0.3333333f;
+  input.AddDouble("比例", &precise, "%.2f");
+  input.AddFloat("字体显示比例", &ratioIn);
+  scripted.QueueDialog([](IModalDialog& run) {
+    EXPECT_EQ(CString("1.23"), Text(run, 0));
+    EXPECT_EQ(CString("0.333"), Text(run, 1));
+    Ctrl(run, 1)->SetWindowText("0.5");
+    run.PressButton(IDOK);
+  });
+  EXPECT_EQ(1, input.DoInput("t"));
+  EXPECT_EQ(1.23456789, precise);
+  EXPECT_EQ(0.5f, ratioIn);
+}
+
 TEST_F(EasyInputTest, CancelWritesNothing) {
   CEasyInput input(120, 100);
   Build(input);
