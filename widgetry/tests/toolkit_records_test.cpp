@@ -50,23 +50,20 @@ TEST(ToolkitRecords, LayerCopiesBaseAndWholeNames) {
   a.m_nVisible = 0;
   a.SetLineType("DASHED");
   a.m_szLineType[29] = 'z';
-  for (int pass = 0; pass < 2; ++pass) {
-    CGouJianLayer b;
-    if (pass == 0) {
-      new (&b) CGouJianLayer(a);  // copy construction over a default-built object
-    } else {
-      b = a;
-    }
-    SCOPED_TRACE(pass);
-    EXPECT_EQ(a.m_dwGouJianID, b.m_dwGouJianID);
-    EXPECT_EQ(a.m_dwGouJianNO, b.m_dwGouJianNO);
-    EXPECT_EQ(a.m_byteStatus, b.m_byteStatus);
-    EXPECT_EQ(a.m_nFlag, b.m_nFlag);
-    EXPECT_EQ(0, std::memcmp(a.m_szLayerName, b.m_szLayerName, sizeof a.m_szLayerName));
-    EXPECT_EQ(a.m_nColor, b.m_nColor);
-    EXPECT_EQ(a.m_nVisible, b.m_nVisible);
-    EXPECT_EQ(0, std::memcmp(a.m_szLineType, b.m_szLineType, sizeof a.m_szLineType));
-    EXPECT_EQ(5, b.GetGjlx());
+  const CGouJianLayer copied(a);
+  CGouJianLayer assigned;
+  assigned = a;
+  const CGouJianLayer* copies[] = {&copied, &assigned};
+  for (const CGouJianLayer* b : copies) {
+    EXPECT_EQ(a.m_dwGouJianID, b->m_dwGouJianID);
+    EXPECT_EQ(a.m_dwGouJianNO, b->m_dwGouJianNO);
+    EXPECT_EQ(a.m_byteStatus, b->m_byteStatus);
+    EXPECT_EQ(a.m_nFlag, b->m_nFlag);
+    EXPECT_EQ(0, std::memcmp(a.m_szLayerName, b->m_szLayerName, sizeof a.m_szLayerName));
+    EXPECT_EQ(a.m_nColor, b->m_nColor);
+    EXPECT_EQ(a.m_nVisible, b->m_nVisible);
+    EXPECT_EQ(0, std::memcmp(a.m_szLineType, b->m_szLineType, sizeof a.m_szLineType));
+    EXPECT_EQ(5, b->GetGjlx());
   }
 }
 
