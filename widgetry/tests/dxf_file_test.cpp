@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -98,7 +99,9 @@ TEST(DxfWriter, UnwritablePathGivesZero) {
   EXPECT_EQ(d.Write_MemDxf_To_File("/nonexistent-folder/x.dxf"), 0);
   EXPECT_EQ(d.Write_MemDxf_To_File(""), 0);
   EXPECT_EQ(d.Write_MemDxf_To_File(nullptr), 0);
-  if (access("/dev/full", W_OK) == 0) EXPECT_EQ(d.Write_MemDxf_To_File("/dev/full"), 0);
+  if (access("/dev/full", W_OK) == 0) {
+    EXPECT_EQ(d.Write_MemDxf_To_File("/dev/full"), 0);
+  }
 }
 
 TEST(DxfWriter, NumbersIgnoreTheProcessLocale) {
@@ -118,5 +121,295 @@ TEST(DxfWriter, NumbersIgnoreTheProcessLocale) {
   EXPECT_NE(text.find("\n0.5\n"), std::string::npos);
   EXPECT_NE(text.find("\n1.25\n"), std::string::npos);
 }
+
+
+// ---- reading ---------------------------------------------------------------------------------------
+
+// Literals are GBK already (the tests compile with a GBK execution character set).
+std::string Gbk(const char* gbk) { return gbk; }
+
+TEST(DxfReader, ReadsBackWhatItWrote) {
+  TempDir dir;
+  DXF d;
+  dxftest::BuildFixture(d);
+  const std::string path = dir.File("fixture.dxf");
+  ASSERT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+
+  DXF back;
+  DxfReadReport report;
+  ASSERT_EQ(back.Read_Dxf_File(path.c_str(), 0.0, 0.0, &report), 1) << report.strError;
+  EXPECT_EQ(report.nStatus, DxfReadReport::kOk);
+  EXPECT_STREQ(report.strVersion, "AC1015");
+  EXPECT_EQ(report.nSkipped, 0);
+  EXPECT_EQ(report.nEntities, d.GetEntityCount());
+  EXPECT_EQ(Joined(EntityLines(back)), Joined(EntityLines(d)));
+  for (const ACAD_ENTITY* e : back.GetEntities()) EXPECT_EQ(e->m_pDxf, &back);
+  for (const ACAD_ENTITY* e : back.GetBlock("BOLT")->GetEntities()) EXPECT_EQ(e->m_pDxf, &back);
+
+  const ACAD_LAYER* geo = back.GetLayer(dxftest::kLayerGeo);
+  ASSERT_NE(geo, nullptr);
+  EXPECT_EQ(geo->m_nColor, 3);
+  EXPECT_STREQ(geo->m_szLType, "DASHED");
+  const ACAD_LTYPE* dashed = back.GetLType("dashed");
+  ASSERT_NE(dashed, nullptr);
+  ASSERT_EQ(dashed->m_nElementCount, 2);
+  EXPECT_EQ(dashed->m_fElement[0], 5.0f);
+  EXPECT_EQ(dashed->m_fElement[1], -2.5f);
+  EXPECT_EQ(dashed->m_fPatternLength, 7.5f);
+  const ACAD_STYLE* hz = back.GetStyle("HZ");
+  ASSERT_NE(hz, nullptr);
+  EXPECT_STREQ(hz->m_szBigFont, "gbcbig.shx");
+  EXPECT_NE(back.GetDimStyle("STANDARD"), nullptr);
+  // Colours resolve the same way in the drawing read back.
+  EXPECT_EQ(back.GetEntity(1)->GetColorNew(back.GetEntity(1)->m_nColor),
+            d.GetEntity(1)->GetColorNew(d.GetEntity(1)->m_nColor));
+}
+
+TEST(DxfReader, ReadsFilesEzdxfWrote) {
+  TempDir dir;
+  const std::vector<std::string> made = RunScript("--make '" + dir.Path() + "'");
+  ASSERT_TRUE(made.empty()) << Joined(made);
+  const struct {
+    const char* file;
+    const char* version;
+    const char* skipped;
+  } rows[] = {{"r12.dxf", "AC1009", "TRACE"}, {"r2000.dxf", "AC1015", "MTEXT"}, {"r2018.dxf", "AC1032", "MTEXT"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const std::string path = dir.File(row.file);
+    DXF d;
+    DxfReadReport report;
+    ASSERT_EQ(d.Read_Dxf_File(path.c_str(), 0.0, 0.0, &report), 1) << report.strError;
+    EXPECT_STREQ(report.strVersion, row.version);
+    EXPECT_EQ(report.nSkipped, 1);
+    EXPECT_EQ(report.skippedByType[row.skipped], 1);
+    // The same entities as ezdxf sees them, the left-out kind aside; texts in GBK.
+    const std::vector<std::string> out = RunScript("'" + path + "'");
+    std::vector<std::string> want;
+    for (const std::string& line : out) {
+      if (line.rfind(std::string("E|") + row.skipped + "|", 0) == 0) continue;
+      if (line.rfind("E|", 0) == 0 || line.rfind("B", 0) == 0) want.push_back(line);
+    }
+    EXPECT_EQ(Joined(EntityLines(d)), Joined(want));
+    const ACAD_TEXT* t = nullptr;
+    for (const ACAD_ENTITY* e : d.GetEntities())
+      if (e->GetType() == ACAD_ENTITY_TEXT) t = static_cast<const ACAD_TEXT*>(e);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(std::string(t->m_szText), Gbk("钻孔 ZK1"));
+    EXPECT_NE(d.GetLayer(Gbk("地层A").c_str()), nullptr);
+    EXPECT_NE(d.GetBlock("MARK"), nullptr);
+    EXPECT_NE(d.GetLType("BYLAYER"), nullptr);  // R12 files have none: the drawing keeps its own
+  }
+  // A binary DXF is refused with its own answer, and the drawing keeps what it had.
+  DXF binary;
+  binary.AddEntity(new ACAD_POINT);
+  DxfReadReport report;
+  EXPECT_EQ(binary.Read_Dxf_File(dir.File("binary.dxf").c_str(), 0.0, 0.0, &report), 0);
+  EXPECT_EQ(report.nStatus, DxfReadReport::kBinary);
+  EXPECT_FALSE(report.strError.IsEmpty());
+  EXPECT_EQ(binary.GetEntityCount(), 1);
+  EXPECT_EQ(binary.Read_Dxf_File(dir.File("missing.dxf").c_str(), 0.0, 0.0, &report), 0);
+  EXPECT_EQ(report.nStatus, DxfReadReport::kCannotOpen);
+}
+
+// A small R12 file around the given entity groups.
+std::string R12(const std::string& entities, const std::string& header = "") {
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n" + header + "0\nENDSEC\n" +
+         "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST(DxfReader, DamagedInputFailsClearlyAndChangesNothing) {
+  const std::string lw = "0\nLWPOLYLINE\n8\n0\n90\n5\n70\n0\n10\n0\n20\n0\n10\n1\n20\n1\n";
+  const std::string hatchHead = "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n91\n1\n92\n2\n72\n0\n73\n1\n";
+  const struct {
+    const char* name;
+    std::string text;
+    int status;
+    int line;  // 0: not checked
+  } rows[] = {
+      {"empty", "", DxfReadReport::kTruncated, 0},
+      {"no EOF", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n1\n20\n2\n0\nENDSEC\n", DxfReadReport::kTruncated, 0},
+      {"cut inside a section", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n", DxfReadReport::kTruncated, 0},
+      {"code without value", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10", DxfReadReport::kTruncated, 0},
+      {"letters as code", R12("0\nLINE\nxy\n1\n"), DxfReadReport::kBadFormat, 17},
+      {"code out of range", R12("0\nLINE\n5000\n1\n"), DxfReadReport::kBadFormat, 17},
+      {"number that is not one", R12("0\nLINE\n10\n1.5x\n"), DxfReadReport::kBadFormat, 17},
+      {"value where a group 0 belongs", "0\nSECTION\n2\nENTITIES\n8\n0\n0\nENDSEC\n0\nEOF\n", DxfReadReport::kBadFormat, 5},
+      {"no section", "0\nLINE\n0\nEOF\n", DxfReadReport::kBadFormat, 1},
+      {"polyline count above its vertices", R12(lw), DxfReadReport::kInconsistent, 15},
+      {"hatch count above its vertices",
+       R12(hatchHead + "93\n1000000000\n10\n0\n20\n0\n10\n1\n20\n0\n97\n0\n"), DxfReadReport::kInconsistent, 0},
+      {"hatch count below zero", R12(hatchHead + "93\n-4\n97\n0\n"), DxfReadReport::kInconsistent, 0},
+      {"hatch loop count without loops", R12("0\nHATCH\n8\n0\n91\n3\n75\n0\n"), DxfReadReport::kInconsistent, 0},
+      {"polyline without SEQEND", "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n70\n0\n0\nVERTEX\n10\n1\n",
+       DxfReadReport::kTruncated, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    DXF d;
+    d.AddEntity(new ACAD_POINT);
+    DxfReadReport report;
+    EXPECT_EQ(d.Read_Dxf_Buffer(row.text.data(), row.text.size(), 0.0, 0.0, &report), 0);
+    EXPECT_EQ(report.nStatus, row.status);
+    EXPECT_FALSE(report.strError.IsEmpty());
+    if (row.line != 0) {
+      EXPECT_EQ(report.nLine, row.line);
+    }
+    EXPECT_EQ(d.GetEntityCount(), 1);
+    EXPECT_EQ(d.GetEntity(0)->GetType(), ACAD_ENTITY_POINT);
+  }
+}
+
+TEST(DxfReader, EveryCutOfAFileFailsOrReadsWithoutHarm) {
+  TempDir dir;
+  DXF d;
+  dxftest::BuildFixture(d);
+  const std::string path = dir.File("fixture.dxf");
+  ASSERT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+  const std::string text = ReadAll(path);
+  int failures = 0;
+  for (size_t cut = 0; cut < text.size(); cut += 37) {
+    // A copy of exactly the cut length, so that a read past its end would be a fault of its own.
+    std::vector<char> part(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cut));
+    DXF back;
+    DxfReadReport report;
+    if (back.Read_Dxf_Buffer(part.data(), part.size(), 0.0, 0.0, &report) == 0) {
+      ++failures;
+      EXPECT_NE(report.nStatus, DxfReadReport::kOk);
+      EXPECT_EQ(back.GetEntityCount(), 0);
+    }
+  }
+  EXPECT_EQ(failures, static_cast<int>((text.size() + 36) / 37));  // without its EOF no cut reads
+}
+
+TEST(DxfReader, OverlongTextsAreCutOnCharacterBoundaries) {
+  std::string layer = "A";
+  for (int i = 0; i < 150; ++i) layer += "\xB5\xD8";  // 301 bytes: "A" and 150 two-byte characters
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "\xD7\xEA";
+  const std::string file = R12("0\nTEXT\n8\n" + layer + "\n10\n0\n20\n0\n40\n1\n1\n" + text + "\n",
+                               "9\n$DWGCODEPAGE\n3\nANSI_936\n");
+  DXF d;
+  DxfReadReport report;
+  ASSERT_EQ(d.Read_Dxf_Buffer(file.data(), file.size(), 0.0, 0.0, &report), 1) << report.strError;
+  EXPECT_EQ(report.nTextsCut, 2);
+  const ACAD_TEXT* t = static_cast<const ACAD_TEXT*>(d.GetEntity(0));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(std::strlen(t->m_szLayer), 99u);  // "A" and 49 characters: a 50th would leave no room for the zero
+  EXPECT_EQ(std::strlen(t->m_szText), 498u);
+  EXPECT_EQ(std::string(t->m_szText), text.substr(0, 498));
+}
+
+TEST(DxfReader, TextsComeFromTheFilesCodePage) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::string want;  // GBK
+  } rows[] = {
+      {"GBK bytes", R12("0\nTEXT\n1\n\xD7\xEA\xBF\xD7\n", "9\n$DWGCODEPAGE\n3\nANSI_936\n"), Gbk("钻孔")},
+      {"Western bytes and an escape", R12("0\nTEXT\n1\ncaf\xE9 \\U+94BB\n", "9\n$DWGCODEPAGE\n3\nANSI_1252\n"),
+       Gbk("café 钻")},
+      {"Asian escape", R12("0\nTEXT\n1\n\\M+5D7EA\n", "9\n$DWGCODEPAGE\n3\nANSI_1252\n"), Gbk("钻")},
+      {"UTF-8 from R2007 on",
+       "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n9\n$DWGCODEPAGE\n3\nANSI_1252\n0\nENDSEC\n"
+       "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n\xE9\x92\xBB\xE5\xAD\x94\n0\nENDSEC\n0\nEOF\n",
+       Gbk("钻孔")},
+      {"no header: GBK", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n\xD7\xEA\n0\nENDSEC\n0\nEOF\n", Gbk("钻")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    DXF d;
+    DxfReadReport report;
+    ASSERT_EQ(d.Read_Dxf_Buffer(row.file.data(), row.file.size(), 0.0, 0.0, &report), 1) << report.strError;
+    ASSERT_EQ(d.GetEntityCount(), 1);
+    EXPECT_EQ(std::string(static_cast<const ACAD_TEXT*>(d.GetEntity(0))->m_szText), row.want);
+  }
+}
+
+TEST(DxfReader, SurveyCoordinatesKeepTheirMillimetresWithAnOrigin) {
+  const double x0 = 3512000.0, y0 = 4212000.0;
+  const std::string file = R12(
+      "0\nLINE\n8\n0\n10\n3512345.678\n20\n4212345.123\n30\n1500.25\n11\n3512346.001\n21\n4212344.999\n31\n0\n"
+      "0\nLWPOLYLINE\n90\n2\n70\n0\n10\n3512100.004\n20\n4212200.006\n10\n3512100.009\n20\n4212200.001\n"
+      "0\nCIRCLE\n10\n3512000.125\n20\n4212000.375\n40\n2\n"
+      "0\nINSERT\n2\nMARK\n10\n3512001.001\n20\n4212002.002\n"
+      "0\nDIMENSION\n2\n*D1\n10\n3512010\n20\n4212010\n70\n0\n");
+  DXF d;
+  DxfReadReport report;
+  ASSERT_EQ(d.Read_Dxf_Buffer(file.data(), file.size(), x0, y0, &report), 1) << report.strError;
+  ASSERT_EQ(d.GetEntityCount(), 5);
+  const auto* l = static_cast<const ACAD_LINE*>(d.GetEntity(0));
+  EXPECT_NEAR(l->m_fX1, 345.678, 1e-4);
+  EXPECT_NEAR(l->m_fY1, 345.123, 1e-4);
+  EXPECT_NEAR(l->m_fZ1, 1500.25, 1e-4);  // heights are not reduced
+  EXPECT_NEAR(l->m_fX2, 346.001, 1e-4);
+  EXPECT_NEAR(l->m_fY2, 344.999, 1e-4);
+  const auto* p = static_cast<const ACAD_POLYLINE*>(d.GetEntity(1));
+  ASSERT_EQ(p->GetVertexCount(), 2);
+  EXPECT_NEAR(p->m_aVertex[0].x, 100.004, 1e-4);
+  EXPECT_NEAR(p->m_aVertex[1].y, 200.001, 1e-4);
+  EXPECT_NEAR(p->m_aVertex[1].x - p->m_aVertex[0].x, 0.005, 1e-4);  // 5 mm survive
+  const auto* c = static_cast<const ACAD_CIRCLE*>(d.GetEntity(2));
+  EXPECT_EQ(c->m_fX, 0.125f);
+  EXPECT_EQ(c->m_fY, 0.375f);
+  const auto* ins = static_cast<const ACAD_INSERT*>(d.GetEntity(3));
+  EXPECT_NEAR(ins->m_fX, 1.001, 1e-5);
+  EXPECT_NEAR(ins->m_fY, 2.002, 1e-5);
+  // A dimension's block holds world coordinates: it is shown moved by the origin too.
+  const auto* dim = static_cast<const ACAD_DIMENSION*>(d.GetEntity(4));
+  EXPECT_EQ(dim->m_fDefX, 10.0f);
+  EXPECT_EQ(dim->m_fInsX, static_cast<float>(-x0));
+  EXPECT_EQ(dim->m_fInsY, static_cast<float>(-y0));
+  // Without the origin the same file keeps only about a decimetre.
+  DXF raw;
+  ASSERT_EQ(raw.Read_Dxf_Buffer(file.data(), file.size()), 1);
+  EXPECT_GT(std::fabs((static_cast<const ACAD_POLYLINE*>(raw.GetEntity(1))->m_aVertex[1].x -
+                       static_cast<const ACAD_POLYLINE*>(raw.GetEntity(1))->m_aVertex[0].x) - 0.005),
+            1e-3);
+}
+
+TEST(DxfReader, MirroredPlanesAreTurnedIntoPlan) {
+  const std::string file = R12(
+      "0\nCIRCLE\n10\n2\n20\n3\n30\n1\n40\n1\n210\n0\n220\n0\n230\n-1\n"
+      "0\nARC\n10\n2\n20\n3\n30\n0\n40\n1\n50\n10\n51\n80\n210\n0\n220\n0\n230\n-1\n");
+  DXF d;
+  ASSERT_EQ(d.Read_Dxf_Buffer(file.data(), file.size()), 1);
+  const auto* c = static_cast<const ACAD_CIRCLE*>(d.GetEntity(0));
+  EXPECT_EQ(c->m_fX, -2.0f);
+  EXPECT_EQ(c->m_fY, 3.0f);
+  EXPECT_EQ(c->m_fZ, -1.0f);
+  const auto* a = static_cast<const ACAD_ARC*>(d.GetEntity(1));
+  EXPECT_EQ(a->m_fX, -2.0f);
+  EXPECT_EQ(a->m_fStartAngle, 100.0f);  // the arc from 10 to 80 degrees seen from below runs from 100 to 170
+  EXPECT_EQ(a->m_fEndAngle, 170.0f);
+}
+
+TEST(DxfReader, BlocksThatInsertThemselvesAreWrittenAndReadOnce) {
+  TempDir dir;
+  DXF d;
+  auto self = [](const char* name, const char* inserts) {
+    ACAD_BLOCK* b = new ACAD_BLOCK;
+    b->SetName(name);
+    ACAD_INSERT* i = new ACAD_INSERT;
+    i->SetBlockName(inserts);
+    b->AddEntity(i);
+    b->AddEntity(new ACAD_LINE);
+    return b;
+  };
+  d.AddBlock(self("LOOP", "LOOP"));
+  d.AddBlock(self("A", "B"));
+  d.AddBlock(self("B", "A"));
+  ACAD_INSERT* top = static_cast<ACAD_INSERT*>(d.AddEntity(new ACAD_INSERT));
+  top->SetBlockName("A");
+  const std::string path = dir.File("loop.dxf");
+  ASSERT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+  DXF back;
+  ASSERT_EQ(back.Read_Dxf_File(path.c_str()), 1);
+  EXPECT_EQ(Joined(EntityLines(back)), Joined(EntityLines(d)));
+  // ezdxf reads the file too (its audit rightly reports the cycles).
+  const std::vector<std::string> out = RunScript("'" + path + "'");
+  EXPECT_TRUE(Contains(out, "BLOCK|LOOP|0,0,0|2")) << Joined(out);
+}
+
 
 }  // namespace

@@ -205,9 +205,16 @@ inline std::string P(double x, double y, double z) { return F(x) + "," + F(y) + 
 
 inline std::string U(const char* gbk) { return platform::GbkToUtf8(gbk); }
 
+// Table names compare without regard to ASCII case, so the summaries show them in capitals.
+inline std::string Up(const char* gbk) {
+  std::string s = U(gbk);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
 inline std::string Head(const char* type, const ACAD_ENTITY& e) {
-  const std::string lt = AcadNameEqual(e.m_szLType, "BYLAYER") ? "BYLAYER" : U(e.m_szLType);
-  return std::string(type) + "|" + U(e.m_szLayer) + "|" + std::to_string(e.m_nColor) + "|" + lt;
+  return std::string(type) + "|" + U(e.m_szLayer) + "|" + std::to_string(e.m_nColor) + "|" + Up(e.m_szLType);
 }
 
 /// The summary line of an entity, as the ezdxf summary script prints it.
@@ -224,7 +231,7 @@ inline std::string EntityLine(const ACAD_ENTITY* e) {
     case ACAD_ENTITY_TEXT: {
       auto* t = static_cast<const ACAD_TEXT*>(e);
       return Head("TEXT", *e) + "|" + P(t->m_fX, t->m_fY, t->m_fZ) + "|" + F(t->m_fHeight) + "|" +
-             F(t->m_fRotation) + "|" + F(t->m_fWidthFactor) + "|" + U(t->m_szStyle) + "|" + U(t->m_szText);
+             F(t->m_fRotation) + "|" + F(t->m_fWidthFactor) + "|" + Up(t->m_szStyle) + "|" + U(t->m_szText);
     }
     case ACAD_ENTITY_CIRCLE: {
       auto* c = static_cast<const ACAD_CIRCLE*>(e);

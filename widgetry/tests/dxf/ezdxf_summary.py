@@ -1,11 +1,22 @@
 """Summarises a DXF file as ezdxf reads it, one line per fact, for the DXF model's tests.
 
 Usage: ezdxf_summary.py FILE        prints the audit result, tables and every model-space and block entity
-       ezdxf_summary.py --make DIR  writes the reference drawings r12.dxf, r2000.dxf, r2018.dxf into DIR
+       ezdxf_summary.py --make DIR  writes the reference drawings r12.dxf, r2000.dxf, r2018.dxf and the
+                             binary binary.dxf into DIR
 """
+import re
 import sys
 
 import ezdxf
+
+
+def u(text):
+    """Text with its \\U+XXXX escapes decoded."""
+    return re.sub(r'\\U\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)), text)
+
+
+def up(name):
+    return name.upper()
 
 
 def f(v):
@@ -17,7 +28,8 @@ def pt(p):
 
 
 def head(e):
-    return '%s|%s|%d|%s' % (e.dxftype(), e.dxf.layer, e.dxf.get('color', 256), e.dxf.get('linetype', 'BYLAYER'))
+    return '%s|%s|%d|%s' % (e.dxftype(), u(e.dxf.layer), e.dxf.get('color', 256),
+                            up(u(e.dxf.get('linetype', 'BYLAYER'))))
 
 
 def entity_line(e):
@@ -29,7 +41,8 @@ def entity_line(e):
         return '%s|%s|%s' % (h, pt(e.dxf.start), pt(e.dxf.end))
     if t == 'TEXT':
         return '%s|%s|%s|%s|%s|%s|%s' % (h, pt(e.dxf.insert), f(e.dxf.height), f(e.dxf.get('rotation', 0)),
-                                         f(e.dxf.get('width', 1)), e.dxf.get('style', 'Standard'), e.dxf.text)
+                                         f(e.dxf.get('width', 1)), up(u(e.dxf.get('style', 'Standard'))),
+                                         u(e.dxf.text))
     if t == 'CIRCLE':
         return '%s|%s|%s' % (h, pt(e.dxf.center), f(e.dxf.radius))
     if t == 'ARC':
@@ -39,6 +52,13 @@ def entity_line(e):
         vs = ';'.join('%s,%s,%s,%s,%s,%s' % (f(x), f(y), f(z), f(s), f(w), f(b)) for x, y, s, w, b in
                       e.get_points('xyseb'))
         return '%s|%d|%s' % (h, 1 if e.closed else 0, vs)
+    if t == 'POLYLINE' and e.is_2d_polyline and (e.dxf.flags & 6) == 0 and all(
+            (v.dxf.flags & 0x1F) == 0 for v in e.vertices):
+        z = e.dxf.get('elevation', (0, 0, 0))[2]
+        vs = ';'.join('%s,%s,%s,%s,%s,%s' % (f(v.dxf.location[0]), f(v.dxf.location[1]), f(z),
+                                             f(v.dxf.get('start_width', 0)), f(v.dxf.get('end_width', 0)),
+                                             f(v.dxf.get('bulge', 0))) for v in e.vertices)
+        return '%s|%d|%s' % (h, e.dxf.flags & 1, vs)
     if t == 'POLYLINE':
         vs = ';'.join('%s,%s,%s,%s,%s' % (pt(v.dxf.location), f(v.dxf.get('start_width', 0)),
                                         f(v.dxf.get('end_width', 0)), f(v.dxf.get('bulge', 0)),
@@ -47,7 +67,7 @@ def entity_line(e):
     if t in ('SOLID', '3DFACE'):
         return '%s|%s' % (h, '|'.join(pt(e.dxf.get('vtx%d' % i)) for i in range(4)))
     if t == 'INSERT':
-        return '%s|%s|%s|%s|%s|%s' % (h, e.dxf.name, pt(e.dxf.insert), f(e.dxf.get('xscale', 1)),
+        return '%s|%s|%s|%s|%s|%s' % (h, u(e.dxf.name), pt(e.dxf.insert), f(e.dxf.get('xscale', 1)),
                                       f(e.dxf.get('yscale', 1)), f(e.dxf.get('rotation', 0)))
     if t == 'DIMENSION':
         return '%s|%s|%s|%d|%s' % (h, e.dxf.geometry, pt(e.dxf.defpoint), e.dxf.dimtype, e.dxf.get('dimstyle', ''))
@@ -71,18 +91,18 @@ def summary(path):
         print('AUDITFIX|%s' % fix.message)
     print('VERSION|%s' % doc.dxfversion)
     for layer in doc.layers:
-        print('LAYER|%s|%d|%s' % (layer.dxf.name, layer.dxf.color, layer.dxf.linetype))
+        print('LAYER|%s|%d|%s' % (u(layer.dxf.name), layer.dxf.color, up(u(layer.dxf.linetype))))
     for lt in doc.linetypes:
         elements = [t.value for t in lt.pattern_tags.tags if t.code == 49] if lt.pattern_tags else []
-        print('LTYPE|%s|%s' % (lt.dxf.name, ','.join(f(v) for v in elements)))
+        print('LTYPE|%s|%s' % (up(u(lt.dxf.name)), ','.join(f(v) for v in elements)))
     for e in doc.modelspace():
         print('E|' + entity_line(e))
     for block in doc.blocks:
-        if block.name.lower() in ('*model_space', '*paper_space'):
+        if block.name.lower() in ('*model_space', '*paper_space', '$model_space', '$paper_space'):
             continue
-        print('BLOCK|%s|%s|%d' % (block.name, pt(block.block.dxf.base_point), len(block)))
+        print('BLOCK|%s|%s|%d' % (u(block.name), pt(block.block.dxf.base_point), len(block)))
         for e in block:
-            print('B|%s|%s' % (block.name, entity_line(e)))
+            print('B|%s|%s' % (u(block.name), entity_line(e)))
 
 
 def make(folder):
@@ -111,7 +131,18 @@ def make(folder):
             msp.add_trace([(0, 0), (1, 0), (0, 1), (1, 1)])
         else:
             msp.add_mtext('skipped')
-        doc.saveas('%s/%s.dxf' % (folder, name))
+        path = '%s/%s.dxf' % (folder, name)
+        if version == 'R2000':
+            doc.saveas('%s/binary.dxf' % folder, fmt='bin')
+            # Texts as GBK bytes under the code page ANSI_936 (ezdxf keeps ANSI_1252 in the header, so the
+            # header is set afterwards); R12 keeps ANSI_1252 and writes Chinese as \\U+ escapes.
+            doc.saveas(path, encoding='cp936')
+            with open(path, 'rb') as fp:
+                data = fp.read()
+            with open(path, 'wb') as fp:
+                fp.write(data.replace(b'$DWGCODEPAGE\n  3\nANSI_1252', b'$DWGCODEPAGE\n  3\nANSI_936', 1))
+        else:
+            doc.saveas(path)
 
 
 if __name__ == '__main__':
