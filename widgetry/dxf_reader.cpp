@@ -7,8 +7,11 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -40,9 +43,7 @@ struct ReadError {
   std::string message;
 };
 
-[[noreturn]] void Fail(int status, int line, std::string message) {
-  throw ReadError{status, line, std::move(message)};
-}
+[[noreturn]] void Fail(int status, int line, std::string message) { throw ReadError{status, line, std::move(message)}; }
 
 struct Group {
   int code = 0;
@@ -475,12 +476,7 @@ class Reader {
       if (g.code != 0) continue;
       const std::string_view v = Trim(g.value);
       if (v == "ENDSEC") return;
-      if (v == "TABLE") {
-        Attrs head = Gather(g);  // group 2 names the table; its records follow
-        (void)head;
-        continue;
-      }
-      if (v == "ENDTAB") {
+      if (v == "TABLE" || v == "ENDTAB") {  // a table's head names it; its records follow
         Gather(g);
         continue;
       }
@@ -538,31 +534,30 @@ class Reader {
     const struct {
       int code;
       float ACAD_DIMSTYLE::*field;
-    } floats[] = {{40, &ACAD_DIMSTYLE::m_fDimScale}, {41, &ACAD_DIMSTYLE::m_fDimAsz},
-                  {42, &ACAD_DIMSTYLE::m_fDimExo},   {43, &ACAD_DIMSTYLE::m_fDimDli},
-                  {44, &ACAD_DIMSTYLE::m_fDimExe},   {45, &ACAD_DIMSTYLE::m_fDimRnd},
-                  {46, &ACAD_DIMSTYLE::m_fDimDle},   {47, &ACAD_DIMSTYLE::m_fDimTp},
-                  {48, &ACAD_DIMSTYLE::m_fDimTm},    {140, &ACAD_DIMSTYLE::m_fDimTxt},
-                  {141, &ACAD_DIMSTYLE::m_fDimCen},  {142, &ACAD_DIMSTYLE::m_fDimTsz},
-                  {143, &ACAD_DIMSTYLE::m_fDimAltF}, {144, &ACAD_DIMSTYLE::m_fDimLFac},
-                  {145, &ACAD_DIMSTYLE::m_fDimTvp},  {146, &ACAD_DIMSTYLE::m_fDimTFac},
-                  {147, &ACAD_DIMSTYLE::m_fDimGap}};
+    } floats[] = {
+        {40, &ACAD_DIMSTYLE::m_fDimScale}, {41, &ACAD_DIMSTYLE::m_fDimAsz},   {42, &ACAD_DIMSTYLE::m_fDimExo},
+        {43, &ACAD_DIMSTYLE::m_fDimDli},   {44, &ACAD_DIMSTYLE::m_fDimExe},   {45, &ACAD_DIMSTYLE::m_fDimRnd},
+        {46, &ACAD_DIMSTYLE::m_fDimDle},   {47, &ACAD_DIMSTYLE::m_fDimTp},    {48, &ACAD_DIMSTYLE::m_fDimTm},
+        {140, &ACAD_DIMSTYLE::m_fDimTxt},  {141, &ACAD_DIMSTYLE::m_fDimCen},  {142, &ACAD_DIMSTYLE::m_fDimTsz},
+        {143, &ACAD_DIMSTYLE::m_fDimAltF}, {144, &ACAD_DIMSTYLE::m_fDimLFac}, {145, &ACAD_DIMSTYLE::m_fDimTvp},
+        {146, &ACAD_DIMSTYLE::m_fDimTFac}, {147, &ACAD_DIMSTYLE::m_fDimGap}};
     for (const auto& f : floats)
       if (a.Has(f.code)) r.*f.field = F(a.D(f.code));
     const struct {
       int code;
       int32_t ACAD_DIMSTYLE::*field;
-    } ints[] = {{71, &ACAD_DIMSTYLE::m_nDimTol},   {72, &ACAD_DIMSTYLE::m_nDimLim},   {73, &ACAD_DIMSTYLE::m_nDimTih},
-                {74, &ACAD_DIMSTYLE::m_nDimToh},   {75, &ACAD_DIMSTYLE::m_nDimSe1},   {76, &ACAD_DIMSTYLE::m_nDimSe2},
-                {77, &ACAD_DIMSTYLE::m_nDimTad},   {78, &ACAD_DIMSTYLE::m_nDimZin},   {170, &ACAD_DIMSTYLE::m_nDimAlt},
-                {171, &ACAD_DIMSTYLE::m_nDimAltD}, {172, &ACAD_DIMSTYLE::m_nDimTofl}, {173, &ACAD_DIMSTYLE::m_nDimSah},
-                {174, &ACAD_DIMSTYLE::m_nDimTix},  {175, &ACAD_DIMSTYLE::m_nDimSoxd}, {176, &ACAD_DIMSTYLE::m_nDimClrd},
-                {177, &ACAD_DIMSTYLE::m_nDimClre}, {178, &ACAD_DIMSTYLE::m_nDimClrt}, {179, &ACAD_DIMSTYLE::m_nDimADec},
-                {270, &ACAD_DIMSTYLE::m_nDimUnit}, {271, &ACAD_DIMSTYLE::m_nDimDec},  {272, &ACAD_DIMSTYLE::m_nDimTDec},
-                {273, &ACAD_DIMSTYLE::m_nDimAltU}, {274, &ACAD_DIMSTYLE::m_nDimAltTD}, {275, &ACAD_DIMSTYLE::m_nDimAUnit},
-                {280, &ACAD_DIMSTYLE::m_nDimJust}, {281, &ACAD_DIMSTYLE::m_nDimSd1},  {282, &ACAD_DIMSTYLE::m_nDimSd2},
-                {283, &ACAD_DIMSTYLE::m_nDimTolJ}, {284, &ACAD_DIMSTYLE::m_nDimTzin}, {285, &ACAD_DIMSTYLE::m_nDimAltZ},
-                {286, &ACAD_DIMSTYLE::m_nDimAltTZ}, {287, &ACAD_DIMSTYLE::m_nDimFit}, {288, &ACAD_DIMSTYLE::m_nDimUpt}};
+    } ints[] = {
+        {71, &ACAD_DIMSTYLE::m_nDimTol},    {72, &ACAD_DIMSTYLE::m_nDimLim},    {73, &ACAD_DIMSTYLE::m_nDimTih},
+        {74, &ACAD_DIMSTYLE::m_nDimToh},    {75, &ACAD_DIMSTYLE::m_nDimSe1},    {76, &ACAD_DIMSTYLE::m_nDimSe2},
+        {77, &ACAD_DIMSTYLE::m_nDimTad},    {78, &ACAD_DIMSTYLE::m_nDimZin},    {170, &ACAD_DIMSTYLE::m_nDimAlt},
+        {171, &ACAD_DIMSTYLE::m_nDimAltD},  {172, &ACAD_DIMSTYLE::m_nDimTofl},  {173, &ACAD_DIMSTYLE::m_nDimSah},
+        {174, &ACAD_DIMSTYLE::m_nDimTix},   {175, &ACAD_DIMSTYLE::m_nDimSoxd},  {176, &ACAD_DIMSTYLE::m_nDimClrd},
+        {177, &ACAD_DIMSTYLE::m_nDimClre},  {178, &ACAD_DIMSTYLE::m_nDimClrt},  {179, &ACAD_DIMSTYLE::m_nDimADec},
+        {270, &ACAD_DIMSTYLE::m_nDimUnit},  {271, &ACAD_DIMSTYLE::m_nDimDec},   {272, &ACAD_DIMSTYLE::m_nDimTDec},
+        {273, &ACAD_DIMSTYLE::m_nDimAltU},  {274, &ACAD_DIMSTYLE::m_nDimAltTD}, {275, &ACAD_DIMSTYLE::m_nDimAUnit},
+        {280, &ACAD_DIMSTYLE::m_nDimJust},  {281, &ACAD_DIMSTYLE::m_nDimSd1},   {282, &ACAD_DIMSTYLE::m_nDimSd2},
+        {283, &ACAD_DIMSTYLE::m_nDimTolJ},  {284, &ACAD_DIMSTYLE::m_nDimTzin},  {285, &ACAD_DIMSTYLE::m_nDimAltZ},
+        {286, &ACAD_DIMSTYLE::m_nDimAltTZ}, {287, &ACAD_DIMSTYLE::m_nDimFit},   {288, &ACAD_DIMSTYLE::m_nDimUpt}};
     for (const auto& f : ints)
       if (a.Has(f.code)) r.*f.field = a.I(f.code);
     if (const Group* h = a.Find(340)) {
@@ -608,8 +603,7 @@ class Reader {
       } else {
         ACAD_BLOCK* b = block.get();
         ReadEntityList("ENDBLK", false, [b](ACAD_ENTITY* e) { b->AddEntity(e); });
-        if (block->m_szName[0] != '\0' && m_dxf.GetBlock(block->m_szName) == nullptr)
-          m_dxf.AddBlock(block.release());
+        if (block->m_szName[0] != '\0' && m_dxf.GetBlock(block->m_szName) == nullptr) m_dxf.AddBlock(block.release());
       }
     }
   }
@@ -874,14 +868,17 @@ class Reader {
       double x = va.D(10), y = va.D(20), z = spatial ? va.D(30) : elevation;
       ocs.ToWorld(x, y, z);
       const double b = va.D(42);
-      e->m_aVertex.push_back({F(x - ox), F(y - oy), F(z), F(va.D(40, sw0)), F(va.D(41, ew0)),
-                              F(ocs.mirrored ? -b : b), va.I(70) & 0x1F});
+      e->m_aVertex.push_back(
+          {F(x - ox), F(y - oy), F(z), F(va.D(40, sw0)), F(va.D(41, ew0)), F(ocs.mirrored ? -b : b), va.I(70) & 0x1F});
     }
     if (mesh) {
       Skip("POLYLINE (mesh)");
       return nullptr;
     }
-    e->m_fElevation = spatial || e->m_aVertex.empty() ? (spatial ? 0.0f : F(elevation)) : e->m_aVertex[0].z;
+    if (spatial)
+      e->m_fElevation = 0.0f;
+    else
+      e->m_fElevation = e->m_aVertex.empty() ? F(elevation) : e->m_aVertex[0].z;
     return e;
   }
 

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -122,7 +122,6 @@ TEST(DxfWriter, NumbersIgnoreTheProcessLocale) {
   EXPECT_NE(text.find("\n1.25\n"), std::string::npos);
 }
 
-
 // ---- reading ---------------------------------------------------------------------------------------
 
 // Literals are GBK already (the tests compile with a GBK execution character set).
@@ -188,9 +187,28 @@ TEST(DxfReader, ReadsFilesEzdxfWrote) {
     std::vector<std::string> want;
     for (const std::string& line : out) {
       if (line.rfind(std::string("E|") + row.skipped + "|", 0) == 0) continue;
+      if (line.rfind("E|HATCH|", 0) == 0) continue;  // an edge boundary, which the script does not list
       if (line.rfind("E|", 0) == 0 || line.rfind("B", 0) == 0) want.push_back(line);
     }
-    EXPECT_EQ(Joined(EntityLines(d)), Joined(want));
+    std::vector<std::string> got;
+    const ACAD_HATCH* hatch = nullptr;
+    for (const std::string& line : EntityLines(d))
+      if (line.rfind("E|HATCH|", 0) != 0) got.push_back(line);
+    for (const ACAD_ENTITY* e : d.GetEntities())
+      if (e->GetType() == ACAD_ENTITY_HATCH) hatch = static_cast<const ACAD_HATCH*>(e);
+    EXPECT_EQ(Joined(got), Joined(want));
+    // The edges become vertices: each edge's start, a half circle a bulge of 1 (-1 clockwise).
+    if (std::string(row.version) != "AC1009") {
+      ASSERT_NE(hatch, nullptr);
+      ASSERT_EQ(hatch->GetVertexCount(), 4);
+      const float want_xyb[4][3] = {{0, 0, 0}, {4, 0, 1}, {4, 4, 0}, {0, 4, -1}};
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(hatch->m_aX[i], want_xyb[i][0], 1e-5) << i;
+        EXPECT_NEAR(hatch->m_aY[i], want_xyb[i][1], 1e-5) << i;
+        EXPECT_NEAR(hatch->m_aBulge[i], want_xyb[i][2], 1e-5) << i;
+      }
+      EXPECT_EQ(hatch->m_nColor, 2);
+    }
     const ACAD_TEXT* t = nullptr;
     for (const ACAD_ENTITY* e : d.GetEntities())
       if (e->GetType() == ACAD_ENTITY_TEXT) t = static_cast<const ACAD_TEXT*>(e);
@@ -214,8 +232,8 @@ TEST(DxfReader, ReadsFilesEzdxfWrote) {
 
 // A small R12 file around the given entity groups.
 std::string R12(const std::string& entities, const std::string& header = "") {
-  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n" + header + "0\nENDSEC\n" +
-         "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n" + header + "0\nENDSEC\n" + "0\nSECTION\n2\nENTITIES\n" +
+         entities + "0\nENDSEC\n0\nEOF\n";
 }
 
 TEST(DxfReader, DamagedInputFailsClearlyAndChangesNothing) {
@@ -234,11 +252,12 @@ TEST(DxfReader, DamagedInputFailsClearlyAndChangesNothing) {
       {"letters as code", R12("0\nLINE\nxy\n1\n"), DxfReadReport::kBadFormat, 17},
       {"code out of range", R12("0\nLINE\n5000\n1\n"), DxfReadReport::kBadFormat, 17},
       {"number that is not one", R12("0\nLINE\n10\n1.5x\n"), DxfReadReport::kBadFormat, 17},
-      {"value where a group 0 belongs", "0\nSECTION\n2\nENTITIES\n8\n0\n0\nENDSEC\n0\nEOF\n", DxfReadReport::kBadFormat, 5},
+      {"value where a group 0 belongs", "0\nSECTION\n2\nENTITIES\n8\n0\n0\nENDSEC\n0\nEOF\n", DxfReadReport::kBadFormat,
+       5},
       {"no section", "0\nLINE\n0\nEOF\n", DxfReadReport::kBadFormat, 1},
       {"polyline count above its vertices", R12(lw), DxfReadReport::kInconsistent, 15},
-      {"hatch count above its vertices",
-       R12(hatchHead + "93\n1000000000\n10\n0\n20\n0\n10\n1\n20\n0\n97\n0\n"), DxfReadReport::kInconsistent, 0},
+      {"hatch count above its vertices", R12(hatchHead + "93\n1000000000\n10\n0\n20\n0\n10\n1\n20\n0\n97\n0\n"),
+       DxfReadReport::kInconsistent, 0},
       {"hatch count below zero", R12(hatchHead + "93\n-4\n97\n0\n"), DxfReadReport::kInconsistent, 0},
       {"hatch loop count without loops", R12("0\nHATCH\n8\n0\n91\n3\n75\n0\n"), DxfReadReport::kInconsistent, 0},
       {"polyline without SEQEND", "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n70\n0\n0\nVERTEX\n10\n1\n",
@@ -287,8 +306,8 @@ TEST(DxfReader, OverlongTextsAreCutOnCharacterBoundaries) {
   for (int i = 0; i < 150; ++i) layer += "\xB5\xD8";  // 301 bytes: "A" and 150 two-byte characters
   std::string text;
   for (int i = 0; i < 400; ++i) text += "\xD7\xEA";
-  const std::string file = R12("0\nTEXT\n8\n" + layer + "\n10\n0\n20\n0\n40\n1\n1\n" + text + "\n",
-                               "9\n$DWGCODEPAGE\n3\nANSI_936\n");
+  const std::string file =
+      R12("0\nTEXT\n8\n" + layer + "\n10\n0\n20\n0\n40\n1\n1\n" + text + "\n", "9\n$DWGCODEPAGE\n3\nANSI_936\n");
   DXF d;
   DxfReadReport report;
   ASSERT_EQ(d.Read_Dxf_Buffer(file.data(), file.size(), 0.0, 0.0, &report), 1) << report.strError;
@@ -328,12 +347,12 @@ TEST(DxfReader, TextsComeFromTheFilesCodePage) {
 
 TEST(DxfReader, SurveyCoordinatesKeepTheirMillimetresWithAnOrigin) {
   const double x0 = 3512000.0, y0 = 4212000.0;
-  const std::string file = R12(
-      "0\nLINE\n8\n0\n10\n3512345.678\n20\n4212345.123\n30\n1500.25\n11\n3512346.001\n21\n4212344.999\n31\n0\n"
-      "0\nLWPOLYLINE\n90\n2\n70\n0\n10\n3512100.004\n20\n4212200.006\n10\n3512100.009\n20\n4212200.001\n"
-      "0\nCIRCLE\n10\n3512000.125\n20\n4212000.375\n40\n2\n"
-      "0\nINSERT\n2\nMARK\n10\n3512001.001\n20\n4212002.002\n"
-      "0\nDIMENSION\n2\n*D1\n10\n3512010\n20\n4212010\n70\n0\n");
+  const std::string file =
+      R12("0\nLINE\n8\n0\n10\n3512345.678\n20\n4212345.123\n30\n1500.25\n11\n3512346.001\n21\n4212344.999\n31\n0\n"
+          "0\nLWPOLYLINE\n90\n2\n70\n0\n10\n3512100.004\n20\n4212200.006\n10\n3512100.009\n20\n4212200.001\n"
+          "0\nCIRCLE\n10\n3512000.125\n20\n4212000.375\n40\n2\n"
+          "0\nINSERT\n2\nMARK\n10\n3512001.001\n20\n4212002.002\n"
+          "0\nDIMENSION\n2\n*D1\n10\n3512010\n20\n4212010\n70\n0\n");
   DXF d;
   DxfReadReport report;
   ASSERT_EQ(d.Read_Dxf_Buffer(file.data(), file.size(), x0, y0, &report), 1) << report.strError;
@@ -364,14 +383,15 @@ TEST(DxfReader, SurveyCoordinatesKeepTheirMillimetresWithAnOrigin) {
   DXF raw;
   ASSERT_EQ(raw.Read_Dxf_Buffer(file.data(), file.size()), 1);
   EXPECT_GT(std::fabs((static_cast<const ACAD_POLYLINE*>(raw.GetEntity(1))->m_aVertex[1].x -
-                       static_cast<const ACAD_POLYLINE*>(raw.GetEntity(1))->m_aVertex[0].x) - 0.005),
+                       static_cast<const ACAD_POLYLINE*>(raw.GetEntity(1))->m_aVertex[0].x) -
+                      0.005),
             1e-3);
 }
 
 TEST(DxfReader, MirroredPlanesAreTurnedIntoPlan) {
-  const std::string file = R12(
-      "0\nCIRCLE\n10\n2\n20\n3\n30\n1\n40\n1\n210\n0\n220\n0\n230\n-1\n"
-      "0\nARC\n10\n2\n20\n3\n30\n0\n40\n1\n50\n10\n51\n80\n210\n0\n220\n0\n230\n-1\n");
+  const std::string file =
+      R12("0\nCIRCLE\n10\n2\n20\n3\n30\n1\n40\n1\n210\n0\n220\n0\n230\n-1\n"
+          "0\nARC\n10\n2\n20\n3\n30\n0\n40\n1\n50\n10\n51\n80\n210\n0\n220\n0\n230\n-1\n");
   DXF d;
   ASSERT_EQ(d.Read_Dxf_Buffer(file.data(), file.size()), 1);
   const auto* c = static_cast<const ACAD_CIRCLE*>(d.GetEntity(0));
@@ -410,6 +430,5 @@ TEST(DxfReader, BlocksThatInsertThemselvesAreWrittenAndReadOnce) {
   const std::vector<std::string> out = RunScript("'" + path + "'");
   EXPECT_TRUE(Contains(out, "BLOCK|LOOP|0,0,0|2")) << Joined(out);
 }
-
 
 }  // namespace

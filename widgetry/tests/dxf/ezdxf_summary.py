@@ -131,6 +131,13 @@ def make(folder):
             msp.add_trace([(0, 0), (1, 0), (0, 1), (1, 1)])
         else:
             msp.add_mtext('skipped')
+            # A hatch bounded by edges: two lines, a counter-clockwise and a clockwise half circle.
+            hatch = msp.add_hatch(color=2)
+            path = hatch.paths.add_edge_path()
+            path.add_line((0, 0), (4, 0))
+            path.add_arc((4, 2), 2, -90, 90, ccw=True)
+            path.add_line((4, 4), (0, 4))
+            path.add_arc((0, 2), 2, 270, 90, ccw=False)
         path = '%s/%s.dxf' % (folder, name)
         if version == 'R2000':
             doc.saveas('%s/binary.dxf' % folder, fmt='bin')
