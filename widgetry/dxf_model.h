@@ -116,8 +116,9 @@ class WIDGETRY_API DXF {
   // ---- files ------------------------------------------------------------------------------------
   /// Writes the drawing as an R2000 (AC1015) DXF file at the GBK path. Texts stay GBK (code page
   /// ANSI_936); every layer, line type, text style, dimension style and block the entities name is written
-  /// to its table even when the drawing has no record for it. \return 1 on success, 0 when the file cannot
-  /// be written (a partly written file is removed).
+  /// to its table even when the drawing has no record for it. The file is written as "<path>.saving" and
+  /// renamed at the end. \return 1 on success, 0 when the file cannot be written (an earlier file of that
+  /// name is then left as it was).
   int Write_MemDxf_To_File(const char* path);
 
   /// Reads an ASCII DXF file (R12 on) at the GBK path into this drawing, replacing its entities, tables

@@ -858,7 +858,11 @@ int DXF::Write_MemDxf_To_File(const char* path) {
   Extent ext;
   for (ACAD_ENTITY* e : m_aEntity) AddToExtent(ext, e);
 
-  FILE* fp = platform::FopenGbk(path, "wb");
+  // The file is written beside its place and then renamed over it, so a failed write keeps an earlier
+  // file of that name.
+  const std::string native = platform::PathToNative(path);
+  const std::string temp = native + ".saving";
+  FILE* fp = std::fopen(temp.c_str(), "wb");
   if (fp == nullptr) {
     std::free(body);
     return 0;
@@ -868,9 +872,8 @@ int DXF::Write_MemDxf_To_File(const char* path) {
   std::free(body);
   ok = std::fflush(fp) == 0 && ok && std::ferror(fp) == 0;
   ok = std::fclose(fp) == 0 && ok;
-  if (!ok) {
-    const std::string native = platform::PathToNative(path);
-    ::unlink(native.c_str());
+  if (!ok || std::rename(temp.c_str(), native.c_str()) != 0) {
+    ::unlink(temp.c_str());
     return 0;
   }
   return 1;

@@ -3,6 +3,7 @@
 // and odd input, survey-sized coordinates read with a plan origin, and blocks that insert themselves.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,15 +94,25 @@ TEST(DxfWriter, EzdxfReadsTheFixtureCleanAndEqual) {
   EXPECT_EQ(Joined(got), Joined(want));
 }
 
-TEST(DxfWriter, UnwritablePathGivesZero) {
+TEST(DxfWriter, UnwritablePathGivesZeroAndKeepsAnEarlierFile) {
+  TempDir dir;
   DXF d;
   dxftest::BuildFixture(d);
   EXPECT_EQ(d.Write_MemDxf_To_File("/nonexistent-folder/x.dxf"), 0);
   EXPECT_EQ(d.Write_MemDxf_To_File(""), 0);
   EXPECT_EQ(d.Write_MemDxf_To_File(nullptr), 0);
-  if (access("/dev/full", W_OK) == 0) {
-    EXPECT_EQ(d.Write_MemDxf_To_File("/dev/full"), 0);
-  }
+  // A folder of that name cannot be replaced by the drawing: 0, and the folder stays.
+  const std::string folder = dir.File("taken.dxf");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/inside").c_str(), 0755), 0);
+  EXPECT_EQ(d.Write_MemDxf_To_File(folder.c_str()), 0);
+  EXPECT_EQ(access((folder + "/inside").c_str(), F_OK), 0);
+  EXPECT_NE(access((folder + ".saving").c_str(), F_OK), 0);  // no side file left behind
+  // A good write replaces an earlier file whole.
+  const std::string path = dir.File("plan.dxf");
+  { std::ofstream(path) << "old"; }
+  EXPECT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+  EXPECT_EQ(ReadAll(path).rfind("  0\nSECTION\n", 0), 0u);
 }
 
 TEST(DxfWriter, NumbersIgnoreTheProcessLocale) {
@@ -402,6 +413,41 @@ TEST(DxfReader, MirroredPlanesAreTurnedIntoPlan) {
   EXPECT_EQ(a->m_fX, -2.0f);
   EXPECT_EQ(a->m_fStartAngle, 100.0f);  // the arc from 10 to 80 degrees seen from below runs from 100 to 170
   EXPECT_EQ(a->m_fEndAngle, 170.0f);
+}
+
+TEST(DxfReader, KindsTheModelDoesNotHoldAreSkippedAndCounted) {
+  const std::string file = R12(
+      "0\nMTEXT\n1\nnote\n"
+      "0\nPOLYLINE\n66\n1\n70\n64\n0\nVERTEX\n10\n0\n20\n0\n70\n192\n0\nVERTEX\n10\n1\n20\n0\n70\n192\n"
+      "0\nSEQEND\n"
+      "0\nINSERT\n2\nMARK\n66\n1\n10\n1\n20\n2\n0\nATTRIB\n1\nA1\n0\nATTRIB\n1\nA2\n0\nSEQEND\n"
+      "0\nPOINT\n10\n5\n20\n6\n");
+  DXF d;
+  DxfReadReport report;
+  ASSERT_EQ(d.Read_Dxf_Buffer(file.data(), file.size(), 0.0, 0.0, &report), 1) << report.strError;
+  ASSERT_EQ(d.GetEntityCount(), 2);
+  EXPECT_EQ(d.GetEntity(0)->GetType(), ACAD_ENTITY_INSERT);
+  EXPECT_EQ(d.GetEntity(1)->GetType(), ACAD_ENTITY_POINT);
+  EXPECT_EQ(report.nEntities, 2);
+  EXPECT_EQ(report.nSkipped, 4);
+  EXPECT_EQ(report.skippedByType["MTEXT"], 1);
+  EXPECT_EQ(report.skippedByType["POLYLINE (mesh)"], 1);
+  EXPECT_EQ(report.skippedByType["ATTRIB"], 2);
+}
+
+TEST(DxfWriter, LineBreaksInTextsDoNotBreakTheFile) {
+  TempDir dir;
+  DXF d;
+  ACAD_TEXT* t = static_cast<ACAD_TEXT*>(d.AddEntity(new ACAD_TEXT));
+  t->SetText("two\nlines\r");
+  t->SetLayerName("a\nb");
+  const std::string path = dir.File("breaks.dxf");
+  ASSERT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+  DXF back;
+  ASSERT_EQ(back.Read_Dxf_File(path.c_str()), 1);
+  ASSERT_EQ(back.GetEntityCount(), 1);
+  EXPECT_STREQ(static_cast<const ACAD_TEXT*>(back.GetEntity(0))->m_szText, "two lines ");
+  EXPECT_STREQ(back.GetEntity(0)->m_szLayer, "a b");
 }
 
 TEST(DxfReader, BlocksThatInsertThemselvesAreWrittenAndReadOnce) {
