@@ -79,6 +79,15 @@ unsigned PutEntityHeader(FILE* fp, const ACAD_ENTITY& e, const char* type) {
 
 using namespace widgetry::dxf;  // NOLINT(google-build-using-namespace): the writer's own file
 
+namespace {
+
+const char* BlockNameOf(FILE* fp, const ACAD_ENTITY* e, const char* own) {
+  const Writer* w = Writer::Current();
+  return w != nullptr && w->Stream() == fp ? w->BlockName(e, own) : own;
+}
+
+}  // namespace
+
 // ---- entity kinds ----------------------------------------------------------------------------------
 
 int ACAD_POINT::Write2000(FILE* fp) {
@@ -233,7 +242,7 @@ int ACAD_INSERT::Write2000(FILE* fp) {
   if (fp == nullptr) return 0;
   PutEntityHeader(fp, *this, "INSERT");
   PutString(fp, 100, "AcDbBlockReference");
-  PutString(fp, 2, m_szBlockName);
+  PutString(fp, 2, BlockNameOf(fp, this, m_szBlockName));
   PutPoint(fp, 10, m_fX, m_fY, m_fZ);
   if (m_fXScale != 1.0f) PutFloat(fp, 41, m_fXScale);
   if (m_fYScale != 1.0f) PutFloat(fp, 42, m_fYScale);
@@ -245,7 +254,7 @@ int ACAD_DIMENSION::Write2000(FILE* fp) {
   if (fp == nullptr) return 0;
   PutEntityHeader(fp, *this, "DIMENSION");
   PutString(fp, 100, "AcDbDimension");
-  PutString(fp, 2, m_szBlockName);
+  PutString(fp, 2, BlockNameOf(fp, this, m_szBlockName));
   PutPoint(fp, 10, m_fDefX, m_fDefY, m_fDefZ);
   PutPoint(fp, 11, m_fTextX, m_fTextY, m_fTextZ);
   if (m_fInsX != 0.0f || m_fInsY != 0.0f || m_fInsZ != 0.0f) PutPoint(fp, 12, m_fInsX, m_fInsY, m_fInsZ);
@@ -436,7 +445,7 @@ struct UsedNames {
       if (AcadNameEqual(s.c_str(), name)) return;
     list.emplace_back(name);
   }
-  void Collect(const ACAD_ENTITY* e) {
+  void Collect(const ACAD_ENTITY* e, const Writer& w) {
     Note(layers, e->m_szLayer);
     Note(ltypes, e->m_szLType);
     switch (e->GetType()) {
@@ -444,11 +453,11 @@ struct UsedNames {
         Note(styles, static_cast<const ACAD_TEXT*>(e)->m_szStyle);
         break;
       case ACAD_ENTITY_INSERT:
-        Note(blocks, static_cast<const ACAD_INSERT*>(e)->m_szBlockName);
+        Note(blocks, w.BlockName(e, static_cast<const ACAD_INSERT*>(e)->m_szBlockName));
         break;
       case ACAD_ENTITY_DIMENSION:
         Note(dimStyles, static_cast<const ACAD_DIMENSION*>(e)->m_szDimStyle);
-        Note(blocks, static_cast<const ACAD_DIMENSION*>(e)->m_szBlockName);
+        Note(blocks, w.BlockName(e, static_cast<const ACAD_DIMENSION*>(e)->m_szBlockName));
         break;
       default:
         break;
@@ -500,10 +509,53 @@ void PutLayout(FILE* fp, unsigned handle, const char* name, unsigned record, int
 
 // Writes the sections from TABLES to OBJECTS into `fp`. \return false on a write failure.
 bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
-  UsedNames used;
-  for (const ACAD_ENTITY* e : drawing.GetEntities()) used.Collect(e);
+  // An insert or dimension without a block name gets an empty anonymous block of its own, so that it
+  // stays in the file (a reference to no block is removed by readers).
+  std::vector<std::string> referenced;
+  auto noteReference = [&](const ACAD_ENTITY* e) {
+    if (e->GetType() == ACAD_ENTITY_INSERT)
+      UsedNames::Note(referenced, static_cast<const ACAD_INSERT*>(e)->m_szBlockName);
+    if (e->GetType() == ACAD_ENTITY_DIMENSION)
+      UsedNames::Note(referenced, static_cast<const ACAD_DIMENSION*>(e)->m_szBlockName);
+  };
+  for (const ACAD_ENTITY* e : drawing.GetEntities()) noteReference(e);
   for (int b = 0; b < drawing.GetBlockCount(); ++b)
-    for (const ACAD_ENTITY* e : drawing.GetBlockAt(b)->GetEntities()) used.Collect(e);
+    for (const ACAD_ENTITY* e : drawing.GetBlockAt(b)->GetEntities()) noteReference(e);
+  auto taken = [&](const std::string& name) {
+    if (drawing.GetBlock(name.c_str()) != nullptr) return true;
+    for (const std::string& r : referenced)
+      if (AcadNameEqual(r.c_str(), name.c_str())) return true;
+    return false;
+  };
+  int anonymous = 0;
+  auto nameAnonymous = [&](const ACAD_ENTITY* e) {
+    const char* name = nullptr;
+    const char* prefix = nullptr;
+    if (e->GetType() == ACAD_ENTITY_INSERT) {
+      name = static_cast<const ACAD_INSERT*>(e)->m_szBlockName;
+      prefix = "*U";
+    } else if (e->GetType() == ACAD_ENTITY_DIMENSION) {
+      name = static_cast<const ACAD_DIMENSION*>(e)->m_szBlockName;
+      prefix = "*D";
+    }
+    if (name == nullptr || name[0] != '\0') return;
+    std::string generated;
+    do {
+      generated = prefix + std::to_string(++anonymous);
+    } while (taken(generated));
+    w.SetBlockName(e, generated);
+  };
+  UsedNames used;
+  for (const ACAD_ENTITY* e : drawing.GetEntities()) {
+    nameAnonymous(e);
+    used.Collect(e, w);
+  }
+  for (int b = 0; b < drawing.GetBlockCount(); ++b) {
+    for (const ACAD_ENTITY* e : drawing.GetBlockAt(b)->GetEntities()) {
+      nameAnonymous(e);
+      used.Collect(e, w);
+    }
+  }
 
   // ---- TABLES
   PutString(fp, 0, "SECTION");

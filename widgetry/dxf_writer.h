@@ -5,6 +5,7 @@
 // same float. Internal to widgetry.
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 class ACAD_ENTITY;
@@ -25,6 +26,14 @@ class Writer {
   unsigned Owner() const { return m_owner; }
   void SetOwner(unsigned h) { m_owner = h; }
 
+  /// The block name an insert or dimension is written with: its own, or the anonymous block name the writer
+  /// gave it when it has none.
+  const char* BlockName(const ACAD_ENTITY* e, const char* own) const {
+    const auto it = m_generated.find(e);
+    return it != m_generated.end() ? it->second.c_str() : own;
+  }
+  void SetBlockName(const ACAD_ENTITY* e, std::string name) { m_generated[e] = std::move(name); }
+
   /// The writer that runs on this thread, or null outside DXF::Write_MemDxf_To_File.
   static Writer* Current();
   static void SetCurrent(Writer* w);
@@ -33,6 +42,7 @@ class Writer {
   FILE* m_fp;
   unsigned m_nextHandle = 0x100;
   unsigned m_owner = 0;
+  std::map<const ACAD_ENTITY*, std::string> m_generated;
 };
 
 /// Group writers: a group code line and its value line.

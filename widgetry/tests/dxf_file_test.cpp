@@ -115,6 +115,24 @@ TEST(DxfWriter, UnwritablePathGivesZeroAndKeepsAnEarlierFile) {
   EXPECT_EQ(ReadAll(path).rfind("  0\nSECTION\n", 0), 0u);
 }
 
+TEST(DxfWriter, ReferencesWithoutABlockNameKeepAnEmptyBlockOfTheirOwn) {
+  TempDir dir;
+  DXF d;
+  ACAD_BLOCK* taken = new ACAD_BLOCK;
+  taken->SetName("*D1");
+  d.AddBlock(taken);
+  d.AddEntity(new ACAD_DIMENSION);
+  d.AddEntity(new ACAD_INSERT);
+  const std::string path = dir.File("anonymous.dxf");
+  ASSERT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+  const std::vector<std::string> out = RunScript("'" + path + "'");
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out[0], "AUDIT|0|0") << Joined(out);
+  EXPECT_TRUE(Contains(out, "E|DIMENSION|0|7|BYLAYER|*D2|0,0,0|0|STANDARD")) << Joined(out);
+  EXPECT_TRUE(Contains(out, "E|INSERT|0|7|BYLAYER|*U3|0,0,0|1|1|0")) << Joined(out);
+  EXPECT_STREQ(static_cast<ACAD_INSERT*>(d.GetEntity(1))->m_szBlockName, "");  // the drawing is not changed
+}
+
 TEST(DxfWriter, NumbersIgnoreTheProcessLocale) {
   TempDir dir;
   const locale_t comma = CommaLocale(dir);
