@@ -34,6 +34,8 @@ constexpr int kMinGroupCode = -5;
 constexpr const char* kUtf8Version = "AC1021";
 /// The start of a binary DXF.
 constexpr char kBinarySentinel[] = "AutoCAD Binary DXF";
+/// UTF-8 byte-order mark.
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 /// Straight segments an elliptic hatch edge is divided into.
 constexpr int kEllipseSegments = 16;
 
@@ -1048,6 +1050,10 @@ int DXF::Read_Dxf_Buffer(const char* data, size_t size, double dOriginX, double 
     r.nStatus = DxfReadReport::kBinary;
     r.strError = "不能读取二进制DXF文件，请另存为ASCII格式的DXF文件";
     return 0;
+  }
+  if (size >= 3 && std::memcmp(data, kUtf8Bom, 3) == 0) {  // a byte-order mark some writers put first
+    data += 3;
+    size -= 3;
   }
   DXF fresh;  // the file goes into a new drawing first, so a failure leaves this one unchanged
   try {

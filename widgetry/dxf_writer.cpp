@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/encoding.h"
+#include "platform/core/gbk.h"
 #include "widgetry/dxf_model.h"
 
 namespace widgetry {
@@ -28,10 +29,29 @@ Writer* Writer::Current() { return g_current; }
 void Writer::SetCurrent(Writer* w) { g_current = w; }
 
 void PutString(FILE* fp, int code, const char* value) {
-  // A line break or other control character inside a value would break the file's line structure.
-  std::string v = value != nullptr ? value : "";
-  for (char& c : v)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  if (value == nullptr) value = "";
+  const size_t len = std::strlen(value);
+  std::string v;
+  v.reserve(len);
+  for (size_t i = 0; i < len;) {
+    const size_t n = platform::GbkCharLength(value + i, len - i);
+    if (n == 4) {
+      // A character outside GBK (held in its four-byte GB18030 form) cannot stand in an ANSI_936 file:
+      // it is written as the \U+XXXX escape that readers turn back into the character.
+      const std::string utf8 = platform::GbkToUtf8(value + i, 4);
+      const unsigned char* u = reinterpret_cast<const unsigned char*>(utf8.data());
+      unsigned cp = 0;
+      if (utf8.size() == 3) cp = ((u[0] & 0x0Fu) << 12) | ((u[1] & 0x3Fu) << 6) | (u[2] & 0x3Fu);
+      char esc[16];
+      std::snprintf(esc, sizeof(esc), "\\U+%04X", cp);
+      v += cp != 0 ? esc : "?";  // beyond the 16-bit plane the escape has no form
+    } else if (n == 1 && static_cast<unsigned char>(value[i]) < 0x20) {
+      v += ' ';  // a line break or other control character would break the file's line structure
+    } else {
+      v.append(value + i, n);
+    }
+    i += n;
+  }
   std::fprintf(fp, "%3d\n%s\n", code, v.c_str());
 }
 

@@ -434,12 +434,12 @@ TEST(DxfReader, MirroredPlanesAreTurnedIntoPlan) {
 }
 
 TEST(DxfReader, KindsTheModelDoesNotHoldAreSkippedAndCounted) {
-  const std::string file = R12(
-      "0\nMTEXT\n1\nnote\n"
-      "0\nPOLYLINE\n66\n1\n70\n64\n0\nVERTEX\n10\n0\n20\n0\n70\n192\n0\nVERTEX\n10\n1\n20\n0\n70\n192\n"
-      "0\nSEQEND\n"
-      "0\nINSERT\n2\nMARK\n66\n1\n10\n1\n20\n2\n0\nATTRIB\n1\nA1\n0\nATTRIB\n1\nA2\n0\nSEQEND\n"
-      "0\nPOINT\n10\n5\n20\n6\n");
+  const std::string file =
+      R12("0\nMTEXT\n1\nnote\n"
+          "0\nPOLYLINE\n66\n1\n70\n64\n0\nVERTEX\n10\n0\n20\n0\n70\n192\n0\nVERTEX\n10\n1\n20\n0\n70\n192\n"
+          "0\nSEQEND\n"
+          "0\nINSERT\n2\nMARK\n66\n1\n10\n1\n20\n2\n0\nATTRIB\n1\nA1\n0\nATTRIB\n1\nA2\n0\nSEQEND\n"
+          "0\nPOINT\n10\n5\n20\n6\n");
   DXF d;
   DxfReadReport report;
   ASSERT_EQ(d.Read_Dxf_Buffer(file.data(), file.size(), 0.0, 0.0, &report), 1) << report.strError;
@@ -466,6 +466,29 @@ TEST(DxfWriter, LineBreaksInTextsDoNotBreakTheFile) {
   ASSERT_EQ(back.GetEntityCount(), 1);
   EXPECT_STREQ(static_cast<const ACAD_TEXT*>(back.GetEntity(0))->m_szText, "two lines ");
   EXPECT_STREQ(back.GetEntity(0)->m_szLayer, "a b");
+}
+
+TEST(DxfWriter, CharactersOutsideGbkTravelAsEscapes) {
+  TempDir dir;
+  DXF d;
+  ACAD_TEXT* t = static_cast<ACAD_TEXT*>(d.AddEntity(new ACAD_TEXT));
+  const CString text = platform::Utf8ToGbk("\xED\x95\x9C \xE9\x92\xBB");  // a Hangul syllable and a GBK character
+  t->SetText(text);
+  const std::string path = dir.File("escapes.dxf");
+  ASSERT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+  EXPECT_NE(ReadAll(path).find("\\U+D55C \xD7\xEA"), std::string::npos);
+  const std::vector<std::string> out = RunScript("'" + path + "'");
+  EXPECT_TRUE(Contains(out, "E|TEXT|0|7|BYLAYER|0,0,0|2.5|0|1|STANDARD|\xED\x95\x9C \xE9\x92\xBB")) << Joined(out);
+  DXF back;
+  ASSERT_EQ(back.Read_Dxf_File(path.c_str()), 1);
+  EXPECT_STREQ(static_cast<const ACAD_TEXT*>(back.GetEntity(0))->m_szText, text);
+}
+
+TEST(DxfReader, ByteOrderMarkIsSkipped) {
+  const std::string file = "\xEF\xBB\xBF" + R12("0\nPOINT\n10\n1\n20\n2\n");
+  DXF d;
+  ASSERT_EQ(d.Read_Dxf_Buffer(file.data(), file.size()), 1);
+  EXPECT_EQ(d.GetEntityCount(), 1);
 }
 
 TEST(DxfReader, BlocksThatInsertThemselvesAreWrittenAndReadOnce) {
