@@ -48,6 +48,66 @@ ACAD_CIRCLE* CBase_SGT::Draw_Circle(float x, float y, float r, float fWidth) {
   return static_cast<ACAD_CIRCLE*>(AddEntity(NewCircle(x, y, 0.0f, r, fWidth)));
 }
 
+ACAD_POLYLINE* CBase_SGT::Draw_DoNut(float x, float y, float fInner, float fOuter) {
+  const float mid = (fInner + fOuter) * 0.5f;
+  const float width = fOuter - fInner;
+  ACAD_POLYLINE* pline = new ACAD_POLYLINE;
+  pline->m_nKind = ACAD_POLYLINE::kClosed;
+  // A bulge of 1 is a half circle: left point to right point and back, counter-clockwise.
+  pline->m_aVertex.push_back({x - mid, y, 0.0f, width, width, 1.0f, 0});
+  pline->m_aVertex.push_back({x + mid, y, 0.0f, width, width, 1.0f, 0});
+  return static_cast<ACAD_POLYLINE*>(AddEntity(pline));
+}
+
+ACAD_TEXT* CBase_SGT::Draw_Text(float x, float y, float fHeight, float fRotation, const char* text) {
+  ACAD_TEXT* t = new ACAD_TEXT;
+  t->m_fX = x;
+  t->m_fY = y;
+  t->m_fHeight = fHeight;
+  t->m_fRotation = fRotation;
+  t->SetText(text != nullptr ? text : "");
+  t->SetStyleName(GetCurStyle());
+  return static_cast<ACAD_TEXT*>(AddEntity(t));
+}
+
+ACAD_SOLID* CBase_SGT::Draw_Solid(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
+  ACAD_SOLID* solid = new ACAD_SOLID;
+  solid->m_fX1 = x1, solid->m_fY1 = y1, solid->m_fZ1 = 0.0f;
+  solid->m_fX2 = x2, solid->m_fY2 = y2, solid->m_fZ2 = 0.0f;
+  solid->m_fX3 = x3, solid->m_fY3 = y3, solid->m_fZ3 = 0.0f;
+  solid->m_fX4 = x4, solid->m_fY4 = y4, solid->m_fZ4 = 0.0f;
+  return static_cast<ACAD_SOLID*>(AddEntity(solid));
+}
+
+ACAD_POLYLINE* CBase_SGT::Draw_Rect_LB(float fWidth, float fHeight, float fLeft, float fBottom, float fElevation,
+                                       float fLineWidth) {
+  ACAD_POLYLINE* pline = new ACAD_POLYLINE;
+  pline->m_nKind = ACAD_POLYLINE::kClosed;
+  pline->m_fElevation = fElevation;
+  const float xs[4] = {fLeft, fLeft + fWidth, fLeft + fWidth, fLeft};
+  const float ys[4] = {fBottom, fBottom, fBottom + fHeight, fBottom + fHeight};
+  for (int i = 0; i < 4; ++i) pline->m_aVertex.push_back({xs[i], ys[i], fElevation, fLineWidth, fLineWidth, 0.0f, 0});
+  return static_cast<ACAD_POLYLINE*>(AddEntity(pline));
+}
+
+ACAD_HATCH* CBase_SGT::Draw_Hatch(int n, const float* p, const float* q, const float* z, const char* patternFile,
+                                  const char* patternName, float fAngle, float fScale, int nSwitch1, int nSwitch2,
+                                  int nSwitch3) {
+  (void)patternFile;  // named by the callers; a solid fill reads no pattern
+  (void)nSwitch1;
+  (void)nSwitch2;
+  (void)nSwitch3;
+  if (n < 3 || p == nullptr || q == nullptr) return nullptr;
+  ACAD_HATCH* hatch = new ACAD_HATCH;
+  hatch->SetPatternName(patternName != nullptr ? patternName : "SOLID");
+  hatch->m_fElevation = z != nullptr ? z[0] : 0.0f;
+  hatch->m_fPatternAngle = fAngle;
+  hatch->m_fPatternScale = fScale;
+  hatch->m_aX.assign(p, p + n);
+  hatch->m_aY.assign(q, q + n);
+  return static_cast<ACAD_HATCH*>(AddEntity(hatch));
+}
+
 // ---- CDXF_3D ---------------------------------------------------------------------------------------
 
 CDXF_3D::CDXF_3D() = default;
@@ -59,4 +119,14 @@ ACAD_LINE* CDXF_3D::Draw_Line(float x1, float y1, float z1, float x2, float y2, 
 
 ACAD_CIRCLE* CDXF_3D::Draw_Circle(float x, float y, float z, float r) {
   return static_cast<ACAD_CIRCLE*>(AddEntity(NewCircle(x, y, z, r, 1.0f)));
+}
+
+ACAD_3DFACE* CDXF_3D::Draw_3DFace(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,
+                                  float z3, float x4, float y4, float z4) {
+  ACAD_3DFACE* face = new ACAD_3DFACE;
+  face->m_fX1 = x1, face->m_fY1 = y1, face->m_fZ1 = z1;
+  face->m_fX2 = x2, face->m_fY2 = y2, face->m_fZ2 = z2;
+  face->m_fX3 = x3, face->m_fY3 = y3, face->m_fZ3 = z3;
+  face->m_fX4 = x4, face->m_fY4 = y4, face->m_fZ4 = z4;
+  return static_cast<ACAD_3DFACE*>(AddEntity(face));
 }

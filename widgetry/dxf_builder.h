@@ -24,6 +24,31 @@ class WIDGETRY_API CBase_SGT : public DXF {
 
   /// A circle of radius r about (x, y) at z = 0; fWidth as for Draw_Line.
   ACAD_CIRCLE* Draw_Circle(float x, float y, float r, float fWidth = 1.0f);
+
+  /// A donut about (x, y): a ring between the radii fInner and fOuter (fInner 0 gives a filled disc),
+  /// drawn as a closed polyline of two half-circle arcs on the mid radius whose width is fOuter - fInner.
+  ACAD_POLYLINE* Draw_DoNut(float x, float y, float fInner, float fOuter);
+
+  /// A text at (x, y) with the given height and rotation (degrees) in the current text style.
+  ACAD_TEXT* Draw_Text(float x, float y, float fHeight, float fRotation, const char* text);
+
+  /// A filled solid with DXF's corner convention: the outline runs through corners 1, 2, 4, 3, and a
+  /// triangle repeats its third corner as the fourth. The caller may change the returned entity (its colour).
+  ACAD_SOLID* Draw_Solid(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+
+  /// A rectangle of the given width and height whose lower left corner is (fLeft, fBottom): a closed
+  /// polyline at elevation fElevation with the constant width fLineWidth (callers pass 0 and 0.2).
+  ACAD_POLYLINE* Draw_Rect_LB(float fWidth, float fHeight, float fLeft, float fBottom, float fElevation,
+                              float fLineWidth);
+
+  /// A hatch over the closed boundary of n points (p[i], q[i]) at the elevation z[0] (0 when z is null)
+  /// with the pattern `patternName` at the angle (degrees) and scale given. "SOLID" is a solid fill. The
+  /// pattern file is only named: no pattern is read from it. The three switches are the toolkit's island
+  /// and association settings, which the model's hatch does not hold. \return the hatch, or null (nothing
+  /// added) for fewer than three points or a null list.
+  ACAD_HATCH* Draw_Hatch(int n, const float* p, const float* q, const float* z, const char* patternFile,
+                         const char* patternName, float fAngle, float fScale, int nSwitch1 = 0, int nSwitch2 = 0,
+                         int nSwitch3 = 0);
 };
 
 /// The spatial (3D) drawing builder.
@@ -37,4 +62,8 @@ class WIDGETRY_API CDXF_3D : public DXF {
 
   /// A circle of radius r about (x, y) at elevation z, in a plane parallel to x-y.
   ACAD_CIRCLE* Draw_Circle(float x, float y, float z, float r);
+
+  /// A 3D face through four corners in order; a triangle passes its third corner again as the fourth.
+  ACAD_3DFACE* Draw_3DFace(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3,
+                           float x4, float y4, float z4);
 };

@@ -9,6 +9,10 @@
 
 namespace {
 
+/// Text style of a new drawing.
+constexpr const char* kStandardStyle = "STANDARD";
+
+
 ShowDxfHook g_showDxfHook = nullptr;
 
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -54,7 +58,10 @@ bool AcadNameEqual(const char* a, const char* b) {
   return true;
 }
 
-DXF::DXF() : m_nCurColor(kDefaultColor) { SetDefaultTables(); }
+DXF::DXF() : m_nCurColor(kDefaultColor), m_nCurGJIndex(-1), m_szCurStyle{} {
+  SetDefaultTables();
+  SetCurStyle(kStandardStyle);
+}
 
 DXF::~DXF() {
   DeleteEntities();
@@ -84,10 +91,10 @@ void DXF::SetDefaultTables() {
   layer.SetName("0");
   AddLayer(layer);
   ACAD_STYLE style;
-  style.SetName("STANDARD");
+  style.SetName(kStandardStyle);
   AddStyle(style);
   ACAD_DIMSTYLE dimStyle;
-  dimStyle.SetName("STANDARD");
+  dimStyle.SetName(kStandardStyle);
   AddDimStyle(dimStyle);
 }
 
@@ -97,12 +104,45 @@ int DXF::New_MemDxf() {
   m_aBlock.clear();
   SetDefaultTables();
   m_nCurColor = kDefaultColor;
+  m_nCurGJIndex = -1;
+  SetCurStyle(kStandardStyle);
+  m_aEnvironment.clear();
   return 1;
+}
+
+void DXF::SetCurStyle(const char* name) { AcadCopyText(m_szCurStyle, kAcadNameLength, name); }
+
+void DXF::Push_ENV() {
+  Environment saved{m_nCurColor, m_nCurGJIndex, {}};
+  AcadCopyText(saved.szStyle, kAcadNameLength, m_szCurStyle);
+  m_aEnvironment.push_back(saved);
+}
+
+int DXF::Pop_ENV() {
+  if (m_aEnvironment.empty()) return 0;
+  const Environment& saved = m_aEnvironment.back();
+  m_nCurColor = saved.nColor;
+  m_nCurGJIndex = saved.nGJIndex;
+  SetCurStyle(saved.szStyle);
+  m_aEnvironment.pop_back();
+  return 1;
+}
+
+ACAD_STYLE* DXF::Add_STyle(const char* name, const char* font, const char* bigFont, float height,
+                           float widthFactor) {
+  ACAD_STYLE style;
+  style.SetName(name);
+  style.SetFontName(font);
+  style.SetBigFontName(bigFont);
+  style.m_fHeight = height;
+  style.m_fWidthFactor = widthFactor;
+  return AddStyle(style);
 }
 
 ACAD_ENTITY* DXF::AddEntity(ACAD_ENTITY* entity) {
   if (entity == nullptr) return nullptr;
   entity->m_nColor = m_nCurColor;
+  entity->m_nGJIndex = m_nCurGJIndex;
   entity->m_pDxf = this;
   try {
     m_aEntity.push_back(entity);

@@ -59,9 +59,32 @@ class WIDGETRY_API DXF {
   /// restores the current settings (colour kDefaultColor). \return 1.
   int New_MemDxf();
 
+  /// The same as New_MemDxf, under the name some callers use. \return 1.
+  int NewMemDxf() { return New_MemDxf(); }
+
   /// Colour index (AutoCAD colour index) that entities drawn from now on take.
   void SetCurColor(int color) { m_nCurColor = color; }
   int GetCurColor() const { return m_nCurColor; }
+  /// Entity id (component index, ACAD_ENTITY::m_nGJIndex) that entities drawn from now on take; callers
+  /// number what they draw with it (triangles, boreholes, edges) and read the numbers back from a viewer's
+  /// selection. -1, the default, means none.
+  void SetCurGJIndex(int index) { m_nCurGJIndex = index; }
+  int GetCurGJIndex() const { return m_nCurGJIndex; }
+  /// Text style (a name in the style table) that texts drawn from now on take ("STANDARD" by default).
+  void SetCurStyle(const char* name);
+  const char* GetCurStyle() const { return m_szCurStyle; }
+  /// Saves the current settings (colour, entity id, text style) on a stack ...
+  void Push_ENV();
+  /// ... and restores the last saved ones; without a saved set nothing changes. \return 1 restored, 0 not.
+  int Pop_ENV();
+
+  /// Adds the text style `name` with its font file, big-font file (empty or null for none), fixed height (0
+  /// for none) and width factor, or replaces the style of that name. \return the drawing's record, or null
+  /// for an empty name.
+  ACAD_STYLE* Add_STyle(const char* name, const char* font, const char* bigFont, float height, float widthFactor);
+  /// Closes a caller's table set-up. The tables live in the drawing and are written with the file, so
+  /// nothing is left to do here. \return 1.
+  int Write_Tables() { return 1; }
 
   /// Number of entities.
   int GetEntityCount() const { return static_cast<int>(m_aEntity.size()); }
@@ -72,7 +95,8 @@ class WIDGETRY_API DXF {
   /// The entities in drawing order.
   const std::vector<ACAD_ENTITY*>& GetEntities() const { return m_aEntity; }
 
-  /// Appends an entity the drawing then owns; stamps it with the current colour and this drawing.
+  /// Appends an entity the drawing then owns; stamps it with the current colour, the current entity id and
+  /// this drawing.
   /// \return the entity, or null (nothing added) for a null entity.
   ACAD_ENTITY* AddEntity(ACAD_ENTITY* entity);
 
@@ -135,6 +159,16 @@ class WIDGETRY_API DXF {
  protected:
   std::vector<ACAD_ENTITY*> m_aEntity;  ///< the entities, owned, in drawing order
   int m_nCurColor;                      ///< current colour index
+  int m_nCurGJIndex;                    ///< current entity id, -1 for none
+  char m_szCurStyle[kAcadNameLength];   ///< current text style
+
+  /// Settings saved by Push_ENV.
+  struct Environment {
+    int nColor;
+    int nGJIndex;
+    char szStyle[kAcadNameLength];
+  };
+  std::vector<Environment> m_aEnvironment;
 
  private:
   void DeleteEntities();

@@ -612,9 +612,10 @@ class Reader {
 
   // ---- entities
   void AddToDrawing(ACAD_ENTITY* e) {
-    const int color = e->m_nColor;
+    const int color = e->m_nColor, index = e->m_nGJIndex;
     m_dxf.AddEntity(e);
     e->m_nColor = color;
+    e->m_nGJIndex = index;
     ++m_report.nEntities;
   }
 

@@ -29,28 +29,8 @@ using dxftest::EntityLines;
 // A temporary folder removed at the end of a test.
 using TempDir = CTempFolder;
 
-// Runs the ezdxf summary script; returns its output lines (stderr included, so failures show).
-std::vector<std::string> RunScript(const std::string& args) {
-  const std::string cmd = "/usr/bin/python3 '" DXF_SUMMARY_SCRIPT "' " + args + " 2>&1";
-  std::vector<std::string> lines;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return lines;
-  char buf[8192];
-  while (std::fgets(buf, sizeof(buf), p) != nullptr) {
-    std::string s(buf);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    lines.push_back(s);
-  }
-  pclose(p);
-  return lines;
-}
-
-std::vector<std::string> WithPrefix(const std::vector<std::string>& lines, const char* prefix) {
-  std::vector<std::string> out;
-  for (const std::string& s : lines)
-    if (s.rfind(prefix, 0) == 0) out.push_back(s);
-  return out;
-}
+using dxftest::RunScript;
+using dxftest::WithPrefix;
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string s;

@@ -12,6 +12,33 @@
 
 namespace dxftest {
 
+#ifdef DXF_SUMMARY_SCRIPT
+/// Runs the ezdxf summary script (through /usr/bin/python3, which has ezdxf) with `args`; returns its output
+/// lines, standard error included so that failures show.
+inline std::vector<std::string> RunScript(const std::string& args) {
+  const std::string cmd = "/usr/bin/python3 '" DXF_SUMMARY_SCRIPT "' " + args + " 2>&1";
+  std::vector<std::string> lines;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return lines;
+  char buf[8192];
+  while (std::fgets(buf, sizeof(buf), p) != nullptr) {
+    std::string s(buf);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    lines.push_back(s);
+  }
+  pclose(p);
+  return lines;
+}
+#endif
+
+/// The lines that start with `prefix`.
+inline std::vector<std::string> WithPrefix(const std::vector<std::string>& lines, const char* prefix) {
+  std::vector<std::string> out;
+  for (const std::string& s : lines)
+    if (s.rfind(prefix, 0) == 0) out.push_back(s);
+  return out;
+}
+
 // GBK texts written as UTF-8 literals: the library compiles with a GBK execution character set.
 inline const char* kLayerGeo = "地层";
 inline const char* kLayerDim = "标注";

@@ -1,6 +1,7 @@
 """Summarises a DXF file as ezdxf reads it, one line per fact, for the DXF model's tests.
 
 Usage: ezdxf_summary.py FILE        prints the audit result, tables and every model-space and block entity
+       ezdxf_summary.py --styles FILE  the same, after one line per text style
        ezdxf_summary.py --make DIR  writes the reference drawings r12.dxf, r2000.dxf, r2018.dxf and the
                              binary binary.dxf into DIR
 """
@@ -152,8 +153,19 @@ def make(folder):
             doc.saveas(path)
 
 
+def styles(path):
+    doc = ezdxf.readfile(path)
+    for style in doc.styles:
+        print('STYLE|%s|%s|%s|%s|%s' % (up(u(style.dxf.name)), u(style.dxf.get('font', '')),
+                                        u(style.dxf.get('bigfont', '')), f(style.dxf.get('height', 0)),
+                                        f(style.dxf.get('width', 1))))
+
+
 if __name__ == '__main__':
     if sys.argv[1] == '--make':
         make(sys.argv[2])
+    elif sys.argv[1] == '--styles':
+        styles(sys.argv[2])
+        summary(sys.argv[2])
     else:
         summary(sys.argv[1])
