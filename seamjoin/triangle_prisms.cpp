@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "meshwork/planar_functions.h"
-#include "seamjoin/layer_code.h"
 
 using DataType::_sPrism;
 using DataType::_sZK;
@@ -19,13 +18,6 @@ const DataType::CKvAutoLianCengRule g_prismRule;
 }  // namespace seamjoin
 
 namespace {
-
-int MainNumber(const _sZKDC& dc)
-{
-    int numbers[3];
-    seamjoin::ReadCodeNumbers(dc.strBH, numbers);
-    return numbers[0];
-}
 
 bool Carries(const _sZK& zk, const CString& code)
 {
@@ -175,13 +167,13 @@ bool BuildMainPrisms(const _sZK& zkA, const _sZK& zkB, const _sZK& zkC, std::vec
                 ChooseByPair(zkC, zkA, zkB, mains[2], pos[2], mains[0], pos[0], mains[1], pos[1], level[2], level[0],
                              advance[2], advance[0], advance[1]);
             } else {
-                const int n[3] = {MainNumber(*dc[0]), MainNumber(*dc[1]), MainNumber(*dc[2])};
-                if (n[0] < n[1] && n[0] < n[2])
-                    advance[0] = true;
-                else if (n[1] < n[0] && n[1] < n[2])
-                    advance[1] = true;
-                else if (n[2] < n[0] && n[2] < n[1])
-                    advance[2] = true;
+                // The smallest main number advances alone; none when no number is smaller than both others.
+                for (int i = 0; i < 3; ++i) {
+                    if (dc[i]->IsMainDCLess(*dc[(i + 1) % 3]) && dc[i]->IsMainDCLess(*dc[(i + 2) % 3])) {
+                        advance[i] = true;
+                        break;
+                    }
+                }
             }
         }
         if (!advance[0] && !advance[1] && !advance[2])

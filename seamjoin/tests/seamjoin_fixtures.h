@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +77,74 @@ inline std::string PrintLayers(const DataType::_sZK& zk)
         text += item;
     }
     return text;
+}
+
+/// One line per prism: "code (x,y top..bottom) (x,y top..bottom) (x,y top..bottom)".
+inline std::vector<std::string> PrintPrisms(const std::vector<DataType::_sPrism>& prisms)
+{
+    std::vector<std::string> lines;
+    for (const DataType::_sPrism& prism : prisms) {
+        std::string line = static_cast<const char*>(prism.strBH);
+        for (const DataType::_sPrismCorner& c : prism.corner) {
+            char item[128];
+            std::snprintf(item, sizeof item, " (%g,%g %g..%g)", c.dX, c.dY, c.dTop, c.dBottom);
+            line += item;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+/// A well-formed random column at (x, y): main layers in ascending order, some missing, some holding a
+/// lens or an interbed (m-1-0, m-2-0) between two pieces of the main layer, some only a sub-layer, a few
+/// with an attitude; 1 to 12 layers, each 0.2 to 5 thick, top-down without gaps.
+inline DataType::_sZK RandomBorehole(std::mt19937& random, const char* name, double x, double y)
+{
+    DataType::_sZK zk;
+    zk.strName = name;
+    zk.dX = x;
+    zk.dY = y;
+    zk.dLevel = static_cast<double>(random() % 200) / 10.0;
+    const int count = 1 + static_cast<int>(random() % 12);
+    double top = zk.dLevel;
+    int main = 1;
+    const auto add = [&](const std::string& code) {
+        DataType::_sZKDC dc;
+        dc.strBH = code.c_str();
+        dc.dTop = top;
+        dc.dBottom = top - 0.2 - static_cast<double>(random() % 48) / 10.0;
+        dc.dThick = dc.dTop - dc.dBottom;
+        if (random() % 8 == 0) {
+            dc.cAttitude.m_dDipDirection = static_cast<double>(random() % 4) * 90.0;
+            dc.cAttitude.m_dDipAngle = 10.0;
+        }
+        zk.vecDC.push_back(dc);
+        top = dc.dBottom;
+    };
+    while (static_cast<int>(zk.vecDC.size()) < count) {
+        main += static_cast<int>(random() % 2);
+        const std::string m = std::to_string(main);
+        switch (random() % 5) {
+        case 0:
+        case 1:
+            add(m + "-0-0");
+            break;
+        case 2:
+            add(m + "-0-0");
+            add(m + "-" + std::to_string(1 + random() % 2) + "-0");
+            add(m + "-0-0");
+            break;
+        case 3:
+            add(m + "-1-0");
+            break;
+        default:
+            add(m + "-0-0");
+            add(m + "-1-0");
+            break;
+        }
+        ++main;
+    }
+    return zk;
 }
 
 }  // namespace seamjoin_test
