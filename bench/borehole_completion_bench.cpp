@@ -9,7 +9,8 @@
 // layers short. The whole loop is timed, records and sorting included; the median of the repetitions is
 // printed. The result is checked against CGAL: the completed boreholes are replayed into an incremental
 // CGAL triangulation, and every borehole that lay inside the triangulation of those before it must end at
-// the level of the plane through the last bottoms of the three boreholes of CGAL's triangle holding it.
+// the level of the plane through the last bottoms of the three boreholes of CGAL's triangle holding it
+// (within 1e-5 m).
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,8 @@ using Cgal2D = CGAL::Delaunay_triangulation_2<Kernel, Tds>;
 
 const int kSizes[] = {250, 1000, 4000};
 constexpr int kRepetitions = 3;
+// Largest difference of a completed bottom from CGAL's plane that still counts as the same result.
+constexpr double kLevelTolerance = 1e-5;
 
 struct Site
 {
@@ -203,7 +206,9 @@ Check CheckAgainstCgal(const Completion& result)
                 const double expected = w0 * z[0] + w1 * z[1] + (1.0 - w0 - w1) * z[2];
                 const double diff = std::fabs(expected - done[i].vecDC.back().dBottom);
                 check.worst = std::max(check.worst, diff);
-                if (diff > 1e-6)
+                // The two compute the level differently (a line cut through the prism's bottom face against
+                // barycentric weights) at coordinates of a few kilometres; a wrong triangle differs by metres.
+                if (diff > kLevelTolerance)
                     ++check.mismatched;
             }
         }
