@@ -200,7 +200,9 @@ std::string SurveySql(Form form, const Options& options) {
   const char* liquefactionTable = server ? "YS_Z_Y_YeHua" : "z_y_YeHua";
   sql += Format("INSERT INTO %s VALUES (%s, '轻微', 3.2), (%s, '不液化', NULL), (%s, '中等', NULL);",
                 liquefactionTable, key(0).c_str(), key(1).c_str(), key(2).c_str());
-  return sql;
+  // One transaction: SQLite otherwise syncs the file after every statement, which made loading the
+  // fixture take most of the suites' time.
+  return "BEGIN;" + sql + "COMMIT;";
 }
 
 }  // namespace surveytest

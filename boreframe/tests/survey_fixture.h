@@ -39,7 +39,7 @@ inline const char* FormName(Form form) {
   }
 }
 
-/// The SQL text (GBK literals) of the fixture in `form`.
+/// The SQL text (GBK literals) of the fixture in `form`, as one transaction.
 std::string SurveySql(Form form, const Options& options = Options());
 
 }  // namespace surveytest
