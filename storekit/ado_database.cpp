@@ -188,6 +188,7 @@ void CADODatabase::Close() {
   if (d.env != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, d.env);
   d.env = SQL_NULL_HENV;
   d.secrets.clear();
+  d.queryCache.Clear();
   m_nDriver = storekit::kDriverNone;
   m_strFile.Empty();
   m_bForceLimited = FALSE;
@@ -210,6 +211,7 @@ BOOL CADODatabase::Execute(const char* sql, const std::vector<CADOVariant>& para
     SetError("Access 数据库文件在本平台上只能读取，不能写入。");
     return FALSE;
   }
+  m_pImpl->queryCache.Clear();  // the statement may change what client-side queries read
   CStatement statement(m_pImpl->dbc);
   CString error;
   if (!statement.Run(sql, params, m_pImpl->secrets, error)) {

@@ -6,6 +6,7 @@
 #include "platform/core/encoding.h"
 #include "storekit/ado_database.h"
 #include "storekit/odbc_link.h"
+#include "storekit/query_cache.h"
 
 using storekit::detail::CStatement;
 using storekit::detail::DiagnosticText;
@@ -148,10 +149,15 @@ void SortRows(const CADOQuery& query, const std::vector<CADORecordset::Column>& 
   });
 }
 
-// Applies the query's filter, order and selection to the rows of "SELECT * FROM <table>".
+// Applies the query's filter, order and selection to a table read whole by "SELECT * FROM <table>", giving
+// the rows the query would give in SQL. The rows come from the most selective equality's index (in the
+// table's order) and are then tested against every condition.
 // \return false with an error text when the query names a column the table lacks.
-bool ApplyClientSide(const CADOQuery& query, std::vector<CADORecordset::Column>& columns,
-                     std::vector<CADORecordset::Row>& rows, CString& error) {
+bool ApplyClientSide(const CADOQuery& query, const storekit::detail::CCachedTable& table,
+                     std::vector<CADORecordset::Column>& columns, std::vector<CADORecordset::Row>& rows,
+                     CString& error) {
+  columns = table.Columns();
+  rows.clear();
   struct Test {
     int column;
     const CADOQuery::Condition* condition;
@@ -183,10 +189,30 @@ bool ApplyClientSide(const CADOQuery& query, std::vector<CADORecordset::Column>&
     }
   }
 
-  std::vector<CADORecordset::Row> kept;
-  for (CADORecordset::Row& row : rows) {
+  // The candidates: the rows of the condition that keeps the fewest, or every row without a condition.
+  const std::vector<CADORecordset::Row>& all = table.Rows();
+  const Test* narrowest = nullptr;
+  size_t fewest = all.size() + 1;
+  for (const Test& t : tests) {
+    const size_t count = table.MatchCount(t.column, *t.condition);
+    if (count < fewest) {
+      fewest = count;
+      narrowest = &t;
+    }
+  }
+  storekit::detail::CCachedTable::RowList candidates;
+  if (narrowest != nullptr) {
+    table.Matches(narrowest->column, *narrowest->condition, candidates);
+  } else {
+    candidates.resize(all.size());
+    for (size_t r = 0; r < all.size(); ++r) candidates[r] = static_cast<uint32_t>(r);
+  }
+  storekit::detail::CCachedTable::RowList kept;
+  for (const uint32_t r : candidates) {
+    const CADORecordset::Row& row = all[r];
     bool match = true;
     for (const Test& t : tests) {
+      if (&t == narrowest) continue;
       const CADOVariant& cell = row[static_cast<size_t>(t.column)];
       switch (t.condition->kind) {
         case CADOQuery::kEqual: match = CellEquals(cell, t.condition->value); break;
@@ -197,27 +223,72 @@ bool ApplyClientSide(const CADOQuery& query, std::vector<CADORecordset::Column>&
       }
       if (!match) break;
     }
-    if (match) kept.push_back(std::move(row));
+    if (match) kept.push_back(r);
   }
-  rows.swap(kept);
 
-  switch (query.GetSelection()) {
-    case CADOQuery::kAllColumns: SortRows(query, columns, rows); break;
-    case CADOQuery::kOneColumn: {
-      SortRows(query, columns, rows);
-      for (CADORecordset::Row& row : rows) row = CADORecordset::Row{row[static_cast<size_t>(selected)]};
-      columns = {columns[static_cast<size_t>(selected)]};
-      break;
+  if (query.GetSelection() == CADOQuery::kCount) {
+    long long count = 0;
+    for (const uint32_t r : kept) {
+      if (all[r][static_cast<size_t>(selected)].HasValue()) ++count;
     }
-    case CADOQuery::kCount: {
-      long long count = 0;
-      for (const CADORecordset::Row& row : rows) {
-        if (row[static_cast<size_t>(selected)].HasValue()) ++count;
+    rows.assign(1, CADORecordset::Row{CADOVariant(count)});
+    columns = {CADORecordset::Column{query.GetAlias(), kCategoryInteger}};
+    return true;
+  }
+  std::vector<int> keys;
+  for (const CString& name : query.GetOrder()) keys.push_back(FindColumn(columns, name));
+  if (!keys.empty()) {
+    std::stable_sort(kept.begin(), kept.end(), [&keys, &all](uint32_t a, uint32_t b) {
+      for (int k : keys) {
+        const int c = CompareCells(all[a][static_cast<size_t>(k)], all[b][static_cast<size_t>(k)]);
+        if (c != 0) return c < 0;
       }
-      rows.assign(1, CADORecordset::Row{CADOVariant(count)});
-      columns = {CADORecordset::Column{query.GetAlias(), kCategoryInteger}};
-      break;
+      return false;
+    });
+  }
+  rows.reserve(kept.size());
+  if (query.GetSelection() == CADOQuery::kAllColumns) {
+    for (const uint32_t r : kept) rows.push_back(all[r]);
+  } else {
+    for (const uint32_t r : kept) rows.push_back(CADORecordset::Row{all[r][static_cast<size_t>(selected)]});
+    columns = {columns[static_cast<size_t>(selected)]};
+  }
+  return true;
+}
+
+// Runs `sql` and reads every row: fields typed by their columns, or (`asText`, limited drivers) read as
+// text and typed afterwards. \return false with the driver's message in `error`.
+bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql, const std::vector<CADOVariant>& params, bool asText,
+           std::vector<CADORecordset::Column>& columns, std::vector<CADORecordset::Row>& rows, CString& error) {
+  columns.clear();
+  rows.clear();
+  CStatement statement(dbc);
+  if (!statement.Run(sql, params, secrets, error)) return false;
+  const SQLHSTMT h = statement.Handle();
+  SQLSMALLINT columnCount = 0;
+  SQLNumResultCols(h, &columnCount);
+  for (SQLUSMALLINT c = 1; c <= columnCount; ++c) {
+    SQLCHAR name[256] = {0};
+    SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    SQLDescribeCol(h, c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
+    columns.push_back({platform::Utf8ToGbk(reinterpret_cast<const char*>(name)), CategoryOf(type)});
+  }
+  for (;;) {
+    const SQLRETURN r = SQLFetch(h);
+    if (r == SQL_NO_DATA) break;
+    if (!SQL_SUCCEEDED(r)) {
+      error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
+      return false;
     }
+    CADORecordset::Row row(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+      if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, asText, row[c])) {
+        error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
+        return false;
+      }
+    }
+    rows.push_back(std::move(row));
   }
   return true;
 }
@@ -246,47 +317,23 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
   }
   m_pDatabase = database;
   const bool clientSide = database->UsesClientSideQueries();
-  std::vector<CADOVariant> params;
-  const CString sql = clientSide ? CString("SELECT * FROM ") + query.GetTable() : query.BuildSql(params);
-
   CADODatabase::Impl& link = *database->m_pImpl;
-  CStatement statement(link.dbc);
-  CString error;
-  if (!statement.Run(sql, params, link.secrets, error)) {
-    m_strLastError = error;
-    return FALSE;
-  }
-  const SQLHSTMT h = statement.Handle();
-  SQLSMALLINT columnCount = 0;
-  SQLNumResultCols(h, &columnCount);
   std::vector<Column> columns;
-  for (SQLUSMALLINT c = 1; c <= columnCount; ++c) {
-    SQLCHAR name[256] = {0};
-    SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
-    SQLULEN size = 0;
-    SQLDescribeCol(h, c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
-    columns.push_back({platform::Utf8ToGbk(reinterpret_cast<const char*>(name)), CategoryOf(type)});
-  }
   std::vector<Row> rows;
-  for (;;) {
-    const SQLRETURN r = SQLFetch(h);
-    if (r == SQL_NO_DATA) break;
-    if (!SQL_SUCCEEDED(r)) {
-      m_strLastError = DiagnosticText(SQL_HANDLE_STMT, h, link.secrets);
-      return FALSE;
-    }
-    Row row(columns.size());
-    for (size_t c = 0; c < columns.size(); ++c) {
-      if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, clientSide, row[c])) {
-        m_strLastError = DiagnosticText(SQL_HANDLE_STMT, h, link.secrets);
-        return FALSE;
-      }
-    }
-    rows.push_back(std::move(row));
-  }
   if (clientSide) {
-    if (!ApplyClientSide(query, columns, rows, m_strLastError)) return FALSE;
+    // The table is read whole once per connection; later queries on it are answered from memory.
+    const storekit::detail::CCachedTable* table = link.queryCache.Find(query.GetTable());
+    if (table == nullptr) {
+      if (!Fetch(link.dbc, link.secrets, CString("SELECT * FROM ") + query.GetTable(), std::vector<CADOVariant>(), true, columns, rows,
+                 m_strLastError))
+        return FALSE;
+      table = &link.queryCache.Add(query.GetTable(), std::move(columns), std::move(rows));
+    }
+    if (!ApplyClientSide(query, *table, columns, rows, m_strLastError)) return FALSE;
   } else {
+    std::vector<CADOVariant> params;
+    const CString sql = query.BuildSql(params);
+    if (!Fetch(link.dbc, link.secrets, sql, params, false, columns, rows, m_strLastError)) return FALSE;
     // The driver's order of texts follows its collation; ours is byte-wise on GBK everywhere.
     SortRows(query, columns, rows);
   }

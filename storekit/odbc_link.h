@@ -11,12 +11,14 @@
 #include "platform/core/cstring.h"
 #include "storekit/ado_database.h"
 #include "storekit/ado_variant.h"
+#include "storekit/query_cache.h"
 
 struct CADODatabase::Impl {
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   bool connected = false;
   std::vector<CString> secrets;  ///< texts scrubbed from every driver message
+  storekit::detail::CQueryCache queryCache;  ///< tables read by client-side queries; dropped on write and close
 };
 
 namespace storekit {

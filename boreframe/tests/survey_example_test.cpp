@@ -1,5 +1,6 @@
 // The example survey database (examples/) imports completely, without a message, and holds the site it
-// describes: its counts, its lens and pinch-out, water levels, samples and liquefaction results.
+// describes: its counts, its lens and pinch-out, water levels, samples and liquefaction results. The path
+// Access files take (client-side queries over the cached tables) reads the same project as the SQL path.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/data/survey_catalog.h"
 #include "boreframe/data/survey_import.h"
+#include "boreframe/tests/geo_fixtures.h"
 #include "platform/core/ui_provider.h"
 #include "storekit/ado_database.h"
 #include "storekit/ado_recordset.h"
@@ -90,5 +92,33 @@ TEST(SurveyExample, ImportsWithoutAMessage) {
   EXPECT_EQ(c.m_vecDiCeng[3]->m_nZCBH, 3);
   EXPECT_GE(c.m_cOutline.GetVertexCount(), 4);
   for (const CKvGeoDiCeng* s : c.m_vecDiCeng) EXPECT_GT(s->m_cValue.m_dValue[VALUE_DENSITY], 0.0) << s->m_strName;
+  platform::SetUiProvider(nullptr);
+}
+
+TEST(SurveyExample, AccessPathReadsTheSameProjectAsSql) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  CADODatabase db;
+  ASSERT_TRUE(boreframe::OpenSurveyFile(db, EXAMPLE_SURVEY_DB, 0, "")) << db.GetLastErrorString();
+  CADORecordset rs(&db);
+  ASSERT_TRUE(rs.Open(CADOQuery("x_GongCheng")));
+  int project = 0;
+  rs.GetFieldValue("GCSY", project);
+  rs.Close();
+
+  CKvGeoInfoBase viaSql, viaAccessPath;
+  ASSERT_EQ(LoadDiKanFromSurveydesk(db, project, viaSql.m_vecDiCeng, viaSql.m_vecZuanKong, viaSql.m_vecQuYang,
+                                    viaSql.m_cOutline, nullptr, 1, 0.0, 0),
+            1);
+  db.ForceLimitedDriver(TRUE);
+  ASSERT_TRUE(db.UsesClientSideQueries());
+  ASSERT_EQ(LoadDiKanFromSurveydesk(db, project, viaAccessPath.m_vecDiCeng, viaAccessPath.m_vecZuanKong,
+                                    viaAccessPath.m_vecQuYang, viaAccessPath.m_cOutline, nullptr, 1, 0.0, 0),
+            1);
+  EXPECT_TRUE(ui.Boxes().empty()) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].text.Str());
+  ASSERT_EQ(viaAccessPath.m_vecZuanKong.size(), static_cast<size_t>(kBoreholes));
+  const std::string sqlRecords = geotest::WriteText([&](FILE* f) { viaSql.Save_Data(f); });
+  const std::string accessRecords = geotest::WriteText([&](FILE* f) { viaAccessPath.Save_Data(f); });
+  EXPECT_EQ(accessRecords, sqlRecords);
   platform::SetUiProvider(nullptr);
 }
