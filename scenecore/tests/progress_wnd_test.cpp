@@ -168,3 +168,58 @@ TEST_F(ProgressWindow, EmptyRangePaintsNothingAndNoParentMakesNoWindow) {
   EXPECT_EQ(headless->GetBar().SetPos(2), -1);
   headless->End();
 }
+
+TEST_F(ProgressWindow, MessageIsDrawnInTheMessageFont) {
+  CKvProgressWnd* progress = new CKvProgressWnd;
+  EXPECT_EQ(progress->GetMessageFont(), nullptr);
+  progress->Begin(10, &m_parent);
+  CFont* font = progress->GetMessageFont();
+  ASSERT_NE(font, nullptr);
+  LOGFONT lf = {};
+  ASSERT_NE(font->GetLogFont(&lf), 0);
+  EXPECT_EQ(lf.lfHeight, 16);
+  EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+  EXPECT_EQ(lf.lfCharSet, ANSI_CHARSET);
+  EXPECT_EQ(lf.lfPitchAndFamily & 0xF0, FF_SWISS);
+  EXPECT_STREQ(lf.lfFaceName, "Times New Roman");
+
+  const char* message = "Hg导入钻孔ZK1";
+  progress->SetText("%s", message);
+  Settle();
+
+  // The same text drawn in the message font on the parent's surface, once more in the default font: the
+  // strip matches the first pixel for pixel and not the second.
+  constexpr int kTextLeft = 5, kTextTop = 26 + 3;  // the strip's top plus the indent
+  CRect client;
+  progress->GetClientRect(&client);
+  const int rows = client.bottom - 2 - kTextTop, columns = 200;
+  auto drawAt = [&](int top, CFont* with) {
+    CClientDC dc(&m_parent);
+    dc.FillSolidRect(0, top - kTextTop, client.Width(), client.Height(), RGB(255, 255, 230));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(90, 90, 255));
+    CFont* old = with != nullptr ? dc.SelectObject(with) : nullptr;
+    CRect r(kTextLeft, top, client.right + kTextLeft, client.bottom + top);
+    dc.DrawText(message, &r, DT_VCENTER);
+    if (old != nullptr) dc.SelectObject(old);
+  };
+  drawAt(100, font);
+  drawAt(200, nullptr);
+  int differentFromOwn = 0, differentFromDefault = 0, ink = 0;
+  {
+    CClientDC strip(progress);
+    CClientDC parent(&m_parent);
+    for (int dy = 0; dy < rows; ++dy) {
+      for (int x = kTextLeft; x < kTextLeft + columns; ++x) {
+        const COLORREF shown = strip.GetPixel(x, kTextTop + dy);
+        if (shown != RGB(255, 255, 230)) ++ink;
+        if (shown != parent.GetPixel(x, 100 + dy)) ++differentFromOwn;
+        if (shown != parent.GetPixel(x, 200 + dy)) ++differentFromDefault;
+      }
+    }
+  }
+  EXPECT_GT(ink, 50);
+  EXPECT_EQ(differentFromOwn, 0);
+  EXPECT_GT(differentFromDefault, 0);
+  progress->End();
+}

@@ -245,6 +245,14 @@ void CKvProgressWnd::Begin(int n, CWnd* parent) {
   m_wndProgress.SetTextForeColour(kBarText);
   m_wndProgress.ShowWindow(SW_SHOW);
 
+  delete m_pFont;  // a second Begin replaces the font
+  m_pFont = new CFont;
+  if (!m_pFont->CreateFont(kMessageFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                           kMessageFontFace)) {
+    delete m_pFont;  // the message is then drawn in the window's default font
+    m_pFont = nullptr;
+  }
 }
 
 void CKvProgressWnd::SetText(const char* format, ...) {

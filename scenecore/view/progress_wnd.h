@@ -138,6 +138,8 @@ class SCENECORE_API CKvProgressWnd : public CWnd {
   const CString& GetMessage() const { return m_strMessage; }
   int GetRange() const { return m_nRange; }
   CKvTextProgressCtrl& GetBar() { return m_wndProgress; }
+  /// The message font made by Begin, or null before it.
+  CFont* GetMessageFont() const { return m_pFont; }
 
  protected:
   void OnPaint() override;
