@@ -14,6 +14,102 @@ namespace {
 constexpr SCENE_SETUPS kDefaultSceneSetups = {0, 8, 0, 0, 0};
 }  // namespace
 
+// ---- Per-type index --------------------------------------------------------------------------------------
+
+CGouJian3DMap::Page* CGouJian3DMap::FindPage(DWORD id) const {
+  const DWORD number = id >> kPageShift;
+  if (m_pLastPage != nullptr && m_nLastPage == number) return m_pLastPage;
+  const auto it = m_pages.find(number);
+  if (it == m_pages.end()) return nullptr;
+  m_pLastPage = const_cast<Page*>(&it->second);
+  m_nLastPage = number;
+  return m_pLastPage;
+}
+
+BOOL CGouJian3DMap::Lookup(DWORD id, CGouJian3D*& value) const {
+  const Page* page = FindPage(id);
+  if (page == nullptr) return FALSE;
+  const DWORD offset = id & kOffsetMask;
+  if ((page->present[offset / 64] >> (offset % 64) & 1u) == 0) return FALSE;
+  value = page->items[offset];
+  return TRUE;
+}
+
+CGouJian3D*& CGouJian3DMap::Entry(DWORD id) {
+  Page* found = FindPage(id);
+  if (found == nullptr) {
+    found = &m_pages[id >> kPageShift];
+    m_pLastPage = found;
+    m_nLastPage = id >> kPageShift;
+  }
+  Page& page = *found;
+  const DWORD offset = id & kOffsetMask;
+  unsigned long long& word = page.present[offset / 64];
+  const unsigned long long bit = 1ull << (offset % 64);
+  if ((word & bit) == 0) {
+    word |= bit;
+    page.items[offset] = nullptr;
+    ++page.count;
+    ++m_count;
+  }
+  return page.items[offset];
+}
+
+BOOL CGouJian3DMap::RemoveKey(DWORD id) {
+  Page* found = FindPage(id);
+  if (found == nullptr) return FALSE;
+  Page& page = *found;
+  const DWORD offset = id & kOffsetMask;
+  unsigned long long& word = page.present[offset / 64];
+  const unsigned long long bit = 1ull << (offset % 64);
+  if ((word & bit) == 0) return FALSE;
+  word &= ~bit;
+  page.items[offset] = nullptr;
+  --m_count;
+  if (--page.count == 0) {
+    m_pages.erase(id >> kPageShift);
+    m_pLastPage = nullptr;
+  }
+  return TRUE;
+}
+
+bool CGouJian3DMap::NextPresent(unsigned long long from, DWORD& id) const {
+  if (from > 0xFFFFFFFFull) return false;
+  const DWORD first = static_cast<DWORD>(from >> kPageShift);
+  for (auto it = m_pages.lower_bound(first); it != m_pages.end(); ++it) {
+    const Page& page = it->second;
+    DWORD offset = it->first == first ? static_cast<DWORD>(from) & kOffsetMask : 0;
+    for (DWORD w = offset / 64; w < kPageSize / 64; ++w) {
+      unsigned long long bits = page.present[w];
+      if (w == offset / 64) bits &= ~0ull << (offset % 64);
+      if (bits != 0) {
+        id = (it->first << kPageShift) | (w * 64 + static_cast<DWORD>(__builtin_ctzll(bits)));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+POSITION CGouJian3DMap::GetStartPosition() const {
+  DWORD id = 0;
+  return NextPresent(0, id) ? PosOf(id) : nullptr;
+}
+
+void CGouJian3DMap::GetNextAssoc(POSITION& pos, DWORD& id, CGouJian3D*& value) const {
+  DWORD at = 0;
+  if (!NextPresent(IdOf(pos), at)) {  // everything from here on was removed meanwhile
+    pos = nullptr;
+    id = 0;
+    value = nullptr;
+    return;
+  }
+  id = at;
+  value = FindPage(at)->items[at & kOffsetMask];
+  DWORD next = 0;
+  pos = NextPresent(static_cast<unsigned long long>(at) + 1, next) ? PosOf(next) : nullptr;
+}
+
 CKvCADDataBase::CKvCADDataBase()
     : m_dOffset{0.0, 0.0, 0.0},
       m_dScale{1.0, 1.0, 1.0},

@@ -5,9 +5,10 @@
 // settings the view reads, and a link to the frame whose active viewport shows the model. Its virtual
 // operations are the points where derived models hook into additions, deletions, undo and redo.
 
-#include <iterator>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/collections.h"
 #include "platform/core/win_types.h"
@@ -34,68 +35,69 @@ struct SCENE_SETUPS {
 };
 
 /// The per-type index of a database: component id to component, with the framework map's operations and
-/// its walk in ascending id order. Entering ids in ascending order (as a type's new ids come) costs
-/// constant time.
+/// its walk in ascending id order. The ids live in pages of kPageSize consecutive ids (a type's ids are
+/// handed out in sequence, so its components fill pages densely): adding, finding and removing an id is
+/// one page look-up and an index into it, with no allocation per component, and the walk steps from one
+/// present id to the next without searching.
 class SCENECORE_API CGouJian3DMap {
  public:
   CGouJian3DMap() = default;
-  CGouJian3DMap(const CGouJian3DMap&) = default;
-  CGouJian3DMap& operator=(const CGouJian3DMap&) = default;
-
-  int GetCount() const { return static_cast<int>(m_map.size()); }
-  int GetSize() const { return GetCount(); }
-  BOOL IsEmpty() const { return m_map.empty(); }
-  /// Copies the component of `id` into `value`. \return FALSE (value untouched) when `id` is absent.
-  BOOL Lookup(DWORD id, CGouJian3D*& value) const {
-    const auto it = m_map.find(id);
-    if (it == m_map.end()) return FALSE;
-    value = it->second;
-    return TRUE;
+  CGouJian3DMap(const CGouJian3DMap& other) : m_pages(other.m_pages), m_count(other.m_count) {}
+  CGouJian3DMap& operator=(const CGouJian3DMap& other) {
+    m_pages = other.m_pages;
+    m_count = other.m_count;
+    m_pLastPage = nullptr;
+    return *this;
   }
+
+  int GetCount() const { return m_count; }
+  int GetSize() const { return GetCount(); }
+  BOOL IsEmpty() const { return m_count == 0; }
+  /// Copies the component of `id` into `value`. \return FALSE (value untouched) when `id` is absent.
+  BOOL Lookup(DWORD id, CGouJian3D*& value) const;
   /// The entry of `id`, made (null) when absent.
   CGouJian3D*& operator[](DWORD id) { return Entry(id); }
   /// Adds or replaces the entry of `id`.
   void SetAt(DWORD id, CGouJian3D* value) { Entry(id) = value; }
   /// \return FALSE when `id` was absent.
-  BOOL RemoveKey(DWORD id) {
-    // The first and the last id go without a search: deleting a type runs from its first id, undoing
-    // additions from the last.
-    if (!m_map.empty() && id == m_map.begin()->first) {
-      m_map.erase(m_map.begin());
-      return TRUE;
-    }
-    if (!m_map.empty() && id == m_map.rbegin()->first) {
-      m_map.erase(std::prev(m_map.end()));
-      return TRUE;
-    }
-    return m_map.erase(id) > 0 ? TRUE : FALSE;
+  BOOL RemoveKey(DWORD id);
+  void RemoveAll() {
+    m_pages.clear();
+    m_count = 0;
+    m_pLastPage = nullptr;
   }
-  void RemoveAll() { m_map.clear(); }
   /// Accepted for compatibility with the framework map: the index needs no table size.
   void InitHashTable(UINT hashSize, BOOL allocNow = TRUE) { (void)hashSize, (void)allocNow; }
   /// Position of the smallest id; null when empty.
-  POSITION GetStartPosition() const { return m_map.empty() ? nullptr : Pos(*m_map.begin()); }
+  POSITION GetStartPosition() const;
   /// Copies the entry at `pos` and moves `pos` to the next larger id (null after the largest). The
-  /// caller may remove the id just returned before the next call.
-  void GetNextAssoc(POSITION& pos, DWORD& id, CGouJian3D*& value) const {
-    const DWORD key = reinterpret_cast<const Item*>(pos)->first;
-    auto it = m_map.find(key);
-    if (it == m_map.end()) it = m_map.lower_bound(key);  // removed meanwhile: go on after it
-    id = it->first;
-    value = it->second;
-    ++it;
-    pos = it == m_map.end() ? nullptr : Pos(*it);
-  }
+  /// caller may remove the id just returned before the next call; an entry at `pos` removed meanwhile is
+  /// passed over for the next larger one.
+  void GetNextAssoc(POSITION& pos, DWORD& id, CGouJian3D*& value) const;
 
  private:
-  using Item = std::map<DWORD, CGouJian3D*>::value_type;
-  static POSITION Pos(const Item& item) { return reinterpret_cast<POSITION>(const_cast<Item*>(&item)); }
-  CGouJian3D*& Entry(DWORD id) {
-    if (m_map.empty() || id > m_map.rbegin()->first) return m_map.emplace_hint(m_map.end(), id, nullptr)->second;
-    return m_map[id];
-  }
+  static constexpr unsigned kPageShift = 12;
+  static constexpr DWORD kPageSize = 1u << kPageShift;
+  static constexpr DWORD kOffsetMask = kPageSize - 1;
+  struct Page {
+    Page() : items(kPageSize, nullptr), present(kPageSize / 64, 0) {}
+    std::vector<CGouJian3D*> items;
+    std::vector<unsigned long long> present;  ///< one bit per id of the page
+    int count = 0;
+  };
+  /// A position is the id it stands for plus 1 (so that no id gives the null position).
+  static POSITION PosOf(unsigned long long id) { return reinterpret_cast<POSITION>(static_cast<uintptr_t>(id + 1)); }
+  static unsigned long long IdOf(POSITION pos) { return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(pos)) - 1; }
+  /// The smallest present id at or above `from`; false when there is none.
+  bool NextPresent(unsigned long long from, DWORD& id) const;
+  CGouJian3D*& Entry(DWORD id);
+  /// The page holding `id`, or null; remembers it, since neighbouring ids follow each other.
+  Page* FindPage(DWORD id) const;
 
-  std::map<DWORD, CGouJian3D*> m_map;
+  std::map<DWORD, Page> m_pages;  ///< by id >> kPageShift; pages without ids are dropped
+  int m_count = 0;
+  mutable Page* m_pLastPage = nullptr;  ///< the page found last, or null
+  mutable DWORD m_nLastPage = 0;        ///< its number
 };
 /// A per-type work array of a database.
 typedef CArray<CGouJian3D*, CGouJian3D*> CGouJian3DArray;

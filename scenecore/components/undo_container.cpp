@@ -57,14 +57,18 @@ int CObject3DUndoContain::AddGoujian(CGouJian3D* pGouJian) {
   if (pGouJian == nullptr) return 0;
   const DWORD id = pGouJian->m_dwGouJianID;
   const DWORD seq = id & kGouJianSequenceMask;
-  if (seq == 0 || m_mapGouJian.Find(id) != nullptr) {
+  // One search: the index refuses an id it holds already.
+  scenecore::CIdIndex::Slot* slot = seq != 0 ? m_mapGouJian.Insert(id) : nullptr;
+  if (slot == nullptr) {
     CString text;
     text.Format(kTextBadId, static_cast<unsigned>(id));
     widgetry::tell_error(kErrorBadId, text);
     return 0;
   }
   SetNextXuHaoToMap(pGouJian->get_Gjlx(), seq);
-  AddGouJianDirect(pGouJian);
+  slot->pGouJian = pGouJian;
+  slot->pos = AddTail(pGouJian);
+  m_bModified = 1;
   if (pGouJian->m_bUndoRecord) SaveObjects(OPER_ADD, pGouJian);
   return 1;
 }
@@ -72,9 +76,14 @@ int CObject3DUndoContain::AddGoujian(CGouJian3D* pGouJian) {
 int CObject3DUndoContain::DeleteGouJian(DWORD id) { return DeleteGouJian(FindGouJian(id)); }
 
 int CObject3DUndoContain::DeleteGouJian(CGouJian3D* pGouJian) {
-  if (!Contains(pGouJian)) return 0;
-  if (pGouJian->m_bUndoRecord) SaveObjects(OPER_DEL, pGouJian);  // touches no component in the list
-  return DeleteGouJianDirect(pGouJian);
+  if (pGouJian == nullptr) return 0;
+  const scenecore::CIdIndex::Slot* slot = m_mapGouJian.Find(pGouJian->m_dwGouJianID);
+  if (slot == nullptr || slot->pGouJian != pGouJian) return 0;
+  if (pGouJian->m_bUndoRecord) SaveObjects(OPER_DEL, pGouJian);  // touches neither the list nor the index
+  RemoveAt(slot->pos);
+  m_mapGouJian.Erase(pGouJian->m_dwGouJianID);
+  m_bModified = 1;
+  return 1;
 }
 
 CGouJian3D* CObject3DUndoContain::FindGouJian(DWORD id) const {
@@ -194,9 +203,8 @@ void CObject3DUndoContain::Undo(CWnd*, CGouJian3DList& list, COperTypeArray& ope
     CGouJian3D* gj = item.pGouJian;
     if (item.nOperType == OPER_ADD) {
       // Only a component still held here can leave; one the caller removed without a record stays theirs.
-      if (!Contains(gj)) continue;
+      if (!DeleteGouJianDirect(gj)) continue;
       InvalidateViewOf(gj);
-      DeleteGouJianDirect(gj);
       list.AddTail(gj);
       opers.Add(OPER_DEL);
     } else {
@@ -239,9 +247,8 @@ void CObject3DUndoContain::Redo(CWnd*, CGouJian3DList& list, COperTypeArray& ope
       list.AddTail(gj);
       opers.Add(OPER_ADD);
     } else {
-      if (!Contains(gj)) continue;
+      if (!DeleteGouJianDirect(gj)) continue;
       InvalidateViewOf(gj);
-      DeleteGouJianDirect(gj);
       list.AddTail(gj);
       opers.Add(OPER_DEL);
     }

@@ -311,6 +311,47 @@ TEST(TypeIndex, WalksInAscendingIdsWhileTheWalkRemovesEntries) {
   EXPECT_EQ(map.GetStartPosition(), nullptr);
 }
 
+TEST(TypeIndex, IdsAcrossPagesWalkInOrderAndCopiesAreIndependent) {
+  CGouJian3DMap map;
+  Probe probe(2, 1);
+  const DWORD type = 2u << 24;
+  const std::vector<DWORD> seqs = {1, 63, 64, 4095, 4096, 4097, 100000, 0xFFFFFE};
+  for (auto it = seqs.rbegin(); it != seqs.rend(); ++it) map.SetAt(type | *it, &probe);
+  map[type | 70];  // an entry made by the subscript holds null and still counts
+  EXPECT_EQ(map.GetCount(), 9);
+  CGouJian3D* found = &probe;
+  EXPECT_TRUE(map.Lookup(type | 70, found));
+  EXPECT_EQ(found, nullptr);
+  EXPECT_FALSE(map.Lookup(type | 65, found));
+  EXPECT_FALSE(map.Lookup((3u << 24) | 1, found));
+
+  const CGouJian3DMap copy(map);
+  std::vector<DWORD> seen;
+  for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+    DWORD id;
+    CGouJian3D* g;
+    map.GetNextAssoc(pos, id, g);
+    seen.push_back(id & 0xFFFFFF);
+    // Removing the entry the walk goes to next passes on to the one after it.
+    if ((id & 0xFFFFFF) == 64) {
+      EXPECT_TRUE(map.RemoveKey(type | 70));
+    }
+    if ((id & 0xFFFFFF) == 4095) {
+      EXPECT_TRUE(map.RemoveKey(type | 4096));
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<DWORD>{1, 63, 64, 4095, 4097, 100000, 0xFFFFFE}));
+  EXPECT_EQ(map.GetCount(), 7);
+  EXPECT_EQ(copy.GetCount(), 9);
+  EXPECT_TRUE(copy.Lookup(type | 4096, found));
+  for (DWORD seq : {1u, 63u, 64u, 4095u, 4097u, 100000u, 0xFFFFFEu}) EXPECT_TRUE(map.RemoveKey(type | seq)) << seq;
+  EXPECT_TRUE(map.IsEmpty());
+  EXPECT_EQ(map.GetStartPosition(), nullptr);
+  map.SetAt(type | 5, &probe);  // pages come back after the index emptied
+  EXPECT_TRUE(map.Lookup(type | 5, found));
+  EXPECT_EQ(found, &probe);
+}
+
 TEST_F(DataBaseTest, ComputedComponentsAreNotComputedAgain) {
   Probe* p = NewProbe(1);
   p->m_bCalculated = 1;
