@@ -11,40 +11,26 @@ namespace {
 constexpr double kEps = 1e-9;
 constexpr double kPi = 3.14159265358979323846;
 
-/// Merges sorted spans of one row into disjoint ones (touching spans join).
-void MergeRow(std::vector<Span>& row) {
-  if (row.size() < 2) return;
-  std::sort(row.begin(), row.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
-  size_t out = 0;
-  for (size_t i = 1; i < row.size(); ++i) {
-    if (row[i].x0 <= row[out].x1)
-      row[out].x1 = std::max(row[out].x1, row[i].x1);
-    else
-      row[++out] = row[i];
-  }
-  row.resize(out + 1);
-}
-
-/// One row of a boolean combination: walks the edges of both span lists.
-std::vector<Span> CombineRow(const std::vector<Span>* a, const std::vector<Span>* b, int op) {
-  static const std::vector<Span> kNone;
-  const std::vector<Span>& ra = a ? *a : kNone;
-  const std::vector<Span>& rb = b ? *b : kNone;
-  std::vector<int> xs;
-  xs.reserve(2 * (ra.size() + rb.size()));
-  for (const Span& s : ra) xs.push_back(s.x0), xs.push_back(s.x1);
-  for (const Span& s : rb) xs.push_back(s.x0), xs.push_back(s.x1);
-  std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-  std::vector<Span> out;
-  size_t ia = 0, ib = 0;
-  for (size_t k = 0; k + 1 < xs.size(); ++k) {
-    const int x = xs[k];
-    while (ia < ra.size() && ra[ia].x1 <= x) ++ia;
-    while (ib < rb.size() && rb[ib].x1 <= x) ++ib;
-    const bool inA = ia < ra.size() && ra[ia].x0 <= x;
-    const bool inB = ib < rb.size() && rb[ib].x0 <= x;
-    bool in = false;
+/// Appends the spans of one row of a boolean combination of two rows (each sorted, disjoint, not touching) to
+/// `out`: a sweep over the edges of both, emitting where the result switches on and off, so the spans it
+/// appends are sorted and neither overlap nor touch.
+void CombineRow(const Span* a, const Span* aEnd, const Span* b, const Span* bEnd, int op, std::vector<Span>& out) {
+  bool inA = false, inB = false, on = false;
+  int from = 0;
+  for (;;) {
+    const int nextA = inA ? a->x1 : (a != aEnd ? a->x0 : INT32_MAX);
+    const int nextB = inB ? b->x1 : (b != bEnd ? b->x0 : INT32_MAX);
+    const int x = std::min(nextA, nextB);
+    if (x == INT32_MAX) break;
+    if (nextA == x) {
+      if (inA) ++a;
+      inA = !inA;
+    }
+    if (nextB == x) {
+      if (inB) ++b;
+      inB = !inB;
+    }
+    bool in;
     switch (op) {
       case 1: in = inA && inB; break;
       case 2: in = inA || inB; break;
@@ -52,13 +38,29 @@ std::vector<Span> CombineRow(const std::vector<Span>* a, const std::vector<Span>
       case 4: in = inA && !inB; break;
       default: in = inA; break;
     }
-    if (!in) continue;
-    if (!out.empty() && out.back().x1 == x)
-      out.back().x1 = xs[k + 1];
+    if (in == on) continue;
+    if (in)
+      from = x;
     else
-      out.push_back(Span{x, xs[k + 1]});
+      out.push_back(Span{from, x});
+    on = in;
   }
-  return out;
+}
+
+/// Sorts the spans of one row by their left ends and joins overlapping and touching ones; returns the new end.
+Span* MergeRow(Span* first, Span* last) {
+  if (last - first < 2) return last;
+  bool sorted = true;
+  for (const Span* s = first + 1; s != last && sorted; ++s) sorted = s[-1].x0 <= s->x0;
+  if (!sorted) std::sort(first, last, [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+  Span* out = first;
+  for (Span* s = first + 1; s != last; ++s) {
+    if (s->x0 <= out->x1)
+      out->x1 = std::max(out->x1, s->x1);
+    else
+      *++out = *s;
+  }
+  return out + 1;
 }
 
 inline uint8_t Luminance(uint8_t r, uint8_t g, uint8_t b) {
@@ -74,84 +76,129 @@ SpanRegion SpanRegion::FromRect(int left, int top, int right, int bottom) {
   right = std::min(right, kCoordinateLimit), bottom = std::min(bottom, kCoordinateLimit);
   SpanRegion r;
   if (left >= right || top >= bottom) return r;
-  r.m_top = top;
-  r.m_rows.assign(static_cast<size_t>(bottom - top), std::vector<Span>{Span{left, right}});
+  r.m_isRect = true;
+  r.m_rect = Box{left, top, right, bottom};
+  r.m_rectSpan = Span{left, right};
   return r;
 }
 
+void SpanRegion::Row(int y, const Span*& first, const Span*& last) const {
+  first = last = nullptr;
+  if (m_isRect) {
+    if (y >= m_rect.top && y < m_rect.bottom) first = &m_rectSpan, last = first + 1;
+    return;
+  }
+  if (y < m_top || y >= m_top + static_cast<int>(m_rowEnd.size())) return;
+  const size_t i = static_cast<size_t>(y - m_top);
+  first = m_spans.data() + (i == 0 ? 0 : m_rowEnd[i - 1]);
+  last = m_spans.data() + m_rowEnd[i];
+}
+
 CRect SpanRegion::Bounds() const {
-  if (m_rows.empty()) return CRect();
+  if (m_isRect) return CRect(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
+  if (m_rowEnd.empty()) return CRect();
   int left = INT32_MAX, right = INT32_MIN;
-  for (const auto& row : m_rows)
-    if (!row.empty()) left = std::min(left, row.front().x0), right = std::max(right, row.back().x1);
-  return CRect(left, m_top, right, m_top + static_cast<int>(m_rows.size()));
+  uint32_t k = 0;
+  for (const uint32_t end : m_rowEnd) {
+    if (end > k) left = std::min(left, m_spans[k].x0), right = std::max(right, m_spans[end - 1].x1);
+    k = end;
+  }
+  return CRect(left, m_top, right, m_top + static_cast<int>(m_rowEnd.size()));
 }
 
 bool SpanRegion::IsRectangle() const {
-  if (m_rows.empty()) return true;
-  for (const auto& row : m_rows)
-    if (row.size() != 1 || row[0].x0 != m_rows[0][0].x0 || row[0].x1 != m_rows[0][0].x1) return false;
+  if (m_isRect || m_rowEnd.empty()) return true;
+  for (size_t i = 0; i < m_rowEnd.size(); ++i) {
+    if (m_rowEnd[i] != i + 1) return false;  // one span per row
+    if (m_spans[i].x0 != m_spans[0].x0 || m_spans[i].x1 != m_spans[0].x1) return false;
+  }
   return true;
 }
 
 bool SpanRegion::Contains(int x, int y) const {
-  if (y < m_top || y >= m_top + static_cast<int>(m_rows.size())) return false;
-  const auto& row = m_rows[static_cast<size_t>(y - m_top)];
-  auto it = std::upper_bound(row.begin(), row.end(), x, [](int v, const Span& s) { return v < s.x1; });
-  return it != row.end() && it->x0 <= x;
+  const Span *first, *last;
+  Row(y, first, last);
+  if (first == last) return false;
+  const Span* it = std::upper_bound(first, last, x, [](int v, const Span& s) { return v < s.x1; });
+  return it != last && it->x0 <= x;
 }
 
 int64_t SpanRegion::Area() const {
+  if (m_isRect) return static_cast<int64_t>(m_rect.right - m_rect.left) * (m_rect.bottom - m_rect.top);
   int64_t a = 0;
-  ForEach([&a](int, int x0, int x1) { a += x1 - x0; });
+  for (const Span& s : m_spans) a += s.x1 - s.x0;
   return a;
 }
 
 void SpanRegion::Offset(int dx, int dy) {
+  if (m_isRect) {
+    m_rect.left += dx, m_rect.right += dx, m_rect.top += dy, m_rect.bottom += dy;
+    m_rectSpan = Span{m_rect.left, m_rect.right};
+    return;
+  }
   m_top += dy;
   if (dx == 0) return;
-  for (auto& row : m_rows)
-    for (Span& s : row) s.x0 += dx, s.x1 += dx;
+  for (Span& s : m_spans) s.x0 += dx, s.x1 += dx;
 }
 
 void SpanRegion::Trim() {
+  // Rows before the first span end at 0; rows after the last end at the number of spans.
   size_t first = 0;
-  while (first < m_rows.size() && m_rows[first].empty()) ++first;
-  size_t last = m_rows.size();
-  while (last > first && m_rows[last - 1].empty()) --last;
-  if (first == last) {
-    m_rows.clear();
+  while (first < m_rowEnd.size() && m_rowEnd[first] == 0) ++first;
+  if (first == m_rowEnd.size()) {
+    m_rowEnd.clear();
+    m_spans.clear();
     m_top = 0;
     return;
   }
-  if (last < m_rows.size()) m_rows.erase(m_rows.begin() + static_cast<long>(last), m_rows.end());
+  const uint32_t total = static_cast<uint32_t>(m_spans.size());
+  size_t last = m_rowEnd.size();
+  while (last > first + 1 && m_rowEnd[last - 2] == total) --last;
+  m_rowEnd.resize(last);
   if (first > 0) {
-    m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<long>(first));
+    m_rowEnd.erase(m_rowEnd.begin(), m_rowEnd.begin() + static_cast<long>(first));
     m_top += static_cast<int>(first);
   }
 }
 
 SpanRegion SpanRegion::Combine(const SpanRegion& a, const SpanRegion& b, int op) {
-  SpanRegion out;
-  if (a.IsEmpty() && b.IsEmpty()) return out;
-  const int aBottom = a.m_top + static_cast<int>(a.m_rows.size());
-  const int bBottom = b.m_top + static_cast<int>(b.m_rows.size());
+  if (a.IsEmpty() && b.IsEmpty()) return SpanRegion();
+  switch (op) {
+    case 1:
+      if (a.m_isRect) return b.Intersect(a.Bounds());
+      if (b.m_isRect) return a.Intersect(b.Bounds());
+      if (a.IsEmpty() || b.IsEmpty()) return SpanRegion();
+      break;
+    case 2:
+    case 3:
+      if (a.IsEmpty()) return b;
+      if (b.IsEmpty()) return a;
+      break;
+    case 4:
+      if (a.IsEmpty()) return SpanRegion();
+      if (b.IsEmpty()) return a;
+      break;
+    default: return a;
+  }
+  const int aTop = a.Top(), aBottom = aTop + a.RowCount();
+  const int bTop = b.Top(), bBottom = bTop + b.RowCount();
   int top, bottom;
-  if (a.IsEmpty())
-    top = b.m_top, bottom = bBottom;
-  else if (b.IsEmpty())
-    top = a.m_top, bottom = aBottom;
+  if (op == 1)
+    top = std::max(aTop, bTop), bottom = std::min(aBottom, bBottom);
+  else if (op == 4)
+    top = aTop, bottom = aBottom;
   else
-    top = std::min(a.m_top, b.m_top), bottom = std::max(aBottom, bBottom);
+    top = std::min(aTop, bTop), bottom = std::max(aBottom, bBottom);
+  SpanRegion out;
+  if (top >= bottom) return out;
   out.m_top = top;
-  out.m_rows.resize(static_cast<size_t>(bottom - top));
+  out.m_rowEnd.reserve(static_cast<size_t>(bottom - top));
   for (int y = top; y < bottom; ++y) {
-    const std::vector<Span>* ra =
-        (!a.IsEmpty() && y >= a.m_top && y < aBottom) ? &a.m_rows[static_cast<size_t>(y - a.m_top)] : nullptr;
-    const std::vector<Span>* rb =
-        (!b.IsEmpty() && y >= b.m_top && y < bBottom) ? &b.m_rows[static_cast<size_t>(y - b.m_top)] : nullptr;
-    if (ra == nullptr && rb == nullptr) continue;
-    out.m_rows[static_cast<size_t>(y - top)] = CombineRow(ra, rb, op);
+    const Span *a0, *a1, *b0, *b1;
+    a.Row(y, a0, a1);
+    b.Row(y, b0, b1);
+    if (a0 != a1 || b0 != b1) CombineRow(a0, a1, b0, b1, op, out.m_spans);
+    out.m_rowEnd.push_back(static_cast<uint32_t>(out.m_spans.size()));
   }
   out.Trim();
   return out;
@@ -159,31 +206,48 @@ SpanRegion SpanRegion::Combine(const SpanRegion& a, const SpanRegion& b, int op)
 
 SpanRegion SpanRegion::Intersect(const CRect& r) const {
   if (IsEmpty() || r.IsRectEmpty()) return SpanRegion();
+  if (m_isRect) {
+    const int left = std::max(m_rect.left, static_cast<int>(r.left));
+    const int top = std::max(m_rect.top, static_cast<int>(r.top));
+    const int right = std::min(m_rect.right, static_cast<int>(r.right));
+    const int bottom = std::min(m_rect.bottom, static_cast<int>(r.bottom));
+    SpanRegion out;
+    if (left >= right || top >= bottom) return out;
+    out.m_isRect = true;
+    out.m_rect = Box{left, top, right, bottom};
+    out.m_rectSpan = Span{left, right};
+    return out;
+  }
   SpanRegion out;
   const int top = std::max(m_top, static_cast<int>(r.top));
-  const int bottom = std::min(m_top + static_cast<int>(m_rows.size()), static_cast<int>(r.bottom));
+  const int bottom = std::min(m_top + static_cast<int>(m_rowEnd.size()), static_cast<int>(r.bottom));
   if (top >= bottom) return out;
+  const int left = static_cast<int>(r.left), right = static_cast<int>(r.right);
   out.m_top = top;
-  out.m_rows.resize(static_cast<size_t>(bottom - top));
+  out.m_rowEnd.reserve(static_cast<size_t>(bottom - top));
   for (int y = top; y < bottom; ++y) {
-    std::vector<Span>& dst = out.m_rows[static_cast<size_t>(y - top)];
-    for (const Span& s : m_rows[static_cast<size_t>(y - m_top)]) {
-      const int x0 = std::max(s.x0, static_cast<int>(r.left)), x1 = std::min(s.x1, static_cast<int>(r.right));
-      if (x0 < x1) dst.push_back(Span{x0, x1});
+    const Span *first, *last;
+    Row(y, first, last);
+    for (const Span* s = first; s != last; ++s) {
+      const int x0 = std::max(s->x0, left), x1 = std::min(s->x1, right);
+      if (x0 < x1) out.m_spans.push_back(Span{x0, x1});
     }
+    out.m_rowEnd.push_back(static_cast<uint32_t>(out.m_spans.size()));
   }
   out.Trim();
   return out;
 }
 
 bool SpanRegion::operator==(const SpanRegion& other) const {
-  if (m_rows.size() != other.m_rows.size() || (!m_rows.empty() && m_top != other.m_top)) return false;
-  for (size_t i = 0; i < m_rows.size(); ++i) {
-    const auto& a = m_rows[i];
-    const auto& b = other.m_rows[i];
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k)
-      if (a[k].x0 != b[k].x0 || a[k].x1 != b[k].x1) return false;
+  const int rows = RowCount();
+  if (rows != other.RowCount() || (rows > 0 && Top() != other.Top())) return false;
+  for (int y = Top(); y < Top() + rows; ++y) {
+    const Span *a0, *a1, *b0, *b1;
+    Row(y, a0, a1);
+    other.Row(y, b0, b1);
+    if (a1 - a0 != b1 - b0) return false;
+    for (; a0 != a1; ++a0, ++b0)
+      if (a0->x0 != b0->x0 || a0->x1 != b0->x1) return false;
   }
   return true;
 }
@@ -192,11 +256,53 @@ SpanRegion CoverageBuilder::Build() {
   SpanRegion out;
   if (m_items.empty()) return out;
   int top = INT32_MAX, bottom = INT32_MIN;
-  for (const auto& it : m_items) top = std::min(top, it.first), bottom = std::max(bottom, it.first + 1);
+  bool inOrder = true;
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    const Item& it = m_items[i];
+    top = std::min(top, it.y), bottom = std::max(bottom, it.y + 1);
+    if (i > 0 && inOrder) {
+      const Item& prev = m_items[i - 1];
+      inOrder = prev.y < it.y || (prev.y == it.y && prev.span.x0 <= it.span.x0);
+    }
+  }
+  const size_t rows = static_cast<size_t>(bottom - top);
   out.m_top = top;
-  out.m_rows.resize(static_cast<size_t>(bottom - top));
-  for (const auto& it : m_items) out.m_rows[static_cast<size_t>(it.first - top)].push_back(it.second);
-  for (auto& row : out.m_rows) MergeRow(row);
+  out.m_rowEnd.assign(rows, 0);
+  if (inOrder) {
+    // One pass: each item joins the last span when it overlaps or touches it.
+    out.m_spans.reserve(m_items.size());
+    size_t row = 0;
+    size_t rowStart = 0;
+    for (const Item& it : m_items) {
+      const size_t r = static_cast<size_t>(it.y - top);
+      if (r != row) {
+        for (; row < r; ++row) out.m_rowEnd[row] = static_cast<uint32_t>(out.m_spans.size());
+        rowStart = out.m_spans.size();
+      }
+      if (out.m_spans.size() > rowStart && it.span.x0 <= out.m_spans.back().x1)
+        out.m_spans.back().x1 = std::max(out.m_spans.back().x1, it.span.x1);
+      else
+        out.m_spans.push_back(it.span);
+    }
+    for (; row < rows; ++row) out.m_rowEnd[row] = static_cast<uint32_t>(out.m_spans.size());
+  } else {
+    // Counting sort by row into one buffer, then each row sorted and joined in place.
+    std::vector<uint32_t> start(rows + 1, 0);
+    for (const Item& it : m_items) ++start[static_cast<size_t>(it.y - top) + 1];
+    for (size_t r = 0; r < rows; ++r) start[r + 1] += start[r];
+    std::vector<Span> spans(m_items.size());
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (const Item& it : m_items) spans[fill[static_cast<size_t>(it.y - top)]++] = it.span;
+    size_t kept = 0;
+    for (size_t r = 0; r < rows; ++r) {
+      Span* first = spans.data() + start[r];
+      Span* end = MergeRow(first, spans.data() + start[r + 1]);
+      for (Span* s = first; s != end; ++s) spans[kept++] = *s;
+      out.m_rowEnd[r] = static_cast<uint32_t>(kept);
+    }
+    spans.resize(kept);
+    out.m_spans.swap(spans);
+  }
   m_items.clear();
   out.Trim();
   return out;
@@ -299,14 +405,29 @@ SpanRegion RoundedBox(double left, double top, double right, double bottom, doub
 
 SpanRegion Outline(const SpanRegion& shape) {
   if (shape.IsEmpty()) return shape;
-  // The inside: pixels whose four neighbours are all in the shape.
-  SpanRegion up = shape, down = shape, left = shape, right = shape;
-  up.Offset(0, -1), down.Offset(0, 1), left.Offset(-1, 0), right.Offset(1, 0);
-  SpanRegion inner = SpanRegion::Combine(shape, up, 1);
-  inner = SpanRegion::Combine(inner, down, 1);
-  inner = SpanRegion::Combine(inner, left, 1);
-  inner = SpanRegion::Combine(inner, right, 1);
-  return SpanRegion::Combine(shape, inner, 4);
+  // The inside: pixels whose four neighbours are all in the shape. Spans of a row never touch, so the left
+  // and right neighbours are in the shape exactly inside a span shrunk by one pixel at each end.
+  SpanRegion out;
+  const int top = shape.Top(), bottom = top + shape.RowCount();
+  out.m_top = top;
+  out.m_rowEnd.reserve(static_cast<size_t>(bottom - top));
+  std::vector<Span> shrunk, vertical, inner;
+  for (int y = top; y < bottom; ++y) {
+    const Span *row0, *row1, *up0, *up1, *down0, *down1;
+    shape.Row(y, row0, row1);
+    shape.Row(y - 1, up0, up1);
+    shape.Row(y + 1, down0, down1);
+    shrunk.clear(), vertical.clear(), inner.clear();
+    for (const Span* s = row0; s != row1; ++s)
+      if (s->x0 + 1 < s->x1 - 1) shrunk.push_back(Span{s->x0 + 1, s->x1 - 1});
+    CombineRow(up0, up1, down0, down1, 1, vertical);
+    CombineRow(shrunk.data(), shrunk.data() + shrunk.size(), vertical.data(), vertical.data() + vertical.size(), 1,
+               inner);
+    CombineRow(row0, row1, inner.data(), inner.data() + inner.size(), 4, out.m_spans);
+    out.m_rowEnd.push_back(static_cast<uint32_t>(out.m_spans.size()));
+  }
+  out.Trim();
+  return out;
 }
 
 SpanRegion PolygonFill(const std::vector<std::vector<POINT>>& rings, int fillMode, const CRect& limit) {
@@ -400,13 +521,17 @@ SpanRegion AngleFilter(const SpanRegion& shape, double cx, double cy, double sta
   if (sweep < 0) start += sweep, sweep = -sweep;
   CoverageBuilder cov;
   shape.ForEach([&](int y, int x0, int x1) {
+    int run = x0;  // start of the pixels kept so far in this span
     for (int x = x0; x < x1; ++x) {
       // Screen y grows downwards: counter-clockwise on screen is the y-up angle.
       double a = std::atan2(cy - y, x - cx) - start;
       a = std::fmod(a, 2 * kPi);
       if (a < 0) a += 2 * kPi;
-      if (a <= sweep + 1e-7 || (x == cx && y == cy)) cov.AddPixel(x, y);
+      if (a <= sweep + 1e-7 || (x == cx && y == cy)) continue;
+      cov.AddSpan(y, run, x);
+      run = x + 1;
     }
+    cov.AddSpan(y, run, x1);
   });
   return cov.Build();
 }
@@ -414,11 +539,15 @@ SpanRegion AngleFilter(const SpanRegion& shape, double cx, double cy, double sta
 SpanRegion ChordFilter(const SpanRegion& shape, double ax, double ay, double bx, double by) {
   CoverageBuilder cov;
   shape.ForEach([&](int y, int x0, int x1) {
+    int run = x0;
     for (int x = x0; x < x1; ++x) {
       // Left of a -> b in the y-up sense: cross product (b - a) x (p - a) >= 0 with y flipped.
       const double cross = (bx - ax) * (ay - y) - (ay - by) * (x - ax);
-      if (cross >= -0.5) cov.AddPixel(x, y);
+      if (cross >= -0.5) continue;
+      cov.AddSpan(y, run, x);
+      run = x + 1;
     }
+    cov.AddSpan(y, run, x1);
   });
   return cov.Build();
 }
@@ -473,9 +602,12 @@ COLORREF MonoColour(COLORREF c) {
 
 void PaintCoverage(platform::RgbImage& image, const SpanRegion& cov, const Paint& paint, int rop2, bool mono) {
   if (image.IsEmpty()) return;
-  const SpanRegion inside = cov.Intersect(CRect(0, 0, image.Width(), image.Height()));
+  const int width = image.Width(), height = image.Height();
   const int pw = paint.pattern ? paint.pattern->Width() : 0, ph = paint.pattern ? paint.pattern->Height() : 0;
-  inside.ForEach([&](int y, int x0, int x1) {
+  cov.ForEach([&](int y, int x0, int x1) {
+    if (y < 0 || y >= height) return;
+    x0 = std::max(x0, 0), x1 = std::min(x1, width);
+    if (x0 >= x1) return;
     uint8_t* p = image.Row(y) + 3 * x0;
     for (int x = x0; x < x1; ++x, p += 3) {
       COLORREF c = paint.colour;

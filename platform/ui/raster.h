@@ -9,7 +9,6 @@
 // the left and top edges counting as inside; lines run between pixel centres.
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "platform/core/rgb_image.h"
@@ -29,14 +28,17 @@ struct Span {
   int x1;
 };
 
-/// A set of pixels as sorted, disjoint spans per row. Also the representation of regions.
+/// A set of pixels as sorted, disjoint spans per row (spans of a row never touch: touching ones are joined).
+/// Also the representation of regions. The spans of all rows sit in one flat buffer, with one end index per
+/// row; a plain rectangle is kept as its four sides alone, so that the picture's area and rectangular clips
+/// cost nothing to make or to intersect with.
 class SpanRegion {
  public:
   SpanRegion() = default;
   /// The pixels of [left, right) x [top, bottom), cut to FullLimit().
   static SpanRegion FromRect(int left, int top, int right, int bottom);
 
-  bool IsEmpty() const { return m_rows.empty(); }
+  bool IsEmpty() const { return !m_isRect && m_rowEnd.empty(); }
   /// Bounding rectangle (right and bottom exclusive); all zero when empty.
   CRect Bounds() const;
   /// True when the region is one rectangle (or empty).
@@ -48,28 +50,51 @@ class SpanRegion {
   /// Calls f(y, x0, x1) for every span, rows top to bottom, spans left to right.
   template <class F>
   void ForEach(F&& f) const {
-    for (size_t i = 0; i < m_rows.size(); ++i)
-      for (const Span& s : m_rows[i]) f(m_top + static_cast<int>(i), s.x0, s.x1);
+    if (m_isRect) {
+      for (int y = m_rect.top; y < m_rect.bottom; ++y) f(y, m_rect.left, m_rect.right);
+      return;
+    }
+    uint32_t k = 0;
+    for (size_t i = 0; i < m_rowEnd.size(); ++i) {
+      const int y = m_top + static_cast<int>(i);
+      for (const uint32_t end = m_rowEnd[i]; k < end; ++k) f(y, m_spans[k].x0, m_spans[k].x1);
+    }
   }
   /// RGN_AND (1), RGN_OR (2), RGN_XOR (3), RGN_DIFF (4) of two regions.
   static SpanRegion Combine(const SpanRegion& a, const SpanRegion& b, int op);
   SpanRegion Intersect(const CRect& r) const;
   bool operator==(const SpanRegion& other) const;
 
+  /// First row and number of rows from it (0 when empty); the first and the last hold spans.
+  int Top() const { return m_isRect ? m_rect.top : m_top; }
+  int RowCount() const { return m_isRect ? m_rect.bottom - m_rect.top : static_cast<int>(m_rowEnd.size()); }
+  /// The spans of row y as [first, last); first == last when the row has none.
+  void Row(int y, const Span*& first, const Span*& last) const;
+
  private:
   friend class CoverageBuilder;
-  int m_top = 0;
-  std::vector<std::vector<Span>> m_rows;  // m_rows[i] holds row m_top + i; no empty first or last row
+  friend SpanRegion Outline(const SpanRegion& shape);
+  struct Box {
+    int left, top, right, bottom;
+  };
   void Trim();
+
+  bool m_isRect = false;  ///< the region is m_rect, which is not empty; the buffers are unused
+  Box m_rect{0, 0, 0, 0};
+  Span m_rectSpan{0, 0};  ///< m_rect's one span, handed out by Row
+  int m_top = 0;
+  std::vector<uint32_t> m_rowEnd;  ///< per row from m_top: the end of its spans in m_spans
+  std::vector<Span> m_spans;
 };
 
-/// Collects spans and pixels in any order and makes a SpanRegion of their union.
+/// Collects spans and pixels in any order and makes a SpanRegion of their union. Items given in row order
+/// and left to right (as the figures make them) are joined in one pass; others are sorted by row first.
 class CoverageBuilder {
  public:
   void AddSpan(int y, int x0, int x1) {
-    if (x0 < x1) m_items.push_back({y, Span{x0, x1}});
+    if (x0 < x1) m_items.push_back(Item{y, Span{x0, x1}});
   }
-  void AddPixel(int x, int y) { m_items.push_back({y, Span{x, x + 1}}); }
+  void AddPixel(int x, int y) { m_items.push_back(Item{y, Span{x, x + 1}}); }
   void AddRegion(const SpanRegion& r) {
     r.ForEach([this](int y, int x0, int x1) { AddSpan(y, x0, x1); });
   }
@@ -77,7 +102,11 @@ class CoverageBuilder {
   SpanRegion Build();
 
  private:
-  std::vector<std::pair<int, Span>> m_items;
+  struct Item {
+    int y;
+    Span span;
+  };
+  std::vector<Item> m_items;
 };
 
 // --- Figures ---------------------------------------------------------------------------------------------------------
