@@ -1,10 +1,12 @@
 // The component database against a plain std::unordered_map + std::list doing the same sequence: add 1e6
 // components (each addition recorded for undo), find each by id, delete every component of one type, then
 // add a group of 1e5 components, undo that group and redo it. Both sides hold the same component objects;
-// making and destroying them is not timed. The phase times and the ratio database / plain are printed.
+// making and destroying them is not timed. The median phase times over the repetitions and the ratio
+// database / plain are printed.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <list>
@@ -209,7 +211,7 @@ void BM_PlainContainers(benchmark::State& state) {
   Report(state, sum);
 }
 
-/// Keeps each run's time per iteration and its phase counters to print the ratios at the end.
+/// Keeps the phase counters of every repetition of each run to print the median of each phase at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
@@ -217,39 +219,58 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      Phases& p = phases_[r.run_name.function_name];
+      Phases p;
       p.add = r.counters.at("add_ms");
       p.find = r.counters.at("find_ms");
       p.deleteType = r.counters.at("delete_type_ms");
       p.undoRedo = r.counters.at("undo_redo_ms");
+      runs_[r.run_name.function_name].push_back(p);
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  const Phases* Of(const std::string& name) const {
-    auto it = phases_.find(name);
-    return it == phases_.end() ? nullptr : &it->second;
+  /// The median of each phase over the repetitions; false when the run is missing.
+  bool Median(const std::string& name, Phases& out) const {
+    auto it = runs_.find(name);
+    if (it == runs_.end() || it->second.empty()) return false;
+    auto median = [&it](double Phases::*field) {
+      std::vector<double> v;
+      for (const Phases& p : it->second) v.push_back(p.*field);
+      std::sort(v.begin(), v.end());
+      return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    out.add = median(&Phases::add);
+    out.find = median(&Phases::find);
+    out.deleteType = median(&Phases::deleteType);
+    out.undoRedo = median(&Phases::undoRedo);
+    return true;
   }
 
  private:
-  std::map<std::string, Phases> phases_;
+  std::map<std::string, std::vector<Phases>> runs_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("DataBase", BM_DataBase)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("DataBase", BM_DataBase)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Repetitions(7)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PlainContainers", BM_PlainContainers)
       ->UseManualTime()
-      ->Iterations(3)
+      ->Iterations(1)
+      ->Repetitions(7)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const Phases* db = reporter.Of("DataBase");
-  const Phases* plain = reporter.Of("PlainContainers");
-  if (db != nullptr && plain != nullptr) {
-    std::printf("\nComponent database vs std::unordered_map + std::list (%d components, group of %d), ms:\n",
+  Phases dbPhases, plainPhases;
+  if (reporter.Median("DataBase", dbPhases) && reporter.Median("PlainContainers", plainPhases)) {
+    const Phases* db = &dbPhases;
+    const Phases* plain = &plainPhases;
+    std::printf("\nComponent database vs std::unordered_map + std::list (%d components, group of %d), median ms:\n",
                 kTotal, kGroup);
     std::printf("  %-26s %10s %10s %8s\n", "phase", "database", "plain", "ratio");
     const auto row = [](const char* name, double a, double b) {

@@ -182,8 +182,13 @@ int CKvCADDataBase::AddGouJian(CGouJian3D* pGouJian) {
 // Runs the database's hook for each component an undo or redo moved: OnDelGouJian for one that left the
 // container, OnAddGouJian for one that came back.
 void CKvCADDataBase::ApplyReportedOperations(CGouJian3DList& list, COperTypeArray& opers) {
+  // A large group's components are scattered over the heap: ask for the one a few nodes ahead.
+  constexpr int kAhead = 8;
+  POSITION ahead = list.GetHeadPosition();
+  for (int k = 0; k < kAhead && ahead != nullptr; ++k) list.GetNext(ahead);
   int i = 0;
   for (POSITION pos = list.GetHeadPosition(); pos != nullptr; ++i) {
+    if (ahead != nullptr) __builtin_prefetch(list.GetNext(ahead));
     CGouJian3D* gj = list.GetNext(pos);
     if (opers[i] == OPER_DEL)
       OnDelGouJian(gj);

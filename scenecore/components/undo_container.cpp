@@ -11,6 +11,11 @@ namespace {
 const char kTextSequenceExhausted[] = "错误：同类构件累计数目已超过了设计极限，软件不能继续运行!";
 const char kTextBadId[] = "错误：构件标识无效或已被占用，构件未加入。标识：%u";
 
+// Undo and redo of a large group touch components scattered over the heap one after the other; asking for
+// the one a few records ahead hides most of the wait for memory.
+constexpr long kPrefetchAhead = 8;
+inline void PrefetchComponent(const CGouJian3D* pGouJian) { __builtin_prefetch(pGouJian); }
+
 }  // namespace
 
 CObject3DUndoContain::CObject3DUndoContain()
@@ -198,6 +203,7 @@ void CObject3DUndoContain::Undo(CWnd*, CGouJian3DList& list, COperTypeArray& ope
   long pos = m_posUndo;
   const int group = m_listUndo[static_cast<size_t>(pos)].nGroupNo;
   for (; pos >= 0 && m_listUndo[static_cast<size_t>(pos)].nGroupNo == group; --pos) {
+    if (pos >= kPrefetchAhead) PrefetchComponent(m_listUndo[static_cast<size_t>(pos - kPrefetchAhead)].pGouJian);
     UNDO_ITEM_3D& item = m_listUndo[static_cast<size_t>(pos)];
     if (item.bUndone) continue;
     CGouJian3D* gj = item.pGouJian;
@@ -238,6 +244,7 @@ void CObject3DUndoContain::Redo(CWnd*, CGouJian3DList& list, COperTypeArray& ope
   }
   const int group = m_listUndo[static_cast<size_t>(pos)].nGroupNo;
   for (; pos < count && m_listUndo[static_cast<size_t>(pos)].nGroupNo == group; ++pos) {
+    if (pos + kPrefetchAhead < count) PrefetchComponent(m_listUndo[static_cast<size_t>(pos + kPrefetchAhead)].pGouJian);
     UNDO_ITEM_3D& item = m_listUndo[static_cast<size_t>(pos)];
     if (!item.bUndone) continue;
     CGouJian3D* gj = item.pGouJian;
