@@ -1,6 +1,13 @@
-// The list control: a report view of our own (the toolkit's lists cannot colour single cells), holding its
-// rows itself so that texts, states, item data, check boxes, custom drawing and hit testing behave as
-// Win32's list view. The header, the check boxes and the selection are drawn with the toolkit's renderer.
+// The list control: a report view of our own, holding its rows itself so that texts, states, item data,
+// check boxes, custom drawing and hit testing behave as Win32's list view. The header, the check boxes and
+// the selection are drawn with the toolkit's renderer.
+//
+// Why not the toolkit's generic list control in virtual mode: the callers colour single cells through custom
+// drawing (NM_CUSTOMDRAW at CDDS_ITEMPREPAINT | CDDS_SUBITEM for every painted cell). wxWidgets 3.2.2's generic
+// list, which is the list control on GTK, declares OnGetItemColumnAttr but never calls it: while painting a
+// virtual list it asks OnGetItemAttr once per row (checked with a probe that colours column 1 red: it was asked
+// for rows only and painted no red). A row attribute cannot give two cells of a row different colours, and
+// the per-cell notification would have no place to be sent from, so the rows stay drawn here.
 
 #include "platform/ui/list_ctrl.h"
 

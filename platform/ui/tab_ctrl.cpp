@@ -1,4 +1,11 @@
 // The tab control: a window of ours that draws its tabs through its device context.
+//
+// Why not the toolkit's notebook: Win32's tab control is only the row of tabs and a framed display area that
+// the program's own windows (siblings of the control) cover; it owns no pages. GTK's notebook shows a page
+// widget of its own for every tab over the display area, which would hide those sibling windows, and it
+// gives no tab rectangles (wxNotebook on GTK has HitTest but no GetTabRect), which GetItemRect and the
+// callers' hit tests need. Derived controls also paint over the default drawing in WM_PAINT through the
+// device context, which a native notebook does not let them do.
 
 #include "platform/ui/tab_ctrl.h"
 
