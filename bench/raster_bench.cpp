@@ -1,6 +1,6 @@
 // Our device context's rasteriser against the toolkit's own memory DC (wxMemoryDC) drawing the same figures on
 // a 1600x1000 picture: 20,000 one-pixel lines, 2,000 polylines of 12 points, 2,000 filled polygons, 2,000
-// filled ellipses and 2,000 texts. Each iteration makes its context and picture, draws and releases them (what
+// filled ellipses and 2,000 texts (repainted, and drawn for the first time). Each iteration makes its context and picture, draws and releases them (what
 // a repaint of a whole plan does). The pictures are then compared by the number of pixels each side painted:
 // the toolkit smooths edges and our pictures keep Win32's hard edges, so the counts agree only within a
 // margin. Run it with a display (xvfb-run): the toolkit's contexts and the text need one.
@@ -28,9 +28,11 @@ namespace {
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
-enum Figure { kLines, kPolylines, kPolygons, kEllipses, kTexts, kFigureCount };
-const char* const kFigureNames[] = {"lines", "polylines", "filled polygons", "ellipses", "text"};
-constexpr int kCounts[] = {20000, 2000, 2000, 2000, 2000};
+// Text twice: "text" repaints the same 2,000 labels each time (as a view does), "text, first paint" draws
+// labels never drawn before on every picture.
+enum Figure { kLines, kPolylines, kPolygons, kEllipses, kTexts, kTextsFirst, kFigureCount };
+const char* const kFigureNames[] = {"lines", "polylines", "filled polygons", "ellipses", "text", "text, first paint"};
+constexpr int kCounts[] = {20000, 2000, 2000, 2000, 2000, 2000};
 
 struct Scene {
   std::vector<std::vector<POINT>> shapes;  // lines: 2 points; polylines: 12; polygons: 8; ellipses and texts: 2
@@ -71,9 +73,15 @@ Scene MakeScene(Figure figure) {
   return scene;
 }
 
-const char* TextOf(int i) {
-  static const char* const kTexts[] = {"ZK12", "3-1-0", "粉质黏土", "Elev 12.50", "剖面 A-A'"};
-  return kTexts[i % 5];
+// Picture number, so that each picture of "text, first paint" has labels of its own.
+int g_picture = 0;
+
+// Label i of a picture: every label of a picture differs from the others.
+std::string TextOf(Figure figure, int i) {
+  static const char* const kTexts[] = {"ZK", "3-1-", "粉质黏土", "Elev 12.", "剖面 A-"};
+  std::string text = kTexts[i % 5] + std::to_string(i);
+  if (figure == kTextsFirst) text += "/" + std::to_string(g_picture);
+  return text;
 }
 
 // ---- Ours ------------------------------------------------------------------------------------------------
@@ -106,7 +114,7 @@ platform::RgbImage DrawOurs(Figure figure, const Scene& scene) {
       case kEllipses: dc.Ellipse(p[0].x, p[0].y, p[1].x, p[1].y); break;
       default:
         dc.SetTextColor(c);
-        dc.TextOut(p[0].x, p[0].y, TextOf(static_cast<int>(i)));
+        dc.TextOut(p[0].x, p[0].y, TextOf(figure, static_cast<int>(i)).c_str());
         break;
     }
     dc.SelectObject(oldPen);
@@ -146,7 +154,7 @@ wxImage DrawToolkit(Figure figure, const Scene& scene) {
         case kEllipses: dc.DrawEllipse(p[0].x, p[0].y, p[1].x - p[0].x, p[1].y - p[0].y); break;
         default:
           dc.SetTextForeground(colour);
-          dc.DrawText(wxString::FromUTF8(TextOf(static_cast<int>(i))), points[0]);
+          dc.DrawText(wxString(TextOf(figure, static_cast<int>(i)).c_str(), wxCSConv("GB18030")), points[0]);
           break;
       }
     }
@@ -164,6 +172,7 @@ void BM_Ours(benchmark::State& state) {
   const Scene scene = MakeScene(figure);
   platform::RgbImage image;
   for (auto _ : state) {
+    ++g_picture;
     image = DrawOurs(figure, scene);
     benchmark::DoNotOptimize(image.Row(0));
   }
@@ -178,6 +187,7 @@ void BM_Toolkit(benchmark::State& state) {
   const Scene scene = MakeScene(figure);
   wxImage image;
   for (auto _ : state) {
+    ++g_picture;
     image = DrawToolkit(figure, scene);
     benchmark::DoNotOptimize(image.GetData());
   }
@@ -216,7 +226,7 @@ int main(int argc, char** argv) {
                 ours->second / toolkit->second, painted);
     // The same figures cover about the same pixels (the toolkit smooths edges; text is smoothed differently
     // and its fonts differ in weight, so it gets a wider margin).
-    const double margin = f == kTexts ? 4.0 : 2.0;
+    const double margin = f >= kTexts ? 4.0 : 2.0;
     if (painted < 1.0 / margin || painted > margin) {
       std::printf("    painted pixels differ too much: %lld ours, %lld toolkit\n", g_painted[0][f], g_painted[1][f]);
       status = 1;

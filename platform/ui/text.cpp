@@ -12,9 +12,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/ui/gdi_state.h"
 #include "platform/ui/wx_bridge.h"
@@ -29,6 +31,8 @@ constexpr const char* kMonoFamily = "DejaVu Sans Mono";
 constexpr int kDefaultCellHeight = 16;
 /// Size asked of the toolkit for the reference measurement that turns heights into toolkit sizes.
 constexpr int kReferenceSize = 100;
+/// Text extents remembered at most (all are forgotten when the limit is reached).
+constexpr size_t kMaxKeptExtents = 16384;
 
 /// Face names of the Windows fonts the system names, with the installed family drawing each.
 struct FaceMapping {
@@ -181,26 +185,102 @@ FontMetrics MetricsOf(const LOGFONT& lf) {
   return EntryOf(lf).metrics;
 }
 
-CSize TextExtent(const LOGFONT& lf, const char* gbk, int length) {
-  if (wxTheApp == nullptr || gbk == nullptr) return CSize();
-  const FontEntry& entry = EntryOf(lf);
-  if (length <= 0) return CSize(0, entry.metrics.height);
+namespace {
+
+/// The toolkit's extent of a text in a font, remembered: measuring through the toolkit costs about as much as
+/// drawing, and repaints measure the same texts again.
+wxSize MeasuredExtent(const FontEntry& entry, const char* gbk, int length) {
+  static auto* extents = new std::unordered_map<std::string, wxSize>;  // kept for the process, as the fonts
+  const FontEntry* font = &entry;
+  std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+  key.append(gbk, static_cast<size_t>(length));
+  const auto found = extents->find(key);
+  if (found != extents->end()) return found->second;
   wxMemoryDC& dc = MeasuringDC();
   dc.SetFont(entry.font);
   wxCoord w = 0, h = 0;
   dc.GetTextExtent(TextForToolkit(gbk, length), &w, &h);
-  return CSize(w, std::max<int>(h, entry.metrics.height));
+  if (extents->size() >= kMaxKeptExtents) extents->clear();
+  const wxSize extent(w, h);
+  extents->emplace(std::move(key), extent);
+  return extent;
 }
+
+}  // namespace
+
+CSize TextExtent(const LOGFONT& lf, const char* gbk, int length) {
+  if (wxTheApp == nullptr || gbk == nullptr) return CSize();
+  const FontEntry& entry = EntryOf(lf);
+  if (length <= 0) return CSize(0, entry.metrics.height);
+  const wxSize extent = MeasuredExtent(entry, gbk, length);
+  return CSize(extent.x, std::max<int>(extent.y, entry.metrics.height));
+}
+
+namespace {
+
+/// Coverage masks of recently drawn texts. A view repaints the same labels on every paint; the toolkit draws
+/// a text the same way each time, so a mask made once serves every later paint of that text in that font
+/// and direction. Bounded by the bytes of the masks kept; the least recently used go first.
+class TextMaskCache {
+ public:
+  struct Mask {
+    std::vector<uint8_t> coverage;
+    int width = 0, height = 0, originX = 0, originY = 0;
+  };
+
+  static std::string KeyOf(const void* font, const LOGFONT& lf, const char* gbk, int length) {
+    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+    const LONG escapement = lf.lfEscapement;
+    key.append(reinterpret_cast<const char*>(&escapement), sizeof escapement);
+    key.push_back(static_cast<char>(lf.lfItalic != 0));
+    key.append(gbk, static_cast<size_t>(length));
+    return key;
+  }
+  const Mask* Find(const std::string& key) {
+    const auto it = m_index.find(key);
+    if (it == m_index.end()) return nullptr;
+    m_order.splice(m_order.begin(), m_order, it->second);  // now the most recent
+    return &it->second->second;
+  }
+  void Add(const std::string& key, Mask mask) {
+    if (mask.coverage.size() > kMaxBytes / 4) return;  // a huge text is not kept
+    m_bytes += mask.coverage.size();
+    m_order.emplace_front(key, std::move(mask));
+    m_index[key] = m_order.begin();
+    while (m_bytes > kMaxBytes && !m_order.empty()) {
+      m_bytes -= m_order.back().second.coverage.size();
+      m_index.erase(m_order.back().first);
+      m_order.pop_back();
+    }
+  }
+
+ private:
+  static constexpr size_t kMaxBytes = 16u << 20;
+  std::list<std::pair<std::string, Mask>> m_order;  // most recent first
+  std::unordered_map<std::string, std::list<std::pair<std::string, Mask>>::iterator> m_index;
+  size_t m_bytes = 0;
+};
+
+TextMaskCache& MaskCache() {
+  static auto* cache = new TextMaskCache;  // kept for the process, as the fonts it refers to
+  return *cache;
+}
+
+}  // namespace
 
 bool RenderText(const LOGFONT& lf, const char* gbk, int length, std::vector<uint8_t>& mask, int& width, int& height,
                 int& originX, int& originY) {
   if (wxTheApp == nullptr || gbk == nullptr || length <= 0) return false;
   const FontEntry& entry = EntryOf(lf);
+  const std::string key = TextMaskCache::KeyOf(&entry, lf, gbk, length);
+  if (const TextMaskCache::Mask* kept = MaskCache().Find(key)) {
+    mask = kept->coverage;
+    width = kept->width, height = kept->height, originX = kept->originX, originY = kept->originY;
+    return true;
+  }
   const wxString text = TextForToolkit(gbk, length);
-  wxMemoryDC& measure = MeasuringDC();
-  measure.SetFont(entry.font);
-  wxCoord tw = 0, th = 0;
-  measure.GetTextExtent(text, &tw, &th);
+  const wxSize measured = MeasuredExtent(entry, gbk, length);
+  const wxCoord tw = measured.x, th = measured.y;
   if (tw <= 0 || th <= 0) return false;
   // Room for italic overhangs and glyphs that reach past their cell.
   const int margin = 2 + (lf.lfItalic ? static_cast<int>(th) / 3 : 0);
@@ -239,6 +319,7 @@ bool RenderText(const LOGFONT& lf, const char* gbk, int length, std::vector<uint
   const unsigned char* p = image.GetData();
   mask.assign(static_cast<size_t>(width) * height, 0);
   for (size_t i = 0; i < mask.size(); ++i, p += 3) mask[i] = std::max({p[0], p[1], p[2]});
+  MaskCache().Add(key, TextMaskCache::Mask{mask, width, height, originX, originY});
   return true;
 }
 
