@@ -37,7 +37,8 @@ BOOL CGouJian3DMap::Lookup(DWORD id, CGouJian3D*& value) const {
 
 CGouJian3D*& CGouJian3DMap::Entry(DWORD id) {
   Page* found = FindPage(id);
-  if (found == nullptr) {
+  const bool made = found == nullptr;
+  if (made) {
     found = &m_pages[id >> kPageShift];
     m_pLastPage = found;
     m_nLastPage = id >> kPageShift;
@@ -49,7 +50,7 @@ CGouJian3D*& CGouJian3DMap::Entry(DWORD id) {
   if ((word & bit) == 0) {
     word |= bit;
     page.items[offset] = nullptr;
-    ++page.count;
+    if (page.count++ == 0 && !made) --m_nEmptyPages;  // a kept empty page is in use again
     ++m_count;
   }
   return page.items[offset];
@@ -67,8 +68,14 @@ BOOL CGouJian3DMap::RemoveKey(DWORD id) {
   page.items[offset] = nullptr;
   --m_count;
   if (--page.count == 0) {
-    m_pages.erase(id >> kPageShift);
-    m_pLastPage = nullptr;
+    // An emptied page is kept for ids that come back (an undone addition redone); only when empty pages
+    // outnumber the others are they given back, all at once.
+    ++m_nEmptyPages;
+    if (m_nEmptyPages > kKeptEmptyPages && 2 * m_nEmptyPages > static_cast<int>(m_pages.size())) {
+      for (auto it = m_pages.begin(); it != m_pages.end();) it = it->second.count == 0 ? m_pages.erase(it) : std::next(it);
+      m_nEmptyPages = 0;
+      m_pLastPage = nullptr;
+    }
   }
   return TRUE;
 }
@@ -78,6 +85,7 @@ bool CGouJian3DMap::NextPresent(unsigned long long from, DWORD& id) const {
   const DWORD first = static_cast<DWORD>(from >> kPageShift);
   for (auto it = m_pages.lower_bound(first); it != m_pages.end(); ++it) {
     const Page& page = it->second;
+    if (page.count == 0) continue;  // a kept empty page
     DWORD offset = it->first == first ? static_cast<DWORD>(from) & kOffsetMask : 0;
     for (DWORD w = offset / 64; w < kPageSize / 64; ++w) {
       unsigned long long bits = page.present[w];

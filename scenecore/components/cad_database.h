@@ -38,14 +38,17 @@ struct SCENE_SETUPS {
 /// its walk in ascending id order. The ids live in pages of kPageSize consecutive ids (a type's ids are
 /// handed out in sequence, so its components fill pages densely): adding, finding and removing an id is
 /// one page look-up and an index into it, with no allocation per component, and the walk steps from one
-/// present id to the next without searching.
+/// present id to the next without searching. Emptied pages are kept for ids that come back (undo, redo)
+/// until they outnumber the pages in use.
 class SCENECORE_API CGouJian3DMap {
  public:
   CGouJian3DMap() = default;
-  CGouJian3DMap(const CGouJian3DMap& other) : m_pages(other.m_pages), m_count(other.m_count) {}
+  CGouJian3DMap(const CGouJian3DMap& other)
+      : m_pages(other.m_pages), m_count(other.m_count), m_nEmptyPages(other.m_nEmptyPages) {}
   CGouJian3DMap& operator=(const CGouJian3DMap& other) {
     m_pages = other.m_pages;
     m_count = other.m_count;
+    m_nEmptyPages = other.m_nEmptyPages;
     m_pLastPage = nullptr;
     return *this;
   }
@@ -64,6 +67,7 @@ class SCENECORE_API CGouJian3DMap {
   void RemoveAll() {
     m_pages.clear();
     m_count = 0;
+    m_nEmptyPages = 0;
     m_pLastPage = nullptr;
   }
   /// Accepted for compatibility with the framework map: the index needs no table size.
@@ -79,6 +83,8 @@ class SCENECORE_API CGouJian3DMap {
   static constexpr unsigned kPageShift = 12;
   static constexpr DWORD kPageSize = 1u << kPageShift;
   static constexpr DWORD kOffsetMask = kPageSize - 1;
+  /// Emptied pages kept at most beyond the number of pages in use.
+  static constexpr int kKeptEmptyPages = 64;
   struct Page {
     Page() : items(kPageSize, nullptr), present(kPageSize / 64, 0) {}
     std::vector<CGouJian3D*> items;
@@ -94,8 +100,9 @@ class SCENECORE_API CGouJian3DMap {
   /// The page holding `id`, or null; remembers it, since neighbouring ids follow each other.
   Page* FindPage(DWORD id) const;
 
-  std::map<DWORD, Page> m_pages;  ///< by id >> kPageShift; pages without ids are dropped
+  std::map<DWORD, Page> m_pages;  ///< by id >> kPageShift; emptied pages are kept for a while
   int m_count = 0;
+  int m_nEmptyPages = 0;  ///< pages of m_pages without ids
   mutable Page* m_pLastPage = nullptr;  ///< the page found last, or null
   mutable DWORD m_nLastPage = 0;        ///< its number
 };

@@ -352,6 +352,31 @@ TEST(TypeIndex, IdsAcrossPagesWalkInOrderAndCopiesAreIndependent) {
   EXPECT_EQ(found, &probe);
 }
 
+TEST(TypeIndex, EmptiedPagesServeIdsThatComeBack) {
+  CGouJian3DMap map;
+  Probe probe(3, 1);
+  const DWORD type = 3u << 24;
+  // One id on each of 300 pages: removing them all empties every page, beyond what is kept.
+  for (int round = 0; round < 2; ++round) {
+    for (DWORD page = 0; page < 300; ++page) map.SetAt(type | (page << 12 | 7), &probe);
+    EXPECT_EQ(map.GetCount(), 300);
+    for (DWORD page = 0; page < 300; page += 2) EXPECT_TRUE(map.RemoveKey(type | (page << 12 | 7)));
+    int walked = 0;
+    for (POSITION pos = map.GetStartPosition(); pos != nullptr; ++walked) {
+      DWORD id;
+      CGouJian3D* g;
+      map.GetNextAssoc(pos, id, g);
+      EXPECT_EQ((id >> 12) & 1u, 1u);  // only the odd pages still hold ids
+    }
+    EXPECT_EQ(walked, 150);
+    for (DWORD page = 1; page < 300; page += 2) EXPECT_TRUE(map.RemoveKey(type | (page << 12 | 7)));
+    EXPECT_TRUE(map.IsEmpty());
+    EXPECT_EQ(map.GetStartPosition(), nullptr);
+    CGouJian3D* found = nullptr;
+    EXPECT_FALSE(map.Lookup(type | (5u << 12 | 7), found));
+  }
+}
+
 TEST_F(DataBaseTest, ComputedComponentsAreNotComputedAgain) {
   Probe* p = NewProbe(1);
   p->m_bCalculated = 1;
