@@ -2,7 +2,9 @@
 // CADORecordset: the rows of one query (CADOQuery) on an open CADODatabase. Open runs the query and
 // keeps every row in memory, so the record count is exact on every driver and MoveFirst works on
 // forward-only drivers; the current row is then the first. One object serves several queries in turn:
-// each Open closes the previous query.
+// each Open closes the previous query. On a connection with client-side queries each table is read once and
+// later queries on it are answered from memory until the connection runs a statement or closes
+// (storekit/query_cache.h).
 //
 // Field values are read by column name (ASCII case ignored) or by position from 0. A NULL field reads as 0
 // into a number and as "" into a text; as a variant it reads as NULL. A field read as a number converts a
