@@ -1,0 +1,4 @@
+# The OpenGL view: tables that need no display, the view on a real GL context, and the view in a frame
+# with its document, toolbars and menu driven through commands and the mouse (the last two need a display;
+# their suites start the toolkit in their own main).
+stratomill_add_test(scenecore opengl_view_tables SOURCES ${CMAKE_CURRENT_LIST_DIR}/opengl_view_tables_test.cpp)

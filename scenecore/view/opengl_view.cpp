@@ -1,0 +1,452 @@
+// The OpenGL view's core: creation with its pixel format and GL state, destruction, the paint pass with
+// its scene, overlay and triad stages, the transform stack, captures and the diagnostic listings.
+
+#include "scenecore/view/opengl_view.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/encoding.h"
+#include "platform/ui/dc.h"
+#include "scenecore/components/cad_database.h"
+#include "scenecore/view/gl_font.h"
+#include "scenecore/view/gl_text.h"
+#include "scenecore/view/matrix44.h"
+#include "scenecore/view/pixel_format.h"
+#include "scenecore/view/work_planes.h"
+
+IMPLEMENT_DYNCREATE(CKvOpenGLView, CView)
+
+BEGIN_MESSAGE_MAP(CKvOpenGLView, CView)
+  ON_MESSAGE(WM_ENTERSIZEMOVE, OnEnterSizeMove)
+  ON_MESSAGE(WM_EXITSIZEMOVE, OnEnterSizeMove)
+  ON_COMMAND(ID_VIEW_ZOOMALL, OnZoomAll)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOMALL, OnUpdateZoomAll)
+  ON_COMMAND(ID_VIEW_PARALLPROJ, OnParallProj)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_PARALLPROJ, OnUpdateParallProj)
+  ON_COMMAND(ID_VIEW_PERSPECTPROJ, OnPerspectProj)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_PERSPECTPROJ, OnUpdatePerspectProj)
+  ON_COMMAND(ID_VIEW_TOPVIEW, OnTopView)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_TOPVIEW, OnUpdateTopView)
+  ON_COMMAND(ID_VIEW_BOTTOMVIEW, OnBottomView)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_BOTTOMVIEW, OnUpdateBottomView)
+  ON_COMMAND(ID_VIEW_LEFTVIEW, OnLeftView)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_LEFTVIEW, OnUpdateLeftView)
+  ON_COMMAND(ID_VIEW_RIGHTVIEW, OnRightView)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_RIGHTVIEW, OnUpdateRightView)
+  ON_COMMAND(ID_VIEW_FRONTVIEW, OnFrontView)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_FRONTVIEW, OnUpdateFrontView)
+  ON_COMMAND(ID_VIEW_BACKVIEW, OnBackView)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_BACKVIEW, OnUpdateBackView)
+  ON_COMMAND(ID_VIEW_ISOFRONTVIEW, OnIsoFrontView)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ISOFRONTVIEW, OnUpdateIsoFrontView)
+  ON_COMMAND(ID_VIEW_ISOBACKVIEW, OnIsoBackView)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ISOBACKVIEW, OnUpdateIsoBackView)
+  ON_COMMAND(ID_VIEW_ZOOMRECT, OnZoomRect)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOMRECT, OnUpdateZoomAll)
+  ON_COMMAND(ID_VIEW_NONEHAND, OnNoneHand)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_NONEHAND, OnUpdateNoneHand)
+  ON_COMMAND(ID_VIEW_MOVEEYEHAND, OnMoveEyeHand)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_MOVEEYEHAND, OnUpdateMoveEyeHand)
+  ON_COMMAND(ID_VIEW_ROTATEEYEHAND, OnRotateEyeHand)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ROTATEEYEHAND, OnUpdateRotateEyeHand)
+  ON_COMMAND(ID_VIEW_MOVELEFTAUTO, OnMoveLeftAuto)
+  ON_COMMAND(ID_VIEW_MOVERIGHTAUTO, OnMoveRightAuto)
+  ON_COMMAND(ID_VIEW_MOVEUPAUTO, OnMoveUpAuto)
+  ON_COMMAND(ID_VIEW_MOVEDOWNAUTO, OnMoveDownAuto)
+  ON_COMMAND(ID_VIEW_ROTATEXAUTO, OnRotateXAuto)
+  ON_COMMAND(ID_VIEW_ROTATEYAUTO, OnRotateYAuto)
+  ON_COMMAND(ID_VIEW_ROTATEZAUTO, OnRotateZAuto)
+  ON_COMMAND(ID_VIEW_ZOOMPLUSAUTO, OnZoomPlusAuto)
+  ON_COMMAND(ID_VIEW_ZOOMMINUSAUTO, OnZoomMinusAuto)
+END_MESSAGE_MAP()
+
+const float CKvOpenGLView::s_fSnapSteps[6] = {0.001f, 0.01f, 0.1f, 1.0f, 10.0f, 100.0f};
+
+CKvOpenGLView::CKvOpenGLView() : m_pWorkPlanes(new CPlanes) {
+  m_nWorkMessage = ::RegisterWindowMessage("Scenecore.OpenGLView.Work3D");
+}
+
+CKvOpenGLView::~CKvOpenGLView() {
+  delete m_pWorkPlanes;
+  delete m_pSelectedList;
+}
+
+// ---- Creation and destruction ------------------------------------------------------------------------------------
+
+int CKvOpenGLView::SetWindowPixelFormat(HDC hDC) {
+  const PIXELFORMATDESCRIPTOR request = scenecore::ViewPixelFormatRequest();
+  const int chosen = scenecore::ChooseBestPixelFormat(request, scenecore::DescribePixelFormats(hDC));
+  if (chosen == 0) return 0;
+  return ::SetPixelFormat(hDC, chosen, &request) ? 1 : 0;
+}
+
+bool CKvOpenGLView::MakeCurrent() { return m_hRC != nullptr && wglMakeCurrent(m_hDC, m_hRC); }
+
+int CKvOpenGLView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CView::OnCreate(lpCreateStruct) == -1) return -1;
+  m_hDC = ::GetDC(m_hWnd);
+  m_bReleaseDC = 1;
+  if (SetWindowPixelFormat(m_hDC)) {
+    m_hRC = wglCreateContext(m_hDC);
+    if (m_hRC == nullptr) return -1;
+    wglMakeCurrent(m_hDC, m_hRC);
+  }
+  if (m_hRC == nullptr) return 0;  // no acceptable format: the view draws nothing
+
+  const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  SetClearColor();
+  glHint(GL_LINE_SMOOTH_HINT, GL_FASTEST);
+  glEnable(GL_TEXTURE_2D);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_DEPTH_TEST);
+
+  // The outline font's lists are shared by every context of the process; each new view rebuilds them.
+  CFont font;
+  font.CreateFont(18, 2, 0, 0, FW_SEMIBOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  ANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
+  G_cGLFont.FormTxtList(CDC::FromHandle(m_hDC), static_cast<HFONT>(font.Detach()), 0);
+  return 0;
+}
+
+void CKvOpenGLView::OnDestroy() {
+  if (m_hRC != nullptr) {
+    if (wglGetCurrentContext() != nullptr) wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(m_hRC);
+    m_hRC = nullptr;
+  }
+  if (m_bReleaseDC && m_hDC != nullptr) ::ReleaseDC(m_hWnd, m_hDC);
+  m_bReleaseDC = 0;
+  CView::OnDestroy();
+}
+
+void CKvOpenGLView::OnSize(UINT nType, int cx, int cy) {
+  CView::OnSize(nType, cx, cy);
+  if (!MakeCurrent()) return;
+  m_cCamera.ResetView(cx, cy);
+}
+
+BOOL CKvOpenGLView::OnEraseBkgnd(CDC*) { return TRUE; }
+
+LRESULT CKvOpenGLView::OnEnterSizeMove(WPARAM, LPARAM) { return 0; }
+
+void CKvOpenGLView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  MakeCurrent();
+  CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CKvOpenGLView::OnDraw(CDC*) {}
+
+// ---- Drawing -----------------------------------------------------------------------------------------------------
+
+void CKvOpenGLView::DrawScene(UINT mode, int) {
+  if (m_pDataBase == nullptr) return;
+  glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+  m_pDataBase->DrawGL(mode);
+  glPopAttrib();
+}
+
+void CKvOpenGLView::DrawFromCommander() {}
+
+void CKvOpenGLView::DrawDC(CDC*) {}
+
+void CKvOpenGLView::DrawAxis() {
+  CRect client;
+  GetClientRect(&client);
+  const double w = std::max(client.Width(), 1), h = std::max(client.Height(), 1);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  if (h < w)
+    glOrtho(-50.0 * w / h, 50.0 * w / h, -50.0, 50.0, -14.0, 14.0);
+  else
+    glOrtho(-50.0, 50.0, -50.0 * h / w, 50.0 * h / w, -14.0, 14.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_POINT_SMOOTH);
+  if (h < w)
+    glTranslated(7.0 - 50.0 * w / h, -43.0, 0.0);
+  else
+    glTranslated(-43.0, 7.0 - 50.0 * h / w, 0.0);
+  double a1 = 0, a2 = 0, a3 = 0;
+  m_cCamera.GetRotationAboutEye(&a1, &a2, &a3);
+  glRotated(a1, 1.0, 0.0, 0.0);
+  glRotated(-a3, 0.0, 1.0, 0.0);
+  glRotated(a2, 0.0, 0.0, 1.0);
+
+  glColor3f(0.5f, 0.5f, 0.5f);
+  glBegin(GL_LINES);
+  glVertex3d(0, 0, 0);
+  glVertex3d(7, 0, 0);
+  glVertex3d(0, 0, 0);
+  glVertex3d(0, 7, 0);
+  glVertex3d(0, 0, 0);
+  glVertex3d(0, 0, 7);
+  glEnd();
+
+  CFont font;
+  font.CreateFont(24, 0, 0, 0, FW_MEDIUM, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, FF_SWISS, "Times New Roman");
+  // The y line carries the letter "z" and the z line the letter "y".
+  const struct {
+    double x, y, z;
+    const char* text;
+  } labels[3] = {{7, 0, 0, "x"}, {0, 7, 0, "z"}, {0, 0, 7, "y"}};
+  for (const auto& label : labels) {
+    glPushMatrix();
+    glTranslated(label.x, label.y, label.z);
+    DrawTextDCToBMP(0, 0, label.text, static_cast<HFONT>(font.GetSafeHandle()), 0);
+    glPopMatrix();
+  }
+  font.DeleteObject();
+  glPopAttrib();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void CKvOpenGLView::RenderFrame() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  m_cCamera.PositionCamera();
+  DrawScene(GL_RENDER, 0);
+
+  glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_POINT_SMOOTH);
+  glLineWidth(m_fLineWidth);
+  glPointSize(m_fPointSize);
+  DrawFromCommander();
+  glPopAttrib();
+
+  DrawAxis();
+}
+
+void CKvOpenGLView::OnPaint() {
+  CPaintDC dc(this);
+  if (m_nHandAction == HAND_ZOOM_WINDOW_DRAGGING) {
+    CRect client;
+    GetClientRect(&client);
+    CRect source(client);
+    m_cCapture.Paint(m_hDC, nullptr, &client, &source);
+    CDC* pDC = CDC::FromHandle(m_hDC);
+    const int oldMode = pDC->SetROP2(R2_NOT);
+    CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
+    pDC->Rectangle(m_ptDragStart.x, m_ptDragStart.y, m_ptLast.x, m_ptLast.y);
+    if (oldBrush != nullptr) pDC->SelectObject(static_cast<CBrush*>(oldBrush));
+    pDC->SetROP2(oldMode);
+    return;
+  }
+  if (!MakeCurrent()) return;
+  RenderFrame();
+  glFlush();
+  glFinish();
+  ::SwapBuffers(m_hDC);
+  DrawDC(&dc);
+}
+
+// ---- Drawing state -----------------------------------------------------------------------------------------------
+
+void CKvOpenGLView::SetTransformMatrix(CKvMatrix44* pMatrix) {
+  if (m_pTransform != nullptr) glPopMatrix();
+  m_pTransform = pMatrix;
+  if (pMatrix != nullptr) {
+    glPushMatrix();
+    glMultMatrixd(pMatrix->m_dData);
+  }
+}
+
+void CKvOpenGLView::SetCurColor(float r, float g, float b) { glColor3f(r, g, b); }
+void CKvOpenGLView::SetLineWidth(float width) { glLineWidth(width); }
+void CKvOpenGLView::SetPointWidth(float size) { glPointSize(size); }
+
+void CKvOpenGLView::GetUserColorPoints(float& r, float& g, float& b) const {
+  r = m_fPointColor[0], g = m_fPointColor[1], b = m_fPointColor[2];
+}
+
+void CKvOpenGLView::GetUserColorLines(float& r, float& g, float& b) const {
+  r = m_fLineColor[0], g = m_fLineColor[1], b = m_fLineColor[2];
+}
+
+void CKvOpenGLView::SetClearColor() { glClearColor(m_fClearColor[0], m_fClearColor[1], m_fClearColor[2], 1.0f); }
+
+void CKvOpenGLView::FitToScene(const OldType::CKvBox3D& box) {
+  m_cCamera.FitBounds(box.xmin, box.ymin, box.zmin, box.xmax, box.ymax, box.zmax);
+}
+
+void CKvOpenGLView::ZoomRect(const CRect&, const CRect&) {}
+void CKvOpenGLView::DrawObject(CGouJian3D*) {}
+
+// ---- Capture -------------------------------------------------------------------------------------------------------
+
+int CKvOpenGLView::ReadPixels(BYTE** ppBuffer, int& width, int& height, int& rowSize) {
+  if (ppBuffer == nullptr || !MakeCurrent()) return 0;
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const int w = viewport[2], h = viewport[3];
+  if (w <= 0 || h <= 0) return 0;
+  // With swapped buffers the back buffer's content is undefined: the frame is drawn again before reading.
+  RenderFrame();
+  glFinish();
+  const int row = (3 * w + 3) / 4 * 4;
+  delete[] *ppBuffer;
+  *ppBuffer = new BYTE[static_cast<size_t>(row) * static_cast<size_t>(h)]();
+  GLint alignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_BGR_EXT, GL_UNSIGNED_BYTE, *ppBuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+  width = w, height = h, rowSize = row;
+  return 1;
+}
+
+namespace {
+void PutLE(std::vector<BYTE>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<BYTE>(value >> (8 * i)));
+}
+}  // namespace
+
+int CKvOpenGLView::ReadAndWriteToBmp(const char* path) {
+  BYTE* pixels = nullptr;
+  int w = 0, h = 0, row = 0;
+  if (!ReadPixels(&pixels, w, h, row)) {
+    delete[] pixels;
+    return 0;
+  }
+  const uint32_t imageSize = static_cast<uint32_t>(row) * static_cast<uint32_t>(h);
+  std::vector<BYTE> header;
+  PutLE(header, 0x4D42, 2);
+  PutLE(header, imageSize + 54, 4);
+  PutLE(header, 0, 4);
+  PutLE(header, 54, 4);
+  PutLE(header, 40, 4);
+  PutLE(header, static_cast<uint32_t>(w), 4);
+  PutLE(header, static_cast<uint32_t>(h), 4);
+  PutLE(header, 1, 2);
+  PutLE(header, 24, 2);
+  for (int i = 0; i < 6; ++i) PutLE(header, 0, 4);
+  FILE* fp = platform::FopenGbk(path, "wb");
+  int result = 0;
+  if (fp != nullptr) {
+    result = std::fwrite(header.data(), 1, header.size(), fp) == header.size() &&
+                     std::fwrite(pixels, 1, imageSize, fp) == imageSize
+                 ? 1
+                 : 0;
+    if (std::fclose(fp) != 0) result = 0;
+  }
+  delete[] pixels;
+  return result;
+}
+
+// ---- Diagnostics ---------------------------------------------------------------------------------------------------
+
+int CKvOpenGLView::WritePfdToTxt(const char* path, const PIXELFORMATDESCRIPTOR& pfd, int format) {
+  FILE* fp = platform::FopenGbk(path, "w");
+  if (fp == nullptr) return 0;
+  std::fprintf(fp, "%s\n", std::string(50, '-').c_str());
+  std::fprintf(fp, "pixelformat     = %d \n", format);
+  std::fprintf(fp, "PIXELFORMATDESCRIPTOR \n");
+  std::fprintf(fp, "nSize           = %d \n", pfd.nSize);
+  std::fprintf(fp, "nVersion        = %d \n", pfd.nVersion);
+  std::fprintf(fp, "dwFlags         = %d \n", static_cast<int>(pfd.dwFlags));
+  const struct {
+    DWORD flag;
+    const char* name;
+  } flags[] = {{PFD_DRAW_TO_WINDOW, "PFD_DRAW_TO_WINDOW"},
+               {PFD_DRAW_TO_BITMAP, "PFD_DRAW_TO_BITMAP"},
+               {PFD_SUPPORT_GDI, "PFD_SUPPORT_GDI"},
+               {PFD_SUPPORT_OPENGL, "PFD_SUPPORT_OPENGL"},
+               {PFD_GENERIC_ACCELERATED, "PFD_GENERIC_ACCELERATED"},
+               {PFD_GENERIC_FORMAT, "PFD_GENERIC_FORMAT"},
+               {PFD_NEED_PALETTE, "PFD_NEED_PALETTE"},
+               {PFD_NEED_SYSTEM_PALETTE, "PFD_NEED_SYSTEM_PALETTE"},
+               {PFD_DOUBLEBUFFER, "PFD_DOUBLEBUFFER"},
+               {PFD_STEREO, "PFD_STEREO"},
+               {PFD_SWAP_LAYER_BUFFERS, "PFD_SWAP_LAYER_BUFFERS"},
+               {PFD_DEPTH_DONTCARE, "PFD_DEPTH_DONTCARE"},
+               {PFD_DOUBLEBUFFER_DONTCARE, "PFD_DOUBLEBUFFER_DONTCARE"},
+               {PFD_STEREO_DONTCARE, "PFD_STEREO_DONTCARE"},
+               {PFD_SWAP_COPY, "PFD_SWAP_COPY"},
+               {PFD_SWAP_EXCHANGE, "PFD_SWAP_EXCHANGE"}};
+  for (const auto& f : flags) std::fprintf(fp, "    %c %s\n", (pfd.dwFlags & f.flag) ? '+' : '-', f.name);
+  std::fprintf(fp, pfd.iPixelType == PFD_TYPE_RGBA ? "iPixelType      = PFD_TYPE_RGBA \n"
+                                                   : "iPixelType      = PFD_TYPE_COLORINDEX \n");
+  const struct {
+    const char* name;
+    BYTE value;
+  } bytes[] = {{"cColorBits", pfd.cColorBits},           {"cRedBits", pfd.cRedBits},
+               {"cRedShift", pfd.cRedShift},             {"cGreenBits", pfd.cGreenBits},
+               {"cGreenShift", pfd.cGreenShift},         {"cBlueBits", pfd.cBlueBits},
+               {"cBlueShift", pfd.cBlueShift},           {"cAlphaBits", pfd.cAlphaBits},
+               {"cAlphaShift", pfd.cAlphaShift},         {"cAccumBits", pfd.cAccumBits},
+               {"cAccumRedBits", pfd.cAccumRedBits},     {"cAccumGreenBits", pfd.cAccumGreenBits},
+               {"cAccumBlueBits", pfd.cAccumBlueBits},   {"cAccumAlphaBits", pfd.cAccumAlphaBits},
+               {"cDepthBits", pfd.cDepthBits},           {"cStencilBits", pfd.cStencilBits},
+               {"cAuxBuffers", pfd.cAuxBuffers}};
+  for (const auto& b : bytes) std::fprintf(fp, "%-16s= %d \n", b.name, b.value);
+  if (pfd.iLayerType == PFD_MAIN_PLANE)
+    std::fprintf(fp, "iLayerType      = PFD_MAIN_PLANE \n");
+  else if (pfd.iLayerType == PFD_OVERLAY_PLANE)
+    std::fprintf(fp, "iLayerType      = PFD_OVERLAY_PLANE \n");
+  else if (pfd.iLayerType == PFD_UNDERLAY_PLANE)
+    std::fprintf(fp, "iLayerType      = PFD_UNDERLAY_PLANE \n");
+  std::fprintf(fp, "bReserved       = %d \n", pfd.bReserved);
+  std::fprintf(fp, "dwLayerMask     = %d \n", static_cast<int>(pfd.dwLayerMask));
+  std::fprintf(fp, "dwVisibleMask   = %d \n", static_cast<int>(pfd.dwVisibleMask));
+  std::fprintf(fp, "dwDamageMask    = %d \n", static_cast<int>(pfd.dwDamageMask));
+  return std::fclose(fp) == 0 ? 1 : 0;
+}
+
+BOOL CKvOpenGLView::IsExtEnable(const char* name) {
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (name == nullptr || *name == '\0' || std::strchr(name, ' ') != nullptr || extensions == nullptr) return FALSE;
+  const size_t length = std::strlen(name);
+  for (const char* p = extensions; (p = std::strstr(p, name)) != nullptr; p += length) {
+    const bool starts = p == extensions || p[-1] == ' ';
+    const bool ends = p[length] == ' ' || p[length] == '\0';
+    if (starts && ends) return TRUE;
+  }
+  return FALSE;
+}
+
+int CKvOpenGLView::WriteExtInfoToFile(const char* path) {
+  FILE* fp = platform::FopenGbk(path, "w");
+  if (fp == nullptr) return 0;
+  auto text = [](GLenum e) {
+    const char* s = reinterpret_cast<const char*>(glGetString(e));
+    return s != nullptr ? s : "";
+  };
+  std::fprintf(fp, "%s\n%s\n%s\n\n", text(GL_VENDOR), text(GL_RENDERER), text(GL_VERSION));
+  const std::string extensions = text(GL_EXTENSIONS);
+  int number = 0;
+  size_t start = 0;
+  while (start < extensions.size()) {
+    size_t end = extensions.find(' ', start);
+    if (end == std::string::npos) end = extensions.size();
+    if (end > start) std::fprintf(fp, "%d\t%s\n", ++number, extensions.substr(start, end - start).c_str());
+    start = end + 1;
+  }
+  return std::fclose(fp) == 0 ? 1 : 0;
+}

@@ -1,0 +1,241 @@
+// The library's resources: the two view toolbars with their 18 x 18 button pictures (drawn here at start-up
+// into XPM pictures), the view menu and the prompt and tooltip strings of the view commands.
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/ui/resources.h"
+#include "scenecore/view/cad_frame_base.h"
+#include "scenecore/view/opengl_view.h"
+
+namespace {
+
+constexpr int kButton = 18;
+
+/// One button picture: characters of the XPM palette, ' ' transparent.
+class Glyph {
+ public:
+  Glyph() : m_rows(kButton, std::string(kButton, ' ')) {}
+  void Dot(int x, int y, char c) {
+    if (x >= 0 && y >= 0 && x < kButton && y < kButton) m_rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
+  }
+  void Line(int x0, int y0, int x1, int y1, char c) {
+    const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= n; ++i) {
+      const double t = n == 0 ? 0.0 : static_cast<double>(i) / n;
+      Dot(static_cast<int>(std::lround(x0 + (x1 - x0) * t)), static_cast<int>(std::lround(y0 + (y1 - y0) * t)), c);
+    }
+  }
+  void Box(int x0, int y0, int x1, int y1, char c) {
+    Line(x0, y0, x1, y0, c);
+    Line(x1, y0, x1, y1, c);
+    Line(x1, y1, x0, y1, c);
+    Line(x0, y1, x0, y0, c);
+  }
+  void Fill(int x0, int y0, int x1, int y1, char c) {
+    for (int y = y0; y <= y1; ++y) Line(x0, y, x1, y, c);
+  }
+  void Ellipse(double cx, double cy, double rx, double ry, char c, double from = 0.0, double to = 360.0) {
+    for (double a = from; a <= to; a += 3.0) {
+      const double r = a * 3.14159265358979 / 180.0;
+      Dot(static_cast<int>(std::lround(cx + rx * std::cos(r))), static_cast<int>(std::lround(cy - ry * std::sin(r))), c);
+    }
+  }
+  void Arrow(int x0, int y0, int x1, int y1, char c) {
+    Line(x0, y0, x1, y1, c);
+    const double len = std::hypot(x1 - x0, y1 - y0);
+    const double ux = (x1 - x0) / len, uy = (y1 - y0) / len;
+    for (int side : {-1, 1}) {
+      const double hx = x1 - 4 * ux + side * 3 * uy, hy = y1 - 4 * uy - side * 3 * ux;
+      Line(x1, y1, static_cast<int>(std::lround(hx)), static_cast<int>(std::lround(hy)), c);
+    }
+  }
+  const std::string& Row(int y) const { return m_rows[static_cast<size_t>(y)]; }
+
+ private:
+  std::vector<std::string> m_rows;
+};
+
+/// A cube seen from the front with one face marked, for the standard views.
+Glyph CubeView(int face) {
+  Glyph g;
+  g.Box(3, 5, 12, 14, 'k');
+  g.Line(3, 5, 6, 2, 'k');
+  g.Line(12, 5, 15, 2, 'k');
+  g.Line(12, 14, 15, 11, 'k');
+  g.Line(6, 2, 15, 2, 'k');
+  g.Line(15, 2, 15, 11, 'k');
+  switch (face) {
+    case CAMERA_FRONT: g.Fill(4, 6, 11, 13, 'b'); break;
+    case CAMERA_BACK: g.Fill(7, 3, 14, 4, 'r'), g.Line(13, 5, 14, 10, 'r'); break;
+    case CAMERA_TOP: g.Fill(6, 3, 14, 4, 'b'), g.Line(4, 4, 5, 3, 'b'); break;
+    case CAMERA_BOTTOM: g.Line(4, 14, 11, 14, 'r'), g.Line(4, 15, 12, 15, 'r'); break;
+    case CAMERA_LEFT: g.Line(3, 6, 3, 13, 'r'), g.Line(2, 6, 2, 13, 'r'); break;
+    case CAMERA_RIGHT: g.Line(13, 5, 13, 12, 'b'), g.Line(14, 4, 14, 11, 'b'); break;
+    case CAMERA_ISO_FRONT: g.Line(1, 16, 9, 9, 'g'), g.Dot(9, 9, 'r'); break;
+    case CAMERA_ISO_BACK: g.Line(17, 1, 10, 8, 'g'), g.Dot(10, 8, 'r'); break;
+    default: break;
+  }
+  return g;
+}
+
+Glyph ButtonGlyph(UINT id) {
+  Glyph g;
+  switch (id) {
+    case ID_VIEW_PERSPECTPROJ:
+      g.Line(2, 3, 15, 6, 'k'), g.Line(2, 14, 15, 11, 'k'), g.Line(2, 3, 2, 14, 'k'), g.Line(15, 6, 15, 11, 'k');
+      break;
+    case ID_VIEW_PARALLPROJ:
+      g.Box(2, 5, 10, 13, 'k'), g.Box(7, 2, 15, 10, 'b');
+      break;
+    case ID_VIEW_TOPVIEW: return CubeView(CAMERA_TOP);
+    case ID_VIEW_BOTTOMVIEW: return CubeView(CAMERA_BOTTOM);
+    case ID_VIEW_LEFTVIEW: return CubeView(CAMERA_LEFT);
+    case ID_VIEW_RIGHTVIEW: return CubeView(CAMERA_RIGHT);
+    case ID_VIEW_FRONTVIEW: return CubeView(CAMERA_FRONT);
+    case ID_VIEW_BACKVIEW: return CubeView(CAMERA_BACK);
+    case ID_VIEW_ISOFRONTVIEW: return CubeView(CAMERA_ISO_FRONT);
+    case ID_VIEW_ISOBACKVIEW: return CubeView(CAMERA_ISO_BACK);
+    case ID_VIEW_ZOOMALL:
+      g.Fill(6, 6, 11, 11, 'b');
+      for (int sx : {0, 1})
+        for (int sy : {0, 1}) {
+          const int x = sx ? 16 : 1, y = sy ? 16 : 1, dx = sx ? -4 : 4, dy = sy ? -4 : 4;
+          g.Line(x, y, x + dx, y, 'k'), g.Line(x, y, x, y + dy, 'k');
+        }
+      break;
+    case ID_VIEW_ZOOMRECT:
+      for (int i = 2; i <= 15; i += 2) g.Dot(i, 3, 'k'), g.Dot(i, 14, 'k'), g.Dot(2, i, 'k'), g.Dot(15, i, 'k');
+      g.Fill(6, 7, 11, 10, 'b');
+      break;
+    case ID_VIEW_ZOOMPLUSAUTO:
+      g.Ellipse(7, 7, 5, 5, 'k'), g.Line(11, 11, 16, 16, 'k'), g.Line(5, 7, 9, 7, 'r'), g.Line(7, 5, 7, 9, 'r');
+      break;
+    case ID_VIEW_ZOOMMINUSAUTO:
+      g.Ellipse(7, 7, 5, 5, 'k'), g.Line(11, 11, 16, 16, 'k'), g.Line(5, 7, 9, 7, 'r');
+      break;
+    case ID_VIEW_NONEHAND:
+      g.Line(4, 2, 4, 14, 'k'), g.Line(4, 2, 13, 11, 'k'), g.Line(13, 11, 8, 11, 'k'), g.Line(8, 11, 11, 16, 'k');
+      g.Line(4, 14, 7, 12, 'k');
+      break;
+    case ID_VIEW_MOVEEYEHAND:
+      g.Arrow(8, 8, 8, 1, 'k'), g.Arrow(8, 8, 8, 16, 'k'), g.Arrow(8, 8, 1, 8, 'k'), g.Arrow(8, 8, 16, 8, 'k');
+      break;
+    case ID_VIEW_ROTATEEYEHAND:
+      g.Ellipse(8.5, 8.5, 6, 6, 'k', 30, 330), g.Arrow(13, 12, 14, 6, 'r');
+      break;
+    case ID_VIEW_ROTATEXAUTO: g.Ellipse(8.5, 8.5, 3, 7, 'k'), g.Line(1, 8, 16, 8, 'r'); break;
+    case ID_VIEW_ROTATEYAUTO: g.Ellipse(8.5, 8.5, 7, 3, 'k'), g.Line(8, 1, 8, 16, 'g'); break;
+    case ID_VIEW_ROTATEZAUTO: g.Ellipse(8.5, 8.5, 7, 7, 'k'), g.Fill(7, 7, 10, 10, 'b'); break;
+    case ID_VIEW_MOVELEFTAUTO: g.Arrow(15, 8, 2, 8, 'k'); break;
+    case ID_VIEW_MOVERIGHTAUTO: g.Arrow(2, 8, 15, 8, 'k'); break;
+    case ID_VIEW_MOVEUPAUTO: g.Arrow(8, 15, 8, 2, 'k'); break;
+    case ID_VIEW_MOVEDOWNAUTO: g.Arrow(8, 2, 8, 15, 'k'); break;
+    default: g.Box(2, 2, 15, 15, 'y'); break;
+  }
+  return g;
+}
+
+/// A toolbar picture: the buttons' glyphs side by side as one XPM (separators take no picture). The
+/// texts live as long as the process, as the toolbar resource keeps pointing at them.
+const char* const* ToolBarXpm(const std::vector<UINT>& ids) {
+  std::vector<Glyph> glyphs;
+  for (UINT id : ids)
+    if (id != ID_SEPARATOR) glyphs.push_back(ButtonGlyph(id));
+  auto* lines = new std::vector<std::string>;
+  lines->push_back(std::to_string(kButton * glyphs.size()) + " " + std::to_string(kButton) + " 6 1");
+  lines->push_back("  c None");
+  lines->push_back("k c #202020");
+  lines->push_back("b c #1E5AC8");
+  lines->push_back("r c #C82828");
+  lines->push_back("g c #28A03C");
+  lines->push_back("y c #808080");
+  for (int y = 0; y < kButton; ++y) {
+    std::string row;
+    for (const Glyph& glyph : glyphs) row += glyph.Row(y);
+    lines->push_back(row);
+  }
+  auto* pointers = new std::vector<const char*>;
+  for (const std::string& line : *lines) pointers->push_back(line.c_str());
+  return pointers->data();
+}
+
+const std::vector<UINT>& ViewBarButtons() {
+  static const std::vector<UINT> ids = {ID_VIEW_PERSPECTPROJ, ID_VIEW_PARALLPROJ, ID_SEPARATOR,
+                                        ID_VIEW_TOPVIEW,      ID_VIEW_BOTTOMVIEW, ID_VIEW_LEFTVIEW,
+                                        ID_VIEW_RIGHTVIEW,    ID_VIEW_FRONTVIEW,  ID_VIEW_BACKVIEW,
+                                        ID_VIEW_ISOFRONTVIEW, ID_VIEW_ISOBACKVIEW};
+  return ids;
+}
+
+const std::vector<UINT>& NavBarButtons() {
+  static const std::vector<UINT> ids = {
+      ID_VIEW_ZOOMALL,       ID_VIEW_ZOOMRECT,     ID_VIEW_ZOOMPLUSAUTO,  ID_VIEW_ZOOMMINUSAUTO, ID_SEPARATOR,
+      ID_VIEW_NONEHAND,      ID_VIEW_MOVEEYEHAND,  ID_VIEW_ROTATEEYEHAND, ID_VIEW_ROTATEZAUTO,  ID_VIEW_ROTATEXAUTO,
+      ID_VIEW_ROTATEYAUTO,   ID_VIEW_MOVELEFTAUTO, ID_VIEW_MOVERIGHTAUTO, ID_VIEW_MOVEUPAUTO,   ID_VIEW_MOVEDOWNAUTO};
+  return ids;
+}
+
+struct Registration {
+  Registration() { RegisterScenecoreResources(); }
+};
+const Registration g_registration;
+
+}  // namespace
+
+void RegisterScenecoreResources() {
+  using namespace platform::ui;
+  static const char* const* viewBarXpm = ToolBarXpm(ViewBarButtons());
+  static const char* const* navBarXpm = ToolBarXpm(NavBarButtons());
+  RegisterToolBar(IDR_KV_VIEWBAR, ToolBarTemplate{kButton, kButton, ViewBarButtons(), viewBarXpm});
+  RegisterToolBar(IDR_KV_NAVBAR, ToolBarTemplate{kButton, kButton, NavBarButtons(), navBarXpm});
+  RegisterMenu(IDR_KV_VIEWMENU, {MenuPopup("视图(&V)"),
+                                 MenuItem(ID_VIEW_NONEHAND, "取消"),
+                                 MenuItem(ID_VIEW_MOVEEYEHAND, "移动"),
+                                 MenuItem(ID_VIEW_ROTATEEYEHAND, "旋转"),
+                                 MenuSeparator(),
+                                 MenuItem(ID_VIEW_ZOOMALL, "满屏显示"),
+                                 MenuItem(ID_VIEW_ZOOMRECT, "开窗放大"),
+                                 MenuSeparator(),
+                                 MenuPopup("投影方式"),
+                                 MenuItem(ID_VIEW_PERSPECTPROJ, "透视投影"),
+                                 MenuItem(ID_VIEW_PARALLPROJ, "正交投影"),
+                                 MenuEnd(),
+                                 MenuPopup("三维视图"),
+                                 MenuItem(ID_VIEW_FRONTVIEW, "前视"),
+                                 MenuItem(ID_VIEW_BACKVIEW, "后视"),
+                                 MenuItem(ID_VIEW_TOPVIEW, "顶视"),
+                                 MenuItem(ID_VIEW_BOTTOMVIEW, "底视"),
+                                 MenuItem(ID_VIEW_LEFTVIEW, "左视"),
+                                 MenuItem(ID_VIEW_RIGHTVIEW, "右视"),
+                                 MenuItem(ID_VIEW_ISOFRONTVIEW, "前等轴测"),
+                                 MenuItem(ID_VIEW_ISOBACKVIEW, "后等轴测"),
+                                 MenuEnd(),
+                                 MenuEnd()});
+  RegisterStrings({{ID_VIEW_ZOOMALL, "满屏显示\n满屏显示"},
+                   {ID_VIEW_PARALLPROJ, "正交投影\n正交投影"},
+                   {ID_VIEW_PERSPECTPROJ, "透视投影\n透视投影"},
+                   {ID_VIEW_TOPVIEW, "顶视\n顶视"},
+                   {ID_VIEW_BOTTOMVIEW, "底视\n底视"},
+                   {ID_VIEW_LEFTVIEW, "左视\n左视"},
+                   {ID_VIEW_RIGHTVIEW, "右视\n右视"},
+                   {ID_VIEW_FRONTVIEW, "前视\n前视"},
+                   {ID_VIEW_BACKVIEW, "后视\n后视"},
+                   {ID_VIEW_ISOFRONTVIEW, "前等轴测\n前等轴测"},
+                   {ID_VIEW_ISOBACKVIEW, "后等轴测\n后等轴测"},
+                   {ID_VIEW_ZOOMRECT, "开窗放大\n开窗放大"},
+                   {ID_VIEW_NONEHAND, "取消\n取消"},
+                   {ID_VIEW_MOVEEYEHAND, "移动\n移动"},
+                   {ID_VIEW_ROTATEEYEHAND, "旋转\n旋转"},
+                   {ID_VIEW_MOVELEFTAUTO, "左移\n左移"},
+                   {ID_VIEW_MOVERIGHTAUTO, "右移\n右移"},
+                   {ID_VIEW_MOVEUPAUTO, "上移\n上移"},
+                   {ID_VIEW_MOVEDOWNAUTO, "下移\n下移"},
+                   {ID_VIEW_ROTATEXAUTO, "绕X轴转动\n绕X轴转动"},
+                   {ID_VIEW_ROTATEYAUTO, "绕Y轴转动\n绕Y轴转动"},
+                   {ID_VIEW_ROTATEZAUTO, "绕Z轴转动\n绕Z轴转动"},
+                   {ID_VIEW_ZOOMPLUSAUTO, "放大\n放大"},
+                   {ID_VIEW_ZOOMMINUSAUTO, "缩小\n缩小"}});
+}
