@@ -2,3 +2,7 @@
 # with its document, toolbars and menu driven through commands and the mouse (the last two need a display;
 # their suites start the toolkit in their own main).
 stratomill_add_test(scenecore opengl_view_tables SOURCES ${CMAKE_CURRENT_LIST_DIR}/opengl_view_tables_test.cpp)
+stratomill_add_test(scenecore opengl_view
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/opengl_view_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gl_test_main.cpp
+  LINKS platform_ui platform_ui_wx OpenGL::GLU
+  NOMAIN)
