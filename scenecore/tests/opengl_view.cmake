@@ -6,3 +6,7 @@ stratomill_add_test(scenecore opengl_view
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/opengl_view_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gl_test_main.cpp
   LINKS platform_ui platform_ui_wx OpenGL::GLU
   NOMAIN)
+stratomill_add_test(scenecore opengl_view_gui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/opengl_view_gui_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gl_test_main.cpp
+  LINKS platform_ui platform_ui_wx OpenGL::GLU
+  NOMAIN)

@@ -16,7 +16,7 @@ class CKvCursorer;
 /// Snap types of a frame: 0 none, 1 to 5 object-snap kinds.
 typedef int SNAP_TYPE;
 
-/// Resources of the frame (registered by RegisterScenecoreResources).
+/// Resources of the frame (the library registers them when it is loaded).
 enum : UINT {
   IDR_KV_VIEWBAR = 1003,  ///< toolbar: projections and standard views
   IDR_KV_NAVBAR = 1005,   ///< toolbar: zoom, hand actions, turns and moves
@@ -61,7 +61,3 @@ class SCENECORE_API CKvCADFrameBase : public CFrameWnd {
   /// \return -1 when the frame itself cannot be created
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
 };
-
-/// Registers the library's resources: toolbars 1003 and 1005, menu 1007 and the view commands' strings.
-/// The library does it when it is loaded; calling it again changes nothing.
-SCENECORE_API void RegisterScenecoreResources();

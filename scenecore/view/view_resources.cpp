@@ -178,13 +178,7 @@ const std::vector<UINT>& NavBarButtons() {
   return ids;
 }
 
-struct Registration {
-  Registration() { RegisterScenecoreResources(); }
-};
-const Registration g_registration;
-
-}  // namespace
-
+/// Registers toolbars 1003 and 1005, menu 1007 and the view commands' strings.
 void RegisterScenecoreResources() {
   using namespace platform::ui;
   static const char* const* viewBarXpm = ToolBarXpm(ViewBarButtons());
@@ -239,3 +233,11 @@ void RegisterScenecoreResources() {
                    {ID_VIEW_ZOOMPLUSAUTO, "放大\n放大"},
                    {ID_VIEW_ZOOMMINUSAUTO, "缩小\n缩小"}});
 }
+
+/// The library registers its resources when it is loaded.
+struct Registration {
+  Registration() { RegisterScenecoreResources(); }
+};
+const Registration g_registration;
+
+}  // namespace
