@@ -42,7 +42,7 @@ class ViewGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ui::RegisterString(IDR_TESTFRAME, "三维\n场景\n");
-    platform::ui::RegisterCursor(IDC_VIEW_PAN, kPanCursor, 1, 1);
+    platform::ui::RegisterCursor(IDC_KVVIEW_PAN, kPanCursor, 1, 1);
     app = new CWinApp("三维");
     app->AddDocTemplate(new CSingleDocTemplate(IDR_TESTFRAME, RUNTIME_CLASS(CSceneDoc),
                                                RUNTIME_CLASS(CKvCADFrameBase), RUNTIME_CLASS(CTestView)));
@@ -96,8 +96,8 @@ class ViewGuiTest : public ::testing::Test {
     return client.CenterPoint();
   }
   bool AnyStandardViewChecked() {
-    for (UINT id : {ID_VIEW_TOPVIEW, ID_VIEW_BOTTOMVIEW, ID_VIEW_LEFTVIEW, ID_VIEW_RIGHTVIEW, ID_VIEW_FRONTVIEW,
-                    ID_VIEW_BACKVIEW, ID_VIEW_ISOFRONTVIEW, ID_VIEW_ISOBACKVIEW})
+    for (UINT id : {ID_KVVIEW_TOPVIEW, ID_KVVIEW_BOTTOMVIEW, ID_KVVIEW_LEFTVIEW, ID_KVVIEW_RIGHTVIEW, ID_KVVIEW_FRONTVIEW,
+                    ID_KVVIEW_BACKVIEW, ID_KVVIEW_ISOFRONTVIEW, ID_KVVIEW_ISOBACKVIEW})
       if (Update(id).checked == 1) return true;
     return false;
   }
@@ -113,9 +113,9 @@ TEST_F(ViewGuiTest, ToolbarsOnOneRowAndTheViewMenuRouteToTheView) {
   ASSERT_NE(frame->m_wndNavBar.m_hWnd, nullptr);
   ASSERT_EQ(frame->m_wndViewBar.GetCount(), 11);
   ASSERT_EQ(frame->m_wndNavBar.GetCount(), 15);
-  EXPECT_EQ(frame->m_wndViewBar.GetItemID(0), ID_VIEW_PERSPECTPROJ);
+  EXPECT_EQ(frame->m_wndViewBar.GetItemID(0), ID_KVVIEW_PERSPECTPROJ);
   EXPECT_EQ(frame->m_wndViewBar.GetItemID(2), static_cast<UINT>(ID_SEPARATOR));
-  EXPECT_EQ(frame->m_wndNavBar.GetItemID(14), ID_VIEW_MOVEDOWNAUTO);
+  EXPECT_EQ(frame->m_wndNavBar.GetItemID(14), ID_KVVIEW_MOVEDOWNAUTO);
   UINT side1 = 0, side2 = 0;
   int row1 = -1, row2 = -1, pos1 = -1, pos2 = -1;
   ASSERT_TRUE(frame->GetBarDockPosition(&frame->m_wndViewBar, &side1, &row1, &pos1));
@@ -134,35 +134,35 @@ TEST_F(ViewGuiTest, ToolbarsOnOneRowAndTheViewMenuRouteToTheView) {
   CMenu* popup = frame->m_menuView.GetSubMenu(0);
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->GetMenuItemCount(), 9);
-  EXPECT_EQ(popup->GetMenuItemID(0), ID_VIEW_NONEHAND);
-  EXPECT_EQ(popup->GetMenuItemID(4), ID_VIEW_ZOOMALL);
+  EXPECT_EQ(popup->GetMenuItemID(0), ID_KVVIEW_NONEHAND);
+  EXPECT_EQ(popup->GetMenuItemID(4), ID_KVVIEW_ZOOMALL);
   CMenu* views = popup->GetSubMenu(8);
   ASSERT_NE(views, nullptr);
   EXPECT_EQ(views->GetMenuItemCount(), 8);
-  views->GetMenuString(ID_VIEW_ISOBACKVIEW, text, MF_BYCOMMAND);
+  views->GetMenuString(ID_KVVIEW_ISOBACKVIEW, text, MF_BYCOMMAND);
   EXPECT_EQ(text, CString("后等轴测"));
-  EXPECT_EQ(platform::ui::LoadResourceString(ID_VIEW_ROTATEXAUTO), CString("绕X轴转动\n绕X轴转动"));
+  EXPECT_EQ(platform::ui::LoadResourceString(ID_KVVIEW_ROTATEXAUTO), CString("绕X轴转动\n绕X轴转动"));
 
   // Commands of either bar reach the view; the update handlers check the hand action's button.
-  Command(ID_VIEW_MOVEEYEHAND);
+  Command(ID_KVVIEW_MOVEEYEHAND);
   EXPECT_EQ(view->GetHandAction(), HAND_PAN);
-  EXPECT_EQ(Update(ID_VIEW_MOVEEYEHAND).checked, 1);
-  EXPECT_EQ(Update(ID_VIEW_NONEHAND).checked, 0);
+  EXPECT_EQ(Update(ID_KVVIEW_MOVEEYEHAND).checked, 1);
+  EXPECT_EQ(Update(ID_KVVIEW_NONEHAND).checked, 0);
   frame->OnIdleUpdateCmdUI();
-  const int index = frame->m_wndNavBar.CommandToIndex(ID_VIEW_MOVEEYEHAND);
+  const int index = frame->m_wndNavBar.CommandToIndex(ID_KVVIEW_MOVEEYEHAND);
   EXPECT_TRUE(frame->m_wndNavBar.GetButtonStyle(index) & TBBS_CHECKED);
-  Command(ID_VIEW_ROTATEEYEHAND);
+  Command(ID_KVVIEW_ROTATEEYEHAND);
   EXPECT_EQ(view->GetHandAction(), HAND_ORBIT);
-  Command(ID_VIEW_NONEHAND);
+  Command(ID_KVVIEW_NONEHAND);
   EXPECT_EQ(view->GetHandAction(), HAND_NONE);
 }
 
 TEST_F(ViewGuiTest, StandardViewAnimatesOverTimerTicksAndAnOrbitClearsItsCheck) {
   EXPECT_FALSE(AnyStandardViewChecked());
-  Command(ID_VIEW_TOPVIEW);
+  Command(ID_KVVIEW_TOPVIEW);
   EXPECT_TRUE(view->GetCamera()->IsAnimating());
-  EXPECT_EQ(Update(ID_VIEW_TOPVIEW).checked, 1);
-  EXPECT_EQ(Update(ID_VIEW_FRONTVIEW).checked, 0);
+  EXPECT_EQ(Update(ID_KVVIEW_TOPVIEW).checked, 1);
+  EXPECT_EQ(Update(ID_KVVIEW_FRONTVIEW).checked, 0);
   const int renders = view->m_renders;
   ASSERT_TRUE(platform::ui::PumpUntil([&] { return !view->GetCamera()->IsAnimating(); }, 5000));
   EXPECT_GE(view->m_renders - renders, 3);  // the view was painted along the way
@@ -174,9 +174,9 @@ TEST_F(ViewGuiTest, StandardViewAnimatesOverTimerTicksAndAnOrbitClearsItsCheck) 
   EXPECT_EQ(view->GetViewPortViewType(), CAMERA_TOP);
 
   // An isometric view is no viewport type; its check mark follows it.
-  Command(ID_VIEW_ISOFRONTVIEW);
+  Command(ID_KVVIEW_ISOFRONTVIEW);
   ASSERT_TRUE(platform::ui::PumpUntil([&] { return !view->GetCamera()->IsAnimating(); }, 5000));
-  EXPECT_EQ(Update(ID_VIEW_ISOFRONTVIEW).checked, 1);
+  EXPECT_EQ(Update(ID_KVVIEW_ISOFRONTVIEW).checked, 1);
   EXPECT_EQ(view->GetViewPortViewType(), 0);
 
   // A right-button drag orbits in every hand action and clears the position.
@@ -186,16 +186,16 @@ TEST_F(ViewGuiTest, StandardViewAnimatesOverTimerTicksAndAnOrbitClearsItsCheck) 
 }
 
 TEST_F(ViewGuiTest, ProjectionCommandsAndTheirChecks) {
-  EXPECT_EQ(Update(ID_VIEW_PERSPECTPROJ).checked, 1);
-  Command(ID_VIEW_PARALLPROJ);
+  EXPECT_EQ(Update(ID_KVVIEW_PERSPECTPROJ).checked, 1);
+  Command(ID_KVVIEW_PARALLPROJ);
   EXPECT_EQ(view->GetCamera()->m_bPerspective, 0);
-  EXPECT_EQ(Update(ID_VIEW_PARALLPROJ).checked, 1);
-  EXPECT_EQ(Update(ID_VIEW_PERSPECTPROJ).checked, 0);
+  EXPECT_EQ(Update(ID_KVVIEW_PARALLPROJ).checked, 1);
+  EXPECT_EQ(Update(ID_KVVIEW_PERSPECTPROJ).checked, 0);
   ASSERT_TRUE(view->MakeCurrent());
   double projection[16];
   glGetDoublev(GL_PROJECTION_MATRIX, projection);
   EXPECT_EQ(projection[11], 0.0);  // orthographic: no perspective divide
-  Command(ID_VIEW_PERSPECTPROJ);
+  Command(ID_KVVIEW_PERSPECTPROJ);
   EXPECT_EQ(view->GetCamera()->m_bPerspective, 1);
   ASSERT_TRUE(view->MakeCurrent());
   glGetDoublev(GL_PROJECTION_MATRIX, projection);
@@ -207,10 +207,10 @@ TEST_F(ViewGuiTest, PanAndTurnSteps) {
   const struct {
     UINT id;
     int dx, dy;
-  } pans[] = {{ID_VIEW_MOVELEFTAUTO, -10, 0},
-              {ID_VIEW_MOVERIGHTAUTO, 10, 0},
-              {ID_VIEW_MOVEUPAUTO, 0, -10},
-              {ID_VIEW_MOVEDOWNAUTO, 0, 10}};
+  } pans[] = {{ID_KVVIEW_MOVELEFTAUTO, -10, 0},
+              {ID_KVVIEW_MOVERIGHTAUTO, 10, 0},
+              {ID_KVVIEW_MOVEUPAUTO, 0, -10},
+              {ID_KVVIEW_MOVEDOWNAUTO, 0, 10}};
   for (const auto& pan : pans) {
     const CPoint before = PixelOf(origin);
     Command(pan.id);
@@ -224,7 +224,7 @@ TEST_F(ViewGuiTest, PanAndTurnSteps) {
   double lx = 0, ly = 0, lz = 0, ex = 0, ey = 0, ez = 0;
   camera->GetLookAtPos(&lx, &ly, &lz);
   camera->GetEyePos(&ex, &ey, &ez);
-  Command(ID_VIEW_ROTATEZAUTO);
+  Command(ID_KVVIEW_ROTATEZAUTO);
   double lx2 = 0, ly2 = 0, lz2 = 0, ex2 = 0, ey2 = 0, ez2 = 0;
   camera->GetLookAtPos(&lx2, &ly2, &lz2);
   camera->GetEyePos(&ex2, &ey2, &ez2);
@@ -233,10 +233,10 @@ TEST_F(ViewGuiTest, PanAndTurnSteps) {
   EXPECT_NEAR(std::atan2(ey2, ex2) - std::atan2(ey, ex), 0.1, 1e-4);
   EXPECT_NEAR(std::hypot(ex2, ey2), std::hypot(ex, ey), 1e-4);
   EXPECT_NEAR(ez2, ez, 1e-6);
-  Command(ID_VIEW_ROTATEXAUTO);
+  Command(ID_KVVIEW_ROTATEXAUTO);
   camera->GetEyePos(&ex, &ey, &ez);
   EXPECT_NEAR(std::atan2(ez, ey) - std::atan2(ez2, ey2), 0.1, 1e-4);
-  Command(ID_VIEW_ROTATEYAUTO);
+  Command(ID_KVVIEW_ROTATEYAUTO);
   camera->GetEyePos(&ex2, &ey2, &ez2);
   EXPECT_NEAR(std::atan2(ex2, ez2) - std::atan2(ex, ez), 0.1, 1e-4);
 }
@@ -250,22 +250,22 @@ TEST_F(ViewGuiTest, WheelAndZoomStepsInPerspective) {
   EXPECT_NEAR(camera->GetFocalLength(), 0.88 * f, 1e-9);
   view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
   EXPECT_NEAR(camera->GetFocalLength(), 0.88 * 1.12 * f, 1e-9);
-  Command(ID_VIEW_ZOOMPLUSAUTO);
+  Command(ID_KVVIEW_ZOOMPLUSAUTO);
   EXPECT_NEAR(camera->GetFocalLength(), 0.88 * 1.12 * 0.9 * f, 1e-9);
-  Command(ID_VIEW_ZOOMMINUSAUTO);
+  Command(ID_KVVIEW_ZOOMMINUSAUTO);
   EXPECT_NEAR(camera->GetFocalLength(), 0.88 * 1.12 * 0.9 * 1.1 * f, 1e-9);
   // The focal length stays at 1 or more and at most the far distance.
   camera->SetFocalLength(1.05, 1);
-  Command(ID_VIEW_ZOOMPLUSAUTO);
+  Command(ID_KVVIEW_ZOOMPLUSAUTO);
   EXPECT_EQ(camera->GetFocalLength(), 1.0);
   camera->m_dFar = 20.0;
   camera->SetFocalLength(19.0, 1);
-  Command(ID_VIEW_ZOOMMINUSAUTO);
+  Command(ID_KVVIEW_ZOOMMINUSAUTO);
   EXPECT_EQ(camera->GetFocalLength(), 20.0);
 }
 
 TEST_F(ViewGuiTest, OrthographicZoomStaysInsideItsLimits) {
-  Command(ID_VIEW_PARALLPROJ);
+  Command(ID_KVVIEW_PARALLPROJ);
   C3dCamera* camera = view->GetCamera();
   view->ZoomCamera(CSize(0, -400));  // a factor of -1: would collapse the view for good
   EXPECT_EQ(camera->m_dFieldOfView, CKvOpenGLView::kMinParallelFov);
@@ -283,16 +283,16 @@ TEST_F(ViewGuiTest, OrthographicZoomStaysInsideItsLimits) {
 TEST_F(ViewGuiTest, HandActionsWithTheLeftButtonAndOtherButtonsInEveryMode) {
   const CGeoVertex origin(0.0, 0.0, 0.0);
   // Pan: the scene follows the mouse; the program's pan cursor is chosen.
-  Command(ID_VIEW_MOVEEYEHAND);
+  Command(ID_KVVIEW_MOVEEYEHAND);
   CPoint before = PixelOf(origin);
   Drag(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, CPoint(60, 60), CPoint(90, 40));
   CPoint after = PixelOf(origin);
   EXPECT_NEAR(after.x - before.x, 30, 1);
   EXPECT_NEAR(after.y - before.y, -20, 1);
-  EXPECT_EQ(view->m_hCursor, ::LoadCursor(nullptr, MAKEINTRESOURCE(IDC_VIEW_PAN)));
+  EXPECT_EQ(view->m_hCursor, ::LoadCursor(nullptr, MAKEINTRESOURCE(IDC_KVVIEW_PAN)));
 
   // Orbit: the angles change by half a degree per pixel; the missing orbit cursor leaves the arrow.
-  Command(ID_VIEW_ROTATEEYEHAND);
+  Command(ID_KVVIEW_ROTATEEYEHAND);
   double p0 = 0, r0 = 0, y0 = 0, p1 = 0, r1 = 0, y1 = 0;
   view->GetCamera()->GetRotationAboutEye(&p0, &r0, &y0);
   Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 100, 80);
@@ -304,7 +304,7 @@ TEST_F(ViewGuiTest, HandActionsWithTheLeftButtonAndOtherButtonsInEveryMode) {
   EXPECT_EQ(view->m_hCursor, ::LoadCursor(nullptr, IDC_ARROW));
 
   // Without a hand action the left button moves nothing; the middle button pans, the right one orbits.
-  Command(ID_VIEW_NONEHAND);
+  Command(ID_KVVIEW_NONEHAND);
   Paint();
   double ex = 0, ey = 0, ez = 0, ex2 = 0, ey2 = 0, ez2 = 0;
   view->GetCamera()->GetEyePos(&ex, &ey, &ez);
@@ -332,8 +332,8 @@ TEST_F(ViewGuiTest, ZoomWindowArmedDraggedAndReleased) {
   Paint();
   EXPECT_EQ(PixelOf(CGeoVertex(1.0, 0.0, 1.0)), corner);
 
-  EXPECT_EQ(Update(ID_VIEW_ZOOMRECT).enabled, 1);
-  Command(ID_VIEW_ZOOMRECT);
+  EXPECT_EQ(Update(ID_KVVIEW_ZOOMRECT).enabled, 1);
+  Command(ID_KVVIEW_ZOOMRECT);
   EXPECT_EQ(view->GetHandAction(), HAND_ZOOM_WINDOW_ARMED);
   CGeoVertex centre, left, right;
   view->UnProjectScreenPoint(50, 40, 0.0, centre);
@@ -368,7 +368,7 @@ TEST_F(ViewGuiTest, ZoomWindowArmedDraggedAndReleased) {
   EXPECT_NEAR(PixelOf(right).x - PixelOf(left).x, 60.0 * scale, 2.0);
 
   // Armed again, a release where it was pressed zooms nothing.
-  Command(ID_VIEW_ZOOMRECT);
+  Command(ID_KVVIEW_ZOOMRECT);
   const CPoint kept = PixelOf(right);
   Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 30, 30);
   Mouse(WM_LBUTTONUP, 0, 30, 30);
@@ -420,7 +420,7 @@ TEST_F(ViewGuiTest, ZoomAllWithAFilledAnEmptyAndNoDatabase) {
   // A filled database, shown with the display scale: the look-at point goes to the scaled box.
   view->m_dDispScale[0] = view->m_dDispScale[1] = view->m_dDispScale[2] = 2.0;
   view->m_dDispOffset[2] = 10.0;
-  Command(ID_VIEW_ZOOMALL);
+  Command(ID_KVVIEW_ZOOMALL);
   camera->GetLookAtPos(&lx, &ly, &lz);
   EXPECT_NEAR(lz, 10.0, 0.5);
   CRect client;
@@ -436,15 +436,15 @@ TEST_F(ViewGuiTest, ZoomAllWithAFilledAnEmptyAndNoDatabase) {
   // An empty database: a zero box at the origin, nothing breaks.
   CKvCADDataBase empty;
   view->m_pDataBase = &empty;
-  Command(ID_VIEW_ZOOMALL);
+  Command(ID_KVVIEW_ZOOMALL);
   camera->GetLookAtPos(&lx, &ly, &lz);
   EXPECT_TRUE(std::isfinite(lx) && std::isfinite(ly) && std::isfinite(lz));
   EXPECT_TRUE(std::isfinite(camera->GetFocalLength()));
 
   // No database: disabled, and the command only repaints.
   view->m_pDataBase = nullptr;
-  EXPECT_EQ(Update(ID_VIEW_ZOOMALL).enabled, 0);
-  EXPECT_EQ(Update(ID_VIEW_ZOOMRECT).enabled, 0);
+  EXPECT_EQ(Update(ID_KVVIEW_ZOOMALL).enabled, 0);
+  EXPECT_EQ(Update(ID_KVVIEW_ZOOMRECT).enabled, 0);
   double ex = 0, ey = 0, ez = 0, ex2 = 0, ey2 = 0, ez2 = 0;
   camera->GetEyePos(&ex, &ey, &ez);
   const int renders = view->m_renders;
@@ -458,11 +458,11 @@ TEST_F(ViewGuiTest, ZoomAllWithAFilledAnEmptyAndNoDatabase) {
 
 TEST_F(ViewGuiTest, SmallDatabaseShownTurnedZoomedAndPicked) {
   // Shown: fitted and painted, the nearer mesh covers the window centre on screen.
-  Command(ID_VIEW_FRONTVIEW);
+  Command(ID_KVVIEW_FRONTVIEW);
   ASSERT_TRUE(platform::ui::PumpUntil([&] { return !view->GetCamera()->IsAnimating(); }, 5000));
-  Command(ID_VIEW_RIGHTVIEW);  // eye on -y, looking at the meshes' faces
+  Command(ID_KVVIEW_RIGHTVIEW);  // eye on -y, looking at the meshes' faces
   ASSERT_TRUE(platform::ui::PumpUntil([&] { return !view->GetCamera()->IsAnimating(); }, 5000));
-  Command(ID_VIEW_ZOOMALL);
+  Command(ID_KVVIEW_ZOOMALL);
   bool drawn = false;
   for (int attempt = 0; attempt < 10 && !drawn; ++attempt) {
     frame->BringWindowToTop();
@@ -487,7 +487,7 @@ TEST_F(ViewGuiTest, SmallDatabaseShownTurnedZoomedAndPicked) {
   EXPECT_EQ(view->GetTopObjectByType(hits, kTypeTriMesh), scene.near);
 
   // Zoomed by a window away from the meshes: the centre shows nothing to pick.
-  Command(ID_VIEW_ZOOMRECT);
+  Command(ID_KVVIEW_ZOOMRECT);
   Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 2, 2);
   Mouse(WM_MOUSEMOVE, MK_LBUTTON, 12, 10);
   Mouse(WM_LBUTTONUP, 0, 12, 10);

@@ -180,18 +180,18 @@ void CKvOpenGLView::OnMouseMove(UINT nFlags, CPoint point) {
   const bool left = (nFlags & MK_LBUTTON) != 0;
   switch (m_nHandAction) {
     case HAND_PAN:
-      m_hCursor = ViewCursor(IDC_VIEW_PAN);
+      m_hCursor = ViewCursor(IDC_KVVIEW_PAN);
       if (left) PanByMouse(point);
       break;
     case HAND_ORBIT:
-      m_hCursor = ViewCursor(IDC_VIEW_ORBIT);
+      m_hCursor = ViewCursor(IDC_KVVIEW_ORBIT);
       if (left) {
         RotateCamera(CSize(m_ptLast.x - point.x, m_ptLast.y - point.y));
         Invalidate(FALSE);
       }
       break;
     case HAND_ZOOM:
-      m_hCursor = ViewCursor(IDC_VIEW_ZOOM);
+      m_hCursor = ViewCursor(IDC_KVVIEW_ZOOM);
       if (left) {
         ZoomCamera(CSize(m_ptLast.x - point.x, m_ptLast.y - point.y));
         Invalidate(FALSE);
@@ -199,7 +199,7 @@ void CKvOpenGLView::OnMouseMove(UINT nFlags, CPoint point) {
       break;
     case HAND_ZOOM_WINDOW_ARMED:
     case HAND_ZOOM_WINDOW_DRAGGING:
-      ::SetCursor(ViewCursor(IDC_VIEW_ZOOMWINDOW));
+      ::SetCursor(ViewCursor(IDC_KVVIEW_ZOOMWINDOW));
       if (m_nHandAction == HAND_ZOOM_WINDOW_DRAGGING) {
         m_ptLast = point;  // the rectangle reaches the cursor in this paint
         SendMessage(WM_PAINT);
@@ -209,11 +209,11 @@ void CKvOpenGLView::OnMouseMove(UINT nFlags, CPoint point) {
       break;
   }
   if (nFlags & MK_MBUTTON) {
-    m_hCursor = ViewCursor(IDC_VIEW_PAN);
+    m_hCursor = ViewCursor(IDC_KVVIEW_PAN);
     PanByMouse(point);
   }
   if (nFlags & MK_RBUTTON) {
-    m_hCursor = ViewCursor(IDC_VIEW_ORBIT);
+    m_hCursor = ViewCursor(IDC_KVVIEW_ORBIT);
     RotateCamera(CSize(m_ptLast.x - point.x, m_ptLast.y - point.y));
     Invalidate(FALSE);
   }
@@ -235,7 +235,7 @@ void CKvOpenGLView::OnLButtonDown(UINT, CPoint point) {
     GetClientRect(&client);
     m_cCapture.Capture(m_hDC, client);
     m_nHandAction = HAND_ZOOM_WINDOW_DRAGGING;
-    ::SetCursor(ViewCursor(IDC_VIEW_ZOOMWINDOW));
+    ::SetCursor(ViewCursor(IDC_KVVIEW_ZOOMWINDOW));
   }
   if (IsBusy() && m_nWorkPointCount < kMaxWorkPoints) {
     for (int i = 0; i < 3; ++i) m_fWorkPoints[m_nWorkPointCount][i] = m_fCursorPoint[i] + m_fPointOffset[i];

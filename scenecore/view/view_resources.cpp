@@ -84,21 +84,21 @@ Glyph CubeView(int face) {
 Glyph ButtonGlyph(UINT id) {
   Glyph g;
   switch (id) {
-    case ID_VIEW_PERSPECTPROJ:
+    case ID_KVVIEW_PERSPECTPROJ:
       g.Line(2, 3, 15, 6, 'k'), g.Line(2, 14, 15, 11, 'k'), g.Line(2, 3, 2, 14, 'k'), g.Line(15, 6, 15, 11, 'k');
       break;
-    case ID_VIEW_PARALLPROJ:
+    case ID_KVVIEW_PARALLPROJ:
       g.Box(2, 5, 10, 13, 'k'), g.Box(7, 2, 15, 10, 'b');
       break;
-    case ID_VIEW_TOPVIEW: return CubeView(CAMERA_TOP);
-    case ID_VIEW_BOTTOMVIEW: return CubeView(CAMERA_BOTTOM);
-    case ID_VIEW_LEFTVIEW: return CubeView(CAMERA_LEFT);
-    case ID_VIEW_RIGHTVIEW: return CubeView(CAMERA_RIGHT);
-    case ID_VIEW_FRONTVIEW: return CubeView(CAMERA_FRONT);
-    case ID_VIEW_BACKVIEW: return CubeView(CAMERA_BACK);
-    case ID_VIEW_ISOFRONTVIEW: return CubeView(CAMERA_ISO_FRONT);
-    case ID_VIEW_ISOBACKVIEW: return CubeView(CAMERA_ISO_BACK);
-    case ID_VIEW_ZOOMALL:
+    case ID_KVVIEW_TOPVIEW: return CubeView(CAMERA_TOP);
+    case ID_KVVIEW_BOTTOMVIEW: return CubeView(CAMERA_BOTTOM);
+    case ID_KVVIEW_LEFTVIEW: return CubeView(CAMERA_LEFT);
+    case ID_KVVIEW_RIGHTVIEW: return CubeView(CAMERA_RIGHT);
+    case ID_KVVIEW_FRONTVIEW: return CubeView(CAMERA_FRONT);
+    case ID_KVVIEW_BACKVIEW: return CubeView(CAMERA_BACK);
+    case ID_KVVIEW_ISOFRONTVIEW: return CubeView(CAMERA_ISO_FRONT);
+    case ID_KVVIEW_ISOBACKVIEW: return CubeView(CAMERA_ISO_BACK);
+    case ID_KVVIEW_ZOOMALL:
       g.Fill(6, 6, 11, 11, 'b');
       for (int sx : {0, 1})
         for (int sy : {0, 1}) {
@@ -106,33 +106,33 @@ Glyph ButtonGlyph(UINT id) {
           g.Line(x, y, x + dx, y, 'k'), g.Line(x, y, x, y + dy, 'k');
         }
       break;
-    case ID_VIEW_ZOOMRECT:
+    case ID_KVVIEW_ZOOMRECT:
       for (int i = 2; i <= 15; i += 2) g.Dot(i, 3, 'k'), g.Dot(i, 14, 'k'), g.Dot(2, i, 'k'), g.Dot(15, i, 'k');
       g.Fill(6, 7, 11, 10, 'b');
       break;
-    case ID_VIEW_ZOOMPLUSAUTO:
+    case ID_KVVIEW_ZOOMPLUSAUTO:
       g.Ellipse(7, 7, 5, 5, 'k'), g.Line(11, 11, 16, 16, 'k'), g.Line(5, 7, 9, 7, 'r'), g.Line(7, 5, 7, 9, 'r');
       break;
-    case ID_VIEW_ZOOMMINUSAUTO:
+    case ID_KVVIEW_ZOOMMINUSAUTO:
       g.Ellipse(7, 7, 5, 5, 'k'), g.Line(11, 11, 16, 16, 'k'), g.Line(5, 7, 9, 7, 'r');
       break;
-    case ID_VIEW_NONEHAND:
+    case ID_KVVIEW_NONEHAND:
       g.Line(4, 2, 4, 14, 'k'), g.Line(4, 2, 13, 11, 'k'), g.Line(13, 11, 8, 11, 'k'), g.Line(8, 11, 11, 16, 'k');
       g.Line(4, 14, 7, 12, 'k');
       break;
-    case ID_VIEW_MOVEEYEHAND:
+    case ID_KVVIEW_MOVEEYEHAND:
       g.Arrow(8, 8, 8, 1, 'k'), g.Arrow(8, 8, 8, 16, 'k'), g.Arrow(8, 8, 1, 8, 'k'), g.Arrow(8, 8, 16, 8, 'k');
       break;
-    case ID_VIEW_ROTATEEYEHAND:
+    case ID_KVVIEW_ROTATEEYEHAND:
       g.Ellipse(8.5, 8.5, 6, 6, 'k', 30, 330), g.Arrow(13, 12, 14, 6, 'r');
       break;
-    case ID_VIEW_ROTATEXAUTO: g.Ellipse(8.5, 8.5, 3, 7, 'k'), g.Line(1, 8, 16, 8, 'r'); break;
-    case ID_VIEW_ROTATEYAUTO: g.Ellipse(8.5, 8.5, 7, 3, 'k'), g.Line(8, 1, 8, 16, 'g'); break;
-    case ID_VIEW_ROTATEZAUTO: g.Ellipse(8.5, 8.5, 7, 7, 'k'), g.Fill(7, 7, 10, 10, 'b'); break;
-    case ID_VIEW_MOVELEFTAUTO: g.Arrow(15, 8, 2, 8, 'k'); break;
-    case ID_VIEW_MOVERIGHTAUTO: g.Arrow(2, 8, 15, 8, 'k'); break;
-    case ID_VIEW_MOVEUPAUTO: g.Arrow(8, 15, 8, 2, 'k'); break;
-    case ID_VIEW_MOVEDOWNAUTO: g.Arrow(8, 2, 8, 15, 'k'); break;
+    case ID_KVVIEW_ROTATEXAUTO: g.Ellipse(8.5, 8.5, 3, 7, 'k'), g.Line(1, 8, 16, 8, 'r'); break;
+    case ID_KVVIEW_ROTATEYAUTO: g.Ellipse(8.5, 8.5, 7, 3, 'k'), g.Line(8, 1, 8, 16, 'g'); break;
+    case ID_KVVIEW_ROTATEZAUTO: g.Ellipse(8.5, 8.5, 7, 7, 'k'), g.Fill(7, 7, 10, 10, 'b'); break;
+    case ID_KVVIEW_MOVELEFTAUTO: g.Arrow(15, 8, 2, 8, 'k'); break;
+    case ID_KVVIEW_MOVERIGHTAUTO: g.Arrow(2, 8, 15, 8, 'k'); break;
+    case ID_KVVIEW_MOVEUPAUTO: g.Arrow(8, 15, 8, 2, 'k'); break;
+    case ID_KVVIEW_MOVEDOWNAUTO: g.Arrow(8, 2, 8, 15, 'k'); break;
     default: g.Box(2, 2, 15, 15, 'y'); break;
   }
   return g;
@@ -163,18 +163,18 @@ const char* const* ToolBarXpm(const std::vector<UINT>& ids) {
 }
 
 const std::vector<UINT>& ViewBarButtons() {
-  static const std::vector<UINT> ids = {ID_VIEW_PERSPECTPROJ, ID_VIEW_PARALLPROJ, ID_SEPARATOR,
-                                        ID_VIEW_TOPVIEW,      ID_VIEW_BOTTOMVIEW, ID_VIEW_LEFTVIEW,
-                                        ID_VIEW_RIGHTVIEW,    ID_VIEW_FRONTVIEW,  ID_VIEW_BACKVIEW,
-                                        ID_VIEW_ISOFRONTVIEW, ID_VIEW_ISOBACKVIEW};
+  static const std::vector<UINT> ids = {ID_KVVIEW_PERSPECTPROJ, ID_KVVIEW_PARALLPROJ, ID_SEPARATOR,
+                                        ID_KVVIEW_TOPVIEW,      ID_KVVIEW_BOTTOMVIEW, ID_KVVIEW_LEFTVIEW,
+                                        ID_KVVIEW_RIGHTVIEW,    ID_KVVIEW_FRONTVIEW,  ID_KVVIEW_BACKVIEW,
+                                        ID_KVVIEW_ISOFRONTVIEW, ID_KVVIEW_ISOBACKVIEW};
   return ids;
 }
 
 const std::vector<UINT>& NavBarButtons() {
   static const std::vector<UINT> ids = {
-      ID_VIEW_ZOOMALL,       ID_VIEW_ZOOMRECT,     ID_VIEW_ZOOMPLUSAUTO,  ID_VIEW_ZOOMMINUSAUTO, ID_SEPARATOR,
-      ID_VIEW_NONEHAND,      ID_VIEW_MOVEEYEHAND,  ID_VIEW_ROTATEEYEHAND, ID_VIEW_ROTATEZAUTO,  ID_VIEW_ROTATEXAUTO,
-      ID_VIEW_ROTATEYAUTO,   ID_VIEW_MOVELEFTAUTO, ID_VIEW_MOVERIGHTAUTO, ID_VIEW_MOVEUPAUTO,   ID_VIEW_MOVEDOWNAUTO};
+      ID_KVVIEW_ZOOMALL,       ID_KVVIEW_ZOOMRECT,     ID_KVVIEW_ZOOMPLUSAUTO,  ID_KVVIEW_ZOOMMINUSAUTO, ID_SEPARATOR,
+      ID_KVVIEW_NONEHAND,      ID_KVVIEW_MOVEEYEHAND,  ID_KVVIEW_ROTATEEYEHAND, ID_KVVIEW_ROTATEZAUTO,  ID_KVVIEW_ROTATEXAUTO,
+      ID_KVVIEW_ROTATEYAUTO,   ID_KVVIEW_MOVELEFTAUTO, ID_KVVIEW_MOVERIGHTAUTO, ID_KVVIEW_MOVEUPAUTO,   ID_KVVIEW_MOVEDOWNAUTO};
   return ids;
 }
 
@@ -186,52 +186,52 @@ void RegisterScenecoreResources() {
   RegisterToolBar(IDR_KV_VIEWBAR, ToolBarTemplate{kButton, kButton, ViewBarButtons(), viewBarXpm});
   RegisterToolBar(IDR_KV_NAVBAR, ToolBarTemplate{kButton, kButton, NavBarButtons(), navBarXpm});
   RegisterMenu(IDR_KV_VIEWMENU, {MenuPopup("视图(&V)"),
-                                 MenuItem(ID_VIEW_NONEHAND, "取消"),
-                                 MenuItem(ID_VIEW_MOVEEYEHAND, "移动"),
-                                 MenuItem(ID_VIEW_ROTATEEYEHAND, "旋转"),
+                                 MenuItem(ID_KVVIEW_NONEHAND, "取消"),
+                                 MenuItem(ID_KVVIEW_MOVEEYEHAND, "移动"),
+                                 MenuItem(ID_KVVIEW_ROTATEEYEHAND, "旋转"),
                                  MenuSeparator(),
-                                 MenuItem(ID_VIEW_ZOOMALL, "满屏显示"),
-                                 MenuItem(ID_VIEW_ZOOMRECT, "开窗放大"),
+                                 MenuItem(ID_KVVIEW_ZOOMALL, "满屏显示"),
+                                 MenuItem(ID_KVVIEW_ZOOMRECT, "开窗放大"),
                                  MenuSeparator(),
                                  MenuPopup("投影方式"),
-                                 MenuItem(ID_VIEW_PERSPECTPROJ, "透视投影"),
-                                 MenuItem(ID_VIEW_PARALLPROJ, "正交投影"),
+                                 MenuItem(ID_KVVIEW_PERSPECTPROJ, "透视投影"),
+                                 MenuItem(ID_KVVIEW_PARALLPROJ, "正交投影"),
                                  MenuEnd(),
                                  MenuPopup("三维视图"),
-                                 MenuItem(ID_VIEW_FRONTVIEW, "前视"),
-                                 MenuItem(ID_VIEW_BACKVIEW, "后视"),
-                                 MenuItem(ID_VIEW_TOPVIEW, "顶视"),
-                                 MenuItem(ID_VIEW_BOTTOMVIEW, "底视"),
-                                 MenuItem(ID_VIEW_LEFTVIEW, "左视"),
-                                 MenuItem(ID_VIEW_RIGHTVIEW, "右视"),
-                                 MenuItem(ID_VIEW_ISOFRONTVIEW, "前等轴测"),
-                                 MenuItem(ID_VIEW_ISOBACKVIEW, "后等轴测"),
+                                 MenuItem(ID_KVVIEW_FRONTVIEW, "前视"),
+                                 MenuItem(ID_KVVIEW_BACKVIEW, "后视"),
+                                 MenuItem(ID_KVVIEW_TOPVIEW, "顶视"),
+                                 MenuItem(ID_KVVIEW_BOTTOMVIEW, "底视"),
+                                 MenuItem(ID_KVVIEW_LEFTVIEW, "左视"),
+                                 MenuItem(ID_KVVIEW_RIGHTVIEW, "右视"),
+                                 MenuItem(ID_KVVIEW_ISOFRONTVIEW, "前等轴测"),
+                                 MenuItem(ID_KVVIEW_ISOBACKVIEW, "后等轴测"),
                                  MenuEnd(),
                                  MenuEnd()});
-  RegisterStrings({{ID_VIEW_ZOOMALL, "满屏显示\n满屏显示"},
-                   {ID_VIEW_PARALLPROJ, "正交投影\n正交投影"},
-                   {ID_VIEW_PERSPECTPROJ, "透视投影\n透视投影"},
-                   {ID_VIEW_TOPVIEW, "顶视\n顶视"},
-                   {ID_VIEW_BOTTOMVIEW, "底视\n底视"},
-                   {ID_VIEW_LEFTVIEW, "左视\n左视"},
-                   {ID_VIEW_RIGHTVIEW, "右视\n右视"},
-                   {ID_VIEW_FRONTVIEW, "前视\n前视"},
-                   {ID_VIEW_BACKVIEW, "后视\n后视"},
-                   {ID_VIEW_ISOFRONTVIEW, "前等轴测\n前等轴测"},
-                   {ID_VIEW_ISOBACKVIEW, "后等轴测\n后等轴测"},
-                   {ID_VIEW_ZOOMRECT, "开窗放大\n开窗放大"},
-                   {ID_VIEW_NONEHAND, "取消\n取消"},
-                   {ID_VIEW_MOVEEYEHAND, "移动\n移动"},
-                   {ID_VIEW_ROTATEEYEHAND, "旋转\n旋转"},
-                   {ID_VIEW_MOVELEFTAUTO, "左移\n左移"},
-                   {ID_VIEW_MOVERIGHTAUTO, "右移\n右移"},
-                   {ID_VIEW_MOVEUPAUTO, "上移\n上移"},
-                   {ID_VIEW_MOVEDOWNAUTO, "下移\n下移"},
-                   {ID_VIEW_ROTATEXAUTO, "绕X轴转动\n绕X轴转动"},
-                   {ID_VIEW_ROTATEYAUTO, "绕Y轴转动\n绕Y轴转动"},
-                   {ID_VIEW_ROTATEZAUTO, "绕Z轴转动\n绕Z轴转动"},
-                   {ID_VIEW_ZOOMPLUSAUTO, "放大\n放大"},
-                   {ID_VIEW_ZOOMMINUSAUTO, "缩小\n缩小"}});
+  RegisterStrings({{ID_KVVIEW_ZOOMALL, "满屏显示\n满屏显示"},
+                   {ID_KVVIEW_PARALLPROJ, "正交投影\n正交投影"},
+                   {ID_KVVIEW_PERSPECTPROJ, "透视投影\n透视投影"},
+                   {ID_KVVIEW_TOPVIEW, "顶视\n顶视"},
+                   {ID_KVVIEW_BOTTOMVIEW, "底视\n底视"},
+                   {ID_KVVIEW_LEFTVIEW, "左视\n左视"},
+                   {ID_KVVIEW_RIGHTVIEW, "右视\n右视"},
+                   {ID_KVVIEW_FRONTVIEW, "前视\n前视"},
+                   {ID_KVVIEW_BACKVIEW, "后视\n后视"},
+                   {ID_KVVIEW_ISOFRONTVIEW, "前等轴测\n前等轴测"},
+                   {ID_KVVIEW_ISOBACKVIEW, "后等轴测\n后等轴测"},
+                   {ID_KVVIEW_ZOOMRECT, "开窗放大\n开窗放大"},
+                   {ID_KVVIEW_NONEHAND, "取消\n取消"},
+                   {ID_KVVIEW_MOVEEYEHAND, "移动\n移动"},
+                   {ID_KVVIEW_ROTATEEYEHAND, "旋转\n旋转"},
+                   {ID_KVVIEW_MOVELEFTAUTO, "左移\n左移"},
+                   {ID_KVVIEW_MOVERIGHTAUTO, "右移\n右移"},
+                   {ID_KVVIEW_MOVEUPAUTO, "上移\n上移"},
+                   {ID_KVVIEW_MOVEDOWNAUTO, "下移\n下移"},
+                   {ID_KVVIEW_ROTATEXAUTO, "绕X轴转动\n绕X轴转动"},
+                   {ID_KVVIEW_ROTATEYAUTO, "绕Y轴转动\n绕Y轴转动"},
+                   {ID_KVVIEW_ROTATEZAUTO, "绕Z轴转动\n绕Z轴转动"},
+                   {ID_KVVIEW_ZOOMPLUSAUTO, "放大\n放大"},
+                   {ID_KVVIEW_ZOOMMINUSAUTO, "缩小\n缩小"}});
 }
 
 /// The library registers its resources when it is loaded.
