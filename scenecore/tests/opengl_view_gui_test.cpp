@@ -116,6 +116,18 @@ TEST_F(ViewGuiTest, ToolbarsOnOneRowAndTheViewMenuRouteToTheView) {
   EXPECT_EQ(frame->m_wndViewBar.GetItemID(0), ID_KVVIEW_PERSPECTPROJ);
   EXPECT_EQ(frame->m_wndViewBar.GetItemID(2), static_cast<UINT>(ID_SEPARATOR));
   EXPECT_EQ(frame->m_wndNavBar.GetItemID(14), ID_KVVIEW_MOVEDOWNAUTO);
+  // The library's own 18 x 18 pictures, one per button.
+  for (UINT id : {IDR_KV_VIEWBAR, IDR_KV_NAVBAR}) {
+    const platform::ui::ToolBarTemplate* bar = platform::ui::FindToolBarTemplate(id);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->cx, 18);
+    EXPECT_EQ(bar->cy, 18);
+    ASSERT_NE(bar->xpm, nullptr);
+    const wxBitmap strip(bar->xpm);
+    ASSERT_TRUE(strip.IsOk());
+    EXPECT_EQ(strip.GetWidth(), 18 * static_cast<int>(bar->ids.size() - 1));  // one separator each
+    EXPECT_EQ(strip.GetHeight(), 18);
+  }
   UINT side1 = 0, side2 = 0;
   int row1 = -1, row2 = -1, pos1 = -1, pos2 = -1;
   ASSERT_TRUE(frame->GetBarDockPosition(&frame->m_wndViewBar, &side1, &row1, &pos1));

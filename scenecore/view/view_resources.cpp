@@ -139,28 +139,31 @@ Glyph ButtonGlyph(UINT id) {
 }
 
 /// A toolbar picture: the buttons' glyphs side by side as one XPM (separators take no picture). The
-/// texts live as long as the process, as the toolbar resource keeps pointing at them.
-const char* const* ToolBarXpm(const std::vector<UINT>& ids) {
-  std::vector<Glyph> glyphs;
-  for (UINT id : ids)
-    if (id != ID_SEPARATOR) glyphs.push_back(ButtonGlyph(id));
-  auto* lines = new std::vector<std::string>;
-  lines->push_back(std::to_string(kButton * glyphs.size()) + " " + std::to_string(kButton) + " 6 1");
-  lines->push_back("  c None");
-  lines->push_back("k c #202020");
-  lines->push_back("b c #1E5AC8");
-  lines->push_back("r c #C82828");
-  lines->push_back("g c #28A03C");
-  lines->push_back("y c #808080");
-  for (int y = 0; y < kButton; ++y) {
-    std::string row;
-    for (const Glyph& glyph : glyphs) row += glyph.Row(y);
-    lines->push_back(row);
+/// toolbar resource keeps pointing at the texts, so they live as long as the process.
+struct ToolBarPicture {
+  std::vector<std::string> lines;
+  std::vector<const char*> pointers;
+
+  explicit ToolBarPicture(const std::vector<UINT>& ids) {
+    std::vector<Glyph> glyphs;
+    for (UINT id : ids)
+      if (id != ID_SEPARATOR) glyphs.push_back(ButtonGlyph(id));
+    lines.push_back(std::to_string(kButton * glyphs.size()) + " " + std::to_string(kButton) + " 6 1");
+    lines.push_back("  c None");
+    lines.push_back("k c #202020");
+    lines.push_back("b c #1E5AC8");
+    lines.push_back("r c #C82828");
+    lines.push_back("g c #28A03C");
+    lines.push_back("y c #808080");
+    for (int y = 0; y < kButton; ++y) {
+      std::string row;
+      for (const Glyph& glyph : glyphs) row += glyph.Row(y);
+      lines.push_back(row);
+    }
+    for (const std::string& line : lines) pointers.push_back(line.c_str());
   }
-  auto* pointers = new std::vector<const char*>;
-  for (const std::string& line : *lines) pointers->push_back(line.c_str());
-  return pointers->data();
-}
+  const char* const* Xpm() const { return pointers.data(); }
+};
 
 const std::vector<UINT>& ViewBarButtons() {
   static const std::vector<UINT> ids = {ID_KVVIEW_PERSPECTPROJ, ID_KVVIEW_PARALLPROJ, ID_SEPARATOR,
@@ -181,10 +184,10 @@ const std::vector<UINT>& NavBarButtons() {
 /// Registers toolbars 1003 and 1005, menu 1007 and the view commands' strings.
 void RegisterScenecoreResources() {
   using namespace platform::ui;
-  static const char* const* viewBarXpm = ToolBarXpm(ViewBarButtons());
-  static const char* const* navBarXpm = ToolBarXpm(NavBarButtons());
-  RegisterToolBar(IDR_KV_VIEWBAR, ToolBarTemplate{kButton, kButton, ViewBarButtons(), viewBarXpm});
-  RegisterToolBar(IDR_KV_NAVBAR, ToolBarTemplate{kButton, kButton, NavBarButtons(), navBarXpm});
+  static const ToolBarPicture viewBar(ViewBarButtons());
+  static const ToolBarPicture navBar(NavBarButtons());
+  RegisterToolBar(IDR_KV_VIEWBAR, ToolBarTemplate{kButton, kButton, ViewBarButtons(), viewBar.Xpm()});
+  RegisterToolBar(IDR_KV_NAVBAR, ToolBarTemplate{kButton, kButton, NavBarButtons(), navBar.Xpm()});
   RegisterMenu(IDR_KV_VIEWMENU, {MenuPopup("视图(&V)"),
                                  MenuItem(ID_KVVIEW_NONEHAND, "取消"),
                                  MenuItem(ID_KVVIEW_MOVEEYEHAND, "移动"),
