@@ -10,3 +10,6 @@ stratomill_add_test(scenecore opengl_view_gui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/opengl_view_gui_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gl_test_main.cpp
   LINKS platform_ui platform_ui_wx OpenGL::GLU
   NOMAIN)
+# The frame suite reads the screen back: run it alone, so that no other suite's window covers it on the
+# shared virtual display.
+set_tests_properties(scenecore.opengl_view_gui PROPERTIES RUN_SERIAL TRUE)
