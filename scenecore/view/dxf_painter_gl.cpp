@@ -313,9 +313,7 @@ int CDxfPainterGL::DrawEntity(GLenum mode, ACAD_ENTITY* e) {
       // Texts produce no selection hits.
       if (!opt.m_bShowText || !render) return 1;
       if (opt.m_nTextMode == CDxfPainterGLOption::kTextShapeFont) {
-        if (collect) return FormTextAry(e, m_aTextLine);
-        StrokeTextNow(e);
-        return 1;
+        return collect ? FormTextAry(e, m_aTextLine) : StrokeTextNow(e);
       }
       return DrawTextA(GL_RENDER, e);
     case ACAD_ENTITY_CIRCLE:

@@ -159,7 +159,8 @@ class SCENECORE_API CDxfPainterGL {
   int DrawNamed(ACAD_ENTITY* e, int (CDxfPainterGL::*draw)(GLenum, ACAD_ENTITY*));
   void ThinLineSetup();
   void DrawArrays();
-  void StrokeTextNow(ACAD_ENTITY* e);
+  /// Shape-font strokes drawn at once as GL_LINES (where they are not collected). \return FormTextAry's.
+  int StrokeTextNow(ACAD_ENTITY* e);
 
   std::vector<const ACAD_BLOCK*> m_aInsertPath;  ///< blocks being inserted, outermost first
 };

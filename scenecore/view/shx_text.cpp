@@ -200,9 +200,10 @@ int CDxfPainterGL::FormTextAry(ACAD_ENTITY* e, CArray<GLVertexC3V3>& ary) {
                      rgb, ary);
 }
 
-void CDxfPainterGL::StrokeTextNow(ACAD_ENTITY* e) {
+int CDxfPainterGL::StrokeTextNow(ACAD_ENTITY* e) {
   CArray<GLVertexC3V3> strokes;
-  if (FormTextAry(e, strokes) == 0 || strokes.GetSize() == 0) return;
+  const int result = FormTextAry(e, strokes);
+  if (strokes.GetSize() == 0) return result;
   glBegin(GL_LINES);
   for (int i = 0; i < strokes.GetSize(); ++i) {
     const GLVertexC3V3& v = strokes[i];
@@ -210,6 +211,7 @@ void CDxfPainterGL::StrokeTextNow(ACAD_ENTITY* e) {
     glVertex3f(v.x, v.y, v.z);
   }
   glEnd();
+  return result;
 }
 
 int CDxfPainterGL::DrawTextA(GLenum mode, ACAD_ENTITY* e) {
