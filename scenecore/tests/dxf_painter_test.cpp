@@ -812,12 +812,14 @@ TEST_F(DxfPainterTest, HatchesFillTheirOutlineWithBulgesAndASelfCrossingOneFills
   auto* h = Add(d, new ACAD_HATCH);
   h->SetPatternName("ANSI31");  // every pattern is filled solid
   h->AddVertex(-40, 0);
-  h->AddVertex(40, 0, -1.0f);  // from (40, 0) to (40, 40): half circle bulging east (left of north)...
+  // From (40, 0) to (40, 40): a negative bulge turns clockwise, so the half circle bulges west, inward.
+  h->AddVertex(40, 0, -1.0f);
   h->AddVertex(40, 40);
   h->AddVertex(-40, 40);
   EXPECT_GT(Pixels([&] { painter.DrawDxf(GL_RENDER, &d); }), 0);
   EXPECT_TRUE(Lit(0, 20));
-  EXPECT_FALSE(Lit(55, 20));  // ...no: a negative bulge turns clockwise, so the arc bulges west, inside
+  EXPECT_FALSE(Lit(30, 20));  // inside the bite the inward arc takes
+  EXPECT_FALSE(Lit(55, 20));
   h->m_aBulge[1] = 1.0f;
   Pixels([&] { painter.DrawDxf(GL_RENDER, &d); });
   EXPECT_TRUE(Lit(55, 20));  // a positive bulge turns counter-clockwise: the arc bulges east
