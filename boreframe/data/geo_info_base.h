@@ -27,10 +27,15 @@
 #include "widgetry/geo_polygon.h"
 
 class CADODatabase;
+class CGjDiCeng3D;
+class CKVSBObject3D;
 class CStratomillData;
 class CGjTerrain3D;
 namespace Stagework {
 class CTriGenerator;
+}
+namespace OldType {
+class CKvBox3D;
 }
 
 class BOREFRAME_API CKvGeoInfoBase {
@@ -97,6 +102,31 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// Index of the borehole nearest to (x, y) in plan, the first in list order among equally near ones;
   /// -1 when there are no boreholes.
   int GetNearestZuanKong(double x, double y) const;
+
+  // ---- 3D model (boreframe/model3d): stratum conversions and booleans, fault surfaces -------------------
+
+  /// A := A minus B through the solid boolean. A is replaced (its old triangles deleted, the new ones of
+  /// kind 0) only when the boolean answers 1 and its result has faces; B is never changed.
+  /// \retval 1 A replaced  \retval 0 the result is empty (A unchanged)  \retval -1 the boolean failed
+  int ZhuSubYa(std::vector<tagGeoTri*>& a, const std::vector<tagGeoTri*>& b);
+  /// A := A united with B; results as ZhuSubYa.
+  int ZhuPlusZhu(std::vector<tagGeoTri*>& a, const std::vector<tagGeoTri*>& b);
+  /// Adds every non-null triangle to the empty solid as a face (corners in order) after setting its
+  /// octree bound to the triangles' box; an accepted face's vertices take the corner values.
+  void TriAryToKVSBObject3D(const std::vector<tagGeoTri*>& tris, CKVSBObject3D& solid);
+  /// Deletes the list's triangles, then appends one triangle per face of the solid (corners, values, kind 0).
+  void KVSBObject3DToTriAry(const CKVSBObject3D& solid, std::vector<tagGeoTri*>& tris);
+  /// Adds every member triangle of the stratum solid to the empty solid, octree bound = the solid's extent.
+  void GeoDiCengToKVSBObject3D(CGjDiCeng3D& dc, CKVSBObject3D& solid);
+  /// The faces as new triangles of the model (corners rounded to single precision, AddTri with this
+  /// project), gathered into one new stratum solid, or with `jichu` non-zero into a foundation body.
+  /// \return the new solid (the foundation body's stratum-solid part), null without a model
+  CGjDiCeng3D* KVSBObject3DToGeoDiCeng(const CKVSBObject3D& solid, CStratomillData* model, int jichu);
+  /// The box as twelve outward faces added to the empty solid (octree bound = the box).
+  void Box3DToKVSBObject3D(const OldType::CKvBox3D& box, CKVSBObject3D& solid);
+  /// Rebuilds the model's fault surfaces: removes every fault surface (type 82), then adds the surface of
+  /// every fault of this project from its fault points, unclipped. Nothing for a null model.
+  void FormFaultData(CStratomillData* model);
 
   double m_dX0;              ///< plan origin x of the model (0)
   double m_dY0;              ///< plan origin y (0)

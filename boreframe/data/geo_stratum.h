@@ -85,6 +85,8 @@ class BOREFRAME_API CKvGeoDiCeng {
   int m_bTextureLoaded;           ///< 1 while a texture image is loaded (0)
   int m_bTextureDraw;             ///< texture drawing switch, set by the main program on every stratum
                                   ///< when it loads textures, read by the solid when drawing (0)
+  int m_bTranslucent = 0;         ///< drawn translucent while non-zero; run-time only, not stored (0)
+  unsigned int m_nTextureName = 0;  ///< GL name of the texture the solid drew last; not stored (0)
   CString m_strName;         ///< stratum name ("素填土")
   CString m_strAge;          ///< geological age ("Q4")
   CString m_strGenesis;      ///< genesis code ("s")

@@ -1,0 +1,114 @@
+#pragma once
+// CGjDiCeng3D: the 3D body of one stratum (or of one piece of a stratum) in a geological model. It owns no
+// geometry: it refers to triangle components of the same model, to the stratum definition of the project
+// it belongs to, and keeps its display state (textures, two-sided lighting), an octree over its triangles
+// built on first use, and derived data: extent, centroid, surface area and the outline rings of its
+// planar faces. Its basic type is 80. The water table and the foundation body derive from it.
+//
+// Text record (after the two base lines of CGouJian3D), doubles "%lf":
+//   "%d,%lf,%lf,%lf,%lf,%d,%d,%d,%d,%d"  stratum index, centroid x, y, z, area, two-sided switch, texture
+//                                         switch, texture name, overlay texture name, tag
+//   "%lf,%lf,%lf,%lf,%lf,%lf"            overlay box xmin, ymin, zmin, xmax, ymax, zmax
+//   "%d"                                 n, the number of member triangles
+//   n lines "%d,%d"                      number, then id of each member triangle
+// A solid read back holds the (number, id) pairs only: no triangle pointers, no stratum link. The two GL
+// texture names of the record belong to the GL context that made them, which is gone: a solid read back
+// starts with both names 0 and makes its texture again when drawn.
+
+#include <cstdio>
+#include <vector>
+
+#include "boreframe/boreframe_export.h"
+#include "boreframe/model3d/geo_kinds.h"
+#include "boreframe/model3d/outline_rings.h"
+#include "scenecore/components/basic_kinds.h"
+#include "scenecore/components/box3d.h"
+
+class CKvGeoDiCeng;
+namespace OldType {
+class CKvOctaTree;
+}
+
+class BOREFRAME_API CGjDiCeng3D : public CGouJian3D {
+ public:
+  /// Half-width in plan of the box that GetZArray queries around its vertical line.
+  static constexpr double kZArrayHalfWidth = 1.0;
+  /// How far the vertical test segment reaches beyond the extent, up and down.
+  static constexpr double kZArrayReach = 1.0;
+
+  /// Defaults (IniMe), no owner.
+  CGjDiCeng3D();
+  /// Defaults, owned by `owner` (the base then links the owner's active view port).
+  explicit CGjDiCeng3D(CKvCADDataBase* owner);
+  /// Deletes the octree, the stratum texture (GL, when it has a name) and the outline rings. The member
+  /// triangles stay in the model.
+  ~CGjDiCeng3D() override;
+  /// The base part, then the three member lists (triangles, ids, numbers); nothing else.
+  CGjDiCeng3D& operator=(const CGjDiCeng3D& other);
+
+  /// Stratum index -1, no stratum link, two-sided, texture switch and both texture names 0, no octree,
+  /// tag -1, area 0.
+  void IniMe();
+
+  /// The union of the member triangles' extents; without members min = +DBL_MAX and max = -DBL_MAX.
+  void CalExtent() override;
+  /// Area: the sum of the members' areas; centroid: the mean of their centroids (unchanged without members).
+  void OnCalcParameters() override;
+  CDPoint GetCentroid() override;
+  /// 80 (the derived kinds answer their own type).
+  int QueryBasicType() override;
+  /// Writes the record (see the file's top). \return 0 for a null stream or a failed base record, else 1.
+  int SaveData(FILE* fp) override;
+  /// Reads the record. \return 1 when every line was there with all its fields and the count was not
+  /// negative; 0 for a null stream, a failed base record, a missing, short or unparsable line or a
+  /// negative count (the solid is then partly read and is discarded by its reader). Pairs are read one by
+  /// one, so a count larger than the file holds fails at the file's end without allocating for it.
+  int LoadData(FILE* fp) override;
+  /// 0 without a temporary matrix, else 1; no triangle moves (they are shared model components).
+  int ApplyTempMatrix() override;
+
+  double GetArea() const { return m_dArea; }
+
+  /// Replaces the octree by one over the extent (single precision) with the platform's octree depth and
+  /// ratio, holding every member triangle under its extent; its item count is the member count.
+  void CreateOctaTree();
+  /// Without an octree `out` is left untouched. Otherwise `out` is emptied and receives every triangle
+  /// held by the octree nodes that meet the box (single precision).
+  void GetInterBox(const OldType::CKvBox3D& box, std::vector<CGjTri3D*>& out);
+  /// Appends (unsorted, without clearing) the elevations where the vertical line through (x, y) crosses
+  /// member triangles: candidates from the octree (built here on first use) in a box of x +- 1, y +- 1
+  /// over the extent's z range, each tested with the segment from zmax + 1 down to zmin - 1.
+  void GetZArray(double x, double y, std::vector<double>& out);
+  /// Enclosed volume: the sum of P0 . (P1 x P2) over the members, divided by 6. Positive when the
+  /// triangles face outwards.
+  double GetVolumn();
+
+  /// Deletes the stratum texture in GL when it has a name, and sets the name to 0.
+  void DeleteTexture();
+
+  /// Rebuilds the outline rings with the angle threshold in degrees (outline_rings.h).
+  /// \return the number of rings; 0 (nothing done) without member triangles.
+  int FindOutLine(double angleDeg);
+  /// Deletes every ring and empties the list.
+  void ClearOutLine();
+
+  int m_nDiCengIndex;                   ///< stratum index in the project's list (-1)
+  CKvGeoDiCeng* m_pDiCeng;              ///< the stratum definition; not owned, not saved (null)
+  std::vector<CGjTri3D*> m_vecTri;      ///< member triangles; components of the model, not owned
+  std::vector<int> m_vecTriID;          ///< their ids, same order
+  std::vector<int> m_vecTriNO;          ///< their numbers, same order
+  OldType::CKvOctaTree* m_pOctaTree;    ///< octree over the members, owned; null until built
+  int m_bTwoSide;                       ///< non-zero: both faces drawn with two-sided lighting (0)
+  int m_bTexture;                       ///< texture switch, refreshed from the stratum's texture mode (0)
+  unsigned int m_nTexture;              ///< GL name of the stratum texture; 0 none
+  unsigned int m_nSurfaceTexture;       ///< GL name of the overlay texture draped from above; 0 none; not owned
+  OldType::CKvBox3D m_boxSurface;       ///< box over which the overlay texture is spread
+  std::vector<tagOutLineRing*> m_vecOutLine;  ///< outline rings, owned
+  int m_nTag;                           ///< saved; the section panels keep their linking edge in it (-1)
+  CDPoint m_ptCentroid;                 ///< mean of the members' centroids
+  double m_dArea;                       ///< sum of the members' areas
+
+ protected:
+  /// The triple product of member i, 0 for an index outside the list or a null member.
+  double GetVolumeTetrahedron(int i);
+};

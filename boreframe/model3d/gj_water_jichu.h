@@ -1,0 +1,39 @@
+#pragma once
+// Two kinds of stratum solid that the model adds from triangle lists and never writes to its text file:
+// the groundwater-table surface (type 83), which owns a stratum definition of its own so that its look does
+// not follow the project's strata, and the foundation body (type 85), a closed body shown with its outline
+// rings.
+
+#include "boreframe/boreframe_export.h"
+#include "boreframe/model3d/gj_diceng3d.h"
+
+class BOREFRAME_API CGjShuiWei : public CGjDiCeng3D {
+ public:
+  /// Stratum solid defaults, then a new private stratum definition (its own defaults) as the link.
+  CGjShuiWei();
+  explicit CGjShuiWei(CKvCADDataBase* owner);
+  /// Deletes the private stratum definition.
+  ~CGjShuiWei() override;
+  CGjShuiWei(const CGjShuiWei&) = delete;
+  CGjShuiWei& operator=(const CGjShuiWei&) = delete;
+
+  /// 83.
+  int QueryBasicType() override;
+
+ private:
+  CKvGeoDiCeng* m_pOwnDiCeng;  ///< the private definition, owned (the base's m_pDiCeng points to it)
+};
+
+class BOREFRAME_API CGjJiChu3D : public CGjDiCeng3D {
+ public:
+  CGjJiChu3D();
+  explicit CGjJiChu3D(CKvCADDataBase* owner);
+  ~CGjJiChu3D() override;
+
+  /// 85.
+  int QueryBasicType() override;
+  /// Writes nothing. \return 1.
+  int SaveData(FILE* fp) override;
+  /// Reads nothing. \return 1.
+  int LoadData(FILE* fp) override;
+};

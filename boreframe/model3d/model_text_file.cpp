@@ -1,0 +1,114 @@
+// The model text file (".gom"): the writer and the reader of CStratomillData. The reader takes nothing in
+// a file on trust: every component record must read completely, carry an id of its section's type that
+// the model does not hold yet, and counts are never used to allocate ahead of the lines actually read.
+
+#include <cstring>
+
+#include "boreframe/model3d/gj_diceng3d.h"
+#include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/encoding.h"
+#include "platform/core/ui_provider.h"
+#include "widgetry/text_reader.h"
+
+namespace {
+
+/// The sections in file order: keyword line, the word the reader looks for, and the component type.
+struct Section {
+  const char* keyword;
+  const char* word;
+  BYTE type;
+};
+constexpr Section kSections[] = {
+    {"##Node", "Node", kTypePoint},          {"##Line", "Line", kTypeLine},
+    {"##Tri", "Tri", kTypeTriangle},         {"##TriMesh", "TriMesh", kTypeTriMesh},
+    {"##地层", "地层", kTypeDiCeng3D},
+};
+
+/// Marker line before the settings lines.
+constexpr int kSettingsMarker = 1;
+
+CGouJian3D* NewComponent(BYTE type) {
+  switch (type) {
+    case kTypePoint:
+      return new CGjPoint3D;
+    case kTypeLine:
+      return new CGjLine3D;
+    case kTypeTriangle:
+      return new CGjTri3D;
+    case kTypeTriMesh:
+      return new CGjTriMesh;
+    case kTypeDiCeng3D:
+      return new CGjDiCeng3D;
+    default:
+      return nullptr;
+  }
+}
+
+/// Reads the next non-comment line of the file. \return false at the end of the stream.
+bool ReadFileLine(FILE* fp, char* line) {
+  fgets_skip_comment(line, CStratomillData::kFileLineSize, fp);
+  return line[0] != '\0';
+}
+
+}  // namespace
+
+int CStratomillData::SaveData(FILE* fp) {
+  if (fp == nullptr) return 0;
+  platform::CNumericLocaleGuard cLocale;
+  std::fprintf(fp, "%s\n", kFileHeader);
+  for (const Section& s : kSections) {
+    FormGjAry(s.type);
+    CGouJian3DArray& ary = m_aryGouJian[s.type];
+    std::fprintf(fp, "%s\n%d\n", s.keyword, ary.GetSize());
+    for (int i = ary.GetSize() - 1; i >= 0; --i) ary[i]->SaveData(fp);
+  }
+  std::fprintf(fp, "%d\n", kSettingsMarker);
+  std::fprintf(fp, "%d,%lf,%lf\n", m_bShowValue, m_dValueMin, m_dValueMax);
+  std::fprintf(fp, "%lf,%lf,%lf,%lf,%lf,%lf\n", m_dOffset[0], m_dOffset[1], m_dOffset[2], m_dScale[0], m_dScale[1],
+               m_dScale[2]);
+  return 1;
+}
+
+void CStratomillData::LoadRecord(FILE* fp, BYTE type) {
+  CGouJian3D* gj = NewComponent(type);
+  bool ok = gj->LoadData(fp) == 1;
+  const DWORD id = gj->get_m_dwGouJianID();
+  ok = ok && gj->get_Gjlx() == type && (id & kGouJianSequenceMask) != 0 && FindGouJian(id) == nullptr;
+  if (ok) {
+    gj->m_pDataBase = this;
+    gj->CalExtent();
+    ok = AddGouJian(gj) == 1;
+  }
+  if (!ok) delete gj;
+}
+
+int CStratomillData::LoadData(FILE* fp) {
+  if (fp == nullptr) return 0;
+  char line[kFileLineSize];
+  if (!ReadFileLine(fp, line) || std::strstr(line, kFileHeader) == nullptr) {
+    AfxMessageBox("模型数据文件格式不正确!", MB_OK);
+    return 0;
+  }
+  for (const Section& s : kSections) {
+    if (!ReadFileLine(fp, line) || std::strstr(line, s.word) == nullptr) return 0;
+    int count = 0;
+    if (!ReadFileLine(fp, line) || widgetry::vsscanf(line, "%d", &count) != 1 || count < 0) return 0;
+    // A count the file cannot hold ends at the file's end: every record past it fails at once.
+    for (int i = 0; i < count && !std::feof(fp); ++i) LoadRecord(fp, s.type);
+  }
+  int marker = 0;
+  if (!ReadFileLine(fp, line) || widgetry::vsscanf(line, "%d", &marker) != 1 || marker != kSettingsMarker) return 1;
+  int show = 0;
+  double vmin = 0.0, vmax = 0.0;
+  double t[6] = {0.0, 0.0, 0.0, 1.0, 1.0, 1.0};
+  if (ReadFileLine(fp, line) && widgetry::vsscanf(line, "%d,%lf,%lf", &show, &vmin, &vmax) == 3) {
+    m_bShowValue = show;
+    m_dValueMin = vmin;
+    m_dValueMax = vmax;
+  }
+  if (ReadFileLine(fp, line) &&
+      widgetry::vsscanf(line, "%lf,%lf,%lf,%lf,%lf,%lf", &t[0], &t[1], &t[2], &t[3], &t[4], &t[5]) == 6) {
+    for (int k = 0; k < 3; ++k) m_dOffset[k] = t[k], m_dScale[k] = t[k + 3];
+  }
+  return 1;
+}

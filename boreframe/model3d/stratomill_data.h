@@ -1,0 +1,177 @@
+#pragma once
+// CStratomillData: the container of one 3D geological model. It is the component database of scenecore
+// (owning container with grouped undo, per-type tables, octree, extent, display offset and scales) that
+// knows the geology kinds: it builds points, lines, triangles and geology objects from geometry and
+// registers them under new ids, shares points between the components it builds, gives points the sample
+// values of a project, switches display states, gathers the strata present in the model, and holds the
+// current cutting plane, the current excavation and an imported building scene. It writes and reads the
+// model text file (".gom").
+//
+// Registration of every new component: made bound to this model; given the frame link's active view port
+// when there is one; filled; id := GetNextID(type), status 0, number := the id's sequence; AddGouJian. A
+// component whose id the container refuses is deleted and the adder returns null.
+//
+// Point sharing: AddPoint reuses the registered point with the lowest id whose coordinates each differ
+// from the new position by less than kDuplicateTolerance (strict). The points are kept in a hash grid
+// (point_index.h) that follows every addition and deletion, undo and redo included; code that moves point
+// components calls InvalidatePointIndex afterwards.
+//
+// Coordinates: the model works in model coordinates and never adds or subtracts the plan origin. Code that
+// needs the view's display transform takes it from GetDisplayTransform.
+//
+// Model text file (".gom"): the header "StratomillData1.0"; the sections "##Node", "##Line", "##Tri",
+// "##TriMesh", "##地层" (types 1, 2, 16, 48, 80), each a count line and the components' own records, last
+// gathered first; then the settings marker "1", "%d,%lf,%lf" (value display switch, smallest and largest
+// point value) and "%lf,%lf,%lf,%lf,%lf,%lf" (display offset, then axis scales).
+
+#include <cstdio>
+#include <vector>
+
+#include "boreframe/boreframe_export.h"
+#include "boreframe/model3d/building_scene.h"
+#include "boreframe/model3d/geo_kinds.h"
+#include "boreframe/model3d/point_index.h"
+#include "scenecore/components/basic_kinds.h"
+#include "scenecore/components/cad_database.h"
+#include "widgetry/geo_vector.h"
+
+class CGjDiCeng3D;
+class CGjFault3D;
+class CGjJiChu3D;
+class CGjShuiWei;
+class CHoleAny;
+class CKvGeoDiCeng;
+class CKvGeoInfoBase;
+struct tagGeoTri;
+
+class BOREFRAME_API CStratomillData : public CKvCADDataBase {
+ public:
+  /// Per-axis tolerance of point sharing (strict: a difference of exactly this is no match).
+  static constexpr double kDuplicateTolerance = 1e-6;
+  /// Header line of the model text file.
+  static constexpr const char* kFileHeader = "StratomillData1.0";
+  /// Line buffer of the model text file's own lines.
+  static constexpr int kFileLineSize = 500;
+
+  /// Empty model; value display off, value range (DBL_MIN, DBL_MAX) as (largest, smallest), no excavation.
+  CStratomillData();
+  /// ClearAnyHole, then the scene and the database.
+  ~CStratomillData() override;
+
+  // ---- Model text file (model_text_file.cpp) --------------------------------------------------------
+
+  /// Writes the model text file. \return 0 for a null stream, else 1.
+  virtual int SaveData(FILE* fp);
+  /// Reads a model text file into this model (added to what it holds).
+  /// \retval 1 the file was read to its end (records that failed were discarded)
+  /// \retval 0 null stream; a first line without the header (message "模型数据文件格式不正确!"); a
+  ///         section keyword line without its word or a missing, unreadable or negative count line (the
+  ///         components read so far stay registered)
+  /// A record fails (the component is discarded, reading goes on) when its own reader fails, when its id
+  /// has another type byte than the section's or a zero sequence, or when the model holds that id already.
+  /// Only a settings marker of 1 replaces the settings; the component records' GL texture names are not
+  /// kept (the names belong to another GL context).
+  virtual int LoadData(FILE* fp);
+
+  // ---- Tables -----------------------------------------------------------------------------------------
+
+  /// Refills the gathered array of the type with the type's table, in table order (ascending ids).
+  void FormGjAry(unsigned char type);
+  /// FormGjAry of the type, then DeleteGouJian of each gathered component, first to last.
+  void ClearGj(unsigned char type);
+  /// Deletes the excavation (its end points and solid with it) and sets m_pHoleAny to null.
+  void ClearAnyHole();
+
+  // ---- Points -----------------------------------------------------------------------------------------
+
+  /// The registered point with the lowest id whose x, y and z each differ from the position by less than
+  /// kDuplicateTolerance, or null.
+  CGjPoint3D* FindDuplicatePoint(double x, double y, double z);
+  /// The same at the point's position (a registered point finds itself or a point of lower id).
+  CGjPoint3D* FindDuplicatePoint(CGjPoint3D* p);
+  /// Forgets the point index; the next search rebuilds it from the point table. Call after moving points.
+  void InvalidatePointIndex();
+
+  // ---- Adders (adders.cpp): each returns the new registered component, null when its id was refused ---
+
+  /// A new point at the position, without searching. With a project whose import settings ask for
+  /// samples, the point's value is the project's CalQuYangValue there, and the value range widens to it.
+  CGjPoint3D* AddPointDirect(const CDPoint& pt, CKvGeoInfoBase* geo);
+  /// FindDuplicatePoint at the position (returned unchanged), else AddPointDirect.
+  CGjPoint3D* AddPoint(const CDPoint& pt, CKvGeoInfoBase* geo);
+  /// A line between two points made through AddPoint.
+  CGjLine3D* AddLine(const CDPoint& a, const CDPoint& b, CKvGeoInfoBase* geo);
+  /// A triangle on three corners made through AddPoint, in the order a, b, c; every corner gets status 2.
+  CGjTri3D* AddTri(const CDPoint& a, const CDPoint& b, const CDPoint& c, CKvGeoInfoBase* geo);
+  /// A polygon on the points in order; their status is not changed.
+  CGjPolygon3D* AddPoly(const std::vector<CGjPoint3D*>& pts);
+  /// A mesh of the triangles, with the points as its outline, skipping a point equal to the one before it;
+  /// those points get status 2.
+  CGjTriMesh* AddTriMesh(const std::vector<CGjTri3D*>& tris, const std::vector<CGjPoint3D*>& pts);
+  /// A stratum solid of the triangles, in the given order.
+  CGjDiCeng3D* AddDiCeng3D(const std::vector<CGjTri3D*>& tris);
+  /// A water-table surface of the triangles: two-sided, colour (0.5, 0.5, 1.0).
+  CGjShuiWei* AddShuiWei(const std::vector<CGjTri3D*>& tris);
+  /// A foundation body of the triangles.
+  CGjJiChu3D* AddJiChu3D(const std::vector<CGjTri3D*>& tris);
+  /// The surface of the project's fault i from body triangles (each through AddTri with the project), its
+  /// boundary rings found. Null for a null project or an index outside its fault list.
+  CGjFault3D* AddFault3D(int i, const std::vector<tagGeoTri*>& tris, CKvGeoInfoBase* geo);
+  /// The surface of the project's fault i from its fault points: for each pair of neighbouring points the
+  /// strip between their tops and their down-dip bottom points (CKvGeoJLD::GetXYD), as the triangles
+  /// (T(j), B(j), B(j+1)) and (T(j), B(j+1), T(j+1)). With `clip` non-zero the strips are clipped by the
+  /// vertical planes through the edges of the project outline, keeping the inner side of every edge
+  /// whatever the outline's orientation. A fault of fewer than two points gives a surface without
+  /// triangles. Null for a null project or an index outside its fault list.
+  CGjFault3D* AddFault3D(int i, CKvGeoInfoBase* geo, int clip);
+
+  // ---- Display states and strata ------------------------------------------------------------------
+
+  /// Sets the status of every component of the type.
+  void SetGouJianState(int type, BYTE status);
+  /// Stratum solids to status 4 when on, else 0.
+  void ProcessAlfa(int on);
+  /// Water-table surfaces to 0 when on, else 2.
+  void ProcessShuiWeiShow(int on);
+  /// Borehole columns to 0 when on, else 2.
+  void ProcessZuanKongShow(int on);
+  /// Every stratum solid whose index names a stratum of the project: status 2 when that stratum is off,
+  /// else 4 when it is translucent, else 0. Solids naming no stratum keep their status.
+  void ProcessVisible(CKvGeoInfoBase* geo);
+  /// The stratum definitions of the stratum solids, one entry per definition, ordered by the solids'
+  /// stratum index (equal indexes in the order met). `out` is emptied first.
+  void FindDiCengAry(std::vector<CKvGeoDiCeng*>& out);
+  /// FindOutLine of every stratum solid with the angle (degrees), with a progress window over the frame
+  /// link ("搜索地层外轮廓...").
+  void FindDiCengOutLine(double angleDeg);
+  /// DeleteTexture of every stratum solid, so that the textures are made again at the next drawing.
+  void DeleteTextureDC();
+  void ProcessDiCengText();
+
+  /// The display offset and axis scales of the frame link's active view port; offset 0 and scales 1 when
+  /// the model has no frame link or the frame no view port.
+  void GetDisplayTransform(double offset[3], double scale[3]) const;
+
+  int m_bShowValue;                   ///< value (water-content) display switch (0)
+  double m_dValueMax;                 ///< largest point value given (DBL_MIN)
+  double m_dValueMin;                 ///< smallest point value given (DBL_MAX)
+  OldType::CGeoVector m_PlaneCorner[4];  ///< corners of the current cutting plane, in drawing order
+  CHoleAny* m_pHoleAny;               ///< the current excavation, owned; null
+  CLoad3DSToSBObj m_3DSScene;         ///< the imported building scene
+
+ protected:
+  /// The base's filing, then the point index follows the new point.
+  void OnAddGouJian(CGouJian3D* pGouJian) override;
+  /// The base's removal, then the point index forgets the point.
+  void OnDelGouJian(CGouJian3D* pGouJian) override;
+
+ private:
+  /// Registration steps 2, 4 and 5 for a filled component of the type. \return false when the container
+  /// refused it (it is then deleted).
+  bool Register(CGouJian3D* gj, BYTE type);
+  /// A component of the table's type read from the stream, registered; discarded when it fails.
+  void LoadRecord(FILE* fp, BYTE type);
+
+  CPointIndex m_cPointIndex;
+  bool m_bPointIndexValid;  ///< false: rebuild the index before the next search
+};

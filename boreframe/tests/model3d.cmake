@@ -1,0 +1,2 @@
+stratomill_add_test(boreframe model_container SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_container_test.cpp)
+stratomill_add_test(boreframe model_solids SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_solids_test.cpp)
