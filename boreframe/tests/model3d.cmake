@@ -1,2 +1,3 @@
 stratomill_add_test(boreframe model_container SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_container_test.cpp)
 stratomill_add_test(boreframe model_solids SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_solids_test.cpp)
+stratomill_add_test(boreframe model_text_file SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_text_file_test.cpp)
