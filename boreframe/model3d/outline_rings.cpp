@@ -1,5 +1,7 @@
 #include "boreframe/model3d/outline_rings.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <unordered_map>
@@ -141,41 +143,129 @@ void ChainGroupRings(const std::vector<CGjTri3D*>& group, std::vector<std::vecto
   }
 }
 
+namespace {
+
+/// Angle thresholds above this group by a plain scan of the pending triangles: a wide cone of normals
+/// covers most cells of the normal index anyway.
+constexpr double kIndexedAngleLimit = 60.0;
+/// A normal whose length differs from 1 by more than this is not indexed (degenerate triangles have a
+/// zero normal); such triangles are tested with every seed.
+constexpr double kUnitTolerance = 1e-9;
+/// Added to the squared chord bound to absorb the rounding of unit normals and of acos.
+constexpr double kChordSlack2 = 1e-8;
+
+/// Cell of a unit normal in the grid of side h over the normal cube [-1, 1]^3.
+struct NormalCell {
+  int i, j, k;
+  bool operator==(const NormalCell& o) const { return i == o.i && j == o.j && k == o.k; }
+};
+struct NormalCellHash {
+  size_t operator()(const NormalCell& c) const {
+    return static_cast<size_t>(c.i) * 73856093u ^ static_cast<size_t>(c.j) * 19349663u ^
+           static_cast<size_t>(c.k) * 83492791u;
+  }
+};
+
+/// Splits the triangles into groups in the order the grouping rule makes them: the seed is the first
+/// triangle not grouped yet, its group every later ungrouped triangle whose angle to the seed's normal is
+/// below the threshold, in list order. Two unit normals within the angle lie within the chord
+/// 2 sin(angle / 2) of each other, so each seed looks only at the normal-grid cells within that chord
+/// (and at the triangles whose normal is not a unit vector); the angle itself is tested exactly as the
+/// rule states.
+void GroupByAngle(const std::vector<CGjTri3D*>& tris, double angleDeg, std::vector<std::vector<CGjTri3D*>>& groups,
+                  std::vector<OldType::CGeoVector>& seeds) {
+  const size_t n = tris.size();
+  std::vector<std::array<double, 3>> normal(n);
+  std::vector<char> unit(n, 0), taken(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    tris[i]->GetNormal(normal[i].data());
+    const double len = std::sqrt(normal[i][0] * normal[i][0] + normal[i][1] * normal[i][1] + normal[i][2] * normal[i][2]);
+    unit[i] = std::fabs(len - 1.0) <= kUnitTolerance ? 1 : 0;
+  }
+  auto joins = [&](const std::array<double, 3>& s, size_t i) {
+    const std::array<double, 3>& m = normal[i];
+    return std::acos(s[0] * m[0] + s[1] * m[1] + s[2] * m[2]) * kRadToDeg < angleDeg;
+  };
+  const bool indexed = angleDeg <= kIndexedAngleLimit;
+  const double half = angleDeg / kRadToDeg / 2.0;
+  const double chord = std::sqrt(4.0 * std::sin(half) * std::sin(half) + kChordSlack2);
+  const double side = chord;
+  auto cellOf = [&](double x, double y, double z) {
+    return NormalCell{static_cast<int>(std::floor(x / side)), static_cast<int>(std::floor(y / side)),
+                      static_cast<int>(std::floor(z / side))};
+  };
+  std::unordered_map<NormalCell, std::vector<size_t>, NormalCellHash> cells;
+  std::vector<size_t> others;  // triangles whose normal is not a unit vector
+  if (indexed)
+    for (size_t i = 0; i < n; ++i) {
+      if (unit[i])
+        cells[cellOf(normal[i][0], normal[i][1], normal[i][2])].push_back(i);
+      else
+        others.push_back(i);
+    }
+  std::vector<size_t> candidates;
+  for (size_t seed = 0; seed < n; ++seed) {
+    if (taken[seed]) continue;
+    taken[seed] = 1;
+    const std::array<double, 3>& s = normal[seed];
+    std::vector<CGjTri3D*> group{tris[seed]};
+    candidates.clear();
+    if (indexed && unit[seed]) {
+      const NormalCell lo = cellOf(s[0] - chord, s[1] - chord, s[2] - chord);
+      const NormalCell hi = cellOf(s[0] + chord, s[1] + chord, s[2] + chord);
+      for (int i = lo.i; i <= hi.i; ++i)
+        for (int j = lo.j; j <= hi.j; ++j)
+          for (int k = lo.k; k <= hi.k; ++k) {
+            const auto it = cells.find(NormalCell{i, j, k});
+            if (it == cells.end()) continue;
+            std::vector<size_t>& items = it->second;
+            size_t kept = 0;  // grouped triangles leave the cell as it is scanned
+            for (size_t e : items)
+              if (!taken[e]) items[kept++] = e, candidates.push_back(e);
+            items.resize(kept);
+          }
+      for (size_t e : others)
+        if (!taken[e]) candidates.push_back(e);
+      std::sort(candidates.begin(), candidates.end());
+    } else {
+      for (size_t e = seed + 1; e < n; ++e)
+        if (!taken[e]) candidates.push_back(e);
+    }
+    for (size_t e : candidates)
+      if (e > seed && joins(s, e)) {
+        taken[e] = 1;
+        group.push_back(tris[e]);
+      }
+    groups.push_back(std::move(group));
+    seeds.emplace_back(s[0], s[1], s[2]);
+  }
+}
+
+}  // namespace
+
 int FindOutlineRings(const std::vector<CGjTri3D*>& tris, bool useAngle, double angleDeg,
                      std::vector<tagOutLineRing*>& rings) {
-  std::vector<CGjTri3D*> pending;
-  pending.reserve(tris.size());
+  std::vector<CGjTri3D*> members;
+  members.reserve(tris.size());
   for (CGjTri3D* t : tris)
     if (t != nullptr && t->m_pPt[0] != nullptr && t->m_pPt[1] != nullptr && t->m_pPt[2] != nullptr)
-      pending.push_back(t);
+      members.push_back(t);
+  std::vector<std::vector<CGjTri3D*>> groups;
+  std::vector<OldType::CGeoVector> seeds;
+  if (useAngle) {
+    GroupByAngle(members, angleDeg, groups, seeds);
+  } else if (!members.empty()) {
+    groups.push_back(std::move(members));
+    seeds.emplace_back();
+  }
   int made = 0;
-  std::vector<CGjTri3D*> group, rest;
-  while (!pending.empty()) {
-    OldType::CGeoVector seedNormal;
-    group.clear();
-    if (useAngle) {
-      double s[3];
-      pending.front()->GetNormal(s);
-      seedNormal = OldType::CGeoVector(s[0], s[1], s[2]);
-      group.push_back(pending.front());
-      rest.clear();
-      for (size_t i = 1; i < pending.size(); ++i) {
-        double n[3];
-        pending[i]->GetNormal(n);
-        const double angle = std::acos(s[0] * n[0] + s[1] * n[1] + s[2] * n[2]) * kRadToDeg;
-        (angle < angleDeg ? group : rest).push_back(pending[i]);
-      }
-      pending.swap(rest);
-    } else {
-      group.swap(pending);
-      pending.clear();
-    }
+  for (size_t g = 0; g < groups.size(); ++g) {
     std::vector<std::vector<CGjPoint3D*>> groupRings;
-    ChainGroupRings(group, groupRings);
+    ChainGroupRings(groups[g], groupRings);
     for (auto& r : groupRings) {
       tagOutLineRing* ring = new tagOutLineRing;
       ring->m_vecPt = std::move(r);
-      ring->m_Normal = seedNormal;
+      ring->m_Normal = seeds[g];
       rings.push_back(ring);
       ++made;
     }

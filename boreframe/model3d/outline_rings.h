@@ -16,8 +16,10 @@
 // occurs earlier keeps only the closed part (that vertex at both ends); open chains and rings of fewer than
 // three vertices are dropped.
 //
-// The chaining runs on per-vertex lists of edge positions, so it costs O(E) for E boundary edges where a
-// scan of the remaining list after every step would cost O(E^2); it yields the same rings in the same order.
+// The grouping looks up each seed's candidates in a grid of the unit normals (cells within the chord of the
+// threshold angle) instead of scanning every pending triangle per group; the chaining runs on per-vertex
+// lists of edge positions, so it costs O(E) for E boundary edges where a scan of the remaining list after
+// every step would cost O(E^2). Both yield the same groups and rings, in the same order, as the scans.
 
 #include <vector>
 

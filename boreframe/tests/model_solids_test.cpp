@@ -127,6 +127,70 @@ TEST(OutlineRings, IndexedChainingMatchesTheLiteralProcedureOnRandomMeshes) {
   EXPECT_GT(withRings, 1000);
 }
 
+/// The literal grouping: the first pending triangle seeds a group; every other pending triangle whose
+/// angle to the seed normal is below the threshold joins it, in pending order.
+std::vector<std::pair<std::vector<Ring>, std::array<double, 3>>> LiteralFindOutline(std::vector<CGjTri3D*> pending,
+                                                                                  double angle) {
+  std::vector<std::pair<std::vector<Ring>, std::array<double, 3>>> out;
+  while (!pending.empty()) {
+    std::array<double, 3> s;
+    pending[0]->GetNormal(s.data());
+    std::vector<CGjTri3D*> group{pending[0]}, rest;
+    for (size_t i = 1; i < pending.size(); ++i) {
+      double n[3];
+      pending[i]->GetNormal(n);
+      (std::acos(s[0] * n[0] + s[1] * n[1] + s[2] * n[2]) * 57.29577951308232 < angle ? group : rest)
+          .push_back(pending[i]);
+    }
+    pending = rest;
+    out.emplace_back(LiteralGroupRings(group), s);
+  }
+  return out;
+}
+
+TEST(OutlineRings, IndexedGroupingMatchesTheLiteralProcedureOnRandomSurfaces) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coord(0.0, 3.0);
+  const double angles[] = {0.1, 5.0, 10.0, 45.0, 60.0, 75.0, 120.0, 181.0};
+  for (int round = 0; round < 600; ++round) {
+    const double angle = angles[round % 8];
+    // A small grid with random heights, some cells flat, plus a few triangles of repeated corners.
+    const int n = 2 + static_cast<int>(rng() % 4);
+    std::vector<std::unique_ptr<CGjPoint3D>> pts;
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i) {
+        pts.push_back(std::make_unique<CGjPoint3D>());
+        pts.back()->m_Point = CDPoint(i, j, rng() % 3 == 0 ? 0.0 : coord(rng) * 0.3);
+      }
+    auto at = [&](int i, int j) { return pts[static_cast<size_t>(j * (n + 1) + i)].get(); };
+    std::vector<std::unique_ptr<CGjTri3D>> owned;
+    std::vector<CGjTri3D*> tris;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        owned.push_back(FreeTri(at(i, j), at(i + 1, j), at(i + 1, j + 1)));
+        owned.push_back(FreeTri(at(i, j), at(i + 1, j + 1), at(i, j + 1)));
+        if (rng() % 10 == 0) owned.push_back(FreeTri(at(i, j), at(i, j), at(i + 1, j)));
+      }
+    std::shuffle(owned.begin(), owned.end(), rng);
+    for (auto& t : owned) {
+      t->OnCalcParameters();
+      tris.push_back(t.get());
+    }
+    std::vector<tagOutLineRing*> fast;
+    model3d::FindOutlineRings(tris, true, angle, fast);
+    std::vector<std::pair<Ring, std::array<double, 3>>> literal;
+    for (const auto& g : LiteralFindOutline(tris, angle))
+      for (const Ring& r : g.first) literal.emplace_back(r, g.second);
+    ASSERT_EQ(fast.size(), literal.size()) << "round " << round;
+    for (size_t k = 0; k < fast.size(); ++k) {
+      EXPECT_EQ(fast[k]->m_vecPt, literal[k].first);
+      EXPECT_EQ(fast[k]->m_Normal.x, literal[k].second[0]);
+      EXPECT_EQ(fast[k]->m_Normal.z, literal[k].second[2]);
+      delete fast[k];
+    }
+  }
+}
+
 TEST(OutlineRings, FixturesTable) {
   CGjPoint3D p[8];
   struct Case {
