@@ -20,50 +20,55 @@ struct BoundaryEdges {
   std::vector<int> a, b;            ///< edge k runs from a[k] to b[k]
 };
 
-struct PairHash {
-  size_t operator()(const std::pair<const void*, const void*>& k) const {
-    const size_t h1 = std::hash<const void*>()(k.first);
-    const size_t h2 = std::hash<const void*>()(k.second);
-    return h1 ^ (h2 + 0x9e3779b97f4a7c15ULL + (h1 << 6) + (h1 >> 2));
+/// Per vertex number, the edges to higher-numbered vertices with the number of distinct triangles that
+/// have each (vertex degrees are small, so a short list beats a hash of vertex pairs).
+class EdgeOwners {
+ public:
+  explicit EdgeOwners(size_t vertices) : m_adj(vertices) {}
+  int& Count(int a, int b) {
+    const int lo = a < b ? a : b, hi = a < b ? b : a;
+    std::vector<std::pair<int, int>>& list = m_adj[static_cast<size_t>(lo)];
+    for (auto& e : list)
+      if (e.first == hi) return e.second;
+    list.emplace_back(hi, 0);
+    return list.back().second;
   }
+
+ private:
+  std::vector<std::vector<std::pair<int, int>>> m_adj;
 };
 
-using EdgeKey = std::pair<const void*, const void*>;
-
-EdgeKey KeyOf(const CGjPoint3D* p, const CGjPoint3D* q) {
-  return p < q ? EdgeKey(p, q) : EdgeKey(q, p);
-}
-
 BoundaryEdges CollectBoundary(const std::vector<CGjTri3D*>& group) {
-  // Number of distinct triangles of the group that have each undirected edge: an edge is inner when a
-  // second triangle has it.
-  std::unordered_map<EdgeKey, int, PairHash> owners;
-  owners.reserve(group.size() * 3);
-  for (const CGjTri3D* t : group) {
-    EdgeKey keys[3];
-    for (int e = 0; e < 3; ++e) {
-      keys[e] = KeyOf(t->m_pPt[e], t->m_pPt[(e + 1) % 3]);
-      bool seen = false;
-      for (int f = 0; f < e; ++f) seen = seen || keys[f] == keys[e];
-      if (!seen) ++owners[keys[e]];
-    }
-  }
   BoundaryEdges out;
   std::unordered_map<const CGjPoint3D*, int> number;
-  auto numberOf = [&](CGjPoint3D* p) {
-    const auto it = number.emplace(p, static_cast<int>(out.points.size()));
-    if (it.second) out.points.push_back(p);
-    return it.first->second;
-  };
-  for (const CGjTri3D* t : group) {
-    for (int e = 0; e < 3; ++e) {
-      CGjPoint3D* p = t->m_pPt[e];
-      CGjPoint3D* q = t->m_pPt[(e + 1) % 3];
-      if (p == q || owners[KeyOf(p, q)] >= 2) continue;
-      out.a.push_back(numberOf(p));
-      out.b.push_back(numberOf(q));
+  number.reserve(group.size());
+  std::vector<std::array<int, 3>> corners(group.size());
+  for (size_t t = 0; t < group.size(); ++t)
+    for (int k = 0; k < 3; ++k) {
+      CGjPoint3D* p = group[t]->m_pPt[k];
+      const auto it = number.emplace(p, static_cast<int>(out.points.size()));
+      if (it.second) out.points.push_back(p);
+      corners[t][static_cast<size_t>(k)] = it.first->second;
     }
-  }
+  // An edge is inner when a second triangle of the group has it (either direction).
+  EdgeOwners owners(out.points.size());
+  for (const std::array<int, 3>& c : corners)
+    for (int e = 0; e < 3; ++e) {
+      const int a = c[static_cast<size_t>(e)], b = c[static_cast<size_t>((e + 1) % 3)];
+      bool seen = false;  // a triangle with a repeated corner has one edge twice: it counts once
+      for (int f = 0; f < e; ++f) {
+        const int u = c[static_cast<size_t>(f)], v = c[static_cast<size_t>((f + 1) % 3)];
+        seen = seen || (u == a && v == b) || (u == b && v == a);
+      }
+      if (!seen) ++owners.Count(a, b);
+    }
+  for (const std::array<int, 3>& c : corners)
+    for (int e = 0; e < 3; ++e) {
+      const int a = c[static_cast<size_t>(e)], b = c[static_cast<size_t>((e + 1) % 3)];
+      if (a == b || owners.Count(a, b) >= 2) continue;
+      out.a.push_back(a);
+      out.b.push_back(b);
+    }
   return out;
 }
 
@@ -153,6 +158,8 @@ constexpr double kIndexedAngleLimit = 60.0;
 constexpr double kUnitTolerance = 1e-9;
 /// Added to the squared chord bound to absorb the rounding of unit normals and of acos.
 constexpr double kChordSlack2 = 1e-8;
+/// A group larger than 1 / kSweepShare of the triangles left is put in list order by a sweep, not a sort.
+constexpr size_t kSweepShare = 16;
 
 /// Cell of a unit normal in the grid of side h over the normal cube [-1, 1]^3.
 struct NormalCell {
@@ -220,22 +227,32 @@ void GroupByAngle(const std::vector<CGjTri3D*>& tris, double angleDeg, std::vect
             if (it == cells.end()) continue;
             std::vector<size_t>& items = it->second;
             size_t kept = 0;  // grouped triangles leave the cell as it is scanned
-            for (size_t e : items)
-              if (!taken[e]) items[kept++] = e, candidates.push_back(e);
+            for (size_t e : items) {
+              if (taken[e]) continue;
+              items[kept++] = e;
+              if (joins(s, e)) candidates.push_back(e);
+            }
             items.resize(kept);
           }
       for (size_t e : others)
-        if (!taken[e]) candidates.push_back(e);
-      std::sort(candidates.begin(), candidates.end());
+        if (!taken[e] && joins(s, e)) candidates.push_back(e);
+      // The group in list order: sorted when small, else swept through a mark per triangle.
+      if (candidates.size() * kSweepShare < n - seed) {
+        std::sort(candidates.begin(), candidates.end());
+      } else {
+        for (size_t e : candidates) taken[e] = 2;
+        candidates.clear();
+        for (size_t e = seed + 1; e < n; ++e)
+          if (taken[e] == 2) candidates.push_back(e);
+      }
     } else {
       for (size_t e = seed + 1; e < n; ++e)
-        if (!taken[e]) candidates.push_back(e);
+        if (!taken[e] && joins(s, e)) candidates.push_back(e);
     }
-    for (size_t e : candidates)
-      if (e > seed && joins(s, e)) {
-        taken[e] = 1;
-        group.push_back(tris[e]);
-      }
+    for (size_t e : candidates) {
+      taken[e] = 1;
+      group.push_back(tris[e]);
+    }
     groups.push_back(std::move(group));
     seeds.emplace_back(s[0], s[1], s[2]);
   }
