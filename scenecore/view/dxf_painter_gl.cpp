@@ -441,20 +441,25 @@ constexpr GLbitfield kLineAttribs = GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_LINE_BI
 constexpr GLbitfield kFaceAttribs = GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT;
 }  // namespace
 
+int CDxfPainterGL::BeginLineDraw(GLenum mode, ACAD_ENTITY* e, bool withLineType) {
+  if (mode != GL_RENDER) {
+    glLineWidth(1.0f);
+    return 1;
+  }
+  glPushAttrib(kLineAttribs);
+  if (withLineType && ApplyLineType(e) == 0) {
+    glPopAttrib();
+    return 0;
+  }
+  float rgb[3];
+  GetEntityColor(e, rgb);
+  glColor3fv(rgb);
+  return 1;
+}
+
 int CDxfPainterGL::DrawLine(GLenum mode, ACAD_ENTITY* e) {
   const auto* l = static_cast<ACAD_LINE*>(e);
-  if (mode == GL_RENDER) {
-    glPushAttrib(kLineAttribs);
-    if (G_cPainterGLOption.m_bShowLineType && ApplyLineType(e) == 0) {
-      glPopAttrib();
-      return 0;
-    }
-    float rgb[3];
-    GetEntityColor(e, rgb);
-    glColor3fv(rgb);
-  } else {
-    glLineWidth(1.0f);
-  }
+  if (BeginLineDraw(mode, e, G_cPainterGLOption.m_bShowLineType != 0) == 0) return 0;
   glBegin(GL_LINES);
   glVertex3f(l->m_fX1, l->m_fY1, l->m_fZ1);
   glVertex3f(l->m_fX2, l->m_fY2, l->m_fZ2);
@@ -465,18 +470,7 @@ int CDxfPainterGL::DrawLine(GLenum mode, ACAD_ENTITY* e) {
 
 int CDxfPainterGL::DrawCircle(GLenum mode, ACAD_ENTITY* e) {
   const auto* c = static_cast<ACAD_CIRCLE*>(e);
-  if (mode == GL_RENDER) {
-    glPushAttrib(kLineAttribs);
-    if (ApplyLineType(e) == 0) {
-      glPopAttrib();
-      return 0;
-    }
-    float rgb[3];
-    GetEntityColor(e, rgb);
-    glColor3fv(rgb);
-  } else {
-    glLineWidth(1.0f);
-  }
+  if (BeginLineDraw(mode, e, true) == 0) return 0;
   const int m = CircleSegments();
   glBegin(GL_LINE_LOOP);
   for (int k = 0; k < m; ++k) {
@@ -491,18 +485,7 @@ int CDxfPainterGL::DrawCircle(GLenum mode, ACAD_ENTITY* e) {
 
 int CDxfPainterGL::DrawArc(GLenum mode, ACAD_ENTITY* e) {
   const auto* a = static_cast<ACAD_ARC*>(e);
-  if (mode == GL_RENDER) {
-    glPushAttrib(kLineAttribs);
-    if (ApplyLineType(e) == 0) {
-      glPopAttrib();
-      return 0;
-    }
-    float rgb[3];
-    GetEntityColor(e, rgb);
-    glColor3fv(rgb);
-  } else {
-    glLineWidth(1.0f);
-  }
+  if (BeginLineDraw(mode, e, true) == 0) return 0;
   const int n = ArcSegments();
   float a1 = a->m_fEndAngle;
   const float step = ArcStep(a->m_fStartAngle, a1, n);
@@ -582,18 +565,7 @@ void CDxfPainterGL::ThinLineSetup() {
 int CDxfPainterGL::DrawPolyline(GLenum mode, ACAD_ENTITY* e) {
   const auto* pl = static_cast<ACAD_POLYLINE*>(e);
   const bool render = mode == GL_RENDER;
-  if (render) {
-    glPushAttrib(kLineAttribs);
-    if (ApplyLineType(e) == 0) {
-      glPopAttrib();
-      return 0;
-    }
-    float rgb[3];
-    GetEntityColor(e, rgb);
-    glColor3fv(rgb);
-  } else {
-    glLineWidth(1.0f);
-  }
+  if (BeginLineDraw(mode, e, true) == 0) return 0;
   const auto& v = pl->m_aVertex;
   const int n = static_cast<int>(v.size());
   // Curve-fit and spline-fit polylines draw only their fitted vertices.

@@ -154,6 +154,10 @@ class SCENECORE_API CDxfPainterGL {
   void GetEntityColor(const ACAD_ENTITY* e, float rgb[3]) const;
   /// Applies the entity's line type as line stipple. \return 0 when the drawing has no such line type.
   int ApplyLineType(const ACAD_ENTITY* e);
+  /// Starts drawing a line-like entity: in render mode pushes the line attributes, applies the entity's
+  /// line type (when asked) and its colour; in selection mode sets a width of 1.
+  /// \return 0 when the line type is missing (attributes already popped: draw nothing), else 1
+  int BeginLineDraw(GLenum mode, ACAD_ENTITY* e, bool withLineType);
 
  private:
   int DrawNamed(ACAD_ENTITY* e, int (CDxfPainterGL::*draw)(GLenum, ACAD_ENTITY*));
