@@ -17,6 +17,7 @@
 #include "platform/ui/win_app.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/cad_database.h"
+#include "gl_window_fixture.h"
 #include "scenecore/view/matrix44.h"
 #include "scenecore/view/pick_names.h"
 #include "widgetry/acad_color.h"
@@ -26,36 +27,8 @@ namespace {
 constexpr int kSize = 64;
 using Rgb = std::array<int, 3>;
 
-/// A child window with its own GL context (double buffer, RGBA), made current in WM_CREATE.
-class CGLWnd : public CWnd {
- public:
-  HDC m_hDC = nullptr;
-  HGLRC m_hRC = nullptr;
-
- protected:
-  int OnCreate(LPCREATESTRUCT cs) override {
-    if (CWnd::OnCreate(cs) == -1) return -1;
-    m_hDC = ::GetDC(m_hWnd);
-    PIXELFORMATDESCRIPTOR request{};
-    request.nSize = sizeof request;
-    request.nVersion = 1;
-    request.dwFlags = PFD_DOUBLEBUFFER | PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    request.iPixelType = PFD_TYPE_RGBA;
-    request.cColorBits = 24;
-    request.cDepthBits = 16;
-    const int format = ChoosePixelFormat(m_hDC, &request);
-    if (format == 0 || !SetPixelFormat(m_hDC, format, &request)) return -1;
-    m_hRC = wglCreateContext(m_hDC);
-    if (m_hRC == nullptr || !wglMakeCurrent(m_hDC, m_hRC)) return -1;
-    return 0;
-  }
-  void OnDestroy() override {
-    if (wglGetCurrentContext() == m_hRC) wglMakeCurrent(nullptr, nullptr);
-    wglDeleteContext(m_hRC);
-    m_hRC = nullptr;
-    CWnd::OnDestroy();
-  }
-};
+/// The suites' GL child window (gl_window_fixture.h): its own context, made current in WM_CREATE.
+using CGLWnd = CTestGLWnd;
 
 /// Model x, y in [-1, 1] to window pixels.
 int Pixel(double v) { return static_cast<int>((v + 1.0) / 2.0 * kSize); }
