@@ -86,3 +86,22 @@ CFPoint CFCoor::DPtoFP3(const CPoint& pt) const {
   FanTouYing2Dto3D(u, v, m_fAlpha, m_fBeta, x, y, z);
   return CFPoint(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
+
+CRect CFCoor::FPtoDP(const CFRect& rect) const {
+  const CFPoint corners[4] = {CFPoint(rect.x1, rect.y1, 0.0f), CFPoint(rect.x2, rect.y1, 0.0f),
+                              CFPoint(rect.x2, rect.y2, 0.0f), CFPoint(rect.x1, rect.y2, 0.0f)};
+  CPoint p = FPtoDP(corners[0]);
+  CRect r(p.x, p.y, p.x, p.y);
+  for (int i = 1; i < 4; ++i) {
+    p = FPtoDP(corners[i]);
+    if (p.x < r.left) r.left = p.x;
+    if (p.x > r.right) r.right = p.x;
+    if (p.y < r.top) r.top = p.y;
+    if (p.y > r.bottom) r.bottom = p.y;
+  }
+  return r;
+}
+
+CFRect CFCoor::DPtoFP(const CRect& rect) const {
+  return CFRect(DPtoFP(CPoint(rect.left, rect.top)), DPtoFP(CPoint(rect.right, rect.bottom)));
+}

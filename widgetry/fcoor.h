@@ -4,6 +4,7 @@
 
 #include "platform/core/win_types.h"
 #include "widgetry/fpoint.h"
+#include "widgetry/frect.h"
 #include "widgetry/widgetry_export.h"
 
 class WIDGETRY_API CFCoor {
@@ -70,6 +71,12 @@ class WIDGETRY_API CFCoor {
   CFPoint DPtoFP(const CPoint& pt) const;
   /// Model point of a device point through the inverse projection with the transform's own angles.
   CFPoint DPtoFP3(const CPoint& pt) const;
+
+  /// Device rectangle of a model rectangle: its four corners through FPtoDP (the projection included),
+  /// as the normalised rectangle holding them (left <= right, top <= bottom).
+  CRect FPtoDP(const CFRect& rect) const;
+  /// Model rectangle of a device rectangle: its corners through DPtoFP, normalised.
+  CFRect DPtoFP(const CRect& rect) const;
 
  private:
   // Device offset to model offset; 0 for a zero scale.

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/archive.h"
+#include "widgetry/planar_functions.h"
+#include "widgetry/segment_intersections.h"
 
 CFRegion& CFRegion::operator=(const CFRegion& region) {
   if (this == &region) return *this;
@@ -55,8 +58,9 @@ int CFRegion::IsOrder() const {
 
 namespace {
 
-// The sweep (radians, counter-clockwise positive) of the arc that leaves vertex v.
-double SweepOf(const CFShoot& v) { return v.c; }
+// The sweep (radians, counter-clockwise positive) of the arc that leaves vertex v: its bulge is the signed
+// half of the central angle, negative counter-clockwise.
+double SweepOf(const CFShoot& v) { return -2.0 * static_cast<double>(v.c); }
 
 // Whether (px, py) lies inside the circular segment between the chord a-b and the arc from a to b that
 // sweeps `sweep` (0 < |sweep| < 2 pi): inside the arc's circle and strictly on the arc's side of the chord.
@@ -161,4 +165,175 @@ void CFRegion::Serialize(CArchive& ar) {
   }
   SetSize(count);
   for (int i = 0; i < count; ++i) ElementAt(i).Serialize(ar);
+}
+
+namespace {
+
+// One edge of a region or a shape in the form the intersection functions take.
+struct Piece {
+  bool arc = false;
+  bool point = false;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // a segment's ends (or the point)
+  float cx = 0, cy = 0, r = 0, s = 0, e = 0;  // an arc: centre, radius, start and end directions (ccw)
+};
+
+Piece PieceOfShape(const CFShape& shape) {
+  Piece p;
+  if (shape.IsPoint()) {
+    p.point = true;
+    p.x1 = p.x2 = shape.x;
+    p.y1 = p.y2 = shape.y;
+    return p;
+  }
+  if (shape.IsLine()) {
+    const CFPoint a = shape.GetStartPoint(), b = shape.GetEndPoint();
+    p.x1 = a.x;
+    p.y1 = a.y;
+    p.x2 = b.x;
+    p.y2 = b.y;
+    return p;
+  }
+  p.arc = true;
+  p.cx = shape.x;
+  p.cy = shape.y;
+  p.r = static_cast<float>(shape.GetRadius());
+  if (shape.IsCircle()) {
+    p.s = 0.0f;
+    p.e = static_cast<float>(2.0 * M_PI);
+    return p;
+  }
+  const double start = shape.GetStartAngle(), sweep = shape.GetB();
+  p.s = static_cast<float>(sweep > 0.0 ? start : start + sweep);
+  p.e = static_cast<float>(sweep > 0.0 ? start + sweep : start);
+  return p;
+}
+
+Piece PieceOfEdge(const CFShoot& a, const CFShoot& b) {
+  const double sweep = SweepOf(a);
+  if (sweep == 0.0 || std::fabs(sweep) >= widgetry::kF2Pi) {
+    Piece p;
+    p.x1 = a.x;
+    p.y1 = a.y;
+    p.x2 = b.x;
+    p.y2 = b.y;
+    return p;
+  }
+  return PieceOfShape(CFShape(CFPoint(a.x, a.y, 0.0f), CFPoint(b.x, b.y, 0.0f), a.c));
+}
+
+void AddPoint(std::vector<CFPoint>& pts, float x, float y) {
+  for (const CFPoint& q : pts) {
+    if (std::hypot(static_cast<double>(q.x) - x, static_cast<double>(q.y) - y) <= CFRegion::kMeetTolerance) return;
+  }
+  pts.emplace_back(x, y, 0.0f);
+}
+
+double PointToArc(const Piece& arc, float x, float y) {
+  float xs[2], ys[2];
+  // A point lies on the arc when the zero-length segment at it meets the arc.
+  return widgetry::JH_GetInterPoint_LineSection_Arc(x, y, x, y, arc.cx, arc.cy, arc.r, arc.s, arc.e, xs, ys,
+                                                    CFRegion::kMeetTolerance) > 0
+             ? 0.0
+             : 1.0;
+}
+
+// Appends every point where the two pieces meet.
+void Meet(const Piece& u, const Piece& v, std::vector<CFPoint>& pts) {
+  const float tol = CFRegion::kMeetTolerance;
+  float xs[2], ys[2];
+  if (u.point || v.point) {
+    const Piece& pt = u.point ? u : v;
+    const Piece& other = u.point ? v : u;
+    bool on = false;
+    if (other.point) {
+      on = std::hypot(static_cast<double>(pt.x1) - other.x1, static_cast<double>(pt.y1) - other.y1) <= tol;
+    } else if (other.arc) {
+      on = PointToArc(other, pt.x1, pt.y1) == 0.0;
+    } else {
+      on = widgetry::JH_GetMinDist_PointToLineSection(pt.x1, pt.y1, other.x1, other.y1, other.x2, other.y2) <= tol;
+    }
+    if (on) AddPoint(pts, pt.x1, pt.y1);
+    return;
+  }
+  if (!u.arc && !v.arc) {
+    float px = 0, py = 0;
+    const int m = widgetry::JH_GetInterPoint_LineSection(u.x1, u.y1, u.x2, u.y2, v.x1, v.y1, v.x2, v.y2, &px, &py, tol);
+    if (m == widgetry::kSegmentsCross || m == widgetry::kSegmentsTouch) {
+      AddPoint(pts, px, py);
+    } else if (m == widgetry::kSegmentsOverlap) {
+      // A shared stretch meets at its two ends: the ends of either segment that lie on the other.
+      const float ends[4][2] = {{u.x1, u.y1}, {u.x2, u.y2}, {v.x1, v.y1}, {v.x2, v.y2}};
+      for (int i = 0; i < 4; ++i) {
+        const Piece& other = i < 2 ? v : u;
+        if (widgetry::JH_GetMinDist_PointToLineSection(ends[i][0], ends[i][1], other.x1, other.y1, other.x2,
+                                                       other.y2) <= tol) {
+          AddPoint(pts, ends[i][0], ends[i][1]);
+        }
+      }
+    }
+    return;
+  }
+  int n = 0;
+  if (u.arc && v.arc) {
+    n = widgetry::JH_GetInterPoint_Arc_Arc(u.cx, u.cy, u.r, u.s, u.e, v.cx, v.cy, v.r, v.s, v.e, xs, ys, tol);
+  } else {
+    const Piece& seg = u.arc ? v : u;
+    const Piece& arc = u.arc ? u : v;
+    n = widgetry::JH_GetInterPoint_LineSection_Arc(seg.x1, seg.y1, seg.x2, seg.y2, arc.cx, arc.cy, arc.r, arc.s,
+                                                   arc.e, xs, ys, tol);
+  }
+  for (int i = 0; i < n; ++i) AddPoint(pts, xs[i], ys[i]);
+}
+
+int Answer(const std::vector<CFPoint>& pts, CFPoint* points, int maxPoints) {
+  if (points != nullptr) {
+    for (int i = 0; i < static_cast<int>(pts.size()) && i < maxPoints; ++i) points[i] = pts[i];
+  }
+  return static_cast<int>(pts.size());
+}
+
+}  // namespace
+
+CFRect CFRegion::GetRect() const {
+  const int n = GetSize();
+  CFRect rect;
+  if (n == 0) return rect;
+  rect = CFRect(ElementAt(0).x, ElementAt(0).y, ElementAt(0).x, ElementAt(0).y);
+  for (int i = 0; i < n; ++i) {
+    const CFShoot& a = ElementAt(i);
+    const CFShoot& b = ElementAt((i + 1) % n);
+    rect.Include(a.x, a.y);
+    const double sweep = SweepOf(a);
+    if (n > 1 && sweep != 0.0 && std::fabs(sweep) < widgetry::kF2Pi) {
+      const CFRect arc = CFShape(CFPoint(a.x, a.y, 0.0f), CFPoint(b.x, b.y, 0.0f), a.c).GetRect();
+      rect.Include(arc.x1, arc.y1);
+      rect.Include(arc.x2, arc.y2);
+    }
+  }
+  return rect;
+}
+
+int CFRegion::Intersect(const CFRegion& other, CFPoint* points, int maxPoints) const {
+  const int n = GetSize(), m = other.GetSize();
+  if (n < 2 || m < 2) return 0;
+  std::vector<CFPoint> pts;
+  for (int i = 0; i < n; ++i) {
+    const Piece u = PieceOfEdge(ElementAt(i), ElementAt((i + 1) % n));
+    for (int j = 0; j < m; ++j) Meet(u, PieceOfEdge(other.ElementAt(j), other.ElementAt((j + 1) % m)), pts);
+  }
+  if (!pts.empty()) return Answer(pts, points, maxPoints);
+  // Outlines apart: the regions still share their area when one lies inside the other.
+  const CFShoot& a = ElementAt(0);
+  const CFShoot& b = other.ElementAt(0);
+  if (other.InRegion(CFPoint(a.x, a.y, 0.0f)) || InRegion(CFPoint(b.x, b.y, 0.0f))) return 1;
+  return 0;
+}
+
+int CFRegion::Intersect(const CFShape& shape, CFPoint* points, int maxPoints) const {
+  const int n = GetSize();
+  if (n < 2) return 0;
+  std::vector<CFPoint> pts;
+  const Piece s = PieceOfShape(shape);
+  for (int i = 0; i < n; ++i) Meet(PieceOfEdge(ElementAt(i), ElementAt((i + 1) % n)), s, pts);
+  return Answer(pts, points, maxPoints);
 }

@@ -1,9 +1,13 @@
 #pragma once
 // CFRegion: the toolkit's closed polyline of CFShoot vertices; it closes from the last vertex back to the
 // first. It is the framework's array of CFShoot, so vertices are appended, indexed and counted through it.
+// Edge i runs from vertex i to vertex i + 1 with the bulge c of vertex i (see CFShoot): an arc that
+// sweeps B counter-clockwise carries c = -B/2.
 
 #include "platform/core/collections.h"
 #include "widgetry/fpoint.h"
+#include "widgetry/frect.h"
+#include "widgetry/fshape.h"
 #include "widgetry/fshoot.h"
 #include "widgetry/widgetry_export.h"
 
@@ -37,10 +41,32 @@ class WIDGETRY_API CFRegion : public CArray<CFShoot, const CFShoot&> {
   }
   /// Whether p lies inside the closed outline in plan, arcs included, by the ray-crossing test over the
   /// chords, corrected by the circular segments between each arc and its chord (a point in a segment that
-  /// bulges out of the chord polygon is inside, one in a segment that bulges into it is outside).
-  /// A segment whose sweep is a full circle counts as its chord. A point exactly on the outline may count
-  /// either way. \return 1 inside, 0 outside; 0 for fewer than two vertices.
+  /// bulges out of the chord polygon is inside, one in a segment that bulges into it is outside). The
+  /// edge's sweep is -2c; an edge whose sweep is a full circle or more (|c| >= pi) counts as its chord.
+  /// A point exactly on the outline may count either way. \return 1 inside, 0 outside; 0 for fewer than
+  /// two vertices.
   int InRegion(const CFPoint& p) const;
+
+  /// Distance below which two meeting points are one, and a gap counts as a contact, in model units.
+  static constexpr float kMeetTolerance = 0.001f;
+
+  /// Bounding rectangle in plan of the outline, arcs included (CFShape::GetRect of each edge); a null
+  /// (default) CFRect for an empty region.
+  CFRect GetRect() const;
+  /// Whether this region and `other` share any point, and where their outlines meet.
+  /// \param[out] points room for maxPoints meeting points (null with maxPoints 0 when not wanted); the
+  ///             first min(answer, maxPoints) entries are written when the outlines meet.
+  /// \return 0 when the regions share no point; otherwise the number of distinct points where the outlines
+  ///         meet (crossings, touches, the ends of shared stretches), or 1 with no point written when the
+  ///         outlines do not meet but one region lies inside the other. Regions with fewer than two
+  ///         vertices answer 0.
+  int Intersect(const CFRegion& other, CFPoint* points = nullptr, int maxPoints = 0) const;
+  /// Where the outline meets the shape (a point, line, arc or full circle). A shape wholly inside or
+  /// outside the region without touching its outline answers 0.
+  /// \param[out] points as for the region form.
+  /// \return 0 for no meeting, otherwise the number of distinct meeting points (all of them, even when
+  ///         the buffer holds fewer).
+  int Intersect(const CFShape& shape, CFPoint* points, int maxPoints) const;
 
   /// Per vertex as the CFPoint operations; the sweeps are kept.
   void Offset(const CFPoint& p);

@@ -49,3 +49,78 @@ void CFShape::Serialize(CArchive& ar) {
     ar >> x >> y >> z >> r >> a >> b;
   }
 }
+
+namespace {
+
+constexpr double kTurn = 2.0 * M_PI;
+
+}  // namespace
+
+CFShape::CFShape(const CFPoint& p1, const CFPoint& p2, float c) : CFShape(p1, p2) {
+  z = 0.0f;
+  const double sweep = -2.0 * static_cast<double>(c);
+  const double dx = static_cast<double>(p2.x) - p1.x, dy = static_cast<double>(p2.y) - p1.y;
+  const double chord = std::hypot(dx, dy);
+  if (c == 0.0f || chord == 0.0 || std::fabs(sweep) >= kTurn) return;
+  const double half = 0.5 * chord;
+  const double ux = dx / chord, uy = dy / chord;
+  // A counter-clockwise arc of less than half a turn has its centre left of the chord.
+  const double toCentre = half / std::tan(0.5 * sweep);
+  const double cx = p1.x + half * ux - toCentre * uy;
+  const double cy = p1.y + half * uy + toCentre * ux;
+  x = static_cast<float>(cx);
+  y = static_cast<float>(cy);
+  r = static_cast<float>(half / std::fabs(std::sin(0.5 * sweep)));
+  a = static_cast<float>(std::atan2(p1.y - cy, p1.x - cx));
+  b = static_cast<float>(sweep);
+}
+
+CFShape::CFShape(const CFPoint& p, const CFPoint& q, const CFPoint& m) : CFShape(p, q) {
+  z = 0.0f;
+  // Circumcentre from the perpendicular bisectors, relative to p for precision.
+  const double bx = static_cast<double>(q.x) - p.x, by = static_cast<double>(q.y) - p.y;
+  const double cx = static_cast<double>(m.x) - p.x, cy = static_cast<double>(m.y) - p.y;
+  const double d = 2.0 * (bx * cy - by * cx);
+  const double scale = (bx * bx + by * by) + (cx * cx + cy * cy);
+  if (scale == 0.0 || std::fabs(d) <= 1e-12 * scale) return;  // on one line, or coincident points
+  const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  const double ox = (cy * b2 - by * c2) / d, oy = (bx * c2 - cx * b2) / d;
+  const double centreX = p.x + ox, centreY = p.y + oy;
+  const double ap = std::atan2(-oy, -ox);
+  const double aq = std::atan2(by - oy, bx - ox);
+  const double am = std::atan2(cy - oy, cx - ox);
+  auto norm = [](double t) {
+    t = std::fmod(t, kTurn);
+    return t < 0.0 ? t + kTurn : t;
+  };
+  const double ccw = norm(ap - aq);  // counter-clockwise turn from q to p
+  const double phi = norm(am - aq) < ccw ? ccw : ccw - kTurn;
+  x = static_cast<float>(centreX);
+  y = static_cast<float>(centreY);
+  r = static_cast<float>(std::hypot(ox, oy));
+  a = static_cast<float>(aq);
+  b = static_cast<float>(phi);
+}
+
+CFRect CFShape::GetRect() const {
+  if (r == 0.0f) return CFRect(x, y, x, y);
+  const CFPoint s = GetStartPoint(), e = GetEndPoint();
+  CFRect rect(s, e);
+  if (b == 0.0f) return rect;
+  const float radius = std::fabs(r);
+  if (std::fabs(b) >= kTurn) return CFRect(x - radius, y - radius, x + radius, y + radius);
+  // Walk the sweep counter-clockwise from its lower end and add the axis points it passes.
+  double from = b > 0.0f ? GetStartAngle() : GetStartAngle() + b;
+  const double sweep = std::fabs(b);
+  from = std::fmod(from, kTurn);
+  if (from < 0.0) from += kTurn;
+  for (int k = 0; k < 8; ++k) {
+    const double axis = k * (M_PI / 2.0);
+    if (axis < from || axis > from + sweep) continue;
+    const int quadrant = k % 4;
+    const float px = quadrant == 0 ? x + radius : (quadrant == 2 ? x - radius : x);
+    const float py = quadrant == 1 ? y + radius : (quadrant == 3 ? y - radius : y);
+    rect.Include(px, py);
+  }
+  return rect;
+}

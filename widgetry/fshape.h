@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "widgetry/fpoint.h"
+#include "widgetry/frect.h"
 #include "widgetry/widgetry_export.h"
 
 class CArchive;
@@ -38,6 +39,19 @@ class WIDGETRY_API CFShape {
   /// The arc or circle about (c.x, c.y, 0) with the signed radius, start direction and sweep as passed.
   CFShape(const CFPoint& c, float radius, float start, float sweep)
       : x(c.x), y(c.y), z(0.0f), r(radius), a(start), b(sweep) {}
+  /// The edge from p1 to p2 with the bulge c of a polyline vertex (CFShoot): c = 0 the line from
+  /// (p1.x, p1.y, 0) to p2 (as CFShape(p1, p2)); otherwise the arc from p1 to p2 whose sweep is -2c
+  /// (c is the signed half of the central angle, negative for a counter-clockwise arc): centre (x, y),
+  /// radius r > 0, start direction a towards p1, sweep b = -2c, so GetStartPoint is p1 and GetEndPoint p2.
+  /// Coincident ends or |c| >= pi (no arc fits a chord with that sweep) give the line p1-p2.
+  CFShape(const CFPoint& p1, const CFPoint& p2, float c);
+  /// The arc through three points: p and q are its ends and m a point between them on the arc. The shape
+  /// runs from q to p through m: centre, radius r > 0, start direction towards q and the signed sweep
+  /// b = phi (counter-clockwise positive) that reaches p through m. So phi > 0 when p -> m -> q turns
+  /// clockwise (the counter-clockwise arc runs from q to p) and phi < 0 when it turns counter-clockwise
+  /// (the counter-clockwise arc runs from p to q, sweeping |phi|). Points on one line, or two equal
+  /// points, give the straight line from p to q (b = 0).
+  CFShape(const CFPoint& p, const CFPoint& q, const CFPoint& m);
   CFShape(const CFShape&) = default;
   CFShape& operator=(const CFShape&) = default;
 
@@ -122,6 +136,10 @@ class WIDGETRY_API CFShape {
   /// circle; an arc within tol of its circle inside its sweep, or within tol of one of its ends.
   /// \return 1 on, 0 off.
   int OnShape(const CFPoint& p, float tol) const;
+
+  /// Bounding rectangle in plan: a point's own point; a line's two ends; a circle's square; an arc's two
+  /// ends widened by every axis direction (0, 90, 180, 270 degrees) its sweep passes.
+  CFRect GetRect() const;
 
   /// Archive record: x, y, z, r, a, b as little-endian floats (24 bytes).
   void Serialize(CArchive& ar);

@@ -1,5 +1,5 @@
 #pragma once
-// CFShoot: the toolkit's polyline vertex: a point and the sweep of the segment that leaves it.
+// CFShoot: the toolkit's polyline vertex: a point and the bulge of the edge that leaves it.
 
 #include <cmath>
 
@@ -8,18 +8,21 @@
 
 class CArchive;
 
-/// Vertex (x, y, z) of a polyline; c is the sweep angle of the segment from this vertex to the next:
-/// 0 a straight segment, non-zero an arc, |c| >= 2 pi a full circle.
+/// Vertex (x, y, z) of a polyline; c describes the edge from this vertex to the next: 0 a straight edge,
+/// otherwise the signed half of the arc's central angle in radians (the angle between the chord and the
+/// tangent), negative for a counter-clockwise arc. An arc that sweeps B counter-clockwise from P to Q thus
+/// carries c = -B/2 at P. The 2D drawing writes it so and CFRegion::IsOrder and InRegion read it so.
+/// IsCircle keeps the value test |c| >= 2 pi that the archive's readers know.
 class WIDGETRY_API CFShoot {
  public:
   float x, y, z;
   float c;
 
   CFShoot() : x(0.0f), y(0.0f), z(0.0f), c(0.0f) {}
-  /// (px, py, 0) with the sweep sweep.
-  CFShoot(float px, float py, float sweep) : x(px), y(py), z(0.0f), c(sweep) {}
-  /// (p.x, p.y, 0) with the sweep sweep.
-  CFShoot(const CFPoint& p, float sweep) : x(p.x), y(p.y), z(0.0f), c(sweep) {}
+  /// (px, py, 0) with the bulge bulge.
+  CFShoot(float px, float py, float bulge) : x(px), y(py), z(0.0f), c(bulge) {}
+  /// (p.x, p.y, 0) with the bulge bulge.
+  CFShoot(const CFPoint& p, float bulge) : x(p.x), y(p.y), z(0.0f), c(bulge) {}
   CFShoot(const CFShoot&) = default;
   CFShoot& operator=(const CFShoot&) = default;
 

@@ -40,7 +40,60 @@ double vector_len(const double* v) {
   return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
-double get_line_angle(double x1, double y1, double x2, double y2) { return std::atan2(y2 - y1, x2 - x1); }
+double get_line_angle(double x1, double y1, double x2, double y2) {
+  constexpr double kTurn = 2.0 * M_PI;
+  double a = std::atan2(y2 - y1, x2 - x1);
+  if (a < 0.0) a += kTurn;
+  // A tiny negative angle lifted by a turn rounds to exactly 2 pi, which lies outside the range.
+  if (a >= kTurn) a = 0.0;
+  return a;
+}
+
+void rotate_coordinate(double angle, double& x, double& y) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double nx = x * c + y * s;
+  const double ny = -x * s + y * c;
+  x = nx;
+  y = ny;
+}
+
+void rotate_coordinate(double angle, float& x, float& y) {
+  double dx = x, dy = y;
+  rotate_coordinate(angle, dx, dy);
+  x = static_cast<float>(dx);
+  y = static_cast<float>(dy);
+}
+
+void shift_coordinate(double dx, double dy, double& x, double& y) {
+  x -= dx;
+  y -= dy;
+}
+
+void shift_coordinate(double dx, double dy, float& x, float& y) {
+  x = static_cast<float>(x - dx);
+  y = static_cast<float>(y - dy);
+}
+
+namespace {
+
+// Inner angle in degrees at the corner whose sides have the lengths b and c and face the side a.
+double CornerDegrees(double a, double b, double c) {
+  if (b == 0.0 || c == 0.0) return 0.0;
+  double cosine = (b * b + c * c - a * a) / (2.0 * b * c);
+  cosine = cosine > 1.0 ? 1.0 : (cosine < -1.0 ? -1.0 : cosine);
+  return std::acos(cosine) * 180.0 / M_PI;
+}
+
+}  // namespace
+
+void get_triangle_inter_angle(double x1, double y1, double x2, double y2, double x3, double y3, double angles[3]) {
+  const double a = get_dist(x2, y2, x3, y3);  // opposite the first point
+  const double b = get_dist(x1, y1, x3, y3);  // opposite the middle point
+  const double c = get_dist(x1, y1, x2, y2);  // opposite the third point
+  angles[0] = CornerDegrees(a, b, c);
+  angles[1] = CornerDegrees(b, a, c);
+  angles[2] = CornerDegrees(c, a, b);
+}
 
 namespace {
 

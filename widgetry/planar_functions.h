@@ -27,9 +27,26 @@ WIDGETRY_API double area_poli(int n, const double* u, const double* v);
 /// Length of the vector (v[0], v[1], v[2]).
 WIDGETRY_API double vector_len(const double* v);
 
-/// Direction of the line from (x1, y1) to (x2, y2) in radians, counter-clockwise from +x, in (-pi, pi]
-/// (the atan2 range). Two equal points give 0.
+/// Direction of the line from (x1, y1) to (x2, y2) in radians, counter-clockwise from +x, in [0, 2 pi):
+/// the 2D drawing's arcs, quadrant snaps and break sorting compare directions within that one turn.
+/// Two equal points give 0.
 WIDGETRY_API double get_line_angle(double x1, double y1, double x2, double y2);
+
+/// Expresses the point (x, y) in axes turned counter-clockwise by `angle` (radians) about the origin:
+/// x' = x cos a + y sin a, y' = -x sin a + y cos a. Called with -t it turns the point counter-clockwise by t.
+WIDGETRY_API void rotate_coordinate(double angle, double& x, double& y);
+WIDGETRY_API void rotate_coordinate(double angle, float& x, float& y);
+/// Expresses the point (x, y) in axes whose origin lies at (dx, dy): x' = x - dx, y' = y - dy. Called with
+/// (-x0, -y0) it moves the point by (x0, y0).
+WIDGETRY_API void shift_coordinate(double dx, double dy, double& x, double& y);
+WIDGETRY_API void shift_coordinate(double dx, double dy, float& x, float& y);
+
+/// The three inner angles, in degrees, of the triangle (x1, y1), (x2, y2), (x3, y3): angles[0] at the first
+/// point, angles[1] at the middle point, angles[2] at the third. A corner whose neighbour coincides with it
+/// has no angle and gets 0; three points on one line give 180 at a point between the others and 0 at the
+/// two ends. Angles are taken from the law of cosines with the cosine clamped to [-1, 1].
+WIDGETRY_API void get_triangle_inter_angle(double x1, double y1, double x2, double y2, double x3, double y3,
+                                           double angles[3]);
 
 /// Answers of JH_GetInterPoint_LineSection.
 enum SegmentMeeting {

@@ -236,12 +236,13 @@ TEST(FRegion, Orientation) {
 
 TEST(FRegion, PointInRegion) {
   CFRegion bulgeOut = Square(false);
-  bulgeOut[1].c = kPi;  // the edge (2,0)-(2,2) becomes a half circle out to x = 3
+  // Bulges are half central angles, negative counter-clockwise.
+  bulgeOut[1].c = -kPi / 2;  // the edge (2,0)-(2,2) becomes a counter-clockwise half circle out to x = 3
   CFRegion bulgeIn = Square(false);
-  bulgeIn[1].c = -kPi;  // the same edge as a half circle into the square, to x = 1
-  CFRegion lens;        // two half circles over the chord (0,0)-(2,0): the circle about (1,0) of radius 1
-  lens.Add(CFShoot(0.0f, 0.0f, kPi));
-  lens.Add(CFShoot(2.0f, 0.0f, kPi));
+  bulgeIn[1].c = kPi / 2;  // the same edge as a clockwise half circle into the square, to x = 1
+  CFRegion lens;           // two half circles over the chord (0,0)-(2,0): the circle about (1,0) of radius 1
+  lens.Add(CFShoot(0.0f, 0.0f, -kPi / 2));
+  lens.Add(CFShoot(2.0f, 0.0f, -kPi / 2));
   struct Case {
     const char* what;
     const CFRegion* region;

@@ -6,3 +6,5 @@ stratomill_add_test(widgetry planar_functions SOURCES ${CMAKE_CURRENT_LIST_DIR}/
 stratomill_add_test(widgetry float_values SOURCES ${CMAKE_CURRENT_LIST_DIR}/float_values_test.cpp)
 stratomill_add_test(widgetry view_transform SOURCES ${CMAKE_CURRENT_LIST_DIR}/view_transform_test.cpp)
 stratomill_add_test(widgetry float_records SOURCES ${CMAKE_CURRENT_LIST_DIR}/float_records_test.cpp)
+# Plane geometry of the 2D drawing: segment and arc meetings, arcs, regions with arc edges, rectangles.
+stratomill_add_test(widgetry plane_geometry SOURCES ${CMAKE_CURRENT_LIST_DIR}/plane_geometry_test.cpp)

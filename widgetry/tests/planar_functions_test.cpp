@@ -55,12 +55,19 @@ TEST(PlanarFunctions, LineAngle) {
   struct Case {
     double x2, y2, angle;
   };
-  const Case cases[] = {{1, 0, 0}, {0, 1, pi / 2}, {-1, 0, pi}, {0, -1, -pi / 2}, {1, 1, pi / 4}, {0, 0, 0}};
+  // One turn from 0 up to (not including) 2 pi: directions below the x axis come out above pi.
+  const Case cases[] = {{1, 0, 0},          {0, 1, pi / 2},          {-1, 0, pi},
+                        {0, -1, 3 * pi / 2}, {1, 1, pi / 4},          {1, -1, 7 * pi / 4},
+                        {-1, -1e-300, pi},  {0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x2 << "," << c.y2);
     EXPECT_DOUBLE_EQ(widgetry::get_line_angle(0.0, 0.0, c.x2, c.y2), c.angle);
     EXPECT_DOUBLE_EQ(widgetry::get_line_angle(5.0, 7.0, 5.0 + c.x2, 7.0 + c.y2), c.angle);
   }
+  // A direction a hair below +x stays inside the range instead of rounding up to 2 pi.
+  const double tiny = widgetry::get_line_angle(0.0, 0.0, 1.0, -1e-300);
+  EXPECT_GE(tiny, 0.0);
+  EXPECT_LT(tiny, 2 * pi);
 }
 
 TEST(PlanarFunctions, SegmentMeeting) {

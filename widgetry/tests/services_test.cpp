@@ -3,6 +3,7 @@
 
 #include "platform/core/ui_provider.h"
 #include "widgetry/acad_color.h"
+#include "widgetry/acad_color_index.h"
 #include "widgetry/platform_option.h"
 #include "widgetry/services.h"
 
@@ -25,6 +26,32 @@ TEST(AcadColor, KnownIndices) {
     EXPECT_EQ(g, c.g);
     EXPECT_EQ(b, c.b);
   }
+}
+
+TEST(AcadColor, NearestIndexInvertsTheTable) {
+  // Every index from 1 to 255 whose colour no lower index has comes back from its own colour; a colour
+  // shared by several indices gives the first of them.
+  int unique = 0;
+  for (int index = 1; index < kAcadColorCount; ++index) {
+    int r = 0, g = 0, b = 0;
+    Get_AcadRGB(index, r, g, b);
+    int first = index;
+    for (int j = 1; j < index; ++j) {
+      int r2 = 0, g2 = 0, b2 = 0;
+      Get_AcadRGB(j, r2, g2, b2);
+      if (r2 == r && g2 == g && b2 == b) {
+        first = j;
+        break;
+      }
+    }
+    SCOPED_TRACE(index);
+    EXPECT_EQ(RGB2AcadIndex(r, g, b), first);
+    if (first == index) ++unique;
+  }
+  EXPECT_GT(unique, 240);
+  EXPECT_EQ(RGB2AcadIndex(255, 0, 0), 1);
+  EXPECT_EQ(RGB2AcadIndex(250, 5, 3), 1);       // nearest
+  EXPECT_EQ(RGB2AcadIndex(300, 300, 300), 7);   // clamped to white
 }
 
 TEST(PlatformOption, DefaultsAndReset) {

@@ -1,5 +1,6 @@
 // The line reader and the field scanner that every text record reader relies on.
 #include "widgetry/text_reader.h"
+#include "widgetry/unit_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,40 @@ TEST(Scanner, DoublesRoundTripWhatTheWritersPrint) {
   EXPECT_DOUBLE_EQ(a, 123456.789012);
   EXPECT_DOUBLE_EQ(b, -0.000001);
   EXPECT_EQ(id, 16777217);
+}
+
+TEST(UnitReader, SplitsAListIntoUnits) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> units;
+  };
+  const Case cases[] = {
+      {"6.0*10 3.5", {"6.0*10", "3.5"}},
+      {"  6*2,,3;4\t5\r\n", {"6*2", "3", "4", "5"}},
+      {"", {}},
+      {" , ; ", {}},
+      {"\xb5\xda\x31*2 7", {"\xb5\xda\x31*2", "7"}},  // GBK bytes stay inside their unit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int pos = 0;
+    char unit[kUnitTextLimit + 1];
+    std::vector<std::string> got;
+    while (read_one_unit_from_string(c.text, pos, unit) > 0) got.emplace_back(unit);
+    EXPECT_EQ(got, c.units);
+    EXPECT_STREQ(unit, "");
+  }
+  // A unit longer than the limit keeps its first 99 bytes and the reader goes on after it.
+  const std::string longText = std::string(150, '7') + " 8";
+  int pos = 0;
+  char unit[kUnitTextLimit + 1];
+  EXPECT_EQ(read_one_unit_from_string(longText.c_str(), pos, unit), kUnitTextLimit);
+  EXPECT_EQ(read_one_unit_from_string(longText.c_str(), pos, unit), 1);
+  EXPECT_STREQ(unit, "8");
+  pos = 0;
+  EXPECT_EQ(read_one_unit_from_string(nullptr, pos, unit), 0);
+  pos = 99;
+  EXPECT_EQ(read_one_unit_from_string("1 2", pos, unit), 0);
 }
 
 }  // namespace
