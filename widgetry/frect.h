@@ -44,13 +44,9 @@ class WIDGETRY_API CFRect {
     const float ly = y1 < y2 ? y1 : y2, hy = y1 < y2 ? y2 : y1;
     return x >= lx - tol && x <= hx + tol && y >= ly - tol && y <= hy + tol ? 1 : 0;
   }
-  /// Widens the rectangle to contain (x, y); a null rectangle becomes that single point.
+  /// Normalises the rectangle and widens it to contain (x, y). The rectangle counts as it stands: a null
+  /// one is the point (0, 0) here (start from a point of the set to collect an extent).
   void Include(float x, float y) {
-    if (IsNull()) {
-      x1 = x2 = x;
-      y1 = y2 = y;
-      return;
-    }
     Normalize();
     if (x < x1) x1 = x;
     if (x > x2) x2 = x;

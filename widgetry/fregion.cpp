@@ -228,13 +228,11 @@ void AddPoint(std::vector<CFPoint>& pts, float x, float y) {
   pts.emplace_back(x, y, 0.0f);
 }
 
-double PointToArc(const Piece& arc, float x, float y) {
+// Whether (x, y) lies on the arc: the zero-length segment at it meets the arc.
+bool PointOnArc(const Piece& arc, float x, float y) {
   float xs[2], ys[2];
-  // A point lies on the arc when the zero-length segment at it meets the arc.
   return widgetry::JH_GetInterPoint_LineSection_Arc(x, y, x, y, arc.cx, arc.cy, arc.r, arc.s, arc.e, xs, ys,
-                                                    CFRegion::kMeetTolerance) > 0
-             ? 0.0
-             : 1.0;
+                                                    CFRegion::kMeetTolerance) > 0;
 }
 
 // Appends every point where the two pieces meet.
@@ -248,7 +246,7 @@ void Meet(const Piece& u, const Piece& v, std::vector<CFPoint>& pts) {
     if (other.point) {
       on = std::hypot(static_cast<double>(pt.x1) - other.x1, static_cast<double>(pt.y1) - other.y1) <= tol;
     } else if (other.arc) {
-      on = PointToArc(other, pt.x1, pt.y1) == 0.0;
+      on = PointOnArc(other, pt.x1, pt.y1);
     } else {
       on = widgetry::JH_GetMinDist_PointToLineSection(pt.x1, pt.y1, other.x1, other.y1, other.x2, other.y2) <= tol;
     }

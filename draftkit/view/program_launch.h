@@ -14,7 +14,8 @@ constexpr const char* kDesktopOpener = "xdg-open";
 /// Starts `program` (a path, or a name looked up on PATH) with the arguments: `arguments` is split at
 /// blanks outside double quotes and the quotes are removed ("a \"b c\"" gives a and b c). With wait set
 /// it waits until the program ends. When the program cannot be started and quiet is 0 it shows
-/// "程序运行失败！". Programs started without waiting are reaped when they end.
+/// "程序运行失败！". A program started without waiting is collected once it has ended, at a later start,
+/// so ended programs do not pile up.
 DRAFTKIT_API void ExecuteAndWait(const CString& program, const CString& arguments, int quiet, int wait);
 /// Opens a text or document file (named as for FileExists) in the desktop's default viewer, without
 /// waiting. Nothing happens for a missing file. A name shorter than 4 characters has no type:

@@ -342,6 +342,10 @@ TEST(FRectAndCoor, RectangleOperationsAndDeviceConversions) {
   u |= CFRect(1, 1, 2, 2);
   u |= CFRect(-1, 0, 0, 5);
   EXPECT_EQ(u, CFRect(-1, 0, 2, 5));
+  // An extent through the origin keeps the origin.
+  CFPoint sq[4] = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}};
+  EXPECT_EQ(CFRegion(sq, 4).GetRect(), CFRect(0, 0, 2, 3));
+  EXPECT_EQ(CFShape(CFPoint(0, 0, 0), CFPoint(0, 0, 0), CFPoint(0, 0, 0)).GetRect(), CFRect());
 
   CFCoor coor;  // scale 1, reversed y
   coor.SetOrigin(CFPoint(0, 100, 0));
