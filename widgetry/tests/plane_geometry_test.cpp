@@ -285,8 +285,8 @@ TEST(FRegionArcs, HalfDiscInHalfAngleForm) {
     const int v = below.InRegion(p);
     EXPECT_TRUE(v == 0 || v == 1);
   }
-  // The counter-clockwise half disc below the diameter runs clockwise as a region (diameter right to left
-  // on top, arc underneath from left to right): IsOrder reads the half-angle bulge the same way.
+  // The half disc below the diameter runs counter-clockwise (diameter right to left on top, interior on its
+  // left, then the arc underneath); the one above runs clockwise. IsOrder reads the half-angle bulge.
   EXPECT_EQ(below.IsOrder(), 1);
   EXPECT_EQ(above.IsOrder(), 0);
   const CFRect rb = below.GetRect(), ra = above.GetRect();
