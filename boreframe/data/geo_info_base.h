@@ -30,6 +30,11 @@ class CADODatabase;
 class CGjDiCeng3D;
 class CKVSBObject3D;
 class CStratomillData;
+struct tagGeoPouMianUnit;
+namespace DataType {
+struct _sZK;
+struct _sLinkRegionPrism;
+}  // namespace DataType
 class CGjTerrain3D;
 namespace Stagework {
 class CTriGenerator;
@@ -204,6 +209,65 @@ class BOREFRAME_API CKvGeoInfoBase {
   void FindRelatePrismOutLine(int index, CArray<CDPoint>& starts, CArray<CDPoint>& ends, CArray<CDPoint>& outline);
   /// Runs the triangulation front end for GenerateQuMianFromPrisms. \return Generator's result
   virtual int RunSurfaceMesher(Stagework::CTriGenerator& generator);
+
+  // ---- Model building: linking one borehole triangle (building/prism_from_regions.cpp) ------------------
+  //
+  // Layer codes are the text "%d-%d-%d" of a stratum's main, sub and sub-sub numbers; they are the only link
+  // between the strata-linking library's records and the strata of this project.
+ public:
+  /// Links boreholes a, b, c (positions in the borehole list, the triangle's order) through the strata-linking
+  /// library and turns every region of the returned tree that names a stratum into prisms: main prisms in
+  /// that stratum, sub prisms (the regions directly inside one of its pieces) and in-sub prisms (its own
+  /// pieces inside those). Every main prism's (stratum, position) pair goes to the current linking triangle
+  /// when one is set. Nothing is made when an index names no borehole. \return 1
+  int ZKLianCengPrism(int a, int b, int c);
+  /// Fills `record` from the borehole: name, collar, x, y, then one layer per layer record in order (code of
+  /// its stratum, top, bottom, thickness top - bottom, attitude); layers are appended. A layer record that
+  /// names no stratum of the project is left out. \return 0 for a null borehole (record untouched), else 1
+  int TranZkType(const CKvGeoZuanKong* zk, DataType::_sZK& record) const;
+  /// The first stratum whose three numbers are those of the code, which must be exactly three signed
+  /// decimal integers joined by '-' ("1--1-0" is 1, -1, 0), blanks allowed around each number; any other
+  /// text names no stratum. \return the stratum index, or -1
+  int GetDCIndex(const CString& code) const;
+  /// The first stratum with exactly these numbers. \return its index, or -1
+  int GetDCIndex(int zcbh, int ycbh, int cycbh) const;
+  /// Walks the layers of two boreholes from the top down and decides at each step whether the two current
+  /// layers join or one of them thins out between the boreholes. With a model every step's section
+  /// triangles become a two-sided stratum solid of the model (no units are made); otherwise, with a list,
+  /// section units are appended to it (the caller owns and deletes them). A null borehole or one without
+  /// layer records gives nothing.
+  void ZKLianCeng(CKvGeoZuanKong* first, CKvGeoZuanKong* second, CStratomillData* model,
+                  std::vector<tagGeoPouMianUnit*>* units);
+
+ protected:
+  /// Main prisms of the region when its code names a stratum (kind 1, a four-cornered lens, gives two from
+  /// corners 0-1-2 and 0-2-3, every other kind one from 0-1-2, in the node's corner order), with their pairs
+  /// and ground flags, then its sub prisms; then the same for every child in order.
+  void CreatePrismByReg(int a, int b, int c, const DataType::_sLinkRegionPrism& region);
+  /// Sub prisms of the region's stratum: the prisms of every child that names a stratum (carrying the
+  /// child's stratum index), then the in-sub prisms below every child.
+  void CreateSubPrismByReg(int a, int b, int c, const DataType::_sLinkRegionPrism& region);
+  /// In-sub prisms of `stratum`: the prisms of every child of `child` whose code is `code` exactly.
+  void CreateInSubPrismByReg(CKvGeoDiCeng* stratum, CString code, int a, int b, int c,
+                             const DataType::_sLinkRegionPrism& child);
+
+  // ---- Model building: two-borehole sections (building/section_linking.cpp) ------------------------------
+
+  /// Links the triangle a, b, c by its three sections: units of (a, b), (b, c) and (c, a), matched in the
+  /// three rotations of the lists, each match becoming prisms of the layer's stratum; every unit is deleted
+  /// at the end.
+  void ZKLianCeng_2To3(int a, int b, int c);
+  /// For every unit U of l1 in order: its partner in l2 (first number = U's second number) and in l3 (second
+  /// number = U's first number), both with U's two stratum indices; the match becomes prisms, and U and its
+  /// partners are deleted and removed when a partner was found.
+  void Unite_PouMianUnit_All(std::vector<tagGeoPouMianUnit*>& l1, std::vector<tagGeoPouMianUnit*>& l2,
+                             std::vector<tagGeoPouMianUnit*>& l3, int a, int b, int c);
+  /// The prisms of one unit and its partners (either may be null) in U's stratum, with their pairs; nothing
+  /// when U names no stratum or has no partner.
+  void Unite_PouMianUnit(const tagGeoPouMianUnit* u, const tagGeoPouMianUnit* u2, const tagGeoPouMianUnit* u3,
+                         int a, int b, int c);
+  /// Exchanges the two numbers, sides and values of the unit; the stratum indices stay.
+  void Swap_PouMianUnit(tagGeoPouMianUnit* unit) const;
 
  private:
   int UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body,
