@@ -3,7 +3,9 @@
 // triangle, and one-line printers of prisms, pair lists and section units.
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boreframe/building/pou_mian_unit.h"

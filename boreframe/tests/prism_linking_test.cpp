@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,22 @@ TEST(PrismLinking, LibraryTriples) {
                                      "0 sub: s3 g0 [012] (0,0 -1..-2) (4,0 -1.5..-1.5) (0,4 -1.5..-1.5)",
                                      "3 main: s3 g0 [012] (0,0 -1..-2) (4,0 -1.5..-1.5) (0,4 -1.5..-1.5)"}));
     EXPECT_EQ(Pairs(geo), "(0,0) (3,0)");
+  }
+  {
+    // 3-0-0 between X layers at boreholes 0 and 1 only: a four-cornered lens pinched out on edges 1 and 2,
+    // two prisms in its own list (consecutive pairs) and two in X's sub list.
+    Project geo;
+    AddStrata(geo);
+    geo.AddBorehole(0, 0, 0, {{0, -2}, {3, -3}, {0, -5}});
+    geo.AddBorehole(10, 0, 0, {{0, -2}, {3, -3}, {0, -5}});
+    geo.AddBorehole(0, 10, 0, {{0, -5}});
+    geo.ZKLianCengPrism(0, 1, 2);
+    EXPECT_EQ(AllPrisms(geo), (Lines{"0 main: s0 g1 [012] (0,0 0..-5) (10,0 0..-5) (0,10 0..-5)",
+                                     "0 sub: s3 g0 [012] (0,0 -2..-3) (10,0 -2..-3) (6,4 -2.5..-2.5)",
+                                     "0 sub: s3 g0 [012] (0,0 -2..-3) (6,4 -2.5..-2.5) (0,4 -2.5..-2.5)",
+                                     "3 main: s3 g0 [012] (0,0 -2..-3) (10,0 -2..-3) (6,4 -2.5..-2.5)",
+                                     "3 main: s3 g0 [012] (0,0 -2..-3) (6,4 -2.5..-2.5) (0,4 -2.5..-2.5)"}));
+    EXPECT_EQ(Pairs(geo), "(0,0) (3,0) (3,1)");
   }
   {
     // A borehole without layers, and an index that names no borehole: nothing, no crash.
