@@ -219,7 +219,8 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// library and turns every region of the returned tree that names a stratum into prisms: main prisms in
   /// that stratum, sub prisms (the regions directly inside one of its pieces) and in-sub prisms (its own
   /// pieces inside those). Every main prism's (stratum, position) pair goes to the current linking triangle
-  /// when one is set. Nothing is made when an index names no borehole. \return 1
+  /// when one is set. Nothing is made when an index names no borehole. The library keeps the boreholes in
+  /// library-wide objects: one call at a time, never from two threads. \return 1
   int ZKLianCengPrism(int a, int b, int c);
   /// Fills `record` from the borehole: name, collar, x, y, then one layer per layer record in order (code of
   /// its stratum, top, bottom, thickness top - bottom, attitude); layers are appended. A layer record that
