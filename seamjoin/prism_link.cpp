@@ -155,14 +155,23 @@ void InitRootPrismRegion(_sLinkRegionPrism& node)
     }
 }
 
+/// A node is a leaf when none of its boreholes has two consecutive layers of different codes. A node that
+/// stands for no code (the root) must also hold one code across its boreholes: three boreholes of one layer
+/// each but of different strata are still linked, not left as an empty leaf whose strata would be lost.
 bool IsPrismRegionUniform(const _sLinkRegionPrism& node)
 {
+    const CString* shared = nullptr;
     for (int i = 0; i < 3; ++i) {
         const int* range = RangeOf(node, i);
         const int first = std::max(range[0], 0), end = std::min(range[1], LayerCount(i));
         for (int k = first; k + 1 < end; ++k) {
             if (!(CodeOf(i, k) == CodeOf(i, k + 1)))
                 return false;
+        }
+        if (node.strBH.IsEmpty() && first < end) {
+            if (shared != nullptr && !(*shared == CodeOf(i, first)))
+                return false;
+            shared = &CodeOf(i, first);
         }
     }
     return true;

@@ -151,6 +151,11 @@ TEST(PrismSequence, RepeatedCodesMerge)
 
 TEST(LinkDcPrism, UniformAndCommonRegions)
 {
+    // One layer at each borehole but not of one stratum: linked, not left as an empty leaf.
+    EXPECT_EQ(Tree(At(0, {{"1-0-0", -2}}), At(1, {{"1-0-0", -3}}), At(2, {{"2-0-0", -1}})),
+              (Lines{"0 root [0,1) [0,1) [0,1)",
+                     "  2 1-0-0 [0,1) [0,1) [0,0)",
+                     "  4 2-0-0 [1,1) [1,1) [0,1)"}));
     // One code everywhere: the root is a leaf.
     EXPECT_EQ(Tree(At(0, {{"1-0-0", -2}}), At(1, {{"1-0-0", -3}, {"1-0-0", -4}}), At(2, {{"1-0-0", -1}})),
               (Lines{"0 root [0,1) [0,2) [0,1)"}));
