@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork geo_convex SOURCES geo_convex_test.cpp)

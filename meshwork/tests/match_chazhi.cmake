@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork match_chazhi SOURCES match_chazhi_test.cpp)
