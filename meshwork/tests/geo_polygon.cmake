@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork geo_polygon SOURCES geo_polygon_test.cpp)
