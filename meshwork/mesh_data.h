@@ -6,6 +6,8 @@
 #include "meshwork/points.h"
 #include "meshwork/triangle.h"
 
+class CKvSeg3d;
+
 namespace TriMesh {
 
 struct _sTri;
@@ -91,6 +93,48 @@ public:
     /// \return null when the mesh has neither vertices nor triangles; an empty mesh when it has vertices but
     ///         no triangles
     CKvMeshData* Clone() const;
+
+    // ---- Simplification (mesh_simplify.cpp) ----
+
+    /// \brief Removes degenerate, tiny and needle-shaped triangles in one pass.
+    ///
+    /// Every triangle is decided on the unchanged mesh (GetSimplifyType), then the decisions are applied in
+    /// list order: a short edge (below tolerance, or folded back on itself) is collapsed by merging one end
+    /// into the other; a thin triangle's apex is moved onto its long edge and the neighbour across that edge
+    /// is split in two. Ends that lie on the constraint segments are not merged away. No edit turns a
+    /// remaining triangle upside down, and a split over a neighbour that is already being replaced is not
+    /// made. Marked triangles are deleted at the end, vertices without triangles removed and the octree
+    /// rebuilt; the extent is kept.
+    /// \param segments   constraint segments (only their ends and lines are used)
+    /// \param tolerance  length in model units; 0 changes only repeated and exactly collinear corners
+    void Simplify(const std::vector<CKvSeg3d>& segments, const double& tolerance);
+
+private:
+    /// Decides every triangle: each one with a decision has its mark cleared and is appended, with its code
+    /// and point, to the three lists in triangle-list order.
+    void GetAllSimplifyTri(const std::vector<CKvSeg3d>& segments, const double& tolerance,
+                           std::vector<_sTri*>& tris, std::vector<int>& codes, std::vector<CKvPoint3d>& points) const;
+    /// \brief Decision of one triangle (codes in mesh_simplify.cpp).
+    /// \retval false null triangle, or nothing applies (code and point untouched)
+    bool GetSimplifyType(_sTri*& triangle, const std::vector<CKvSeg3d>& segments, const double& tolerance,
+                         int& code, CKvPoint3d& point) const;
+    /// \brief True when moving from onto to (or onto position when to is null) turns none of from's other
+    /// unmarked triangles (all but triangle and the other triangle on the edge from-to) upside down.
+    /// \retval false triangle or from is null, or a normal would reverse
+    bool IsCanSimplify(_sTri*& triangle, _sVertex*& from, _sVertex*& to, const CKvPoint3d& position) const;
+    /// \brief Applies one decision to the triangle's current corners.
+    /// \retval 0 the triangle is already marked, the code is unknown, or the edit is refused now (fold-over,
+    ///           or a split over a marked neighbour); a refused triangle stays
+    /// \retval 1 code -1: the triangle is marked for deletion
+    /// \retval 2 a merge or split was made
+    int SimplifyTri(_sTri* triangle, const int& code, const CKvPoint3d& point);
+    /// Re-points every triangle of users (removed's own list, which ends empty) from removed to kept.
+    void ReplaceVet(std::vector<_sTri*>& users, _sVertex*& removed, _sVertex*& kept);
+    /// \brief The first corner number whose vertex is neither a nor b.
+    /// \retval -2 null triangle  \retval -3 a or b null  \retval -1 none
+    int IndexDefaultPt(_sTri*& triangle, _sVertex*& a, _sVertex*& b) const;
+    /// Erases the first occurrence of t (scanning from the front); nothing when absent.
+    static void DelTriFromVec(std::vector<_sTri*>& tris, const _sTri* t);
 
 private:
     friend class CKvDelaunay;

@@ -18,6 +18,7 @@
 #include "meshwork/delaunay.h"
 #include "meshwork/mesh_data.h"
 #include "meshwork/points.h"
+#include "meshwork/segment.h"
 #include "meshwork/tri_octree.h"
 #include "meshwork/triangle.h"
 
@@ -46,6 +47,12 @@ public:
     static void ResetOctTree(CKvMeshData& m) { m.ResetOctTree(); }
     static _sVertex* AppendVertex(CKvMeshData& m, const CKvPoint3d& p) { return m.AppendVertex(p); }
     static void ClearTriData(CKvMeshData& m) { m.ClearTriData(); }
+    /// The simplification's decision for one triangle.
+    static bool GetSimplifyType(const CKvMeshData& m, _sTri* t, const std::vector<CKvSeg3d>& segs, double tol,
+                                int& code, CKvPoint3d& point)
+    {
+        return m.GetSimplifyType(t, segs, tol, code, point);
+    }
     /// Rebuilds the triangles one by one without an octree: a mesh whose octree was never built.
     static void DropOctTree(CKvMeshData& m)
     {

@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork mesh_simplify SOURCES mesh_simplify_test.cpp)
