@@ -44,6 +44,54 @@ bool HasArea(const std::vector<CKvPoint3d>& hull)
     return false;
 }
 
+/// Points farther than this inside the quadrilateral of the extreme points are dropped before sorting. The
+/// margin keeps every point that could compare equal (within 1e-6) to a hull point, so the reduction of
+/// equal points sees the same neighbours as without the filter.
+constexpr double kInteriorMargin = 1e-5;
+
+/// Akl-Toussaint filter: the points not deep inside the quadrilateral of the lowest, rightmost, highest and
+/// leftmost points, in their input order. None of the dropped points can be on the hull.
+std::vector<CKvPoint3d> HullCandidates(const std::vector<CKvPoint3d>& points)
+{
+    const CKvPoint3d* ext[4] = {&points[0], &points[0], &points[0], &points[0]};  // bottom, right, top, left
+    for (const CKvPoint3d& p : points) {
+        if (p.y < ext[0]->y || (p.y == ext[0]->y && p.x < ext[0]->x))
+            ext[0] = &p;
+        if (p.x > ext[1]->x)
+            ext[1] = &p;
+        if (p.y > ext[2]->y)
+            ext[2] = &p;
+        if (p.x < ext[3]->x)
+            ext[3] = &p;
+    }
+    double ex[4], ey[4], len[4];
+    for (int k = 0; k < 4; ++k) {
+        const CKvPoint3d& a = *ext[k];
+        const CKvPoint3d& b = *ext[(k + 1) % 4];
+        ex[k] = b.x - a.x;
+        ey[k] = b.y - a.y;
+        len[k] = std::sqrt(ex[k] * ex[k] + ey[k] * ey[k]);
+    }
+    std::vector<CKvPoint3d> kept;
+    kept.reserve(points.size() / 8 + 16);
+    for (const CKvPoint3d& p : points) {
+        // An edge between two extremes that are one point is passed over (the quadrilateral is then a
+        // triangle); with no edge at all there is no inside.
+        bool inside = false;
+        for (int k = 0; k < 4; ++k) {
+            if (len[k] == 0.0)
+                continue;
+            const CKvPoint3d& a = *ext[k];
+            inside = ex[k] * (p.y - a.y) - ey[k] * (p.x - a.x) > kInteriorMargin * len[k];
+            if (!inside)
+                break;
+        }
+        if (!inside)
+            kept.push_back(p);
+    }
+    return kept;
+}
+
 }  // namespace
 
 int CKvGeoConvex::Multi(const CKvPoint3d& a, const CKvPoint3d& b, const CKvPoint3d& c)
@@ -60,7 +108,7 @@ int CKvGeoConvex::Convex(const std::vector<CKvPoint3d>& points, std::vector<CKvP
 {
     if (points.size() < 2)
         return 0;
-    std::vector<CKvPoint3d> pts(points);
+    std::vector<CKvPoint3d> pts = HullCandidates(points);
     std::stable_sort(pts.begin(), pts.end(), ComparePt);
     // Keep the first of every run of equal neighbours.
     size_t n = 0;

@@ -20,6 +20,23 @@ constexpr double kMultiquadricShift = 1.0;
 /// Default squared plan distance of coincidence for inverse distance.
 constexpr double kCoincidence = 0.000001;
 
+/// Dot product of a[0..n) and b[0..n) in four interleaved partial sums, which keeps the multiply-adds of
+/// the factorisation's inner loops independent of each other.
+double Dot(const double* a, const double* b, size_t n)
+{
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        s0 += a[j] * b[j];
+        s1 += a[j + 1] * b[j + 1];
+        s2 += a[j + 2] * b[j + 2];
+        s3 += a[j + 3] * b[j + 3];
+    }
+    for (; j < n; ++j)
+        s0 += a[j] * b[j];
+    return (s0 + s1) + (s2 + s3);
+}
+
 double SquaredPlanDist(double x, double y, const CKvPoint3d& p)
 {
     return (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y);
@@ -184,24 +201,15 @@ long CKvMatchChaZhi::HSLUFactorization(long n, double* a, long* pivot)
         for (size_t i = 0; i < sn; ++i)
             col[i] = at(i, k);
         // Upper part of column k.
-        for (size_t i = 0; i < k; ++i) {
-            const double* row = &a[i * sn];
-            double sum = col[i];
-            for (size_t j = 0; j < i; ++j)
-                sum -= row[j] * col[j];
-            col[i] = sum;
-        }
+        for (size_t i = 0; i < k; ++i)
+            col[i] -= Dot(&a[i * sn], col.data(), i);
         // Lower part with the diagonal; the largest magnitude is the pivot (the first of equal ones).
         size_t p = k;
         double big = 0.0;
         for (size_t i = k; i < sn; ++i) {
-            const double* row = &a[i * sn];
-            double sum = col[i];
-            for (size_t j = 0; j < k; ++j)
-                sum -= row[j] * col[j];
-            col[i] = sum;
-            if (std::fabs(sum) > big) {
-                big = std::fabs(sum);
+            col[i] -= Dot(&a[i * sn], col.data(), k);
+            if (std::fabs(col[i]) > big) {
+                big = std::fabs(col[i]);
                 p = i;
             }
         }
@@ -229,17 +237,10 @@ long CKvMatchChaZhi::HSLUSystem(long n, double* a, double* b, double* x)
     const size_t sn = static_cast<size_t>(n > 0 ? n : 0);
     for (size_t i = 0; i < sn; ++i) {
         std::swap(b[i], b[static_cast<size_t>(pivot[i])]);
-        double sum = b[i];
-        for (size_t j = 0; j < i; ++j)
-            sum -= a[i * sn + j] * b[j];
-        b[i] = sum;
+        b[i] -= Dot(&a[i * sn], b, i);
     }
-    for (size_t i = sn; i-- > 0;) {
-        double sum = b[i];
-        for (size_t j = i + 1; j < sn; ++j)
-            sum -= a[i * sn + j] * b[j];
-        b[i] = sum / a[i * sn + i];
-    }
+    for (size_t i = sn; i-- > 0;)
+        b[i] = (b[i] - Dot(&a[i * sn + i + 1], b + i + 1, sn - i - 1)) / a[i * sn + i];
     for (size_t i = 0; i < sn; ++i)
         x[i] = b[i];
     return 0;
