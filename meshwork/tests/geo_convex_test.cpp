@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <ostream>
 #include <vector>
 
 #include "meshwork/geo_convex.h"
@@ -20,6 +21,11 @@ struct HullCase {
     Pts hull;
     int result;
 };
+
+void PrintTo(const HullCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ConvexTable : public ::testing::TestWithParam<HullCase> {};
 

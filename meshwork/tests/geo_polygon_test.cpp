@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "meshwork/geo_polygon.h"
@@ -197,6 +198,11 @@ struct TriangulationCase {
     std::vector<Tri> delaunay;
     std::vector<Tri> cutEar;
 };
+
+void PrintTo(const TriangulationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Triangulations : public ::testing::TestWithParam<TriangulationCase> {};
 

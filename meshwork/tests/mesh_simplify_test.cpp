@@ -9,6 +9,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <ostream>
 #include <vector>
 
 #include "mesh_fixtures.h"
@@ -73,6 +74,11 @@ struct SimplifyCase {
     std::vector<CKvPoint3d> present;
     std::vector<CKvPoint3d> absent;
 };
+
+void PrintTo(const SimplifyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 bool HasVertex(const CKvMeshData& mesh, const CKvPoint3d& p)
 {
