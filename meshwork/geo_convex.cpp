@@ -44,47 +44,65 @@ bool HasArea(const std::vector<CKvPoint3d>& hull)
     return false;
 }
 
-/// Points farther than this inside the quadrilateral of the extreme points are dropped before sorting. The
+/// Points farther than this inside the polygon of the extreme points are dropped before sorting. The
 /// margin keeps every point that could compare equal (within 1e-6) to a hull point, so the reduction of
 /// equal points sees the same neighbours as without the filter.
 constexpr double kInteriorMargin = 1e-5;
 
-/// Akl-Toussaint filter: the points not deep inside the quadrilateral of the lowest, rightmost, highest and
-/// leftmost points, in their input order. None of the dropped points can be on the hull.
+/// Akl-Toussaint filter: the points not deep inside the octagon of the extreme points in the directions
+/// -y, x - y, x, x + y, y, y - x, -x, -x - y (in this order they run counter-clockwise round the hull), in
+/// their input order. None of the dropped points can be on the hull. When the octagon does not turn
+/// counter-clockwise at every corner (a degenerate spread) nothing is dropped.
 std::vector<CKvPoint3d> HullCandidates(const std::vector<CKvPoint3d>& points)
 {
-    const CKvPoint3d* ext[4] = {&points[0], &points[0], &points[0], &points[0]};  // bottom, right, top, left
-    for (const CKvPoint3d& p : points) {
-        if (p.y < ext[0]->y || (p.y == ext[0]->y && p.x < ext[0]->x))
-            ext[0] = &p;
-        if (p.x > ext[1]->x)
-            ext[1] = &p;
-        if (p.y > ext[2]->y)
-            ext[2] = &p;
-        if (p.x < ext[3]->x)
-            ext[3] = &p;
+    constexpr int kDirs = 8;
+    const double dir[kDirs][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    const CKvPoint3d* ext[kDirs];
+    double best[kDirs];
+    for (int k = 0; k < kDirs; ++k) {
+        ext[k] = &points[0];
+        best[k] = dir[k][0] * points[0].x + dir[k][1] * points[0].y;
     }
-    double ex[4], ey[4], len[4];
-    for (int k = 0; k < 4; ++k) {
-        const CKvPoint3d& a = *ext[k];
-        const CKvPoint3d& b = *ext[(k + 1) % 4];
+    for (const CKvPoint3d& p : points) {
+        for (int k = 0; k < kDirs; ++k) {
+            const double v = dir[k][0] * p.x + dir[k][1] * p.y;
+            if (v > best[k]) {
+                best[k] = v;
+                ext[k] = &p;
+            }
+        }
+    }
+    // The corners that are distinct points, and the edges between them.
+    std::vector<const CKvPoint3d*> ring;
+    for (int k = 0; k < kDirs; ++k) {
+        if (ring.empty() || (ring.back()->x != ext[k]->x || ring.back()->y != ext[k]->y))
+            ring.push_back(ext[k]);
+    }
+    while (ring.size() > 1 && ring.front()->x == ring.back()->x && ring.front()->y == ring.back()->y)
+        ring.pop_back();
+    if (ring.size() < 3)
+        return points;
+    const size_t m = ring.size();
+    std::vector<double> ex(m), ey(m), len(m);
+    for (size_t k = 0; k < m; ++k) {
+        const CKvPoint3d& a = *ring[k];
+        const CKvPoint3d& b = *ring[(k + 1) % m];
         ex[k] = b.x - a.x;
         ey[k] = b.y - a.y;
         len[k] = std::sqrt(ex[k] * ex[k] + ey[k] * ey[k]);
     }
+    for (size_t k = 0; k < m; ++k) {
+        const size_t n = (k + 1) % m;
+        if (ex[k] * ey[n] - ey[k] * ex[n] <= 0.0)
+            return points;
+    }
     std::vector<CKvPoint3d> kept;
-    kept.reserve(points.size() / 8 + 16);
+    kept.reserve(points.size() / 16 + 16);
     for (const CKvPoint3d& p : points) {
-        // An edge between two extremes that are one point is passed over (the quadrilateral is then a
-        // triangle); with no edge at all there is no inside.
-        bool inside = false;
-        for (int k = 0; k < 4; ++k) {
-            if (len[k] == 0.0)
-                continue;
-            const CKvPoint3d& a = *ext[k];
+        bool inside = true;
+        for (size_t k = 0; k < m && inside; ++k) {
+            const CKvPoint3d& a = *ring[k];
             inside = ex[k] * (p.y - a.y) - ey[k] * (p.x - a.x) > kInteriorMargin * len[k];
-            if (!inside)
-                break;
         }
         if (!inside)
             kept.push_back(p);
