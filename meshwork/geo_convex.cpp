@@ -1,7 +1,9 @@
 // Plan convex hull by Andrew's monotone chain, with the points ordered by y instead of x: the first chain
 // climbs the right side from the lowest point to the highest, the second comes back down the left side
 // over the points the first chain did not take. A turn of exactly zero is not popped, so points on a hull
-// edge stay in the hull.
+// edge stay in the hull. Before the sort, the points lying well inside the polygon of the extreme points
+// in eight directions are dropped (Akl and Toussaint): for scattered points that leaves a few per cent,
+// and the sort no longer dominates.
 
 #include "meshwork/geo_convex.h"
 
