@@ -57,7 +57,17 @@ class CTestDxfWnd : public CDxfWndGL {
  public:
   using CDxfWndGL::GLClientRect;
   int m_bRefuseFormat = 0;  ///< act as if the display had no pixel format
-  int SetWindowPixelFormat(HDC hDC) override { return m_bRefuseFormat ? 0 : CDxfWndGL::SetWindowPixelFormat(hDC); }
+  int m_bSingleBuffer = 0;  ///< take a format without double buffer
+  int SetWindowPixelFormat(HDC hDC) override {
+    if (m_bRefuseFormat) return 0;
+    if (!m_bSingleBuffer) return CDxfWndGL::SetWindowPixelFormat(hDC);
+    PIXELFORMATDESCRIPTOR pfd{};
+    const int count = ::DescribePixelFormat(hDC, 1, sizeof pfd, &pfd);
+    for (int i = 1; i <= count; ++i)
+      if (::DescribePixelFormat(hDC, i, sizeof pfd, &pfd) && !(pfd.dwFlags & PFD_DOUBLEBUFFER) && pfd.cDepthBits > 0)
+        return ::SetPixelFormat(hDC, i, &pfd) ? 1 : 0;
+    return 0;
+  }
 };
 
 std::string TempPath(const std::string& name) {
@@ -386,6 +396,39 @@ TEST_F(DxfWnd, OrthographicZoomStaysStrictlyInsideZeroAndHalfATurn) {
   w->SetProjectMode(GLWND_PERSPECTIVE);
   w->ZoomCamera(CSize(0, -1000));
   EXPECT_DOUBLE_EQ(1.0, camera->GetFocalLength());
+}
+
+TEST_F(DxfWnd, ASingleBufferedFormatIsWarnedAbout) {
+  windows.push_back(std::make_unique<CTestDxfWnd>());
+  CTestDxfWnd* w = windows.back().get();
+  w->m_bSingleBuffer = 1;
+  ASSERT_EQ(1, w->Create(CRect(0, 0, kW, kH + CDxfWndGL::kToolBarHeight), &parent, 100));
+  if (!w->HasGLContext()) GTEST_SKIP() << "the display offers no single-buffered format";
+  ASSERT_EQ(1u, scripted.Boxes().size());
+  EXPECT_STREQ("* 显卡不支持双缓存，会造成视图闪烁,\n  建议升级显卡或显卡驱动,或者更改硬\n  件加速为完全!\n",
+               scripted.Boxes()[0].text);
+  EXPECT_EQ(static_cast<UINT>(MB_OK), scripted.Boxes()[0].type & 0xF);
+}
+
+TEST_F(DxfWnd, WheelStandardViewsAndLegendCommands) {
+  CTestDxfWnd* w = Make();
+  w->ImportDXF(&drawing);
+  ASSERT_TRUE(w->HasGLContext());
+  EXPECT_TRUE(scripted.Boxes().empty()) << "a double-buffered format is not warned about";
+  const double f = w->GetCamera()->GetFocalLength();
+  w->GetGLArea()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);  // one notch: 12 steps in
+  EXPECT_NEAR(0.7 * f, w->GetCamera()->GetFocalLength(), 1e-6 * f);
+  w->SendMessage(WM_COMMAND, ID_DXFWND_TOPVIEW, 0);
+  EXPECT_TRUE(platform::ui::PumpUntil([&] { return !w->GetCamera()->IsAnimating(); }, 5000));
+  EXPECT_EQ(CAMERA_TOP, w->GetCamera()->m_nCurPosition);
+  w->SendMessage(WM_COMMAND, ID_DXFWND_SHOWLEGEND, 0);
+  EXPECT_EQ(1, w->m_bShowLegend);
+  w->SendMessage(WM_COMMAND, ID_DXFWND_SHOWLEGEND, 0);
+  EXPECT_EQ(0, w->m_bShowLegend);
+  w->SendMessage(WM_COMMAND, ID_DXFWND_PARALLPROJ, 0);
+  EXPECT_EQ(0, w->GetCamera()->m_bPerspective);
+  w->SendMessage(WM_COMMAND, ID_DXFWND_PERSPECTPROJ, 0);
+  EXPECT_EQ(1, w->GetCamera()->m_bPerspective);
 }
 
 TEST_F(DxfWnd, AWindowWithoutPixelFormatWorksWithoutDrawing) {
