@@ -187,6 +187,13 @@ TEST_F(DxfWnd, PaintsAndMouseActionsAreReportedWithThePixel) {
   CTestDxfWnd* w = Make();
   ASSERT_EQ(1, w->ImportDXF(&drawing));
   EXPECT_GE(parent.Count(DXFWND_NOTIFY_PAINT), 1);
+  // Labels are drawn over the picture after each paint and released with ClearLabel.
+  w->AddLabel(0, 0, 0, "原点");
+  w->AddLabel(10, 10, 10, "end");
+  w->Repaint();
+  EXPECT_EQ(2u, w->m_aLabel.size());
+  w->ClearLabel();
+  EXPECT_TRUE(w->m_aLabel.empty());
   parent.notes.clear();
   Mouse(w, WM_LBUTTONDOWN, 10, 20, MK_LBUTTON);
   Mouse(w, WM_MOUSEMOVE, 12, 22, MK_LBUTTON);
