@@ -1,5 +1,60 @@
 #include "utilkit/rgb_surface.h"
 
+#include <cstdio>
+
+#include "platform/core/bmp_file.h"
+#include "platform/core/encoding.h"
+#include "platform/core/jpeg_reader.h"
+
+namespace {
+
+/// Opacity byte of a 32-bit pixel.
+constexpr BYTE kOpaque = 255;
+
+/// Reads the file's first bytes to tell the formats apart. \return the number of bytes read.
+size_t ReadHead(const char* gbkPath, uint8_t* head, size_t size) {
+  FILE* f = platform::FopenGbk(gbkPath, "rb");
+  if (f == nullptr) return 0;
+  const size_t n = std::fread(head, 1, size, f);
+  std::fclose(f);
+  return n;
+}
+
+}  // namespace
+
 CRGBSurface::CRGBSurface() : m_nWidth(0), m_nHeight(0), m_nBitsPerPixel(0) {}
 
 CRGBSurface::~CRGBSurface() = default;
+
+bool CRGBSurface::Create(const char* gbkPath, int bitsPerPixel) {
+  if (gbkPath == nullptr || (bitsPerPixel != 24 && bitsPerPixel != 32)) return false;
+  uint8_t head[3] = {0, 0, 0};
+  const size_t got = ReadHead(gbkPath, head, sizeof head);
+  platform::RgbImage image;
+  if (platform::IsJpegData(head, got)) {
+    if (!platform::ReadJpegFile(gbkPath, image)) return false;
+  } else if (got >= 2 && head[0] == 'B' && head[1] == 'M') {
+    if (platform::ReadBmpFile(gbkPath, image) != platform::DibStatus::kOk) return false;
+  } else {
+    return false;
+  }
+  if (image.IsEmpty()) return false;
+
+  const int w = image.Width(), h = image.Height(), bytes = bitsPerPixel / 8;
+  std::vector<BYTE> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(bytes));
+  for (int i = 0; i < h; ++i) {
+    const uint8_t* src = image.Row(h - 1 - i);  // bottom row first
+    BYTE* dst = pixels.data() + static_cast<size_t>(i) * static_cast<size_t>(w) * static_cast<size_t>(bytes);
+    for (int j = 0; j < w; ++j, src += 3, dst += bytes) {
+      dst[0] = src[2];
+      dst[1] = src[1];
+      dst[2] = src[0];
+      if (bytes == 4) dst[3] = kOpaque;
+    }
+  }
+  m_aPixels.swap(pixels);
+  m_nWidth = w;
+  m_nHeight = h;
+  m_nBitsPerPixel = bitsPerPixel;
+  return true;
+}

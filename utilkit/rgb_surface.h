@@ -1,6 +1,11 @@
 #pragma once
 // CRGBSurface: an image held in memory as rows of pixels. Its owner (a stratum keeps its texture image in
 // one) creates it, reads its size and pixels, and deletes it.
+//
+// Pixel layout, the one a Windows DIB has: blue, green, red (then 255 as a fourth byte at 32 bits), the
+// bottom row first, rows tight (width x bytes per pixel, no padding), so that row i, column j starts at
+// (i x width + j) x bytes per pixel. CGLImage::SwapRB turns the first three bytes into red, green, blue;
+// GL then takes the rows as they are, bottom row first.
 
 #include <vector>
 
@@ -14,6 +19,12 @@ class UTILKIT_API CRGBSurface {
   virtual ~CRGBSurface();
   CRGBSurface(const CRGBSurface&) = delete;
   CRGBSurface& operator=(const CRGBSurface&) = delete;
+
+  /// Loads a BMP or JPEG file (told apart by its first bytes, whatever its name) as `bitsPerPixel` (24 or
+  /// 32) pixels in the layout above. The held image is replaced only by a successful load.
+  /// \return true when loaded; false (surface unchanged) for another depth, a file that cannot be read,
+  ///         is neither format or is damaged.
+  bool Create(const char* gbkPath, int bitsPerPixel);
 
   /// Width and height in pixels; 0 while the surface holds no image.
   int GetWidth() const { return m_nWidth; }

@@ -44,6 +44,19 @@ class WIDGETRY_API CGeoPolygon {
   /// counter-clockwise, negative clockwise, 0 for fewer than three corners.
   double Area() const;
 
+  /// Reverses the order of the corners in place (the first corner becomes the last). Drops the triangle
+  /// index lists, which referred to the old order.
+  void ReversePolygonDirection();
+
+  /// Triangulates the polygon in plan (x and y) without adding points, into m_aTriCorner: ear clipping of
+  /// the simple polygon, then Lawson flips of the inner diagonals towards the Delaunay triangulation
+  /// constrained by the polygon's edges. Every triangle runs counter-clockwise whatever the polygon's
+  /// orientation, and together they cover the polygon exactly once (n - 2 triangles for n corners).
+  /// A polygon that is not simple (crossing edges) or holds a run of collinear corners with no ear left is
+  /// finished as a fan over what remains, so every corner still belongs to a triangle.
+  /// \return the number of triangles; 0 (lists empty) for fewer than three corners or a zero area.
+  int Triangulate_Delauney();
+
   /// Corner indices of the triangles a triangulation left in the polygon: triangle k has the corners
   /// m_aTriCorner[0][k], m_aTriCorner[1][k] and m_aTriCorner[2][k]. Empty until one is made.
   std::vector<int32_t> m_aTriCorner[3];

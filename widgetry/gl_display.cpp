@@ -1,5 +1,7 @@
 #include "widgetry/gl_display.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -65,6 +67,55 @@ void CPole3D::clear() {
   }
   m_nVertexNum = m_nEdgeNum = m_nFaceNum = m_nTopTriNum = m_nBottomTriNum = m_nRingNum = 0;
   m_fHeight = 0.0f;
+}
+
+namespace {
+
+/// Sends the unit normal of the corner order a, b, c (nothing for a degenerate triangle: GL keeps the
+/// previous one) and the three corners.
+void FaceTriangle(const float* a, const float* b, const float* c) {
+  const double ux = static_cast<double>(b[0]) - a[0], uy = static_cast<double>(b[1]) - a[1],
+               uz = static_cast<double>(b[2]) - a[2];
+  const double vx = static_cast<double>(c[0]) - a[0], vy = static_cast<double>(c[1]) - a[1],
+               vz = static_cast<double>(c[2]) - a[2];
+  const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+  const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (len > 0.0) glNormal3d(nx / len, ny / len, nz / len);
+  glVertex3fv(a);
+  glVertex3fv(b);
+  glVertex3fv(c);
+}
+
+}  // namespace
+
+void CPole3D::Draw_Faces() {
+  glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+  if (m_bOwnColor != 0) glColor4fv(m_fFacesColor);
+  glBegin(GL_TRIANGLES);
+  if (m_bShowSides != 0) {
+    const int vertices = std::min<int>(m_nVertexNum, static_cast<int>(m_aVertex.size() / 3));
+    const int faces = std::min<int>({m_nFaceNum, static_cast<int>(m_aFace1.size()), static_cast<int>(m_aFace2.size()),
+                                     static_cast<int>(m_aFace3.size())});
+    auto corner = [&](int32_t i) { return i >= 0 && i < vertices ? &m_aVertex[static_cast<size_t>(i) * 3] : nullptr; };
+    for (int f = 0; f < faces; ++f) {
+      const float* a = corner(m_aFace1[static_cast<size_t>(f)]);
+      const float* b = corner(m_aFace2[static_cast<size_t>(f)]);
+      const float* c = corner(m_aFace3[static_cast<size_t>(f)]);
+      if (a != nullptr && b != nullptr && c != nullptr) FaceTriangle(a, b, c);
+    }
+  }
+  if (m_bShowCaps != 0) {
+    for (const auto* cap : {&m_aTopCap, &m_aBottomCap}) {
+      const int count = cap == &m_aTopCap ? m_nTopTriNum : m_nBottomTriNum;
+      const int stored = static_cast<int>(std::min({(*cap)[0].size(), (*cap)[1].size(), (*cap)[2].size()}) / 3);
+      for (int t = 0; t < std::min(count, stored); ++t)
+        FaceTriangle(&(*cap)[0][static_cast<size_t>(t) * 3], &(*cap)[1][static_cast<size_t>(t) * 3],
+                     &(*cap)[2][static_cast<size_t>(t) * 3]);
+    }
+  }
+  glEnd();
+  glPopAttrib();
 }
 
 float CPole3D::GetRotateParam(float x1, float y1, float z1, float x2, float y2, float z2, float& angle,

@@ -156,6 +156,12 @@ class WIDGETRY_API C3DObject {
 /// A pole: a prism mesh between a top and a bottom. Vertices are float triples; edges are start and end
 /// vertex indices; side faces are three vertex-index arrays; the top and bottom caps are triangles given
 /// as three arrays of float triples each. The pole owns its arrays and a copy duplicates them.
+///
+/// Mesh layout of a pole of N ring points (the builders fill it so): vertex k is ring point k at the top,
+/// vertex N + k the same point at the bottom; edge k joins top k and k + 1, edge N + k bottom k and k + 1
+/// (both wrapping), edge 2N + k is the vertical at k; side faces 2k and 2k + 1 are (k, N + k', N + k) and
+/// (k, k', N + k') with k' = k + 1 wrapping. m_nVertexNum, m_nEdgeNum, m_nFaceNum, m_nTopTriNum and
+/// m_nBottomTriNum give the used lengths of the arrays.
 class WIDGETRY_API CPole3D : public C3DObject {
  public:
   std::vector<float> m_aVertex;               ///< 3 floats per vertex
@@ -170,14 +176,23 @@ class WIDGETRY_API CPole3D : public C3DObject {
   int32_t m_nBottomTriNum = 0;
   int32_t m_nRingNum = 0;  ///< points around the pole
   float m_fHeight = 0.0f;  ///< top minus bottom
+  int32_t m_bShowSides = 1;  ///< display switch: Draw_Faces draws the side faces while non-zero (1)
+  int32_t m_bShowCaps = 1;   ///< display switch: Draw_Faces draws the two caps while non-zero (1)
 
   CPole3D() = default;
   CPole3D(const CPole3D&) = default;
   CPole3D& operator=(const CPole3D&) = default;
   ~CPole3D() override = default;
 
-  /// Empties the object, frees every array and sets the counts, the ring size and the height to 0.
+  /// Empties the object, frees every array and sets the counts, the ring size and the height to 0. The
+  /// display switches and colours stay.
   void clear() override;
+  /// Draws the side faces and both caps as lit GL triangles, each with the unit normal of its corner
+  /// order; lighting is two-sided inside the call, so a face lights from whichever side the eye sees.
+  /// With m_bOwnColor set the faces take m_fFacesColor (with its alpha), otherwise the caller's current
+  /// colour. Indices outside the vertex array and counts beyond the arrays are skipped. The GL state it
+  /// changes (light model, current colour) is restored. Needs a current GL context.
+  void Draw_Faces() override;
 
   /// Degrees per radian as the pole turns its angle (single precision).
   static constexpr float kDegreesPerRadian = 57.2957763671875f;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boreframe/boreframe_export.h"
+#include "platform/core/win_types.h"
 #include "scenecore/components/3ds_scene.h"
 #include "widgetry/geo_vertex.h"
 
@@ -44,6 +45,10 @@ class BOREFRAME_API CSBObjMesh : public IMesh {
   /// Replaces the solid by one built from the current vertices and the recorded faces, each added as
   /// (first, second, third).
   void UpdateDateObj();
+  /// GL_RENDER only (scene_draw.cpp): every recorded face as one lit triangle (P, Q, R) = (first,
+  /// second, third) with the unit normal of (Q - P) x (R - P), in model coordinates, both sides lit,
+  /// in the colour the caller set. The GL state it changes is restored.
+  void DrawMe(UINT mode);
 
   CKVSBObject3D* m_pSBObject;       ///< the mesh as a boolean solid, owned
   int m_nFaceCnt;                   ///< face count announced by the reader (0)
@@ -83,6 +88,9 @@ class BOREFRAME_API CLoad3DSToSBObj : public IScene {
   void ApplyMatrix(const CKvMatrix44& m);
   void TranslateOrg(float dx, float dy);
   void UpdateDateObj();
+  /// Draws every mesh (CSBObjMesh::DrawMe) scaled by the three display scales, the model-view matrix
+  /// restored afterwards.
+  void DrawMe(UINT mode);
 
   std::vector<CSBObjMesh*> m_vecMesh;  ///< the meshes, owned
   double m_dScaleX;                    ///< display scales applied when drawing (1.0)

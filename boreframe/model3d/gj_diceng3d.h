@@ -85,6 +85,32 @@ class BOREFRAME_API CGjDiCeng3D : public CGouJian3D {
 
   /// Deletes the stratum texture in GL when it has a name, and sets the name to 0.
   void DeleteTexture();
+  /// Makes the stratum texture (diceng_draw.cpp) in the current GL context:
+  ///  - no stratum link or no image on it: m_bTexture := 0, \return 0;
+  ///  - m_bTexture := the stratum's texture mode; mode 0: the old texture is deleted, \return 0;
+  ///  - otherwise the old texture is replaced by a new GL name; an image without pixels (an unreadable
+  ///    file left it empty) \return 0 with that name kept, which the render pass deletes;
+  ///  - the texture is TextureSize(largest extent span) texels square, the image tiled over it: texel
+  ///    (row i, column j) is image pixel (row i mod image height, column j mod image width), the image's
+  ///    own size bounding every read, uploaded as GL_RGB with GL_UNPACK_ALIGNMENT 1. \return 1.
+  int CreateTexture();
+  /// Side of the stratum texture for a solid whose largest extent span is `span`: 256 below 50 units,
+  /// 512 below 100, 1024 from 100 on (a negative or non-finite span counts as 0).
+  static int TextureSize(double span);
+  /// Value-colouring band (1..20) of point value v in the model's range: trunc((max - |v|) x 19 /
+  /// (max - min) + 1) clamped to 1..20; band 1 when max equals min (or the range is not finite). Its
+  /// AutoCAD colour index is band x 10.
+  static int ValueBand(double v, double max, double min);
+
+  /// Draws the solid (diceng_draw.cpp). Nothing while hidden (status 2) or while its stratum is switched
+  /// off. GL_SELECT: its pick name and the member triangles, unlit and untextured. GL_RENDER: a missing
+  /// texture is made first when texturing is on and value colouring off (a failed one is deleted and the
+  /// solid drawn in its colour); then lit in its colour, translucent (status 4 or the stratum's translucent
+  /// switch: blending, alpha m_dAlpha, depth writes off), textured, or coloured by the model's point values
+  /// (band colours, grey for negative values, unlit); then the overlay texture pass over the triangles
+  /// that are not steep. Every normal is the triangle's, except that a linked stratum whose auto-normal
+  /// switch is on sends none. All GL state it changes is restored.
+  void DrawGL(UINT mode, double* offset, double* scale, int reserved, int highlight) override;
 
   /// Rebuilds the outline rings with the angle threshold in degrees (outline_rings.h).
   /// \return the number of rings; 0 (nothing done) without member triangles.

@@ -33,6 +33,12 @@ class BOREFRAME_API CGjFault3D : public CGjTriMesh {
   int FindOutLine();
   /// Deletes every ring and empties the list.
   void ClearOutLine();
+  /// Draws the fault (fault_draw.cpp). Nothing while hidden or without its fault record or project.
+  /// GL_SELECT: the mesh's selection drawing. GL_RENDER: both faces red (lit) or, with the mesh's
+  /// elevation-colour switch, flat in the component's colour without lighting; the boundary rings as red
+  /// lines of width 3; the fault's name in black at the highest ring point (the extent's corner
+  /// (xmax, ymax, zmin) when no ring point lies higher). All GL state it changes is restored.
+  void DrawGL(UINT mode, double* offset, double* scale, int reserved, int highlight) override;
 
   CKvGeoFault* m_pFault;         ///< the fault record; not owned (null)
   int m_nFaultIndex;             ///< index of the fault in the project's list (-1)

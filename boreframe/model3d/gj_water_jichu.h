@@ -36,4 +36,9 @@ class BOREFRAME_API CGjJiChu3D : public CGjDiCeng3D {
   int SaveData(FILE* fp) override;
   /// Reads nothing. \return 1.
   int LoadData(FILE* fp) override;
+  /// Draws the body (diceng_draw.cpp). Nothing while hidden. GL_SELECT: the stratum solid's selection
+  /// pass. GL_RENDER: grey (0.5, 0.5, 0.5) with alpha m_dAlpha, blended with depth writes off, when the
+  /// status is 4 or the linked stratum is translucent; otherwise lit with the bluish material. Then its
+  /// outline rings as lines of width 1 in the hot colour of its view (red without a view).
+  void DrawGL(UINT mode, double* offset, double* scale, int reserved, int highlight) override;
 };

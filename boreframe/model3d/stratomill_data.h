@@ -39,6 +39,8 @@ class CGjDiCeng3D;
 class CGjFault3D;
 class CGjJiChu3D;
 class CGjShuiWei;
+class CGjZuanKong3D;
+class CKvGeoZuanKong;
 class CHoleAny;
 class CKvGeoDiCeng;
 class CKvGeoInfoBase;
@@ -114,6 +116,9 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   CGjShuiWei* AddShuiWei(const std::vector<CGjTri3D*>& tris);
   /// A foundation body of the triangles.
   CGjJiChu3D* AddJiChu3D(const std::vector<CGjTri3D*>& tris);
+  /// A borehole column of the borehole, coloured by the project's strata (zuankong3d.cpp); its columns
+  /// are built when the model registers it.
+  CGjZuanKong3D* AddZuanKong3D(CKvGeoZuanKong* zk, CKvGeoInfoBase* geo);
   /// The surface of the project's fault i from body triangles (each through AddTri with the project), its
   /// boundary rings found. Null for a null project or an index outside its fault list.
   CGjFault3D* AddFault3D(int i, const std::vector<tagGeoTri*>& tris, CKvGeoInfoBase* geo);

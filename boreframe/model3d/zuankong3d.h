@@ -1,0 +1,104 @@
+#pragma once
+// Borehole columns and the pole meshes behind them.
+//
+// CGjZuanKong3D (type 81) shows one survey borehole as a stack of coloured columns, one per layer, with
+// the borehole's name at its collar. It is never picked and never written to the model text file.
+//
+// CColumn3DZK is a regular polygonal prism around a vertical axis (borehole layers, circular and square
+// shafts); CPolygonPoleAny a prism over any plan polygon between two elevations (foundation pits). Both
+// fill the toolkit pole's mesh in the layout gl_display.h describes, and the toolkit draws it
+// (CPole3D::Draw_Faces). Corner orders: the column's ring runs clockwise seen from above, so its side
+// faces and both caps face outwards; the polygon prism's ring runs counter-clockwise, so its caps face
+// outwards and its side faces inwards (the excavations turn them round where they build solids).
+
+#include <vector>
+
+#include "boreframe/boreframe_export.h"
+#include "boreframe/model3d/geo_kinds.h"
+#include "scenecore/components/goujian3d.h"
+#include "widgetry/gl_display.h"
+
+class CGeoPolygon;
+class CKvGeoInfoBase;
+class CKvGeoZuanKong;
+
+class BOREFRAME_API CColumn3DZK : public CColumn3D {
+ public:
+  /// Smallest angular step in degrees.
+  static constexpr float kMinStep = 1.0f;
+
+  /// Both display switches of the pole (sides and caps) on.
+  CColumn3DZK();
+  ~CColumn3DZK() override = default;
+
+  /// Builds the column around (x, y) from `bottom` up to `top`: the centre is stored, the pole cleared;
+  /// h = max(step, 1) degrees, N = ceil(360 / h) ring points, ring point k at the angle 180 - k h degrees
+  /// (radius, as floats). 2N vertices, 3N edges, 2N side faces, N triangles per cap: top triangle k =
+  /// (centre, ring k', ring k) at the top, bottom triangle k = (centre, ring k, ring k') at the bottom.
+  /// The ring is always whole: `sweep` is not read (every caller passes 360).
+  void FormColumn(float x, float y, float top, float bottom, float radius, float sweep, float step);
+};
+
+class BOREFRAME_API CPolygonPoleAny : public CPolygonPole {
+ public:
+  CPolygonPoleAny() = default;
+  ~CPolygonPoleAny() override = default;
+
+  /// Builds the prism over the plan polygon between `bottom` and `top` (height = top - bottom). A
+  /// clockwise polygon is first reversed in place, so it runs counter-clockwise; its triangulation
+  /// (Triangulate_Delauney) is left in it. 2N vertices, 3N edges and 2N side faces as the column's; top
+  /// cap triangle j = the top-ring points of triangle j's (first, second, third) corners, bottom cap
+  /// triangle j = the bottom-ring points of its (third, second, first) corners.
+  /// \return 1; 0 (pole left empty, polygon untouched) for fewer than three corners or a zero area.
+  int FormPolygonPoleAny(CGeoPolygon& polygon, float top, float bottom);
+};
+
+class BOREFRAME_API CGjZuanKong3D : public CGouJian3D {
+ public:
+  /// Layer columns' angular step in degrees.
+  static constexpr float kColumnStep = 10.0f;
+  static constexpr float kFullSweep = 360.0f;
+  /// Specular colour and shininess of the columns.
+  static constexpr float kSpecular = 0.5f;
+  static constexpr float kShininess = 64.0f;
+
+  /// No borehole, no project, no columns.
+  CGjZuanKong3D();
+  explicit CGjZuanKong3D(CKvCADDataBase* owner);
+  /// Deletes the columns.
+  ~CGjZuanKong3D() override;
+  CGjZuanKong3D(const CGjZuanKong3D&) = delete;
+  /// The base part and the borehole link only.
+  CGjZuanKong3D& operator=(const CGjZuanKong3D& other);
+
+  /// Without a borehole nothing. Plan extent: the least x - r and y - r and the largest x + r and y + r
+  /// over the layers (r each layer's radius); zmax the collar, zmin the last layer's bottom. Without
+  /// layers the plan extent and zmin keep +DBL_MAX / -DBL_MAX.
+  void CalExtent() override;
+  /// Without the borehole or the project nothing. Otherwise one new column per layer: from the collar
+  /// down, each layer naming a stratum of the project gets a column of the stratum's colour (its own
+  /// colour) from the running top to its bottom (lifted to the running top when it lies higher), radius
+  /// the layer's, step kColumnStep, around (0, 0); the running top moves to that bottom. A layer naming
+  /// no stratum keeps an empty column and does not move the running top, so the stack has no gap.
+  void OnCalcParameters() override;
+  /// 81.
+  int QueryBasicType() override;
+  /// Write and read nothing. \return 1.
+  int SaveData(FILE* fp) override;
+  int LoadData(FILE* fp) override;
+  /// GL_RENDER only (borehole columns cannot be picked). Nothing while hidden, without the borehole or
+  /// the project, or while the borehole's linking switch is 0. The columns are moved to the borehole at
+  /// display scale, lit with colour material; the name is drawn in black at the collar. All GL state it
+  /// changes is restored.
+  void DrawGL(UINT mode, double* offset, double* scale, int reserved, int highlight) override;
+
+  /// Number of columns of m_pColumns (the borehole's layer count at the last rebuild).
+  int GetColumnCount() const { return m_nColumnCount; }
+
+  CKvGeoZuanKong* m_pZuanKong;  ///< the borehole; not owned (null)
+  CColumn3DZK* m_pColumns;      ///< one column per layer, owned; rebuilt by OnCalcParameters (null)
+  CKvGeoInfoBase* m_pGeoInfo;   ///< the project whose strata colour the layers; not owned (null)
+
+ private:
+  int m_nColumnCount;
+};
