@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -223,6 +224,42 @@ TEST_F(GeoDrawTest, StratumRenderPaths) {
     glDeleteTextures(1, &overlay);
     solid->m_nSurfaceTexture = 0;
   }
+}
+
+TEST_F(GeoDrawTest, LoadedSolidMakesItsTextureOnItsFirstRender) {
+  CKvGeoDiCeng* stratum = AddStratum(0.5f, 0.5f, 0.5f);
+  CGjDiCeng3D* solid = Solid(Square(0, 0, 100, 100, 0), 0);
+  stratum->m_bTexture = 1;
+  CGLImage* image = new CGLImage;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("gd_loaded_" + std::to_string(getpid()) + ".bmp");
+  ASSERT_EQ(std::system(("convert -size 3x2 xc:orange -type truecolor BMP3:" + file.string()).c_str()), 0);
+  ASSERT_TRUE(image->Create(file.string().c_str(), GL_RGB));
+  std::filesystem::remove(file);
+  stratum->m_pTextureImage = image;
+  Capture([&] { Draw(solid, model, GL_RENDER); });
+  ASSERT_NE(solid->m_nTexture, 0u);
+
+  // Written and read back: the texture names of the record are not kept; once its owner links the
+  // triangles and the stratum again, the first render makes a texture in this context.
+  FILE* fp = std::tmpfile();
+  ASSERT_NE(fp, nullptr);
+  ASSERT_EQ(solid->SaveData(fp), 1);
+  std::rewind(fp);
+  CGjDiCeng3D loaded;
+  ASSERT_EQ(loaded.LoadData(fp), 1);
+  std::fclose(fp);
+  EXPECT_EQ(loaded.m_nTexture, 0u);
+  EXPECT_EQ(loaded.m_bTexture, 1);
+  loaded.m_vecTri = solid->m_vecTri;
+  loaded.m_pDiCeng = stratum;
+  loaded.CalExtent();
+  const Feedback fb = Capture([&] { loaded.DrawGL(GL_RENDER, model.m_dOffset, model.m_dScale, 0, 0); });
+  EXPECT_EQ(fb.polygons.size(), 2u);
+  EXPECT_NE(loaded.m_nTexture, 0u);
+  EXPECT_NE(loaded.m_nTexture, solid->m_nTexture);
+  EXPECT_EQ(stratum->m_nTextureName, loaded.m_nTexture);
+  loaded.DeleteTexture();
 }
 
 TEST_F(GeoDrawTest, ValueBandsAndTextureSizes) {
