@@ -6,46 +6,9 @@
 #include <cmath>
 #include <numeric>
 
+#include "widgetry/geo_polygon.h"
+
 namespace {
-
-double Cross(const float* xs, const float* ys, int a, int b, int c) {
-  return (static_cast<double>(xs[b]) - xs[a]) * (static_cast<double>(ys[c]) - ys[a]) -
-         (static_cast<double>(xs[c]) - xs[a]) * (static_cast<double>(ys[b]) - ys[a]);
-}
-
-bool InTriangle(const float* xs, const float* ys, int a, int b, int c, int p) {
-  // Inside or on the edges of the counter-clockwise triangle a, b, c.
-  return Cross(xs, ys, a, b, p) >= 0.0 && Cross(xs, ys, b, c, p) >= 0.0 && Cross(xs, ys, c, a, p) >= 0.0;
-}
-
-/// Ear clipping of a simple counter-clockwise polygon given by the index order `ring`: appends n − 2
-/// triangles (corner indices). A polygon with no ear left (self-touching or degenerate) is closed as a fan
-/// over what remains, so every corner is still covered.
-void Triangulate(const float* xs, const float* ys, std::vector<int> ring, std::vector<int>& tris) {
-  while (ring.size() > 3) {
-    const size_t m = ring.size();
-    bool cut = false;
-    for (size_t i = 0; i < m && !cut; ++i) {
-      const int a = ring[(i + m - 1) % m], b = ring[i], c = ring[(i + 1) % m];
-      if (Cross(xs, ys, a, b, c) <= 0.0) continue;  // reflex or flat corner
-      bool empty = true;
-      for (size_t j = 0; j < m && empty; ++j) {
-        const int p = ring[j];
-        if (p == a || p == b || p == c) continue;
-        if (InTriangle(xs, ys, a, b, c, p)) empty = false;
-      }
-      if (!empty) continue;
-      tris.insert(tris.end(), {a, b, c});
-      ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
-      cut = true;
-    }
-    if (!cut) {
-      for (size_t i = 1; i + 1 < ring.size(); ++i) tris.insert(tris.end(), {ring[0], ring[i], ring[i + 1]});
-      return;
-    }
-  }
-  if (ring.size() == 3) tris.insert(tris.end(), {ring[0], ring[1], ring[2]});
-}
 
 void PushPoint(std::vector<float>& a, float x, float y, float z) { a.insert(a.end(), {x, y, z}); }
 
@@ -180,15 +143,15 @@ int CPole3D::FormPrism(int n, const float* xs, const float* ys, float top, float
     m_aFace2.push_back(k1);
     m_aFace3.push_back(n + k1);
   }
-  std::vector<int> ring(static_cast<size_t>(n));
-  std::iota(ring.begin(), ring.end(), 0);
-  std::vector<int> tris;
-  Triangulate(px.data(), py.data(), ring, tris);
-  const int nt = static_cast<int>(tris.size() / 3);
+  // The caps: the polygon's triangulation without new points.
+  CGeoPolygon plan;
+  for (size_t k = 0; k < px.size(); ++k)
+    plan.AddVertex(CGeoVertex(static_cast<double>(px[k]), static_cast<double>(py[k]), 0.0));
+  const int nt = plan.Triangulate_Delauney();
   for (int t = 0; t < nt; ++t) {
     for (int k = 0; k < 3; ++k) {
-      const size_t up = static_cast<size_t>(tris[static_cast<size_t>(3 * t + k)]);
-      const size_t down = static_cast<size_t>(tris[static_cast<size_t>(3 * t + 2 - k)]);
+      const size_t up = static_cast<size_t>(plan.m_aTriCorner[k][static_cast<size_t>(t)]);
+      const size_t down = static_cast<size_t>(plan.m_aTriCorner[2 - k][static_cast<size_t>(t)]);
       PushPoint(m_aTopCap[k], px[up], py[up], top);
       PushPoint(m_aBottomCap[k], px[down], py[down], bottom);
     }

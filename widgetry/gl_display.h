@@ -209,8 +209,9 @@ class WIDGETRY_API CPole3D : public C3DObject {
 
   /// Fills the mesh with the prism over the polygon xs, ys (n corners) from z = bottom to z = top: 2n
   /// vertices (top ring, then bottom ring), 3n edges (top ring, bottom ring, verticals), 2n side faces and
-  /// the polygon's triangles as both caps. A clockwise polygon is taken counter-clockwise. \return 1, or 0
-  /// (empty mesh) for fewer than 3 corners or null arrays.
+  /// the polygon's triangles (CGeoPolygon::Triangulate_Delauney; none for a zero area) as both caps. A
+  /// clockwise polygon is taken counter-clockwise. \return 1, or 0 (empty mesh) for fewer than 3 corners
+  /// or null arrays.
   int FormPrism(int n, const float* xs, const float* ys, float top, float bottom);
 };
 

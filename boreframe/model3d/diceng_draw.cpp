@@ -134,8 +134,8 @@ int CGjDiCeng3D::CreateTexture() {
   const int w = image->GetWidth(), h = image->GetHeight(), bytes = image->GetBitsPerPixel() / 8;
   if (pixels == nullptr || w <= 0 || h <= 0 || bytes < 3) return 0;
 
-  const double span = std::max({Span(m_Extent.xmin, m_Extent.xmax), Span(m_Extent.ymin, m_Extent.ymax),
-                                Span(m_Extent.zmin, m_Extent.zmax)});
+  const double span = std::max(
+      {Span(m_Extent.xmin, m_Extent.xmax), Span(m_Extent.ymin, m_Extent.ymax), Span(m_Extent.zmin, m_Extent.zmax)});
   const int side = TextureSize(span);
   std::vector<BYTE> texels(static_cast<size_t>(side) * static_cast<size_t>(side) * 3);
   const size_t rowBytes = static_cast<size_t>(w) * static_cast<size_t>(bytes);
@@ -251,8 +251,7 @@ void CGjDiCeng3D::DrawGL(UINT mode, double* offset, double* scale, int, int) {
       const CGjPoint3D* pt = t->m_pPt[k];
       double v[3];
       d.Map(pt->m_Point, v);
-      if (overlay && az > kFlatNormal)
-        glTexCoord2d((v[0] - b2.xmin) / w2 / az, (v[1] - b2.ymin) / w2 / az);
+      if (overlay && az > kFlatNormal) glTexCoord2d((v[0] - b2.xmin) / w2 / az, (v[1] - b2.ymin) / w2 / az);
       if (textured && !valueColor) {
         double dominant = az, s = 0.0, tc = 0.0;
         bool zDominant = true;

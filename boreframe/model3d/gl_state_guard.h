@@ -29,8 +29,7 @@ class GLStateGuard {
 /// Every group a geology object's render pass may change: textures, enables, depth writes and test,
 /// lighting and materials, line width, current colour and normal, hints, blending and the polygon state.
 constexpr GLbitfield kRenderAttribs = GL_TEXTURE_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_LIGHTING_BIT |
-                                      GL_LINE_BIT | GL_CURRENT_BIT | GL_HINT_BIT | GL_COLOR_BUFFER_BIT |
-                                      GL_POLYGON_BIT;
+                                      GL_LINE_BIT | GL_CURRENT_BIT | GL_HINT_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT;
 /// What a selection pass changes: current state, lighting, line width and enables.
 constexpr GLbitfield kSelectAttribs = GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_ENABLE_BIT;
 

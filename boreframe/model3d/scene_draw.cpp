@@ -10,9 +10,8 @@
 
 void CSBObjMesh::DrawMe(UINT mode) {
   if (mode != GL_RENDER) return;
-  model3d::GLStateGuard state(GL_TEXTURE_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_CURRENT_BIT |
-                                  GL_HINT_BIT,
-                              false);
+  model3d::GLStateGuard state(
+      GL_TEXTURE_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_HINT_BIT, false);
   glDisable(GL_CULL_FACE);
   glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
   glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);

@@ -23,12 +23,10 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 void PushPoint(std::vector<float>& a, float x, float y, float z) { a.insert(a.end(), {x, y, z}); }
 
 /// Vertices (top ring, then bottom ring), edges and side faces of a pole over the N ring points.
-void FormRingMesh(CPole3D& pole, const std::vector<float>& xs, const std::vector<float>& ys, float top,
-                  float bottom) {
+void FormRingMesh(CPole3D& pole, const std::vector<float>& xs, const std::vector<float>& ys, float top, float bottom) {
   const int n = static_cast<int>(xs.size());
   for (int k = 0; k < n; ++k) PushPoint(pole.m_aVertex, xs[static_cast<size_t>(k)], ys[static_cast<size_t>(k)], top);
-  for (int k = 0; k < n; ++k)
-    PushPoint(pole.m_aVertex, xs[static_cast<size_t>(k)], ys[static_cast<size_t>(k)], bottom);
+  for (int k = 0; k < n; ++k) PushPoint(pole.m_aVertex, xs[static_cast<size_t>(k)], ys[static_cast<size_t>(k)], bottom);
   for (int k = 0; k < n; ++k) pole.m_aEdgeStart.push_back(k), pole.m_aEdgeEnd.push_back((k + 1) % n);
   for (int k = 0; k < n; ++k) pole.m_aEdgeStart.push_back(n + k), pole.m_aEdgeEnd.push_back(n + (k + 1) % n);
   for (int k = 0; k < n; ++k) pole.m_aEdgeStart.push_back(k), pole.m_aEdgeEnd.push_back(n + k);
@@ -85,7 +83,8 @@ int CPolygonPoleAny::FormPolygonPoleAny(CGeoPolygon& polygon, float top, float b
   const int n = polygon.GetVertexCount();
   if (n < 3) return 0;
   std::vector<double> px(static_cast<size_t>(n)), py(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) px[static_cast<size_t>(k)] = polygon.GetVertex(k).x, py[static_cast<size_t>(k)] = polygon.GetVertex(k).y;
+  for (int k = 0; k < n; ++k)
+    px[static_cast<size_t>(k)] = polygon.GetVertex(k).x, py[static_cast<size_t>(k)] = polygon.GetVertex(k).y;
   const double area = widgetry::area_poli(n, px.data(), py.data());
   if (area == 0.0) return 0;
   if (area < 0.0) polygon.ReversePolygonDirection();

@@ -3,9 +3,8 @@
 // [-10, 110] x [-10, 110] (orthographic, one light shining down the view), a project with strata, and
 // helpers that capture what a drawing emits through GL_FEEDBACK and what a selection pass names.
 
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <set>
@@ -130,9 +129,7 @@ class GeoDrawTest : public GLWindowTest<kSize, kSize> {
     return out;
   }
   /// Draws the component as the model's drawing pass would, in `mode`.
-  static void Draw(CGouJian3D* gj, CStratomillData& m, UINT mode) {
-    gj->DrawGL(mode, m.m_dOffset, m.m_dScale, 0, 0);
-  }
+  static void Draw(CGouJian3D* gj, CStratomillData& m, UINT mode) { gj->DrawGL(mode, m.m_dOffset, m.m_dScale, 0, 0); }
   /// Selection pass of the whole model over the whole window: the objects the hits name.
   std::vector<CGouJian3D*> PickAll() {
     std::vector<GLuint> buffer(1 << 16);

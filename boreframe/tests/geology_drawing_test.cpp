@@ -7,6 +7,8 @@
 //  - texture size and tiling; a missing or empty texture picture leaves the colour;
 //  - foundation body, water table, fault label and colour switch, borehole columns, building scene.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -15,8 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/geo_fault.h"
@@ -84,7 +84,8 @@ TEST_F(GeoDrawTest, HiddenObjectsEmitNothingAndSelectionNamesEveryTriangle) {
   CGjJiChu3D* body = model.AddJiChu3D(Square(50, 50, 70, 70, 5));
   CGjShuiWei* water = model.AddShuiWei(Square(75, 50, 95, 70, -5));
   const int f = AddFault(geo, "F1");
-  std::vector<tagGeoTri*> faultTris = m3test::GeoTris({{CDPoint(60, 80, 0), CDPoint(100, 80, 0), CDPoint(100, 100, 0)}});
+  std::vector<tagGeoTri*> faultTris =
+      m3test::GeoTris({{CDPoint(60, 80, 0), CDPoint(100, 80, 0), CDPoint(100, 100, 0)}});
   CGjFault3D* fault = model.AddFault3D(f, faultTris, &geo);
   m3test::FreeGeoTris(faultTris);
   CKvGeoZuanKong* zk = AddBorehole(geo, "ZK1", 20, 20, 10, {{0, -5}});
@@ -142,7 +143,7 @@ TEST_F(GeoDrawTest, StratumRenderPaths) {
     ExpectColour(fb.polygons[0][0], base, 0.3f);
     Render(1, 1, 1, {solid});
     EXPECT_EQ(DepthAt(50, 25), 1.0f);  // depth writes off
-    const auto px = PixelAt(50, 25);     // blended over white: 0.3 c + 0.7
+    const auto px = PixelAt(50, 25);   // blended over white: 0.3 c + 0.7
     EXPECT_NEAR(px[0], 255 * (0.3 * 0.5 + 0.7), 2);
     EXPECT_NEAR(px[2], 255 * (0.3 * 0.125 + 0.7), 2);
     solid->set_m_byteStatus(kStatusNormal);
@@ -151,7 +152,8 @@ TEST_F(GeoDrawTest, StratumRenderPaths) {
   {  // Textured: a texture is made on the first render, coordinates over the display extent.
     SCOPED_TRACE("textured");
     CGLImage* image = new CGLImage;  // one white pixel, as the texture loader makes it
-    std::filesystem::path file = std::filesystem::temp_directory_path() / ("gd_white_" + std::to_string(getpid()) + ".bmp");
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("gd_white_" + std::to_string(getpid()) + ".bmp");
     ASSERT_EQ(std::system(("convert -size 1x1 xc:white -type truecolor BMP3:" + file.string()).c_str()), 0);
     ASSERT_TRUE(image->Create(file.string().c_str(), GL_RGB));
     std::filesystem::remove(file);
@@ -267,16 +269,16 @@ TEST_F(GeoDrawTest, ValueBandsAndTextureSizes) {
     double v, max, min;
     int band;
   };
-  for (const Band& b : {Band{40, 40, 2, 1}, Band{2, 40, 2, 20}, Band{-40, 40, 2, 1}, Band{21, 40, 2, 10},
-                        Band{100, 40, 2, 1}, Band{0, 40, 2, 20}, Band{7, 7, 7, 1}, Band{3, 7, 7, 1},
-                        Band{1, DBL_MIN, DBL_MAX, 1}})
+  for (const Band& b :
+       {Band{40, 40, 2, 1}, Band{2, 40, 2, 20}, Band{-40, 40, 2, 1}, Band{21, 40, 2, 10}, Band{100, 40, 2, 1},
+        Band{0, 40, 2, 20}, Band{7, 7, 7, 1}, Band{3, 7, 7, 1}, Band{1, DBL_MIN, DBL_MAX, 1}})
     EXPECT_EQ(CGjDiCeng3D::ValueBand(b.v, b.max, b.min), b.band) << b.v << " in " << b.min << ".." << b.max;
   struct Size {
     double span;
     int side;
   };
-  for (const Size& s : {Size{0, 256}, Size{49.9, 256}, Size{50, 512}, Size{99.9, 512}, Size{100, 1024},
-                        Size{120, 1024}, Size{1e6, 1024}, Size{-1, 256}, Size{-INFINITY, 256}, Size{NAN, 256}})
+  for (const Size& s : {Size{0, 256}, Size{49.9, 256}, Size{50, 512}, Size{99.9, 512}, Size{100, 1024}, Size{120, 1024},
+                        Size{1e6, 1024}, Size{-1, 256}, Size{-INFINITY, 256}, Size{NAN, 256}})
     EXPECT_EQ(CGjDiCeng3D::TextureSize(s.span), s.side) << s.span;
 }
 
@@ -300,7 +302,8 @@ class TextureTest : public GeoDrawTest {
     std::ofstream out(ppm);
     out << "P3\n" << w << " " << h << "\n255\n";
     for (int r = 0; r < h; ++r)
-      for (int c = 0; c < w; ++c) out << (37 * c + 11 * r) % 256 << " " << (53 * r + 7 * c) % 256 << " " << (c * r) % 256 << "\n";
+      for (int c = 0; c < w; ++c)
+        out << (37 * c + 11 * r) % 256 << " " << (53 * r + 7 * c) % 256 << " " << (c * r) % 256 << "\n";
     out.close();
     const std::string file = (dir / (std::string("p.") + ext)).string();
     const std::string prefix = std::string(ext) == "bmp" ? "-type truecolor BMP3:" : "-quality 95 ";
@@ -343,7 +346,8 @@ TEST_F(TextureTest, TextureSizeFollowsTheExtentAndTilesWithoutSkew) {
     for (int i = 0; i < th; ++i)
       for (int j = 0; j < tw; ++j)
         for (int k = 0; k < 3; ++k)
-          if (texels[(static_cast<size_t>(i) * tw + j) * 3 + k] != src[((i % row.h) * row.w + j % row.w) * 3 + k]) ++wrong;
+          if (texels[(static_cast<size_t>(i) * tw + j) * 3 + k] != src[((i % row.h) * row.w + j % row.w) * 3 + k])
+            ++wrong;
     EXPECT_EQ(wrong, 0);
     solid->DeleteTexture();
   }
@@ -431,9 +435,8 @@ TEST_F(GeoDrawTest, WaterTableStaysOpaqueWhenTheStrataTurnTranslucent) {
 TEST_F(GeoDrawTest, FaultLabelAtTheHighestRingPointAndFlatColourSwitch) {
   const int f = AddFault(geo, "断层F2");
   // Two triangles sharing an edge: one ring of four points; the highest is (90, 60, 25).
-  std::vector<tagGeoTri*> tris =
-      m3test::GeoTris({{CDPoint(10, 10, 0), CDPoint(50, 10, 5), CDPoint(90, 60, 25)},
-                       {CDPoint(10, 10, 0), CDPoint(90, 60, 25), CDPoint(20, 70, 10)}});
+  std::vector<tagGeoTri*> tris = m3test::GeoTris({{CDPoint(10, 10, 0), CDPoint(50, 10, 5), CDPoint(90, 60, 25)},
+                                                  {CDPoint(10, 10, 0), CDPoint(90, 60, 25), CDPoint(20, 70, 10)}});
   CGjFault3D* fault = model.AddFault3D(f, tris, &geo);
   m3test::FreeGeoTris(tris);
   ASSERT_NE(fault, nullptr);
@@ -476,7 +479,8 @@ TEST_F(GeoDrawTest, BoreholeColumnsStackWithoutGapsAndShowTheirName) {
   ASSERT_EQ(column->GetColumnCount(), 5);
   auto zRange = [](const CColumn3DZK& c) {
     float lo = 1e30f, hi = -1e30f;
-    for (int v = 0; v < c.m_nVertexNum; ++v) lo = std::min(lo, c.m_aVertex[3 * v + 2]), hi = std::max(hi, c.m_aVertex[3 * v + 2]);
+    for (int v = 0; v < c.m_nVertexNum; ++v)
+      lo = std::min(lo, c.m_aVertex[3 * v + 2]), hi = std::max(hi, c.m_aVertex[3 * v + 2]);
     return std::make_pair(lo, hi);
   };
   EXPECT_EQ(zRange(column->m_pColumns[0]), std::make_pair(10.0f, 10.0f));  // clamped to the collar

@@ -99,14 +99,15 @@ TEST_F(GeologyWindowTest, ModelShowsInARealWindow) {
   Box(0, 0, 0, -20, 100, 60, 0);
   Box(1, 0, 0, -40, 100, 60, -20);
   // Water table beside the strata, a fault standing behind them, a foundation body on top.
-  CGjShuiWei* water = model.AddShuiWei(m3test::AddTris(
-      model, {{CDPoint(0, 60, -10), CDPoint(100, 60, -10), CDPoint(100, 90, -10)},
-              {CDPoint(0, 60, -10), CDPoint(100, 90, -10), CDPoint(0, 90, -10)}}));
+  CGjShuiWei* water =
+      model.AddShuiWei(m3test::AddTris(model, {{CDPoint(0, 60, -10), CDPoint(100, 60, -10), CDPoint(100, 90, -10)},
+                                               {CDPoint(0, 60, -10), CDPoint(100, 90, -10), CDPoint(0, 90, -10)}}));
   CKvGeoFault* f = new CKvGeoFault;
   f->m_strName = "F1";
   geo.m_vecFault.push_back(f);
-  std::vector<tagGeoTri*> faultTris = m3test::GeoTris({{CDPoint(110, 0, -40), CDPoint(110, 90, -40), CDPoint(110, 90, 10)},
-                                                       {CDPoint(110, 0, -40), CDPoint(110, 90, 10), CDPoint(110, 0, 10)}});
+  std::vector<tagGeoTri*> faultTris =
+      m3test::GeoTris({{CDPoint(110, 0, -40), CDPoint(110, 90, -40), CDPoint(110, 90, 10)},
+                       {CDPoint(110, 0, -40), CDPoint(110, 90, 10), CDPoint(110, 0, 10)}});
   CGjFault3D* fault = model.AddFault3D(0, faultTris, &geo);
   m3test::FreeGeoTris(faultTris);
   CGjJiChu3D* body = model.AddJiChu3D(m3test::AddTris(model, m3test::BoxTris(30, 10, 0, 60, 40, 12)));
@@ -145,8 +146,9 @@ TEST_F(GeologyWindowTest, ModelShowsInARealWindow) {
       ++counts[ClassOf({GetRValue(c), GetGValue(c), GetBValue(c)})];
     }
   for (const char* cls : {"yellow", "green", "blue", "red", "magenta"})
-    EXPECT_GT(counts[cls], 30) << cls << " (strata yellow and green, water table and foundation blue, fault red, "
-                                          "boreholes magenta)";
+    EXPECT_GT(counts[cls], 30) << cls
+                               << " (strata yellow and green, water table and foundation blue, fault red, "
+                                  "boreholes magenta)";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+// jpeglib.h needs FILE declared before it.
 #include <jpeglib.h>
 
 #include "platform/core/encoding.h"

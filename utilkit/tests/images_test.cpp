@@ -2,10 +2,10 @@
 // first and tight rows (odd widths included), at 24 or 32 bits; GL images hold red first. Files that are
 // missing, of another format or damaged load nothing and leave the surface as it was.
 
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +14,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "utilkit/gl_image.h"
 #include "utilkit/rgb_surface.h"
@@ -59,8 +57,8 @@ TEST_F(ImagesTest, BmpAndJpegLoadBlueGreenRedBottomRowFirst) {
     int bits;
     int tolerance;  // JPEG is lossy
   };
-  for (const Row& row : {Row{"pattern.bmp", 24, 0}, Row{"pattern.jpg", 24, 12}, Row{"pattern.bmp", 32, 0},
-                         Row{"pattern.jpg", 32, 12}}) {
+  for (const Row& row :
+       {Row{"pattern.bmp", 24, 0}, Row{"pattern.jpg", 24, 12}, Row{"pattern.bmp", 32, 0}, Row{"pattern.jpg", 32, 12}}) {
     SCOPED_TRACE(std::string(row.file) + " at " + std::to_string(row.bits));
     CRGBSurface s;
     ASSERT_TRUE(s.Create(Path(row.file).c_str(), row.bits));
