@@ -81,6 +81,18 @@ TEST_F(ImagesTest, BmpAndJpegLoadBlueGreenRedBottomRowFirst) {
   }
 }
 
+TEST_F(ImagesTest, GreyJpegWidensToThreeEqualChannels) {
+  Convert(dir / "pattern.ppm", "-colorspace Gray -quality 100 " + (dir / "grey.jpg").string());
+  CRGBSurface s;
+  ASSERT_TRUE(s.Create(Path("grey.jpg").c_str(), 24));
+  ASSERT_EQ(s.GetWidth(), kW);
+  for (int i = 0; i < kW * kH; ++i) {
+    const BYTE* p = s.GetPixels() + 3 * i;
+    EXPECT_EQ(p[0], p[1]);
+    EXPECT_EQ(p[1], p[2]);
+  }
+}
+
 TEST_F(ImagesTest, FailedLoadsLeaveTheSurfaceAsItWas) {
   CRGBSurface s;
   ASSERT_TRUE(s.Create(Path("pattern.bmp").c_str(), 24));
