@@ -121,13 +121,13 @@ TEST(StratumBooleans, DifferenceAndUnionTable) {
       SCOPED_TRACE(op == 0 ? "ZhuSubYa" : "ZhuPlusZhu");
       std::vector<tagGeoTri*> a = GeoTris(c.a), b = GeoTris(c.b);
       const std::vector<double> a0 = Coordinates(a), b0 = Coordinates(b);
-      const tagGeoTri* first = a[0];
       const int result = op == 0 ? geo.ZhuSubYa(a, b) : geo.ZhuPlusZhu(a, b);
       EXPECT_EQ(result, op == 0 ? c.subResult : c.plusResult);
       EXPECT_NEAR(Volume(a), op == 0 ? c.subVolume : c.plusVolume, 1e-9);
       EXPECT_EQ(Coordinates(b), b0);
       if (result == 1) {
-        EXPECT_NE(a[0], first);
+        // Replaced: the given triangles were marked 2, the result's are new (mark 0). Their addresses
+        // prove nothing, since the allocator may hand a freed triangle's address to a new one.
         for (const tagGeoTri* t : a) EXPECT_EQ(t->nMark, 0);
       } else {
         EXPECT_EQ(Coordinates(a), a0);
