@@ -19,7 +19,8 @@ constexpr const char kJetMagic[] = "Standard Jet DB";
 constexpr const char kAceMagic[] = "Standard ACE DB";
 constexpr int kAccessMagicOffset = 4;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// The blanks the parser trims around names and plain values (those of CString::Trim).
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 CString Trimmed(const CString& text) {
   CString t(text);
@@ -117,8 +118,10 @@ bool FindConnectionAttribute(const std::vector<CConnectionAttribute>& attributes
 
 CString BraceConnectionValue(const char* value) {
   CString v(value);
+  // A plain value would lose blanks at its ends, end at a ';', or open a quoted value at a leading quote.
   const bool needs = v.FindOneOf(";{}") >= 0 ||
-                     (!v.IsEmpty() && (IsBlank(v[0]) || IsBlank(v[v.GetLength() - 1])));
+                     (!v.IsEmpty() && (IsBlank(v[0]) || IsBlank(v[v.GetLength() - 1]) || v[0] == '\'' ||
+                                       v[0] == '"'));
   if (!needs) return v;
   CString braced("{");
   for (int i = 0; i < v.GetLength(); ++i) {

@@ -46,8 +46,9 @@ STOREKIT_API bool ParseConnectionText(const char* text, std::vector<CConnectionA
 STOREKIT_API bool FindConnectionAttribute(const std::vector<CConnectionAttribute>& attributes,
                                           std::initializer_list<const char*> names, CString& value);
 
-/// "{value}" with every '}' doubled when the value holds ';', '{', '}' or blanks at its ends; the value as
-/// it is otherwise.
+/// "{value}" with every '}' doubled when the value holds ';', '{' or '}', starts with a quote (' or "), or
+/// has at an end a blank the parser trims (space, \t, \r, \n, \v, \f); the value as it is otherwise, so
+/// that ParseConnectionText reads back exactly the value.
 STOREKIT_API CString BraceConnectionValue(const char* value);
 
 /// The survey program's Access connection template

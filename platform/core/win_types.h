@@ -161,8 +161,10 @@ class CRect : public RECT {
   operator LPRECT() { return this; }
   operator LPCRECT() const { return this; }
 
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
+  /// Width and height are worked out in 64 bits and held to the int range, so a rectangle spanning more
+  /// than the range (far-out figures before clipping) gives the largest width instead of wrapping round.
+  int Width() const { return Span(left, right); }
+  int Height() const { return Span(top, bottom); }
   CSize Size() const { return CSize(Width(), Height()); }
   CPoint TopLeft() const { return CPoint(left, top); }
   CPoint BottomRight() const { return CPoint(right, bottom); }
@@ -245,4 +247,12 @@ class CRect : public RECT {
   CRect operator-(const SIZE& s) const { CRect c(*this); c.OffsetRect(-s.cx, -s.cy); return c; }
   CRect operator&(const RECT& r) const { CRect c; c.IntersectRect(this, &r); return c; }
   CRect operator|(const RECT& r) const { CRect c; c.UnionRect(this, &r); return c; }
+
+ private:
+  static int Span(LONG from, LONG to) {
+    const int64_t d = static_cast<int64_t>(to) - from;
+    if (d > INT32_MAX) return INT32_MAX;
+    if (d < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(d);
+  }
 };

@@ -51,7 +51,7 @@ class LayerApp : public wxApp {
 /// Builds the MSG of a toolkit input event, for PreTranslateMessage. \return false for other events.
 bool MessageOfEvent(wxEvent& event, MSG& msg) {
   const wxEventType t = event.GetEventType();
-  wxWindow* w = wxDynamicCast(event.GetEventObject(), wxWindow);
+  wxWindow* w = dynamic_cast<wxWindow*>(event.GetEventObject());
   if (w == nullptr) return false;
   CWnd* target = platform::ui::NearestCWnd(w);
   if (target == nullptr) return false;

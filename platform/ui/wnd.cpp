@@ -405,7 +405,7 @@ void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool is
   w->Bind(wxEVT_ACTIVATE, [link](wxActivateEvent& e) {
     if (CWnd* p = link->owner) {
       if (e.GetEventObject() == p->GetState()->peer) {
-        wxTopLevelWindow* tlw = wxDynamicCast(p->GetState()->peer, wxTopLevelWindow);
+        wxTopLevelWindow* tlw = dynamic_cast<wxTopLevelWindow*>(p->GetState()->peer);
         const WORD minimized = (tlw && tlw->IsIconized()) ? 1 : 0;
         platform::ui::detail::Dispatch(p, WM_ACTIVATE, MAKEWPARAM(e.GetActive() ? WA_ACTIVE : WA_INACTIVE, minimized),
                                        0);
@@ -628,7 +628,7 @@ void WndState::SendSize(bool force) {
   lastSizeCx = size.x;
   lastSizeCy = size.y;
   UINT type = SIZE_RESTORED;
-  if (wxTopLevelWindow* tlw = wxDynamicCast(peer, wxTopLevelWindow)) {
+  if (wxTopLevelWindow* tlw = dynamic_cast<wxTopLevelWindow*>(peer)) {
     if (tlw->IsIconized())
       type = SIZE_MINIMIZED;
     else if (tlw->IsMaximized())
@@ -1179,7 +1179,7 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
   if (m_hWnd == nullptr) return FALSE;
   wxWindow* w = m_pState->peer;
   const BOOL wasVisible = w->IsShown();
-  wxTopLevelWindow* tlw = wxDynamicCast(w, wxTopLevelWindow);
+  wxTopLevelWindow* tlw = dynamic_cast<wxTopLevelWindow*>(w);
   switch (nCmdShow) {
     case SW_HIDE:
       w->Show(false);
@@ -1243,12 +1243,12 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
 }
 
 BOOL CWnd::IsIconic() const {
-  wxTopLevelWindow* tlw = m_hWnd ? wxDynamicCast(m_pState->peer, wxTopLevelWindow) : nullptr;
+  wxTopLevelWindow* tlw = m_hWnd ? dynamic_cast<wxTopLevelWindow*>(m_pState->peer) : nullptr;
   return tlw != nullptr && tlw->IsIconized();
 }
 
 BOOL CWnd::IsZoomed() const {
-  wxTopLevelWindow* tlw = m_hWnd ? wxDynamicCast(m_pState->peer, wxTopLevelWindow) : nullptr;
+  wxTopLevelWindow* tlw = m_hWnd ? dynamic_cast<wxTopLevelWindow*>(m_pState->peer) : nullptr;
   return tlw != nullptr && tlw->IsMaximized();
 }
 

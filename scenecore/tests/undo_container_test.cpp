@@ -180,6 +180,7 @@ class UndoScripts : public ::testing::TestWithParam<Script> {};
 TEST_P(UndoScripts, ContentsReportsFlagsAndOwnership) {
   Destroyed().clear();
   std::map<int, Probe*> made;
+  std::map<int, bool> withRecord;
   {
     CObject3DUndoContain c;
     for (const Step& step : GetParam().steps) {
@@ -198,7 +199,10 @@ TEST_P(UndoScripts, ContentsReportsFlagsAndOwnership) {
       } else {
         const int n = std::stoi(op.substr(1));
         if (op[0] == 'A' || op[0] == 'a') {
-          if (made.count(n) == 0) made[n] = new Probe(kType, static_cast<DWORD>(n), op[0] == 'A' ? 1 : 0);
+          if (made.count(n) == 0) {
+            made[n] = new Probe(kType, static_cast<DWORD>(n), op[0] == 'A' ? 1 : 0);
+            withRecord[n] = op[0] == 'A';
+          }
           ASSERT_EQ(c.AddGoujian(made[n]), 1);
         } else {
           ASSERT_EQ(c.DeleteGouJian(Id(kType, static_cast<DWORD>(n))), 1);
@@ -212,8 +216,11 @@ TEST_P(UndoScripts, ContentsReportsFlagsAndOwnership) {
       EXPECT_EQ(DestroyedNumbers(), step.destroyed);
     }
     // Components without undo records that are out of the container belong to the caller.
-    for (auto& [n, probe] : made)
-      if (!probe->m_bUndoRecord && !c.Contains(probe) && Destroyed().count(probe->m_dwGouJianID) == 0) delete probe;
+    // A destroyed component is never read again: its id and record flag are known from the script.
+    for (auto& [n, probe] : made) {
+      if (Destroyed().count(Id(kType, static_cast<DWORD>(n))) != 0 || withRecord[n]) continue;
+      if (!c.Contains(probe)) delete probe;
+    }
   }
   // The container and its records have released everything else, each component exactly once.
   for (auto& [n, probe] : made) EXPECT_EQ(Destroyed().count(Id(kType, static_cast<DWORD>(n))), 1u) << n;

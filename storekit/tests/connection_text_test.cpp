@@ -55,6 +55,32 @@ TEST(ConnectionText, AccessTemplateBracesPathAndPassword) {
   EXPECT_EQ(pwd, "p}w;d");
 }
 
+TEST(ConnectionText, EveryPasswordReadsBackExactly) {
+  // Quotes at the start, ';', braces and every blank the parser trims, at either end or inside.
+  const char* const passwords[] = {"'secret",  "\"secret", "it's",  "a;b",    "}{",     " pw",  "pw ",   "\tpw",
+                                   "pw\r",     "\npw",     "\vpw",   "pw\v",   "\fpw\f", "''",   "'",     "\"",
+                                   "a'b\"c",    "",         "{x}",   "x=y;z=w", "p w",    "\v",   "\f \t"};
+  for (const char* pw : passwords) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(pw)));
+    std::vector<CConnectionAttribute> a;
+    ASSERT_TRUE(ParseConnectionText(FormatAccessConnection("/data/k.mdb", pw), a));
+    ASSERT_EQ(a.size(), 5u);
+    CString value;
+    ASSERT_TRUE(FindConnectionAttribute(a, {"Pwd"}, value));
+    EXPECT_EQ(value, pw);
+    ASSERT_TRUE(FindConnectionAttribute(a, {"Dbq"}, value));
+    EXPECT_EQ(value, "/data/k.mdb");
+    // The server rewrite braces the same way.
+    std::vector<CConnectionAttribute> server;
+    ASSERT_TRUE(ParseConnectionText(RewriteServerConnection({{"Data Source", "db1"}}, "u", pw), server));
+    const bool stored = FindConnectionAttribute(server, {"PWD"}, value);
+    if (*pw != '\0') {
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(value, pw);
+    }
+  }
+}
+
 TEST(ConnectionText, ServerTextBecomesFreeTdsAttributes) {
   struct Case {
     const char* ado;
