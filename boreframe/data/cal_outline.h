@@ -27,6 +27,8 @@ class BOREFRAME_API CCalOutline {
   /// counter-clockwise from the start point and is open (its first point is not repeated); points on an
   /// edge of the hull stay in it, in the order the angle sort leaves them. Each output point carries the
   /// x, y and z of an input point; its angle is not set.
+  /// Points whose x or y is not finite are left out. Any finite coordinates work, up to +-1.8e308, and the
+  /// sort ends whatever the values.
   /// Degenerate input: no points give an empty outline; a point repeated (within kSamePointTolerance) is
   /// taken once, the first copy kept; one distinct point gives that point, two give the start point and
   /// the other. No input yields NaN or reads past the points.
@@ -46,4 +48,5 @@ class BOREFRAME_API CCalOutline {
   void QuickSort(int low, int high);
 
   CArray<tagPoint, tagPoint&> m_aryPoint;  ///< working copy of the input
+  double m_dScale = 1.0;                   ///< factor of the turn test (a power of two)
 };

@@ -84,4 +84,33 @@ TEST(ConvexOutline, ManyCollinearBoreholesNeitherCrashNorLoseTheEnds) {
   EXPECT_TRUE(farEnd);
 }
 
+TEST(ConvexOutline, EndsForInfiniteNaNAndFarOutPoints) {
+  const double inf = HUGE_VAL, nan = std::nan("");
+  struct Case {
+    const char* name;
+    Points input;
+    Points outline;
+  } cases[] = {
+      // A point without a finite position is left out, wherever it stands in the input (as the sort's pivot
+      // too: the first point after the start is the first pivot).
+      {"infinite x first", {{inf, 0}, {0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {1, 0}, {0, 1}}},
+      {"infinite y as pivot", {{0, 0}, {5, inf}, {1, 0}, {0, 1}, {0.2, 0.2}}, {{0, 0}, {1, 0}, {0, 1}}},
+      {"NaN and -inf among them", {{0, 0}, {nan, 1}, {1, 0}, {-inf, -inf}, {1, 1}, {0, nan}}, {{0, 0}, {1, 0}, {1, 1}}},
+      {"nothing finite", {{inf, 1}, {nan, nan}}, {}},
+      {"1e308 and -1e308", {{1e308, 0}, {-1e308, 0}, {0, 1e308}, {0, -1e308}, {0, 0}},
+       {{0, -1e308}, {1e308, 0}, {0, 1e308}, {-1e308, 0}}},
+      {"largest doubles with a survey point", {{1.7e308, -1.7e308}, {3.5e6, 4.2e5}, {-1.7e308, 1.7e308}, {1.7e308, 1.7e308}},
+       // the survey point lies on the closing edge to the precision of such far-out angles, so it stays
+       {{1.7e308, -1.7e308}, {1.7e308, 1.7e308}, {-1.7e308, 1.7e308}, {3.5e6, 4.2e5}}},
+  };
+  for (const Case& c : cases) {
+    const Points out = Plan(Outline(c.input));
+    ASSERT_EQ(out.size(), c.outline.size()) << c.name;
+    for (size_t i = 0; i < out.size(); ++i) {
+      EXPECT_EQ(out[i][0], c.outline[i][0]) << c.name << " point " << i;
+      EXPECT_EQ(out[i][1], c.outline[i][1]) << c.name << " point " << i;
+    }
+  }
+}
+
 }  // namespace
