@@ -1,6 +1,7 @@
 #include "storekit/ado_database.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/encoding.h"
@@ -169,7 +170,40 @@ BOOL CADODatabase::Open(const char* connection, const char* user, const char* pa
   d.connected = true;
   m_nDriver = target.kind;
   m_strFile = target.file;
+  if (m_nDriver == storekit::kDriverSqlite) {
+    // A damaged page can make SQLite end a scan early as if the table ended there; such a file is refused
+    // before anything is read from it.
+    CString problem;
+    if (!QuickCheck(problem)) {
+      CString text;
+      text.Format("数据库文件已损坏，无法读取：%s", static_cast<const char*>(target.file));
+      if (!problem.IsEmpty()) text += "\n" + problem;
+      Close();
+      SetError(text);
+      return FALSE;
+    }
+  }
   return TRUE;
+}
+
+bool CADODatabase::QuickCheck(CString& problem) {
+  CStatement statement(m_pImpl->dbc);
+  if (!statement.Run("PRAGMA quick_check(1)", {}, m_pImpl->secrets, problem)) return false;
+  const SQLHSTMT h = statement.Handle();
+  const SQLRETURN r = SQLFetch(h);
+  if (!SQL_SUCCEEDED(r)) {
+    problem = DiagnosticText(SQL_HANDLE_STMT, h, m_pImpl->secrets);
+    return false;
+  }
+  char answer[512] = {0};
+  SQLLEN length = 0;
+  if (!SQL_SUCCEEDED(SQLGetData(h, 1, SQL_C_CHAR, answer, sizeof answer, &length))) {
+    problem = DiagnosticText(SQL_HANDLE_STMT, h, m_pImpl->secrets);
+    return false;
+  }
+  if (std::strcmp(answer, "ok") == 0) return true;
+  problem = platform::Utf8ToGbk(answer);
+  return false;
 }
 
 BOOL CADODatabase::IsOpen() const { return m_pImpl->connected ? TRUE : FALSE; }

@@ -31,7 +31,9 @@ class STOREKIT_API CADODatabase {
   /// Opens the database named by `connection` (GBK). A non-empty `user` or `password` takes the place of
   /// the text's login for a server; the file drivers ignore both (SQLite has no password and MDBTools
   /// does not check Access passwords). An open connection is closed first.
-  /// \return FALSE (error text set) when the text cannot be mapped or the driver refuses.
+  /// An SQLite file is checked (SQLite's quick integrity check) before it is used.
+  /// \return FALSE (error text set) when the text cannot be mapped, the driver refuses, or an SQLite file
+  /// is damaged ("数据库文件已损坏，无法读取：<file>" and the first problem found).
   BOOL Open(const char* connection, const char* user = "", const char* password = "");
   BOOL IsOpen() const;
   /// Ends the connection; an open transaction is rolled back. Nothing happens when none is open.
@@ -73,6 +75,9 @@ class STOREKIT_API CADODatabase {
   struct Impl;
 
   void SetError(const CString& text) { m_strLastError = text; }
+  /// SQLite's quick integrity check of the open file. \return false with the first problem found (or the
+  /// driver's error) in `problem`.
+  bool QuickCheck(CString& problem);
   void ClearError() { m_strLastError.Empty(); }
 
   std::unique_ptr<Impl> m_pImpl;

@@ -333,7 +333,10 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
   } else {
     std::vector<CADOVariant> params;
     const CString sql = query.BuildSql(params);
-    if (!Fetch(link.dbc, link.secrets, sql, params, false, columns, rows, m_strLastError)) return FALSE;
+    // The SQLite driver turns a text stored in a numeric column into its leading digits ("20,802" -> 20) or
+    // NULL when fetched as a number; fetched as text (which the driver holds anyway) it stays visible.
+    const bool asText = database->GetDriverKind() == storekit::kDriverSqlite;
+    if (!Fetch(link.dbc, link.secrets, sql, params, asText, columns, rows, m_strLastError)) return FALSE;
     // The driver's order of texts follows its collation; ours is byte-wise on GBK everywhere.
     SortRows(query, columns, rows);
   }

@@ -1,6 +1,9 @@
 #include "boreframe/data/survey_import.h"
 
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <set>
 
 #include "boreframe/data/cal_outline.h"
 #include "boreframe/data/geo_info_base.h"
@@ -56,6 +59,12 @@ constexpr const char* kMsgServerUnmatched = "在工程地层中没有找到和�
 // A project number without a project row.
 constexpr const char* kMsgNoProject = "勘察数据库中没有编号为%ld的工程！";
 
+// Refusals of every reader: a statement that cannot run, a column the readers need, no borehole left.
+constexpr const char* kMsgUnreadableTable = "无法读取勘察数据库的数据表%s，未导入。\n%s";
+constexpr const char* kMsgMissingColumn = "勘察数据库的数据表%s中没有列%s，未导入。";
+constexpr const char* kMsgNoBoreholeRows = "勘察数据库的数据表%s中没有本工程的钻孔，未导入。";
+constexpr const char* kMsgNoUsableBorehole = "勘察数据库中本工程的钻孔都不能导入（见下列问题），未导入。";
+
 // Progress texts.
 constexpr const char* kProgressStrata = "导入地层...";
 constexpr const char* kProgressBoreholes = "导入钻孔...";
@@ -65,13 +74,16 @@ constexpr const char* kProgressOther = "其他处理...";
 constexpr const char* kProgressHull = "求凸包...";
 constexpr const char* kProgressHullDone = "凸包处理...";
 
-// Reads the text of a parameter value: a decimal number, else missing.
+// True for a value a survey can hold: finite and within kSurveyValueLimit.
+bool IsSurveyValue(double value) { return std::isfinite(value) && std::fabs(value) <= kSurveyValueLimit; }
+
+// Reads the text of a parameter value: a decimal number a survey can hold, else missing.
 double ParameterFromText(const CString& stored, CString* notNumber) {
   CString text(stored);
   text.Trim();
   if (text.IsEmpty()) return kSurveyMissingValue;
   double value = 0.0;
-  if (storekit::ParseNumber(text, value)) return value;
+  if (storekit::ParseNumber(text, value) && IsSurveyValue(value)) return value;
   if (notNumber != nullptr) *notNumber = stored;
   return kSurveyMissingValue;
 }
@@ -83,6 +95,82 @@ double FirstParameter(CADORecordset& rs, CString* notNumber) {
   CString text;
   rs.GetFieldValue("CSV", text, "");
   return ParameterFromText(text, notNumber);
+}
+
+// A parameter lookup; `failure` (when given) receives the driver's text when the statement cannot run.
+double LookupParameter(CADODatabase& db, const CADOQuery& query, CString* notNumber, CString* failure) {
+  CADORecordset rs(&db);
+  if (!rs.Open(query)) {
+    if (failure != nullptr) *failure = rs.GetLastErrorString();
+    return kSurveyMissingValue;
+  }
+  return FirstParameter(rs, notNumber);
+}
+
+double LookupParameterServer(CADODatabase& db, long project, const tagTuCengBH& numbers, int code,
+                             CString* notNumber, CString* failure) {
+  const CSurveyCatalog catalog(true, 0, project);
+  CADORecordset rs(&db);
+  if (!rs.Open(catalog.ParameterValueServer(numbers.ZCBH, numbers.YCBH, code))) {
+    if (failure != nullptr) *failure = rs.GetLastErrorString();
+    return kSurveyMissingValue;
+  }
+  const bool hasSubSub = rs.HasField("CYCBH");
+  for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+    int cycbh = 0;
+    if (hasSubSub) rs.GetFieldValue("CYCBH", cycbh);
+    if (hasSubSub && cycbh != numbers.CYCBH) continue;
+    CString text;
+    rs.GetFieldValue("CSV", text, "");
+    return ParameterFromText(text, notNumber);
+  }
+  return kSurveyMissingValue;
+}
+
+// How a numeric cell of the survey reads.
+enum CellState { kCellNumber, kCellNull, kCellNotNumber, kCellOutOfRange };
+
+// Reads the numeric cell `column` of the current row: a number (or a text that holds one) within what a
+// survey can hold. `text` receives the cell as text for the reports.
+CellState ReadSurveyNumber(const CADORecordset& rs, const char* column, double& value, CString& text) {
+  CADOVariant cell;
+  rs.GetFieldValue(column, cell);
+  text = cell.ToText();
+  if (!cell.HasValue()) return kCellNull;
+  double v = 0.0;
+  if (!cell.ToDouble(v)) return kCellNotNumber;
+  if (!IsSurveyValue(v)) return kCellOutOfRange;
+  value = v;
+  return kCellNumber;
+}
+
+// Names of the borehole cells in the reports.
+const char* CellLabel(const char* column) {
+  static const struct {
+    const char* column;
+    const char* label;
+  } kLabels[] = {{"ZKX", "X坐标"},      {"ZKY", "Y坐标"},      {"ZKBG", "孔口标高"},    {"ZKSD", "孔深"},
+                 {"SWSD", "水位深度"},  {"TCCDSD", "层底深度"}, {"QYSD", "取样深度"},    {"QYHD", "取样长度"},
+                 {"QYSDTOP", "取样深度"}, {"QYCD", "取样长度"},  {"QYZLMD", "密度"},      {"QYHSL", "含水量"},
+                 {"TRMD", "密度"},      {"hsl", "含水量"},     {"ZKYHZS", "液化指数"},  {"DCCZL", "承载力"}};
+  for (const auto& l : kLabels)
+    if (std::strcmp(l.column, column) == 0) return l.label;
+  return "";
+}
+
+// "<label>（<column>）" of a cell with what is wrong with it, e.g. "孔口标高（ZKBG）为空".
+CString CellProblem(const char* column, CellState state, const CString& text) {
+  CString line;
+  switch (state) {
+    case kCellNull: line.Format("%s（%s）为空", CellLabel(column), column); break;
+    case kCellNotNumber:
+      line.Format("%s（%s）的值“%s”不是数字", CellLabel(column), column, static_cast<const char*>(text));
+      break;
+    default:
+      line.Format("%s（%s）的值%s超出可用范围", CellLabel(column), column, static_cast<const char*>(text));
+      break;
+  }
+  return line;
 }
 
 template <class T>
@@ -117,6 +205,17 @@ class CSurveyReader {
   int Run(std::vector<CKvGeoDiCeng*>& strata, std::vector<CKvGeoZuanKong*>& boreholes,
           std::vector<CKvGeoDiCengQuYang*>& samples, CGeoPolygon& outline) {
     if (!ReadAxisOrder() || !ReadStrata() || !ReadBoreholes()) return 0;
+    if (m_boreholes.empty()) {
+      // Nothing to replace the project's boreholes with: refused, naming the table or what was wrong.
+      if (m_nBoreholeRows == 0) {
+        CString text;
+        text.Format(kMsgNoBoreholeRows, static_cast<const char*>(m_catalog.Boreholes().GetTable()));
+        AfxMessageBox(text, MB_OK);
+      } else {
+        AfxMessageBox(NoticeText(kMsgNoUsableBorehole), MB_OK);
+      }
+      return 0;
+    }
     MakeOutline(outline);
     // Hand everything over.
     DeleteAll(strata);
@@ -149,7 +248,12 @@ class CSurveyReader {
 
   void ShowNotices() const {
     if (m_notices.empty()) return;
-    CString text = "导入勘察数据时发现以下问题：";
+    AfxMessageBox(NoticeText("导入勘察数据时发现以下问题："), MB_OK | MB_ICONWARNING);
+  }
+
+  // The heading followed by the notices, at most kMaxNoticeLines of them.
+  CString NoticeText(const char* heading) const {
+    CString text = heading;
     const int n = static_cast<int>(m_notices.size());
     for (int i = 0; i < n && i < kMaxNoticeLines; ++i) text += "\n" + m_notices[static_cast<size_t>(i)];
     if (n > kMaxNoticeLines) {
@@ -157,12 +261,35 @@ class CSurveyReader {
       more.Format("\n……另有%d处问题未列出。", n - kMaxNoticeLines);
       text += more;
     }
-    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+    return text;
+  }
+
+  // Opens a statement of the import; when it cannot run, the import is refused with a message naming the
+  // table and the driver's reason (a missing table or column).
+  bool OpenOrRefuse(CADORecordset& rs, const CADOQuery& query) {
+    if (rs.Open(query)) return true;
+    CString text;
+    text.Format(kMsgUnreadableTable, static_cast<const char*>(query.GetTable()),
+                static_cast<const char*>(rs.GetLastErrorString()));
+    AfxMessageBox(text, MB_OK);
+    return false;
+  }
+
+  // Refuses the import when the open statement lacks a column the readers need.
+  bool HasColumnsOrRefuse(const CADORecordset& rs, const CADOQuery& query, std::initializer_list<const char*> columns) {
+    for (const char* column : columns) {
+      if (rs.HasField(column)) continue;
+      CString text;
+      text.Format(kMsgMissingColumn, static_cast<const char*>(query.GetTable()), column);
+      AfxMessageBox(text, MB_OK);
+      return false;
+    }
+    return true;
   }
 
   // --- steps 1 to 6: project, checks, strata ---------------------------------------------------------------
   bool ReadAxisOrder() {
-    if (!m_rs.Open(m_catalog.AxisOrder())) return false;
+    if (!OpenOrRefuse(m_rs, m_catalog.AxisOrder())) return false;
     if (m_rs.GetRecordCount() == 0) {
       CString text;
       text.Format(kMsgNoProject, m_nProject);
@@ -178,7 +305,7 @@ class CSurveyReader {
 
   bool ReadCount(const CADOQuery& query, const char* column, int& count) {
     count = 0;
-    if (!m_rs.Open(query)) return false;
+    if (!OpenOrRefuse(m_rs, query)) return false;
     if (m_rs.GetRecordCount() > 0) {
       m_rs.MoveFirst();
       m_rs.GetFieldValue(column, count);
@@ -190,7 +317,7 @@ class CSurveyReader {
   // \return 0 when the statement cannot run (the maps are then unchanged).
   int LoadCodeMap(int level) {
     CADORecordset rs(&m_db);
-    if (!rs.Open(m_catalog.CodeList(level))) return 0;
+    if (!OpenOrRefuse(rs, m_catalog.CodeList(level))) return 0;
     std::vector<CString> texts;
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
       CString text;
@@ -213,9 +340,10 @@ class CSurveyReader {
     if (!ReadCount(m_catalog.MainNumberCount(), boreframe::kMainNumberCountColumn, sizeDCBH)) return false;
     if (!IsServer() && !ReadCount(m_catalog.NameCount(), boreframe::kNameCountColumn, sizeYTLX)) return false;
     if (m_form == kAccessTexts) {
-      for (int level = CDCMap::LEVEL_MAIN; level <= CDCMap::LEVEL_SUBSUB; ++level) LoadCodeMap(level);
+      for (int level = CDCMap::LEVEL_MAIN; level <= CDCMap::LEVEL_SUBSUB; ++level)
+        if (LoadCodeMap(level) == 0) return false;
     }
-    if (!m_rs.Open(m_catalog.Strata())) return false;
+    if (!OpenOrRefuse(m_rs, m_catalog.Strata())) return false;
     const int n = static_cast<int>(m_rs.GetRecordCount());
     if (n < 1) {
       AfxMessageBox(IsServer() ? kMsgServerNoStrata : kMsgNoStrata, MB_OK);
@@ -243,7 +371,7 @@ class CSurveyReader {
       m_rs.GetFieldValue("DCND", s->m_strAge, "");
       m_rs.GetFieldValue("DCYX", s->m_strDescription, "");
       m_rs.GetFieldValue("DCYX", s->m_strName, "");
-      m_rs.GetFieldValue("DCCZL", s->m_cValue.m_dValue[VALUE_BEARING]);
+      ReadBearing(*s);
       s->m_nColorIndex = k + 1;
       if (m_pProgress != nullptr) m_pProgress->SetText("%s", static_cast<const char*>(s->m_strDescription));
       ReadStratumParameters(*s);
@@ -282,6 +410,22 @@ class CSurveyReader {
     }
   }
 
+  // The bearing value: NULL reads as 0; a value that is not a usable number is missing and reported.
+  void ReadBearing(CKvGeoDiCeng& s) {
+    double value = 0.0;
+    CString text;
+    const CellState state = ReadSurveyNumber(m_rs, "DCCZL", value, text);
+    if (state == kCellNumber || state == kCellNull) {
+      s.m_cValue.m_dValue[VALUE_BEARING] = state == kCellNumber ? value : 0.0;
+      return;
+    }
+    s.m_cValue.m_dValue[VALUE_BEARING] = kSurveyMissingValue;
+    CString line;
+    line.Format("地层%d-%d-%d（%s）的%s，按缺失处理。", s.m_nZCBH, s.m_nYCBH, s.m_nCYCBH,
+                static_cast<const char*>(s.m_strName), static_cast<const char*>(CellProblem("DCCZL", state, text)));
+    Notice(line);
+  }
+
   void ReadStratumParameters(CKvGeoDiCeng& s) {
     CString texts[3];
     if (m_form == kAccessTexts) {
@@ -294,14 +438,31 @@ class CSurveyReader {
     bh.YCBH = s.m_nYCBH;
     bh.CYCBH = s.m_nCYCBH;
     for (const ParameterSlot& p : kParameterSlots) {
-      CString notNumber;
+      CString notNumber, failure;
       double value = kSurveyMissingValue;
-      switch (m_form) {
-        case kAccessNumbers: value = GetDiCengZhiBiao(m_db, m_nProject, bh, p.code, &notNumber); break;
-        case kAccessTexts:
-          value = GetDiCengZhiBiao(m_db, m_nProject, texts[0], texts[1], texts[2], p.code, &notNumber);
-          break;
-        case kServer: value = GetDiCengZhiBiaoSqlServer(m_db, m_nProject, bh, p.code, &notNumber); break;
+      if (!m_bParameterFailed) {
+        switch (m_form) {
+          case kAccessNumbers:
+            value = LookupParameter(m_db,
+                                    m_catalog.ParameterValue(CADOVariant(bh.ZCBH), CADOVariant(bh.YCBH),
+                                                             CADOVariant(bh.CYCBH), p.code),
+                                    &notNumber, &failure);
+            break;
+          case kAccessTexts:
+            value = LookupParameter(
+                m_db, m_catalog.ParameterValue(CADOVariant(texts[0]), CADOVariant(texts[1]), CADOVariant(texts[2]), p.code),
+                &notNumber, &failure);
+            break;
+          case kServer: value = LookupParameterServer(m_db, m_nProject, bh, p.code, &notNumber, &failure); break;
+        }
+      }
+      if (!failure.IsEmpty()) {
+        // A parameter table or column that cannot be read leaves every design value missing; said once.
+        m_bParameterFailed = true;
+        CString line;
+        line.Format("勘察数据库的参数表%s无法读取，各地层的参数按缺失处理。%s", IsServer() ? "YS_X_SheJi" : "x_SheJi",
+                    static_cast<const char*>(failure));
+        Notice(line);
       }
       s.m_cValue.m_dValue[p.slot] = value;
       if (!notNumber.IsEmpty()) {
@@ -326,79 +487,127 @@ class CSurveyReader {
   }
 
   // --- steps 7 to 14: boreholes ----------------------------------------------------------------------------
+  // Leaves the borehole out with a notice "钻孔<name>的<problem>，该钻孔未导入。".
+  void LeaveOut(const CKvGeoZuanKong& hole, const CString& problem) {
+    CString line;
+    line.Format("钻孔%s的%s，该钻孔未导入。", static_cast<const char*>(hole.m_strName),
+                static_cast<const char*>(problem));
+    Notice(line);
+  }
+
+  // Reads one numeric cell of the borehole row. NULL is refused unless `nullValue` is given, which it then
+  // reads as. \return false (borehole left out and named) for a cell that is no usable number.
+  bool ReadBoreholeNumber(const CKvGeoZuanKong& hole, const char* column, double& value,
+                          const double* nullValue = nullptr) {
+    CString text;
+    const CellState state = ReadSurveyNumber(m_rs, column, value, text);
+    if (state == kCellNumber) return true;
+    if (state == kCellNull && nullValue != nullptr) {
+      value = *nullValue;
+      return true;
+    }
+    LeaveOut(hole, CellProblem(column, state, text));
+    return false;
+  }
+
   bool ReadBoreholes() {
-    if (!m_rs.Open(m_catalog.Boreholes())) return false;
-    ProgressRange(static_cast<int>(m_rs.GetRecordCount()) + 1, true);
+    const CADOQuery query = m_catalog.Boreholes();
+    if (!OpenOrRefuse(m_rs, query) || !HasColumnsOrRefuse(m_rs, query, {"ZKBH", "ZKX", "ZKY", "ZKBG"})) return false;
+    m_nBoreholeRows = static_cast<int>(m_rs.GetRecordCount());
+    ProgressRange(m_nBoreholeRows + 1, true);
     ProgressText(kProgressBoreholes);
+    std::set<CString> names;  // every name read, so a repeated one is caught whichever copy is usable
     for (m_rs.MoveFirst(); !m_rs.IsEof(); m_rs.MoveNext()) {
+      ProgressStep();
       std::unique_ptr<CKvGeoZuanKong> hole(new CKvGeoZuanKong);
       m_rs.GetFieldValue("ZKBH", hole->m_strName, "");
-      m_rs.GetFieldValue("ZKX", hole->m_dX);
-      m_rs.GetFieldValue("ZKY", hole->m_dY);
-      m_rs.GetFieldValue("ZKBG", hole->m_dLevel);
       m_rs.GetFieldValue("ZKLX", hole->m_strType, "");
-      m_rs.GetFieldValue("ZKSD", hole->m_dDepth);
       if (IsServer()) m_rs.GetFieldValue("ObjectID", hole->m_nDBID);
-      if (m_bExchange) std::swap(hole->m_dX, hole->m_dY);
       if (m_pProgress != nullptr) m_pProgress->SetText(kProgressBorehole, static_cast<const char*>(hole->m_strName));
-
-      CString error;
-      if (!ReadWaterLevel(*hole, error) || !ReadLayers(*hole, error)) {
-        if (m_bFailed) return false;
-        // The borehole is left out; the import goes on and names it at the end.
-        CString line;
-        line.Format("钻孔%s的水位或土层无法读取，未导入。%s", static_cast<const char*>(hole->m_strName),
-                    static_cast<const char*>(error));
-        Notice(line);
+      // Two boreholes of one name would share their rows (and the model knows boreholes by name).
+      if (!names.insert(hole->m_strName).second) {
+        LeaveOut(*hole, "编号与前面的钻孔重复");
         continue;
       }
-      if (m_bImportSamples) ReadSamples(*hole);
-      if (!hole->m_vecDC.empty()) {
-        tagPoint p;
-        p.x = hole->m_dX;
-        p.y = hole->m_dY;
-        p.z = 0.0;
-        p.angle = 0.0;
-        m_outlinePoints.Add(p);
-        m_boreholes.push_back(hole.release());
+      const double noDepth = 0.0;
+      if (!ReadBoreholeNumber(*hole, "ZKX", hole->m_dX) || !ReadBoreholeNumber(*hole, "ZKY", hole->m_dY) ||
+          !ReadBoreholeNumber(*hole, "ZKBG", hole->m_dLevel) ||
+          (m_rs.HasField("ZKSD") && !ReadBoreholeNumber(*hole, "ZKSD", hole->m_dDepth, &noDepth)))
+        continue;
+      if (m_bExchange) std::swap(hole->m_dX, hole->m_dY);
+
+      bool usable = true;
+      if (!ReadWaterLevel(*hole, usable) || (usable && !ReadLayers(*hole, usable))) return false;
+      if (!usable) continue;
+      if (hole->m_vecDC.empty()) {
+        LeaveOut(*hole, "土层都不能导入（没有厚度大于最小厚度且属于工程地层的土层）");
+        continue;
       }
-      ProgressStep();
+      // Samples follow their borehole: read only for a borehole that is kept.
+      if (m_bImportSamples && !ReadSamples(*hole)) return false;
+      tagPoint p;
+      p.x = hole->m_dX;
+      p.y = hole->m_dY;
+      p.z = 0.0;
+      p.angle = 0.0;
+      m_outlinePoints.Add(p);
+      m_boreholes.push_back(hole.release());
     }
     return true;
   }
 
-  bool ReadWaterLevel(CKvGeoZuanKong& hole, CString& error) {
+  // The water level from the shallowest water depth; NULL depths are no observation. \return false when the
+  // statement cannot run (import refused); `usable` false when a depth is no usable number (left out).
+  bool ReadWaterLevel(CKvGeoZuanKong& hole, bool& usable) {
     CADORecordset rs(&m_db);
-    if (!rs.Open(m_catalog.WaterLevel(hole))) {
-      error = rs.GetLastErrorString();
-      return false;
+    if (!OpenOrRefuse(rs, m_catalog.WaterLevel(hole))) return false;
+    bool found = false;
+    double shallowest = 0.0;
+    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+      double depth = 0.0;
+      CString text;
+      const CellState state = ReadSurveyNumber(rs, "SWSD", depth, text);
+      if (state == kCellNull) continue;
+      if (state != kCellNumber) {
+        LeaveOut(hole, CellProblem("SWSD", state, text));
+        usable = false;
+        return true;
+      }
+      if (!found || depth < shallowest) shallowest = depth;
+      found = true;
     }
-    if (rs.GetRecordCount() > 0) {
-      rs.MoveFirst();
-      double swsd = 0.0;
-      rs.GetFieldValue("SWSD", swsd);
-      hole.m_dWaterLevel = hole.m_dLevel - swsd;
-    } else {
-      hole.m_dWaterLevel = CKvGeoZuanKong::kNoWaterLevel;
-    }
+    hole.m_dWaterLevel = found ? hole.m_dLevel - shallowest : CKvGeoZuanKong::kNoWaterLevel;
     return true;
   }
 
-  // Reads the layer rows. \return false when the statement cannot run (error set), or when the server form
-  // refused the import (m_bFailed set).
-  bool ReadLayers(CKvGeoZuanKong& hole, CString& error) {
+  // Reads the layer rows. \return false when the statement cannot run or the server form refused the
+  // import; `usable` false when the borehole is left out (a layer depth that is no usable number, or a
+  // layer bottom above its top).
+  bool ReadLayers(CKvGeoZuanKong& hole, bool& usable) {
     CADORecordset rs(&m_db);
-    if (!rs.Open(m_catalog.Layers(hole))) {
-      error = rs.GetLastErrorString();
+    const CADOQuery query = m_catalog.Layers(hole);
+    if (!OpenOrRefuse(rs, query) || !HasColumnsOrRefuse(rs, query, {"TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH"}))
       return false;
-    }
     double runningBottom = hole.m_dLevel;
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
       double depth = 0.0, dipDirection = 0.0, dipAngle = 0.0;
       int numbers[3] = {0, 0, 0};
       CString texts[3];
       bool known = true;  // every text of the row names a code (schema 2)
-      rs.GetFieldValue("TCCDSD", depth);
+      CString depthText;
+      const CellState depthState = ReadSurveyNumber(rs, "TCCDSD", depth, depthText);
+      if (depthState != kCellNumber) {
+        LeaveOut(hole, CellProblem("TCCDSD", depthState, depthText));
+        usable = false;
+        return true;
+      }
+      if (depth < 0.0) {
+        CString problem;
+        problem.Format("层底深度（TCCDSD）%s为负，层底高于孔口", static_cast<const char*>(depthText));
+        LeaveOut(hole, problem);
+        usable = false;
+        return true;
+      }
       static const char* const kLayerColumns[] = {"TCZCBH", "TCYCBH", "TCCYCBH"};
       for (int level = 0; level < 3; ++level) {
         if (m_form == kAccessTexts) {
@@ -420,7 +629,6 @@ class CSurveyReader {
           CString text;
           text.Format(kMsgServerUnmatched, static_cast<const char*>(hole.m_strName), depth);
           AfxMessageBox(text, MB_OK);
-          m_bFailed = true;
           return false;
         }
         CString code;
@@ -436,6 +644,14 @@ class CSurveyReader {
         continue;
       }
       const double bottom = hole.m_dLevel - depth;
+      if (bottom > runningBottom) {
+        // Rows come ordered by depth, so only a driver that orders otherwise gets here.
+        CString problem;
+        problem.Format("层底深度%.2fm处的土层层底高于层顶", depth);
+        LeaveOut(hole, problem);
+        usable = false;
+        return true;
+      }
       if (runningBottom - bottom > m_dMinThick) {
         CKvGeoZuanKongDC* layer = new CKvGeoZuanKongDC;
         layer->m_nDiCengIndex = stratum;
@@ -461,6 +677,25 @@ class CSurveyReader {
     return -1;
   }
 
+  // One sample row's depth, length, density and water content. The depth must be a usable number; a NULL
+  // length is 0; a NULL density or water content is not given. \return false (row skipped, reported) for a
+  // cell that is no usable number.
+  bool ReadSampleRow(const CADORecordset& rs, const CKvGeoZuanKong& hole, const char* const columns[4],
+                     double values[4]) {
+    for (int i = 0; i < 4; ++i) {
+      CString text;
+      values[i] = 0.0;
+      const CellState state = ReadSurveyNumber(rs, columns[i], values[i], text);
+      if (state == kCellNumber || (state == kCellNull && i > 0)) continue;
+      CString line;
+      line.Format("钻孔%s的取样记录中%s，该取样未导入。", static_cast<const char*>(hole.m_strName),
+                  static_cast<const char*>(CellProblem(columns[i], state, text)));
+      Notice(line);
+      return false;
+    }
+    return true;
+  }
+
   // Two samples per sampling interval, at its top and its bottom.
   void AddSamplePair(const CKvGeoZuanKong& hole, double top, double length, double density, double water) {
     for (int end = 0; end < 2; ++end) {
@@ -474,48 +709,43 @@ class CSurveyReader {
     }
   }
 
-  void ReadSamples(CKvGeoZuanKong& hole) {
+  // \return false when a statement cannot run (import refused).
+  bool ReadSamples(CKvGeoZuanKong& hole) {
+    static const char* const kSoilColumns[4] = {"QYSD", "QYHD", "QYZLMD", "QYHSL"};
+    static const char* const kRockColumns[4] = {"QYSDTOP", "QYCD", "TRMD", "hsl"};
     CADORecordset rs(&m_db);
-    if (rs.Open(m_catalog.SoilSamples(hole))) {
-      for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
-        double top = 0.0, length = 0.0, density = 0.0, water = 0.0;
-        rs.GetFieldValue("QYSD", top);
-        rs.GetFieldValue("QYHD", length);
-        rs.GetFieldValue("QYZLMD", density);
-        rs.GetFieldValue("QYHSL", water);
-        AddSamplePair(hole, top, length, density, water);
-      }
+    double v[4];
+    if (!OpenOrRefuse(rs, m_catalog.SoilSamples(hole))) return false;
+    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext())
+      if (ReadSampleRow(rs, hole, kSoilColumns, v)) AddSamplePair(hole, v[0], v[1], v[2], v[3]);
+    if (m_form == kAccessTexts) {
+      if (!OpenOrRefuse(rs, m_catalog.RockSamples(hole))) return false;
+      for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext())
+        if (ReadSampleRow(rs, hole, kRockColumns, v)) AddSamplePair(hole, v[0], v[1], v[2], v[3]);
     }
-    if (m_form == kAccessTexts && rs.Open(m_catalog.RockSamples(hole))) {
-      for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
-        double top = 0.0, length = 0.0, density = 0.0, water = 0.0;
-        rs.GetFieldValue("QYSDTOP", top);
-        rs.GetFieldValue("QYCD", length);
-        rs.GetFieldValue("TRMD", density);
-        rs.GetFieldValue("hsl", water);
-        AddSamplePair(hole, top, length, density, water);
+    if (!OpenOrRefuse(rs, m_catalog.Liquefaction(hole))) return false;
+    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+      CString grade, text;
+      rs.GetFieldValue("ZKYHDJ", grade, "");
+      double value = 0.0;
+      const CellState state = ReadSurveyNumber(rs, "ZKYHZS", value, text);
+      if (state == kCellNumber) {
+        hole.m_dYeHua = value;
+        continue;
       }
-    }
-    if (rs.Open(m_catalog.Liquefaction(hole))) {
-      for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
-        CString grade;
-        CADOVariant index;
-        rs.GetFieldValue("ZKYHDJ", grade, "");
-        rs.GetFieldValue("ZKYHZS", index);
-        double value = 0.0;
-        if (index.HasValue()) {
-          if (index.ToDouble(value)) {
-            hole.m_dYeHua = value;
-            continue;
-          }
-          CString line;
+      if (state != kCellNull) {
+        CString line;
+        if (state == kCellNotNumber)
           line.Format("钻孔%s的液化指数“%s”不是数字，未采用。", static_cast<const char*>(hole.m_strName),
-                      static_cast<const char*>(index.ToText()));
-          Notice(line);
-        }
-        if (grade == kNotLiquefiableGrade) hole.m_dYeHua = kNotLiquefiableIndex;
+                      static_cast<const char*>(text));
+        else
+          line.Format("钻孔%s的液化指数%s超出可用范围，未采用。", static_cast<const char*>(hole.m_strName),
+                      static_cast<const char*>(text));
+        Notice(line);
       }
+      if (grade == kNotLiquefiableGrade) hole.m_dYeHua = kNotLiquefiableIndex;
     }
+    return true;
   }
 
   // --- step 15: the outline --------------------------------------------------------------------------------
@@ -545,7 +775,8 @@ class CSurveyReader {
   CSurveyCatalog m_catalog;
   CADORecordset m_rs;  ///< the project-level statements; the borehole statements use their own
   bool m_bExchange = false;
-  bool m_bFailed = false;
+  bool m_bParameterFailed = false;  ///< the parameter lookups cannot run: reported once, the rest skipped
+  int m_nBoreholeRows = 0;          ///< rows of the borehole statement
   std::vector<CKvGeoDiCeng*> m_strata;
   std::vector<CKvGeoZuanKong*> m_boreholes;
   std::vector<CKvGeoDiCengQuYang*> m_samples;
@@ -581,37 +812,22 @@ int LoadDiKanFromSqlServer(CADODatabase& connection, long project, std::vector<C
 
 double GetDiCengZhiBiao(CADODatabase& connection, long project, tagTuCengBH& numbers, int code, CString* notNumber) {
   const CSurveyCatalog catalog(false, 0, project);
-  CADORecordset rs(&connection);
-  if (!rs.Open(catalog.ParameterValue(CADOVariant(numbers.ZCBH), CADOVariant(numbers.YCBH),
-                                      CADOVariant(numbers.CYCBH), code)))
-    return kSurveyMissingValue;
-  return FirstParameter(rs, notNumber);
+  return LookupParameter(connection,
+                         catalog.ParameterValue(CADOVariant(numbers.ZCBH), CADOVariant(numbers.YCBH),
+                                                CADOVariant(numbers.CYCBH), code),
+                         notNumber, nullptr);
 }
 
 double GetDiCengZhiBiao(CADODatabase& connection, long project, const CString& zcbh, const CString& ycbh,
                         const CString& cycbh, int code, CString* notNumber) {
   const CSurveyCatalog catalog(false, 2, project);
-  CADORecordset rs(&connection);
-  if (!rs.Open(catalog.ParameterValue(CADOVariant(zcbh), CADOVariant(ycbh), CADOVariant(cycbh), code)))
-    return kSurveyMissingValue;
-  return FirstParameter(rs, notNumber);
+  return LookupParameter(connection, catalog.ParameterValue(CADOVariant(zcbh), CADOVariant(ycbh), CADOVariant(cycbh), code),
+                         notNumber, nullptr);
 }
 
 double GetDiCengZhiBiaoSqlServer(CADODatabase& connection, long project, tagTuCengBH& numbers, int code,
                                  CString* notNumber) {
-  const CSurveyCatalog catalog(true, 0, project);
-  CADORecordset rs(&connection);
-  if (!rs.Open(catalog.ParameterValueServer(numbers.ZCBH, numbers.YCBH, code))) return kSurveyMissingValue;
-  const bool hasSubSub = rs.HasField("CYCBH");
-  for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
-    int cycbh = 0;
-    if (hasSubSub) rs.GetFieldValue("CYCBH", cycbh);
-    if (hasSubSub && cycbh != numbers.CYCBH) continue;
-    CString text;
-    rs.GetFieldValue("CSV", text, "");
-    return ParameterFromText(text, notNumber);
-  }
-  return kSurveyMissingValue;
+  return LookupParameterServer(connection, project, numbers, code, notNumber, nullptr);
 }
 
 double CKvGeoInfoBase::GetDiCengZhiBiao(CADODatabase& connection, long project, int zcbh, int ycbh, int cycbh,

@@ -11,14 +11,25 @@
 // Each reader runs on the caller's open connection and reports its steps to `progress` when one is given
 // (a window the caller has begun and ends afterwards). It returns 1 when the project was read and 0 when
 // it was not. All or nothing: the strata and borehole lists and the outline are replaced only when the
-// project was read; on 0 they are as the caller left them. A refusal caused by the survey data shows its
-// message box (texts in the .cpp; the strata checks in the order: no strata, a stratum without main number,
-// a stratum without name); a statement that cannot run fails silently. Problems that do not stop
-// the import (a layer naming a stratum the project lacks, a parameter or index that is not a number, a
-// borehole whose rows cannot be read) are listed in one message box at the end.
+// project was read; on 0 they are as the caller left them. Every refusal shows one message box (texts in
+// the .cpp): the strata checks in the order no strata, a stratum without main number, a stratum without
+// name; a statement that cannot run (a missing or unreadable table or column: the message names the table
+// and gives the driver's reason); a borehole table without one of ZKBH, ZKX, ZKY, ZKBG or a layer table
+// without one of TCCDSD, TCZCBH, TCYCBH, TCCYCBH (named); no borehole row for the project; no borehole
+// left that can be imported (the message lists why, as the closing notice would).
+//
+// Problems that do not stop the import are listed in one message box at the end: a layer naming a stratum
+// the project lacks; a parameter, bearing value or liquefaction index that is not a usable number (taken as
+// missing); a parameter table that cannot be read (said once; every parameter missing); a sample row whose
+// cells are no usable numbers (that sample left out); and each borehole left out, by name with the column
+// and value: a repeated name (the later ones), an x, y or collar cell that is NULL, not a number, not finite
+// or beyond kSurveyValueLimit, a depth (ZKSD) or water depth that is not a usable number, a layer depth that
+// is NULL, not a usable number or negative, or no layer left. A NULL water depth is no observation; a NULL
+// borehole depth reads as 0. Samples and liquefaction rows are read only for the boreholes kept.
 //
 // Positions are survey coordinates; depths d below a collar become elevations collar - d. A parameter the
-// survey lacks is -0.1 in its slot; a borehole without water observations gets the water level -10000.0.
+// survey lacks is -0.1 in its slot; a borehole without water observations gets the water level -10000.0;
+// the water level comes from the shallowest water depth.
 
 #include <vector>
 
@@ -35,6 +46,9 @@ class CKvProgressWnd;
 
 /// Value of a parameter that the survey does not give.
 constexpr double kSurveyMissingValue = -0.1;
+/// Largest magnitude of a value a survey can hold (coordinates, levels, depths, parameters); a value
+/// beyond it, or one that is not finite, is no usable number.
+constexpr double kSurveyValueLimit = 1e9;
 
 /// Reads project `project` (GCSY) of an Access survey database of schema 0 or 1 (`schema` chooses the
 /// water-level table: z_g_ShuiWei for 0 and 2, z_g_ShuiWei_SL for 1).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "boreframe/data/geo_info_base.h"
@@ -212,8 +213,9 @@ TEST_F(SurveyImportCases, RefusalsChangeNothingAndSayWhy) {
       {kSchema2, "UPDATE x_DiCeng SET ZCBH = NULL WHERE GCSY = 7 AND ZCBH = '2'", kProject,
        "请在Probedesk中为钻孔地层加上主层编号并更新到库！"},
       {kSchema0, nullptr, 99, "勘察数据库中没有编号为99的工程！"},
-      {kSchema0, "DROP TABLE z_ZuanKong", kProject, nullptr},
-      {kSchema1, "DROP TABLE z_g_ShuiWei_SL", kProject, nullptr},  // every borehole left out: see the notice
+      // A table that cannot be read is named, with the driver's reason after the line end.
+      {kSchema0, "DROP TABLE z_ZuanKong", kProject, "无法读取勘察数据库的数据表z_ZuanKong，未导入。\n"},
+      {kSchema1, "DROP TABLE z_g_ShuiWei_SL", kProject, "无法读取勘察数据库的数据表z_g_ShuiWei_SL，未导入。\n"},
       {kServer, "DELETE FROM YS_X_DiCeng WHERE YSGCID = 7", kProject, "地层未统计，请先统计地层!"},
       {kServer, "UPDATE YS_X_DiCeng SET ZCBH = NULL WHERE YSGCID = 7 AND ZCBH = 2", kProject,
        "请为钻孔地层加上主层编号并更新到库！"},
@@ -253,19 +255,11 @@ TEST_F(SurveyImportCases, RefusalsChangeNothingAndSayWhy) {
         result = LoadDiKanFromSurveydesk(db, c.project, container.m_vecDiCeng, container.m_vecZuanKong,
                                          container.m_vecQuYang, container.m_cOutline, nullptr, 1, 0.01, c.form);
     }
-    if (c.form == kSchema1 && c.message == nullptr) {
-      // A borehole whose rows cannot be read is left out, and the closing message names it.
-      EXPECT_EQ(result, 1);
-      EXPECT_TRUE(container.m_vecZuanKong.empty());
-      ASSERT_EQ(m_ui.Boxes().size(), 1u);
-      EXPECT_GE(m_ui.Boxes()[0].text.Find("钻孔ZK'2的水位或土层无法读取，未导入。"), 0);
-      continue;
-    }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Records(container), before);
     if (c.message) {
       ASSERT_EQ(m_ui.Boxes().size(), 1u);
-      EXPECT_EQ(m_ui.Boxes()[0].text, c.message);
+      EXPECT_EQ(m_ui.Boxes()[0].text.Left(static_cast<int>(std::strlen(c.message))), c.message);
       EXPECT_EQ(m_ui.Boxes()[0].type & MB_TYPEMASK, MB_OK);
     } else {
       EXPECT_TRUE(m_ui.Boxes().empty());
