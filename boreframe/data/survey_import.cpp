@@ -138,7 +138,14 @@ CellState ReadSurveyNumber(const CADORecordset& rs, const char* column, double& 
   text = cell.ToText();
   if (!cell.HasValue()) return kCellNull;
   double v = 0.0;
-  if (!cell.ToDouble(v)) return kCellNotNumber;
+  if (!cell.ToDouble(v)) {
+    // Infinities and NaN come as texts from some drivers: they are numbers out of range, not words.
+    CString word(text);
+    word.Trim();
+    word.MakeLower();
+    word.TrimLeft("+-");
+    return word == "inf" || word == "infinity" || word == "nan" ? kCellOutOfRange : kCellNotNumber;
+  }
   if (!IsSurveyValue(v)) return kCellOutOfRange;
   value = v;
   return kCellNumber;
