@@ -30,7 +30,8 @@ CKvGeoZuanKongDC* CKvGeoZuanKongDC::Clone() const { return new CKvGeoZuanKongDC(
 int CKvGeoZuanKongDC::Save_Data(FILE* fp) const {
   if (fp == nullptr) return 0;
   platform::CNumericLocaleGuard numeric;
-  std::fprintf(fp, "%d,%lf,%lf,%lf,%d\n", m_nDiCengIndex, m_dBottom, m_dRadius, m_dTop, m_bYa);
+  std::fprintf(fp, "%d,%s,%s,%s,%d\n", m_nDiCengIndex, boreframe::CRecordNumber(m_dBottom).Text(), boreframe::CRecordNumber(m_dRadius).Text(),
+               boreframe::CRecordNumber(m_dTop).Text(), m_bYa);
   m_cAttitude.Save_Data(fp);
   m_cValue.Save_Data(fp);
   return 1;
@@ -240,12 +241,15 @@ int CKvGeoZuanKong::Save_Data(FILE* fp) const {
   CString name = boreframe::EncodeRecordText(m_strName);
   CString kind = boreframe::EncodeRecordText(m_strType);
   CString fixed;
-  fixed.Format(",%lf,%lf,%lf,%d,%lf,%d,%lf,,%lf", m_dX, m_dY, m_dLevel, layers, m_dWaterLevel, m_bLink, m_dYeHua,
-               m_dDepth);
+  fixed.Format(",%s,%s,%s,%d,%s,%d,%s,,%s", boreframe::CRecordNumber(m_dX).Text(), boreframe::CRecordNumber(m_dY).Text(),
+               boreframe::CRecordNumber(m_dLevel).Text(), layers, boreframe::CRecordNumber(m_dWaterLevel).Text(), m_bLink,
+               boreframe::CRecordNumber(m_dYeHua).Text(), boreframe::CRecordNumber(m_dDepth).Text());
   CString* fields[] = {&name, &kind};
   boreframe::FitRecordTexts(fixed.GetLength(), fields, 2);
-  std::fprintf(fp, "%s,%lf,%lf,%lf,%d,%lf,%d,%lf,%s,%lf\n", static_cast<const char*>(name), m_dX, m_dY, m_dLevel,
-               layers, m_dWaterLevel, m_bLink, m_dYeHua, static_cast<const char*>(kind), m_dDepth);
+  std::fprintf(fp, "%s,%s,%s,%s,%d,%s,%d,%s,%s,%s\n", static_cast<const char*>(name), boreframe::CRecordNumber(m_dX).Text(),
+               boreframe::CRecordNumber(m_dY).Text(), boreframe::CRecordNumber(m_dLevel).Text(), layers,
+               boreframe::CRecordNumber(m_dWaterLevel).Text(), m_bLink, boreframe::CRecordNumber(m_dYeHua).Text(),
+               static_cast<const char*>(kind), boreframe::CRecordNumber(m_dDepth).Text());
   for (const CKvGeoZuanKongDC* dc : m_vecDC) dc->Save_Data(fp);
   return 1;
 }

@@ -38,7 +38,8 @@ int CKvGeoJLD::Save_Data(FILE* fp) const {
   platform::CNumericLocaleGuard numeric;
   CString name = boreframe::EncodeRecordText(m_strName);
   CString fixed;
-  fixed.Format(",%lf,%lf,%lf,%lf", m_dX, m_dY, m_dTop, m_dBottom);
+  fixed.Format(",%s,%s,%s,%s", boreframe::CRecordNumber(m_dX).Text(), boreframe::CRecordNumber(m_dY).Text(), boreframe::CRecordNumber(m_dTop).Text(),
+               boreframe::CRecordNumber(m_dBottom).Text());
   CString* fields[] = {&name};
   boreframe::FitRecordTexts(fixed.GetLength(), fields, 1);
   std::fprintf(fp, "%s%s\n", static_cast<const char*>(name), static_cast<const char*>(fixed));

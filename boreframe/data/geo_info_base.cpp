@@ -137,11 +137,11 @@ int CKvGeoInfoBase::Save_Data(FILE* fp) {
   CString source = boreframe::EncodeRecordText(boreframe::StripConnectionSecret(m_strSource));
   CString name = boreframe::EncodeRecordText(m_strGCMC);
   CString fixed;
-  fixed.Format(",%d,,%lf,%lf,%lf", m_nGCSY, m_dX0, m_dY0, m_dZ0);
+  fixed.Format(",%d,,%s,%s,%s", m_nGCSY, boreframe::CRecordNumber(m_dX0).Text(), boreframe::CRecordNumber(m_dY0).Text(), boreframe::CRecordNumber(m_dZ0).Text());
   CString* fields[] = {&source, &name};
   boreframe::FitRecordTexts(fixed.GetLength(), fields, 2);
-  std::fprintf(fp, "%s,%d,%s,%lf,%lf,%lf\n", static_cast<const char*>(source), m_nGCSY,
-               static_cast<const char*>(name), m_dX0, m_dY0, m_dZ0);
+  std::fprintf(fp, "%s,%d,%s,%s,%s,%s\n", static_cast<const char*>(source), m_nGCSY,
+               static_cast<const char*>(name), boreframe::CRecordNumber(m_dX0).Text(), boreframe::CRecordNumber(m_dY0).Text(), boreframe::CRecordNumber(m_dZ0).Text());
 
   std::fprintf(fp, "%d\n", static_cast<int>(m_vecDiCeng.size()));
   for (const CKvGeoDiCeng* s : m_vecDiCeng) s->Save_Data(fp);
@@ -153,12 +153,12 @@ int CKvGeoInfoBase::Save_Data(FILE* fp) {
   for (const CKvGeoDiCengQuYang* q : m_vecQuYang) q->Save_Data(fp);
 
   std::fprintf(fp, "%d\n", m_cOutline.GetVertexCount());
-  for (const CGeoVertex& v : m_cOutline.GetVertices()) std::fprintf(fp, "%lf,%lf,%lf\n", v.x, v.y, v.z);
+  for (const CGeoVertex& v : m_cOutline.GetVertices()) std::fprintf(fp, "%s,%s,%s\n", boreframe::CRecordNumber(v.x).Text(), boreframe::CRecordNumber(v.y).Text(), boreframe::CRecordNumber(v.z).Text());
 
   std::fprintf(fp, "%d\n", static_cast<int>(m_vecFault.size()));
   for (const CKvGeoFault* f : m_vecFault) f->Save_Data(fp);
 
-  std::fprintf(fp, "%lf,%d,%d,%d\n", m_dOutlineDist, m_nChaZhiMethod, m_nLinkMethod, m_bLinked);
+  std::fprintf(fp, "%s,%d,%d,%d\n", boreframe::CRecordNumber(m_dOutlineDist).Text(), m_nChaZhiMethod, m_nLinkMethod, m_bLinked);
   m_cLianCengRule.Save_Data(fp);
 
   std::fprintf(fp, "%d\n", static_cast<int>(m_vecEdgeZK.size()));

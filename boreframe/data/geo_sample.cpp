@@ -11,7 +11,7 @@ CKvGeoDiCengQuYang::~CKvGeoDiCengQuYang() = default;
 int CKvGeoDiCengQuYang::Save_Data(FILE* fp) const {
   if (fp == nullptr) return 0;
   platform::CNumericLocaleGuard numeric;
-  std::fprintf(fp, "%lf,%lf,%lf\n", m_dX, m_dY, m_dZ);
+  std::fprintf(fp, "%s,%s,%s\n", boreframe::CRecordNumber(m_dX).Text(), boreframe::CRecordNumber(m_dY).Text(), boreframe::CRecordNumber(m_dZ).Text());
   m_cValue.Save_Data(fp);
   return 1;
 }

@@ -22,8 +22,9 @@ CKvGeoAutoLianCengRule::~CKvGeoAutoLianCengRule() = default;
 int CKvGeoAutoLianCengRule::Save_Data(FILE* fp) const {
   if (fp == nullptr) return 0;
   platform::CNumericLocaleGuard numeric;
-  std::fprintf(fp, "%d,%lf,%lf,%d,%d,%d,%lf\n", m_nPinchMode, m_dPinchRatio, m_dMinAngle, m_bFollowTop,
-               m_bFollowBottom, m_nTerrainType, m_dMaxDip);
+  std::fprintf(fp, "%d,%s,%s,%d,%d,%d,%s\n", m_nPinchMode, boreframe::CRecordNumber(m_dPinchRatio).Text(),
+               boreframe::CRecordNumber(m_dMinAngle).Text(), m_bFollowTop, m_bFollowBottom, m_nTerrainType,
+               boreframe::CRecordNumber(m_dMaxDip).Text());
   return 1;
 }
 

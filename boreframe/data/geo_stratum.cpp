@@ -21,8 +21,12 @@ void DeleteAll(std::vector<T*>& items) {
 }
 
 void WriteBodyTriangle(FILE* fp, const tagGeoTri& t) {
-  std::fprintf(fp, "%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%d\n", t.x[0], t.y[0], t.z[0], t.v[0], t.x[1],
-               t.y[1], t.z[1], t.v[1], t.x[2], t.y[2], t.z[2], t.v[2], t.nMark);
+  using boreframe::CRecordNumber;
+  std::fprintf(fp, "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%d\n", CRecordNumber(t.x[0]).Text(),
+               CRecordNumber(t.y[0]).Text(), CRecordNumber(t.z[0]).Text(), CRecordNumber(t.v[0]).Text(),
+               CRecordNumber(t.x[1]).Text(), CRecordNumber(t.y[1]).Text(), CRecordNumber(t.z[1]).Text(),
+               CRecordNumber(t.v[1]).Text(), CRecordNumber(t.x[2]).Text(), CRecordNumber(t.y[2]).Text(),
+               CRecordNumber(t.z[2]).Text(), CRecordNumber(t.v[2]).Text(), t.nMark);
 }
 
 void ReadBodyTriangle(const char* line, tagGeoTri& t) {

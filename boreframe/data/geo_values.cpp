@@ -41,7 +41,7 @@ void CKvGeoDiCengValue::Get_MinValue(const CKvGeoDiCengValue& other) {
 int CKvGeoDiCengValue::Save_Data(FILE* fp) const {
   if (fp == nullptr) return 0;
   platform::CNumericLocaleGuard numeric;
-  for (double v : m_dValue) std::fprintf(fp, "%lf\n", v);
+  for (double v : m_dValue) std::fprintf(fp, "%s\n", boreframe::CRecordNumber(v).Text());
   return 1;
 }
 
@@ -87,7 +87,8 @@ bool CKvGeoAttitude::IsSameMe(const CKvGeoAttitude& other) const {
 int CKvGeoAttitude::Save_Data(FILE* fp) const {
   if (fp == nullptr) return 0;
   platform::CNumericLocaleGuard numeric;
-  std::fprintf(fp, "%lf,%lf,%lf\n", m_dValue, m_dDipDirection, m_dDipAngle);
+  std::fprintf(fp, "%s,%s,%s\n", boreframe::CRecordNumber(m_dValue).Text(), boreframe::CRecordNumber(m_dDipDirection).Text(),
+               boreframe::CRecordNumber(m_dDipAngle).Text());
   return 1;
 }
 
@@ -121,9 +122,12 @@ bool CKvGeoPrism::IsBaoCeng(double limit) const {
 int CKvGeoPrism::Save_Data(FILE* fp) const {
   if (fp == nullptr) return 0;
   platform::CNumericLocaleGuard numeric;
-  std::fprintf(fp, "%d,%d,%d,%d,%lf,%lf,%lf,%d\n", m_nDiCengIndex, m_nZK[0], m_nZK[1], m_nZK[2], m_dValue[0],
-               m_dValue[1], m_dValue[2], m_bSurface);
-  for (const double* c : m_dCorner) std::fprintf(fp, "%lf,%lf,%lf,%lf\n", c[0], c[1], c[2], c[3]);
+  std::fprintf(fp, "%d,%d,%d,%d,%s,%s,%s,%d\n", m_nDiCengIndex, m_nZK[0], m_nZK[1], m_nZK[2],
+               boreframe::CRecordNumber(m_dValue[0]).Text(), boreframe::CRecordNumber(m_dValue[1]).Text(),
+               boreframe::CRecordNumber(m_dValue[2]).Text(), m_bSurface);
+  for (const double* c : m_dCorner)
+    std::fprintf(fp, "%s,%s,%s,%s\n", boreframe::CRecordNumber(c[0]).Text(), boreframe::CRecordNumber(c[1]).Text(),
+                 boreframe::CRecordNumber(c[2]).Text(), boreframe::CRecordNumber(c[3]).Text());
   return 1;
 }
 

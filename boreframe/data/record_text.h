@@ -11,7 +11,9 @@
 // through DecodeRecordText. A file written without escapes reads exactly as before, since the decoder
 // changes only the five escape sequences.
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "boreframe/boreframe_export.h"
 #include "platform/core/cstring.h"
@@ -51,6 +53,30 @@ BOREFRAME_API void FitRecordTexts(int fixedBytes, CString* const* texts, int cou
 /// "}}" standing for '}'), and with its ';' separator. Everything else is kept as it is, so a plain file
 /// path comes back unchanged. Null gives "".
 BOREFRAME_API CString StripConnectionSecret(const char* text);
+
+/// A number of a record line as written: "%f" (six decimals, the records' own form) for magnitudes below
+/// 1e10, "%.10g" (nine digits where ten would round past the largest double) for larger ones and for
+/// infinities and NaN (which the reader's strtod reads back). No number
+/// is longer than kRecordNumberLimit bytes, so a line of numbers fits the reader whatever they are.
+/// Written in the C locale by the caller (CNumericLocaleGuard), as every record.
+constexpr int kRecordNumberLimit = 18;
+class CRecordNumber {
+ public:
+  explicit CRecordNumber(double value) {
+    if (std::isfinite(value) && std::fabs(value) < 1e10) {
+      std::snprintf(m_text, sizeof m_text, "%f", value);
+      return;
+    }
+    std::snprintf(m_text, sizeof m_text, "%.10g", value);
+    // Near the largest double, rounding up to ten digits would read back as infinite: nine digits then.
+    if (std::isfinite(value) && !std::isfinite(std::strtod(m_text, nullptr)))
+      std::snprintf(m_text, sizeof m_text, "%.9g", value);
+  }
+  const char* Text() const { return m_text; }
+
+ private:
+  char m_text[32];
+};
 
 /// Scan target of one text field: tells whether the scanner stored the field, so that a field the line
 /// lacks keeps the value it replaces. Pass Buffer() to widgetry::vsscanf for a "%s" conversion.

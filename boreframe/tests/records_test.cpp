@@ -2,6 +2,7 @@
 // gating, text fields that could break a line, files without escapes, and what the project line stores.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -375,6 +376,55 @@ TEST(TextFields, CommasLineBreaksAndOverlongTextsCannotShiftTheFile) {
     if (hazard != overlong) {
       EXPECT_EQ(mapText, hazard.c_str());
     }
+  }
+}
+
+TEST(RecordNumbers, EveryLineFitsWhateverTheValues) {
+  // Far-out, infinite and NaN values in the records with the most numbers on one line, and a long name.
+  const double inf = HUGE_VAL;
+  const double values[] = {-1.7976931348623157e308, 1e300, -9999999999.999999, 1e10, inf, -inf, std::nan("")};
+  for (double big : values) {
+    SCOPED_TRACE(big);
+    CKvGeoInfoBase written;
+    std::string name;
+    for (int i = 0; i < 150; ++i) name += "砂";
+    CKvGeoZuanKong* zk = geotest::Borehole(name.c_str(), big, -big, big, {{0, big}, {0, -big}});
+    zk->m_dWaterLevel = big;
+    zk->m_dYeHua = big;
+    zk->m_dDepth = big;
+    for (double& v : zk->m_vecDC[0]->m_cValue.m_dValue) v = big;
+    zk->m_vecDC[0]->m_cAttitude.m_dValue = big;
+    written.m_vecZuanKong.push_back(zk);
+    CKvGeoDiCeng* s = geotest::Stratum(1, 0, 0, "s");
+    tagGeoTri* t = new tagGeoTri{};
+    for (int k = 0; k < 3; ++k) t->x[k] = t->y[k] = t->z[k] = t->v[k] = big;
+    t->nMark = -2147483647;
+    s->m_vecDCBody.push_back(t);
+    written.m_vecDiCeng.push_back(s);
+    written.m_dX0 = big;
+    written.m_cOutline.AddVertex(CGeoVertex(big, big, big));
+    const std::string text = WriteText([&](FILE* out) { written.Save_Data(out); });
+    for (const std::string& line : Lines(text)) EXPECT_LE(static_cast<int>(line.size()), boreframe::kRecordLineLimit);
+
+    TextStream in(text);
+    CKvGeoInfoBase read;
+    read.Load_Data(in.get());
+    EXPECT_EQ(in.Rest(), "");
+    ASSERT_EQ(read.m_vecZuanKong.size(), 1u);
+    ASSERT_EQ(read.m_vecZuanKong[0]->m_vecDC.size(), 2u);
+    // Nine or ten significant digits beyond 1e10, the records' six decimals below it.
+    const auto same = [](double a, double b) {
+      return std::isnan(a) ? std::isnan(b) : (a == b || std::fabs(a - b) <= 1e-8 * std::fabs(a) + 1e-6);
+    };
+    const CKvGeoZuanKong& r = *read.m_vecZuanKong[0];
+    EXPECT_TRUE(same(big, r.m_dX) && same(-big, r.m_dY) && same(big, r.m_dLevel) && same(big, r.m_dDepth));
+    EXPECT_TRUE(same(-big, r.m_vecDC[1]->m_dBottom));
+    EXPECT_TRUE(same(big, r.m_vecDC[0]->m_cValue.m_dValue[0]));
+    ASSERT_EQ(read.m_vecDiCeng.size(), 1u);
+    ASSERT_EQ(read.m_vecDiCeng[0]->m_vecDCBody.size(), 1u);
+    EXPECT_TRUE(same(big, read.m_vecDiCeng[0]->m_vecDCBody[0]->v[2]));
+    EXPECT_EQ(read.m_vecDiCeng[0]->m_vecDCBody[0]->nMark, -2147483647);
+    EXPECT_TRUE(same(big, read.m_dX0));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "boreframe/data/geo_info_base.h"
+#include "boreframe/data/record_text.h"
 #include "boreframe/data/survey_catalog.h"
 #include "boreframe/data/survey_import.h"
 #include "boreframe/tests/geo_fixtures.h"
@@ -230,3 +231,45 @@ TEST_P(SurveyDamage, AnswerMessageAndProject) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SurveyDamage, ::testing::ValuesIn(kDamages),
                          [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
+
+// The largest values the import accepts survive saving and loading the project: every record line fits
+// the reader, and the reloaded project writes the same records.
+TEST(SurveyExtremes, SaveAndReloadKeepTheImportedProject) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  CSqliteFile file;
+  file.Exec(ExampleSql().c_str());
+  file.Exec("UPDATE z_ZuanKong SET ZKX = 1e9, ZKY = -1e9, ZKBG = -1e9 WHERE ZKBH = 'ZK1';"
+            "UPDATE z_ZuanKong SET ZKBG = 1e9, ZKSD = 1e9 WHERE ZKBH = 'ZK2';"
+            "UPDATE z_g_TuCeng SET TCCDSD = 1e9 WHERE ZKBH = 'ZK2' AND TCCDSD = "
+            "(SELECT MAX(TCCDSD) FROM z_g_TuCeng WHERE ZKBH = 'ZK2');"
+            "UPDATE z_g_ShuiWei SET SWSD = 1e9 WHERE ZKBH = 'ZK3';"
+            "UPDATE z_c_QuYang SET QYSD = 999999999.5, QYZLMD = -1e9 WHERE ZKBH = 'ZK2';"
+            "UPDATE x_SheJi SET CSV = '-1e9' WHERE CSLX = 1088;"
+            "UPDATE x_DiCeng SET DCCZL = 1e9;"
+            "UPDATE z_y_YeHua SET ZKYHZS = 1e9;");
+  CADODatabase db;
+  ASSERT_TRUE(boreframe::OpenSurveyFile(db, file.Path().c_str(), 0, "")) << db.GetLastErrorString().Str();
+  CKvGeoInfoBase imported;
+  ASSERT_EQ(LoadDiKanFromSurveydesk(db, kProject, imported.m_vecDiCeng, imported.m_vecZuanKong, imported.m_vecQuYang,
+                                    imported.m_cOutline, nullptr, 1, 0.0, 0),
+            1);
+  EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].text.Str();
+  ASSERT_EQ(static_cast<int>(imported.m_vecZuanKong.size()), kBoreholes);
+
+  const std::string text = Records(imported);
+  for (const std::string& line : geotest::Lines(text))
+    EXPECT_LE(static_cast<int>(line.size()), boreframe::kRecordLineLimit) << line;
+  geotest::TextStream in(text);
+  CKvGeoInfoBase reloaded;
+  reloaded.Load_Data(in.get());
+  EXPECT_EQ(in.Rest(), "");
+  ASSERT_EQ(reloaded.m_vecZuanKong.size(), imported.m_vecZuanKong.size());
+  ASSERT_EQ(reloaded.m_vecQuYang.size(), imported.m_vecQuYang.size());
+  for (size_t i = 0; i < reloaded.m_vecZuanKong.size(); ++i)
+    EXPECT_EQ(reloaded.m_vecZuanKong[i]->m_vecDC.size(), imported.m_vecZuanKong[i]->m_vecDC.size()) << i;
+  EXPECT_EQ(Records(reloaded), text);
+  EXPECT_EQ(reloaded.m_vecZuanKong[0]->m_dX, 1e9);
+  EXPECT_EQ(reloaded.m_vecZuanKong[1]->m_dDepth, 1e9);
+  platform::SetUiProvider(nullptr);
+}
