@@ -83,8 +83,8 @@ BOREFRAME_API int LoadDiKanFromSqlServer(CADODatabase& connection, long project,
                                          CKvProgressWnd* progress, int importSamples, double minThick, int schema);
 
 /// One parameter (code `code`) of the stratum with the numbers `numbers` in x_SheJi (schemas 0 and 1).
-/// The value is stored as text and must be a decimal number (blanks around allowed).
-/// \param[out] notNumber when given, receives the stored text when it is not blank and not a number
+/// The value is stored as text and must be a decimal number (blanks around allowed) within kSurveyValueLimit.
+/// \param[out] notNumber when given, receives the stored text when it is not blank and not such a number
 /// \return the value; kSurveyMissingValue when the statement cannot run, gives no row, or its text is blank
 /// or not a number
 BOREFRAME_API double GetDiCengZhiBiao(CADODatabase& connection, long project, tagTuCengBH& numbers, int code,

@@ -252,6 +252,7 @@ TEST_F(WindowTest, ToolkitInputBecomesMessagesAfterPreTranslate) {
   auto key = [&](int code) {
     wxKeyEvent e(wxEVT_KEY_DOWN);
     e.m_keyCode = code;
+    e.m_isRepeat = false;  // the toolkit's constructor leaves it unset; GTK's own events set it
     e.SetEventObject(peer);
     peer->ProcessWindowEvent(e);
   };
@@ -270,6 +271,7 @@ TEST_F(WindowTest, ToolkitInputBecomesMessagesAfterPreTranslate) {
   wxKeyEvent ch(wxEVT_CHAR);
   ch.m_uniChar = 0x4E2D;  // 中
   ch.m_keyCode = WXK_NONE;
+  ch.m_isRepeat = false;
   ch.SetEventObject(peer);
   peer->ProcessWindowEvent(ch);
   const std::string gbk = "中";

@@ -68,9 +68,10 @@ bool SameFace(const char* a, const char* b) {
 /// A context for measuring text; kept for the process (toolkit objects must not outlive the toolkit's
 /// shutdown in static destructors).
 wxMemoryDC& MeasuringDC() {
+  static wxBitmap* bitmap = new wxBitmap(1, 1, 24);
   static wxMemoryDC* dc = [] {
     auto* d = new wxMemoryDC;
-    d->SelectObject(*new wxBitmap(1, 1, 24));
+    d->SelectObject(*bitmap);
     return d;
   }();
   return *dc;
