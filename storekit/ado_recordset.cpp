@@ -91,6 +91,20 @@ bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, CADOV
   return true;
 }
 
+// True when the statement's diagnostics after a fetch hold an error (SQLSTATE classes other than "01"
+// warnings and "02" no data): a driver that ends a scan early with an error must not pass for the end.
+bool EndedWithError(SQLHSTMT h) {
+  for (SQLSMALLINT i = 1;; ++i) {
+    SQLCHAR state[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR message[8] = {0};
+    SQLSMALLINT length = 0;
+    const SQLRETURN r = SQLGetDiagRec(SQL_HANDLE_STMT, h, i, state, &native, message, sizeof message, &length);
+    if (r == SQL_NO_DATA || r == SQL_INVALID_HANDLE || r == SQL_ERROR) return false;
+    if (!(state[0] == '0' && (state[1] == '1' || state[1] == '2'))) return true;
+  }
+}
+
 // Order of two fields: NULL first, then numbers by value, then texts byte-wise. -1, 0 or 1.
 int CompareCells(const CADOVariant& a, const CADOVariant& b) {
   auto rank = [](const CADOVariant& v) { return v.IsNumber() ? 1 : (v.GetKind() == CADOVariant::kText ? 2 : 0); };
@@ -276,7 +290,14 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
   }
   for (;;) {
     const SQLRETURN r = SQLFetch(h);
-    if (r == SQL_NO_DATA) break;
+    if (r == SQL_NO_DATA) {
+      // The end of the rows, unless the driver says that something went wrong on the way there.
+      if (EndedWithError(h)) {
+        error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
+        return false;
+      }
+      break;
+    }
     if (!SQL_SUCCEEDED(r)) {
       error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
       return false;
