@@ -1,6 +1,8 @@
 // Win32 value types: colours, words, CPoint, CSize and CRect.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/win_types.h"
 
 namespace {
@@ -57,6 +59,14 @@ TEST(WinTypes, RectMembers) {
   EXPECT_EQ(r | CRect(0, 0, 1, 1), CRect(0, 0, 15, 25));
   EXPECT_EQ(r & CRect(0, 0, 6, 6), CRect(5, 5, 6, 6));
   EXPECT_EQ(r + CPoint(1, 1), CRect(6, 6, 16, 26));
+
+  // Spans beyond the int range (far-out figures before clipping) are held to it, never wrapped round.
+  const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  EXPECT_EQ(CRect(lo, lo, hi, hi).Width(), hi);
+  EXPECT_EQ(CRect(lo, lo, hi, hi).Height(), hi);
+  EXPECT_EQ(CRect(hi, hi, lo, lo).Width(), lo);
+  EXPECT_FALSE(CRect(-2000000000, 0, 2000000000, 1).IsRectEmpty());
+  EXPECT_TRUE(CRect(2000000000, 0, -2000000000, 1).IsRectEmpty());
 }
 
 }  // namespace
