@@ -5,6 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/icon.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
@@ -280,10 +281,11 @@ void CToolBar::Rebuild() {
   if (bar == nullptr || m_hWnd == nullptr) return;
   bar->Clear();
   bar->SetToolBitmapSize(wxSize(m_pBar->cx, m_pBar->cy));
-  wxBitmap strip;
+  // The strip is cut as an image: wxGTK3's GetSubBitmap reads past the end of its cairo surface.
+  wxImage strip;
   int images = 0;
   if (m_pBar->xpm != nullptr) {
-    strip = wxBitmap(m_pBar->xpm);
+    strip = wxBitmap(m_pBar->xpm).ConvertToImage();
     if (strip.IsOk() && m_pBar->cx > 0) images = strip.GetWidth() / m_pBar->cx;
   }
   int image = 0;
@@ -295,7 +297,7 @@ void CToolBar::Rebuild() {
     }
     wxBitmap bitmap;
     if (image < images)
-      bitmap = strip.GetSubBitmap(wxRect(image * m_pBar->cx, 0, m_pBar->cx, std::min(m_pBar->cy, strip.GetHeight())));
+      bitmap = wxBitmap(strip.GetSubImage(wxRect(image * m_pBar->cx, 0, m_pBar->cx, std::min(m_pBar->cy, strip.GetHeight()))));
     else
       bitmap = GeneratedButtonImage(id, m_pBar->cx, m_pBar->cy);
     ++image;
