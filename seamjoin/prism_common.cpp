@@ -179,40 +179,28 @@ void AddCommonDCRegions(const _sLinkRegionPrism& region, std::vector<_sLinkRegio
         child.nType = PRISM_REGION;
         child.bNamed = true;
         child.strBH = CodeOf(0, seed.index[0]);
-        int h = seed.index[0], f = seed.index[1], g = seed.index[2];
-        int m1, m2;
-        // Three passes, each led by one borehole, until no leading look-up takes anything.
-        for (;;) {
-            bool led = false;
-            if (TakeTripleGroup(triples, 0, h, m1, m2)) {
-                led = true;
-                f = m1, g = m2;
+        // The group's current layer in each borehole; a look-up led by borehole c takes the triples at
+        // cur[c] and moves the other two boreholes to the deepest layers it took there.
+        int cur[3] = {seed.index[0], seed.index[1], seed.index[2]};
+        auto step = [&](int c) {
+            int m1, m2;
+            if (!TakeTripleGroup(triples, c, cur[c], m1, m2))
+                return false;
+            cur[(c + 1) % 3] = m1;
+            cur[(c + 2) % 3] = m2;
+            return true;
+        };
+        // Three passes, led by boreholes 0, 1 and 2 in turn, until no leading look-up takes anything.
+        static const int kPassOrder[3][3] = {{0, 1, 2}, {1, 0, 2}, {2, 1, 0}};
+        for (bool led = true; led;) {
+            led = false;
+            for (const auto& order : kPassOrder) {
+                led = step(order[0]) || led;
+                step(order[1]);
+                step(order[2]);
             }
-            if (TakeTripleGroup(triples, 1, f, m1, m2))
-                g = m1, h = m2;
-            if (TakeTripleGroup(triples, 2, g, m1, m2))
-                h = m1, f = m2;
-
-            if (TakeTripleGroup(triples, 1, f, m1, m2)) {
-                led = true;
-                g = m1, h = m2;
-            }
-            if (TakeTripleGroup(triples, 0, h, m1, m2))
-                f = m1, g = m2;
-            if (TakeTripleGroup(triples, 2, g, m1, m2))
-                h = m1, f = m2;
-
-            if (TakeTripleGroup(triples, 2, g, m1, m2)) {
-                led = true;
-                h = m1, f = m2;
-            }
-            if (TakeTripleGroup(triples, 1, f, m1, m2))
-                g = m1, h = m2;
-            if (TakeTripleGroup(triples, 0, h, m1, m2))
-                f = m1, g = m2;
-            if (!led)
-                break;
         }
+        const int h = cur[0], f = cur[1], g = cur[2];
         const int first[3] = {seed.index[0], seed.index[1], seed.index[2]};
         const int end[3] = {h + 1, f + 1, g + 1};
         for (int b = 0; b < 3; ++b) {
