@@ -1,5 +1,7 @@
 #include "widgetry/dxf_builder.h"
 
+#include <cmath>
+
 namespace {
 
 ACAD_LINE* NewLine(float x1, float y1, float z1, float x2, float y2, float z2, float width) {
@@ -28,11 +30,14 @@ ACAD_CIRCLE* NewCircle(float x, float y, float z, float r, float width) {
 
 // ---- CBase_SGT -------------------------------------------------------------------------------------
 
-CBase_SGT::CBase_SGT() = default;
+CBase_SGT::CBase_SGT() {
+  AcadCopyText(m_szCurLayer, kAcadNameLength, "0");
+  AcadCopyText(m_szCurLType, kAcadNameLength, "BYLAYER");
+}
 CBase_SGT::~CBase_SGT() = default;
 
 ACAD_LINE* CBase_SGT::Draw_Line(float x1, float y1, float x2, float y2, float fWidth) {
-  return static_cast<ACAD_LINE*>(AddEntity(NewLine(x1, y1, 0.0f, x2, y2, 0.0f, fWidth)));
+  return Add(NewLine(x1, y1, 0.0f, x2, y2, 0.0f, fWidth));
 }
 
 ACAD_POLYLINE* CBase_SGT::Draw_Pline(float x1, float y1, float x2, float y2, float fStartWidth,
@@ -41,11 +46,11 @@ ACAD_POLYLINE* CBase_SGT::Draw_Pline(float x1, float y1, float x2, float y2, flo
   pline->m_fFactor = fFactor;
   pline->m_aVertex.push_back({x1, y1, 0.0f, fStartWidth, fEndWidth, 0.0f, 0});
   pline->m_aVertex.push_back({x2, y2, 0.0f, fEndWidth, fEndWidth, 0.0f, 0});
-  return static_cast<ACAD_POLYLINE*>(AddEntity(pline));
+  return Add(pline);
 }
 
 ACAD_CIRCLE* CBase_SGT::Draw_Circle(float x, float y, float r, float fWidth) {
-  return static_cast<ACAD_CIRCLE*>(AddEntity(NewCircle(x, y, 0.0f, r, fWidth)));
+  return Add(NewCircle(x, y, 0.0f, r, fWidth));
 }
 
 ACAD_POLYLINE* CBase_SGT::Draw_DoNut(float x, float y, float fInner, float fOuter) {
@@ -56,7 +61,7 @@ ACAD_POLYLINE* CBase_SGT::Draw_DoNut(float x, float y, float fInner, float fOute
   // A bulge of 1 is a half circle: left point to right point and back, counter-clockwise.
   pline->m_aVertex.push_back({x - mid, y, 0.0f, width, width, 1.0f, 0});
   pline->m_aVertex.push_back({x + mid, y, 0.0f, width, width, 1.0f, 0});
-  return static_cast<ACAD_POLYLINE*>(AddEntity(pline));
+  return Add(pline);
 }
 
 ACAD_TEXT* CBase_SGT::Draw_Text(float x, float y, float fHeight, float fRotation, const char* text) {
@@ -67,7 +72,7 @@ ACAD_TEXT* CBase_SGT::Draw_Text(float x, float y, float fHeight, float fRotation
   t->m_fRotation = fRotation;
   t->SetText(text != nullptr ? text : "");
   t->SetStyleName(GetCurStyle());
-  return static_cast<ACAD_TEXT*>(AddEntity(t));
+  return Add(t);
 }
 
 ACAD_SOLID* CBase_SGT::Draw_Solid(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
@@ -76,7 +81,7 @@ ACAD_SOLID* CBase_SGT::Draw_Solid(float x1, float y1, float x2, float y2, float 
   solid->m_fX2 = x2, solid->m_fY2 = y2, solid->m_fZ2 = 0.0f;
   solid->m_fX3 = x3, solid->m_fY3 = y3, solid->m_fZ3 = 0.0f;
   solid->m_fX4 = x4, solid->m_fY4 = y4, solid->m_fZ4 = 0.0f;
-  return static_cast<ACAD_SOLID*>(AddEntity(solid));
+  return Add(solid);
 }
 
 ACAD_POLYLINE* CBase_SGT::Draw_Rect_LB(float fWidth, float fHeight, float fLeft, float fBottom, float fElevation,
@@ -87,7 +92,7 @@ ACAD_POLYLINE* CBase_SGT::Draw_Rect_LB(float fWidth, float fHeight, float fLeft,
   const float xs[4] = {fLeft, fLeft + fWidth, fLeft + fWidth, fLeft};
   const float ys[4] = {fBottom, fBottom, fBottom + fHeight, fBottom + fHeight};
   for (int i = 0; i < 4; ++i) pline->m_aVertex.push_back({xs[i], ys[i], fElevation, fLineWidth, fLineWidth, 0.0f, 0});
-  return static_cast<ACAD_POLYLINE*>(AddEntity(pline));
+  return Add(pline);
 }
 
 ACAD_HATCH* CBase_SGT::Draw_Hatch(int n, const float* p, const float* q, const float* z, const char* patternFile,
@@ -105,7 +110,70 @@ ACAD_HATCH* CBase_SGT::Draw_Hatch(int n, const float* p, const float* q, const f
   hatch->m_fPatternScale = fScale;
   hatch->m_aX.assign(p, p + n);
   hatch->m_aY.assign(q, q + n);
-  return static_cast<ACAD_HATCH*>(AddEntity(hatch));
+  return Add(hatch);
+}
+
+void CBase_SGT::SetCurLayer(const char* name) { AcadCopyText(m_szCurLayer, kAcadNameLength, name); }
+
+void CBase_SGT::SetCurLType(const char* name) { AcadCopyText(m_szCurLType, kAcadNameLength, name); }
+
+int CBase_SGT::Add_Default_LineType() {
+  struct Pattern {
+    const char* name;
+    const char* description;
+    float elements[4];
+    int count;
+  };
+  static const Pattern kPatterns[] = {
+      {"DASHED", "Dashed __ __ __ __", {0.5f, -0.25f, 0.0f, 0.0f}, 2},
+      {"HIDDEN", "Hidden _ _ _ _ _", {0.25f, -0.125f, 0.0f, 0.0f}, 2},
+      {"CENTER", "Center ____ _ ____ _", {1.25f, -0.25f, 0.25f, -0.25f}, 4},
+      {"DASHDOT", "Dash dot __ . __ .", {0.5f, -0.25f, 0.0f, -0.25f}, 4},
+      {"DOT", "Dot . . . . .", {0.0f, -0.25f, 0.0f, 0.0f}, 2},
+  };
+  for (const Pattern& p : kPatterns) {
+    ACAD_LTYPE lt;
+    lt.SetName(p.name);
+    lt.SetDescription(p.description);
+    lt.SetPattern(p.elements, p.count);
+    AddLType(lt);
+  }
+  return 1;
+}
+
+ACAD_POINT* CBase_SGT::Draw_Point(float x, float y) {
+  ACAD_POINT* point = new ACAD_POINT;
+  point->m_fX = x;
+  point->m_fY = y;
+  point->m_fZ = 0.0f;
+  return Add(point);
+}
+
+ACAD_ARC* CBase_SGT::Draw_Arc(float x, float y, float r, float fStartAngle, float fEndAngle, float fWidth) {
+  ACAD_ARC* arc = new ACAD_ARC;
+  arc->m_fX = x;
+  arc->m_fY = y;
+  arc->m_fZ = 0.0f;
+  arc->m_fR = r;
+  arc->m_fStartAngle = fStartAngle;
+  arc->m_fEndAngle = fEndAngle;
+  arc->m_fWidth = fWidth;
+  return Add(arc);
+}
+
+ACAD_POLYLINE* CBase_SGT::Draw_PArc(float x, float y, float r, float fStartAngle, float fEndAngle,
+                                    float fStartWidth, float fEndWidth) {
+  constexpr double kDeg = 3.14159265358979323846 / 180.0;
+  double sweep = std::fmod(static_cast<double>(fEndAngle) - fStartAngle, 360.0);
+  if (sweep <= 0.0) sweep += 360.0;
+  const double a0 = fStartAngle * kDeg, a1 = (fStartAngle + sweep) * kDeg;
+  ACAD_POLYLINE* pline = new ACAD_POLYLINE;
+  const float bulge = static_cast<float>(std::tan(sweep * kDeg / 4.0));
+  pline->m_aVertex.push_back({static_cast<float>(x + r * std::cos(a0)), static_cast<float>(y + r * std::sin(a0)),
+                              0.0f, fStartWidth, fEndWidth, bulge, 0});
+  pline->m_aVertex.push_back({static_cast<float>(x + r * std::cos(a1)), static_cast<float>(y + r * std::sin(a1)),
+                              0.0f, fEndWidth, fEndWidth, 0.0f, 0});
+  return Add(pline);
 }
 
 // ---- CDXF_3D ---------------------------------------------------------------------------------------

@@ -14,6 +14,29 @@ class WIDGETRY_API CBase_SGT : public DXF {
   CBase_SGT();
   ~CBase_SGT() override;
 
+  /// Layer and line type (names in the drawing's tables) that entities drawn from now on take; "0" and
+  /// "BYLAYER" at first. A null name sets the empty name.
+  void SetCurLayer(const char* name);
+  const char* GetCurLayer() const { return m_szCurLayer; }
+  void SetCurLType(const char* name);
+  const char* GetCurLType() const { return m_szCurLType; }
+
+  /// Adds the usual broken line types to the line-type table: "DASHED", "HIDDEN", "CENTER", "DASHDOT"
+  /// and "DOT" (a table entry of the same name is replaced). \return 1.
+  int Add_Default_LineType();
+
+  /// A point at (x, y, 0).
+  ACAD_POINT* Draw_Point(float x, float y);
+
+  /// An arc of radius r about (x, y) at z = 0 from fStartAngle counter-clockwise to fEndAngle (degrees);
+  /// fWidth as for Draw_Line.
+  ACAD_ARC* Draw_Arc(float x, float y, float r, float fStartAngle, float fEndAngle, float fWidth = 1.0f);
+
+  /// The same arc as a two-vertex polyline with the start and end widths given: its first vertex at the
+  /// start angle carries the bulge of the counter-clockwise sweep to the end angle (taken in (0, 360]).
+  ACAD_POLYLINE* Draw_PArc(float x, float y, float r, float fStartAngle, float fEndAngle, float fStartWidth,
+                           float fEndWidth);
+
   /// A line from (x1, y1) to (x2, y2) at z = 0; fWidth is its drawing width (callers pass 1 for thin).
   ACAD_LINE* Draw_Line(float x1, float y1, float x2, float y2, float fWidth = 1.0f);
 
@@ -49,6 +72,19 @@ class WIDGETRY_API CBase_SGT : public DXF {
   ACAD_HATCH* Draw_Hatch(int n, const float* p, const float* q, const float* z, const char* patternFile,
                          const char* patternName, float fAngle, float fScale, int nSwitch1 = 0, int nSwitch2 = 0,
                          int nSwitch3 = 0);
+
+ private:
+  /// Appends the entity through DXF::AddEntity and gives it the current layer and line type.
+  template <class T>
+  T* Add(T* entity) {
+    AddEntity(entity);
+    entity->SetLayerName(m_szCurLayer);
+    entity->SetLTypeName(m_szCurLType);
+    return entity;
+  }
+
+  char m_szCurLayer[kAcadNameLength];
+  char m_szCurLType[kAcadNameLength];
 };
 
 /// The spatial (3D) drawing builder.
