@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
+#include <algorithm>
 
 #include "draftkit/store/goujian_ex.h"
 #include "draftkit/view/tq_profile.h"
@@ -38,10 +40,13 @@ void LineSnaps(float x1, float y1, float x2, float y2, UINT kinds, CFPointArray&
   }
 }
 
-// A line, arc or circle pen: solid or dotted in the colour, the pixel width of the primitive.
+// A line, arc or circle pen: solid or dotted in the colour, the pixel width of the primitive. The window
+// layer draws dotted pens wider than one pixel solid, as GDI does; such a stroke is laid out here as dots
+// of a solid pen instead (Dotted()), so a wide dotted primitive stays dotted.
 struct StrokeState {
   StrokeState(CDC* dc, const CGraphEntity& e, const CFCoor* coor, float width)
-      : dc(dc), pen(e.m_nLineType != 0 ? PS_DOT : PS_SOLID, PixelWidth(coor, width), e.m_crColor) {
+      : dc(dc), width(PixelWidth(coor, width)), dotted(e.m_nLineType != 0),
+        pen(dotted && this->width == 1 ? PS_DOT : PS_SOLID, this->width, e.m_crColor) {
     oldPen = dc->SelectObject(&pen);
     oldBk = dc->SetBkColor(g_cTqProfile.m_crBackground);
     oldRop = dc->SetROP2(e.m_nDrawMode);
@@ -51,7 +56,43 @@ struct StrokeState {
     dc->SetBkColor(oldBk);
     dc->SelectObject(oldPen);
   }
+  /// Whether the stroke has to be laid out as dots here.
+  bool Dotted() const { return dotted && width > 1; }
+  /// Draws the device polyline as dots of the pen: 3 pen widths on, 3 off, running on along the path.
+  void DotPath(const std::vector<CPoint>& path) {
+    const double period = 6.0 * width, on = 3.0 * width;
+    double walked = 0.0;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+      const double x0 = path[i].x, y0 = path[i].y, dx = path[i + 1].x - x0, dy = path[i + 1].y - y0;
+      const double len = std::sqrt(dx * dx + dy * dy);
+      double t = 0.0;
+      while (t < len) {
+        const double phase = std::fmod(walked + t, period);
+        const double pieceEnd = std::min(len, t + (phase < on ? on - phase : period - phase));
+        if (phase < on) {
+          dc->MoveTo(static_cast<int>(std::lround(x0 + dx * t / len)), static_cast<int>(std::lround(y0 + dy * t / len)));
+          dc->LineTo(static_cast<int>(std::lround(x0 + dx * pieceEnd / len)),
+                     static_cast<int>(std::lround(y0 + dy * pieceEnd / len)));
+        }
+        t = pieceEnd;
+      }
+      walked += len;
+    }
+  }
+  /// Device points of a circular arc about c (screen angles counter-clockwise, degrees).
+  static std::vector<CPoint> ArcPath(const CPoint& c, int r, double startDeg, double sweepDeg) {
+    const int steps = std::max(8, static_cast<int>(std::fabs(sweepDeg) * kDegToRad * r / 2.0));
+    std::vector<CPoint> path;
+    for (int k = 0; k <= steps; ++k) {
+      const double a = (startDeg + sweepDeg * k / steps) * kDegToRad;
+      path.emplace_back(static_cast<int>(std::lround(c.x + r * std::cos(a))),
+                        static_cast<int>(std::lround(c.y - r * std::sin(a))));
+    }
+    return path;
+  }
   CDC* dc;
+  int width;
+  bool dotted;
   CPen pen;
   CPen* oldPen;
   COLORREF oldBk;
@@ -182,6 +223,10 @@ void CGraph_Line::Draw(CDC* dc, CFCoor* coor) {
   StrokeState state(dc, *this, coor, m_fWidth);
   const CPoint a = coor->FPtoDP(CFPoint(m_fX1, m_fY1, 0.0f));
   const CPoint b = coor->FPtoDP(CFPoint(m_fX2, m_fY2, 0.0f));
+  if (state.Dotted()) {
+    state.DotPath({a, b});
+    return;
+  }
   dc->MoveTo(a);
   dc->LineTo(b);
 }
@@ -223,6 +268,10 @@ void CGraph_Arc::Draw(CDC* dc, CFCoor* coor) {
   StrokeState state(dc, *this, coor, m_fWidth);
   const CPoint c = coor->FPtoDP(CFPoint(m_fCX, m_fCY, 0.0f));
   const int r = coor->FPtoDP(static_cast<double>(m_fR));
+  if (state.Dotted()) {
+    state.DotPath(StrokeState::ArcPath(c, r, m_fStartAngle, m_fEndAngle - m_fStartAngle));
+    return;
+  }
   dc->MoveTo(coor->FPtoDP(OnCircle(m_fCX, m_fCY, m_fR, m_fStartAngle)));
   dc->AngleArc(c.x, c.y, r, m_fStartAngle, m_fEndAngle - m_fStartAngle);
 }
@@ -265,7 +314,10 @@ void CGraph_Circle::Draw(CDC* dc, CFCoor* coor) {
   CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
   const CPoint c = coor->FPtoDP(CFPoint(m_fCX, m_fCY, 0.0f));
   const int r = coor->FPtoDP(static_cast<double>(m_fR));
-  dc->Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
+  if (state.Dotted())
+    state.DotPath(StrokeState::ArcPath(c, r, 0.0, 360.0));
+  else
+    dc->Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
   dc->SelectObject(oldBrush);
   dc->SetBkMode(oldMode);
 }
