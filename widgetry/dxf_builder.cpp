@@ -168,6 +168,16 @@ ACAD_POLYLINE* CBase_SGT::Draw_PArc(float x, float y, float r, float fStartAngle
   if (sweep <= 0.0) sweep += 360.0;
   const double a0 = fStartAngle * kDeg, a1 = (fStartAngle + sweep) * kDeg;
   ACAD_POLYLINE* pline = new ACAD_POLYLINE;
+  if (sweep >= 360.0) {
+    // A whole turn has no single bulge: two half circles, closed.
+    const double a2 = a0 + 180.0 * kDeg;
+    pline->m_nKind = ACAD_POLYLINE::kClosed;
+    pline->m_aVertex.push_back({static_cast<float>(x + r * std::cos(a0)), static_cast<float>(y + r * std::sin(a0)),
+                                0.0f, fStartWidth, fEndWidth, 1.0f, 0});
+    pline->m_aVertex.push_back({static_cast<float>(x + r * std::cos(a2)), static_cast<float>(y + r * std::sin(a2)),
+                                0.0f, fEndWidth, fStartWidth, 1.0f, 0});
+    return Add(pline);
+  }
   const float bulge = static_cast<float>(std::tan(sweep * kDeg / 4.0));
   pline->m_aVertex.push_back({static_cast<float>(x + r * std::cos(a0)), static_cast<float>(y + r * std::sin(a0)),
                               0.0f, fStartWidth, fEndWidth, bulge, 0});

@@ -33,7 +33,8 @@ class WIDGETRY_API CBase_SGT : public DXF {
   ACAD_ARC* Draw_Arc(float x, float y, float r, float fStartAngle, float fEndAngle, float fWidth = 1.0f);
 
   /// The same arc as a two-vertex polyline with the start and end widths given: its first vertex at the
-  /// start angle carries the bulge of the counter-clockwise sweep to the end angle (taken in (0, 360]).
+  /// start angle carries the bulge of the counter-clockwise sweep to the end angle (taken in (0, 360]). A
+  /// whole turn (equal angles) is a closed polyline of two half circles from the start angle.
   ACAD_POLYLINE* Draw_PArc(float x, float y, float r, float fStartAngle, float fEndAngle, float fStartWidth,
                            float fEndWidth);
 

@@ -103,6 +103,13 @@ TEST(ComponentBase, HiddenComponentsDrawNothingAndAreOnlyIndexed) {
   gj.Draw(&sel.dc, &coor);
   EXPECT_EQ(sel.At(50, 90), kGreen);
   EXPECT_EQ(sel.Count(kGreen), pic.Count(kRed));
+  // A list that keeps its own colours ignores the owner's status colours.
+  Picture own(100, 100, kBlack);
+  gj.GetDrawGraph()->m_bOwnColor = 1;
+  gj.GetDrawGraph()->GetAt(0)->SetColor(RGB(0, 0, 255));
+  gj.Draw(&own.dc, &coor);
+  EXPECT_EQ(own.At(50, 90), RGB(0, 0, 255));
+  gj.GetDrawGraph()->m_bOwnColor = 0;
   // A grip point: a blue 7 x 7 marker with a grey outline, included in the extent.
   gj.grips.push_back(CFPoint(50.0f, 50.0f, 0.0f));
   gj.Draw(&sel.dc, &coor);

@@ -76,6 +76,43 @@ TEST(DrawingBuilder, DonutRadii) {
   EXPECT_FLOAT_EQ(mid + ring->m_aVertex[0].fStartWidth / 2.0f, 3.0f);
 }
 
+TEST(DrawingBuilder, PointsArcsWideArcsAndCurrentLayerAndLineType) {
+  CBase_SGT d;
+  EXPECT_STREQ(d.GetCurLayer(), "0");
+  EXPECT_STREQ(d.GetCurLType(), "BYLAYER");
+  EXPECT_EQ(d.Add_Default_LineType(), 1);
+  for (const char* name : {"DASHED", "HIDDEN", "CENTER", "DASHDOT", "DOT"}) EXPECT_NE(d.GetLType(name), nullptr) << name;
+  d.Draw_Point(1, 2);
+  d.SetCurLayer("地层");
+  d.SetCurLType("DASHDOT");
+  d.Draw_Arc(0, 0, 10, 30, 120, 1.0f);
+  d.SetCurLType("CONTINUOUS");
+  d.Draw_PArc(0, 0, 10, 0, 90, 2, 2);     // a quarter: bulge tan(22.5 degrees)
+  d.Draw_PArc(0, 0, 10, 270, 90, 1, 1);   // end below start: the sweep runs on through 0 degrees
+  d.Draw_PArc(0, 0, 10, 45, 45, 0, 0);    // equal angles: the whole circle
+  d.Draw_Line(0, 0, 1, 1);                // later calls keep the current layer and line type
+  const Lines e = WithPrefix(Summary(d), "E|");
+  ASSERT_EQ(e.size(), 6u);
+  EXPECT_EQ(e[0], "E|POINT|0|7|BYLAYER|1,2,0");
+  EXPECT_EQ(e[1], reinterpret_cast<const char*>(u8"E|ARC|地层|7|DASHDOT|0,0,0|10|30|120"));
+  const auto vertices = [&](int i) { return static_cast<const ACAD_POLYLINE*>(d.GetEntity(i))->m_aVertex; };
+  const auto near = [](const ACAD_POLYLINE::ACAD_VERTEX& v, float x, float y, float w, float b) {
+    return std::fabs(v.x - x) < 1e-4f && std::fabs(v.y - y) < 1e-4f && v.fStartWidth == w &&
+           std::fabs(v.fBulge - b) < 1e-6f;
+  };
+  const float quarter = static_cast<float>(std::tan(3.14159265358979 / 8));
+  EXPECT_TRUE(near(vertices(2)[0], 10, 0, 2, quarter));
+  EXPECT_TRUE(near(vertices(2)[1], 0, 10, 2, 0));
+  EXPECT_TRUE(near(vertices(3)[0], 0, -10, 1, 1));  // 270 to 90 through 0: a half circle counter-clockwise
+  EXPECT_TRUE(near(vertices(3)[1], 0, 10, 1, 0));
+  ASSERT_EQ(vertices(4).size(), 2u);
+  EXPECT_EQ(static_cast<const ACAD_POLYLINE*>(d.GetEntity(4))->m_nKind, ACAD_POLYLINE::kClosed);
+  EXPECT_EQ(vertices(4)[0].fBulge, 1.0f);
+  EXPECT_EQ(vertices(4)[1].fBulge, 1.0f);
+  EXPECT_NE(e[4].find("|1|"), std::string::npos);  // ezdxf reads it closed
+  EXPECT_NE(e[5].find(reinterpret_cast<const char*>(u8"E|LINE|地层|7|CONTINUOUS")), std::string::npos);
+}
+
 TEST(DrawingBuilder, EnvironmentNestsAndRestores) {
   CBase_SGT d;
   d.Add_STyle("HZ", "txt", "hztxt", 0.0f, 0.8f);
