@@ -8,6 +8,7 @@
 #include "draftkit/store/goujian_ex.h"
 #include "draftkit/store/graph_entity.h"
 #include "draftkit/view/tq_profile.h"
+#include "draftkit/view/view_services.h"
 #include "picture.h"
 
 using storetest::Picture;
@@ -120,6 +121,49 @@ TEST(ComponentBase, HiddenComponentsDrawNothingAndAreOnlyIndexed) {
   const CFRect ext = gj.GetFrect();
   EXPECT_EQ(ext.y2, 50.0f);
   EXPECT_EQ(ext.x1, 10.0f);
+}
+
+namespace {
+
+// A view that records which components asked to be erased.
+class RecordingView : public CTqViewServices {
+ public:
+  CFCoor& GetViewCoor() override { return coor; }
+  ViewPortMap& GetViewPortMap() override { return map; }
+  GouJianList* GetSelectedList() override { return &selected; }
+  int IsBaseMapDirty() const override { return 0; }
+  void SetBaseMapDirty(int) override {}
+  void InvalidateView(int) override {}
+  void ReGenObject(CGouJianEx* gj) override { regenerated.push_back(gj); }
+  CDC* GetMeasureDC() override { return nullptr; }
+  void ReleaseMeasureDC(CDC*) override {}
+  CFCoor coor;
+  ViewPortMap map;
+  GouJianList selected;
+  std::vector<CGouJianEx*> regenerated;
+};
+
+}  // namespace
+
+TEST(ComponentBase, ReGenErasesThroughTheViewAndRefillsTheList) {
+  RecordingView view;
+  TestGj gj;
+  EXPECT_EQ(gj.ReGen(&view), 1);
+  EXPECT_EQ(gj.ReDraw(&view), 1);
+  ASSERT_EQ(view.regenerated.size(), 2u);
+  EXPECT_EQ(view.regenerated[0], &gj);
+  EXPECT_EQ(gj.GetDrawGraph()->GetCount(), 1);  // refilled, not appended to
+  // A component that draws only itself keeps no primitives; one that also draws its list refills it.
+  gj.m_bDrawSelf = 1;
+  gj.GetDrawGraph()->RemoveAll();
+  gj.ReDraw(&view);
+  EXPECT_EQ(gj.GetDrawGraph()->GetCount(), 0);
+  gj.m_bDrawSelfWithGraph = 1;
+  gj.ReDraw(&view);
+  EXPECT_EQ(gj.GetDrawGraph()->GetCount(), 1);
+  EXPECT_EQ(view.regenerated.size(), 4u);
+  gj.ClearDrawGraph();
+  EXPECT_EQ(gj.m_pDrawGraph, nullptr);
 }
 
 TEST(ComponentBase, SnapSwitches) {
