@@ -5,24 +5,126 @@
 // with the work that uses it.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/wnd.h"
+#include "widgetry/fcoor.h"
 #include "widgetry/widgetry_export.h"
 
-/// The DXF drawing window.
+class DXF;
+
+/// The notification a DXF window sends (SendMessage) to the parent it was created in: wParam tells what
+/// happened, lParam holds the client pixel of a mouse event (x low word, y high word), else 0.
+constexpr UINT WM_KVDXFWND_NOTIFY = 0x1680;
+/// wParam values of WM_KVDXFWND_NOTIFY.
+enum : WPARAM {
+  KVDXFWND_LBUTTON = 1,      ///< left button pressed
+  KVDXFWND_RBUTTON = 2,      ///< right button pressed
+  KVDXFWND_MOUSEMOVE = 3,    ///< the mouse moved
+  KVDXFWND_SELCHANGE = 101,  ///< the selection list changed (lParam 0)
+};
+
+/// The DXF drawing window: shows an in-memory drawing in plan (y up) and, over it, a second drawing, on a
+/// background colour, and keeps a selection list of the entity ids (ACAD_ENTITY::m_nGJIndex) the user picks
+/// in the first drawing. The window never owns the drawings.
+///
+/// Mouse: a left click picks the topmost entity under the pixel (within kPickPixels), a left drag picks by
+/// window: dragged to the right every entity wholly inside the rectangle, dragged to the left every entity
+/// the rectangle touches. A pick replaces the selection; with Ctrl or Shift held a click toggles the
+/// entity's id and a window adds its ids. Entities without an id (-1) are never picked. Picked entities are
+/// drawn highlighted.
+///
+/// Painting: points, lines, texts, circles, arcs, polylines (straight segments), solids (corners 1, 2, 4, 3),
+/// the outlines of 3D faces and filled hatches; inserts and dimensions are not shown. Colours are the
+/// AutoCAD colour index of each entity; white (7) shows black on a light background.
 class WIDGETRY_API CDxfWnd : public CWnd {
  public:
-  CDxfWnd() = default;
-  ~CDxfWnd() override = default;
+  /// Distance in pixels within which a click hits an entity's line.
+  static constexpr int kPickPixels = 3;
+  /// A press and release farther apart than this (pixels, either axis) make a window pick.
+  static constexpr int kDragPixels = 3;
+  /// Share of the client area left free on every side by All.
+  static constexpr double kFitMargin = 0.05;
+
+  CDxfWnd();
+  ~CDxfWnd() override;
+
+  /// Creates the window as a visible child of pParent with the id nID over rect (client coordinates of
+  /// pParent); its notifications go to pParent. \return 1 created, 0 not.
+  int Create(const RECT& rect, CWnd* pParent, UINT nID);
+
+  /// The drawing shown and picked in (null: none) and the second drawing shown over it. Setting one keeps
+  /// the view and the selection; call All and Repaint as needed.
+  void SetDxf(DXF* pDxf) { m_pDxf = pDxf; }
+  DXF* GetDxf() const { return m_pDxf; }
+  void SetSecondDxf(DXF* pDxf) { m_pSecondDxf = pDxf; }
+  DXF* GetSecondDxf() const { return m_pSecondDxf; }
+  void SetBackColor(COLORREF colour) { m_crBack = colour; }
+  COLORREF GetBackColor() const { return m_crBack; }
+
+  /// Zooms to everything: both drawings' extent, centred, fills the client area less kFitMargin on every
+  /// side, at the same scale in x and y; then repaints. \return 1, or 0 when there is nothing to show or no
+  /// client area (the view is left as it was).
+  int All();
+  /// Repaints the window now.
+  void Repaint();
+
+  /// The transform from model points to client pixels.
+  const CFCoor& GetCoor() const { return m_cCoor; }
+  /// Client pixel of the model point (x, y), and model point of a client pixel.
+  CPoint ModelToClient(double x, double y) const;
+  void ClientToModel(CPoint point, double& x, double& y) const;
+
+  /// The selection list: entity ids in the order picked, each once.
+  int GetSelectCount() const { return static_cast<int>(m_aSelect.size()); }
+  int GetSelectID(int i) const {
+    return i >= 0 && i < GetSelectCount() ? m_aSelect[static_cast<size_t>(i)] : -1;
+  }
+  bool IsSelected(int id) const;
+  /// Empties the selection list (no notification, no repaint).
+  void ClearSelect() { m_aSelect.clear(); }
+
+  /// The id of the topmost entity of the drawing under the client pixel, -1 when none.
+  int HitTest(CPoint point) const;
+  /// Picks as a click at the pixel would (toggle: Ctrl or Shift held). Notifies the parent and repaints
+  /// when the selection changed. \return whether it changed.
+  bool PickPoint(CPoint point, bool toggle);
+  /// Picks by the client rectangle as a drag would (crossing: dragged to the left; add: Ctrl or Shift
+  /// held). Notifies the parent and repaints when the selection changed. \return whether it changed.
+  bool PickRect(const RECT& rect, bool crossing, bool add);
+
   /// Hook for the mouse moving over the drawing; the window itself does nothing with it.
   virtual void ProcessMouseMove(UINT nFlags, CPoint point) {
     (void)nFlags;
     (void)point;
   }
+
+ protected:
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDC* pDC) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+
+  /// Sends WM_KVDXFWND_NOTIFY to the parent given to Create.
+  void Notify(WPARAM code, LPARAM lParam);
+  /// Paints both drawings, the highlight and the drag rectangle on the context.
+  void PaintOn(CDC& dc, const CRect& client);
+
+  DXF* m_pDxf = nullptr;        ///< shown and picked; not owned
+  DXF* m_pSecondDxf = nullptr;  ///< shown over it; not owned
+  COLORREF m_crBack;            ///< background (white)
+  CFCoor m_cCoor;               ///< model to client pixels, y up
+  std::vector<int> m_aSelect;   ///< the selection list
+  CWnd* m_pNotifyWnd = nullptr;
+  bool m_bDragging = false;     ///< the left button is down in the window
+  CPoint m_ptDown;              ///< where it went down
+  CPoint m_ptDrag;              ///< where the mouse is while it is down
 };
 
 /// The DXF window with snapping.
@@ -36,6 +138,12 @@ class WIDGETRY_API CAdvDxfWnd : public CDxfWnd {
     return 0;
   }
 };
+
+/// Creates the window over the control nPlaceholderID of pParent (the control's rectangle, in its place;
+/// the window takes the id nWndID) and shows it with nCmdShow. \return 1 created, 0 without parent,
+/// window or control, or when creation failed.
+WIDGETRY_API int CreateAdvDxfWnd(CWnd* pParent, CAdvDxfWnd* pWnd, UINT nPlaceholderID, UINT nWndID = 0,
+                                 int nCmdShow = SW_SHOW);
 
 /// A popup tip window. The font it shows its text in is the caller's: the tip never deletes it.
 class WIDGETRY_API CPopupTip : public CWnd {

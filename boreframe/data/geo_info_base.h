@@ -28,6 +28,8 @@
 
 class CADODatabase;
 class CGjDiCeng3D;
+class CWnd;
+struct tagGeoOutLineZK;
 class CKVSBObject3D;
 class CStratomillData;
 struct tagGeoPouMianUnit;
@@ -209,6 +211,27 @@ class BOREFRAME_API CKvGeoInfoBase {
   void FindRelatePrismOutLine(int index, CArray<CDPoint>& starts, CArray<CDPoint>& ends, CArray<CDPoint>& outline);
   /// Runs the triangulation front end for GenerateQuMianFromPrisms. \return Generator's result
   virtual int RunSurfaceMesher(Stagework::CTriGenerator& generator);
+
+  // ---- Model building: automatic strata linking (building/auto_linking.cpp, building/linking_outline.cpp) --
+ public:
+  /// Links the strata over the Delaunay triangulation of the linking boreholes' plan positions. A linking
+  /// borehole at the plan position of an earlier one takes no part. With a window, and `review` non-zero,
+  /// the user is asked whether to review the triangles (CDlgProcessPmTri), and a progress window runs over
+  /// the window; with a null window nothing is asked or shown but the failure messages. After the checks
+  /// every prism, body triangle, linking triangle and edge is discarded, then each kept triangle (its
+  /// boreholes in the reverse of the triangulator's clockwise order) becomes a linking triangle with its
+  /// edges, its prisms (ZKLianCengPrism for linking method 0, else ZKLianCeng_2To3) and its pairs. The
+  /// layer numbers are renumbered for the run and restored after it. The first boundary ring of the linking
+  /// triangles becomes the outline (collar elevations as z) and the project is marked linked.
+  /// \return 1 linked; 0 on a failure: collinear or too few boreholes, no triangle, every triangle rejected
+  ///         (the project untouched), or no boundary ring (records rebuilt, outline and flag kept)
+  int FormPrismLianCeng(CWnd* parent, int review);
+  /// Appends the boundary rings of the triangles to `rings` as new records owned by the caller, in the
+  /// order they are completed: each starts from the first boundary side left, taken in triangle order and
+  /// side order (b0, b1), (b1, b2), (b2, b0). Nothing for an empty list.
+  virtual void FormOutLine(const std::vector<tagGeoTriZK*>& tris, std::vector<tagGeoOutLineZK*>& rings) const;
+  /// Rebuilds the borehole's main-layer and sub-layer lists from the project's strata (nothing for null).
+  void ProcessZKZhuAndYa(CKvGeoZuanKong* zk);
 
   // ---- Model building: linking one borehole triangle (building/prism_from_regions.cpp) ------------------
   //

@@ -1,0 +1,176 @@
+// Automatic strata linking: the linking boreholes are triangulated in plan, every kept triangle of three
+// boreholes is linked into prisms, the linking triangles and their shared sides are recorded, and the
+// boundary of the triangulation becomes the project's outline.
+//
+// Orientation: the triangulator hands out clockwise triangles; each linking triangle takes its boreholes in
+// the reverse order, so linking triangles, their prisms and the outline's first ring run counter-clockwise
+// the way the prism union expects.
+
+#include <cmath>
+#include <vector>
+
+#include "boreframe/building/dlg_process_pm_tri.h"
+#include "boreframe/building/linking_outline.h"
+#include "boreframe/data/geo_info_base.h"
+#include "platform/core/ui_provider.h"
+#include "platform/ui/wnd.h"
+#include "scenecore/meshing/easy_mesh_scapt.h"
+#include "scenecore/view/progress_wnd.h"
+#include "widgetry/planar_functions.h"
+
+namespace {
+
+/// Boreholes whose plan polygon has less area than this lie on one line.
+constexpr double kCollinearArea = 0.001;
+
+/// The review's answer: the keep flags when the user closed it with OK, else every triangle kept.
+std::vector<int> ReviewTriangles(CWnd* parent, CKvEasyMesh_ScaPt& mesh, CKvGeoInfoBase* project,
+                                 const std::vector<int>& vertexMap, int count) {
+  std::vector<int> keep(static_cast<size_t>(count), 1);
+  CDlgProcessPmTri dlg(parent);
+  dlg.m_pMesh = &mesh;
+  dlg.m_pGeoInfo = project;
+  dlg.m_pVecMap = &vertexMap;
+  // A dialog that could not hand over one flag per triangle keeps every triangle.
+  if (dlg.DoModal() == IDOK && dlg.m_aFlag.GetSize() == count)
+    for (int t = 0; t < count; ++t) keep[static_cast<size_t>(t)] = dlg.m_aFlag[t];
+  return keep;
+}
+
+}  // namespace
+
+void CKvGeoInfoBase::ProcessZKZhuAndYa(CKvGeoZuanKong* zk) {
+  if (zk != nullptr) zk->ProcessZhuAndYa(m_vecDiCeng);
+}
+
+int CKvGeoInfoBase::FormPrismLianCeng(CWnd* parent, int review) {
+  // Gather the linking boreholes. Each vertex maps to the borehole that made it; a borehole at the plan
+  // position of an earlier vertex gets that vertex back and takes no part.
+  CKvEasyMesh_ScaPt mesh;
+  std::vector<int> vertexMap;
+  std::vector<double> xs, ys;
+  for (size_t i = 0; i < m_vecZuanKong.size(); ++i) {
+    const CKvGeoZuanKong* zk = m_vecZuanKong[i];
+    if (zk == nullptr || zk->m_bLink == 0) continue;
+    const int v = mesh.Add_Vertex(zk->m_dX, zk->m_dY);
+    if (v != static_cast<int>(vertexMap.size())) continue;
+    vertexMap.push_back(static_cast<int>(i));
+    xs.push_back(zk->m_dX);
+    ys.push_back(zk->m_dY);
+  }
+
+  const int nVertex = static_cast<int>(vertexMap.size());
+  if (nVertex <= 3 && std::fabs(widgetry::area_poli(nVertex, xs.data(), ys.data())) < kCollinearArea) {
+    AfxMessageBox("钻孔共线，连层失败");
+    return 0;
+  }
+
+  mesh.Delaunay();
+  const int nTri = static_cast<int>(mesh.NumOfTriangels());
+  if (nTri <= 0) {
+    AfxMessageBox("连层失败!");
+    return 0;
+  }
+
+  std::vector<int> keep(static_cast<size_t>(nTri), 1);
+  bool rejected = false;
+  CKvProgressWnd* progress = nullptr;
+  if (parent != nullptr) {
+    if (review != 0 && parent->MessageBox("是否人工干预三角形剖面组?", "提示", MB_YESNO) == IDYES) {
+      keep = ReviewTriangles(parent, mesh, this, vertexMap, nTri);
+      rejected = true;
+      for (int k : keep) rejected = rejected && k == 0;
+    }
+    progress = new CKvProgressWnd;
+    progress->Begin(nTri, parent);
+    progress->SetPos(0);
+    progress->SetText("正在自动连层...");
+  }
+  if (rejected) {
+    delete progress;
+    AfxMessageBox("无合理三角形，处理失败!");
+    return 0;
+  }
+
+  // Start over: no prisms, no bodies, no linking records; layer numbers renumbered for the run.
+  for (CKvGeoDiCeng* s : m_vecDiCeng) {
+    if (s == nullptr) continue;
+    s->ClearPrism();
+    s->ClearDCBody();
+    s->ClearSubPrism();
+    s->ClearSubDCBody();
+    s->ClearInSubPrism();
+    s->ClearInSubDCBody();
+  }
+  ClearZKTri();
+  m_pCurTriZK = nullptr;
+  DiCengBianHao(0);
+
+  for (int t = 0; t < nTri; ++t) {
+    if (keep[static_cast<size_t>(t)] == 0) {
+      if (progress != nullptr) progress->StepIt();
+      continue;
+    }
+    int first = -1, second = -1, third = -1;
+    mesh.Get_Triangles_Vertex(t, first, second, third);
+    const int b0 = vertexMap[static_cast<size_t>(third)];
+    const int b1 = vertexMap[static_cast<size_t>(second)];
+    const int b2 = vertexMap[static_cast<size_t>(first)];
+
+    const int index = static_cast<int>(m_vecTriZK.size());
+    m_vecTriZK.push_back(new tagGeoTriZK(b0, b1, b2));
+    m_pCurTriZK = m_vecTriZK.back();
+
+    // Sides shared with earlier triangles join their edge; the others become new edges in side order.
+    const int sides[3][2] = {{b0, b1}, {b1, b2}, {b2, b0}};
+    bool found[3] = {false, false, false};
+    int nFound = 0;
+    for (tagGeoEdgeZK* e : m_vecEdgeZK) {
+      if (nFound == 3) break;
+      for (int k = 0; k < 3; ++k) {
+        if (found[k]) continue;
+        const bool same = (e->nZK[0] == sides[k][0] && e->nZK[1] == sides[k][1]) ||
+                          (e->nZK[0] == sides[k][1] && e->nZK[1] == sides[k][0]);
+        if (!same) continue;
+        e->vecTri.push_back(index);
+        found[k] = true;
+        ++nFound;
+        break;
+      }
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (found[k]) continue;
+      tagGeoEdgeZK* e = new tagGeoEdgeZK(sides[k][0], sides[k][1]);
+      e->vecTri.push_back(index);
+      m_vecEdgeZK.push_back(e);
+    }
+
+    ProcessZKZhuAndYa(m_vecZuanKong[static_cast<size_t>(b0)]);
+    ProcessZKZhuAndYa(m_vecZuanKong[static_cast<size_t>(b1)]);
+    ProcessZKZhuAndYa(m_vecZuanKong[static_cast<size_t>(b2)]);
+    if (m_nLinkMethod == 0)
+      ZKLianCengPrism(b0, b1, b2);
+    else
+      ZKLianCeng_2To3(b0, b1, b2);
+    if (progress != nullptr) progress->StepIt();
+  }
+  m_pCurTriZK = nullptr;  // no current linking triangle outside a run
+  DiCengBianHao(1);
+
+  std::vector<tagGeoOutLineZK*> rings;
+  FormOutLine(m_vecTriZK, rings);
+  if (rings.empty()) {
+    delete progress;
+    return 0;
+  }
+  m_cOutline.Clear();
+  for (int b : rings.front()->vecZK) {
+    const CKvGeoZuanKong* zk = m_vecZuanKong[static_cast<size_t>(b)];
+    m_cOutline.AddVertex(CGeoVertex(zk->m_dX, zk->m_dY, zk->m_dLevel));
+  }
+  for (tagGeoOutLineZK* ring : rings) delete ring;
+
+  delete progress;
+  m_bLinked = 1;
+  return 1;
+}

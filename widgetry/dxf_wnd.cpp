@@ -1,0 +1,494 @@
+// The DXF drawing window: painting the toolkit's drawing model through the window layer's device context,
+// zoom to everything, and picking entity ids by click and by window.
+//
+// Every entity is first turned into shapes in model units (runs of points, open or closed, filled or not);
+// the extent, the hit tests and most of the painting work on those shapes, so that what is drawn is what
+// is picked.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/ui/dc.h"
+#include "widgetry/acad_color.h"
+#include "widgetry/dxf_entity.h"
+#include "widgetry/dxf_model.h"
+#include "widgetry/view_wnds.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+/// Segments of a full circle.
+constexpr int kCircleSegments = 48;
+/// Width of a text per byte, as a share of its height (a GBK character is two bytes about one height wide).
+constexpr double kTextWidthPerByte = 0.6;
+/// Texts smaller than this many pixels are not drawn (they still count for picking and the extent).
+constexpr int kSmallestTextPixels = 4;
+/// Highlight of picked entities and the pen width it is drawn with.
+constexpr COLORREF kHighlight = RGB(255, 0, 255);
+constexpr int kHighlightWidth = 2;
+
+struct Pt {
+  double x, y;
+};
+
+/// A run of points: a point, a polyline, or a closed ring that may be filled.
+struct Shape {
+  std::vector<Pt> pts;
+  bool closed = false;
+  bool filled = false;
+};
+
+void AddArc(Shape& s, double cx, double cy, double r, double a0, double a1) {
+  while (a1 <= a0) a1 += 2.0 * kPi;
+  const int n = std::max(2, static_cast<int>(std::ceil((a1 - a0) / (2.0 * kPi) * kCircleSegments)));
+  for (int i = 0; i <= n; ++i) {
+    const double a = a0 + (a1 - a0) * i / n;
+    s.pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+}
+
+/// Whether the entity is drawn and picked at all.
+bool IsShown(const ACAD_ENTITY* e) { return e != nullptr && e->m_nInvisible == 0 && e->m_nPaperSpace == 0; }
+
+/// The shapes of an entity in model units (plan: x and y).
+std::vector<Shape> ShapesOf(ACAD_ENTITY* e) {
+  std::vector<Shape> out;
+  Shape s;
+  switch (e->GetType()) {
+    case ACAD_ENTITY_POINT: {
+      auto* p = static_cast<ACAD_POINT*>(e);
+      s.pts = {{p->m_fX, p->m_fY}};
+      break;
+    }
+    case ACAD_ENTITY_LINE: {
+      auto* l = static_cast<ACAD_LINE*>(e);
+      s.pts = {{l->m_fX1, l->m_fY1}, {l->m_fX2, l->m_fY2}};
+      break;
+    }
+    case ACAD_ENTITY_TEXT: {
+      // The text's box from its insertion point along its direction, filled so that it picks anywhere.
+      auto* t = static_cast<ACAD_TEXT*>(e);
+      const double h = t->m_fHeight;
+      const double w = h * kTextWidthPerByte * static_cast<double>(std::strlen(t->m_szText)) *
+                       (t->m_fWidthFactor > 0.0f ? t->m_fWidthFactor : 1.0f);
+      const double a = t->m_fRotation * kPi / 180.0, c = std::cos(a), sn = std::sin(a);
+      const double x = t->m_fX, y = t->m_fY;
+      s.pts = {{x, y}, {x + w * c, y + w * sn}, {x + w * c - h * sn, y + w * sn + h * c}, {x - h * sn, y + h * c}};
+      s.closed = s.filled = true;
+      break;
+    }
+    case ACAD_ENTITY_CIRCLE: {
+      auto* c = static_cast<ACAD_CIRCLE*>(e);
+      AddArc(s, c->m_fX, c->m_fY, c->m_fR, 0.0, 2.0 * kPi);
+      s.pts.pop_back();  // the ring closes itself
+      s.closed = true;
+      break;
+    }
+    case ACAD_ENTITY_ARC: {
+      auto* a = static_cast<ACAD_ARC*>(e);
+      AddArc(s, a->m_fX, a->m_fY, a->m_fR, a->m_fStartAngle * kPi / 180.0, a->m_fEndAngle * kPi / 180.0);
+      break;
+    }
+    case ACAD_ENTITY_POLYLINE: {
+      auto* p = static_cast<ACAD_POLYLINE*>(e);
+      for (const auto& v : p->m_aVertex) s.pts.push_back({v.x, v.y});
+      s.closed = (p->m_nKind & ACAD_POLYLINE::kClosed) != 0;
+      break;
+    }
+    case ACAD_ENTITY_SOLID: {
+      auto* p = static_cast<ACAD_SOLID*>(e);
+      s.pts = {{p->m_fX1, p->m_fY1}, {p->m_fX2, p->m_fY2}, {p->m_fX4, p->m_fY4}, {p->m_fX3, p->m_fY3}};
+      s.closed = s.filled = true;
+      break;
+    }
+    case ACAD_ENTITY_3DFACE: {
+      auto* p = static_cast<ACAD_3DFACE*>(e);
+      s.pts = {{p->m_fX1, p->m_fY1}, {p->m_fX2, p->m_fY2}, {p->m_fX3, p->m_fY3}, {p->m_fX4, p->m_fY4}};
+      s.closed = true;
+      break;
+    }
+    case ACAD_ENTITY_HATCH: {
+      auto* h = static_cast<ACAD_HATCH*>(e);
+      for (int i = 0; i < h->GetVertexCount(); ++i)
+        s.pts.push_back({h->m_aX[static_cast<size_t>(i)], h->m_aY[static_cast<size_t>(i)]});
+      s.closed = s.filled = true;
+      break;
+    }
+    default:
+      break;
+  }
+  if (!s.pts.empty()) out.push_back(std::move(s));
+  return out;
+}
+
+bool InPolygon(const std::vector<Pt>& poly, double x, double y) {
+  bool in = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const Pt& a = poly[i];
+    const Pt& b = poly[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+double SegmentDistance(const Pt& a, const Pt& b, double x, double y) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(a.x + t * dx - x, a.y + t * dy - y);
+}
+
+/// The segments of a shape, the closing one included.
+template <typename F>
+void ForEachSegment(const Shape& s, F f) {
+  const size_t n = s.pts.size();
+  for (size_t i = 0; i + 1 < n; ++i) f(s.pts[i], s.pts[i + 1]);
+  if (s.closed && n > 2) f(s.pts[n - 1], s.pts[0]);
+}
+
+bool SegmentsCross(const Pt& a, const Pt& b, const Pt& c, const Pt& d) {
+  auto orient = [](const Pt& p, const Pt& q, const Pt& r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+  const double d1 = orient(c, d, a), d2 = orient(c, d, b), d3 = orient(a, b, c), d4 = orient(a, b, d);
+  return ((d1 > 0) != (d2 > 0) || d1 == 0 || d2 == 0) && ((d3 > 0) != (d4 > 0) || d3 == 0 || d4 == 0) &&
+         std::min(a.x, b.x) <= std::max(c.x, d.x) && std::min(c.x, d.x) <= std::max(a.x, b.x) &&
+         std::min(a.y, b.y) <= std::max(c.y, d.y) && std::min(c.y, d.y) <= std::max(a.y, b.y);
+}
+
+COLORREF ColourOf(const ACAD_ENTITY* e, COLORREF background) {
+  const int index = e->ResolveColorIndex(e->m_nColor);
+  if (index == kAcadColorDefault) {
+    // White on a light background is drawn black, as CAD programs do.
+    const int lum = (GetRValue(background) * 30 + GetGValue(background) * 59 + GetBValue(background) * 11) / 100;
+    return lum > 128 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+  }
+  int r = 0, g = 0, b = 0;
+  Get_AcadRGB(index, r, g, b);
+  return RGB(r, g, b);
+}
+
+}  // namespace
+
+// ---- Transform --------------------------------------------------------------------------------------------------
+
+namespace {
+
+/// Client pixel of a model point through the window's transform, in double precision.
+Pt ToClient(const CFCoor& c, double x, double y) {
+  const double dy = c.m_bReverseY ? static_cast<double>(c.m_ptOrigin.y) - y : y - static_cast<double>(c.m_ptOrigin.y);
+  return {(x - c.m_ptOrigin.x) * c.m_fScale, dy * c.m_fScale};
+}
+
+std::vector<Shape> ClientShapesOf(ACAD_ENTITY* e, const CFCoor& c) {
+  std::vector<Shape> shapes = ShapesOf(e);
+  for (Shape& s : shapes)
+    for (Pt& p : s.pts) p = ToClient(c, p.x, p.y);
+  return shapes;
+}
+
+std::vector<POINT> Pixels(const Shape& s) {
+  std::vector<POINT> pts;
+  pts.reserve(s.pts.size());
+  for (const Pt& p : s.pts)
+    pts.push_back({CFCoor::DeviceRound(p.x), CFCoor::DeviceRound(p.y)});
+  return pts;
+}
+
+}  // namespace
+
+CDxfWnd::CDxfWnd() : m_crBack(RGB(255, 255, 255)) {}
+
+CDxfWnd::~CDxfWnd() = default;
+
+int CDxfWnd::Create(const RECT& rect, CWnd* pParent, UINT nID) {
+  m_pNotifyWnd = pParent;
+  LPCTSTR wndClass = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr, nullptr);
+  return CWnd::CreateEx(0, wndClass, "CDxfWnd", WS_CHILD | WS_VISIBLE | WS_BORDER, rect, pParent, nID) ? 1 : 0;
+}
+
+CPoint CDxfWnd::ModelToClient(double x, double y) const {
+  const Pt p = ToClient(m_cCoor, x, y);
+  return CPoint(CFCoor::DeviceRound(p.x), CFCoor::DeviceRound(p.y));
+}
+
+void CDxfWnd::ClientToModel(CPoint point, double& x, double& y) const {
+  const double s = m_cCoor.m_fScale != 0.0f ? m_cCoor.m_fScale : 1.0;
+  x = m_cCoor.m_ptOrigin.x + point.x / s;
+  y = m_cCoor.m_bReverseY ? m_cCoor.m_ptOrigin.y - point.y / s : m_cCoor.m_ptOrigin.y + point.y / s;
+}
+
+int CDxfWnd::All() {
+  bool any = false;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (DXF* d : {m_pDxf, m_pSecondDxf}) {
+    if (d == nullptr) continue;
+    for (ACAD_ENTITY* e : d->GetEntities()) {
+      if (!IsShown(e)) continue;
+      for (const Shape& s : ShapesOf(e))
+        for (const Pt& p : s.pts) {
+          if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+          if (!any) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+            any = true;
+          }
+          x0 = std::min(x0, p.x);
+          x1 = std::max(x1, p.x);
+          y0 = std::min(y0, p.y);
+          y1 = std::max(y1, p.y);
+        }
+    }
+  }
+  if (!any || GetSafeHwnd() == nullptr) return 0;
+  CRect client;
+  GetClientRect(&client);
+  if (client.Width() <= 0 || client.Height() <= 0) return 0;
+  const double w = client.Width() * (1.0 - 2.0 * kFitMargin), h = client.Height() * (1.0 - 2.0 * kFitMargin);
+  // A drawing of no width or height takes its other side; a single point shows one unit across.
+  const double ew = x1 - x0, eh = y1 - y0;
+  double scale;
+  if (ew > 0.0 && eh > 0.0)
+    scale = std::min(w / ew, h / eh);
+  else if (ew > 0.0)
+    scale = w / ew;
+  else if (eh > 0.0)
+    scale = h / eh;
+  else
+    scale = std::min(w, h);
+  const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
+  m_cCoor.m_fScale = static_cast<float>(scale);
+  m_cCoor.m_bReverseY = true;
+  m_cCoor.m_ptOrigin.x = static_cast<float>(cx - client.Width() / 2.0 / scale);
+  m_cCoor.m_ptOrigin.y = static_cast<float>(cy + client.Height() / 2.0 / scale);
+  Repaint();
+  return 1;
+}
+
+void CDxfWnd::Repaint() {
+  if (GetSafeHwnd() == nullptr) return;
+  Invalidate(FALSE);
+  UpdateWindow();
+}
+
+BOOL CDxfWnd::OnEraseBkgnd(CDC* pDC) {
+  (void)pDC;
+  return TRUE;  // the paint fills the background
+}
+
+void CDxfWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  PaintOn(dc, client);
+}
+
+void CDxfWnd::PaintOn(CDC& dc, const CRect& client) {
+  dc.FillSolidRect(&client, m_crBack);
+  dc.SetBkMode(TRANSPARENT);
+  for (DXF* d : {m_pDxf, m_pSecondDxf}) {
+    if (d == nullptr) continue;
+    for (ACAD_ENTITY* e : d->GetEntities()) {
+      if (!IsShown(e)) continue;
+      const COLORREF colour = ColourOf(e, m_crBack);
+      if (e->GetType() == ACAD_ENTITY_TEXT) {
+        auto* t = static_cast<ACAD_TEXT*>(e);
+        const int height = CFCoor::DeviceRound(t->m_fHeight * m_cCoor.m_fScale);
+        if (height < kSmallestTextPixels) continue;
+        CFont font;
+        const int angle = static_cast<int>(std::lround(t->m_fRotation * 10.0f));
+        font.CreateFont(-height, 0, angle, angle, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+        CFont* oldFont = dc.SelectObject(&font);
+        dc.SetTextColor(colour);
+        const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+        const CPoint at = ModelToClient(t->m_fX, t->m_fY);
+        dc.TextOut(at.x, at.y, t->m_szText, static_cast<int>(std::strlen(t->m_szText)));
+        dc.SetTextAlign(oldAlign);
+        dc.SelectObject(oldFont);
+        continue;
+      }
+      CPen pen(PS_SOLID, 1, colour);
+      CBrush brush(colour);
+      CPen* oldPen = dc.SelectObject(&pen);
+      for (const Shape& s : ClientShapesOf(e, m_cCoor)) {
+        const std::vector<POINT> pts = Pixels(s);
+        if (pts.size() == 1) {
+          dc.SetPixel(pts[0].x, pts[0].y, colour);
+        } else if (s.closed) {
+          CGdiObject* oldBrush = s.filled ? dc.SelectObject(static_cast<CGdiObject*>(&brush)) : dc.SelectStockObject(NULL_BRUSH);
+          dc.Polygon(pts.data(), static_cast<int>(pts.size()));
+          dc.SelectObject(oldBrush);
+        } else {
+          dc.Polyline(pts.data(), static_cast<int>(pts.size()));
+        }
+      }
+      dc.SelectObject(oldPen);
+    }
+  }
+
+  // Picked entities: their outlines again, wide, in the highlight colour.
+  if (m_pDxf != nullptr && !m_aSelect.empty()) {
+    CPen pen(PS_SOLID, kHighlightWidth, kHighlight);
+    CPen* oldPen = dc.SelectObject(&pen);
+    CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
+    for (ACAD_ENTITY* e : m_pDxf->GetEntities()) {
+      if (!IsShown(e) || !IsSelected(e->m_nGJIndex)) continue;
+      for (const Shape& s : ClientShapesOf(e, m_cCoor)) {
+        const std::vector<POINT> pts = Pixels(s);
+        if (s.closed && pts.size() > 2)
+          dc.Polygon(pts.data(), static_cast<int>(pts.size()));
+        else if (pts.size() > 1)
+          dc.Polyline(pts.data(), static_cast<int>(pts.size()));
+      }
+    }
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+  }
+
+  if (m_bDragging && (std::abs(m_ptDrag.x - m_ptDown.x) > kDragPixels || std::abs(m_ptDrag.y - m_ptDown.y) > kDragPixels)) {
+    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(std::min(m_ptDown.x, m_ptDrag.x), std::min(m_ptDown.y, m_ptDrag.y),
+                 std::max(m_ptDown.x, m_ptDrag.x) + 1, std::max(m_ptDown.y, m_ptDrag.y) + 1);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+  }
+}
+
+// ---- Picking ----------------------------------------------------------------------------------------------------
+
+bool CDxfWnd::IsSelected(int id) const { return std::find(m_aSelect.begin(), m_aSelect.end(), id) != m_aSelect.end(); }
+
+int CDxfWnd::HitTest(CPoint point) const {
+  if (m_pDxf == nullptr) return -1;
+  const std::vector<ACAD_ENTITY*>& entities = m_pDxf->GetEntities();
+  const double x = point.x, y = point.y;
+  for (auto it = entities.rbegin(); it != entities.rend(); ++it) {
+    ACAD_ENTITY* e = *it;
+    if (!IsShown(e) || e->m_nGJIndex < 0) continue;
+    for (const Shape& s : ClientShapesOf(e, m_cCoor)) {
+      bool hit = s.filled && s.pts.size() > 2 && InPolygon(s.pts, x, y);
+      if (s.pts.size() == 1) hit = std::hypot(s.pts[0].x - x, s.pts[0].y - y) <= kPickPixels;
+      ForEachSegment(s, [&](const Pt& a, const Pt& b) { hit = hit || SegmentDistance(a, b, x, y) <= kPickPixels; });
+      if (hit) return e->m_nGJIndex;
+    }
+  }
+  return -1;
+}
+
+bool CDxfWnd::PickPoint(CPoint point, bool toggle) {
+  const std::vector<int> before = m_aSelect;
+  const int id = HitTest(point);
+  if (toggle) {
+    if (id >= 0) {
+      auto it = std::find(m_aSelect.begin(), m_aSelect.end(), id);
+      if (it != m_aSelect.end())
+        m_aSelect.erase(it);
+      else
+        m_aSelect.push_back(id);
+    }
+  } else {
+    m_aSelect.clear();
+    if (id >= 0) m_aSelect.push_back(id);
+  }
+  if (m_aSelect == before) return false;
+  Notify(KVDXFWND_SELCHANGE, 0);
+  Repaint();
+  return true;
+}
+
+bool CDxfWnd::PickRect(const RECT& rect, bool crossing, bool add) {
+  const std::vector<int> before = m_aSelect;
+  if (!add) m_aSelect.clear();
+  const double l = std::min(rect.left, rect.right), r = std::max(rect.left, rect.right);
+  const double t = std::min(rect.top, rect.bottom), b = std::max(rect.top, rect.bottom);
+  const Pt corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+  auto inside = [&](const Pt& p) { return p.x >= l && p.x <= r && p.y >= t && p.y <= b; };
+  if (m_pDxf != nullptr) {
+    for (ACAD_ENTITY* e : m_pDxf->GetEntities()) {
+      if (!IsShown(e) || e->m_nGJIndex < 0 || IsSelected(e->m_nGJIndex)) continue;
+      const std::vector<Shape> shapes = ClientShapesOf(e, m_cCoor);
+      bool all = !shapes.empty(), any = false;
+      for (const Shape& s : shapes) {
+        for (const Pt& p : s.pts) {
+          all = all && inside(p);
+          any = any || inside(p);
+        }
+        if (!crossing) continue;
+        ForEachSegment(s, [&](const Pt& a, const Pt& c) {
+          for (int k = 0; k < 4 && !any; ++k) any = SegmentsCross(a, c, corners[k], corners[(k + 1) % 4]);
+        });
+        if (s.filled && s.pts.size() > 2)
+          for (const Pt& c : corners) any = any || InPolygon(s.pts, c.x, c.y);
+      }
+      if (crossing ? any : all) m_aSelect.push_back(e->m_nGJIndex);
+    }
+  }
+  if (m_aSelect == before) return false;
+  Notify(KVDXFWND_SELCHANGE, 0);
+  Repaint();
+  return true;
+}
+
+// ---- Mouse ------------------------------------------------------------------------------------------------------
+
+namespace {
+LPARAM PixelParam(CPoint p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+}  // namespace
+
+void CDxfWnd::Notify(WPARAM code, LPARAM lParam) {
+  if (m_pNotifyWnd != nullptr && m_pNotifyWnd->GetSafeHwnd() != nullptr)
+    m_pNotifyWnd->SendMessage(WM_KVDXFWND_NOTIFY, code, lParam);
+}
+
+void CDxfWnd::OnLButtonDown(UINT nFlags, CPoint point) {
+  (void)nFlags;
+  SetCapture();
+  m_bDragging = true;
+  m_ptDown = m_ptDrag = point;
+  Notify(KVDXFWND_LBUTTON, PixelParam(point));
+}
+
+void CDxfWnd::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (!m_bDragging) return;
+  m_bDragging = false;
+  if (GetCapture() == this) ::ReleaseCapture();
+  const bool add = (nFlags & (MK_CONTROL | MK_SHIFT)) != 0;
+  const bool dragged = std::abs(point.x - m_ptDown.x) > kDragPixels || std::abs(point.y - m_ptDown.y) > kDragPixels;
+  bool changed;
+  if (dragged)
+    changed = PickRect(CRect(m_ptDown, point), point.x < m_ptDown.x, add);
+  else
+    changed = PickPoint(m_ptDown, add);
+  if (dragged && !changed) Repaint();  // take the drag rectangle away
+}
+
+void CDxfWnd::OnRButtonDown(UINT nFlags, CPoint point) {
+  (void)nFlags;
+  Notify(KVDXFWND_RBUTTON, PixelParam(point));
+}
+
+void CDxfWnd::OnMouseMove(UINT nFlags, CPoint point) {
+  Notify(KVDXFWND_MOUSEMOVE, PixelParam(point));
+  ProcessMouseMove(nFlags, point);
+  if (!m_bDragging) return;
+  m_ptDrag = point;
+  Repaint();
+}
+
+// ---- Placement --------------------------------------------------------------------------------------------------
+
+int CreateAdvDxfWnd(CWnd* pParent, CAdvDxfWnd* pWnd, UINT nPlaceholderID, UINT nWndID, int nCmdShow) {
+  if (pParent == nullptr || pWnd == nullptr || pParent->GetSafeHwnd() == nullptr) return 0;
+  CWnd* control = pParent->GetDlgItem(static_cast<int>(nPlaceholderID));
+  if (control == nullptr) return 0;
+  CRect rect;
+  control->GetWindowRect(&rect);
+  pParent->ScreenToClient(&rect);
+  if (!pWnd->Create(rect, pParent, nWndID)) return 0;
+  pWnd->ShowWindow(nCmdShow);
+  return 1;
+}
