@@ -205,7 +205,7 @@ CDxfWnd::~CDxfWnd() = default;
 int CDxfWnd::Create(const RECT& rect, CWnd* pParent, UINT nID) {
   m_pNotifyWnd = pParent;
   LPCTSTR wndClass = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr, nullptr);
-  return CWnd::CreateEx(0, wndClass, "CDxfWnd", WS_CHILD | WS_VISIBLE | WS_BORDER, rect, pParent, nID) ? 1 : 0;
+  return CWnd::CreateEx(0, wndClass, "CDxfWnd", WS_CHILD | WS_VISIBLE, rect, pParent, nID) ? 1 : 0;
 }
 
 CPoint CDxfWnd::ModelToClient(double x, double y) const {
