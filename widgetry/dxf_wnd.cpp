@@ -446,7 +446,7 @@ void CDxfWnd::Notify(WPARAM code, LPARAM lParam) {
 
 void CDxfWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   (void)nFlags;
-  SetCapture();
+  if (IsWindowVisible()) SetCapture();  // a hidden window (a dialog not shown yet) cannot take the mouse
   m_bDragging = true;
   m_ptDown = m_ptDrag = point;
   Notify(KVDXFWND_LBUTTON, PixelParam(point));

@@ -54,7 +54,7 @@ class WIDGETRY_API CDxfWnd : public CWnd {
   ~CDxfWnd() override;
 
   /// Creates the window as a visible child of pParent with the id nID over rect (client coordinates of
-  /// pParent); its notifications go to pParent. \return 1 created, 0 not.
+  /// pParent), without border; its notifications go to pParent. \return 1 created, 0 not.
   int Create(const RECT& rect, CWnd* pParent, UINT nID);
 
   /// The drawing shown and picked in (null: none) and the second drawing shown over it. Setting one keeps

@@ -159,10 +159,10 @@ inline std::vector<int> OutlineBoreholes(const CKvGeoInfoBase& p) {
   return out;
 }
 
-/// The outline of a run over a site whose kept triangles have one boundary ring: the boundary boreholes,
-/// each once, with their collars as z, starting at the first borehole a of the first boundary side (a, b) of
-/// the lowest triangle that has one and walking the boundary against the triangles' direction, so that it
-/// ends at b and runs clockwise.
+/// The outline of a run whose kept triangles have one boundary (it may pass a borehole twice where two
+/// triangles touch at a corner): every boundary side once, starting at the first borehole a of the first
+/// boundary side (a, b) of the lowest triangle that has one and walking the boundary against the
+/// triangles' direction, so that it ends at b and runs clockwise.
 inline void ExpectOutlineRing(const CKvGeoInfoBase& p) {
   auto sideCount = [&](int a, int b) {
     int n = 0;
@@ -187,11 +187,15 @@ inline void ExpectOutlineRing(const CKvGeoInfoBase& p) {
   EXPECT_EQ(a, ring.front());
   EXPECT_EQ(b, ring.back());
   std::set<int> boundary;
+  size_t boundarySides = 0;
   for (const tagGeoTriZK* t : p.m_vecTriZK)
     for (int k = 0; k < 3; ++k)
-      if (sideCount(t->nZK[k], t->nZK[(k + 1) % 3]) == 1) boundary.insert(t->nZK[k]);
+      if (sideCount(t->nZK[k], t->nZK[(k + 1) % 3]) == 1) {
+        boundary.insert(t->nZK[k]);
+        ++boundarySides;
+      }
   EXPECT_EQ(boundary, std::set<int>(ring.begin(), ring.end()));
-  EXPECT_EQ(boundary.size(), ring.size());
+  EXPECT_EQ(boundarySides, ring.size());
   for (size_t i = 0; i < ring.size(); ++i)
     EXPECT_EQ(1, sideCount(ring[i], ring[(i + 1) % ring.size()])) << "outline side " << i;
   EXPECT_LT(p.m_cOutline.Area(), 0.0);
