@@ -18,7 +18,13 @@ CTriMesher::LocateResult CTriMesher::PreciseLocate(const double* searchpoint, Tr
   double* forg = TRI_ORG(searchtri);
   double* fdest = TRI_DEST(searchtri);
   TriEdge backtracktri;
+  // A walk that has taken more steps than there are triangles goes round in a cycle: on points collinear
+  // up to rounding the rounded orientations of neighbouring triangles can send it back and forth. Then
+  // every triangle is tried in turn instead.
+  long steps = 0;
+  const long maxsteps = m_triangles.m_items + 3;
   while (true) {
+    if (++steps > maxsteps) return ScanLocate(searchpoint, searchtri);
     double* fapex = TRI_APEX(searchtri);
     if (m_verbose > 2) {
       tri_printf(3, "    At (%.12g, %.12g) (%.12g, %.12g) (%.12g, %.12g)\n", forg[0], forg[1], fdest[0], fdest[1],
@@ -81,6 +87,46 @@ CTriMesher::LocateResult CTriMesher::PreciseLocate(const double* searchpoint, Tr
       fdest = TRI_DEST(searchtri);
     }
   }
+}
+
+CTriMesher::LocateResult CTriMesher::ScanLocate(const double* searchpoint, TriEdge& searchtri) {
+  // The first live triangle that holds the point, judged by the same tests as the walk.
+  m_triangles.TraversalInit();
+  TriEdge t;
+  t.orient = 0;
+  for (t.tri = TriangleTraverse(); t.tri != nullptr; t.tri = TriangleTraverse()) {
+    double* torg = TRI_ORG(t);
+    double* tdest = TRI_DEST(t);
+    double* tapex = TRI_APEX(t);
+    if (torg == nullptr || tdest == nullptr || tapex == nullptr) continue;
+    const double ahead = Ccw(torg, tdest, searchpoint);
+    const double destorient = Ccw(torg, tapex, searchpoint);
+    const double orgorient = Ccw(tapex, tdest, searchpoint);
+    if (ahead < 0.0 || destorient > 0.0 || orgorient > 0.0) continue;
+    searchtri = t;
+    if (SamePoint(torg, searchpoint)) return ONVERTEX;
+    if (SamePoint(tdest, searchpoint)) {
+      TRI_LNEXTSELF(searchtri);
+      return ONVERTEX;
+    }
+    if (SamePoint(tapex, searchpoint)) {
+      TRI_LPREVSELF(searchtri);
+      return ONVERTEX;
+    }
+    if (ahead == 0.0) return ONEDGE;
+    if (destorient == 0.0) {
+      TRI_LPREVSELF(searchtri);
+      return ONEDGE;
+    }
+    if (orgorient == 0.0) {
+      TRI_LNEXTSELF(searchtri);
+      return ONEDGE;
+    }
+    return INTRIANGLE;
+  }
+  tri_printf(3, "Internal error in locate():  No triangle holds the point (%.12g, %.12g).\n", searchpoint[0],
+             searchpoint[1]);
+  throw Aborted();
 }
 
 CTriMesher::LocateResult CTriMesher::Locate(const double* searchpoint, TriEdge& searchtri) {
@@ -386,7 +432,12 @@ CTriMesher::InsertResult CTriMesher::InsertSite(double* insertpoint, TriEdge& se
         } else if (farpoint != nullptr && farIsBox) {
           doflip = false;
         } else {
-          doflip = InCirc(leftpoint, insertpoint, rightpoint, farpoint) > 0.0;
+          // The in-circle test decides. On points collinear up to rounding its sign is noise, and it may
+          // ask to flip the diagonal of a quadrilateral that is not convex: that would turn a triangle
+          // over or flatten it. A flip is made only when both new triangles keep a positive orientation
+          // (always so in exact arithmetic when the in-circle test is positive).
+          doflip = InCirc(leftpoint, insertpoint, rightpoint, farpoint) > 0.0 &&
+                   Ccw(farpoint, insertpoint, rightpoint) > 0.0 && Ccw(insertpoint, farpoint, leftpoint) > 0.0;
         }
         if (doflip) {
           TRI_LPREV(top, topleft);

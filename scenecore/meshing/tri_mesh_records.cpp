@@ -142,6 +142,18 @@ void** CTriMesher::TriangleTraverse() {
 }
 
 void CTriMesher::ShellEdgeDealloc(void** dyingshelle) {
+  // The pieces of a split segment link each other at their shared ends. A neighbour that still named
+  // this edge would later be bonded through that link to whatever the pool hands out in its place (a
+  // split writes the adjoining edge's link word, which on a dead item is the pool's free-list link), so
+  // the neighbour's link goes to the omnipresent shell edge first.
+  for (int end = 0; end < 2; end++) {
+    ShellEdge adjoining;
+    SH_DECODE(dyingshelle[end], adjoining);
+    if (adjoining.sh == m_dummysh || adjoining.sh == dyingshelle || adjoining.sh == nullptr) continue;
+    ShellEdge back;
+    SH_DECODE(adjoining.sh[adjoining.shorient], back);
+    if (back.sh == dyingshelle) SH_DISSOLVE(adjoining);
+  }
   dyingshelle[2] = nullptr;
   dyingshelle[3] = nullptr;
   m_shelles.Dealloc(dyingshelle);

@@ -1,6 +1,7 @@
 // Run interface of the triangulator: construction, release, the switch string and the phases of a run.
 #include "scenecore/meshing/tri_mesher.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,9 @@ constexpr char kDefaultSwitches[] = "pz";
 constexpr int kDefaultPassLimit = 10;
 /// Minimum angle of `q` without a number, in degrees.
 constexpr double kDefaultMinAngle = 20.0;
+/// Largest minimum angle, in degrees, for which the quality refinement is known to finish. Above it the
+/// refinement may add points without end (34 degrees already never ends on some simple outlines).
+constexpr double kMaxMinAngle = 33.0;
 /// Degrees to radians.
 constexpr double kDegreesToRadians = 0.017453292519943295;
 
@@ -390,6 +394,11 @@ bool CTriMesher::ParseSwitches(const char* switches) {
         } else {
           m_minangle = kDefaultMinAngle;
         }
+        if (m_minangle > kMaxMinAngle) {
+          tri_printf(3, "Error:  Minimum angle must be at most %g degrees (refinement may never end above it).\n",
+                     kMaxMinAngle);
+          return false;
+        }
         break;
       case 'a':
         m_quality = true;
@@ -422,10 +431,12 @@ bool CTriMesher::ParseSwitches(const char* switches) {
         break;
       case 'Y': m_nobisect++; break;
       case 'S':
+        // More digits than an int holds give the largest int: no limit in practice.
         m_steiner = 0;
         while (j + 1 < n && s[j + 1] >= '0' && s[j + 1] <= '9') {
           j++;
-          m_steiner = m_steiner * 10 + (s[j] - '0');
+          const int digit = s[j] - '0';
+          m_steiner = m_steiner > (INT_MAX - digit) / 10 ? INT_MAX : m_steiner * 10 + digit;
         }
         break;
       case 'i': m_incremental = true; break;

@@ -5,9 +5,10 @@
 //
 // Results of Run and Triangulate: 1 success; 0 when carving left no triangle; TRI_INTERNAL_ERROR (-3333)
 // for an internal failure. The mesher never ends the process: exhausted memory, fewer than three input
-// points, input points that all coincide, a bad switch value, bad input in refine mode and more holes or
+// points, input points that all coincide, a bad switch value (an area bound of 0 or less, a minimum angle
+// above 33 degrees, for which the refinement may never end), bad input in refine mode and more holes or
 // regions than the seed tables hold show their message through tri_printf and give TRI_INTERNAL_ERROR as
-// well.
+// well. A Steiner limit with more digits than an int holds counts as the largest int.
 
 #include <cstdint>
 #include <vector>
@@ -98,7 +99,8 @@ class SCENECORE_API CTriMesher {
   /// \retval 0 carving left no triangle ("没有可剖分的区域!" was shown); m_result unchanged
   /// \retval TRI_INTERNAL_ERROR internal failure (a segment end that cannot be located, scouting that
   ///         walks off the mesh or needs more than m_nPassLimit continuations for one segment, parallel
-  ///         crossing segments, a failed segment split, a segment split that ran out of precision), or
+  ///         crossing segments, a failed segment split, a segment split that ran out of precision or
+  ///         would fall on a vertex lying on the segment up to rounding), or
   ///         input refused with its message; m_result unchanged
   int Run();
 
@@ -186,6 +188,7 @@ class SCENECORE_API CTriMesher {
   // --- point location, insertion and deletion (tri_locate.cpp) ---
   LocateResult PreciseLocate(const double* searchpoint, TriEdge& searchtri);
   LocateResult Locate(const double* searchpoint, TriEdge& searchtri);
+  LocateResult ScanLocate(const double* searchpoint, TriEdge& searchtri);
   InsertResult InsertSite(double* insertpoint, TriEdge& searchtri, ShellEdge* splitedge, bool segmentflaws,
                           bool triflaws);
   void DeleteSite(TriEdge& deltri);

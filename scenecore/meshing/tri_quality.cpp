@@ -161,7 +161,15 @@ int CTriMesher::RepairEncs(bool flaws) {
         tri_printf(3, "  Splitting edge (%.12g, %.12g) (%.12g, %.12g) at (%.12g, %.12g).\n", eorg[0], eorg[1], edest[0],
                    edest[1], newpoint[0], newpoint[1]);
       }
-      if (((std::fabs(newpoint[0] - eorg[0]) < kSplitPrecision) && (std::fabs(newpoint[1] - eorg[1]) < kSplitPrecision)) ||
+      // A vertex beside the segment that lies on it up to rounding (a nearly collinear run of outline or
+      // hull points) encroaches it, and the split point falls on that vertex: the two would make
+      // triangles without area, and splitting them again never ends. That is a precision failure too.
+      TriEdge across;
+      TRI_SYM(enctri, across);
+      const bool onNeighbour = SamePoint(newpoint, TRI_APEX(enctri)) ||
+                               ((across.tri != m_dummytri) && SamePoint(newpoint, TRI_APEX(across)));
+      if (onNeighbour ||
+          ((std::fabs(newpoint[0] - eorg[0]) < kSplitPrecision) && (std::fabs(newpoint[1] - eorg[1]) < kSplitPrecision)) ||
           ((std::fabs(newpoint[0] - edest[0]) < kSplitPrecision) &&
            (std::fabs(newpoint[1] - edest[1]) < kSplitPrecision))) {
         tri_printf(3, "Error:  Ran out of precision at (%.12g, %.12g).\n", newpoint[0], newpoint[1]);

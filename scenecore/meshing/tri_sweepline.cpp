@@ -113,7 +113,7 @@ bool CTriMesher::RightOfHyperbola(const TriEdge& fronttri, const double* newsite
   m_hyperbolacount++;
   const double* leftpoint = TRI_DEST(fronttri);
   const double* rightpoint = TRI_APEX(fronttri);
-  if ((leftpoint[1] < rightpoint[1]) || (trirec::Equal(leftpoint[1], rightpoint[1]) && (leftpoint[0] < rightpoint[0]))) {
+  if ((leftpoint[1] < rightpoint[1]) || ((leftpoint[1] == rightpoint[1]) && (leftpoint[0] < rightpoint[0]))) {
     if (newsite[0] >= rightpoint[0]) return true;
   } else {
     if (newsite[0] <= leftpoint[0]) return false;

@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ui_provider.h"
@@ -118,6 +121,22 @@ Pslg TwoHalves() {
   g.AddRing({0, 4, 1, 2, 5, 3});
   g.segments.push_back(4);
   g.segments.push_back(5);
+  return g;
+}
+
+// A 16-gon at radius 100 with every side halved at its midpoint, as one ring.
+Pslg HalvedSixteenGon() {
+  Pslg g;
+  const int sides = 16;
+  for (int k = 0; k < sides; k++) {
+    const double a0 = 2.0 * kPi * k / sides, a1 = 2.0 * kPi * (k + 1) / sides;
+    const double x0 = 100.0 * std::cos(a0), y0 = 100.0 * std::sin(a0);
+    const double x1 = 100.0 * std::cos(a1), y1 = 100.0 * std::sin(a1);
+    g.xy.insert(g.xy.end(), {x0, y0, 0.5 * (x0 + x1), 0.5 * (y0 + y1)});
+  }
+  std::vector<int> ring;
+  for (int i = 0; i < g.PointCount(); i++) ring.push_back(i);
+  g.AddRing(ring);
   return g;
 }
 
@@ -917,32 +936,323 @@ TEST_F(TriangulatorPslg, VerboseTraces) {
 // A 16-gon at radius 100 with every side halved at its midpoint: runs of three points that are collinear
 // up to rounding. The halves of each side must not be judged one way when the hulls of the construction's
 // halves are joined and the other way when the join is zipped up (that left a gap beside a side, and the
-// segment along it walked off the mesh). Every side is kept as its two halves, plain, with the checks and
-// refined. The corners and the midpoints are cocircular up to rounding, so the rounded in-circle tests of
-// the run and the exact ones of the check may differ on them: the Delaunay verdict is asked only of the
-// refined mesh.
+// segment along it walked off the mesh). Every construction (divide and conquer with alternating and with
+// vertical cuts only, sweepline) keeps every side as its two halves, bare, with the outline, with the
+// checks and refined. The corners and the midpoints are cocircular up to rounding, so the rounded in-circle
+// tests of the run and the exact ones of the check may differ on them: the Delaunay verdict is asked only
+// of the refined mesh.
 TEST_F(TriangulatorPslg, NearlyCollinearOutlineRuns) {
-  Pslg g;
-  const int sides = 16;
-  for (int k = 0; k < sides; k++) {
-    const double a0 = 2.0 * kPi * k / sides, a1 = 2.0 * kPi * (k + 1) / sides;
-    const double x0 = 100.0 * std::cos(a0), y0 = 100.0 * std::sin(a0);
-    const double x1 = 100.0 * std::cos(a1), y1 = 100.0 * std::sin(a1);
-    g.xy.insert(g.xy.end(), {x0, y0, 0.5 * (x0 + x1), 0.5 * (y0 + y1)});
-  }
-  std::vector<int> ring;
-  for (int i = 0; i < g.PointCount(); i++) ring.push_back(i);
-  g.AddRing(ring);
-  for (const char* switches : {"pz", "pzC", "pzCY", "pzCq30"}) {
+  const Pslg g = HalvedSixteenGon();
+  for (const char* switches : {"pz", "pzC", "pzCY", "pzCq30", "z", "zC", "pzl", "pzCl", "pzCq30l", "zl", "zCl",
+                               "pzF", "pzCF", "pzCq30F", "zF", "zCF"}) {
     SCOPED_TRACE(switches);
     m_ui.ClearRecords();
     CTriMesher m;
     Load(m, g, switches);
     ASSERT_EQ(m.Run(), 1);
-    ExpectSegmentsCovered(m.m_result, g);
+    for (int i = 0; i < g.PointCount(); i++) {
+      EXPECT_TRUE(HasEdge(m.m_result, i, (i + 1) % g.PointCount())) << "outline half " << i;
+    }
+    if (std::strchr(switches, 'p') != nullptr) ExpectSegmentsCovered(m.m_result, g);
     EXPECT_FALSE(ShownContaining("Internal error"));
     if (std::strchr(switches, 'C') == nullptr) continue;
     EXPECT_TRUE(Shown(kConsistent));
     if (std::strchr(switches, 'q') != nullptr) ExpectChecksPass();
+  }
+}
+
+namespace {
+
+// Boundary edges of a mesh (edges of one triangle only) as sorted point-number pairs.
+std::set<std::pair<int, int>> BoundaryEdges(const TriIO& r) {
+  std::map<std::pair<int, int>, int> uses;
+  for (int t = 0; t < r.nTriangles; t++) {
+    const int* c = &r.pTriangles[r.nCorners * t];
+    for (int k = 0; k < 3; k++) uses[std::minmax(c[k], c[(k + 1) % 3])]++;
+  }
+  std::set<std::pair<int, int>> boundary;
+  for (const auto& e : uses) {
+    if (e.second == 1) boundary.insert(e.first);
+  }
+  return boundary;
+}
+
+// Near-degenerate inputs for the construction modes.
+std::vector<std::pair<const char*, Pslg>> NearDegenerateInputs() {
+  std::vector<std::pair<const char*, Pslg>> inputs;
+  inputs.push_back({"16-gon with halved sides", HalvedSixteenGon()});
+  // The same at survey coordinates, brought back to a local origin as the front end does: the points
+  // carry the rounding of the far coordinates.
+  const double ox = 3.5e6, oy = 4.2e5;
+  Pslg local = HalvedSixteenGon().Moved(ox, oy, 1.0);
+  for (std::size_t i = 0; i < local.xy.size(); i += 2) {
+    local.xy[i] -= ox;
+    local.xy[i + 1] -= oy;
+  }
+  inputs.push_back({"16-gon at survey coordinates less a local origin", local});
+  // A densely sampled circular arc closed by its chord.
+  Pslg arc;
+  const int samples = 200;
+  for (int k = 0; k <= samples; k++) {
+    const double a = 0.3 + 1.2 * k / samples;
+    arc.xy.insert(arc.xy.end(), {500.0 * std::cos(a), 500.0 * std::sin(a)});
+  }
+  std::vector<int> ring;
+  for (int i = 0; i < arc.PointCount(); i++) ring.push_back(i);
+  arc.AddRing(ring);
+  inputs.push_back({"dense arc closed by its chord", arc});
+  // A row of points off its line by one part in 1e12, one point aside.
+  Pslg row;
+  for (int i = 0; i < 40; i++) {
+    const double t = 0.35 * i;
+    const double off = ((i % 3) - 1) * 1e-12 * (1.0 + t);
+    row.xy.insert(row.xy.end(), {0.6 * t - 0.8 * off, 0.8 * t + 0.6 * off});
+  }
+  row.xy.insert(row.xy.end(), {5.0, 3.0});
+  inputs.push_back({"row off its line by 1e-12 and a point aside", row});
+  // A grid whose rows are shifted by rounding: x = (i h + s) - s with a different s on every row.
+  Pslg grid;
+  for (int j = 0; j < 9; j++) {
+    for (int i = 0; i < 7; i++) {
+      const double s = 0.1 * j;
+      grid.xy.insert(grid.xy.end(), {(0.6 * i + s) - s, 0.6 * j});
+    }
+  }
+  inputs.push_back({"grid with rows shifted by rounding", grid});
+  return inputs;
+}
+
+}  // namespace
+
+// Every construction mode meshes the near-degenerate inputs alike: the same result, and where it is 1 the
+// same hull and triangle count, and a consistent mesh. Rings are also meshed with their outline.
+TEST_F(TriangulatorPslg, ConstructionModesAgreeOnNearDegenerateInputs) {
+  for (const auto& input : NearDegenerateInputs()) {
+    const bool hasRing = !input.second.segments.empty();
+    for (const char* base : {"zC", "pzC"}) {
+      if (base[0] == 'p' && !hasRing) continue;
+      SCOPED_TRACE(std::string(input.first) + " / " + base);
+      int firstResult = 0;
+      int firstTriangles = 0;
+      std::set<std::pair<int, int>> firstHull;
+      bool first = true;
+      for (const char* mode : {"", "l", "F", "i"}) {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        m_ui.ClearRecords();
+        CTriMesher m;
+        Load(m, input.second, (std::string(base) + mode).c_str());
+        const int result = m.Run();
+        EXPECT_TRUE(result == 1 || result == TRI_INTERNAL_ERROR) << result;
+        EXPECT_FALSE(ShownContaining("Internal error"));
+        if (result == 1) {
+          EXPECT_TRUE(Shown(kConsistent));
+          EXPECT_FALSE(ShownContaining("!! !! Inverted"));
+          EXPECT_FALSE(ShownContaining("!! !! Asymmetric"));
+          EXPECT_FALSE(ShownContaining("!! !! Mismatched"));
+        }
+        const std::set<std::pair<int, int>> hull = result == 1 ? BoundaryEdges(m.m_result) : std::set<std::pair<int, int>>();
+        const int triangles = result == 1 ? m.m_result.nTriangles : 0;
+        if (first) {
+          firstResult = result;
+          firstTriangles = triangles;
+          firstHull = hull;
+          first = false;
+        } else {
+          EXPECT_EQ(result, firstResult);
+          EXPECT_EQ(triangles, firstTriangles);
+          EXPECT_EQ(hull, firstHull);
+        }
+      }
+    }
+  }
+}
+
+// Points on a few nearly collinear runs, seeded: every construction answers 1 or a reported failure (0 when
+// the points merge onto one line and leave no triangle), never crashes or hangs, and a mesh it answers 1
+// for is consistent. The points stray from their runs by random amounts from one part in 1e8 down to the
+// last bits of the coordinates; one trial in four lies at survey coordinates as given, where the relative
+// tolerance merges neighbours. Exact arithmetic is off in runs: where the strays are at the rounding level,
+// the rounded orientation of three points can be positive where the exact one is 0, and every mode may
+// then leave a flat triangle. There only the mesh's structure (bonds and shared edges) is asked of the
+// check.
+TEST_F(TriangulatorPslg, NearlyCollinearRunsProperty) {
+  std::mt19937 gen(20261214u);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int trial = 0; trial < 80; trial++) {
+    Pslg g;
+    const bool far = trial % 4 == 3;
+    const double ox = far ? 3.5e6 : 0.0, oy = far ? 4.2e5 : 0.0;
+    const int runs = 1 + trial % 3;
+    const double spread = std::pow(10.0, -16.0 + 8.0 * unit(gen));
+    // Strays well above the rounding of the coordinates keep every rounded orientation exact in sign.
+    const bool aboveRounding = !far && spread > 1e-12;
+    for (int r = 0; r < runs; r++) {
+      const double x0 = 10.0 * unit(gen), y0 = 10.0 * unit(gen), a = 6.283185307179586 * unit(gen);
+      const double step = far ? 0.01 + 0.1 * unit(gen) : 0.05 + unit(gen);
+      const int n = 3 + static_cast<int>(gen() % 40);
+      const int start = g.PointCount();
+      for (int i = 0; i < n; i++) {
+        const double t = i * step;
+        const double e = (unit(gen) - 0.5) * spread * (1.0 + t);
+        g.xy.insert(g.xy.end(), {ox + x0 + t * std::cos(a) - e * std::sin(a), oy + y0 + t * std::sin(a) + e * std::cos(a)});
+        if (i > 0) g.segments.insert(g.segments.end(), {start + i - 1, start + i});
+      }
+    }
+    // One point beside the runs.
+    g.xy.insert(g.xy.end(), {ox + 10.0 * unit(gen), oy + 10.0 * unit(gen)});
+    for (const char* switches : {"zC", "pczC", "zCl", "pczCl", "zCF", "pczCF", "zCi", "pczCi"}) {
+      SCOPED_TRACE("trial " + std::to_string(trial) + " / " + switches);
+      m_ui.ClearRecords();
+      CTriMesher::ResetScoutPassCount();
+      CTriMesher m;
+      Load(m, g, switches);
+      const int result = m.Run();
+      ASSERT_TRUE(result == 1 || result == 0 || result == TRI_INTERNAL_ERROR) << result;
+      if (result == 1) {
+        EXPECT_TRUE(Shown("  Checking consistency of mesh...\n"));
+        EXPECT_FALSE(ShownContaining("!! !! Asymmetric"));
+        EXPECT_FALSE(ShownContaining("!! !! Mismatched"));
+        if (aboveRounding) {
+          EXPECT_TRUE(Shown(kConsistent));
+        }
+      } else if (result == 0) {
+        EXPECT_TRUE(Shown(kNothingLeft));  // every point merged onto one line: no triangle
+      } else {
+        EXPECT_FALSE(m_ui.Messages().empty()) << "a failure is reported";
+      }
+    }
+  }
+}
+
+// A row whose points stray from their line by -1, 0 or +1 times a random amount, plus one point beside it:
+// stretches of points collinear up to rounding among points clearly off the line. The rounded orientations
+// along such a stretch once sent the incremental construction's point location round a cycle of triangles
+// for ever, and its flips turned triangles over. Every mode answers, with a mesh whose structure holds.
+TEST_F(TriangulatorPslg, RowsWithCollinearStretches) {
+  for (unsigned seed = 1; seed <= 60; seed++) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double a = 6.283185307179586 * unit(gen);
+    const double spread = std::pow(10.0, -16.0 + 8.0 * unit(gen));
+    const int n = 10 + static_cast<int>(gen() % 40);
+    Pslg g;
+    for (int i = 0; i < n; i++) {
+      const double t = 0.5 * i;
+      const double e = (static_cast<int>(gen() % 3) - 1) * spread * (1.0 + t);
+      g.xy.insert(g.xy.end(), {t * std::cos(a) - e * std::sin(a), t * std::sin(a) + e * std::cos(a)});
+    }
+    g.xy.insert(g.xy.end(), {0.25 * n * std::cos(a) - 3.0 * std::sin(a), 0.25 * n * std::sin(a) + 3.0 * std::cos(a)});
+    for (const char* switches : {"zC", "zCl", "zCF", "zCi"}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " / " + switches);
+      m_ui.ClearRecords();
+      CTriMesher m;
+      Load(m, g, switches);
+      const int result = m.Run();
+      ASSERT_TRUE(result == 1 || result == TRI_INTERNAL_ERROR) << result;
+      if (result == 1) {
+        EXPECT_TRUE(Shown("  Checking consistency of mesh...\n"));
+        EXPECT_FALSE(ShownContaining("!! !! Asymmetric"));
+        EXPECT_FALSE(ShownContaining("!! !! Mismatched"));
+        EXPECT_EQ(m.m_result.nPoints, n + 1);
+      }
+    }
+  }
+}
+
+// A small ring (radius 1, sides halved) at survey coordinates as given: the relative tolerance merges many of its points, each
+// construction in its own way. The sweepline judged two front points of equal height within the tolerance
+// while its events are ordered exactly; the two orders disagreed, the front was corrupted and marking the
+// hull crashed.
+TEST_F(TriangulatorPslg, SmallRingAtSurveyCoordinates) {
+  Pslg g;
+  const int sides = 100;
+  for (int k = 0; k < sides; k++) {
+    const double a0 = 0.1 + 2.0 * kPi * k / sides, a1 = 0.1 + 2.0 * kPi * (k + 1) / sides;
+    const double x0 = 3.5e6 + std::cos(a0), y0 = 4.2e5 + std::sin(a0);
+    const double x1 = 3.5e6 + std::cos(a1), y1 = 4.2e5 + std::sin(a1);
+    g.xy.insert(g.xy.end(), {x0, y0, 0.5 * (x0 + x1), 0.5 * (y0 + y1)});
+  }
+  for (const char* switches : {"czC", "pczC", "czCl", "pczCl", "czCF", "pczCF", "czCi", "pczCi"}) {
+    SCOPED_TRACE(switches);
+    m_ui.ClearRecords();
+    CTriMesher m;
+    Load(m, g, switches);
+    const int result = m.Run();
+    ASSERT_TRUE(result == 1 || result == TRI_INTERNAL_ERROR) << result;
+    if (result == 1) {
+      EXPECT_TRUE(Shown(kConsistent));
+    }
+  }
+}
+
+// A closed ring with a repeated vertex and edges overlapping along one line. The construction drops the
+// repeated point; the carving frees shell edges along the overlap that the split pieces of a neighbour
+// still named, and the encroachment repair must not write through that link into the freed record (that
+// corrupted the pool and crashed later). Only direct callers get here: the front end refuses repeated
+// points.
+TEST_F(TriangulatorPslg, RepeatedVertexAndOverlappingEdges) {
+  Pslg g;
+  g.xy = {-1.75, 0.25, 0, 0, 10, 10, 0, 0, 2.75, 0, 0.25, 0, -6.25, 0, 10, 0, 10, 7.5};
+  g.AddRing({0, 1, 2, 3, 4, 5, 6, 7, 8});
+  for (const char* switches : {"pa", "pazA", "pazAq20", "pazAq20C", "pazAq20l", "pazAq20F", "pazAq20i"}) {
+    SCOPED_TRACE(switches);
+    Pslg given = g;
+    if (std::strchr(switches, 'z') == nullptr) {
+      for (int& s : given.segments) s++;  // numbered from 1
+    }
+    for (int repeat = 0; repeat < 2; repeat++) {
+      m_ui.ClearRecords();
+      CTriMesher m;
+      Load(m, given, switches);
+      const int result = m.Run();
+      ASSERT_TRUE(result == 1 || result == TRI_INTERNAL_ERROR) << result;
+      if (result == 1) {
+        EXPECT_GT(m.m_result.nTriangles, 0);
+        if (std::strchr(switches, 'C') != nullptr) {
+          EXPECT_TRUE(Shown(kConsistent));
+        }
+      }
+    }
+  }
+}
+
+// A Steiner limit with more digits than an int holds is no limit at all; it used to wrap around (2^32 to
+// 0, which allowed no Steiner point).
+TEST_F(TriangulatorPslg, LongSteinerLimitIsTheLargestInt) {
+  CTriMesher plain;
+  Load(plain, LShape(), "pzQq30a0.01");
+  ASSERT_EQ(plain.Run(), 1);
+  for (const char* switches : {"pzQq30a0.01S4294967296", "pzQq30a0.01S99999999999999999999"}) {
+    SCOPED_TRACE(switches);
+    CTriMesher m;
+    Load(m, LShape(), switches);
+    ASSERT_EQ(m.Run(), 1);
+    EXPECT_EQ(m.m_result.nPoints, plain.m_result.nPoints);
+    EXPECT_EQ(m.m_result.nTriangles, plain.m_result.nTriangles);
+  }
+}
+
+// Outlines with vertices that lie on the convex hull's segments up to rounding: the encroachment repair
+// would split such a segment right on that vertex, making triangles without area, and went on splitting
+// without end. It reports the precision failure instead.
+TEST_F(TriangulatorPslg, HullSegmentSplitOnAVertexIsAPrecisionFailure) {
+  Pslg g;
+  const int sides = 26;
+  for (int k = 0; k < sides; k++) {
+    const double a0 = 3.91665 + 2.0 * kPi * k / sides, a1 = 3.91665 + 2.0 * kPi * (k + 1) / sides;
+    const double x0 = 0.269175 * std::cos(a0), y0 = 0.269175 * std::sin(a0);
+    const double x1 = 0.269175 * std::cos(a1), y1 = 0.269175 * std::sin(a1);
+    g.xy.insert(g.xy.end(), {x0, y0, 0.5 * (x0 + x1), 0.5 * (y0 + y1)});
+  }
+  for (const char* switches : {"czq25", "czq25l", "czq25F", "czq25i"}) {
+    SCOPED_TRACE(switches);
+    m_ui.ClearRecords();
+    CTriMesher m;
+    Load(m, g, switches);
+    const int result = m.Run();
+    ASSERT_TRUE(result == 1 || result == TRI_INTERNAL_ERROR) << result;
+    if (result == TRI_INTERNAL_ERROR) {
+      EXPECT_TRUE(ShownContaining("Error:  Ran out of precision at ("));
+    }
   }
 }

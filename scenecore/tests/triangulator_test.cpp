@@ -529,6 +529,10 @@ TEST_F(Triangulator, FailuresReturnAndKeepThePreviousResult) {
       {"identical, sweepline", close, "zQF", {}, 0, "Error:  Input points are all identical.\n"},
       {"zero area bound", square, "pzQa0.000", {}, 0, "Error:  Maximum area must be greater than zero.\n"},
       {"negative-looking area bound", square, "zQa.0", {}, 0, "Error:  Maximum area must be greater than zero.\n"},
+      {"minimum angle the refinement cannot reach", square, "pzQq55", {}, 0,
+       "Error:  Minimum angle must be at most 33 degrees (refinement may never end above it).\n"},
+      {"minimum angle just above the largest", square, "zQq33.01", {}, 0,
+       "Error:  Minimum angle must be at most 33 degrees (refinement may never end above it).\n"},
       {"too few corners", square, "rzQ", {0, 1}, 2, "Error:  Triangles must have at least 3 points.\n"},
       {"corner out of range", square, "rzQ", {0, 1, 4}, 3, "Error:  Triangle 1 has an invalid vertex index.\n"},
   };
