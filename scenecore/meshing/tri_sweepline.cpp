@@ -113,6 +113,9 @@ bool CTriMesher::RightOfHyperbola(const TriEdge& fronttri, const double* newsite
   m_hyperbolacount++;
   const double* leftpoint = TRI_DEST(fronttri);
   const double* rightpoint = TRI_APEX(fronttri);
+  // Which of the two front points is the lower one is decided in the event order (y, then x, exactly):
+  // with a tolerance on y, two points the sweep met one after the other could be judged the other way
+  // round, the site was put on the wrong side of the breakpoint and the front was corrupted.
   if ((leftpoint[1] < rightpoint[1]) || ((leftpoint[1] == rightpoint[1]) && (leftpoint[0] < rightpoint[0]))) {
     if (newsite[0] >= rightpoint[0]) return true;
   } else {
