@@ -1159,6 +1159,29 @@ TEST_F(TriangulatorPslg, RowsWithCollinearStretches) {
   }
 }
 
+// A row with stretches collinear up to rounding, its other points off the line by about 1e-9: the
+// in-circle test of the incremental construction asked to flip the diagonal of a quadrilateral that was not
+// convex and turned a triangle over. A flip is made only when both new triangles stay upright.
+TEST_F(TriangulatorPslg, IncrementalFlipsKeepTrianglesUpright) {
+  const double dx = 0.20338083130289564, dy = 0.32622753276964467, eps = 1.1328305703228849e-09;
+  const char pattern[] = "--00-0-+0++0+-+-00-+-0++++0---+00-+-0";
+  Pslg g;
+  for (int i = 0; pattern[i] != '\0'; i++) {
+    const double t = i;
+    const double off = (pattern[i] == '-' ? -1.0 : pattern[i] == '+' ? 1.0 : 0.0) * eps * (1.0 + t);
+    g.xy.insert(g.xy.end(), {t * dx - off * dy, t * dy + off * dx});
+  }
+  g.xy.insert(g.xy.end(), {3.4349103331494995, 11.1});
+  for (const char* switches : {"zC", "zCl", "zCF", "zCi"}) {
+    SCOPED_TRACE(switches);
+    m_ui.ClearRecords();
+    CTriMesher m;
+    Load(m, g, switches);
+    ASSERT_EQ(m.Run(), 1);
+    EXPECT_TRUE(Shown(kConsistent));
+  }
+}
+
 // A small ring (radius 1, sides halved) at survey coordinates as given: the relative tolerance merges many of its points, each
 // construction in its own way. The sweepline judged two front points of equal height within the tolerance
 // while its events are ordered exactly; the two orders disagreed, the front was corrupted and marking the
