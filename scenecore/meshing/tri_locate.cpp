@@ -18,11 +18,11 @@ CTriMesher::LocateResult CTriMesher::PreciseLocate(const double* searchpoint, Tr
   double* forg = TRI_ORG(searchtri);
   double* fdest = TRI_DEST(searchtri);
   TriEdge backtracktri;
-  // A walk that has taken more steps than there are triangles goes round in a cycle: on points collinear
-  // up to rounding the rounded orientations of neighbouring triangles can send it back and forth. Then
-  // every triangle is tried in turn instead.
+  // A walk that has taken twice as many steps as there are triangles goes round in a cycle: on points
+  // collinear up to rounding the rounded orientations of neighbouring triangles can send it back and
+  // forth. Then every triangle is tried in turn instead.
   long steps = 0;
-  const long maxsteps = m_triangles.m_items + 3;
+  const long maxsteps = 2 * m_triangles.m_items + 8;
   while (true) {
     if (++steps > maxsteps) return ScanLocate(searchpoint, searchtri);
     double* fapex = TRI_APEX(searchtri);
@@ -123,6 +123,20 @@ CTriMesher::LocateResult CTriMesher::ScanLocate(const double* searchpoint, TriEd
       return ONEDGE;
     }
     return INTRIANGLE;
+  }
+  // Outside the mesh: a boundary edge that faces the point, as the walk answers.
+  m_triangles.TraversalInit();
+  for (t.tri = TriangleTraverse(); t.tri != nullptr; t.tri = TriangleTraverse()) {
+    for (t.orient = 0; t.orient < 3; t.orient++) {
+      TriEdge across;
+      TRI_SYM(t, across);
+      if (across.tri != m_dummytri) continue;
+      if (Ccw(TRI_ORG(t), TRI_DEST(t), searchpoint) < 0.0) {
+        searchtri = t;
+        return OUTSIDE;
+      }
+    }
+    t.orient = 0;
   }
   tri_printf(3, "Internal error in locate():  No triangle holds the point (%.12g, %.12g).\n", searchpoint[0],
              searchpoint[1]);
