@@ -1,13 +1,25 @@
 #pragma once
 // CChang: the toolkit's value field over a triangulated plan: points that carry an elevation and further
-// value columns, triangles over the points, the column shown and the vertical scale a 3D view applies.
-// Contour tracing over the field is added by the geology terrain work.
+// value columns, triangles over the points, the column shown and the vertical scale a 3D view applies, the
+// elevation range its filler sets, and the contour tracer (TraceOne, chang_trace.cpp).
+//
+// Tracing: the field is the piecewise linear interpolation of the shown column over the triangles. The
+// contour of a level is where that interpolation equals the level: one segment per triangle whose corners
+// lie on both sides of it, joined across shared edges into polylines. A point whose value equals the level
+// counts as above it (symbolic perturbation), so every triangle gives none or one segment, a flat triangle
+// at the level gives none, and a line through such a point passes it once.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/collections.h"
 #include "widgetry/toolkit_records.h"
 #include "widgetry/widgetry_export.h"
+
+/// One traced contour line: its points in order, each at the traced level (z). A line that closes on
+/// itself (round a summit or a pit) ends on a copy of its first point; any other starts and ends on a
+/// boundary edge of the triangles.
+typedef std::vector<CDengGaoDian> CChangLine;
 
 class WIDGETRY_API CChang {
  public:
@@ -15,6 +27,13 @@ class WIDGETRY_API CChang {
   CArray<CChangTri> m_aTri;    ///< triangles of 1-based point numbers
   int32_t m_nShowColumn = 0;   ///< the value column shown (0: the elevation)
   float m_fZScale = 1.0f;      ///< vertical scale of a 3D view
+  float m_fZMax = 0.0f;        ///< largest elevation of the points, set by whoever fills the field
+  float m_fZMin = 0.0f;        ///< smallest elevation of the points, set likewise
+  int32_t m_nMode = 0;         ///< mode value the field's users store before they trace or draw; tracing
+                               ///< does not read it
+  float m_fValueFactor = 1.0f; ///< factor the field's users apply to values they label; tracing does not
+                               ///< read it
+  std::vector<CChangLine> m_aLine;  ///< the lines of the last TraceOne
 
   CChang() = default;
   CChang(const CChang&) = default;
@@ -34,9 +53,23 @@ class WIDGETRY_API CChang {
     const CChangNode* p = GetNode(n);
     return p != nullptr ? p->GetValue(m_nShowColumn) : 0.0f;
   }
-  /// Empties points and triangles; the shown column and the scale stay.
+  /// Empties points, triangles and traced lines; the shown column, the scale, the range and the two
+  /// users' values stay.
   void Clear() {
     m_aNode.RemoveAll();
     m_aTri.RemoveAll();
+    m_aLine.clear();
   }
+
+  /// Traces the contour of `level` into m_aLine (emptied first): every polyline of the field where the
+  /// shown column's linear interpolation equals the level. Lines come in the order the triangles first
+  /// meet them; open lines first run from an end. Crossing points are computed from the edge's two end
+  /// points alone, so the triangles on both sides of an edge share one point. Triangles with a corner
+  /// number outside 1..GetNodeNum(), a repeated corner or a value that is not a number are passed over; a
+  /// line whose points all coincide is dropped. A level that is not a finite number traces nothing.
+  /// \return the number of lines
+  int TraceOne(float level);
+  int GetLineNum() const { return static_cast<int>(m_aLine.size()); }
+  /// Line i (0-based). \pre 0 <= i < GetLineNum()
+  const CChangLine& GetLine(int i) const { return m_aLine[static_cast<size_t>(i)]; }
 };

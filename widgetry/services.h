@@ -1,6 +1,6 @@
 #pragma once
-// Reports and messages of the toolkit. Both go through the platform's UI provider, so programs show
-// them in windows and tests record them.
+// Reports and messages of the toolkit, and its file test. Reports and messages go through the platform's UI
+// provider, so programs show them in windows and tests record them.
 
 #include "widgetry/widgetry_export.h"
 
@@ -28,5 +28,9 @@ WIDGETRY_API void tell_error1(int code, const char* text);
 
 /// Shows a text (GBK) to the user: the toolkit's message output. Null shows nothing.
 WIDGETRY_API void ShowMessage(const char* text);
+
+/// Whether a file can be found under the path (GBK, either separator): 1 when the path names an existing
+/// file, or a link to one; 0 for a folder, a missing or unreachable path, an empty text or null.
+WIDGETRY_API int if_file_exist(const char* path);
 
 }  // namespace widgetry

@@ -37,6 +37,8 @@
 
 class CGjDiCeng3D;
 class CGjFault3D;
+class CGjTerrain3D;
+class CKvRandomSource;
 class CGjJiChu3D;
 class CGjShuiWei;
 class CGjZuanKong3D;
@@ -129,6 +131,26 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   /// whatever the outline's orientation. A fault of fewer than two points gives a surface without
   /// triangles. Null for a null project or an index outside its fault list.
   CGjFault3D* AddFault3D(int i, CKvGeoInfoBase* geo, int clip);
+
+  // ---- Terrain surface (gj_terrain3d.cpp) and the terrain clipping test (terrain_clip.cpp) ------------
+
+  /// A terrain surface (type 84) of the triangles, referring to each non-null one by pointer, id and
+  /// number in the given order.
+  CGjTerrain3D* AddTerrain(const std::vector<CGjTri3D*>& tris);
+  /// The terrain clipping test: clips the first stratum solid (table order) of stratum index 0 by a ground
+  /// block whose top undulates a little above it (ground_block.h). Corner points of the solid that lie at
+  /// the collar elevation of any of the project's boreholes (within kCollarTolerance) are lifted above the
+  /// block while the solid is copied into a boolean solid, then put back; the block and the copy are
+  /// intersected. Only when the boolean answers 1 with a result that has faces does a new stratum solid
+  /// of the result take the old one's place: it gets the old one's stratum index and link, colour,
+  /// two-sided and texture switches, and, when the project's terrain surface holds an image and a GL
+  /// texture, that texture as its overlay spread over the block's box; the old solid is deleted and the
+  /// model extent recomputed. Nothing happens for a null project or a model without such a solid. The
+  /// random term of the block comes from `random`, or from the library's own generator (never reseeded)
+  /// when it is null.
+  void AddTerrain(CKvGeoInfoBase* geo, CKvRandomSource* random = nullptr);
+  /// A corner point lies at a collar elevation when the two differ by less than this.
+  static constexpr double kCollarTolerance = 1e-5;
 
   // ---- Display states and strata ------------------------------------------------------------------
 

@@ -1,0 +1,147 @@
+// Contour tracing over the value field (marching triangles). Each triangle whose corners lie on both sides
+// of the level holds one segment of the contour, between the crossing points of its two straddling edges.
+// A crossing point belongs to its edge, keyed by the edge's two point numbers, and is computed from that
+// edge alone, so the two triangles of an interior edge meet in the same point and the segments join into
+// polylines by walking from point to point through the edges' segment lists.
+//
+// A corner whose value equals the level counts as above it. With that rule no corner lies on the level for
+// the classification, a triangle has none or exactly two straddling edges, and the walk never branches at
+// a point of a manifold triangulation. Where the contour passes through such a corner, the crossing points
+// of its edges coincide with it; consecutive equal points are merged when the line is written out.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "widgetry/chang.h"
+
+namespace {
+
+/// A crossing point of the contour with an edge of the triangulation.
+struct Crossing {
+  float x = 0.0f, y = 0.0f;
+  std::vector<int> segments;  ///< the segments that end here (two for an interior edge)
+};
+
+/// Key of the edge between point numbers a and b, whichever way round.
+uint64_t EdgeKey(int32_t a, int32_t b) {
+  const uint32_t lo = static_cast<uint32_t>(a < b ? a : b), hi = static_cast<uint32_t>(a < b ? b : a);
+  return (static_cast<uint64_t>(lo) << 32) | hi;
+}
+
+class Tracer {
+ public:
+  Tracer(const CChang& field, float level) : m_field(field), m_level(level) {}
+
+  void Run(std::vector<CChangLine>& out) {
+    for (int i = 0; i < m_field.GetTriNum(); ++i) AddTriangle(m_field.m_aTri[i]);
+    std::vector<bool> used(m_segments.size(), false);
+    // Open lines first, each from one of its ends (a point with an odd number of segments), then the closed
+    // ones from any segment left.
+    for (int p = 0; p < static_cast<int>(m_points.size()); ++p)
+      if (m_points[static_cast<size_t>(p)].segments.size() % 2 == 1) Walk(p, used, out);
+    for (size_t s = 0; s < m_segments.size(); ++s)
+      if (!used[s]) Walk(m_segments[s][0], used, out);
+  }
+
+ private:
+  /// The segment of one triangle, when its corners lie on both sides of the level.
+  void AddTriangle(const CChangTri& t) {
+    const int n = m_field.GetNodeNum();
+    const int32_t* c = t.m_nNode;
+    for (int k = 0; k < 3; ++k)
+      if (c[k] < 1 || c[k] > n) return;
+    if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) return;
+    bool above[3];
+    int count = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float v = m_field.GetShownValue(c[k]);
+      if (std::isnan(v)) return;
+      above[k] = v >= m_level;
+      count += above[k] ? 1 : 0;
+    }
+    if (count == 0 || count == 3) return;
+    int ends[2];
+    int found = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int j = (k + 1) % 3;
+      if (above[k] != above[j]) ends[found++] = PointOn(c[k], c[j]);
+    }
+    const int s = static_cast<int>(m_segments.size());
+    m_segments.push_back({ends[0], ends[1]});
+    m_points[static_cast<size_t>(ends[0])].segments.push_back(s);
+    m_points[static_cast<size_t>(ends[1])].segments.push_back(s);
+  }
+
+  /// The crossing point of the level with the edge between point numbers a and b (one above, one below).
+  int PointOn(int32_t a, int32_t b) {
+    const uint64_t key = EdgeKey(a, b);
+    auto it = m_pointOfEdge.find(key);
+    if (it != m_pointOfEdge.end()) return it->second;
+    // From the point below towards the point above, so that either triangle computes the same point.
+    const CChangNode* lo = m_field.GetNode(a);
+    const CChangNode* hi = m_field.GetNode(b);
+    double vlo = m_field.GetShownValue(a), vhi = m_field.GetShownValue(b);
+    if (vlo >= m_level) {
+      std::swap(lo, hi);
+      std::swap(vlo, vhi);
+    }
+    const double t = (static_cast<double>(m_level) - vlo) / (vhi - vlo);  // in (0, 1]: vlo < level <= vhi
+    Crossing p;
+    p.x = static_cast<float>(lo->GetX() + t * (static_cast<double>(hi->GetX()) - lo->GetX()));
+    p.y = static_cast<float>(lo->GetY() + t * (static_cast<double>(hi->GetY()) - lo->GetY()));
+    const int index = static_cast<int>(m_points.size());
+    m_points.push_back(p);
+    m_pointOfEdge.emplace(key, index);
+    return index;
+  }
+
+  /// Follows unused segments from point `start` as far as they go and writes the line out.
+  void Walk(int start, std::vector<bool>& used, std::vector<CChangLine>& out) {
+    std::vector<int> chain{start};
+    int at = start;
+    for (;;) {
+      int next = -1;
+      for (int s : m_points[static_cast<size_t>(at)].segments) {
+        if (used[static_cast<size_t>(s)]) continue;
+        used[static_cast<size_t>(s)] = true;
+        const auto& seg = m_segments[static_cast<size_t>(s)];
+        next = seg[0] == at ? seg[1] : seg[0];
+        break;
+      }
+      if (next < 0) break;
+      chain.push_back(next);
+      at = next;
+    }
+    if (chain.size() < 2) return;
+    const bool closed = chain.back() == chain.front();
+    CChangLine line;
+    for (int p : chain) {
+      const Crossing& c = m_points[static_cast<size_t>(p)];
+      if (!line.empty() && line.back().x == c.x && line.back().y == c.y) continue;
+      line.emplace_back(c.x, c.y, m_level);
+    }
+    if (closed && line.size() > 1 && (line.back().x != line.front().x || line.back().y != line.front().y))
+      line.push_back(line.front());
+    if (line.size() < 2) return;  // every point in one place: a summit or pit touching the level
+    out.push_back(std::move(line));
+  }
+
+  const CChang& m_field;
+  const float m_level;
+  std::vector<Crossing> m_points;
+  std::vector<std::array<int, 2>> m_segments;
+  std::unordered_map<uint64_t, int> m_pointOfEdge;
+};
+
+}  // namespace
+
+int CChang::TraceOne(float level) {
+  m_aLine.clear();
+  if (!std::isfinite(level)) return 0;
+  Tracer(*this, level).Run(m_aLine);
+  return GetLineNum();
+}
