@@ -1,0 +1,391 @@
+// The terrain surface in the model, without a display: the adder, the contour levels (sequence, major
+// lines, label sizes, degenerate ranges) and the terrain clipping test of a slab-shaped top stratum
+// (ground block, the stratum replaced, shared points restored, attributes carried over, seeds).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "boreframe/data/geo_borehole.h"
+#include "boreframe/data/geo_info_base.h"
+#include "boreframe/data/geo_stratum.h"
+#include "boreframe/model3d/ground_block.h"
+#include "model3d_fixtures.h"
+#include "scenecore/components/random_source.h"
+#include "terrain_fixtures.h"
+#include "utilkit/gl_image.h"
+
+namespace {
+
+// ---- Adder ------------------------------------------------------------------------------------------------
+
+TEST(TerrainAdder, RefersToTheTrianglesInOrderAndIsOfType84) {
+  CStratomillData model;
+  const auto tris = m3test::AddTris(model, m3test::BoxTris(0, 0, 0, 1, 1, 1));
+  std::vector<CGjTri3D*> given{tris[3], nullptr, tris[0], tris[7]};
+  CGjTerrain3D* terrain = model.AddTerrain(given);
+  ASSERT_NE(terrain, nullptr);
+  EXPECT_EQ(terrain->QueryBasicType(), kTypeTerrain3D);
+  EXPECT_EQ(terrain->get_Gjlx(), kTypeTerrain3D);
+  EXPECT_EQ(terrain->get_m_byteStatus(), kStatusNormal);
+  EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 1);
+  ASSERT_EQ(terrain->m_aryTri.GetSize(), 3);
+  const CGjTri3D* expect[3] = {tris[3], tris[0], tris[7]};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(terrain->m_aryTri[i], expect[i]);
+    EXPECT_EQ(terrain->m_aryTriID[i], static_cast<int>(expect[i]->get_m_dwGouJianID()));
+    EXPECT_EQ(terrain->m_aryTriNO[i], static_cast<int>(expect[i]->get_m_dwGouJianNO()));
+  }
+  // A refused id: nothing registered, null back.
+  model.m_Contain.SetNextXuHaoToMap(kTypeTerrain3D, CObject3DUndoContain::kMaxSequence);
+  EXPECT_EQ(model.AddTerrain(given), nullptr);
+  EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 1);
+}
+
+// ---- Contours ---------------------------------------------------------------------------------------------
+
+class TerrainContours : public ::testing::Test {
+ protected:
+  /// A plane rising along x from z0 to z1 over [0, 600] x [0, 300] (label unit 1), its tracer's range
+  /// set to [zmin, zmax] so that every level inside the plane's own range gives one line.
+  static CGjTerrain3D* Plane(CStratomillData& model, double z0, double z1, float zmin, float zmax) {
+    CGjTerrain3D* t = terraintest::MakeTerrain(
+        model, [=](double x, double) { return z0 + (z1 - z0) * x / 600.0; }, 0, 0, 600, 300);
+    t->m_pChang->m_fZMin = zmin;
+    t->m_pChang->m_fZMax = zmax;
+    return t;
+  }
+  CStratomillData model;
+};
+
+TEST_F(TerrainContours, LevelSequenceAndMajorLines) {
+  struct Case {
+    const char* name;
+    float zmin, zmax;
+    float first, step;
+    int levels;
+  };
+  const Case cases[] = {
+      {"75 over 25: step 3", 100.0f, 175.0f, 99.0f, 3.0f, 27},              // 99, 102, ..., 177
+      {"20 over 25: step 0.8 kept", 10.0f, 30.0f, 9.0f, 0.8f, 28},          // 9, 9.8, ..., 30.6
+      {"30 over 25: step 1.2 cut to 1", -50.5f, -20.5f, -51.0f, 1.0f, 32},  // trunc(-51.5) = -51
+      {"92.5 over 25: step 3.7 cut to 3", 0.0f, 92.5f, -1.0f, 3.0f, 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CStratomillData model;
+    CGjTerrain3D* t = Plane(model, c.first - 2.0, c.zmax + 2 * c.step + 2.0, c.zmin, c.zmax);
+    ASSERT_EQ(t->CreateContour(), 1);
+    EXPECT_EQ(t->m_pChang->m_nMode, 1);
+    EXPECT_EQ(t->m_pChang->m_fValueFactor, 0.0f);
+    ASSERT_EQ(static_cast<int>(t->m_vecContour.size()), c.levels);
+    for (int k = 0; k < c.levels; ++k) {
+      const tagContourLine* line = t->m_vecContour[static_cast<size_t>(k)];
+      EXPECT_NEAR(line->fLevel, c.first + k * c.step, 1e-4) << k;
+      const bool major = k % 5 == 0;
+      EXPECT_EQ(line->fLineWidth, major ? 3.0f : 1.0f) << k;
+      EXPECT_EQ(line->fColor[0], major ? 0.1f : 0.3f) << k;
+      EXPECT_EQ(line->fColor[1], line->fColor[0]);
+      EXPECT_EQ(line->fColor[2], line->fColor[0]);
+      EXPECT_EQ(line->fColor[3], 1.0f);
+      EXPECT_NEAR(line->fTextHeight, major ? 5.0f : 3.5f, 1e-5) << k;  // extent 600 x 300: unit 1
+      ASSERT_GE(line->aryPoint.size(), 2u);
+      for (const CFPoint& p : line->aryPoint) EXPECT_EQ(p.z, line->fLevel);
+      // The line crosses the plane's slope where the plane is at its level.
+      const CFPoint& p = line->aryPoint.front();
+      const double zAt = (c.first - 2.0) + (c.zmax + 2 * c.step + 2.0 - (c.first - 2.0)) * p.x / 600.0;
+      EXPECT_NEAR(zAt, line->fLevel, 1e-3);
+    }
+  }
+  // The first case's majors by value.
+  CGjTerrain3D* t = Plane(model, 97.0, 183.0, 100.0f, 175.0f);
+  ASSERT_EQ(t->CreateContour(), 1);
+  std::vector<float> majors;
+  for (const tagContourLine* line : t->m_vecContour)
+    if (line->fLineWidth == 3.0f) majors.push_back(line->fLevel);
+  EXPECT_EQ(majors, (std::vector<float>{99, 114, 129, 144, 159, 174}));
+}
+
+TEST_F(TerrainContours, LabelSizeFollowsTheSmallerPlanSpan) {
+  for (const auto& span : {std::make_pair(600.0, 300.0), std::make_pair(90.0, 1500.0)}) {
+    CStratomillData model;
+    CGjTerrain3D* t = terraintest::MakeTerrain(
+        model, [&](double x, double y) { return x / span.first + y / span.second; }, 0, 0, span.first, span.second);
+    ASSERT_EQ(t->CreateContour(), 1);
+    ASSERT_FALSE(t->m_vecContour.empty());
+    const double unit = std::min(span.first, span.second) / 300.0;
+    for (const tagContourLine* line : t->m_vecContour)
+      EXPECT_NEAR(line->fTextHeight, (line->fLineWidth == 3.0f ? 5.0 : 3.5) * unit, 1e-5);
+  }
+}
+
+TEST_F(TerrainContours, RangesWithoutAStepGiveNoLinesAndEnd) {
+  CGjTerrain3D* t = Plane(model, 0.0, 50.0, 0.0f, 50.0f);
+  ASSERT_EQ(t->CreateContour(), 1);
+  ASSERT_FALSE(t->m_vecContour.empty());
+  struct Case {
+    const char* name;
+    float zmin, zmax;
+    int most;  // largest number of levels allowed
+  };
+  const Case cases[] = {
+      {"flat", 20.0f, 20.0f, 0},
+      {"inverted", 30.0f, 20.0f, 0},
+      {"not a number", NAN, 20.0f, 0},
+      {"infinite", 0.0f, INFINITY, 0},
+      // A step below the float resolution at this height: the walk stops where the level stops moving.
+      {"step below the resolution", 1.0e8f, 1.0e8f + 8.0f, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t->m_pChang->m_fZMin = c.zmin;
+    t->m_pChang->m_fZMax = c.zmax;
+    EXPECT_EQ(t->CreateContour(), 1);
+    EXPECT_LE(static_cast<int>(t->m_vecContour.size()), c.most);
+  }
+}
+
+TEST_F(TerrainContours, WithoutATracerTheOldLinesStay) {
+  CGjTerrain3D* t = Plane(model, 0.0, 50.0, 0.0f, 50.0f);
+  EXPECT_EQ(t->CreateContour(), 1);
+  const std::vector<tagContourLine*> before = t->m_vecContour;
+  ASSERT_FALSE(before.empty());
+  t->SetChang(nullptr);
+  EXPECT_EQ(t->m_pChang, nullptr);
+  EXPECT_EQ(t->CreateContour(), 0);
+  EXPECT_EQ(t->m_vecContour, before);
+  // A new tracer does not drop them either; the next CreateContour does.
+  CChang* other = new CChang;
+  t->SetChang(other);
+  EXPECT_EQ(t->m_vecContour, before);
+  EXPECT_EQ(t->CreateContour(), 1);  // the empty tracer's range is flat
+  EXPECT_TRUE(t->m_vecContour.empty());
+}
+
+// ---- Terrain clipping test --------------------------------------------------------------------------------
+
+/// A scripted random source: every draw the same value.
+class FixedSource : public CKvRandomSource {
+ public:
+  explicit FixedSource(int v) : m_v(v) {}
+  int Next() override { return m_v; }
+
+ private:
+  int m_v;
+};
+
+class TerrainClip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 2; ++i) {
+      CKvGeoDiCeng* s = new CKvGeoDiCeng;
+      s->m_fColor[0] = 0.2f * i, s->m_fColor[1] = 0.5f, s->m_fColor[2] = 0.7f;
+      geo.m_vecDiCeng.push_back(s);
+    }
+    // Collars at the top of the upper slab.
+    for (const auto& xy : {std::make_pair(0.0, 0.0), std::make_pair(100.0, 60.0)}) {
+      CKvGeoZuanKong* zk = new CKvGeoZuanKong;
+      zk->m_dX = xy.first, zk->m_dY = xy.second, zk->m_dLevel = 0.0;
+      geo.m_vecZuanKong.push_back(zk);
+    }
+  }
+  /// Two slabs of [0, 100] x [0, 60]: stratum 0 from -5 to 0 on top of stratum 1 from -15 to -5.
+  void Build(CStratomillData& m, bool withTop = true) {
+    if (withTop) Slab(m, -5, 0, 0);
+    Slab(m, -15, -5, 1);
+  }
+  CGjDiCeng3D* Slab(CStratomillData& m, double z0, double z1, int stratum) {
+    CGjDiCeng3D* s = m.AddDiCeng3D(m3test::AddTris(m, m3test::BoxTris(0, 0, z0, 100, 60, z1), &geo));
+    s->m_nDiCengIndex = stratum;
+    s->m_pDiCeng = geo.m_vecDiCeng[static_cast<size_t>(stratum)];
+    for (int k = 0; k < 3; ++k) s->m_fColor[k] = s->m_pDiCeng->m_fColor[k];
+    s->m_bTwoSide = stratum == 0 ? 0 : 1;
+    s->m_bTexture = stratum == 0 ? 1 : 0;
+    return s;
+  }
+  static std::vector<CGjDiCeng3D*> Solids(CStratomillData& m, int stratum) {
+    m.FormGjAry(kTypeDiCeng3D);
+    std::vector<CGjDiCeng3D*> out;
+    for (int i = 0; i < m.m_aryGouJian[kTypeDiCeng3D].GetSize(); ++i) {
+      auto* s = dynamic_cast<CGjDiCeng3D*>(m.m_aryGouJian[kTypeDiCeng3D][i]);
+      if (s->m_nDiCengIndex == stratum) out.push_back(s);
+    }
+    return out;
+  }
+  /// The corners of a solid's triangles, sorted.
+  static std::vector<std::tuple<double, double, double>> Corners(const CGjDiCeng3D* s) {
+    std::vector<std::tuple<double, double, double>> out;
+    for (const CGjTri3D* t : s->m_vecTri)
+      for (const CGjPoint3D* p : t->m_pPt) out.emplace_back(p->GetX(), p->GetY(), p->GetZ());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  /// The top stratum after the clipping test with the seed.
+  std::vector<std::tuple<double, double, double>> ClippedTop(uint32_t seed) {
+    CStratomillData m;
+    Build(m);
+    CKvRandomSource random(seed);
+    m.AddTerrain(&geo, &random);
+    const auto top = Solids(m, 0);
+    return top.size() == 1 ? Corners(top[0]) : std::vector<std::tuple<double, double, double>>{};
+  }
+
+  CKvGeoInfoBase geo;
+  CStratomillData model;
+};
+
+TEST_F(TerrainClip, GroundBlockIsClosedAndFacesOutward) {
+  OldType::CKvBox3D extent;
+  extent.xmin = 0, extent.ymin = 0, extent.zmin = -5, extent.xmax = 100, extent.ymax = 60, extent.zmax = 0;
+  const model3d::GroundBlockGrid g = model3d::GroundBlockGrid::Over(extent);
+  EXPECT_EQ(g.nx, 21);
+  EXPECT_EQ(g.ny, 13);
+  EXPECT_DOUBLE_EQ(g.x1 - g.x0, 106.0);
+  EXPECT_DOUBLE_EQ(g.y1 - g.y0, 66.0);
+  EXPECT_DOUBLE_EQ(g.zb, -6.0);
+  EXPECT_DOUBLE_EQ(g.zt, 1.0);
+  EXPECT_DOUBLE_EQ(g.zl, 16.0);
+  for (int value : {0, 16000, 32767}) {
+    SCOPED_TRACE(value);
+    FixedSource random(value);
+    CKVSBObject3D block;
+    const OldType::CKvBox3D box = model3d::MakeGroundBlock(g, random, block);
+    EXPECT_EQ(block.faces.size(), static_cast<size_t>(4 * g.nx * g.ny + 4 * g.nx + 4 * g.ny));
+    EXPECT_EQ(block.IsClosed(), 1);
+    const double volume = m3test::Volume(block);
+    EXPECT_GT(volume, 106.0 * 66.0 * (g.zt - 1.5 - g.zb));
+    EXPECT_LT(volume, 106.0 * 66.0 * (box.zmax - g.zb));
+    EXPECT_LT(box.zmax, g.zl);  // the lifted ground lies above every grid height
+    EXPECT_DOUBLE_EQ(box.zmin, g.zb);
+  }
+  // The random term: every height one unit higher with the largest draw than with the smallest.
+  FixedSource lo(0), hi(32767);
+  CKVSBObject3D a, b;
+  EXPECT_NEAR(model3d::MakeGroundBlock(g, hi, b).zmax - model3d::MakeGroundBlock(g, lo, a).zmax, 1.0, 1e-9);
+  // No grid over an empty extent.
+  OldType::CKvBox3D empty;
+  empty.xmin = 1, empty.xmax = 0;
+  EXPECT_FALSE(model3d::GroundBlockGrid::Over(empty).IsValid());
+}
+
+TEST_F(TerrainClip, TopStratumIsReplacedByItsIntersectionWithTheBlock) {
+  Build(model);
+  CGjDiCeng3D* old = Solids(model, 0).at(0);
+  CGjDiCeng3D* lower = Solids(model, 1).at(0);
+  const DWORD oldId = old->get_m_dwGouJianID();
+  std::map<CGjPoint3D*, CDPoint> points;
+  model.FormGjAry(kTypePoint);
+  for (int i = 0; i < model.m_aryGouJian[kTypePoint].GetSize(); ++i) {
+    auto* p = static_cast<CGjPoint3D*>(model.m_aryGouJian[kTypePoint][i]);
+    points[p] = p->m_Point;
+  }
+  // The project's terrain has an image and a texture: the new solid drapes it over the block's box.
+  CStratomillData other;
+  CGjTerrain3D* terrain = other.AddTerrain(std::vector<CGjTri3D*>{});
+  terrain->m_pImage = new CGLImage;
+  terrain->m_uTexture = 77;
+  geo.m_pTerrain = terrain;
+
+  CKvRandomSource random(5);
+  model.AddTerrain(&geo, &random);
+  terrain->m_uTexture = 0;  // no GL context here to delete a texture in
+
+  EXPECT_EQ(model.FindGouJian(oldId), nullptr);
+  const auto tops = Solids(model, 0);
+  ASSERT_EQ(tops.size(), 1u);
+  CGjDiCeng3D* top = tops[0];
+  EXPECT_EQ(Solids(model, 1), std::vector<CGjDiCeng3D*>{lower});
+
+  // Inside the old plan box, on the old bottom, below the block's top; closed and outward.
+  CKvRandomSource again(5);
+  CKVSBObject3D block;
+  const OldType::CKvBox3D box =
+      model3d::MakeGroundBlock(model3d::GroundBlockGrid::Over(old->m_Extent), again, block);
+  top->CalExtent();
+  EXPECT_NEAR(top->m_Extent.xmin, 0.0, 1e-4);
+  EXPECT_NEAR(top->m_Extent.xmax, 100.0, 1e-4);
+  EXPECT_NEAR(top->m_Extent.ymin, 0.0, 1e-4);
+  EXPECT_NEAR(top->m_Extent.ymax, 60.0, 1e-4);
+  EXPECT_NEAR(top->m_Extent.zmin, -5.0, 1e-4);
+  EXPECT_LE(top->m_Extent.zmax, box.zmax + 1e-4);
+  EXPECT_GT(top->m_Extent.zmax, 0.0);
+  EXPECT_GT(top->GetVolumn(), 100.0 * 60.0 * 3.0);
+  // Its upper corners lie on the block's top, none at the lift elevation.
+  for (const auto& c : Corners(top)) EXPECT_LT(std::get<2>(c), 15.0);
+
+  // Every point that was there keeps its place: the lifted collar corners came back.
+  for (const auto& [p, at] : points) {
+    EXPECT_EQ(p->m_Point.x, at.x);
+    EXPECT_EQ(p->m_Point.y, at.y);
+    EXPECT_EQ(p->m_Point.z, at.z);
+  }
+
+  // Attributes of the old solid, and the terrain's texture over the block's box.
+  EXPECT_EQ(top->m_pDiCeng, geo.m_vecDiCeng[0]);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(top->m_fColor[k], geo.m_vecDiCeng[0]->m_fColor[k]);
+  EXPECT_EQ(top->m_bTwoSide, 0);
+  EXPECT_EQ(top->m_bTexture, 1);
+  EXPECT_EQ(top->m_nSurfaceTexture, 77u);
+  EXPECT_EQ(top->m_boxSurface.xmin, box.xmin);
+  EXPECT_EQ(top->m_boxSurface.ymax, box.ymax);
+  EXPECT_EQ(top->m_boxSurface.zmin, box.zmin);
+  EXPECT_EQ(top->m_boxSurface.zmax, box.zmax);
+  // The model extent follows.
+  EXPECT_NEAR(model.m_Extent.zmax, top->m_Extent.zmax, 1e-9);
+}
+
+TEST_F(TerrainClip, TheTerrainTextureIsDrapedOnlyWithAnImageAndATextureName) {
+  struct Case {
+    bool image;
+    unsigned texture;
+    unsigned expect;
+  };
+  for (const Case& c : {Case{true, 0, 0}, Case{false, 9, 0}, Case{true, 9, 9}}) {
+    SCOPED_TRACE(std::to_string(c.image) + " " + std::to_string(c.texture));
+    CStratomillData m, other;
+    Build(m);
+    CGjTerrain3D* terrain = other.AddTerrain(std::vector<CGjTri3D*>{});
+    if (c.image) terrain->m_pImage = new CGLImage;
+    terrain->m_uTexture = c.texture;
+    geo.m_pTerrain = terrain;
+    CKvRandomSource random(3);
+    m.AddTerrain(&geo, &random);
+    terrain->m_uTexture = 0;
+    geo.m_pTerrain = nullptr;
+    const auto top = Solids(m, 0);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0]->m_nSurfaceTexture, c.expect);
+  }
+}
+
+TEST_F(TerrainClip, WithoutStratumZeroOrProjectNothingChanges) {
+  Build(model, false);
+  const int count = model.m_Contain.GetCount();
+  CGjDiCeng3D* lower = Solids(model, 1).at(0);
+  const auto corners = Corners(lower);
+  CKvRandomSource random(1);
+  model.AddTerrain(&geo, &random);
+  EXPECT_EQ(model.m_Contain.GetCount(), count);
+  EXPECT_EQ(Corners(lower), corners);
+  CStratomillData full;
+  Build(full);
+  const int fullCount = full.m_Contain.GetCount();
+  full.AddTerrain(nullptr, &random);
+  EXPECT_EQ(full.m_Contain.GetCount(), fullCount);
+}
+
+TEST_F(TerrainClip, OneSeedOneResultTwoSeedsTwoTops) {
+  const auto a = ClippedTop(21), b = ClippedTop(21), c = ClippedTop(22);
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(c.empty());
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+}  // namespace
