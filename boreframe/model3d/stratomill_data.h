@@ -191,6 +191,8 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   void OnAddGouJian(CGouJian3D* pGouJian) override;
   /// The base's removal, then the point index forgets the point.
   void OnDelGouJian(CGouJian3D* pGouJian) override;
+  /// Every component is gone: the point index is forgotten too.
+  void OnInitMe() override { InvalidatePointIndex(); }
 
  private:
   /// Registration steps 2, 4 and 5 for a filled component of the type. \return false when the container

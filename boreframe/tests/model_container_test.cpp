@@ -137,6 +137,16 @@ TEST_F(ModelContainer, UndoAndRedoKeepThePointIndex) {
   EXPECT_EQ(model.FindDuplicatePoint(1, 2, 3), p);
 }
 
+TEST_F(ModelContainer, EmptyingTheModelForgetsThePointIndex) {
+  model.AddTri(CDPoint(0, 0, 0), CDPoint(1, 0, 0), CDPoint(0, 1, 0), nullptr);
+  EXPECT_NE(model.FindDuplicatePoint(1, 0, 0), nullptr);
+  model.InitMe();  // every point is freed: the index must not hand one out again
+  EXPECT_EQ(model.FindDuplicatePoint(1, 0, 0), nullptr);
+  CGjTri3D* tri = model.AddTri(CDPoint(0, 0, 0), CDPoint(1, 0, 0), CDPoint(0, 1, 0), nullptr);
+  ASSERT_NE(tri, nullptr);
+  EXPECT_EQ(model.FindDuplicatePoint(1, 0, 0), tri->GetPt(1));
+}
+
 TEST_F(ModelContainer, SampleValuesAndTheValueRange) {
   CKvGeoInfoBase geo;
   auto* s1 = new CKvGeoDiCengQuYang;

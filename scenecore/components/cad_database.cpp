@@ -273,6 +273,7 @@ void CKvCADDataBase::InitMe() {
     m_aryGouJian[t].RemoveAll();
   }
   m_Contain.DestroyData();
+  OnInitMe();
 }
 
 void CKvCADDataBase::DeleteOctree() {

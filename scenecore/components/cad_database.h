@@ -178,8 +178,11 @@ class SCENECORE_API CKvCADDataBase {
 
   CObject3DUndoContain* GetContain() { return &m_Contain; }
   /// Deletes every component and undo record, empties the per-type maps and arrays and deletes the
-  /// octree. The types' id sequences are kept.
+  /// octree, then calls OnInitMe. The types' id sequences are kept.
   void InitMe();
+  /// Called by InitMe once every component is gone: a derived model drops what it keeps about its
+  /// components (indexes, caches). The base keeps nothing more.
+  virtual void OnInitMe() {}
   /// Builds the octree anew over the current m_Extent (in single precision) with the depth and ratio of
   /// G_cCADPlatOption, inserting every component in list order. Call CalExtent or SetExtent first.
   void CreateOctaTree();
