@@ -38,11 +38,13 @@ struct _sZK;
 struct _sLinkRegionPrism;
 }  // namespace DataType
 class CGjTerrain3D;
+class CGjTriMesh;
 namespace Stagework {
 class CTriGenerator;
 }
 namespace OldType {
 class CKvBox3D;
+class CGeoVector;
 }
 
 class BOREFRAME_API CKvGeoInfoBase {
@@ -134,6 +136,25 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// Rebuilds the model's fault surfaces: removes every fault surface (type 82), then adds the surface of
   /// every fault of this project from its fault points, unclipped. Nothing for a null model.
   void FormFaultData(CStratomillData* model);
+
+  // ---- 3D model (boreframe/model3d): boreholes at any point, cutting surfaces and solids by a plane -------
+
+  /// A new borehole at (x, y), model coordinates, owned by the caller. Inside the site outline: a copy of
+  /// the borehole standing there (FindZuanKongAt) with its main and sub layer lists rebuilt, else the
+  /// model's virtual borehole there (GetVirtualZK); without a model, and outside the outline, a copy of
+  /// the nearest borehole (GetNearestZuanKong) with empty derived lists. Null when the project has no
+  /// boreholes and no model answers.
+  CKvGeoZuanKong* GetZuanKong(CStratomillData* model, double x, double y);
+  /// Splits the surface's triangles by the plane (normal n through p; the ring cut, nothing capped):
+  /// the pieces on the side n points to are appended to `first`, the others to `second`, as new body
+  /// triangles (values 0, kind 0) owned by the caller. Nothing for a null surface.
+  void CutQuMianByPlane(CGjTriMesh* surface, OldType::CGeoVector& n, CGeoVertex& p, std::vector<tagGeoTri*>& first,
+                        std::vector<tagGeoTri*>& second);
+  /// Adds to `solid` the part of the stratum solid's bound box grown by 10 on every side that lies on the
+  /// side n points away from (the side CutQuMianByPlane puts in `second`): the box cut and capped by the
+  /// plane, its side faces broken at the cap's points so that it closes edge by edge. Adds nothing when
+  /// the cut leaves a ring uncapped, and the whole box or nothing when the plane misses it.
+  void FormBox(CGjDiCeng3D* dc, CKVSBObject3D* solid, OldType::CGeoVector& n, CGeoVertex& p);
 
   double m_dX0;              ///< plan origin x of the model (0)
   double m_dY0;              ///< plan origin y (0)

@@ -46,7 +46,12 @@ class CKvGeoZuanKong;
 class CHoleAny;
 class CKvGeoDiCeng;
 class CKvGeoInfoBase;
+class CKvMatrix44;
+class CGeoPolygon;
 struct tagGeoTri;
+namespace OldType {
+class CKvBox3D;
+}
 
 class BOREFRAME_API CStratomillData : public CKvCADDataBase {
  public:
@@ -178,6 +183,84 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   /// The display offset and axis scales of the frame link's active view port; offset 0 and scales 1 when
   /// the model has no frame link or the frame no view port.
   void GetDisplayTransform(double offset[3], double scale[3]) const;
+
+  // ---- Cutting planes (cutting_planes.cpp), excavations (excavations.cpp), analyses (model_analyses.cpp) ---
+  //
+  // The cutting plane is the rectangle m_PlaneCorner (model coordinates, drawing order 0-1-2-3; its plane
+  // runs through corners 0, 1 and 3), set up from the model extent. The drawings do nothing outside
+  // GL_RENDER (the plane and the excavation are never picked); they apply the axis scales only, with the
+  // caller's current colour, and restore every GL state they change.
+  //
+  // The excavation (m_pHoleAny) is a closed boolean solid whose faces face outwards, whatever its kind,
+  // also after ApplyMatrixToHoleAny; every set-up first discards the previous excavation.
+
+  /// Vertical plane y = middle of the extent, 30 % margins in x and z.
+  void IniPlane_ShuQie();
+  /// Horizontal plane at elevation z, 10 % margins in x and y.
+  void IniPlane_PingQie(double z);
+  /// The plane rising from the low front edge to the high back edge of the extent grown by 10 %.
+  void IniAnyPlane_Qie();
+  /// Outline and filled quad of the rectangle. The horizontal plane also writes its elevation ("%.2f") at
+  /// corners 1 and 3 with G_cGLFont, red when it lies outside [zmin, zmax], blue otherwise.
+  void Draw_ShuXiangPingMian(UINT mode);
+  void Draw_ShuiPingPingMian(UINT mode);
+  void Draw_AnyPlaneMian(UINT mode);
+
+  /// Square shaft of side a: vertical through the extent's plan centre from bottom b to zmax + 3, corners
+  /// at 180, 90, 0 and 270 degrees (radius a x 0.707105).
+  void IniRectHole_Qie_SX(double a, double b);
+  /// Circular shaft of radius a (18 corners) from bottom b to zmax + 3.
+  void IniRoundHole_Qie_SX(double a, double b);
+  /// Free hole of radius r (18 corners): vertical through the extent's centre, as long as the extent's
+  /// diagonal.
+  void IniHoleAny(double r);
+  /// Tunnel of section kind (0 circle of radius a, 1 square of half side a, 2 slot of half width a over
+  /// twice the model height) along the path. Sections stand upright. A bend's ring lies on the bisector
+  /// of its two legs in plan and is widened there (by at most kTunnelMaxWiden), so each leg keeps its
+  /// full section; on a straight run the rings are the first ring moved along. Fewer than two path points
+  /// leave no excavation; an unknown kind leaves one with its path and no solid.
+  void IniHoleHor(int kind, double a, const std::vector<OldType::CGeoVector>& path);
+  /// Foundation pit: the prism over the plan polygon from bottom b to zmax + 3. The polygon is in world
+  /// coordinates (model coordinates plus the view port's display offset); the offset is subtracted (0
+  /// without frame link or view port). A polygon of fewer than three corners or no area leaves no
+  /// excavation. The caller's polygon is not changed.
+  void IniJiKeng(const CGeoPolygon& polygon, double b);
+  /// Transforms the ring, the end points and the solid by the matrix. The solid is rebuilt from its moved
+  /// faces, so their normals, its bound box and its vertex index follow. Nothing without a solid.
+  void ApplyMatrixToHoleAny(const CKvMatrix44& m);
+  void ApplyMatrixToHole(const CKvMatrix44& m);
+  /// The mean of the solid's vertices; `out` unchanged without excavation, solid or vertex.
+  void GetHoleAnyCenter(CGeoVertex& out);
+  /// Does nothing.
+  void GetHoleBC(CGeoVertex& out);
+  /// Always 1.
+  int IsHoleInBox(const OldType::CKvBox3D& box);
+  /// The excavation's faces, lit with their stored normals, in the current colour.
+  void Draw_HoleAny(UINT mode);
+  void Draw_RectHole_SX(UINT mode);
+  void Draw_RoundHole_SX(UINT mode);
+
+  /// Fills the (empty) borehole with the layers a vertical line through (x, y), model coordinates, meets
+  /// in the stratum solids: per solid its crossings sorted and paired from below (crossings of one solid
+  /// closer than kCrossingMerge whose faces face the same way count once: a shared edge or vertex), a pair
+  /// thicker than 1e-5 one layer; the collar is the highest pair top (DBL_MIN when none); layers top first.
+  void GetVirtualZK(double x, double y, CKvGeoZuanKong* zk);
+  /// Every stratum's volume := the sum of its solids' volumes in this model (solids naming no stratum of
+  /// the project are left out), with a progress window.
+  void CalModelVolumn(CKvGeoInfoBase* geo);
+  /// Cut and fill of levelling the polygon (world coordinates, see IniJiKeng) to elevation h: triangulated
+  /// by the project's interpolation density (which a large area raises and stores back), each triangle
+  /// asked for the virtual borehole at its centroid. Cut is added to the strata's volumes; a triangle off
+  /// the model adds nothing.
+  /// \return the fill volume; 0 for an area below 0.001 (or no project); -1 after "剖分失败！" when the
+  ///         polygon cannot be triangulated
+  double CalTianWaFang(CKvGeoInfoBase* geo, const CGeoPolygon& polygon, double h);
+
+  /// Largest widening of a tunnel ring at a bend (sharper bends than about 169 degrees are not widened
+  /// further).
+  static constexpr double kTunnelMaxWiden = 10.0;
+  /// Crossings of one solid this close in elevation, facing the same way, are one crossing.
+  static constexpr double kCrossingMerge = 1e-5;
 
   int m_bShowValue;                   ///< value (water-content) display switch (0)
   double m_dValueMax;                 ///< largest point value given (DBL_MIN)
