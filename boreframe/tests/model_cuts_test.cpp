@@ -468,7 +468,8 @@ TEST_F(ModelCuts, CutAndFillTriangleSizes) {
 
 TEST_F(ModelCuts, HalfBoxesCloseOnTheSecondSideAndSplitTheirSolid) {
   AddStratum(1);
-  CGjDiCeng3D* dc = Solid(m3test::BoxTris(0, 0, -20, 100, 50, 0), 0);
+  // Long enough that the caps' outline edges are divided (beyond 80 units): the sides must be broken there.
+  CGjDiCeng3D* dc = Solid(m3test::BoxTris(0, 0, -20, 300, 50, 0), 0);
   struct Case {
     std::string what;
     OldType::CGeoVector n;
@@ -476,9 +477,9 @@ TEST_F(ModelCuts, HalfBoxesCloseOnTheSecondSideAndSplitTheirSolid) {
     double boxVolume;  ///< of the half box; < 0: not checked
   };
   const Case cases[] = {
-      {"upright", V(0, 1, 0), CGeoVertex(50.0, 25.0, -10.0), 120.0 * 35 * 40},
-      {"horizontal", V(0, 0, 1), CGeoVertex(50.0, 25.0, -10.0), 120.0 * 70 * 20},
-      {"inclined", V(1, 0, 1), CGeoVertex(50.0, 25.0, -10.0), 120.0 * 70 * 40 / 2},
+      {"upright", V(0, 1, 0), CGeoVertex(150.0, 25.0, -10.0), 320.0 * 35 * 40},
+      {"horizontal", V(0, 0, 1), CGeoVertex(150.0, 25.0, -10.0), 320.0 * 70 * 20},
+      {"inclined", V(1, 0, 1), CGeoVertex(150.0, 25.0, -10.0), 320.0 * 70 * 40 / 2},
       {"free", V(0.3, -0.5, 0.8), CGeoVertex(40.0, 20.0, -12.0), -1},
   };
   for (const Case& c : cases) {
@@ -506,7 +507,7 @@ TEST_F(ModelCuts, HalfBoxesCloseOnTheSecondSideAndSplitTheirSolid) {
     const double inside = m3test::Volume(*boolean.GetResult());
     EXPECT_GT(outside, 0.0);
     EXPECT_GT(inside, 0.0);
-    EXPECT_NEAR(outside + inside, 100000.0, 1e-3);
+    EXPECT_NEAR(outside + inside, 300000.0, 1e-3);
   }
   // A plane beyond the box: all of it or nothing; no direction: nothing.
   OldType::CGeoVector up = V(0, 0, 1), down = V(0, 0, -1), none = V(0, 0, 0);
@@ -515,7 +516,7 @@ TEST_F(ModelCuts, HalfBoxesCloseOnTheSecondSideAndSplitTheirSolid) {
   geo.FormBox(dc, &whole, up, high);
   geo.FormBox(dc, &empty, down, high);
   geo.FormBox(dc, &refused, none, high);
-  EXPECT_NEAR(m3test::Volume(whole), 120.0 * 70 * 40, 1e-6);
+  EXPECT_NEAR(m3test::Volume(whole), 320.0 * 70 * 40, 1e-6);
   EXPECT_FALSE(empty.IsValid());
   EXPECT_FALSE(refused.IsValid());
 }
