@@ -55,6 +55,11 @@ std::vector<Crossing> Crossings(CGjDiCeng3D& solid, double x, double y) {
     const CDPoint& a = t->m_pPt[0]->m_Point;
     const CDPoint& b = t->m_pPt[1]->m_Point;
     const CDPoint& c = t->m_pPt[2]->m_Point;
+    // A triangle whose plan box (widened by the kernel's tolerance) misses the line cannot be crossed.
+    constexpr double tol = CGeoVertex::kGeoVertexTolerance;
+    if (x < std::min({a.x, b.x, c.x}) - tol || x > std::max({a.x, b.x, c.x}) + tol ||
+        y < std::min({a.y, b.y, c.y}) - tol || y > std::max({a.y, b.y, c.y}) + tol)
+      continue;
     CGeoVertex hit;
     if (CKvSpaceMath::Test_Intersect_Ray_And_Triangle_3D(top, bottom, CGeoVertex(a.x, a.y, a.z),
                                                          CGeoVertex(b.x, b.y, b.z), CGeoVertex(c.x, c.y, c.z),
