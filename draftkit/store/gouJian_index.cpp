@@ -9,6 +9,7 @@
 
 #include "draftkit/store/goujian_ex.h"
 #include "draftkit/store/graph_entity.h"
+#include "draftkit/store/tq_database.h"
 #include "draftkit/view/frame_services.h"
 #include "draftkit/view/tq_profile.h"
 #include "platform/core/encoding.h"
@@ -321,6 +322,22 @@ int CGouJianIndex::CollectRow(int64_t row, BYTE type, std::map<DWORD, CGouJianEx
     }
   }
   return static_cast<int>(out.size());
+}
+
+int CGouJianIndex::ToggleHits(const CFRect& rect, CList<CGouJianEx*, CGouJianEx*>& list) {
+  if (g_pCurDataBase == nullptr) return list.GetCount();
+  CObjectUndoContainEx& all = g_pCurDataBase->GetContain();
+  POSITION pos = all.GetHeadPosition();
+  while (pos != nullptr) {
+    CGouJianEx* gj = all.GetNext(pos);
+    if (!gj->IndexHitTest(rect, 0)) continue;
+    POSITION at = list.Find(gj);
+    if (at != nullptr)
+      list.RemoveAt(at);
+    else
+      list.AddTail(gj);
+  }
+  return list.GetCount();
 }
 
 void CGouJianIndex::DrawIndexGrid(CDC* dc, CFCoor* coor) {

@@ -94,6 +94,10 @@ class DRAFTKIT_API CGouJianIndex {
   /// row's cells widened by the margin. \return the map's size.
   int CollectRow(int64_t row, BYTE type, std::map<DWORD, CGouJianEx*>& out);
 
+  /// For every component of the current store whose primitives touch the rectangle: taken out of the list
+  /// when it is there, appended otherwise. \return the list's size.
+  int ToggleHits(const CFRect& rect, CList<CGouJianEx*, CGouJianEx*>& list);
+
   /// Draws the cells (dotted white squares with their numbers) and the extent (dotted red).
   void DrawIndexGrid(CDC* dc, CFCoor* coor);
   /// Draws every primitive of the components in the cell of that number.

@@ -315,6 +315,12 @@ TEST_F(StoreDatabase, QueriesInRectangleAndRegionForms) {
   EXPECT_TRUE(map.Lookup(far->m_dwGouJianID, held));
   map.RemoveAll();
   EXPECT_EQ(db.GetInterPoly(region, map), 1);
+
+  // Toggling the exact hits of the current store: in once, out again.
+  CTqDataBase::GouJianList toggled;
+  EXPECT_EQ(db.m_pIndex->ToggleHits(CFRect(50, -1, 60, 1), toggled), 1);
+  EXPECT_EQ(toggled.GetHead(), near);
+  EXPECT_EQ(db.m_pIndex->ToggleHits(CFRect(50, -1, 60, 1), toggled), 0);
 }
 
 TEST_F(StoreDatabase, NumberingRowsBandsAndRepeats) {
