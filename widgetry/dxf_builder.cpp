@@ -1,6 +1,8 @@
 #include "widgetry/dxf_builder.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -139,6 +141,42 @@ int CBase_SGT::Add_Default_LineType() {
     AddLType(lt);
   }
   return 1;
+}
+
+int CBase_SGT::SetCurColor(const char* text) {
+  if (text == nullptr) return 0;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || errno != 0) return 0;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0' || value < 0 || value > 256) return 0;
+  DXF::SetCurColor(static_cast<int>(value));
+  return 1;
+}
+
+int CBase_SGT::Insert_MemDxf(const DXF* pSource) {
+  if (pSource == nullptr || pSource == this) return 0;
+  for (const auto& layer : pSource->GetLayers())
+    if (GetLayer(layer->m_szName) == nullptr) AddLayer(*layer);
+  for (const auto& ltype : pSource->GetLTypes())
+    if (GetLType(ltype->m_szName) == nullptr) AddLType(*ltype);
+  for (int i = 0; i < pSource->GetBlockCount(); ++i) {
+    const ACAD_BLOCK* block = pSource->GetBlockAt(i);
+    if (GetBlock(block->m_szName) == nullptr) AddBlock(new ACAD_BLOCK(*block));
+  }
+  int added = 0;
+  const int colour = GetCurColor(), id = GetCurGJIndex();
+  for (const ACAD_ENTITY* e : pSource->GetEntities()) {
+    if (e == nullptr) continue;
+    DXF::SetCurColor(e->m_nColor);
+    SetCurGJIndex(e->m_nGJIndex);
+    AddEntity(e->Clone());
+    ++added;
+  }
+  DXF::SetCurColor(colour);
+  SetCurGJIndex(id);
+  return added;
 }
 
 ACAD_POINT* CBase_SGT::Draw_Point(float x, float y) {

@@ -25,6 +25,16 @@ class WIDGETRY_API CBase_SGT : public DXF {
   /// and "DOT" (a table entry of the same name is replaced). \return 1.
   int Add_Default_LineType();
 
+  /// Sets the current colour from its decimal text ("1" .. "256", spaces around allowed). \return 1, or 0
+  /// (the colour unchanged) for a null, empty or non-numeric text or a number outside 0..256.
+  using DXF::SetCurColor;
+  int SetCurColor(const char* text);
+
+  /// Copies every entity of pSource into this drawing, in order, each keeping its own colour, entity id,
+  /// layer and line type; the blocks, layers and line types the copies name and this drawing lacks are
+  /// copied too. A drawing inserted into itself, or none, adds nothing. \return the number of entities added.
+  int Insert_MemDxf(const DXF* pSource);
+
   /// A point at (x, y, 0).
   ACAD_POINT* Draw_Point(float x, float y);
 

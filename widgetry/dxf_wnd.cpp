@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ui/cursor.h"
 #include "platform/ui/dc.h"
 #include "widgetry/acad_color.h"
 #include "widgetry/dxf_entity.h"
@@ -214,15 +215,25 @@ CPoint CDxfWnd::ModelToClient(double x, double y) const {
 }
 
 void CDxfWnd::ClientToModel(CPoint point, double& x, double& y) const {
-  const double s = m_cCoor.m_fScale != 0.0f ? m_cCoor.m_fScale : 1.0;
+  const double s = m_cCoor.m_fScale > 0.0f && std::isfinite(m_cCoor.m_fScale) ? m_cCoor.m_fScale : 1.0;
   x = m_cCoor.m_ptOrigin.x + point.x / s;
   y = m_cCoor.m_bReverseY ? m_cCoor.m_ptOrigin.y - point.y / s : m_cCoor.m_ptOrigin.y + point.y / s;
 }
 
-int CDxfWnd::All() {
+int CDxfWnd::SetCoor(double x0, double y0, double scale, bool reverseY) {
+  if (!std::isfinite(scale) || scale <= 0.0 || !std::isfinite(static_cast<float>(scale)) ||
+      static_cast<float>(scale) <= 0.0f || !std::isfinite(x0) || !std::isfinite(y0))
+    return 0;
+  m_cCoor.m_fScale = static_cast<float>(scale);
+  m_cCoor.m_bReverseY = reverseY;
+  m_cCoor.m_ptOrigin.x = static_cast<float>(x0);
+  m_cCoor.m_ptOrigin.y = static_cast<float>(y0);
+  return 1;
+}
+
+bool CDxfWnd::GetBoundRect(double& x0, double& y0, double& x1, double& y1) const {
   bool any = false;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  for (DXF* d : {m_pDxf, m_pSecondDxf}) {
+  for (DXF* d : {m_pBackDxf, m_pDxf, m_pSecondDxf}) {
     if (d == nullptr) continue;
     for (ACAD_ENTITY* e : d->GetEntities()) {
       if (!IsShown(e)) continue;
@@ -241,12 +252,20 @@ int CDxfWnd::All() {
         }
     }
   }
-  if (!any || GetSafeHwnd() == nullptr) return 0;
+  return any;
+}
+
+int CDxfWnd::All() {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!GetBoundRect(x0, y0, x1, y1) || GetSafeHwnd() == nullptr) return 0;
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return 0;
   CRect client;
   GetClientRect(&client);
   if (client.Width() <= 0 || client.Height() <= 0) return 0;
   const double w = client.Width() * (1.0 - 2.0 * kFitMargin), h = client.Height() * (1.0 - 2.0 * kFitMargin);
-  // A drawing of no width or height takes its other side; a single point shows one unit across.
+  // A drawing of no width or height takes its other side; a single point shows one unit across. The scale
+  // stays within [kMinScale, kMaxScale] so that an extent of rounding size or of astronomic size still
+  // gives a finite, positive transform.
   const double ew = x1 - x0, eh = y1 - y0;
   double scale;
   if (ew > 0.0 && eh > 0.0)
@@ -257,11 +276,10 @@ int CDxfWnd::All() {
     scale = h / eh;
   else
     scale = std::min(w, h);
-  const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
-  m_cCoor.m_fScale = static_cast<float>(scale);
-  m_cCoor.m_bReverseY = true;
-  m_cCoor.m_ptOrigin.x = static_cast<float>(cx - client.Width() / 2.0 / scale);
-  m_cCoor.m_ptOrigin.y = static_cast<float>(cy + client.Height() / 2.0 / scale);
+  if (!std::isfinite(scale)) scale = kMaxScale;
+  scale = std::clamp(scale, kMinScale, kMaxScale);
+  const double cx = x0 / 2.0 + x1 / 2.0, cy = y0 / 2.0 + y1 / 2.0;
+  if (!SetCoor(cx - client.Width() / 2.0 / scale, cy + client.Height() / 2.0 / scale, scale, true)) return 0;
   Repaint();
   return 1;
 }
@@ -287,7 +305,7 @@ void CDxfWnd::OnPaint() {
 void CDxfWnd::PaintOn(CDC& dc, const CRect& client) {
   dc.FillSolidRect(&client, m_crBack);
   dc.SetBkMode(TRANSPARENT);
-  for (DXF* d : {m_pDxf, m_pSecondDxf}) {
+  for (DXF* d : {m_pBackDxf, m_pDxf, m_pSecondDxf}) {
     if (d == nullptr) continue;
     for (ACAD_ENTITY* e : d->GetEntities()) {
       if (!IsShown(e)) continue;
@@ -347,7 +365,16 @@ void CDxfWnd::PaintOn(CDC& dc, const CRect& client) {
     dc.SelectObject(oldPen);
   }
 
-  if (m_bDragging && (std::abs(m_ptDrag.x - m_ptDown.x) > kDragPixels || std::abs(m_ptDrag.y - m_ptDown.y) > kDragPixels)) {
+  if (m_aPolygon.size() > 0) {
+    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
+    CPen* oldPen = dc.SelectObject(&pen);
+    std::vector<POINT> pts(m_aPolygon.begin(), m_aPolygon.end());
+    pts.push_back(m_ptMouse);
+    dc.Polyline(pts.data(), static_cast<int>(pts.size()));
+    dc.SelectObject(oldPen);
+  }
+
+  if (m_nPickMode != 4 && !m_bDrawingFlag && m_bDragging && (std::abs(m_ptDrag.x - m_ptDown.x) > kDragPixels || std::abs(m_ptDrag.y - m_ptDown.y) > kDragPixels)) {
     CPen pen(PS_DOT, 1, RGB(0, 0, 0));
     CPen* oldPen = dc.SelectObject(&pen);
     CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
@@ -433,6 +460,50 @@ bool CDxfWnd::PickRect(const RECT& rect, bool crossing, bool add) {
   return true;
 }
 
+bool CDxfWnd::SelectID(int id) {
+  if (id < 0 || IsSelected(id)) return false;
+  m_aSelect.push_back(id);
+  return true;
+}
+
+bool CDxfWnd::PickPolygon(const std::vector<CPoint>& polygon, bool add) {
+  const std::vector<int> before = m_aSelect;
+  if (!add) m_aSelect.clear();
+  if (m_pDxf != nullptr && polygon.size() > 2) {
+    std::vector<Pt> poly;
+    for (const CPoint& p : polygon) poly.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    std::vector<Pt> closed = poly;
+    closed.push_back(poly.front());
+    for (ACAD_ENTITY* e : m_pDxf->GetEntities()) {
+      if (!IsShown(e) || e->m_nGJIndex < 0 || IsSelected(e->m_nGJIndex)) continue;
+      const std::vector<Shape> shapes = ClientShapesOf(e, m_cCoor);
+      // Wholly inside: every point inside and no edge of the entity crossing the polygon's boundary.
+      bool all = !shapes.empty();
+      for (const Shape& s : shapes) {
+        for (const Pt& p : s.pts) all = all && InPolygon(poly, p.x, p.y);
+        if (!all) break;
+        ForEachSegment(s, [&](const Pt& a, const Pt& b) {
+          for (size_t k = 0; k + 1 < closed.size() && all; ++k)
+            if (SegmentsCross(a, b, closed[k], closed[k + 1])) all = false;
+        });
+      }
+      if (all) m_aSelect.push_back(e->m_nGJIndex);
+    }
+  }
+  if (m_aSelect == before) return false;
+  Notify(KVDXFWND_SELCHANGE, 0);
+  Repaint();
+  return true;
+}
+
+int CDxfWnd::SetPickMode(int mode) {
+  if (mode != 0 && mode != 1 && mode != 2 && mode != 4) return 0;
+  m_nPickMode = mode;
+  m_aPolygon.clear();
+  m_bDragging = false;
+  return 1;
+}
+
 // ---- Mouse ------------------------------------------------------------------------------------------------------
 
 namespace {
@@ -446,6 +517,13 @@ void CDxfWnd::Notify(WPARAM code, LPARAM lParam) {
 
 void CDxfWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   (void)nFlags;
+  m_ptMouse = point;
+  if (m_nPickMode == 4 && !m_bDrawingFlag) {
+    m_aPolygon.push_back(point);
+    Notify(KVDXFWND_LBUTTON, PixelParam(point));
+    Repaint();
+    return;
+  }
   if (IsWindowVisible()) SetCapture();  // a hidden window (a dialog not shown yet) cannot take the mouse
   m_bDragging = true;
   m_ptDown = m_ptDrag = point;
@@ -453,35 +531,73 @@ void CDxfWnd::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CDxfWnd::OnLButtonUp(UINT nFlags, CPoint point) {
+  m_ptMouse = point;
   if (!m_bDragging) return;
   m_bDragging = false;
   if (GetCapture() == this) ::ReleaseCapture();
+  if (m_bDrawingFlag || m_nPickMode == 0 || m_nPickMode == 4) return;  // the dialog's click, or no picking
   const bool add = (nFlags & (MK_CONTROL | MK_SHIFT)) != 0;
   const bool dragged = std::abs(point.x - m_ptDown.x) > kDragPixels || std::abs(point.y - m_ptDown.y) > kDragPixels;
-  bool changed;
+  bool changed = false;
   if (dragged)
     changed = PickRect(CRect(m_ptDown, point), point.x < m_ptDown.x, add);
-  else
+  else if (m_nPickMode == 1)
     changed = PickPoint(m_ptDown, add);
   if (dragged && !changed) Repaint();  // take the drag rectangle away
 }
 
 void CDxfWnd::OnRButtonDown(UINT nFlags, CPoint point) {
-  (void)nFlags;
+  m_ptMouse = point;
+  m_bRButtonFlag = false;
   Notify(KVDXFWND_RBUTTON, PixelParam(point));
+  if (m_bRButtonFlag) {
+    // The dialog left the right button to the window: zoom to everything.
+    m_bRButtonFlag = false;
+    All();
+  }
+  if (m_nPickMode == 4 && !m_bDrawingFlag && !m_aPolygon.empty()) {
+    const std::vector<CPoint> polygon = std::move(m_aPolygon);
+    m_aPolygon.clear();
+    if (!PickPolygon(polygon, (nFlags & (MK_CONTROL | MK_SHIFT)) != 0)) Repaint();
+  }
 }
 
 void CDxfWnd::OnMouseMove(UINT nFlags, CPoint point) {
+  m_ptMouse = point;
   Notify(KVDXFWND_MOUSEMOVE, PixelParam(point));
   ProcessMouseMove(nFlags, point);
+  if (!m_aPolygon.empty()) Repaint();  // the rubber band to the mouse
   if (!m_bDragging) return;
   m_ptDrag = point;
-  Repaint();
+  if (!m_bDrawingFlag) Repaint();
+}
+
+void CDxfWnd::OnMButtonDown(UINT nFlags, CPoint point) {
+  (void)nFlags;
+  m_ptMouse = point;
+  Notify(KVDXFWND_FEEDBACK, PixelParam(point));
+}
+
+void CDxfWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_SPACE && nRepCnt <= 1) {
+    Notify(KVDXFWND_FEEDBACK, PixelParam(m_ptMouse));
+    return;
+  }
+  CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+BOOL CDxfWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  if (m_bCrossFlag) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
+    return TRUE;
+  }
+  return CWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 
 // ---- Placement --------------------------------------------------------------------------------------------------
 
-int CreateAdvDxfWnd(CWnd* pParent, CAdvDxfWnd* pWnd, UINT nPlaceholderID, UINT nWndID, int nCmdShow) {
+namespace {
+int CreateOver(CWnd* pParent, CDxfWnd* pWnd, UINT nPlaceholderID, UINT nWndID, int nCmdShow) {
   if (pParent == nullptr || pWnd == nullptr || pParent->GetSafeHwnd() == nullptr) return 0;
   CWnd* control = pParent->GetDlgItem(static_cast<int>(nPlaceholderID));
   if (control == nullptr) return 0;
@@ -491,4 +607,13 @@ int CreateAdvDxfWnd(CWnd* pParent, CAdvDxfWnd* pWnd, UINT nPlaceholderID, UINT n
   if (!pWnd->Create(rect, pParent, nWndID)) return 0;
   pWnd->ShowWindow(nCmdShow);
   return 1;
+}
+}  // namespace
+
+int CreateAdvDxfWnd(CWnd* pParent, CAdvDxfWnd* pWnd, UINT nPlaceholderID, UINT nWndID, int nCmdShow) {
+  return CreateOver(pParent, pWnd, nPlaceholderID, nWndID, nCmdShow);
+}
+
+int CreateDxfWnd(CWnd* pParent, CDxfWnd* pWnd, UINT nPlaceholderID, int nCmdShow) {
+  return CreateOver(pParent, pWnd, nPlaceholderID, nPlaceholderID, nCmdShow != 0 && nCmdShow != SW_HIDE ? SW_SHOW : SW_HIDE);
 }

@@ -25,6 +25,7 @@ enum : WPARAM {
   KVDXFWND_LBUTTON = 1,      ///< left button pressed
   KVDXFWND_RBUTTON = 2,      ///< right button pressed
   KVDXFWND_MOUSEMOVE = 3,    ///< the mouse moved
+  KVDXFWND_FEEDBACK = 5,     ///< the user asked to switch the cursor feedback on or off (middle button, space)
   KVDXFWND_SELCHANGE = 101,  ///< the selection list changed (lParam 0)
 };
 
@@ -37,6 +38,16 @@ enum : WPARAM {
 /// the rectangle touches. A pick replaces the selection; with Ctrl or Shift held a click toggles the
 /// entity's id and a window adds its ids. Entities without an id (-1) are never picked. Picked entities are
 /// drawn highlighted.
+///
+/// Pick modes (SetPickMode): 0 none; 1 point (the default: a click picks, a drag picks by window as
+/// above); 2 rectangle (a press, drag and release always picks by window, a click without a drag picks
+/// nothing); 4 polygon (left clicks add corners on the screen, the right button closes the polygon and picks
+/// every entity wholly inside it; with Ctrl or Shift held at the right click its ids are added).
+///
+/// Interaction flags set by dialogs: while the drawing flag is on, the dialog owns the left button (clicks
+/// and drags only notify, nothing is picked); while the cross flag is on, the window shows a cross cursor.
+/// The right-button flag asks for the window's own right-button action: when a dialog sets it while
+/// handling the right-button notification, the window clears it and zooms to everything.
 ///
 /// Painting: points, lines, texts, circles, arcs, polylines (straight segments), solids (corners 1, 2, 4, 3),
 /// the outlines of 3D faces and filled hatches; inserts and dimensions are not shown. Colours are the
@@ -52,6 +63,10 @@ class WIDGETRY_API CDxfWnd : public CWnd {
 
   CDxfWnd();
   ~CDxfWnd() override;
+
+  /// The smallest and largest scale (pixels per model unit) All ever sets.
+  static constexpr double kMinScale = 1e-12;
+  static constexpr double kMaxScale = 1e12;
 
   /// Creates the window as a visible child of pParent with the id nID over rect (client coordinates of
   /// pParent), without border; its notifications go to pParent. \return 1 created, 0 not.
@@ -73,11 +88,33 @@ class WIDGETRY_API CDxfWnd : public CWnd {
   /// Repaints the window now.
   void Repaint();
 
-  /// The transform from model points to client pixels.
+  /// The transform from model points to client pixels: origin (the model point at pixel (0, 0)), scale
+  /// (pixels per model unit), y flip, and the two view angles, which this window keeps at the plan view
+  /// (alpha 0 about z, beta pi/2 tilt); callers read them to project as the window does.
   const CFCoor& GetCoor() const { return m_cCoor; }
-  /// Client pixel of the model point (x, y), and model point of a client pixel.
+  /// Sets origin, scale and flip (a scale that is not finite and positive is refused). \return 1 or 0.
+  int SetCoor(double x0, double y0, double scale, bool reverseY);
+  /// Client pixel of the model point (x, y): ((x - x0) * scale, (y0 - y) * scale) when y is flipped, else
+  /// (y - y0) * scale; and the model point of a client pixel: x0 + px / scale, y0 - py / scale when flipped
+  /// (y0 + py / scale when not).
   CPoint ModelToClient(double x, double y) const;
   void ClientToModel(CPoint point, double& x, double& y) const;
+  /// The client pixel the mouse was last seen at.
+  CPoint GetMousePoint() const { return m_ptMouse; }
+
+  /// The interaction flags (see the class comment).
+  void SetDrawingFlag(bool on) { m_bDrawingFlag = on; }
+  bool GetDrawingFlag() const { return m_bDrawingFlag; }
+  void SetCrossFlag(bool on) { m_bCrossFlag = on; }
+  bool GetCrossFlag() const { return m_bCrossFlag; }
+  void SetRButtonFlag(bool on) { m_bRButtonFlag = on; }
+  bool GetRButtonFlag() const { return m_bRButtonFlag; }
+
+  /// Pick mode: 0, 1, 2 or 4 (see the class comment); other values are refused. \return 1 or 0.
+  int SetPickMode(int mode);
+  int GetPickMode() const { return m_nPickMode; }
+  /// Corners of the polygon being drawn in pick mode 4 (client pixels).
+  const std::vector<CPoint>& GetPickPolygon() const { return m_aPolygon; }
 
   /// The selection list: entity ids in the order picked, each once.
   int GetSelectCount() const { return static_cast<int>(m_aSelect.size()); }
@@ -87,6 +124,8 @@ class WIDGETRY_API CDxfWnd : public CWnd {
   bool IsSelected(int id) const;
   /// Empties the selection list (no notification, no repaint).
   void ClearSelect() { m_aSelect.clear(); }
+  /// Adds the id (>= 0) to the selection list (no notification, no repaint). \return whether it was added.
+  bool SelectID(int id);
 
   /// The id of the topmost entity of the drawing under the client pixel, -1 when none.
   int HitTest(CPoint point) const;
@@ -96,12 +135,18 @@ class WIDGETRY_API CDxfWnd : public CWnd {
   /// Picks by the client rectangle as a drag would (crossing: dragged to the left; add: Ctrl or Shift
   /// held). Notifies the parent and repaints when the selection changed. \return whether it changed.
   bool PickRect(const RECT& rect, bool crossing, bool add);
+  /// Picks every entity wholly inside the polygon of client pixels (add: Ctrl or Shift held). Notifies the
+  /// parent and repaints when the selection changed. \return whether it changed.
+  bool PickPolygon(const std::vector<CPoint>& polygon, bool add);
 
   /// Hook for the mouse moving over the drawing; the window itself does nothing with it.
   virtual void ProcessMouseMove(UINT nFlags, CPoint point) {
     (void)nFlags;
     (void)point;
   }
+  /// The model extent All fits: both drawings' (and the background drawing's) shown entities. \return
+  /// false when there is nothing.
+  virtual bool GetBoundRect(double& x0, double& y0, double& x1, double& y1) const;
 
  protected:
   void OnPaint() override;
@@ -110,6 +155,9 @@ class WIDGETRY_API CDxfWnd : public CWnd {
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnRButtonDown(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnMButtonDown(UINT nFlags, CPoint point) override;
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
 
   /// Sends WM_KVDXFWND_NOTIFY to the parent given to Create.
   void Notify(WPARAM code, LPARAM lParam);
@@ -118,6 +166,7 @@ class WIDGETRY_API CDxfWnd : public CWnd {
 
   DXF* m_pDxf = nullptr;        ///< shown and picked; not owned
   DXF* m_pSecondDxf = nullptr;  ///< shown over it; not owned
+  DXF* m_pBackDxf = nullptr;    ///< shown under it (CAdvDxfWnd); not owned
   COLORREF m_crBack;            ///< background (white)
   CFCoor m_cCoor;               ///< model to client pixels, y up
   std::vector<int> m_aSelect;   ///< the selection list
@@ -125,6 +174,12 @@ class WIDGETRY_API CDxfWnd : public CWnd {
   bool m_bDragging = false;     ///< the left button is down in the window
   CPoint m_ptDown;              ///< where it went down
   CPoint m_ptDrag;              ///< where the mouse is while it is down
+  CPoint m_ptMouse;             ///< where the mouse was last seen
+  bool m_bDrawingFlag = false;
+  bool m_bCrossFlag = false;
+  bool m_bRButtonFlag = false;
+  int m_nPickMode = 1;
+  std::vector<CPoint> m_aPolygon;  ///< polygon pick corners so far
 };
 
 /// The DXF window with snapping.
@@ -132,6 +187,9 @@ class WIDGETRY_API CAdvDxfWnd : public CDxfWnd {
  public:
   CAdvDxfWnd() = default;
   ~CAdvDxfWnd() override = default;
+  /// The background drawing, shown under the drawing and never picked (null: none).
+  void SetBackDxf(DXF* pDxf) { m_pBackDxf = pDxf; }
+  DXF* GetBackDxf() const { return m_pBackDxf; }
   /// Snaps the point to every kind of snap point: none by default (0).
   virtual int GetCatchPointAll(CPoint point) {
     (void)point;
@@ -144,6 +202,9 @@ class WIDGETRY_API CAdvDxfWnd : public CDxfWnd {
 /// window or control, or when creation failed.
 WIDGETRY_API int CreateAdvDxfWnd(CWnd* pParent, CAdvDxfWnd* pWnd, UINT nPlaceholderID, UINT nWndID = 0,
                                  int nCmdShow = SW_SHOW);
+/// The same for a plain DXF window: over the control nPlaceholderID of pParent, taking that id, shown with
+/// nCmdShow (any non-zero value shows it, 0 hides it). \return 1 created, 0 not.
+WIDGETRY_API int CreateDxfWnd(CWnd* pParent, CDxfWnd* pWnd, UINT nPlaceholderID, int nCmdShow = SW_SHOW);
 
 /// A popup tip window. The font it shows its text in is the caller's: the tip never deletes it.
 class WIDGETRY_API CPopupTip : public CWnd {
