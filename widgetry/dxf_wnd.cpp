@@ -15,114 +15,26 @@
 #include "widgetry/acad_color.h"
 #include "widgetry/dxf_entity.h"
 #include "widgetry/dxf_model.h"
+#include "widgetry/dxf_wnd_shapes.h"
 #include "widgetry/view_wnds.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-/// Segments of a full circle.
-constexpr int kCircleSegments = 48;
-/// Width of a text per byte, as a share of its height (a GBK character is two bytes about one height wide).
-constexpr double kTextWidthPerByte = 0.6;
+using dxfwnd::Pt;
+using dxfwnd::Shape;
+
 /// Texts smaller than this many pixels are not drawn (they still count for picking and the extent).
 constexpr int kSmallestTextPixels = 4;
+/// A dash pattern shorter than this many pixels draws solid.
+constexpr double kShortestPatternPixels = 4.0;
 /// Highlight of picked entities and the pen width it is drawn with.
 constexpr COLORREF kHighlight = RGB(255, 0, 255);
 constexpr int kHighlightWidth = 2;
 
-struct Pt {
-  double x, y;
-};
-
-/// A run of points: a point, a polyline, or a closed ring that may be filled.
-struct Shape {
-  std::vector<Pt> pts;
-  bool closed = false;
-  bool filled = false;
-};
-
-void AddArc(Shape& s, double cx, double cy, double r, double a0, double a1) {
-  while (a1 <= a0) a1 += 2.0 * kPi;
-  const int n = std::max(2, static_cast<int>(std::ceil((a1 - a0) / (2.0 * kPi) * kCircleSegments)));
-  for (int i = 0; i <= n; ++i) {
-    const double a = a0 + (a1 - a0) * i / n;
-    s.pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-  }
-}
-
 /// Whether the entity is drawn and picked at all.
 bool IsShown(const ACAD_ENTITY* e) { return e != nullptr && e->m_nInvisible == 0 && e->m_nPaperSpace == 0; }
 
-/// The shapes of an entity in model units (plan: x and y).
-std::vector<Shape> ShapesOf(ACAD_ENTITY* e) {
-  std::vector<Shape> out;
-  Shape s;
-  switch (e->GetType()) {
-    case ACAD_ENTITY_POINT: {
-      auto* p = static_cast<ACAD_POINT*>(e);
-      s.pts = {{p->m_fX, p->m_fY}};
-      break;
-    }
-    case ACAD_ENTITY_LINE: {
-      auto* l = static_cast<ACAD_LINE*>(e);
-      s.pts = {{l->m_fX1, l->m_fY1}, {l->m_fX2, l->m_fY2}};
-      break;
-    }
-    case ACAD_ENTITY_TEXT: {
-      // The text's box from its insertion point along its direction, filled so that it picks anywhere.
-      auto* t = static_cast<ACAD_TEXT*>(e);
-      const double h = t->m_fHeight;
-      const double w = h * kTextWidthPerByte * static_cast<double>(std::strlen(t->m_szText)) *
-                       (t->m_fWidthFactor > 0.0f ? t->m_fWidthFactor : 1.0f);
-      const double a = t->m_fRotation * kPi / 180.0, c = std::cos(a), sn = std::sin(a);
-      const double x = t->m_fX, y = t->m_fY;
-      s.pts = {{x, y}, {x + w * c, y + w * sn}, {x + w * c - h * sn, y + w * sn + h * c}, {x - h * sn, y + h * c}};
-      s.closed = s.filled = true;
-      break;
-    }
-    case ACAD_ENTITY_CIRCLE: {
-      auto* c = static_cast<ACAD_CIRCLE*>(e);
-      AddArc(s, c->m_fX, c->m_fY, c->m_fR, 0.0, 2.0 * kPi);
-      s.pts.pop_back();  // the ring closes itself
-      s.closed = true;
-      break;
-    }
-    case ACAD_ENTITY_ARC: {
-      auto* a = static_cast<ACAD_ARC*>(e);
-      AddArc(s, a->m_fX, a->m_fY, a->m_fR, a->m_fStartAngle * kPi / 180.0, a->m_fEndAngle * kPi / 180.0);
-      break;
-    }
-    case ACAD_ENTITY_POLYLINE: {
-      auto* p = static_cast<ACAD_POLYLINE*>(e);
-      for (const auto& v : p->m_aVertex) s.pts.push_back({v.x, v.y});
-      s.closed = (p->m_nKind & ACAD_POLYLINE::kClosed) != 0;
-      break;
-    }
-    case ACAD_ENTITY_SOLID: {
-      auto* p = static_cast<ACAD_SOLID*>(e);
-      s.pts = {{p->m_fX1, p->m_fY1}, {p->m_fX2, p->m_fY2}, {p->m_fX4, p->m_fY4}, {p->m_fX3, p->m_fY3}};
-      s.closed = s.filled = true;
-      break;
-    }
-    case ACAD_ENTITY_3DFACE: {
-      auto* p = static_cast<ACAD_3DFACE*>(e);
-      s.pts = {{p->m_fX1, p->m_fY1}, {p->m_fX2, p->m_fY2}, {p->m_fX3, p->m_fY3}, {p->m_fX4, p->m_fY4}};
-      s.closed = true;
-      break;
-    }
-    case ACAD_ENTITY_HATCH: {
-      auto* h = static_cast<ACAD_HATCH*>(e);
-      for (int i = 0; i < h->GetVertexCount(); ++i)
-        s.pts.push_back({h->m_aX[static_cast<size_t>(i)], h->m_aY[static_cast<size_t>(i)]});
-      s.closed = s.filled = true;
-      break;
-    }
-    default:
-      break;
-  }
-  if (!s.pts.empty()) out.push_back(std::move(s));
-  return out;
-}
+std::vector<Shape> ShapesOf(ACAD_ENTITY* e) { return dxfwnd::EntityShapes(e); }
 
 bool InPolygon(const std::vector<Pt>& poly, double x, double y) {
   bool in = false;
@@ -158,8 +70,7 @@ bool SegmentsCross(const Pt& a, const Pt& b, const Pt& c, const Pt& d) {
          std::min(a.y, b.y) <= std::max(c.y, d.y) && std::min(c.y, d.y) <= std::max(a.y, b.y);
 }
 
-COLORREF ColourOf(const ACAD_ENTITY* e, COLORREF background) {
-  const int index = e->ResolveColorIndex(e->m_nColor);
+COLORREF ColourOf(int index, COLORREF background) {
   if (index == kAcadColorDefault) {
     // White on a light background is drawn black, as CAD programs do.
     const int lum = (GetRValue(background) * 30 + GetGValue(background) * 59 + GetBValue(background) * 11) / 100;
@@ -184,8 +95,13 @@ Pt ToClient(const CFCoor& c, double x, double y) {
 
 std::vector<Shape> ClientShapesOf(ACAD_ENTITY* e, const CFCoor& c) {
   std::vector<Shape> shapes = ShapesOf(e);
-  for (Shape& s : shapes)
+  for (Shape& s : shapes) {
     for (Pt& p : s.pts) p = ToClient(c, p.x, p.y);
+    for (double& v : s.dash) v *= c.m_fScale;
+    s.at = ToClient(c, s.at.x, s.at.y);
+    s.height *= c.m_fScale;
+    if (c.m_bReverseY == false) s.angle = -s.angle;  // pixels grow downward: the picture is mirrored
+  }
   return shapes;
 }
 
@@ -302,6 +218,80 @@ void CDxfWnd::OnPaint() {
   PaintOn(dc, client);
 }
 
+namespace {
+
+/// Draws the open or closed run of client points in dashes of the pattern (client pixels).
+void PaintDashed(CDC& dc, const Shape& s, const std::vector<double>& dash) {
+  double pattern = 0.0;
+  for (double v : dash) pattern += std::fabs(v);
+  size_t k = 0;
+  double left = std::fabs(dash[0]);  // what remains of element k
+  ForEachSegment(s, [&](const Pt& a, const Pt& b) {
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    double done = 0.0;
+    while (done < len) {
+      const double step = std::min(left, len - done);
+      const double t0 = done / len, t1 = (done + step) / len;
+      const POINT p0{CFCoor::DeviceRound(a.x + (b.x - a.x) * t0), CFCoor::DeviceRound(a.y + (b.y - a.y) * t0)};
+      const POINT p1{CFCoor::DeviceRound(a.x + (b.x - a.x) * t1), CFCoor::DeviceRound(a.y + (b.y - a.y) * t1)};
+      if (dash[k] > 0.0) {
+        dc.MoveTo(p0.x, p0.y);
+        dc.LineTo(p1.x, p1.y);
+      } else if (dash[k] == 0.0) {
+        dc.MoveTo(p0.x, p0.y);
+        dc.LineTo(p0.x + 1, p0.y);
+      }
+      done += step;
+      left -= step;
+      if (left <= 1e-9) {
+        k = (k + 1) % dash.size();
+        left = std::fabs(dash[k]);
+        if (dash[k] == 0.0) left = std::min(1.0, pattern);  // a dot takes a pixel
+      }
+    }
+  });
+}
+
+}  // namespace
+
+void CDxfWnd::PaintShape(CDC& dc, const dxfwnd::Shape& s) {
+  const COLORREF colour = ColourOf(s.colour, m_crBack);
+  if (s.text) {
+    const int height = CFCoor::DeviceRound(s.height);
+    if (height < kSmallestTextPixels || s.chars.empty()) return;
+    CFont font;
+    const int angle = static_cast<int>(std::lround(s.angle * 10.0));
+    const int width = s.widthFactor != 1.0 ? std::max(1, CFCoor::DeviceRound(height * 0.5 * s.widthFactor)) : 0;
+    font.CreateFont(-height, width, angle, angle, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+    CFont* oldFont = dc.SelectObject(&font);
+    dc.SetTextColor(colour);
+    const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+    dc.TextOut(CFCoor::DeviceRound(s.at.x), CFCoor::DeviceRound(s.at.y), s.chars.c_str(), static_cast<int>(s.chars.size()));
+    dc.SetTextAlign(oldAlign);
+    dc.SelectObject(oldFont);
+    return;
+  }
+  CPen pen(PS_SOLID, 1, colour);
+  CBrush brush(colour);
+  CPen* oldPen = dc.SelectObject(&pen);
+  const std::vector<POINT> pts = Pixels(s);
+  double pattern = 0.0;
+  for (double v : s.dash) pattern += std::fabs(v);
+  if (pts.size() == 1) {
+    dc.SetPixel(pts[0].x, pts[0].y, colour);
+  } else if (!s.filled && !s.dash.empty() && pattern >= kShortestPatternPixels) {
+    PaintDashed(dc, s, s.dash);
+  } else if (s.closed) {
+    CGdiObject* oldBrush = s.filled ? dc.SelectObject(static_cast<CGdiObject*>(&brush)) : dc.SelectStockObject(NULL_BRUSH);
+    dc.Polygon(pts.data(), static_cast<int>(pts.size()));
+    dc.SelectObject(oldBrush);
+  } else {
+    dc.Polyline(pts.data(), static_cast<int>(pts.size()));
+  }
+  dc.SelectObject(oldPen);
+}
+
 void CDxfWnd::PaintOn(CDC& dc, const CRect& client) {
   dc.FillSolidRect(&client, m_crBack);
   dc.SetBkMode(TRANSPARENT);
@@ -309,40 +299,7 @@ void CDxfWnd::PaintOn(CDC& dc, const CRect& client) {
     if (d == nullptr) continue;
     for (ACAD_ENTITY* e : d->GetEntities()) {
       if (!IsShown(e)) continue;
-      const COLORREF colour = ColourOf(e, m_crBack);
-      if (e->GetType() == ACAD_ENTITY_TEXT) {
-        auto* t = static_cast<ACAD_TEXT*>(e);
-        const int height = CFCoor::DeviceRound(t->m_fHeight * m_cCoor.m_fScale);
-        if (height < kSmallestTextPixels) continue;
-        CFont font;
-        const int angle = static_cast<int>(std::lround(t->m_fRotation * 10.0f));
-        font.CreateFont(-height, 0, angle, angle, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
-        CFont* oldFont = dc.SelectObject(&font);
-        dc.SetTextColor(colour);
-        const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_BASELINE);
-        const CPoint at = ModelToClient(t->m_fX, t->m_fY);
-        dc.TextOut(at.x, at.y, t->m_szText, static_cast<int>(std::strlen(t->m_szText)));
-        dc.SetTextAlign(oldAlign);
-        dc.SelectObject(oldFont);
-        continue;
-      }
-      CPen pen(PS_SOLID, 1, colour);
-      CBrush brush(colour);
-      CPen* oldPen = dc.SelectObject(&pen);
-      for (const Shape& s : ClientShapesOf(e, m_cCoor)) {
-        const std::vector<POINT> pts = Pixels(s);
-        if (pts.size() == 1) {
-          dc.SetPixel(pts[0].x, pts[0].y, colour);
-        } else if (s.closed) {
-          CGdiObject* oldBrush = s.filled ? dc.SelectObject(static_cast<CGdiObject*>(&brush)) : dc.SelectStockObject(NULL_BRUSH);
-          dc.Polygon(pts.data(), static_cast<int>(pts.size()));
-          dc.SelectObject(oldBrush);
-        } else {
-          dc.Polyline(pts.data(), static_cast<int>(pts.size()));
-        }
-      }
-      dc.SelectObject(oldPen);
+      for (const Shape& s : ClientShapesOf(e, m_cCoor)) PaintShape(dc, s);
     }
   }
 

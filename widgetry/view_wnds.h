@@ -16,6 +16,9 @@
 #include "widgetry/widgetry_export.h"
 
 class DXF;
+namespace dxfwnd {
+struct Shape;
+}
 
 /// The notification a DXF window sends (SendMessage) to the parent it was created in: wParam tells what
 /// happened, lParam holds the client pixel of a mouse event (x low word, y high word), else 0.
@@ -49,9 +52,11 @@ enum : WPARAM {
 /// The right-button flag asks for the window's own right-button action: when a dialog sets it while
 /// handling the right-button notification, the window clears it and zooms to everything.
 ///
-/// Painting: points, lines, texts, circles, arcs, polylines (straight segments), solids (corners 1, 2, 4, 3),
-/// the outlines of 3D faces and filled hatches; inserts and dimensions are not shown. Colours are the
-/// AutoCAD colour index of each entity; white (7) shows black on a light background.
+/// Painting: every entity kind of the model (points, lines, circles, arcs, polylines with bulges and widths,
+/// solids, 3D faces in plan, hatches, texts with height, turn, width factor and justification, inserts of
+/// blocks and dimensions as their blocks), each in its colour (by layer and by block resolved through the
+/// model; white (7) shows black on a light background) and its line type's dash pattern. The background
+/// drawing goes first, then the drawing, then the second drawing.
 class WIDGETRY_API CDxfWnd : public CWnd {
  public:
   /// Distance in pixels within which a click hits an entity's line.
@@ -161,8 +166,10 @@ class WIDGETRY_API CDxfWnd : public CWnd {
 
   /// Sends WM_KVDXFWND_NOTIFY to the parent given to Create.
   void Notify(WPARAM code, LPARAM lParam);
-  /// Paints both drawings, the highlight and the drag rectangle on the context.
+  /// Paints the drawings, the highlight and the drag rectangle or pick polygon on the context.
   void PaintOn(CDC& dc, const CRect& client);
+  /// Paints one shape of an entity (client pixels) in its colour and dash pattern.
+  void PaintShape(CDC& dc, const dxfwnd::Shape& s);
 
   DXF* m_pDxf = nullptr;        ///< shown and picked; not owned
   DXF* m_pSecondDxf = nullptr;  ///< shown over it; not owned
