@@ -1,0 +1,130 @@
+// The DXF window's painting, read back from the window's picture: a drawing that ezdxf wrote with every
+// kind the programs draw (a colour by layer and one by block, a dashed line type, a GBK text turned 90
+// degrees, a solid hatch, an arc, polylines bulged both ways, a wide bulged polyline), pixels checked at
+// known places; an empty and a one-point drawing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/rgb_image.h"
+#include "platform/core/ui_provider.h"
+#include "platform/tests/temp_folder.h"
+#include "platform/ui/capture.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/frame_wnd.h"
+#include "platform/ui/win_app.h"
+#include "widgetry/dxf_builder.h"
+#include "widgetry/view_wnds.h"
+
+namespace {
+
+constexpr UINT kPlaceholder = 1001;
+constexpr COLORREF kBack = RGB(255, 255, 255);
+
+class DxfWindowPaint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetUiProvider(&scripted);
+    frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "paint", WS_OVERLAPPEDWINDOW, CRect(0, 0, 480, 480)));
+    ASSERT_TRUE(placeholder.Create("", WS_CHILD | WS_DISABLED, CRect(10, 10, 410, 410), frame, kPlaceholder));
+    frame->ShowWindow(SW_SHOW);
+    platform::ui::PumpMessages(30);
+    wnd.SetBackColor(kBack);
+    ASSERT_EQ(1, CreateDxfWnd(frame, &wnd, kPlaceholder, 1));
+  }
+  void TearDown() override {
+    wnd.DestroyWindow();
+    frame->DestroyWindow();
+    platform::ui::PumpMessages(20);
+    platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
+  }
+  void Show(DXF* d) {
+    wnd.SetDxf(d);
+    wnd.All();
+    wnd.Repaint();
+    platform::ui::PumpMessages(10);
+    ASSERT_TRUE(platform::ui::CaptureClientArea(&wnd, picture));
+  }
+  /// Whether a pixel within one of the model point's pixel has the colour.
+  bool Near(double x, double y, COLORREF colour, int radius = 1) const {
+    const CPoint p = wnd.ModelToClient(x, y);
+    for (int dy = -radius; dy <= radius; ++dy)
+      for (int dx = -radius; dx <= radius; ++dx)
+        if (picture.GetPixel(p.x + dx, p.y + dy) == colour) return true;
+    return false;
+  }
+  /// Pixels of the colour inside the model rectangle.
+  int Count(double x0, double y0, double x1, double y1, COLORREF colour) const {
+    const CPoint a = wnd.ModelToClient(x0, y0), b = wnd.ModelToClient(x1, y1);
+    int n = 0;
+    for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
+      for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x) n += picture.GetPixel(x, y) == colour;
+    return n;
+  }
+
+  platform::CScriptedUi scripted;
+  CFrameWnd* frame = nullptr;
+  CButton placeholder;
+  CDxfWnd wnd;
+  platform::RgbImage picture;
+};
+
+TEST_F(DxfWindowPaint, DrawingWrittenByEzdxf) {
+  CTempFolder folder;
+  const std::string path = folder.Path() + "/paint.dxf";
+  const std::string cmd = "/usr/bin/python3 '" PAINT_DRAWING_SCRIPT "' '" + path + "'";
+  ASSERT_EQ(0, std::system(cmd.c_str()));
+  CBase_SGT d;
+  ASSERT_EQ(1, d.Read_Dxf_File(path.c_str()));
+  Show(&d);
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255), cyan = RGB(0, 255, 255);
+  // Colour by layer and by block; the block's base point lands on the insertion point.
+  EXPECT_TRUE(Near(20, 90, red));
+  EXPECT_TRUE(Near(55, 90, green));
+  EXPECT_TRUE(Near(68, 90, green));
+  EXPECT_FALSE(Near(72, 90, green, 2));
+  EXPECT_FALSE(Near(48, 90, green, 2));
+  // Dashes of 6 and gaps of 4 from x = 0.
+  EXPECT_TRUE(Near(3, 70, blue));
+  EXPECT_TRUE(Near(13, 70, blue));
+  EXPECT_FALSE(Near(8, 70, blue, 0));
+  EXPECT_FALSE(Near(18, 70, blue, 0));
+  // The solid hatch, the arc (counter-clockwise from 0 to 90 degrees).
+  EXPECT_EQ(cyan, picture.GetPixel(wnd.ModelToClient(10, 10).x, wnd.ModelToClient(10, 10).y));
+  EXPECT_TRUE(Near(40 + 7.0710678, 40 + 7.0710678, red));
+  EXPECT_FALSE(Near(40 - 7.0710678, 40 - 7.0710678, red, 2));
+  // Bulge 1 turns counter-clockwise (through (70, 20)), bulge -1 clockwise (through (70, 60)).
+  EXPECT_TRUE(Near(70, 20, red));
+  EXPECT_FALSE(Near(70, 40, red, 2));
+  EXPECT_TRUE(Near(70, 60, blue));
+  EXPECT_FALSE(Near(70, 40, blue, 2));
+  // The wide polyline: a band of width 4 about the arc through (10, 45).
+  EXPECT_TRUE(Near(10, 46.5, green, 0));
+  EXPECT_TRUE(Near(10, 43.5, green, 0));
+  EXPECT_FALSE(Near(10, 49.5, green, 0));
+  EXPECT_FALSE(Near(10, 50, green, 0));
+  // The text turned 90 degrees runs up from (90, 4) with its glyphs to the left of the base line.
+  EXPECT_GT(Count(82, 4, 90, 20, red), 10);
+  EXPECT_EQ(0, Count(91, 4, 100, 12, red));
+}
+
+TEST_F(DxfWindowPaint, EmptyAndOnePointDrawings) {
+  CBase_SGT d;
+  d.New_MemDxf();
+  Show(&d);
+  CRect client;
+  wnd.GetClientRect(&client);
+  EXPECT_EQ(kBack, picture.GetPixel(client.Width() / 2, client.Height() / 2));
+  d.SetCurColor(1);
+  d.Draw_Point(3, 4);
+  Show(&d);
+  EXPECT_TRUE(std::isfinite(wnd.GetCoor().m_fScale));
+  EXPECT_TRUE(Near(3, 4, RGB(255, 0, 0), 0));
+}
+
+}  // namespace
