@@ -147,27 +147,29 @@ int CDxfWnd::SetCoor(double x0, double y0, double scale, bool reverseY) {
   return 1;
 }
 
+void CDxfWnd::AddExtent(DXF* d, bool& any, double& x0, double& y0, double& x1, double& y1) {
+  if (d == nullptr) return;
+  for (ACAD_ENTITY* e : d->GetEntities()) {
+    if (!IsShown(e)) continue;
+    for (const Shape& s : ShapesOf(e))
+      for (const Pt& p : s.pts) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        if (!any) {
+          x0 = x1 = p.x;
+          y0 = y1 = p.y;
+          any = true;
+        }
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+      }
+  }
+}
+
 bool CDxfWnd::GetBoundRect(double& x0, double& y0, double& x1, double& y1) const {
   bool any = false;
-  for (DXF* d : {m_pBackDxf, m_pDxf, m_pSecondDxf}) {
-    if (d == nullptr) continue;
-    for (ACAD_ENTITY* e : d->GetEntities()) {
-      if (!IsShown(e)) continue;
-      for (const Shape& s : ShapesOf(e))
-        for (const Pt& p : s.pts) {
-          if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-          if (!any) {
-            x0 = x1 = p.x;
-            y0 = y1 = p.y;
-            any = true;
-          }
-          x0 = std::min(x0, p.x);
-          x1 = std::max(x1, p.x);
-          y0 = std::min(y0, p.y);
-          y1 = std::max(y1, p.y);
-        }
-    }
-  }
+  for (DXF* d : {m_pBackDxf, m_pDxf, m_pSecondDxf}) AddExtent(d, any, x0, y0, x1, y1);
   return any;
 }
 
@@ -292,16 +294,18 @@ void CDxfWnd::PaintShape(CDC& dc, const dxfwnd::Shape& s) {
   dc.SelectObject(oldPen);
 }
 
+void CDxfWnd::PaintDrawing(CDC& dc, DXF* d) {
+  if (d == nullptr) return;
+  for (ACAD_ENTITY* e : d->GetEntities())
+    if (IsShown(e))
+      for (const Shape& s : ClientShapesOf(e, m_cCoor)) PaintShape(dc, s);
+}
+
 void CDxfWnd::PaintOn(CDC& dc, const CRect& client) {
   dc.FillSolidRect(&client, m_crBack);
   dc.SetBkMode(TRANSPARENT);
-  for (DXF* d : {m_pBackDxf, m_pDxf, m_pSecondDxf}) {
-    if (d == nullptr) continue;
-    for (ACAD_ENTITY* e : d->GetEntities()) {
-      if (!IsShown(e)) continue;
-      for (const Shape& s : ClientShapesOf(e, m_cCoor)) PaintShape(dc, s);
-    }
-  }
+  for (DXF* d : {m_pBackDxf, m_pDxf, m_pSecondDxf}) PaintDrawing(dc, d);
+  PaintOver(dc);
 
   // Picked entities: their outlines again, wide, in the highlight colour.
   if (m_pDxf != nullptr && !m_aSelect.empty()) {

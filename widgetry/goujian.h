@@ -8,8 +8,10 @@
 #include "platform/core/cstring.h"
 #include "platform/core/win_types.h"
 #include "widgetry/fpoint.h"
+#include "widgetry/frect.h"
 #include "widgetry/widgetry_export.h"
 
+class CBase_SGT;
 class CDXF_3D;
 
 class WIDGETRY_API CGouJian {
@@ -21,7 +23,37 @@ class WIDGETRY_API CGouJian {
   CGouJian() = default;
   CGouJian(const CGouJian&) = default;
   CGouJian& operator=(const CGouJian&) = default;
+
+  // The slots a component window calls, in this order: hit test by rectangle, bounding rectangle, the
+  // destructor, draw into a drawing, clone, catch points, move a grip.
+  /// Whether the component lies in the model rectangle: no (0) by default.
+  virtual int HitTest(const CFRect& rect) {
+    (void)rect;
+    return 0;
+  }
+  /// The model rectangle the component covers: the null rectangle (nothing) by default.
+  virtual CFRect GetRect() { return CFRect(); }
   virtual ~CGouJian() = default;
+  /// Draws the component into the plan drawing: nothing (0) by default.
+  virtual int Draw(CBase_SGT* pDxf) {
+    (void)pDxf;
+    return 0;
+  }
+  /// A copy of the same kind, which the caller owns.
+  virtual CGouJian* Clone() const { return new CGouJian(*this); }
+  /// Appends the catch points (the grips a window lets the user drag, grip i being point i of the
+  /// answer) in model units: the grip points by default. \return the number of points added.
+  virtual int GetCatchPoint(CArray<CFPoint>& points) { return GetJiaDian(points); }
+  /// Moves grip `grip` by the model offset (dx, dy, dz); `hint` may receive a text to show beside the
+  /// cursor. Not moved (0) by default. \return 1 moved, 0 not.
+  virtual int MoveJiaDian(int grip, float dx, float dy, float dz, CString& hint) {
+    (void)grip;
+    (void)dx;
+    (void)dy;
+    (void)dz;
+    (void)hint;
+    return 0;
+  }
 
   DWORD GetID() const { return m_dwGouJianID; }
   DWORD get_m_dwGouJianID() const { return m_dwGouJianID; }

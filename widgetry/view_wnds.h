@@ -168,6 +168,12 @@ class WIDGETRY_API CDxfWnd : public CWnd {
   void Notify(WPARAM code, LPARAM lParam);
   /// Paints the drawings, the highlight and the drag rectangle or pick polygon on the context.
   void PaintOn(CDC& dc, const CRect& client);
+  /// Paints every shown entity of the drawing (null: nothing).
+  void PaintDrawing(CDC& dc, DXF* d);
+  /// Widens the extent (any: whether it holds something yet) by the drawing's shown entities.
+  static void AddExtent(DXF* d, bool& any, double& x0, double& y0, double& x1, double& y1);
+  /// Hook for subclasses that paint over the drawings (before the highlight): nothing by default.
+  virtual void PaintOver(CDC& dc) { (void)dc; }
   /// Paints one shape of an entity (client pixels) in its colour and dash pattern.
   void PaintShape(CDC& dc, const dxfwnd::Shape& s);
 
