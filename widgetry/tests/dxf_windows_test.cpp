@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/win_app.h"
+#include "platform/tests/temp_folder.h"
 #include "widgetry/dxf_builder.h"
+#include "widgetry/graph_wnd.h"
 #include "widgetry/view_wnds.h"
 
 namespace {
@@ -23,6 +27,7 @@ namespace {
 constexpr UINT kDialog = 30490;
 constexpr UINT kPlainHolder = 1001;
 constexpr UINT kAdvHolder = 1010;
+constexpr UINT kGraphHolder = 1021;
 
 /// A dialog that records the windows' notifications.
 class CTestDialog : public CDialog {
@@ -73,6 +78,7 @@ class DxfWindows : public ::testing::Test {
     platform::ui::RegisterDialog(kDialog, {"图形窗口", 400, 200, {
         platform::ui::Disabled(platform::ui::PushButton("", kPlainHolder, 5, 5, 180, 150)),
         platform::ui::Disabled(platform::ui::PushButton("", kAdvHolder, 200, 5, 180, 150)),
+        platform::ui::Disabled(platform::ui::PushButton("", kGraphHolder, 5, 160, 100, 35)),
         platform::ui::DefPushButton("确定", IDOK, 170, 170, 50, 14)}});
   }
   void SetUp() override {
@@ -352,6 +358,69 @@ TEST_F(DxfWindows, SubclassHooks) {
   hook.SendMessage(WM_MOUSEMOVE, 0, Pixel(CPoint(4, 4)));
   EXPECT_EQ(1, hook.moves);
   hook.DestroyWindow();
+}
+
+/// A component with one grip at (x, 0) that moves sideways.
+class CPin : public CGouJian {
+ public:
+  float x = 0;
+  int moves = 0;
+  int Draw(CBase_SGT* d) override {
+    d->Draw_Line(x, -5, x, 5, 1.0f);
+    return 1;
+  }
+  int GetCatchPoint(CArray<CFPoint>& points) override {
+    points.Add(CFPoint(x, 0, 0));
+    return 1;
+  }
+  int MoveJiaDian(int grip, float dx, float dy, float dz, CString& hint) override {
+    (void)grip, (void)dy, (void)dz;
+    x += dx;
+    ++moves;
+    hint = "moved";
+    return 1;
+  }
+};
+
+TEST_F(DxfWindows, AllThreeWindowsInOneDialog) {
+  // The plain window shows a drawing that ezdxf wrote.
+  CTempFolder folder;
+  const std::string path = folder.Path() + "/paint.dxf";
+  ASSERT_EQ(0, std::system(("/usr/bin/python3 '" PAINT_DRAWING_SCRIPT "' '" + path + "'").c_str()));
+  CBase_SGT written;
+  ASSERT_EQ(1, written.Read_Dxf_File(path.c_str()));
+  ASSERT_EQ(1, CreateDxfWnd(&dialog, &plain, kPlainHolder, 1));
+  plain.SetDxf(&written);
+  ASSERT_EQ(1, plain.All());
+  platform::ui::PumpMessages(10);
+  platform::RgbImage picture;
+  ASSERT_TRUE(platform::ui::CaptureClientArea(&plain, picture));
+  const CPoint hatch = plain.ModelToClient(10, 10);
+  EXPECT_EQ(RGB(0, 255, 255), picture.GetPixel(hatch.x, hatch.y));
+  // The advanced window picks by rectangle and by polygon.
+  MakeAdv();
+  ASSERT_EQ(1, adv.SetPickMode(2));
+  Drag(adv, adv.ModelToClient(-5, -5), adv.ModelToClient(45, 45));
+  EXPECT_EQ(std::vector<int>{1}, Selection(adv));
+  ASSERT_EQ(1, adv.SetPickMode(4));
+  for (const CPoint& p : {adv.ModelToClient(50, -5), adv.ModelToClient(70, -5), adv.ModelToClient(60, 55)}) Click(adv, p);
+  Send(adv, WM_RBUTTONDOWN, adv.ModelToClient(0, 0), MK_RBUTTON);
+  EXPECT_EQ(std::vector<int>{2}, Selection(adv));
+  // The component window drags a grip.
+  CGraphWnd graph;
+  ASSERT_EQ(1, CreateAdvDxfWnd(&dialog, &graph, kGraphHolder, kGraphHolder));
+  CPin* pin = new CPin;
+  pin->m_dwGouJianID = graph.NewGouJianID(3);
+  graph.AddGouJian(pin);
+  ASSERT_EQ(1, graph.All());
+  const CPoint grip = graph.ModelToClient(0, 0);
+  Send(graph, WM_LBUTTONDOWN, grip, MK_LBUTTON);
+  Send(graph, WM_MOUSEMOVE, CPoint(grip.x + 10, grip.y), MK_LBUTTON);
+  Send(graph, WM_LBUTTONUP, CPoint(grip.x + 10, grip.y));
+  EXPECT_EQ(1, pin->moves);
+  EXPECT_GT(pin->x, 0.0f);
+  EXPECT_EQ(3, graph.GetGouJian(0)->GetGjlx());
+  graph.DestroyWindow();
 }
 
 }  // namespace
