@@ -27,6 +27,9 @@ using dxfwnd::Shape;
 constexpr int kSmallestTextPixels = 4;
 /// A dash pattern shorter than this many pixels draws solid.
 constexpr double kShortestPatternPixels = 4.0;
+/// A run longer than this many dash patterns draws solid (a line zoomed far beyond the window would
+/// otherwise take millions of dashes).
+constexpr double kMostPatterns = 20000.0;
 /// Highlight of picked entities and the pen width it is drawn with.
 constexpr COLORREF kHighlight = RGB(255, 0, 255);
 constexpr int kHighlightWidth = 2;
@@ -222,6 +225,12 @@ void CDxfWnd::OnPaint() {
 
 namespace {
 
+double RunLength(const Shape& s) {
+  double length = 0.0;
+  ForEachSegment(s, [&](const Pt& a, const Pt& b) { length += std::hypot(b.x - a.x, b.y - a.y); });
+  return length;
+}
+
 /// Draws the open or closed run of client points in dashes of the pattern (client pixels).
 void PaintDashed(CDC& dc, const Shape& s, const std::vector<double>& dash) {
   double pattern = 0.0;
@@ -282,7 +291,8 @@ void CDxfWnd::PaintShape(CDC& dc, const dxfwnd::Shape& s) {
   for (double v : s.dash) pattern += std::fabs(v);
   if (pts.size() == 1) {
     dc.SetPixel(pts[0].x, pts[0].y, colour);
-  } else if (!s.filled && !s.dash.empty() && pattern >= kShortestPatternPixels) {
+  } else if (!s.filled && !s.dash.empty() && pattern >= kShortestPatternPixels &&
+             RunLength(s) / pattern <= kMostPatterns) {
     PaintDashed(dc, s, s.dash);
   } else if (s.closed) {
     CGdiObject* oldBrush = s.filled ? dc.SelectObject(static_cast<CGdiObject*>(&brush)) : dc.SelectStockObject(NULL_BRUSH);

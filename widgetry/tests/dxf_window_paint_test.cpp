@@ -113,6 +113,26 @@ TEST_F(DxfWindowPaint, DrawingWrittenByEzdxf) {
   EXPECT_EQ(0, Count(91, 4, 100, 12, red));
 }
 
+TEST_F(DxfWindowPaint, DashedLineZoomedFarInDrawsSolid) {
+  CBase_SGT d;
+  d.New_MemDxf();
+  ACAD_LTYPE dashed;
+  dashed.SetName("DASHED6");
+  const float pattern[] = {6.0f, -4.0f};
+  dashed.SetPattern(pattern, 2);
+  d.AddLType(dashed);
+  d.SetCurLType("DASHED6");
+  d.SetCurColor(5);
+  d.Draw_Line(-1e6f, 0, 1e6f, 0, 1.0f);
+  Show(&d);
+  ASSERT_EQ(1, wnd.SetCoor(-1.0, 1.0, 100.0, true));  // 20000 km of line at 100 pixels a unit
+  wnd.Repaint();
+  platform::ui::PumpMessages(5);
+  ASSERT_TRUE(platform::ui::CaptureClientArea(&wnd, picture));
+  EXPECT_TRUE(Near(0.05, 0, RGB(0, 0, 255), 0));
+  EXPECT_TRUE(Near(0.5, 0, RGB(0, 0, 255), 0));
+}
+
 TEST_F(DxfWindowPaint, EmptyAndOnePointDrawings) {
   CBase_SGT d;
   d.New_MemDxf();
