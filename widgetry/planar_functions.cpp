@@ -49,6 +49,15 @@ double get_line_angle(double x1, double y1, double x2, double y2) {
   return a;
 }
 
+float get_two_line_angle(float x1, float y1, float x2, float y2, float x3, float y3) {
+  const double ux = static_cast<double>(x1) - x2, uy = static_cast<double>(y1) - y2;
+  const double vx = static_cast<double>(x3) - x2, vy = static_cast<double>(y3) - y2;
+  if ((ux == 0.0 && uy == 0.0) || (vx == 0.0 && vy == 0.0)) return 0.0f;
+  // atan2 of the cross and dot products keeps its precision at angles near 0 and pi, where the arc cosine
+  // of the normalised dot product does not.
+  return static_cast<float>(std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy));
+}
+
 void rotate_coordinate(double angle, double& x, double& y) {
   const double c = std::cos(angle), s = std::sin(angle);
   const double nx = x * c + y * s;

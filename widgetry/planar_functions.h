@@ -32,6 +32,13 @@ WIDGETRY_API double vector_len(const double* v);
 /// Two equal points give 0.
 WIDGETRY_API double get_line_angle(double x1, double y1, double x2, double y2);
 
+/// Angle at the second point (x2, y2) between the lines to the first point (x1, y1) and to the third point
+/// (x3, y3), in radians in [0, pi], whichever way round the three points run. Two points on one line give
+/// pi when the second lies between the others and 0 when it does not; a line of zero length (the second
+/// point on the first or the third) has no direction and gives 0. Computed in double precision from the
+/// single-precision points and returned in single precision.
+WIDGETRY_API float get_two_line_angle(float x1, float y1, float x2, float y2, float x3, float y3);
+
 /// Expresses the point (x, y) in axes turned counter-clockwise by `angle` (radians) about the origin:
 /// x' = x cos a + y sin a, y' = -x sin a + y cos a. Called with -t it turns the point counter-clockwise by t.
 WIDGETRY_API void rotate_coordinate(double angle, double& x, double& y);

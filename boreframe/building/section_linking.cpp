@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boreframe/building/pou_mian_unit.h"
+#include "boreframe/building/section_walk.h"
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
@@ -19,63 +20,11 @@
 
 namespace {
 
-/// One borehole of the walk: its current layer and current top, and the value of its layer read last.
-struct Column {
-  CKvGeoZuanKong* zk;
-  int index;
-  double top;
-  double value;
-
-  int Count() const { return static_cast<int>(zk->m_vecDC.size()); }
-  int Left() const { return Count() - index; }
-  /// Stratum index of layer k; -1 outside the list.
-  int StratumAt(int k) const {
-    if (k < 0 || k >= Count() || zk->m_vecDC[static_cast<size_t>(k)] == nullptr) return -1;
-    return zk->m_vecDC[static_cast<size_t>(k)]->m_nDiCengIndex;
-  }
-};
+using boreframe::section_walk::Column;
+using boreframe::section_walk::DecideStep;
+using boreframe::section_walk::IsMain;
 
 CFPoint Half(const CFPoint& sum) { return CFPoint(sum.x / 2.0f, sum.y / 2.0f, sum.z / 2.0f); }
-
-/// Two layers name the same stratum: the same three numbers, or the same index where one names none.
-bool SameStratum(int iP, const CKvGeoDiCeng* sP, int iQ, const CKvGeoDiCeng* sQ) {
-  if (sP == nullptr || sQ == nullptr) return iP == iQ;
-  return sP->IsSameLayer(sQ);
-}
-
-/// A layer naming no stratum counts as a main layer.
-bool IsMain(const CKvGeoDiCeng* s) { return s == nullptr || s->IsMainLyer(); }
-
-/// What the step consumes: 0 both layers, -1 P's layer (it thins out towards Q), 1 Q's layer.
-int DecideStep(const Column& P, const Column& Q, int iP, const CKvGeoDiCeng* sP, int iQ, const CKvGeoDiCeng* sQ) {
-  const int i = P.index, j = Q.index, nP = P.Count(), nQ = Q.Count();
-  if (Q.Left() <= 0) return -1;
-  if (SameStratum(iP, sP, iQ, sQ)) {
-    if (IsMain(sP) || (P.zk->FindDiCengNum(iP) <= 1 && Q.zk->FindDiCengNum(iQ) <= 1)) return 0;
-    if (i == nP - 1) return 1;
-    if (j == nQ - 1) return -1;
-    if (P.StratumAt(i + 1) == Q.StratumAt(j + 1)) return 0;
-    if (i == nP - 2) return 0;
-    return P.StratumAt(i + 2) == iQ ? -1 : 0;
-  }
-  if (Q.zk->FindDiCeng(iP, j)) {
-    if (!P.zk->FindDiCeng(iQ, i)) return 1;
-    if (j == nQ - 1) return -1;
-    if (i == 0) return -1;
-    if (iP == Q.StratumAt(j + 1) && j != nQ - 2) return 1;
-    if (iQ == P.StratumAt(i - 1)) return 1;
-    return -1;
-  }
-  if (P.zk->FindDiCeng(iQ, i)) return -1;
-  if (sP == nullptr || sQ == nullptr) return -1;
-  if (sP->IsMainLyer() && sQ->IsMainLyer()) return sP->m_nZCBH > sQ->m_nZCBH ? 1 : -1;
-  if (sP->m_nYCBH <= 0 && sQ->m_nYCBH > 0) return -1;
-  if (sP->m_nYCBH > 0 && sQ->m_nYCBH <= 0) return 1;
-  if (sP->m_nZCBH > sQ->m_nZCBH) return 1;
-  if (sP->m_nZCBH < sQ->m_nZCBH) return -1;
-  if (sP->m_nYCBH < sQ->m_nYCBH) return -1;
-  return 1;
-}
 
 /// -(k + 1): the number of a thinning-out point at the borehole's current layer k.
 int Pinch(int k) { return -(k + 1); }

@@ -314,6 +314,98 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// Exchanges the two numbers, sides and values of the unit; the stratum indices stay.
   void Swap_PouMianUnit(tagGeoPouMianUnit* unit) const;
 
+  // ---- Model building: main-layer and sub-layer linking walks (building/layer_walks.cpp) -----------------
+  //
+  // A third way of linking one borehole triangle a, b, c (positions in the borehole list): the main-layer
+  // lists and then the sub-layer lists of the three boreholes are walked from the top down. Every step
+  // consumes the current layer of one, two or all three boreholes, and becomes a prism in the main prism
+  // list of the consumed stratum (AddPrism with a, b, c), its (stratum, position) pair going to the current
+  // linking triangle. A sub layer that one or two of the boreholes lack closes at pinch-out corners placed
+  // by the linking rule m_cLianCengRule. Prisms are only appended: the caller clears the lists first, sets
+  // the current linking triangle and keeps the boreholes' main-layer and sub-layer lists current
+  // (ProcessZKZhuAndYa), as automatic linking does.
+ public:
+  /// The first layer record of the borehole (all its layers, top first) whose stratum is a main stratum of
+  /// main number `zcbh`. \return the record, or null (also for a null borehole)
+  CKvGeoZuanKongDC* GetZKMainLayer(CKvGeoZuanKong* zk, int zcbh) const;
+  /// \return the number of layer records of the borehole whose stratum is a sub stratum of main number
+  ///         `zcbh` (0 for a null borehole)
+  int GetYaInZhuZK(CKvGeoZuanKong* zk, int zcbh) const;
+  /// \return the index of the first borehole whose name equals `name` exactly (letter case counts), or -1
+  int GetZuanKanFromBH(CString name) const;
+
+ protected:
+  /// The main-layer walk on (a, b, c) when `withMain` is non-zero, then always the sub-layer walk.
+  /// \return 1; 0, with nothing changed, when there is no current linking triangle, an index names no
+  ///         borehole or a borehole of the three has no layer records
+  int ZKLianCengNew(int a, int b, int c, int withMain);
+  /// The main-layer walk: a prism per step, from the collars down, in the consumed main stratum; a step
+  /// whose consumed main records all carry the sub-layer flag stores none. \return as ZKLianCengNew
+  int ZKLianCengZhu(int a, int b, int c);
+  /// The sub-layer walk: per step a prism whose corners at the boreholes without the consumed sub layer
+  /// close at the surrounding levels, or the pinch-out prisms (FormPrismYaOneJM, FormPrismYaTwoJM) where
+  /// such a borehole holds the enclosing main layer. \return as ZKLianCengNew
+  int ZKLianCengYa(int a, int b, int c);
+  /// May the layers of boreholes a and b, with these attitudes and current levels, be linked? Refused when
+  /// both attitudes are valid and differ, or, while the rule's terrain condition is on, when the slope
+  /// between the two levels (level difference in single precision over the plan distance) is steeper than
+  /// the rule's maximum dip in degrees. Two boreholes at one plan position are refused at any level
+  /// difference and allowed at none. \return 1 allowed, 0 refused (also when an index names no borehole)
+  int EnableLianCeng(int a, const CKvGeoAttitude& attitudeA, double levelA, int b, const CKvGeoAttitude& attitudeB,
+                     double levelB);
+  /// The step decision for boreholes a and b when the third one's list is exhausted: an ended one is not
+  /// consumed; otherwise the same strata are linked (both consumed, or only the one at the higher level
+  /// when EnableLianCeng refuses, b on a tie) and of different strata the upper one is consumed.
+  /// \param[out] useA, useB 1 for a consumed borehole, else 0 \return 1 when a layer is consumed
+  int DealOutLianCeng(int a, int b, int endA, int endB, CKvGeoDiCeng* stratumA, CKvGeoDiCeng* stratumB,
+                      CKvGeoZuanKongDC* layerA, CKvGeoZuanKongDC* layerB, double levelA, double levelB, int& useA,
+                      int& useB);
+  /// The step decision of the main-layer walk when the current layers of a and b have the same stratum and
+  /// c's differs: sA, sB, sC their stratum indices, nC the length of c's main-layer list (nA and nB are not
+  /// read), i, j, k the three positions, levelA and levelB the current levels of a and b.
+  /// \param[out] useA, useB, useC 1 for a consumed borehole, else 0 \return 1 (a layer is consumed)
+  int DealSameTwoLianCeng(int a, int b, int c, int sA, int sB, int sC, int nA, int nB, int nC, int i, int j, int k,
+                          double levelA, double levelB, int& useA, int& useB, int& useC);
+  /// The same decision on the sub-layer lists, where "holds" means from the current sub layer on.
+  int DealSameTwoLianCengYa(int a, int b, int c, int sA, int sB, int sC, int nA, int nB, int nC, int i, int j,
+                            int k, double levelA, double levelB, int& useA, int& useB, int& useC);
+
+  // ---- Model building: pinch-out prisms of the sub-layer walk (building/pinch_prisms.cpp) -----------------
+  //
+  // A sub layer that a borehole holds and a neighbour lacks ends at a pinch-out point part of the way
+  // towards the neighbour (the rule's distance ratio), at a level that follows the enclosing main layer by
+  // the rule's pinch-out mode: 0 parallel to its top, 1 to its bottom, 2 to its middle line, 3 horizontal.
+
+  /// The pinch-out level, towards `second`, of the layer record of `first` that spans top to bottom. A layer
+  /// at its main layer's top (within 0.001) and not at its bottom follows the top while the rule's top
+  /// handling is on; one at the bottom and not at the top follows the bottom while bottom handling is on.
+  /// Below the ratio 0.99999 the wedge angle at the point must reach the rule's minimum angle: the ratio
+  /// drops by 0.05 while it does not and the ratio is above 0.1.
+  /// \param[in,out] ratio the wanted distance ratio in; the one used out
+  /// \param[in,out] level a fallback in (kept by an unknown mode); the pinch-out level out
+  /// \return 1; 0 when the layer's main stratum does not exist (or an argument is null): ratio and level
+  ///         untouched
+  int GetYaCengJianMianLevel_New(CKvGeoZuanKong* first, CKvGeoZuanKong* second, CKvGeoZuanKongDC* layer, double& ratio,
+                                 double top, double bottom, double& level);
+  /// The prism of a sub layer (record `layer`, top to bottom) that only a holds: corner 0 at a, corners 1
+  /// and 2 at the pinch-out points towards b and c, or at b or c itself (ratio 1.0) when fullB or fullC is
+  /// non-zero. Stored with (a, b, c) in the stratum's main prism list, its pair recorded.
+  /// \return 1; 0, with nothing changed, when there is no current linking triangle, a borehole index is
+  ///         invalid or its borehole has no layer records, or the layer or stratum is null
+  int FormPrismYaTwoJM(int a, int b, int c, double top, double bottom, CKvGeoZuanKongDC* layer, CKvGeoDiCeng* stratum,
+                       int stratumIndex, int fullB, int fullC);
+  /// The two prisms of a sub layer that a and b hold and c lacks: (a, b, P_AC), then (b, P_BC, P_AC), with
+  /// P_AC and P_BC the pinch-out points towards c; both stored with (a, b, c), their pairs recorded.
+  /// \return as FormPrismYaTwoJM
+  int FormPrismYaOneJM(int a, int b, int c, double topA, double bottomA, double topB, double bottomB,
+                       CKvGeoZuanKongDC* layerA, CKvGeoZuanKongDC* layerB, CKvGeoDiCeng* stratum, int stratumIndex);
+  /// The pinch-out level found by walking the section from `first` to `second` until `layer` (a sub layer
+  /// of one of them) thins out alone: the thinning borehole's current top plus ratio times the difference
+  /// to the other's current top (both in single precision).
+  /// \return 1 found; 0 when the walk ends without it (level untouched) or an argument is null
+  int GetYaCengJianMianLevel(CKvGeoZuanKong* first, CKvGeoZuanKong* second, CKvGeoZuanKongDC* layer, double ratio,
+                             double& level);
+
  private:
   int UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body,
                      int method, int density, int kind);
