@@ -24,6 +24,8 @@ using linktest::Pairs;
 class WalkProject : public linktest::Project {
  public:
   using CKvGeoInfoBase::DealOutLianCeng;
+  using CKvGeoInfoBase::DealSameTwoLianCeng;
+  using CKvGeoInfoBase::DealSameTwoLianCengYa;
   using CKvGeoInfoBase::EnableLianCeng;
   using CKvGeoInfoBase::FormPrismYaOneJM;
   using CKvGeoInfoBase::FormPrismYaTwoJM;
@@ -154,6 +156,68 @@ TEST(LayerWalkPermission, ExhaustedPairRule) {
   EXPECT_EQ(run(0, 0, s1, s1, la, &la2, 10, 10), "01") << "refused on a tie: the second";
   EXPECT_EQ(run(0, 0, s1, s2, la, &lb, 10, 10), "10") << "upper stratum first";
   EXPECT_EQ(run(0, 0, s2, s1, &lb, la, 10, 10), "01");
+}
+
+// ---- Same-pair rules ------------------------------------------------------------------------------------------
+
+// A and B hold the same stratum now, C another; which of them the step consumes ("ABC" flags).
+TEST(LayerWalkPairRules, MainAndSubLists) {
+  struct Case {
+    const char* what;
+    bool sub;
+    std::initializer_list<std::pair<int, double>> a, b, c;
+    int i, j, k;       // positions in the walked lists
+    double maxDip;
+    std::string use;
+  };
+  const Case cases[] = {
+      {"C holds their stratum, A lacks C's: C", false,
+       {{s1_0, 8}, {s3_0, 0}}, {{s1_0, 8}, {s3_0, 0}}, {{s2_0, 8}, {s1_0, 6}, {s3_0, 0}}, 0, 0, 0, 45, "001"},
+      {"C's next layer is theirs: C", false,
+       {{s1_0, 8}, {s2_0, 6}, {s3_0, 0}}, {{s1_0, 8}, {s2_0, 6}, {s3_0, 0}}, {{s2_0, 8}, {s1_0, 6}, {s3_0, 0}},
+       0, 0, 0, 45, "001"},
+      {"C's next layer is theirs but C is at its second to last: linked", false,
+       {{s1_0, 8}, {s2_0, 6}, {s3_0, 0}}, {{s1_0, 8}, {s2_0, 6}, {s3_0, 0}}, {{s2_0, 8}, {s1_0, 0}}, 0, 0, 0, 45,
+       "110"},
+      {"C's stratum is A's previous one: C", false,
+       {{s2_0, 9}, {s1_0, 8}, {s3_0, 0}}, {{s1_0, 8}, {s3_0, 0}}, {{s2_0, 8}, {s1_0, 0}}, 1, 0, 0, 45, "001"},
+      {"C lacks theirs, A lacks C's and lies lower: C", false,
+       {{s2_0, 5}, {s3_0, 0}}, {{s2_0, 5}, {s3_0, 0}}, {{s1_0, 5}, {s3_0, 0}}, 0, 0, 0, 45, "001"},
+      {"C lacks theirs, A lacks C's and lies higher: linked", false,
+       {{s1_0, 5}, {s3_0, 0}}, {{s1_0, 5}, {s3_0, 0}}, {{s2_0, 5}, {s3_0, 0}}, 0, 0, 0, 45, "110"},
+      {"linked but refused by the dip: the higher one", false,
+       {{s1_0, 5}, {s3_0, 0}}, {{s1_0, 5}, {s3_0, 0}}, {{s2_0, 5}, {s3_0, 0}}, 0, 0, 0, 1, "100"},
+      {"C lacks theirs, A holds C's, C at its last: linked", false,
+       {{s1_0, 8}, {s2_0, 5}}, {{s1_0, 8}, {s2_0, 5}}, {{s2_0, 5}}, 0, 0, 0, 45, "110"},
+      {"sub: C holds theirs further on, neither holds C's: C", true,
+       {{s1_0, 8}, {s2_1, 6}, {s3_0, 0}}, {{s1_0, 8}, {s2_1, 6}, {s3_0, 0}},
+       {{s1_0, 8}, {s2_2, 7}, {s2_1, 6}, {s3_0, 0}}, 0, 0, 0, 45, "001"},
+      {"sub: neither holds the other's, A's lies above: linked", true,
+       {{s1_0, 8}, {s2_1, 6}, {s3_0, 0}}, {{s1_0, 8}, {s2_1, 6}, {s3_0, 0}}, {{s1_0, 8}, {s2_2, 6}, {s3_0, 0}},
+       0, 0, 0, 45, "110"},
+      {"sub: neither holds the other's, C's lies above: C", true,
+       {{s1_0, 8}, {s2_2, 6}, {s3_0, 0}}, {{s1_0, 8}, {s2_2, 6}, {s3_0, 0}}, {{s1_0, 8}, {s2_1, 6}, {s3_0, 0}},
+       0, 0, 0, 45, "001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WalkProject p;
+    p.m_cLianCengRule.m_dMaxDip = c.maxDip;
+    p.Triple(c.a, c.b, c.c);
+    const auto& la = c.sub ? p.ZK(0)->m_vecYaDC : p.ZK(0)->m_vecMainDC;
+    const auto& lb = c.sub ? p.ZK(1)->m_vecYaDC : p.ZK(1)->m_vecMainDC;
+    const auto& lc = c.sub ? p.ZK(2)->m_vecYaDC : p.ZK(2)->m_vecMainDC;
+    const int sA = la[static_cast<size_t>(c.i)]->m_nDiCengIndex, sB = lb[static_cast<size_t>(c.j)]->m_nDiCengIndex;
+    const int sC = lc[static_cast<size_t>(c.k)]->m_nDiCengIndex;
+    const double levelA = c.sub ? la[static_cast<size_t>(c.i)]->m_dTop : 10, levelB = c.maxDip < 45 ? 5 : 10;
+    int useA = -1, useB = -1, useC = -1;
+    const int n[3] = {static_cast<int>(la.size()), static_cast<int>(lb.size()), static_cast<int>(lc.size())};
+    if (c.sub)
+      p.DealSameTwoLianCengYa(0, 1, 2, sA, sB, sC, n[0], n[1], n[2], c.i, c.j, c.k, levelA, levelB, useA, useB, useC);
+    else
+      p.DealSameTwoLianCeng(0, 1, 2, sA, sB, sC, n[0], n[1], n[2], c.i, c.j, c.k, levelA, levelB, useA, useB, useC);
+    EXPECT_EQ(std::to_string(useA) + std::to_string(useB) + std::to_string(useC), c.use);
+  }
 }
 
 // ---- Main-layer walk --------------------------------------------------------------------------------------
