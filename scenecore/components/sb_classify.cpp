@@ -212,7 +212,12 @@ int CKVSBObject3D::Classifyfaces(const CKVSBObject3D& other, CKvRandomSource* rn
   }
   for (CKVSBFace* f : faces) f->status = KVSBF_UNKNOWN;
 
+  // Only faces clear of the cut link their corners. A face touching the cut may be a sliver whose far
+  // edge still crosses the other surface within the tolerance of its corner on the cut (the stretch of
+  // the cut across it too short to break it): linking along that edge would carry one side's status
+  // into the other side and turn a whole region over. Such a face takes its status from its corners.
   for (CKVSBFace* f : faces) {
+    if (f->v1->state == KVSBV_BOUNDARY || f->v2->state == KVSBV_BOUNDARY || f->v3->state == KVSBV_BOUNDARY) continue;
     f->v1->AddAdjancentVertex(f->v2);
     f->v1->AddAdjancentVertex(f->v3);
     f->v2->AddAdjancentVertex(f->v1);

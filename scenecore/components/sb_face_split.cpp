@@ -124,8 +124,10 @@ int CKVSBObject3D::SplitFaces(const CKVSBObject3D& other) {
 int CKVSBSplitter::Run(const CKVSBObject3D& other) {
   // A null entry is no face: drop any before counting.
   m_faces.erase(std::remove(m_faces.begin(), m_faces.end(), nullptr), m_faces.end());
-  const double startCount = static_cast<double>(m_faces.size());
+  // The growth limit's base: the faces now and those of the other solid, which may all cross one face.
+  const double startCount = static_cast<double>(m_faces.size() + other.faces.size());
   if (!m_solid.bound.Overlap(other.bound)) return 1;
+  const std::size_t startVertices = m_solid.vertices.size();
 
   // Only faces of the other solid that meet this solid's box can meet one of its faces.
   const CKVSBFaceIndex index(other.faces, &m_solid.bound, 2.0 * kTol);
@@ -171,7 +173,9 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
 
       SplitFace(slot, seg1, seg2);
       const std::size_t n = Live();
-      if (factor * startCount < static_cast<double>(n)) {
+      // Vertices count too: breaks whose pieces are refused as degenerate add vertices, not faces.
+      const std::size_t made = m_solid.vertices.size() - startVertices;
+      if (factor * startCount < static_cast<double>(std::max(n, made))) {
         stop = true;
         break;
       }

@@ -13,6 +13,10 @@
 namespace {
 
 constexpr double kTol = kKVSBTolerance;
+// Holes along the cut that SettleStrayFaces fills: at most this many edges round ...
+constexpr int kMaxHoleEdges = 8;
+// ... and no wider on average (area over half the perimeter) than this.
+constexpr double kMaxBandWidth = 100.0 * kTol;
 
 using EdgeKey = std::pair<std::uintptr_t, std::uintptr_t>;
 
@@ -306,5 +310,114 @@ int CKVSBObject3D::CloseCracks() {
     delete f;
   }
   faces.swap(rebuilt);
+  return IsClosed();
+}
+
+int CKVSBObject3D::SettleStrayFaces() {
+  // Balance of every edge: uses from the lower-numbered vertex to the higher minus the other way.
+  const int n = static_cast<int>(vertices.size());
+  for (int i = 0; i < n; ++i) vertices[i]->index = i;
+  std::unordered_map<std::uint64_t, int> balance;
+  balance.reserve(3 * faces.size());
+  const auto key = [](int a, int b) {
+    return a < b ? (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b)
+                 : (static_cast<std::uint64_t>(b) << 32) | static_cast<std::uint32_t>(a);
+  };
+  // Surplus of the edge a->b in that direction.
+  const auto surplus = [&](int a, int b) {
+    const auto it = balance.find(key(a, b));
+    if (it == balance.end()) return 0;
+    return a < b ? it->second : -it->second;
+  };
+  const auto use = [&](int a, int b, int step) {
+    int& v = balance[key(a, b)];
+    v += a < b ? step : -step;
+  };
+  for (const CKVSBFace* f : faces) {
+    const int c[3] = {f->v1->index, f->v2->index, f->v3->index};
+    for (int k = 0; k < 3; ++k) use(c[k], c[(k + 1) % 3], 1);
+  }
+  std::vector<std::pair<int, int>> open;  // each open edge once, in its surplus direction
+  for (const auto& [k, v] : balance) {
+    if (v == 0) continue;
+    const int a = static_cast<int>(k >> 32), b = static_cast<int>(k & 0xffffffffu);
+    open.emplace_back(v > 0 ? a : b, v > 0 ? b : a);
+  }
+  if (open.empty()) return 1;
+
+  // Faces whose three edges all have a surplus their own way: the face should not be there.
+  std::vector<CKVSBFace*> kept;
+  kept.reserve(faces.size());
+  for (CKVSBFace* f : faces) {
+    const int c[3] = {f->v1->index, f->v2->index, f->v3->index};
+    if (surplus(c[0], c[1]) > 0 && surplus(c[1], c[2]) > 0 && surplus(c[2], c[0]) > 0) {
+      for (int k = 0; k < 3; ++k) use(c[k], c[(k + 1) % 3], -1);
+      delete f;
+      continue;
+    }
+    kept.push_back(f);
+  }
+  faces.swap(kept);
+
+  // The rest of the open edges, followed in the sense the missing faces would use them, form loops
+  // around the holes the band left. A short loop enclosing a thin hole is filled by a fan from its first
+  // vertex; a wider hole is a real fault and stays open.
+  std::unordered_map<int, std::vector<int>> wanted;  // a -> b: a face using a->b is missing
+  std::vector<int> starts;
+  for (const auto& [k, v] : balance) {
+    if (v == 0) continue;
+    const int a = static_cast<int>(k >> 32), b = static_cast<int>(k & 0xffffffffu);
+    const int from = v > 0 ? b : a, to = v > 0 ? a : b;
+    for (int i = 0; i < std::abs(v); ++i) wanted[from].push_back(to);
+    starts.push_back(from);
+  }
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  // The shortest loop of wanted edges from `first` back to it, at most kMaxHoleEdges long (empty if none).
+  const std::function<bool(std::vector<int>&, int)> extend = [&](std::vector<int>& path, int depth) {
+    const auto it = wanted.find(path.back());
+    if (it == wanted.end()) return false;
+    for (const int next : it->second) {
+      if (next == path.front() && static_cast<int>(path.size()) == depth) return true;
+      if (static_cast<int>(path.size()) >= depth || std::find(path.begin(), path.end(), next) != path.end()) continue;
+      path.push_back(next);
+      if (extend(path, depth)) return true;
+      path.pop_back();
+    }
+    return false;
+  };
+  for (const int first : starts) {
+    std::vector<int> loop;
+    for (int depth = 3; depth <= kMaxHoleEdges && loop.empty(); ++depth) {
+      std::vector<int> path{first};
+      if (extend(path, depth)) loop = path;
+    }
+    if (loop.empty()) continue;
+    double perimeter = 0.0, area = 0.0;
+    for (std::size_t i = 0; i < loop.size(); ++i)
+      perimeter += vertices[loop[i]]->position.Distance(vertices[loop[(i + 1) % loop.size()]]->position);
+    std::vector<CKVSBFace*> fan;
+    for (std::size_t i = 1; i + 1 < loop.size(); ++i) {
+      CKVSBFace* f = new CKVSBFace(vertices[loop[0]], vertices[loop[i]], vertices[loop[i + 1]]);
+      area += f->GetArea();
+      fan.push_back(f);
+    }
+    if (area > 0.5 * kMaxBandWidth * perimeter) {  // not a thin hole
+      for (CKVSBFace* f : fan) delete f;
+      continue;
+    }
+    // Added even when degenerate: the loop stays open otherwise, and such a face adds no volume.
+    for (CKVSBFace* f : fan) {
+      f->bound = f->GetBound();
+      f->normal = f->GetNormal();
+      faces.push_back(f);
+    }
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+      const int a = loop[i], b = loop[(i + 1) % loop.size()];
+      use(a, b, 1);
+      std::vector<int>& out = wanted[a];
+      out.erase(std::find(out.begin(), out.end(), b));
+    }
+  }
   return IsClosed();
 }

@@ -24,10 +24,12 @@ class CKvSolidBoolean;
 
 class SCENECORE_API CKVSBObject3D {
  public:
-  /// Growth limit of cutting: the faces may grow to this multiple of the count before cutting ...
-  static constexpr int kSplitGrowth = 100;
+  /// Growth limit of cutting: the faces may grow to this multiple of the face count before cutting plus
+  /// the other solid's face count (a coarse solid cut by a fine one gains about as many faces as the fine
+  /// one has) ...
+  static constexpr int kSplitGrowth = 8;
   /// ... or to this multiple while the face being cut is a sliver (smallest angle below kSliverDegrees).
-  static constexpr int kSplitGrowthSliver = 50;
+  static constexpr int kSplitGrowthSliver = 4;
   static constexpr double kSliverDegrees = 0.005;
   /// New ray directions tried for a face that a ray left undecided before its neighbours decide.
   static constexpr int kMaxRayRetries = 8;
@@ -84,11 +86,13 @@ class SCENECORE_API CKVSBObject3D {
   /// Cuts this solid's faces by the other solid's faces, so that no face crosses the other's surface;
   /// the other solid is only read. New vertices lie on the cut (KVSBV_BOUNDARY) and are not merged.
   /// \retval 1 cutting finished (also when the solids' boxes do not meet: nothing changes)
-  /// \retval 0 the faces outgrew kSplitGrowth (kSplitGrowthSliver) times their starting count and
+  /// \retval 0 the faces outgrew kSplitGrowth (kSplitGrowthSliver) times their starting count plus the
+  ///         other solid's face count and
   ///         cutting stopped there; the faces cut so far stay as they are
   int SplitFaces(const CKVSBObject3D& other);
 
-  /// Classifies every face against the other solid (only read): neighbours are linked along face edges,
+  /// Classifies every face against the other solid (only read): neighbours are linked along the edges
+  /// of the faces that have no corner on the cut (KVSBV_BOUNDARY),
   /// a face takes its status from a decided corner or else from a ray (CKVSBFace::RayTraceClassify),
   /// whose answer then spreads through the connected unknown corners up to the cut. A face the ray
   /// leaves undecided is tried with up to kMaxRayRetries tilted directions (draws from `rng`, or from a
@@ -122,6 +126,16 @@ class SCENECORE_API CKVSBObject3D {
   /// broken at those vertices, the pieces taking the face's place in the list. The geometry is unchanged.
   /// \return IsClosed() afterwards
   int CloseCracks();
+
+  /// Settles the faces along the cut whose class a ray got wrong. A face lying in the thin band between
+  /// where the cut runs on one solid and where it runs on the other is inside and outside by less than
+  /// the tolerance, and its ray may take either answer; a wrong one leaves the face's three edges open in
+  /// the result. Every face whose three edges each have a surplus in its own direction is dropped; then
+  /// every short loop of open edges around a thin hole (at most 8 edges, the hole's area at most half
+  /// its perimeter times 100 tol) is filled by a fan of faces. The geometry moves by no more than the
+  /// band's width; a wider hole is left open.
+  /// \return IsClosed() afterwards
+  int SettleStrayFaces();
 
   /// Makes a face on three vertices; refuses it (null, destroyed) when it is degenerate (area at most
   /// tol, corners within tol of one line), else appends it with its bound and normal.

@@ -63,7 +63,8 @@ CKvSolidBoolean::CKvSolidBoolean(CKVSBObject3D* a, CKVSBObject3D* b, uint32_t se
     : m_pResult(nullptr), m_pA(a), m_pB(b), m_bCutComplete(0) {
   if (a == nullptr || b == nullptr) return;
   const int cutA = a->SplitFaces(*b);
-  const int cutB = b->SplitFaces(*a);
+  // Cutting B by an A that ran away would only run away again: the boolean has failed already.
+  const int cutB = cutA ? b->SplitFaces(*a) : 0;
   m_bCutComplete = (cutA && cutB) ? 1 : 0;
   CKvRandomSource draws(seed);
   a->Classifyfaces(*b, &draws);
@@ -114,7 +115,8 @@ int CKvSolidBoolean::ComposeSolid(int status1, int status2, int status3) {
 }
 
 int CKvSolidBoolean::Finish() {
-  const int closed = m_pResult->CloseCracks();
+  int closed = m_pResult->CloseCracks();
+  if (!closed) closed = m_pResult->SettleStrayFaces();
   return (m_bCutComplete && closed) ? 1 : 0;
 }
 

@@ -9,7 +9,8 @@
 
 namespace OldType {
 
-/// Boolean of two closed solids A and B. Construction cuts A by B, then B by the cut A, and classifies
+/// Boolean of two closed solids A and B. Construction cuts A by B, then B by the cut A (not when A's cut
+/// stopped at its growth limit: the boolean has failed then, and B stays uncut), and classifies
 /// the faces of each against the other; A and B are changed in place (cut faces, states, statuses) and
 /// stay the caller's. Each operation then builds a new result solid from the faces of the wanted
 /// classes, turning over faces where a difference needs it and turning them back afterwards, so the

@@ -79,23 +79,26 @@ TEST(SBFaceSplit, CutPointsLieOnTheOtherFace) {
 }
 
 TEST(SBFaceSplit, GrowthLimitStopsCuttingAndSaysSo) {
-  // 120 parallel cutting faces across one face: more than 100 times the single starting face.
-  std::vector<Tri> comb;
-  for (int k = 1; k <= 120; ++k) {
-    const double x = 0.08 * k;
-    comb.push_back({P(x, -5, -5), P(x, 20, -5), P(x, 0, 20)});
+  // 60 cutting faces across x and 60 across y cut one face into a grid of some 3,600 cells: more than
+  // kSplitGrowth times the starting face plus the 120 cutting faces.
+  std::vector<Tri> comb, grid;
+  for (int k = 1; k <= 60; ++k) {
+    const double c = 0.16 * k;
+    comb.push_back({P(c, -5, -5), P(c, 20, -5), P(c, 0, 20)});
+    grid.push_back({P(c, -5, -5), P(c, 20, -5), P(c, 0, 20)});
+    grid.push_back({P(-5, c + 0.013, -5), P(20, c + 0.013, -5), P(0, c + 0.013, 20)});
   }
   auto floor = Floor();
-  const auto cutter = MakeSolid(comb);
+  const auto cutter = MakeSolid(grid);
   EXPECT_EQ(floor->SplitFaces(*cutter), 0);
-  EXPECT_GT(floor->faces.size(), 100u);
-  EXPECT_LE(floor->faces.size(), 103u);
+  const std::size_t limit = CKVSBObject3D::kSplitGrowth * (1 + grid.size());
+  EXPECT_GT(floor->faces.size(), limit);
+  EXPECT_LE(floor->faces.size(), limit + 4);  // it stops at the break that passes the limit
   for (const CKVSBFace* f : floor->faces) EXPECT_NE(f, nullptr);
 
-  // Below the limit the same comb cuts through.
-  std::vector<Tri> few(comb.begin(), comb.begin() + 30);
+  // The cuts in one direction alone stay below the limit and cut through.
   auto other = Floor();
-  EXPECT_EQ(other->SplitFaces(*MakeSolid(few)), 1);
+  EXPECT_EQ(other->SplitFaces(*MakeSolid(comb)), 1);
   double area = 0.0;
   for (const CKVSBFace* f : other->faces) area += f->GetArea();
   EXPECT_NEAR(area, 50.0, 1e-9);

@@ -25,7 +25,27 @@ struct PairCase {
   const char* name;
   SolidMaker a, b;
   double intersection;  ///< known volume of A n B, or < 0 when only the identities are checked
+  double intersectionTolerance = 1e-9;  ///< relative to |A| + |B|
+  bool large = false;  ///< too many faces for a ray of every face without an index
 };
+
+// Two icospheres of 20,480 faces, radius 1, the second's centre a third of the radius away: the smallest
+// size at which results opened before cutting settled the faces along the cut.
+std::unique_ptr<CKVSBObject3D> FineSphere(double cx) {
+  return sbtest::MakeSolid(sbtest::SphereTris(5, 1.0, CGeoVertex(cx, 0.0, 0.0), cx == 0.0 ? 0.0 : 0.377));
+}
+
+// A slab of 6,720 faces on tilted planar top and bottom, and a 12-face box through it whose walls each
+// cross some 36 cells: the box gains more than 100 times its faces, the old fixed growth limit.
+const sbtest::SlabPlanes kSlabPlanes = {4.0, 0.1, 0.05, -1.0, 0.02, -0.03};
+std::unique_ptr<CKVSBObject3D> FineSlab() { return sbtest::MakeSolid(sbtest::SlabTris(40, 10.0, kSlabPlanes)); }
+std::unique_ptr<CKVSBObject3D> SlabCutter() { return Box(0.55, 0.45, -5.0, 9.45, 9.6, 8.0); }
+// Volume of the slab over [x0, x1] x [y0, y1]: the mean thickness (planes) times the area.
+double SlabVolume(double x0, double y0, double x1, double y1) {
+  const sbtest::SlabPlanes& s = kSlabPlanes;
+  const double mx = 0.5 * (x0 + x1), my = 0.5 * (y0 + y1);
+  return (s.top0 - s.bottom0 + (s.tx - s.bx) * mx + (s.ty - s.by) * my) * (x1 - x0) * (y1 - y0);
+}
 
 // A tetrahedron standing on its apex at z = 0.997 with its base at z = 2.
 std::unique_ptr<CKVSBObject3D> Tip() {
@@ -54,6 +74,16 @@ std::vector<PairCase> Pairs() {
                       CGeoVertex(0.45, 0.35, 1.8));
        },
        -1.0},
+      // A lens of two spheres: the faceted volume lies within 0.2% of the smooth spheres' lens.
+      {"fine icospheres a third of the radius apart", [] { return FineSphere(0.0); },
+       [] { return FineSphere(1.0 / 3.0); },
+       [] {
+         const double r = 1.0, d = 1.0 / 3.0;
+         return M_PI * (4.0 * r + d) * (2.0 * r - d) * (2.0 * r - d) / 12.0;
+       }(),
+       2e-3, true},
+      {"coarse box through a fine slab", [] { return FineSlab(); }, [] { return SlabCutter(); },
+       SlabVolume(0.55, 0.45, 9.45, 9.6), 1e-9, true},
   };
 }
 
@@ -69,9 +99,11 @@ OpResult RunOp(const PairCase& c, int (CKvSolidBoolean::*op)()) {
   auto b = c.b();
   const double va = Volume(*a), vb = Volume(*b);
   CKvSolidBoolean boolean(a.get(), b.get());
-  // Cutting changes the faces, not the solids.
-  EXPECT_NEAR(Volume(*a), va, 1e-12 * va);
-  EXPECT_NEAR(Volume(*b), vb, 1e-12 * vb);
+  // Cutting changes the faces, not the solids (on fine solids, slivers thinner than the tolerance that
+  // cutting refuses take a few parts in 1e9 with them).
+  const double kept = c.large ? 1e-8 : 1e-12;
+  EXPECT_NEAR(Volume(*a), va, kept * va);
+  EXPECT_NEAR(Volume(*b), vb, kept * vb);
   const sbtest::Snapshot a0 = Snap(*a), b0 = Snap(*b);
   OpResult r;
   r.answer = (boolean.*op)();
@@ -108,7 +140,7 @@ TEST(SolidBoolean, PairTable) {
     EXPECT_NEAR(aMinusB.volume, va - inter.volume, 1e-9 * scale);
     EXPECT_NEAR(bMinusA.volume, vb - inter.volume, 1e-9 * scale);
     if (c.intersection >= 0.0) {
-      EXPECT_NEAR(inter.volume, c.intersection, 1e-9 * scale);
+      EXPECT_NEAR(inter.volume, c.intersection, c.intersectionTolerance * scale);
     }
 
     // A second boolean on fresh copies gives the same result.
@@ -120,6 +152,7 @@ TEST(SolidBoolean, EveryFaceOwnRayAgreesWithTheSpreadStatus) {
   // After construction each face's status came from a ray or from a corner; a ray of its own (scanning
   // every face of the other solid, no index) must give the same answer.
   for (const PairCase& c : Pairs()) {
+    if (c.large) continue;
     SCOPED_TRACE(c.name);
     auto a = c.a();
     auto b = c.b();
