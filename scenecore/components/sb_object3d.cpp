@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "platform/core/encoding.h"
-#include "widgetry/platform_option.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ bool IsDegenerate(const CKVSBFace& f) {
 
 }  // namespace
 
-CKVSBObject3D::CKVSBObject3D() : m_pOctaTree(nullptr), m_nOctaTreeNext(0) {}
+CKVSBObject3D::CKVSBObject3D() : m_bIndexed(false), m_nIndexNext(0) {}
 
 CKVSBObject3D::~CKVSBObject3D() { DestroyAll(); }
 
@@ -63,9 +62,9 @@ void CKVSBObject3D::DestroyAll() {
   for (CKVSBVertex* v : vertices) delete v;
   faces.clear();
   vertices.clear();
-  delete m_pOctaTree;
-  m_pOctaTree = nullptr;
-  m_nOctaTreeNext = 0;
+  m_index.Clear();
+  m_bIndexed = false;
+  m_nIndexNext = 0;
 }
 
 CKVSBObject3D& CKVSBObject3D::operator=(const CKVSBObject3D& other) {
@@ -79,24 +78,14 @@ CKVSBObject3D& CKVSBObject3D::operator=(const CKVSBObject3D& other) {
 
 void CKVSBObject3D::SetOctaTreeBound(double minx, double miny, double minz, double maxx, double maxy,
                                      double maxz) {
-  delete m_pOctaTree;
-  m_pOctaTree = nullptr;
-  if (minx > maxx || miny > maxy || minz > maxz) return;  // an empty box indexes nothing
-  m_pOctaTree = new OldType::CKvOctaTree;
-  m_pOctaTree->Create(static_cast<float>(minx), static_cast<float>(miny), static_cast<float>(minz),
-                      static_cast<float>(maxx), static_cast<float>(maxy), static_cast<float>(maxz),
-                      G_cCADPlatOption.m_nOctaTreeDepth, G_cCADPlatOption.m_fOctaTreeRatio);
-  m_nOctaTreeNext = vertices.size();  // vertices already present stay out of the tree
+  m_index.Clear();
+  m_bIndexed = !(minx > maxx || miny > maxy || minz > maxz);  // an empty box indexes nothing
+  m_nIndexNext = vertices.size();  // vertices already present stay out of the index
 }
 
-void CKVSBObject3D::FlushOctaTree() const {
-  if (m_pOctaTree == nullptr) return;
-  for (; m_nOctaTreeNext < vertices.size(); ++m_nOctaTreeNext) {
-    CKVSBVertex* v = vertices[m_nOctaTreeNext];
-    // Rounded outwards, the float box holds every point within tol of the vertex.
-    const CKVSBFloatBox b(v->x, v->y, v->z, kTol);
-    m_pOctaTree->Insert(v, b.minx, b.miny, b.minz, b.maxx, b.maxy, b.maxz);
-  }
+void CKVSBObject3D::FlushIndex() const {
+  if (!m_bIndexed) return;
+  for (; m_nIndexNext < vertices.size(); ++m_nIndexNext) m_index.Add(vertices[m_nIndexNext]);
 }
 
 CKVSBVertex* CKVSBObject3D::AddVertex(const CGeoVertex& p, KVSBV_STATE s, int merge) {
@@ -113,27 +102,17 @@ CKVSBVertex* CKVSBObject3D::AddVertex(const CGeoVertex& p, KVSBV_STATE s, int me
     bound.SetBound(v->position, v->position, v->position);
   else
     bound.CheckVertex(v->position);
-  return v;  // it enters the octree (if any) before the next search
+  return v;  // it enters the index (if any) before the next search
 }
 
 CKVSBVertex* CKVSBObject3D::FindVertex(const CGeoVertex& p) const {
-  if (m_pOctaTree == nullptr) {
+  if (!m_bIndexed) {
     for (CKVSBVertex* v : vertices)
       if (v->position == p) return v;
     return nullptr;
   }
-  FlushOctaTree();
-  const CKVSBFloatBox b(p.x, p.y, p.z, kTol);
-  CPtrArray nodes;
-  m_pOctaTree->Search(b.minx, b.miny, b.minz, b.maxx, b.maxy, b.maxz, nodes);
-  for (int i = 0; i < nodes.GetSize(); ++i) {
-    const auto* node = static_cast<const OldType::CKvOctaNode*>(nodes[i]);
-    for (int k = 0; k < node->m_aryData.GetSize(); ++k) {
-      auto* v = static_cast<CKVSBVertex*>(node->m_aryData[k]);
-      if (v->position == p) return v;
-    }
-  }
-  return nullptr;
+  FlushIndex();
+  return m_index.Find(p);
 }
 
 CKVSBFace* CKVSBObject3D::AddFace(const CGeoVertex& p1, const CGeoVertex& p2, const CGeoVertex& p3) {

@@ -1,18 +1,19 @@
 #pragma once
 // CKVSBObject3D: the closed triangle solid on which the polyhedral boolean works. It owns its vertices
-// and faces, keeps their box, merges equal corners through an optional vertex octree, makes deep copies,
+// and faces, keeps their box, merges equal corners through an optional vertex index, makes deep copies,
 // writes a raw text dump, cuts its faces by the faces of another solid (sb_face_split.cpp) and classifies
 // them against it (sb_classify.cpp).
 //
 // Building a solid: compute the box of all triangles, call SetOctaTreeBound with it, then AddFace each
 // triangle with its corners ordered so that the right-hand normal points out of the solid. Without the
-// octree, vertex merging searches the vertex list linearly.
+// index, vertex merging searches the vertex list linearly; with it, a hash of grid cells finds the same
+// vertex in constant time.
 
 #include <cstdio>
 #include <vector>
 
-#include "scenecore/components/octree.h"
 #include "scenecore/components/random_source.h"
+#include "scenecore/components/sb_point_hash.h"
 #include "scenecore/components/sb_records.h"
 #include "scenecore/scenecore_export.h"
 #include "widgetry/geo_vertex.h"
@@ -36,30 +37,30 @@ class SCENECORE_API CKVSBObject3D {
   /// Largest tilt of a retry direction per component, as a share of the unit normal.
   static constexpr double kRetrySpread = 0.5;
 
-  /// An empty solid without octree.
+  /// An empty solid without vertex index.
   CKVSBObject3D();
-  /// Destroys every vertex, every face and the octree.
+  /// Destroys every vertex and every face.
   virtual ~CKVSBObject3D();
   /// A solid is copied only through Clone or assignment.
   CKVSBObject3D(const CKVSBObject3D&) = delete;
-  /// Destroys this solid's vertices, faces and octree, takes the source's bound and builds the octree
+  /// Destroys this solid's vertices and faces, takes the source's bound and sets up the vertex index
   /// over it, then adds every source face by the positions of its corners. Vertex values are not copied.
   CKVSBObject3D& operator=(const CKVSBObject3D& other);
 
   /// 1 when the solid has at least one face.
   int IsValid() const { return faces.empty() ? 0 : 1; }
 
-  /// Replaces the vertex octree by an empty one over the box, with the depth and ratio of
-  /// G_cCADPlatOption. Vertices already present are not inserted. An empty box (a minimum above the
-  /// maximum) leaves the solid without octree.
+  /// Starts an empty vertex index for points in the box (a hash of grid cells; points outside the box
+  /// are indexed as well). Vertices already present are not indexed. An empty box (a minimum above the
+  /// maximum) leaves the solid without index.
   void SetOctaTreeBound(double minx, double miny, double minz, double maxx, double maxy, double maxz);
 
   /// With `merge` non-zero and a vertex already at `p` (FindVertex), sets that vertex's state and returns
   /// it. Otherwise appends a new vertex at p with the state, sets its position, widens the bound (the
-  /// first vertex sets it) and inserts it into the octree.
+  /// first vertex sets it) and enters it into the index.
   CKVSBVertex* AddVertex(const CGeoVertex& p, KVSBV_STATE s, int merge);
-  /// The vertex whose position equals p (CGeoVertex ==), or null. Without octree the first in list order;
-  /// with octree the first item of the nodes the search returns.
+  /// The vertex whose position equals p (CGeoVertex ==), or null: the first in list order (with the
+  /// index, the first among the indexed vertices).
   CKVSBVertex* FindVertex(const CGeoVertex& p) const;
 
   /// Adds the triangle p1, p2, p3 (corners merged with existing vertices, which return to the unknown
@@ -71,7 +72,7 @@ class SCENECORE_API CKVSBObject3D {
   /// Recomputes the bound from the vertices; with no vertex it does nothing.
   void CalBound();
 
-  /// A new solid that the caller owns, built face by face through AddFace with the octree over this
+  /// A new solid that the caller owns, built face by face through AddFace with the index over this
   /// solid's bound; the vertex values of the corners are copied. States and statuses are unknown.
   CKVSBObject3D* Clone() const;
 
@@ -142,11 +143,12 @@ class SCENECORE_API CKVSBObject3D {
   CKVSBFace* AddFace(CKVSBVertex* c1, CKVSBVertex* c2, CKVSBVertex* c3);
   void DestroyAll();
 
-  /// Inserts the vertices added since the last search into the octree, in list order. Deferring the
-  /// insertions to the next search builds the same tree as inserting each vertex as it is added, and
-  /// costs nothing for vertices that no search ever needs (a result that is only read).
-  void FlushOctaTree() const;
+  /// Enters the vertices added since the last search into the index, in list order. Deferring it to the
+  /// next search gives the same index as entering each vertex as it is added, and costs nothing for
+  /// vertices that no search ever needs (a result that is only read).
+  void FlushIndex() const;
 
-  OldType::CKvOctaTree* m_pOctaTree;       ///< vertex index, owned; null until SetOctaTreeBound
-  mutable std::size_t m_nOctaTreeNext;     ///< first vertex not inserted yet
+  mutable CKVSBPointHash m_index;  ///< vertex index, used once SetOctaTreeBound set it up
+  bool m_bIndexed;                 ///< SetOctaTreeBound was given a box
+  mutable std::size_t m_nIndexNext;  ///< first vertex not entered yet
 };

@@ -5,59 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "scenecore/components/sb_point_hash.h"
+
 namespace OldType {
 
-namespace {
-
-// Finds points equal within the point tolerance (CGeoVertex ==) through a hash of grid cells; among
-// several equal points the one added first is found.
-class PointMerger {
- public:
-  CKVSBVertex* Find(const CGeoVertex& p) const {
-    const double t = CGeoVertex::kGeoVertexTolerance;
-    const int64_t x0 = Cell(p.x - t), x1 = Cell(p.x + t);
-    const int64_t y0 = Cell(p.y - t), y1 = Cell(p.y + t);
-    const int64_t z0 = Cell(p.z - t), z1 = Cell(p.z + t);
-    int best = -1;
-    for (int64_t x = x0; x <= x1; ++x)
-      for (int64_t y = y0; y <= y1; ++y)
-        for (int64_t z = z0; z <= z1; ++z) {
-          const auto it = m_head.find(Key(x, y, z));
-          if (it == m_head.end()) continue;
-          for (int i = it->second; i >= 0; i = m_next[i])
-            if ((best < 0 || i < best) && m_items[i]->position == p) best = i;
-        }
-    return best < 0 ? nullptr : m_items[best];
-  }
-
-  void Add(CKVSBVertex* v) {
-    const uint64_t key = Key(Cell(v->position.x), Cell(v->position.y), Cell(v->position.z));
-    const int i = static_cast<int>(m_items.size());
-    m_items.push_back(v);
-    const auto [it, fresh] = m_head.emplace(key, i);
-    m_next.push_back(fresh ? -1 : it->second);
-    it->second = i;
-  }
-
- private:
-  // Cells much larger than the tolerance: a point's search box meets one cell, rarely two per axis.
-  static constexpr double kCell = 1e-3;
-
-  static int64_t Cell(double v) { return static_cast<int64_t>(std::floor(v / kCell)); }
-  static uint64_t Key(int64_t x, int64_t y, int64_t z) {
-    // Cells that share a key only share a chain; every candidate is compared anyway.
-    uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-    h ^= static_cast<uint64_t>(z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-    return h;
-  }
-
-  std::unordered_map<uint64_t, int> m_head;  ///< newest item of each cell
-  std::vector<int> m_next;                   ///< next older item of the same cell, -1 at the end
-  std::vector<CKVSBVertex*> m_items;         ///< in the order added
-};
-
-}  // namespace
 
 CKvSolidBoolean::CKvSolidBoolean(CKVSBObject3D* a, CKVSBObject3D* b, uint32_t seed)
     : m_pResult(nullptr), m_pA(a), m_pB(b), m_bCutComplete(0) {
@@ -85,7 +36,7 @@ int CKvSolidBoolean::ComposeSolid(int status1, int status2, int status3) {
   // taken, as a search of the list would take it), and the result vertex found or made for an operand
   // vertex is remembered, so every operand vertex is looked up once. The result's octree receives the
   // vertices when it is first searched.
-  PointMerger merger;
+  CKVSBPointHash merger;
   std::unordered_map<const CKVSBVertex*, CKVSBVertex*> made;
   made.reserve(m_pA->vertices.size() + m_pB->vertices.size());
   const auto corner = [&](const CKVSBVertex* v) {
