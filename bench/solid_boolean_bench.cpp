@@ -1,10 +1,12 @@
 // Booleans of closed triangle solids: our boolean (OldType::CKvSolidBoolean) against CGAL's corefinement
 // booleans (Polygon_mesh_processing::corefine_and_compute_union / _intersection / _difference) on the
-// same meshes: two offset spheres of about 1e3 to 2e4 faces each, and a stratum-like slab of about 2e4
-// faces minus a box that runs through it. Each timed run starts from fresh copies of both operands;
-// making and freeing the operands is not timed, making and freeing the result is (on both sides). After the benchmarks every case prints both times, their ratio and both result
-// volumes; CGAL's volume is the reference. The run fails when our operation reports a failure or the
-// volumes differ by more than 1e-6 relative.
+// same meshes: two offset spheres of about 1e3 to 3.3e5 faces each, and stratum-like slabs of about 2e4,
+// 8e4 and 3.2e5 faces minus a 12-face box that runs through them. Each timed run is the whole call a user
+// makes: the operands are built from the indexed triangle arrays (our solids with their merged vertices,
+// CGAL's surface meshes), the operation runs, and the operands and the result are freed. Every case runs
+// three repetitions; the summary takes their median. After the benchmarks every case prints both times,
+// their ratio and both result volumes; CGAL's volume is the reference. The run fails when our operation
+// reports a failure or the volumes differ by more than 1e-6 relative.
 
 #include <benchmark/benchmark.h>
 
@@ -162,7 +164,9 @@ double Volume(const CKVSBObject3D& s) {
   return v;
 }
 
-// The cases: range(0) picks the operands, range(1) the operation.
+// The cases: range(0) picks the operands (spheres first, then slabs), range(1) the operation.
+constexpr int kSphereCases = 5;
+constexpr int kCases = kSphereCases + 3;
 enum Op { kUnion, kIntersection, kDifference };
 const char* const kOpNames[] = {"union", "intersection", "difference"};
 
@@ -176,13 +180,14 @@ const Operands& Case(int which) {
   auto it = cache.find(which);
   if (it != cache.end()) return it->second;
   Operands o;
-  if (which < 3) {
-    const int levels = 3 + which;  // 1280, 5120, 20480 faces
+  if (which < kSphereCases) {
+    const int levels = 3 + which;  // 1280, 5120, 20480, 81920, 327680 faces
     o.a = Sphere(levels, 100.0, {0.0, 0.0, 0.0}, 0.0);
     o.b = Sphere(levels, 90.0, {61.3, 27.9, 13.7}, 0.377);
     o.name = "spheres " + std::to_string(o.a.faces.size()) + "+" + std::to_string(o.b.faces.size());
   } else {
-    o.a = Slab(70, 500.0);
+    const int n = 70 << (which - kSphereCases);  // 20160, 79520, 315840 faces
+    o.a = Slab(n, 500.0);
     o.b = BoxMesh(151.3, 182.7, -20.0, 263.9, 307.1, 60.0);
     o.name = "slab " + std::to_string(o.a.faces.size()) + " - box";
   }
@@ -201,12 +206,9 @@ void BM_SolidBoolean(benchmark::State& state) {
   const Op op = static_cast<Op>(state.range(1));
   const Operands& o = Case(which);
   Outcome out;
-  std::unique_ptr<CKVSBObject3D> a, b;
   for (auto _ : state) {
-    state.PauseTiming();
-    a = ToSolid(o.a);  // the previous operands are freed here, untimed
-    b = ToSolid(o.b);
-    state.ResumeTiming();
+    const std::unique_ptr<CKVSBObject3D> a = ToSolid(o.a);
+    const std::unique_ptr<CKVSBObject3D> b = ToSolid(o.b);
     {
       OldType::CKvSolidBoolean boolean(a.get(), b.get());
       out.answer = op == kUnion          ? boolean.Union_A_And_B()
@@ -225,14 +227,9 @@ void BM_Cgal(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   const Op op = static_cast<Op>(state.range(1));
   const Operands& o = Case(which);
-  const CgalMesh a0 = ToCgal(o.a), b0 = ToCgal(o.b);
   Outcome out;
-  CgalMesh a, b;
   for (auto _ : state) {
-    state.PauseTiming();
-    a = a0;  // the previous operands are freed here, untimed
-    b = b0;
-    state.ResumeTiming();
+    CgalMesh a = ToCgal(o.a), b = ToCgal(o.b);
     {
       CgalMesh result;
       const bool ok = op == kUnion          ? PMP::corefine_and_compute_union(a, b, result)
@@ -249,12 +246,12 @@ void BM_Cgal(benchmark::State& state) {
 }
 
 void Cases(benchmark::internal::Benchmark* b) {
-  for (int which = 0; which < 4; ++which)
+  for (int which = 0; which < kCases; ++which)
     for (int op = 0; op < 3; ++op) b->Args({which, op});
 }
 
-BENCHMARK(BM_SolidBoolean)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Cgal)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SolidBoolean)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+BENCHMARK(BM_Cgal)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
 
 }  // namespace
 
@@ -265,10 +262,10 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   int status = 0;
-  std::printf("\nBooleans of closed solids (ms per operation, fresh operands each time)\n");
-  std::printf("%-22s %-13s %10s %10s %8s %16s %16s %10s\n", "operands", "operation", "ours", "CGAL", "ratio",
+  std::printf("\nBooleans of closed solids (ms per operation end to end, median of 3 repetitions)\n");
+  std::printf("%-24s %-13s %10s %10s %8s %16s %16s %10s\n", "operands", "operation", "ours", "CGAL", "ratio",
               "our volume", "CGAL volume", "rel. diff");
-  for (int which = 0; which < 4; ++which) {
+  for (int which = 0; which < kCases; ++which) {
     for (int op = 0; op < 3; ++op) {
       const std::string args = std::to_string(which) + "/" + std::to_string(op);
       const std::string ours = "BM_SolidBoolean/" + args, cgal = "BM_Cgal/" + args;
@@ -276,7 +273,7 @@ int main(int argc, char** argv) {
       const Outcome& o = g_ours[{which, op}];
       const Outcome& c = g_cgal[{which, op}];
       const double rel = std::fabs(o.volume - c.volume) / std::max(std::fabs(c.volume), 1e-300);
-      std::printf("%-22s %-13s %10.2f %10.2f %8.2f %16.6f %16.6f %10.2e%s\n", Case(which).name.c_str(),
+      std::printf("%-24s %-13s %10.2f %10.2f %8.2f %16.6f %16.6f %10.2e%s\n", Case(which).name.c_str(),
                   kOpNames[op], reporter.m_ms[ours], reporter.m_ms[cgal], reporter.m_ms[ours] / reporter.m_ms[cgal],
                   o.volume, c.volume, rel, o.answer == 1 ? "" : "  (our operation answered 0)");
       if (o.answer != 1 || rel > 1e-6) status = 1;
