@@ -226,6 +226,22 @@ struct CKvDelaunay::CWork
 
     bool IsAlive(int t) const { return t >= 0 && tris[static_cast<size_t>(t)].v[0] >= 0; }
 
+    /// Frees everything but the triangles and their list once the points are in.
+    void ReleaseScratch()
+    {
+        for (auto* v : {&xs, &ys})
+            std::vector<double>().swap(*v);
+        std::vector<int>().swap(vtri);
+        std::vector<uint32_t>().swap(triMark);
+        std::vector<uint32_t>().swap(vertMark);
+        std::vector<int>().swap(vertEdge);
+        std::vector<int>().swap(conflict);
+        std::vector<int>().swap(fan);
+        std::vector<std::pair<int, int>>().swap(frames);
+        std::vector<Edge>().swap(edges);
+        std::vector<std::vector<int>>().swap(grid);
+    }
+
     int New(int a, int b, int c)
     {
         int t;
@@ -656,9 +672,10 @@ void CKvDelaunay::CommitTriangulation()
     for (size_t i = 0; i < verts.size(); ++i)
         verts[i]->m_vecTri.reserve(verts[i]->m_vecTri.size() + static_cast<size_t>(uses[i]));
     m_mesh.m_vecTri.reserve(m_mesh.m_vecTri.size() + w.alive);
+    m_mesh.m_triPool.Reserve(w.alive);
     for (int t = w.head; t >= 0; t = w.tris[static_cast<size_t>(t)].next) {
         const CWork::Tri& n = w.tris[static_cast<size_t>(t)];
-        _sTri* node = new _sTri;
+        _sTri* node = m_mesh.m_triPool.New();
         for (int c = 0; c < 3; ++c) {
             _sVertex* v = verts[static_cast<size_t>(n.v[c])];
             node->m_pVert[c] = v;
@@ -723,6 +740,7 @@ bool CKvDelaunay::Delaunay()
             SetTriBound();
             for (int i = 0; i < n; ++i)
                 InsertPtIntoMesh(i);
+            w.ReleaseScratch();  // only the triangles are needed from here on: keep the peak low
             CommitTriangulation();
             m_pWork.reset();
             RemoveSuperTris();

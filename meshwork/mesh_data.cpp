@@ -18,6 +18,8 @@ constexpr int kOctDepth = 8;
 constexpr double kOctLooseness = 0.2;
 /// Plan distance within which GetVertexIndex2D matches a vertex, in x and in y.
 constexpr double kPlanMatch = 0.01;
+/// Triangle nodes per block when the pool runs out without a reservation.
+constexpr size_t kTriBlock = 1024;
 
 void TriBox(const _sTri* t, double& minX, double& minY, double& minZ, double& maxX, double& maxY, double& maxZ)
 {
@@ -45,6 +47,48 @@ void RemoveLast(std::vector<_sTri*>& list, const _sTri* t)
 
 }  // namespace
 
+_sTri* CKvMeshData::CTriPool::New()
+{
+    _sTri* t;
+    if (m_pFree) {
+        t = m_pFree;
+        m_pFree = reinterpret_cast<_sTri*>(t->m_pVert[0]);
+    } else {
+        if (m_pNext == m_pEnd)
+            Reserve(kTriBlock);
+        t = m_pNext++;
+    }
+    *t = _sTri();
+    return t;
+}
+
+void CKvMeshData::CTriPool::Free(_sTri* t)
+{
+    t->m_pVert[0] = reinterpret_cast<_sVertex*>(m_pFree);
+    m_pFree = t;
+}
+
+void CKvMeshData::CTriPool::Reserve(std::size_t n)
+{
+    if (static_cast<size_t>(m_pEnd - m_pNext) >= n)
+        return;
+    // The rest of the last block becomes free nodes, so nothing is lost.
+    for (; m_pNext != m_pEnd; ++m_pNext)
+        Free(m_pNext);
+    _sTri* block = new _sTri[n];
+    m_blocks.push_back(block);
+    m_pNext = block;
+    m_pEnd = block + n;
+}
+
+void CKvMeshData::CTriPool::Clear()
+{
+    for (_sTri* block : m_blocks)
+        delete[] block;
+    m_blocks.clear();
+    m_pFree = m_pNext = m_pEnd = nullptr;
+}
+
 CKvMeshData::CKvMeshData()
     : m_pOctTree(nullptr), m_ptMax(-DBL_MAX, -DBL_MAX, -DBL_MAX), m_ptMin(DBL_MAX, DBL_MAX, DBL_MAX)
 {
@@ -67,9 +111,8 @@ void CKvMeshData::ClearAllData()
 
 void CKvMeshData::ClearTriData()
 {
-    for (_sTri* t : m_vecTri)
-        delete t;
     m_vecTri.clear();
+    m_triPool.Clear();
     // The users lists would otherwise keep the freed triangles, and a later triangle allocated at a freed
     // address would be taken for a neighbour.
     for (_sVertex* v : m_vecVertex)
@@ -139,8 +182,9 @@ void CKvMeshData::InputData(const std::vector<CKvTri3d>& tris, bool clear)
         }
     }
     m_vecTri.reserve(m_vecTri.size() + tris.size());
+    m_triPool.Reserve(tris.size());
     for (size_t i = 0; i < tris.size(); ++i) {
-        _sTri* t = new _sTri;
+        _sTri* t = m_triPool.New();
         for (int k = 0; k < 3; ++k) {
             t->m_pVert[k] = corners[3 * i + static_cast<size_t>(k)];
             t->m_pVert[k]->m_vecTri.push_back(t);
@@ -180,7 +224,7 @@ _sVertex* CKvMeshData::AppendVertex(const CKvPoint3d& p)
 _sTri* CKvMeshData::AddTri(_sVertex* a, _sVertex* b, _sVertex* c)
 {
     assert(a && b && c);
-    _sTri* t = new _sTri;
+    _sTri* t = m_triPool.New();
     t->m_pVert[0] = a;
     t->m_pVert[1] = b;
     t->m_pVert[2] = c;
@@ -201,7 +245,7 @@ void CKvMeshData::DelTri(_sTri* t)
         RemoveLast(v->m_vecTri, t);
     for (size_t i = m_vecTri.size(); i-- > 0;) {
         if (m_vecTri[i] == t) {
-            delete t;
+            m_triPool.Free(t);
             m_vecTri.erase(m_vecTri.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
@@ -225,7 +269,7 @@ void CKvMeshData::DelTris(const std::vector<_sTri*>& tris)
     for (size_t i = 0; i < m_vecTri.size(); ++i) {
         _sTri* t = m_vecTri[i];
         if (doomed.count(t))
-            delete t;
+            m_triPool.Free(t);
         else
             m_vecTri[kept++] = t;
     }

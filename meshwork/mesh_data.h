@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "meshwork/meshwork_export.h"
@@ -48,6 +49,9 @@ struct _sSeg
 };
 
 /// \brief Triangle mesh: owns its vertex nodes, its triangle nodes and a loose octree of the triangles.
+///
+/// The triangle nodes are the mesh's own (they lie in blocks it keeps): they are made and freed only
+/// through its functions, never with new or delete.
 ///
 /// Adjacency is kept only in each vertex's list of the triangles using it. The extent covers every vertex
 /// added through InputData or the triangulator and only grows until ClearAllData. The octree exists after
@@ -178,8 +182,34 @@ private:
     /// Removes t from the octree under its current box (no octree: nothing).
     void OctRemove(const _sTri* t);
 
+    /// \brief The triangle nodes of one mesh, carved from blocks of contiguous nodes. A freed node is reused
+    /// by the next one made; the blocks go back only when every triangle is freed (ClearTriData).
+    class CTriPool
+    {
+    public:
+        CTriPool() = default;
+        ~CTriPool() { Clear(); }
+        CTriPool(const CTriPool&) = delete;
+        CTriPool& operator=(const CTriPool&) = delete;
+        /// A node with null corners, unmarked.
+        _sTri* New();
+        /// Takes a node made by New back.
+        void Free(_sTri* t);
+        /// Makes room for n more nodes in one block, so that the next n New calls lie side by side.
+        void Reserve(std::size_t n);
+        /// Frees every block; callers make sure no node is in use.
+        void Clear();
+
+    private:
+        std::vector<_sTri*> m_blocks;
+        _sTri* m_pFree = nullptr;  ///< freed nodes, chained through corner 0
+        _sTri* m_pNext = nullptr;  ///< next unused node of the last block
+        _sTri* m_pEnd = nullptr;   ///< end of the last block
+    };
+
     std::vector<_sVertex*> m_vecVertex;
     std::vector<_sTri*> m_vecTri;
+    CTriPool m_triPool;
     CKvOctTree* m_pOctTree;
     CKvPoint3d m_ptMax;
     CKvPoint3d m_ptMin;

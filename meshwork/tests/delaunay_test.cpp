@@ -206,6 +206,33 @@ TEST(DelaunayOrder, GridsMatchThePlainWalkAndThePlainTriangulator)
     }
 }
 
+TEST(DelaunayOrder, SurveyLinesInWalkedAndShuffledOrder)
+{
+    // Lines 1 m apart walked back and forth with a point about every metre, jittered, far from the
+    // origin; then the same points shuffled, where each point lands far from the last one inserted.
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> jitter(-0.35, 0.35);
+    std::vector<CKvPoint3d> walked;
+    const int side = 40;
+    for (int row = 0; row < side; ++row) {
+        for (int k = 0; k < side; ++k) {
+            const int col = row % 2 == 0 ? k : side - 1 - k;
+            walked.emplace_back(512000.0 + col + jitter(gen), 3345000.0 + row + jitter(gen), 0.1 * col);
+        }
+    }
+    std::vector<CKvPoint3d> shuffled = walked;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(13));
+    for (const std::vector<CKvPoint3d>* pts : {&walked, &shuffled}) {
+        SCOPED_TRACE(pts == &walked ? "walked" : "shuffled");
+        CKvMeshData fast, plain;
+        const auto want = ReferenceTriples(*pts);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(LibraryTriples(*pts, Locate::Fast, fast), want);
+        EXPECT_EQ(LibraryTriples(*pts, Locate::Plain, plain), want);
+        EXPECT_EQ(CKvMeshInspector::Check(fast), "");
+    }
+}
+
 TEST(DelaunayOrder, GridCoversItsSquare)
 {
     // A lattice keeps every cell: the triangles cover the square exactly, two per cell.
