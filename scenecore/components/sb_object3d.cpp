@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -316,13 +317,7 @@ int CKVSBObject3D::SettleStrayFaces() {
     const int c[3] = {f->v1->index, f->v2->index, f->v3->index};
     for (int k = 0; k < 3; ++k) use(c[k], c[(k + 1) % 3], 1);
   }
-  std::vector<std::pair<int, int>> open;  // each open edge once, in its surplus direction
-  for (const auto& [k, v] : balance) {
-    if (v == 0) continue;
-    const int a = static_cast<int>(k >> 32), b = static_cast<int>(k & 0xffffffffu);
-    open.emplace_back(v > 0 ? a : b, v > 0 ? b : a);
-  }
-  if (open.empty()) return 1;
+  if (std::all_of(balance.begin(), balance.end(), [](const auto& e) { return e.second == 0; })) return 1;
 
   // Faces whose three edges all have a surplus their own way: the face should not be there.
   std::vector<CKVSBFace*> kept;
@@ -352,6 +347,7 @@ int CKVSBObject3D::SettleStrayFaces() {
   }
   std::sort(starts.begin(), starts.end());
   starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  for (auto& [from, to] : wanted) std::sort(to.begin(), to.end());  // the same loops on every run
   // The shortest loop of wanted edges from `first` back to it, at most kMaxHoleEdges long (empty if none).
   const std::function<bool(std::vector<int>&, int)> extend = [&](std::vector<int>& path, int depth) {
     const auto it = wanted.find(path.back());
