@@ -8,6 +8,7 @@
 // the end, which gives the same orders without moving the faces behind the hole at every break.
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <memory>
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr double kTol = kKVSBTolerance;
+// Makers remembered per face (see CKVSBSplitter::m_lineage).
+constexpr int kLineage = 4;
 
 // Corner codes of the break tables: 1, 2, 3 the old face's corners, 4 and 5 the new vertices N1 and N2.
 using Triple = int[3];
@@ -58,6 +61,15 @@ const Triple kFive[3][5] = {
     {{3, 1, 4}, {3, 4, 5}, {1, 5, 4}, {3, 5, 2}, {1, 2, 5}},
     {{1, 2, 4}, {1, 4, 5}, {2, 5, 4}, {1, 5, 3}, {2, 3, 5}},
 };
+
+// A face whose height over its longest edge is at most this is a needle, which cutting does not break.
+constexpr double kNeedleHeight = 10.0 * kTol;
+
+bool IsNeedle(const CKVSBFace& f) {
+  const double longest = std::max({f.v1->position.Distance(f.v2->position), f.v2->position.Distance(f.v3->position),
+                                   f.v3->position.Distance(f.v1->position)});
+  return 2.0 * f.GetArea() <= kNeedleHeight * longest;
+}
 
 // Row (0-based) picked by a vertex: the first corner among 1 and 2 it equals, else the last row.
 int RowOfVertex(const CKVSBFace& f, const CKVSBVertex* v) {
@@ -109,6 +121,10 @@ class CKVSBSplitter {
   CKVSBObject3D& m_solid;
   std::vector<CKVSBFace*>& m_faces;
   std::size_t m_holes = 0;  ///< removed faces still holding a slot
+  /// For each slot, the faces of the other solid that made the face there and its last ancestors, the
+  /// maker first (-1 for none). A face is not cut again by one of them: within the tolerance, pieces of
+  /// near-collinear faces could otherwise be cut back into one another for ever.
+  std::vector<std::array<int, kLineage>> m_lineage;
 };
 
 int CKVSBObject3D::SplitFaces(const CKVSBObject3D& other) {
@@ -131,6 +147,9 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
 
   // Only faces of the other solid that meet this solid's box can meet one of its faces.
   const CKVSBFaceIndex index(other.faces, &m_solid.bound, 2.0 * kTol);
+  std::array<int, kLineage> none;
+  none.fill(-1);
+  m_lineage.assign(m_faces.size(), none);
   std::vector<int> candidates;
   int finished = 1;
   std::size_t liveBefore = 0;  // live faces in the slots before `slot`: the face's place in the list
@@ -149,10 +168,13 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
     const double factor =
         f1->IsTooBadTri(CKVSBObject3D::kSliverDegrees) ? CKVSBObject3D::kSplitGrowthSliver : CKVSBObject3D::kSplitGrowth;
 
+    const bool needle = IsNeedle(*f1);
     bool broken = false;  // f1 was replaced: visit its place again
     bool stop = false;
     index.FindBox(f1->bound, kTol, candidates);
     for (const int k : candidates) {
+      const std::array<int, kLineage>& lineage = m_lineage[slot];
+      if (std::find(lineage.begin(), lineage.end(), k) != lineage.end()) continue;
       const CKVSBFace* f2 = other.faces[k];
       if (!f1->bound.Overlap(f2->bound)) continue;
       const OldType::CKvPlane3D plane2(f2->normal, f2->v1->position);
@@ -170,8 +192,31 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
       const CKVSBSeg seg1(line, *f1, s1, s2, s3);
       const CKVSBSeg seg2(line, *f2, t1, t2, t3);
       if (!seg1.Overlaps(seg2)) continue;
+      if (needle) {
+        // A needle is not broken: near enough to a line that points lie on two of its edges within tol at
+        // once, its pieces can be broken back into one another for ever. Its corners go on the cut
+        // instead, so that no status is carried along it across the other surface; the cracks beside it
+        // close when the result is composed.
+        for (CKVSBVertex* c : {f1->v1, f1->v2, f1->v3}) c->SetState(KVSBV_BOUNDARY);
+        continue;
+      }
 
+      const std::size_t before = m_faces.size();
       SplitFace(slot, seg1, seg2);
+      if (m_faces[slot] != f1 && m_faces.size() == before + 1) {
+        // Every piece but one was refused as degenerate: the break only moved a corner of f1 within a
+        // needle, and breaking the piece again could move it back. f1 stays as it was.
+        delete m_faces.back();
+        m_faces.pop_back();
+        m_faces[slot] = f1;
+        --m_holes;
+        continue;
+      }
+      // The pieces remember f2 and the ancestors of f1.
+      std::array<int, kLineage> pieces;
+      pieces[0] = k;
+      std::copy(m_lineage[slot].begin(), m_lineage[slot].end() - 1, pieces.begin() + 1);
+      m_lineage.resize(m_faces.size(), pieces);
       const std::size_t n = Live();
       // Vertices count too: breaks whose pieces are refused as degenerate add vertices, not faces.
       const std::size_t made = m_solid.vertices.size() - startVertices;
@@ -192,6 +237,8 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
           // The piece is the only face after f1's place: it takes that place and the scan moves on.
           m_faces[slot] = last;
           m_faces.pop_back();
+          m_lineage[slot] = m_lineage.back();
+          m_lineage.pop_back();
           --m_holes;
           delete f1;
           f1 = last;
@@ -200,6 +247,7 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
         // The break gave back f1 itself: drop the copy, put f1 back and go on with the next f2.
         delete last;
         m_faces.pop_back();
+        m_lineage.pop_back();
         m_faces[slot] = f1;
         --m_holes;
         continue;

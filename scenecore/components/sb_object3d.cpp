@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kTol = kKVSBTolerance;
 // Holes along the cut that SettleStrayFaces fills: at most this many edges round ...
-constexpr int kMaxHoleEdges = 8;
+constexpr int kMaxHoleEdges = 16;
 // ... and no wider on average (area over half the perimeter) than this.
 constexpr double kMaxBandWidth = 100.0 * kTol;
 
@@ -262,17 +262,27 @@ int CKVSBObject3D::CloseCracks() {
       rebuilt.push_back(f);
       continue;
     }
-    std::vector<std::array<CKVSBVertex*, 3>> work{{f->v1, f->v2, f->v3}};
+    // Only the face's own border is broken: each piece knows which of its edges (bit k for the edge from
+    // corner k to corner k + 1) lie on it. Testing the inner edges too could go on for ever on a needle,
+    // where every point near its line lies within tol of several edges.
+    struct Piece {
+      std::array<CKVSBVertex*, 3> c;
+      int border;
+    };
+    std::vector<Piece> work{{{f->v1, f->v2, f->v3}, 7}};
     while (!work.empty()) {
-      const std::array<CKVSBVertex*, 3> t = work.back();
+      const Piece w = work.back();
+      const std::array<CKVSBVertex*, 3>& t = w.c;
       work.pop_back();
       bool split = false;
       for (int k = 0; k < 3 && !split; ++k) {
+        if ((w.border & (1 << k)) == 0) continue;
         CKVSBVertex *x = t[k], *y = t[(k + 1) % 3], *z = t[(k + 2) % 3];
+        const int yz = (w.border >> ((k + 1) % 3)) & 1, zx = (w.border >> ((k + 2) % 3)) & 1;
         for (CKVSBVertex* p : points) {
           if (p == x || p == y || p == z || !InsideSegment(x->position, y->position, p->position)) continue;
-          work.push_back({p, y, z});
-          work.push_back({x, p, z});
+          work.push_back({{p, y, z}, 1 | (yz << 1)});  // p-y on the border, y-z as before, z-p inside
+          work.push_back({{x, p, z}, 1 | (zx << 2)});  // x-p on the border, p-z inside, z-x as before
           split = true;
           break;
         }

@@ -86,6 +86,10 @@ class SCENECORE_API CKVSBObject3D {
 
   /// Cuts this solid's faces by the other solid's faces, so that no face crosses the other's surface;
   /// the other solid is only read. New vertices lie on the cut (KVSBV_BOUNDARY) and are not merged.
+  /// Within the tolerance a break could otherwise be undone by a later one and cutting go round in
+  /// circles, so: a needle (height over its longest edge at most 10 tol) is not broken, its corners are
+  /// put on the cut instead; a break that leaves only one piece (the others degenerate) is not made; and
+  /// a piece is not cut again by the faces that made it or its last three ancestors.
   /// \retval 1 cutting finished (also when the solids' boxes do not meet: nothing changes)
   /// \retval 0 the faces outgrew kSplitGrowth (kSplitGrowthSliver) times their starting count plus the
   ///         other solid's face count and
@@ -124,7 +128,8 @@ class SCENECORE_API CKVSBObject3D {
 
   /// Closes the cracks that cutting two solids leaves where a cut point of one lies on an edge of the
   /// other (a T-junction): every face with an unbalanced edge on which other vertices lie within tol is
-  /// broken at those vertices, the pieces taking the face's place in the list. The geometry is unchanged.
+  /// broken at those vertices, the pieces taking the face's place in the list; only the face's own
+  /// edges are broken, never the inner edges of its pieces. The geometry is unchanged.
   /// \return IsClosed() afterwards
   int CloseCracks();
 
@@ -132,7 +137,7 @@ class SCENECORE_API CKVSBObject3D {
   /// where the cut runs on one solid and where it runs on the other is inside and outside by less than
   /// the tolerance, and its ray may take either answer; a wrong one leaves the face's three edges open in
   /// the result. Every face whose three edges each have a surplus in its own direction is dropped; then
-  /// every short loop of open edges around a thin hole (at most 8 edges, the hole's area at most half
+  /// every short loop of open edges around a thin hole (at most 16 edges, the hole's area at most half
   /// its perimeter times 100 tol) is filled by a fan of faces. The geometry moves by no more than the
   /// band's width; a wider hole is left open.
   /// \return IsClosed() afterwards

@@ -29,10 +29,16 @@ struct PairCase {
   bool large = false;  ///< too many faces for a ray of every face without an index
 };
 
-// Two icospheres of 20,480 faces, radius 1, the second's centre a third of the radius away: the smallest
-// size at which results opened before cutting settled the faces along the cut.
-std::unique_ptr<CKVSBObject3D> FineSphere(double cx) {
-  return sbtest::MakeSolid(sbtest::SphereTris(5, 1.0, CGeoVertex(cx, 0.0, 0.0), cx == 0.0 ? 0.0 : 0.377));
+// Two icospheres of 20,480 faces, radius r, the second's centre a third of the radius away: the smallest
+// size at which results opened before the faces along the cut were settled (r = 1), and at which cutting
+// ran away breaking needles back into one another (r = 0.5).
+std::unique_ptr<CKVSBObject3D> FineSphere(double r, bool second) {
+  return sbtest::MakeSolid(
+      sbtest::SphereTris(5, r, CGeoVertex(second ? r / 3.0 : 0.0, 0.0, 0.0), second ? 0.377 : 0.0));
+}
+double LensVolume(double r) {
+  const double d = r / 3.0;
+  return M_PI * (4.0 * r + d) * (2.0 * r - d) * (2.0 * r - d) / 12.0;
 }
 
 // A slab of 6,720 faces on tilted planar top and bottom, and a 12-face box through it whose walls each
@@ -75,13 +81,10 @@ std::vector<PairCase> Pairs() {
        },
        -1.0},
       // A lens of two spheres: the faceted volume lies within 0.2% of the smooth spheres' lens.
-      {"fine icospheres a third of the radius apart", [] { return FineSphere(0.0); },
-       [] { return FineSphere(1.0 / 3.0); },
-       [] {
-         const double r = 1.0, d = 1.0 / 3.0;
-         return M_PI * (4.0 * r + d) * (2.0 * r - d) * (2.0 * r - d) / 12.0;
-       }(),
-       2e-3, true},
+      {"fine icospheres a third of the radius apart", [] { return FineSphere(1.0, false); },
+       [] { return FineSphere(1.0, true); }, LensVolume(1.0), 2e-3, true},
+      {"fine icospheres of radius 0.5", [] { return FineSphere(0.5, false); }, [] { return FineSphere(0.5, true); },
+       LensVolume(0.5), 2e-3, true},
       {"coarse box through a fine slab", [] { return FineSlab(); }, [] { return SlabCutter(); },
        SlabVolume(0.55, 0.45, 9.45, 9.6), 1e-9, true},
   };
