@@ -662,26 +662,32 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
 
 void CKvDelaunay::CommitTriangulation()
 {
-    CWork& w = *m_pWork;
     std::vector<_sVertex*>& verts = m_mesh.m_vecVertex;
     std::vector<int> uses(verts.size(), 0);
-    for (int t = w.head; t >= 0; t = w.tris[static_cast<size_t>(t)].next) {
-        for (int v : w.tris[static_cast<size_t>(t)].v)
-            ++uses[static_cast<size_t>(v)];
+    const size_t first = m_mesh.m_vecTri.size();
+    {
+        CWork& w = *m_pWork;
+        m_mesh.m_vecTri.reserve(first + w.alive);
+        m_mesh.m_triPool.Reserve(w.alive);
+        for (int t = w.head; t >= 0; t = w.tris[static_cast<size_t>(t)].next) {
+            const CWork::Tri& n = w.tris[static_cast<size_t>(t)];
+            _sTri* node = m_mesh.m_triPool.New();
+            for (int c = 0; c < 3; ++c) {
+                node->m_pVert[c] = verts[static_cast<size_t>(n.v[c])];
+                ++uses[static_cast<size_t>(n.v[c])];
+            }
+            m_mesh.m_vecTri.push_back(node);
+        }
     }
+    // The working triangulation is not needed any more: free it before the users lists grow, so that
+    // both are never held at once.
+    m_pWork.reset();
     for (size_t i = 0; i < verts.size(); ++i)
         verts[i]->m_vecTri.reserve(verts[i]->m_vecTri.size() + static_cast<size_t>(uses[i]));
-    m_mesh.m_vecTri.reserve(m_mesh.m_vecTri.size() + w.alive);
-    m_mesh.m_triPool.Reserve(w.alive);
-    for (int t = w.head; t >= 0; t = w.tris[static_cast<size_t>(t)].next) {
-        const CWork::Tri& n = w.tris[static_cast<size_t>(t)];
-        _sTri* node = m_mesh.m_triPool.New();
-        for (int c = 0; c < 3; ++c) {
-            _sVertex* v = verts[static_cast<size_t>(n.v[c])];
-            node->m_pVert[c] = v;
+    for (size_t i = first; i < m_mesh.m_vecTri.size(); ++i) {
+        _sTri* node = m_mesh.m_vecTri[i];
+        for (_sVertex* v : node->m_pVert)
             v->m_vecTri.push_back(node);
-        }
-        m_mesh.m_vecTri.push_back(node);
     }
 }
 

@@ -75,7 +75,8 @@ private:
     bool IsNotMesh() const;
     /// Removes the corners of the previous call's super triangle and recomputes the extent.
     void DropOldSuperCorners();
-    /// Appends the internal triangulation to the mesh's triangle list and users lists, in creation order.
+    /// Appends the internal triangulation to the mesh's triangle list and users lists, in creation order,
+    /// freeing the internal triangulation before the users lists grow.
     void CommitTriangulation();
     /// Deletes every triangle that has a super corner.
     void RemoveSuperTris();

@@ -304,37 +304,44 @@ int CKVSBObject3D::CloseCracks() {
 }
 
 int CKVSBObject3D::SettleStrayFaces() {
-  // Balance of every edge: uses from the lower-numbered vertex to the higher minus the other way.
-  const int n = static_cast<int>(vertices.size());
-  for (int i = 0; i < n; ++i) vertices[i]->index = i;
-  std::unordered_map<std::uint64_t, int> balance;
-  balance.reserve(3 * faces.size());
+  // Balance of every open edge: uses from the lower-numbered vertex to the higher minus the other way.
+  const std::vector<std::pair<CKVSBVertex*, CKVSBVertex*>> open = UnbalancedEdges(vertices, faces);
+  if (open.empty()) return 1;
   const auto key = [](int a, int b) {
     return a < b ? (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b)
                  : (static_cast<std::uint64_t>(b) << 32) | static_cast<std::uint32_t>(a);
   };
-  // Surplus of the edge a->b in that direction.
+  std::unordered_map<std::uint64_t, int> balance;
+  std::vector<char> onOpen(vertices.size(), 0);
+  for (const auto& [u, v] : open) {
+    balance.emplace(key(u->index, v->index), 0);
+    onOpen[static_cast<std::size_t>(u->index)] = onOpen[static_cast<std::size_t>(v->index)] = 1;
+  }
+  // Surplus of the edge a->b in that direction (0 for the balanced edges, which are not in the map).
   const auto surplus = [&](int a, int b) {
     const auto it = balance.find(key(a, b));
     if (it == balance.end()) return 0;
     return a < b ? it->second : -it->second;
   };
   const auto use = [&](int a, int b, int step) {
-    int& v = balance[key(a, b)];
-    v += a < b ? step : -step;
+    const auto it = balance.find(key(a, b));
+    if (it != balance.end()) it->second += a < b ? step : -step;
   };
   for (const CKVSBFace* f : faces) {
     const int c[3] = {f->v1->index, f->v2->index, f->v3->index};
-    for (int k = 0; k < 3; ++k) use(c[k], c[(k + 1) % 3], 1);
+    for (int k = 0; k < 3; ++k)
+      if (onOpen[static_cast<std::size_t>(c[k])] && onOpen[static_cast<std::size_t>(c[(k + 1) % 3])])
+        use(c[k], c[(k + 1) % 3], 1);
   }
-  if (std::all_of(balance.begin(), balance.end(), [](const auto& e) { return e.second == 0; })) return 1;
 
   // Faces whose three edges all have a surplus their own way: the face should not be there.
   std::vector<CKVSBFace*> kept;
   kept.reserve(faces.size());
   for (CKVSBFace* f : faces) {
     const int c[3] = {f->v1->index, f->v2->index, f->v3->index};
-    if (surplus(c[0], c[1]) > 0 && surplus(c[1], c[2]) > 0 && surplus(c[2], c[0]) > 0) {
+    const bool near = onOpen[static_cast<std::size_t>(c[0])] && onOpen[static_cast<std::size_t>(c[1])] &&
+                      onOpen[static_cast<std::size_t>(c[2])];
+    if (near && surplus(c[0], c[1]) > 0 && surplus(c[1], c[2]) > 0 && surplus(c[2], c[0]) > 0) {
       for (int k = 0; k < 3; ++k) use(c[k], c[(k + 1) % 3], -1);
       delete f;
       continue;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "scenecore/components/sb_point_hash.h"
@@ -34,20 +33,23 @@ int CKvSolidBoolean::ComposeSolid(int status1, int status2, int status3) {
   // Each face goes in as AddFace by positions would add it, its corners merged with equal points. The
   // merging runs through a hash of the points (the first vertex in list order that equals the point is
   // taken, as a search of the list would take it), and the result vertex found or made for an operand
-  // vertex is remembered, so every operand vertex is looked up once. The result's octree receives the
-  // vertices when it is first searched.
+  // vertex is remembered (by the operand vertices' scratch numbers), so every operand vertex is looked up
+  // once. The result's index receives the vertices when it is first searched.
   CKVSBPointHash merger;
-  std::unordered_map<const CKVSBVertex*, CKVSBVertex*> made;
-  made.reserve(m_pA->vertices.size() + m_pB->vertices.size());
+  int32_t count = 0;
+  for (CKVSBVertex* v : m_pA->vertices) v->index = count++;
+  if (m_pB != m_pA)
+    for (CKVSBVertex* v : m_pB->vertices) v->index = count++;
+  std::vector<CKVSBVertex*> made(static_cast<std::size_t>(count), nullptr);
   const auto corner = [&](const CKVSBVertex* v) {
-    const auto it = made.find(v);
-    CKVSBVertex* r = it != made.end() ? it->second : merger.Find(v->position);
+    CKVSBVertex*& known = made[static_cast<std::size_t>(v->index)];
+    CKVSBVertex* r = known != nullptr ? known : merger.Find(v->position);
     if (r == nullptr) {
       r = m_pResult->AddVertex(v->position, KVSBV_UNKNOWN, 0);
       merger.Add(r);
     }
     r->SetState(KVSBV_UNKNOWN);
-    if (it == made.end()) made.emplace(v, r);
+    known = r;
     return r;
   };
   const auto add = [&](const CKVSBFace* f) {
