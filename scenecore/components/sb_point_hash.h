@@ -6,7 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <algorithm>
 #include <vector>
 
 #include "scenecore/components/sb_records.h"
@@ -14,13 +14,14 @@
 class CKVSBPointHash {
  public:
   void Reserve(std::size_t n) {
-    m_head.reserve(n);
     m_next.reserve(n);
     m_items.reserve(n);
+    if (2 * n > m_slots.size()) Rehash(2 * n);
   }
 
   void Clear() {
-    m_head.clear();
+    m_slots.clear();
+    m_used = 0;
     m_next.clear();
     m_items.clear();
   }
@@ -35,10 +36,8 @@ class CKVSBPointHash {
     for (int64_t x = x0; x <= x1; ++x)
       for (int64_t y = y0; y <= y1; ++y)
         for (int64_t z = z0; z <= z1; ++z) {
-          const auto it = m_head.find(Key(x, y, z));
-          if (it == m_head.end()) continue;
           // Newest first along the chain: the last match seen is the oldest in this cell.
-          for (int i = it->second; i >= 0; i = m_next[i])
+          for (int i = Head(Key(x, y, z)); i >= 0; i = m_next[i])
             if ((best < 0 || i < best) && m_items[i]->position == p) best = i;
         }
     return best < 0 ? nullptr : m_items[best];
@@ -49,9 +48,14 @@ class CKVSBPointHash {
     const uint64_t key = Key(Cell(v->position.x), Cell(v->position.y), Cell(v->position.z));
     const int i = static_cast<int>(m_items.size());
     m_items.push_back(v);
-    const auto [it, fresh] = m_head.emplace(key, i);
-    m_next.push_back(fresh ? -1 : it->second);
-    it->second = i;
+    if (2 * (m_used + 1) > m_slots.size()) Rehash(std::max<std::size_t>(64, 2 * m_slots.size()));
+    Slot& slot = m_slots[Find(key)];
+    if (slot.head < 0) {
+      slot.key = key;
+      ++m_used;
+    }
+    m_next.push_back(slot.head);
+    slot.head = i;
   }
 
  private:
@@ -66,7 +70,35 @@ class CKVSBPointHash {
     return h;
   }
 
-  std::unordered_map<uint64_t, int> m_head;  ///< newest item of each cell
-  std::vector<int> m_next;                   ///< next older item of the same cell, -1 at the end
-  std::vector<CKVSBVertex*> m_items;         ///< in the order added
+  // The cells in an open-addressing table (linear probing, at most half full): each slot holds a cell
+  // key and its newest item, -1 for an empty slot.
+  struct Slot {
+    uint64_t key = 0;
+    int head = -1;
+  };
+
+  /// The slot of `key`: its own, or the empty one where it would go.
+  std::size_t Find(uint64_t key) const {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t at = static_cast<std::size_t>(key ^ (key >> 29)) & mask;
+    while (m_slots[at].head >= 0 && m_slots[at].key != key) at = (at + 1) & mask;
+    return at;
+  }
+
+  /// Newest item of the cell, -1 when it has none.
+  int Head(uint64_t key) const { return m_slots.empty() ? -1 : m_slots[Find(key)].head; }
+
+  void Rehash(std::size_t atLeast) {
+    std::size_t size = 64;
+    while (size < atLeast) size *= 2;
+    std::vector<Slot> old(size);
+    old.swap(m_slots);
+    for (const Slot& s : old)
+      if (s.head >= 0) m_slots[Find(s.key)] = s;
+  }
+
+  std::vector<Slot> m_slots;          ///< power-of-two size
+  std::size_t m_used = 0;             ///< occupied slots
+  std::vector<int> m_next;            ///< next older item of the same cell, -1 at the end
+  std::vector<CKVSBVertex*> m_items;  ///< in the order added
 };
