@@ -16,6 +16,7 @@
 #include "widgetry/fpoint.h"
 
 class CADODatabase;
+class CBase_SGT;
 class CKvGeoDiCeng;
 
 /// One layer of a borehole. Copies by value (every field).
@@ -106,6 +107,22 @@ class BOREFRAME_API CKvGeoZuanKong {
   /// \param[in] strata the project's strata; each layer's stratum index points into it
   /// \return 1 when the borehole and all its layers were written; 0 after a message box
   int ToDataBase(const CKvGeoDiCengList& strata, CADODatabase& connection, long project) const;
+
+  // ---- Plan symbol and column sketch (model3d/borehole_symbols.cpp) ---------------------------------------
+  // Both draw into the builder in drawing units and restore its settings (Push_ENV / Pop_ENV).
+
+  /// The plan symbol chosen by the kind text, centred at (x + dx, y + dy), with the name, depth, collar and
+  /// water-level labels (`mode` 0) or the name and liquefaction grade (any other mode). Nothing without a
+  /// builder.
+  void DrawPingMianTu(CBase_SGT* sgt, double dx, double dy, int mode) const;
+  /// The column sketch: one filled band per layer in its stratum's AutoCAD colour (colour 8 for a layer
+  /// naming no stratum of `strata`), `unit` x 4 wide about `x`, with the boundary elevations ("%.3f") and
+  /// the hole's coordinates (x + dx, y + dy) above it; the top is the collar raised by `dz`. Nothing
+  /// without a builder or layers.
+  void DrawZhuZhuangJT(CBase_SGT* sgt, const CKvGeoDiCengList& strata, double x, double dz, double dx, double dy,
+                       double unit) const;
+  /// Colour of a sketch layer whose stratum index lies outside the list.
+  static constexpr int kSketchUnknownColor = 8;
 
   /// Line "%s,%lf,%lf,%lf,%d,%lf,%d,%lf,%s,%lf\n" (name, x, y, collar, layer count, water level, linking
   /// flag, liquefaction index, kind, depth), then the layer records. Texts are escaped (record_text.h).

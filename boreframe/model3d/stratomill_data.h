@@ -51,6 +51,7 @@ class CGeoPolygon;
 struct tagGeoTri;
 namespace OldType {
 class CKvBox3D;
+class CKvPlane3D;
 }
 
 class BOREFRAME_API CStratomillData : public CKvCADDataBase {
@@ -261,6 +262,42 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   static constexpr double kTunnelMaxWiden = 10.0;
   /// Crossings of one solid this close in elevation, facing the same way, are one crossing.
   static constexpr double kCrossingMerge = 1e-5;
+
+  // ---- Section drawing (section_drawing.cpp), exports and the building import (model_export.cpp) -----
+  //
+  // Exports write world coordinates: model coordinates plus the view port's display offset (0 without a
+  // frame link or view port). Colours are the AutoCAD colour index of each solid's stratum in the project
+  // (colour 7 for a solid naming no stratum of it).
+
+  /// The section drawing of the model cut by the plane: the cut faces of the strata hatched in their
+  /// colours, foundation bodies in grey, fault traces in red with their names, the legend of the strata
+  /// met, and a plan grid with the boreholes (horizontal plane) or distance and elevation scales. Built
+  /// in memory, shown through Show_DXF and deleted. Nothing for a null plane.
+  void OutCutPouMian(OldType::CKvPlane3D* plane, CKvGeoInfoBase* geo);
+
+  /// One DXF file of 3D faces of every stratum solid's triangles. \return the writer's answer: 1 written,
+  /// 0 when the file could not be created or written.
+  int OutPutModelDXF(const CString& path, CKvGeoInfoBase* geo);
+  /// One DXF file per stratum, "<folder>/<ZCBH>-<YCBH>-<CYCBH>.dxf", holding the faces of all its solids
+  /// (solids naming no stratum are left out). Tells "输出成功！" when every file was written, else
+  /// "未成功输出全部地层模型！" (also when there was nothing to write). \return 1 all written, else 0
+  int OutPutDCModelDXF(const CString& folder, CKvGeoInfoBase* geo);
+  /// The 3DS file of one mesh per stratum solid (bodies from Form3DSBodies). \return the writer's answer:
+  /// 0 when a body is refused (a solid beyond 65,535 points or faces) or the file cannot be written.
+  int OutPutModel3DS(const CString& path, CKvGeoInfoBase* geo);
+  /// The 3DS writer's byte block (export_3ds.h) of every stratum solid, in table order. While the model's
+  /// points fit one 3DS mesh every block lists all of them, numbered in point-table order; beyond that
+  /// each block lists only the points its solid uses, renumbered in that order. Triangles with a missing
+  /// corner are left out. Each point's m_nIndex is left at its model-wide number.
+  void Form3DSBodies(std::vector<std::vector<unsigned char>>& bodies);
+  /// Points one 3DS mesh can hold.
+  static constexpr int kMax3DSPoints = 65535;
+  /// Asks the building's scale and offsets in the table "实体比例和偏移" and loads the 3DS file into the
+  /// scene placed by them, then moves it by the display offset (x, y) when the model has a frame link.
+  /// \return 1 loaded; 0 cancelled (the scene unchanged) or the file could not be read
+  int Ini3DSObj(const char* path);
+  /// Draws the building scene with the model's axis scales.
+  void Draw_3DSObj(UINT mode);
 
   int m_bShowValue;                   ///< value (water-content) display switch (0)
   double m_dValueMax;                 ///< largest point value given (DBL_MIN)
