@@ -27,6 +27,7 @@
 #include "widgetry/geo_polygon.h"
 
 class CADODatabase;
+class CBase_SGT;
 class CGjDiCeng3D;
 class CWnd;
 struct tagGeoOutLineZK;
@@ -155,6 +156,18 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// plane, its side faces broken at the cap's points so that it closes edge by edge. Adds nothing when
   /// the cut leaves a ring uncapped, and the whole box or nothing when the plane misses it.
   void FormBox(CGjDiCeng3D* dc, CKVSBObject3D* solid, OldType::CGeoVector& n, CGeoVertex& p);
+
+  // ---- Liquefaction zoning map (model3d/liquefaction_map.cpp) -------------------------------------------
+
+  /// Draws the liquefaction grades of the boreholes' indexes into the builder as filled solids (colours
+  /// 130, 140, 150, 160 for "不液化", "轻微液化", "中等液化", "严重液化"), every plan coordinate moved by
+  /// (dx, dy), then the legend right of the boreholes. Way 0: the boreholes with an index are triangulated
+  /// and each triangle split into a cell about each corner in that borehole's grade. Any other way: the site
+  /// outline is meshed with about `density` triangles (1 for 0 or below), the index interpolated at the
+  /// nodes by the multiquadric (inverse-distance weighting where it cannot solve its system) and every
+  /// triangle cut along the grade limits. A clockwise outline is reversed first and stays so. A failed
+  /// mesh tells "剖分失败！" and draws nothing. Nothing without a builder.
+  void DrawYeHuaTu(CBase_SGT* sgt, double dx, double dy, int way, int density);
 
   double m_dX0;              ///< plan origin x of the model (0)
   double m_dY0;              ///< plan origin y (0)

@@ -2,7 +2,8 @@
 # section drawing, the liquefaction map and the model exports. DXF files are read back by ezdxf through
 # /usr/bin/python3 (outputs_dxf.py), 3DS files by 3dsdump and assimp.
 stratomill_add_test(boreframe geology_outputs
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/borehole_symbols_test.cpp ${CMAKE_CURRENT_LIST_DIR}/model_export_test.cpp)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/borehole_symbols_test.cpp ${CMAKE_CURRENT_LIST_DIR}/model_export_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/liquefaction_map_test.cpp)
 target_compile_definitions(boreframe_geology_outputs_test PRIVATE
   OUTPUTS_DXF_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/outputs_dxf.py")
 
