@@ -3,7 +3,8 @@
 # /usr/bin/python3 (outputs_dxf.py), 3DS files by 3dsdump and assimp.
 stratomill_add_test(boreframe geology_outputs
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/borehole_symbols_test.cpp ${CMAKE_CURRENT_LIST_DIR}/model_export_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/liquefaction_map_test.cpp)
+          ${CMAKE_CURRENT_LIST_DIR}/liquefaction_map_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/section_drawing_test.cpp)
 target_compile_definitions(boreframe_geology_outputs_test PRIVATE
   OUTPUTS_DXF_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/outputs_dxf.py")
 
