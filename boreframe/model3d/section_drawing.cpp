@@ -21,6 +21,18 @@
 
 namespace {
 
+constexpr double kOnPlane = 1e-5;        ///< a point lies on the plane within this |n.p + d|
+constexpr double kAxisTolerance = 1e-6;  ///< normal components this close to 0 or 1 decide the plane kind
+constexpr float kTextHeight = 1.5f;      ///< every text of the drawing
+constexpr double kGridStep = 10;         ///< plan grid, distance and elevation scale step
+constexpr double kPlanFrameMargin = 10;  ///< plan frame beyond the model extent
+constexpr double kPlanMargin = 20;       ///< section margin of a horizontal plane
+constexpr double kSectionMargin = 5;     ///< section margin of other planes
+constexpr int kGrey = 8;                 ///< grid, ticks and foundation hatches
+constexpr int kRed = 1;                  ///< fault traces
+constexpr int kTextColor = 0;            ///< texts (by block)
+constexpr int kNoStratumColor = 7;       ///< hatch of a solid naming no stratum of the project
+
 /// Which two model axes the drawing shows.
 enum class Axes { kXY, kYZ, kXZ };
 
@@ -33,7 +45,7 @@ struct Section {
 
   bool OnPlane(const CGjPoint3D* p) const {
     const double s = plane.normal.x * p->GetX() + plane.normal.y * p->GetY() + plane.normal.z * p->GetZ() + plane.offset;
-    return std::fabs(s) <= 1e-5;
+    return std::fabs(s) <= kOnPlane;
   }
   void Map(const CGjPoint3D* p, double& u, double& v) const {
     u = axes == Axes::kYZ ? p->GetY() : p->GetX();
@@ -52,7 +64,7 @@ struct Section {
     sgt.Draw_Line(static_cast<float>(p1), static_cast<float>(q1), static_cast<float>(p2), static_cast<float>(q2), 1);
   }
   void Text(double p, double q, const char* text) {
-    sgt.Draw_Text(static_cast<float>(p), static_cast<float>(q), 1.5f, 0, text);
+    sgt.Draw_Text(static_cast<float>(p), static_cast<float>(q), kTextHeight, 0, text);
   }
 
   /// Outline and hatch of each ring of the solid lying in the plane. \return true when a ring was drawn.
@@ -117,8 +129,8 @@ void CStratomillData::OutCutPouMian(OldType::CKvPlane3D* plane, CKvGeoInfoBase* 
 
   Section sec{sgt, *plane};
   const double nx = std::fabs(plane->normal.x), ny = std::fabs(plane->normal.y), nz = std::fabs(plane->normal.z);
-  const bool horizontal = std::fabs(nz - 1) < 1e-6;
-  const bool vertical = nz < 1e-6;
+  const bool horizontal = std::fabs(nz - 1) < kAxisTolerance;
+  const bool vertical = nz < kAxisTolerance;
   if (!horizontal) {
     double largest = nz;
     sec.axes = Axes::kXY;
@@ -129,22 +141,23 @@ void CStratomillData::OutCutPouMian(OldType::CKvPlane3D* plane, CKvGeoInfoBase* 
 
   // The plan frame and grid of a horizontal section.
   if (horizontal) {
-    const double x0 = m_Extent.xmin - 10, y0 = m_Extent.ymin - 10, x1 = m_Extent.xmax + 10, y1 = m_Extent.ymax + 10;
+    const double x0 = m_Extent.xmin - kPlanFrameMargin, y0 = m_Extent.ymin - kPlanFrameMargin,
+                 x1 = m_Extent.xmax + kPlanFrameMargin, y1 = m_Extent.ymax + kPlanFrameMargin;
     sgt.Push_ENV();
     sgt.Draw_Rect_LB(static_cast<float>(x1 - x0), static_cast<float>(y1 - y0), static_cast<float>(x0),
                      static_cast<float>(y0), 0, 0.2f);
-    for (double x = std::ceil(x0 / 10) * 10; x < x1; x += 10) {
+    for (double x = std::ceil(x0 / kGridStep) * kGridStep; x < x1; x += kGridStep) {
       std::snprintf(text, sizeof text, "%.0f", x + ox + 0.0);  // + 0.0: no "-0"
-      sgt.SetCurColor(0);
+      sgt.SetCurColor(kTextColor);
       sec.Text(x - 1.5, y0 - 2.25, text);
-      sgt.SetCurColor(8);
+      sgt.SetCurColor(kGrey);
       sec.Line(x, y0, x, y1);
     }
-    for (double y = std::ceil(y0 / 10) * 10; y < y1; y += 10) {
+    for (double y = std::ceil(y0 / kGridStep) * kGridStep; y < y1; y += kGridStep) {
       std::snprintf(text, sizeof text, "%.0f", y + oy + 0.0);
-      sgt.SetCurColor(0);
+      sgt.SetCurColor(kTextColor);
       sec.Text(x1 + 1, y, text);
-      sgt.SetCurColor(8);
+      sgt.SetCurColor(kGrey);
       sec.Line(x0, y, x1, y);
     }
     sgt.Pop_ENV();
@@ -158,10 +171,10 @@ void CStratomillData::OutCutPouMian(OldType::CKvPlane3D* plane, CKvGeoInfoBase* 
     CGjDiCeng3D* dc = dynamic_cast<CGjDiCeng3D*>(gj);
     if (dc == nullptr) continue;
     CKvGeoDiCeng* st = geo ? geo->GetDiCeng(dc->m_nDiCengIndex) : nullptr;
-    if (sec.DrawRings(dc, st ? st->m_nAcadColor : 7, patternFile)) AddLegend(legend, dc->m_nDiCengIndex, st);
+    if (sec.DrawRings(dc, st ? st->m_nAcadColor : kNoStratumColor, patternFile)) AddLegend(legend, dc->m_nDiCengIndex, st);
   }
   for (CGouJian3D* gj : Gathered(*this, kTypeJiChu3D))
-    if (CGjDiCeng3D* jc = dynamic_cast<CGjDiCeng3D*>(gj)) sec.DrawRings(jc, 8, patternFile);
+    if (CGjDiCeng3D* jc = dynamic_cast<CGjDiCeng3D*>(gj)) sec.DrawRings(jc, kGrey, patternFile);
 
   // Fault traces, each clipped where it leaves the section.
   for (CGouJian3D* gj : Gathered(*this, kTypeFault3D)) {
@@ -192,7 +205,7 @@ void CStratomillData::OutCutPouMian(OldType::CKvPlane3D* plane, CKvGeoInfoBase* 
           moved = true;
         }
         sgt.Push_ENV();
-        sgt.SetCurColor(1);
+        sgt.SetCurColor(kRed);
         sec.Line(p1, q1, p2, q2);
         sgt.Pop_ENV();
         drawn = true;
@@ -202,14 +215,14 @@ void CStratomillData::OutCutPouMian(OldType::CKvPlane3D* plane, CKvGeoInfoBase* 
       }
       if (drawn && fault->m_pFault) {
         sgt.Push_ENV();
-        sgt.SetCurColor(0);
+        sgt.SetCurColor(kTextColor);
         sec.Text(labelP, labelQ, fault->m_pFault->m_strName);
         sgt.Pop_ENV();
       }
     }
   }
 
-  const double m = horizontal ? 20 : 5;
+  const double m = horizontal ? kPlanMargin : kSectionMargin;
   sec.minP -= m;
   sec.maxQ += m;
   sec.maxP += m;
@@ -225,7 +238,7 @@ void CStratomillData::OutCutPouMian(OldType::CKvPlane3D* plane, CKvGeoInfoBase* 
                    static_cast<float>(q0 + 3));
     const CString code = st->GetCengHao(geo->m_cDCMap);
     std::snprintf(text, sizeof text, "%s %s", static_cast<const char*>(code), static_cast<const char*>(st->m_strName));
-    sgt.SetCurColor(0);
+    sgt.SetCurColor(kTextColor);
     sec.Text(p0 + 7.5, q0, text);
     q0 += 3.75;
   }
@@ -239,21 +252,21 @@ void CStratomillData::OutCutPouMian(OldType::CKvPlane3D* plane, CKvGeoInfoBase* 
     sec.Line(sec.minP, sec.minQ, sec.minP, sec.maxQ);
     sgt.Push_ENV();
     const double s = sec.minP + m;
-    for (double p = s; p < sec.maxP - m; p += 10) {
+    for (double p = s; p < sec.maxP - m; p += kGridStep) {
       std::snprintf(text, sizeof text, "%.0f", p - s + 0.0);
-      sgt.SetCurColor(0);
+      sgt.SetCurColor(kTextColor);
       sec.Text(p, sec.minQ - 3, text);
-      sgt.SetCurColor(8);
+      sgt.SetCurColor(kGrey);
       sec.Line(p, sec.minQ, p, sec.minQ + 1.5);
     }
-    sgt.SetCurColor(8);
+    sgt.SetCurColor(kGrey);
     sec.Line(sec.maxP - m, sec.minQ, sec.maxP - m, sec.minQ + 1.5);
-    const double firstQ = std::ceil(sec.minQ / 10) * 10;
-    for (double q = firstQ; q < sec.maxQ; q += 10) {
+    const double firstQ = std::ceil(sec.minQ / kGridStep) * kGridStep;
+    for (double q = firstQ; q < sec.maxQ; q += kGridStep) {
       std::snprintf(text, sizeof text, "%.0f", (vertical ? q : q - firstQ) + 0.0);
-      sgt.SetCurColor(0);
+      sgt.SetCurColor(kTextColor);
       sec.Text(sec.minP - 3, q, text);
-      sgt.SetCurColor(8);
+      sgt.SetCurColor(kGrey);
       sec.Line(sec.minP, q, sec.minP + 1.5, q);
     }
     sgt.Pop_ENV();

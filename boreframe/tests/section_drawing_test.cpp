@@ -326,6 +326,11 @@ TEST_F(SectionDrawing, FaultTracesAreClippedAtTheEdgeAndNamed) {
 TEST_F(SectionDrawing, NullPlaneAndModelWithoutCutFaces) {
   cut.OutCutPouMian(nullptr, &geo);
   EXPECT_EQ(g_shown.calls, 0);
+  // Without a project: the section without legend or boreholes.
+  OldType::CKvPlane3D level(V(0, 0, 1), CGeoVertex(0.0, 0.0, 0.0));
+  cut.OutCutPouMian(&level, nullptr);
+  EXPECT_EQ(g_shown.calls, 1);
+  g_shown.calls = 0;
   WholeBox(m3test::BoxTris(0, 0, 0, 10, 10, 10), 0);
   Show(V(1, 0, 0), CGeoVertex(5.0, 0.0, 0.0));  // through the box, but its faces are not cut
   EXPECT_TRUE(Of(ACAD_ENTITY_HATCH).empty());
