@@ -13,6 +13,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dc.h"
+#include "scenecore/view/axis_triad.h"
 #include "scenecore/view/dxf_painter_gl.h"
 #include "scenecore/view/dxf_painter_option.h"
 #include "scenecore/view/gl_background.h"
@@ -375,55 +376,10 @@ void CDxfWndGL::PaintGL(CDC* pDC) {
 
 void CDxfWndGL::DrawAxis() {
   const CRect client = GLClientRect();
-  const double w = std::max(client.Width(), 1), h = std::max(client.Height(), 1);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  if (h < w)
-    glOrtho(-50.0 * w / h, 50.0 * w / h, -50.0, 50.0, -14.0, 14.0);
-  else
-    glOrtho(-50.0, 50.0, -50.0 * h / w, 50.0 * h / w, -14.0, 14.0);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
-  if (h < w)
-    glTranslated(7.0 - 50.0 * w / h, -43.0, 0.0);
-  else
-    glTranslated(-43.0, 7.0 - 50.0 * h / w, 0.0);
   double pitch = 0, roll = 0, yaw = 0;
   m_cCamera.GetRotationAboutLookAt(&pitch, &roll, &yaw);
-  glRotated(pitch, 1.0, 0.0, 0.0);
-  glRotated(-yaw, 0.0, 1.0, 0.0);
-  glRotated(roll, 0.0, 0.0, 1.0);
-  glColor3f(1.0f, 1.0f, 0.0f);
-  glBegin(GL_LINES);
-  glVertex3d(0, 0, 0), glVertex3d(7, 0, 0);
-  glVertex3d(0, 0, 0), glVertex3d(0, 7, 0);
-  glVertex3d(0, 0, 0), glVertex3d(0, 0, 7);
-  glEnd();
-  CFont font;
-  font.CreateFont(24, 0, 0, 0, FW_MEDIUM, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  DEFAULT_QUALITY, FF_SWISS, "Times New Roman");
-  // The y line carries the letter "z" and the z line the letter "y".
-  const struct {
-    double x, y, z;
-    const char* text;
-  } labels[3] = {{7, 0, 0, "x"}, {0, 7, 0, "z"}, {0, 0, 7, "y"}};
-  for (const auto& label : labels) {
-    glPushMatrix();
-    glTranslated(label.x, label.y, label.z);
-    DrawTextDCToBMP(0, 0, label.text, static_cast<HFONT>(font.GetSafeHandle()), 0);
-    glPopMatrix();
-  }
-  font.DeleteObject();
-  glPopAttrib();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
+  const float yellow[3] = {1.0f, 1.0f, 0.0f};
+  DrawAxisTriad(client.Width(), client.Height(), pitch, yaw, roll, yellow, 0, false);
 }
 
 void CDxfWndGL::AddLabel(float x, float y, float z, const char* text) {

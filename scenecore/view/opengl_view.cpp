@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/encoding.h"
+#include "scenecore/view/axis_triad.h"
 #include "platform/ui/dc.h"
 #include "scenecore/components/cad_database.h"
 #include "scenecore/view/gl_font.h"
@@ -167,61 +168,11 @@ void CKvOpenGLView::DrawDC(CDC*) {}
 void CKvOpenGLView::DrawAxis() {
   CRect client;
   GetClientRect(&client);
-  const double w = std::max(client.Width(), 1), h = std::max(client.Height(), 1);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  if (h < w)
-    glOrtho(-50.0 * w / h, 50.0 * w / h, -50.0, 50.0, -14.0, 14.0);
-  else
-    glOrtho(-50.0, 50.0, -50.0 * h / w, 50.0 * h / w, -14.0, 14.0);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
-  glEnable(GL_POINT_SMOOTH);
-  if (h < w)
-    glTranslated(7.0 - 50.0 * w / h, -43.0, 0.0);
-  else
-    glTranslated(-43.0, 7.0 - 50.0 * h / w, 0.0);
   double a1 = 0, a2 = 0, a3 = 0;
   m_cCamera.GetRotationAboutEye(&a1, &a2, &a3);
-  glRotated(a1, 1.0, 0.0, 0.0);
-  glRotated(-a3, 0.0, 1.0, 0.0);
-  glRotated(a2, 0.0, 0.0, 1.0);
-
-  glColor3f(0.5f, 0.5f, 0.5f);
-  glBegin(GL_LINES);
-  glVertex3d(0, 0, 0);
-  glVertex3d(7, 0, 0);
-  glVertex3d(0, 0, 0);
-  glVertex3d(0, 7, 0);
-  glVertex3d(0, 0, 0);
-  glVertex3d(0, 0, 7);
-  glEnd();
-
-  CFont font;
-  font.CreateFont(24, 0, 0, 0, FW_MEDIUM, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  DEFAULT_QUALITY, FF_SWISS, "Times New Roman");
-  // The y line carries the letter "z" and the z line the letter "y".
-  const struct {
-    double x, y, z;
-    const char* text;
-  } labels[3] = {{7, 0, 0, "x"}, {0, 7, 0, "z"}, {0, 0, 7, "y"}};
-  for (const auto& label : labels) {
-    glPushMatrix();
-    glTranslated(label.x, label.y, label.z);
-    DrawTextDCToBMP(0, 0, label.text, static_cast<HFONT>(font.GetSafeHandle()), 0);
-    glPopMatrix();
-  }
-  font.DeleteObject();
-  glPopAttrib();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
+  const float grey[3] = {0.5f, 0.5f, 0.5f};
+  DrawAxisTriad(client.Width(), client.Height(), a1, a3, a2, grey,
+                GL_POINT_BIT | GL_LIGHTING_BIT | GL_COLOR_BUFFER_BIT, true);
 }
 
 void CKvOpenGLView::RenderFrame() {
