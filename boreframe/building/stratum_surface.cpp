@@ -113,6 +113,7 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
                                               CArray<CDPoint>& starts, CArray<CDPoint>& ends, int density,
                                               int kind) {
   if (density <= 0) {
+    ++m_nFailedSurfaces;
     AfxMessageBox("插值密度不能为0!", MB_OK);
     return;
   }
@@ -209,6 +210,7 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
     made = result == 1 && generator.m_arrOutlineInserted.GetSize() == outlineCount;
   }
   if (!made) {
+    ++m_nFailedSurfaces;
     AfxMessageBox("剖分失败!", MB_OK);
     return;
   }

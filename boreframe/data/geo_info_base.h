@@ -418,6 +418,36 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// \return 1 found; 0 when the walk ends without it (level untouched) or an argument is null
   int GetYaCengJianMianLevel(CKvGeoZuanKong* first, CKvGeoZuanKong* second, CKvGeoZuanKongDC* layer, double ratio,
                              double& level);
+  // ---- Model building: borehole completion and the model building driver -------------------------------
+  //      (building/borehole_completion.cpp, building/model_driver.cpp)
+ public:
+  /// Completes the linking boreholes downward: those with at least one layer record are ordered deepest
+  /// bottom first and each is extended from the ones completed before it (ExtendZK::ExtendZkByZks); the
+  /// layers gained are written back to the borehole they were made from (by position, so boreholes of the
+  /// same name each get their own), the last layer deepened and new layer records appended below it. A
+  /// layer whose code is not three signed numbers naming a stratum is dropped. With a window a progress
+  /// window runs over it. \return 1 when at least one borehole was completed, else 0 (project unchanged)
+  int ExtendZks(CWnd* parent);
+  /// Links the strata (FormPrismLianCeng with the window and 1), then builds the model (Form3DModel with
+  /// the first five arguments); both always run. The last argument is not read. \return the AND of both
+  int Generate3DModel(CStratomillData* model, int surface, int boolean, int density, CWnd* parent, int unused);
+
+  /// Of the last Form3DModel run: prism groups left without a body because their surface could not be made
+  /// (density 0 or below, or the meshing failed), and stratum booleans that failed (the stratum kept its
+  /// body as it was before that boolean). Both 0 for a whole model.
+  int m_nFailedSurfaces = 0;
+  int m_nFailedBooleans = 0;
+
+ protected:
+  /// Turns the prisms of a linked project into stratum solids of `model`: unites each stratum's prisms
+  /// (method = `surface`, with `density`; sub and in-sub prisms too while m_bSubLayerBody is set), merges
+  /// or subtracts the sub layers, and hands each non-empty main body to the model as a stratum solid
+  /// (index, colour and stratum set, one-sided). Layer numbers are renumbered for the booleans and restored.
+  /// \return 1 when it ran; 0 for a null model ("模型数据为空!") or an unlinked project
+  int Form3DModel(CStratomillData* model, int surface, int boolean, int density, CWnd* parent);
+  /// Writes one completed record back into borehole `zk`: the last layer deepened to the record's layer
+  /// that reaches below it, the record's layers below that appended. \return 1 when the borehole changed
+  int WriteBackExtendedZk(CKvGeoZuanKong* zk, const DataType::_sZK& record);
 
  private:
   int UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body,
