@@ -1,0 +1,242 @@
+// The model building driver: its refusals, the progress it shows, the sub-layer and boolean switches, a
+// sub layer listed before its main layer, the layer numbers around the run, what each solid carries, and
+// Generate3DModel when linking fails.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "boreframe/tests/geo_fixtures.h"
+#include "boreframe/tests/model_road_fixtures.h"
+#include "platform/core/ui_provider.h"
+#include "platform/ui/wnd.h"
+
+namespace {
+
+class Project : public CKvGeoInfoBase {
+ public:
+  using CKvGeoInfoBase::Form3DModel;
+};
+
+/// The two counter-clockwise prisms of the plan box [x0, x1] x [y0, y1] between bottom and top.
+void AddBox(std::vector<CKvGeoPrism*>& list, double x0, double y0, double x1, double y1, double top, double bottom) {
+  const double corners[2][3][2] = {{{x0, y0}, {x1, y0}, {x1, y1}}, {{x0, y0}, {x1, y1}, {x0, y1}}};
+  for (const auto& tri : corners) {
+    CKvGeoPrism* p = new CKvGeoPrism;
+    for (int i = 0; i < 3; ++i) {
+      p->m_dCorner[i][0] = tri[i][0];
+      p->m_dCorner[i][1] = tri[i][1];
+      p->m_dCorner[i][2] = top;
+      p->m_dCorner[i][3] = bottom;
+    }
+    list.push_back(p);
+  }
+}
+
+/// A stratum with a colour of its own.
+CKvGeoDiCeng* Stratum(int zcbh, int ycbh, int cycbh) {
+  CKvGeoDiCeng* s = geotest::Stratum(zcbh, ycbh, cycbh);
+  s->m_fColor[0] = 0.1f * static_cast<float>(zcbh);
+  s->m_fColor[1] = 0.2f;
+  s->m_fColor[2] = 0.05f * static_cast<float>(ycbh + 2);
+  return s;
+}
+
+/// Main layer 1 (a 10 x 10 x 10 block whose sub prisms are a 2 x 2 x 2 lens inside it), its sub layer 1-1
+/// (that lens as its own main prisms), and main layer 2 below.
+void FillLens(Project& p, bool subFirst) {
+  CKvGeoDiCeng* main = Stratum(1, 0, 0);
+  AddBox(main->m_vecPrism, 0, 0, 10, 10, 0, -10);
+  AddBox(main->m_vecSubPrism, 2, 2, 4, 4, -4, -6);
+  CKvGeoDiCeng* sub = Stratum(1, 1, 0);
+  AddBox(sub->m_vecPrism, 2, 2, 4, 4, -4, -6);
+  CKvGeoDiCeng* below = Stratum(2, 0, 0);
+  AddBox(below->m_vecPrism, 0, 0, 10, 10, -10, -15);
+  if (subFirst) p.m_vecDiCeng = {sub, main, below};
+  else p.m_vecDiCeng = {main, sub, below};
+  p.m_bLinked = 1;
+}
+
+class ModelDriver : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetUiProvider(&ui); }
+  void TearDown() override { platform::SetUiProvider(nullptr); }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const CString& t : ui.ProgressTexts())
+      if (!t.IsEmpty() && (out.empty() || out.back() != static_cast<const char*>(t)))
+        out.push_back(static_cast<const char*>(t));
+    return out;
+  }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> out;
+    for (const auto& b : ui.Boxes()) out.push_back(static_cast<const char*>(b.text));
+    return out;
+  }
+  platform::CScriptedUi ui;
+};
+
+TEST_F(ModelDriver, Refusals) {
+  struct Case {
+    const char* name;
+    bool model;
+    int linked;
+    const char* box;
+  };
+  for (const Case& c : {Case{"null model", false, 1, "模型数据为空!"},
+                        Case{"unlinked project", true, 0, "生成失败,未进行剖面连层!"}}) {
+    SCOPED_TRACE(c.name);
+    ui.ClearRecords();
+    Project p;
+    FillLens(p, false);
+    p.m_bLinked = c.linked;
+    CStratomillData model;
+    CWnd parent;
+    EXPECT_EQ(p.Form3DModel(c.model ? &model : nullptr, 0, 1, 100, &parent), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(roadtest::Solids(model).empty());
+    EXPECT_EQ(p.m_vecDiCeng[0]->m_vecPrism.size(), 2u);
+    EXPECT_TRUE(p.m_vecDiCeng[0]->m_vecDCBody.empty());
+  }
+}
+
+TEST_F(ModelDriver, NoStrata) {
+  for (int window : {0, 1}) {
+    SCOPED_TRACE(window);
+    ui.ClearRecords();
+    Project p;
+    p.m_bLinked = 1;
+    CStratomillData model;
+    CWnd parent;
+    EXPECT_EQ(p.Form3DModel(&model, 0, 1, 100, window != 0 ? &parent : nullptr), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(roadtest::Solids(model).empty());
+    if (window != 0)
+      EXPECT_EQ(Texts(), (std::vector<std::string>{"正在生成三维模型...", "合并地质体单元...", "地层布尔运算..."}));
+    else
+      EXPECT_TRUE(Texts().empty());
+  }
+}
+
+TEST_F(ModelDriver, Switches) {
+  // Volumes of the solids of strata 1, 1-1 and 2 (block 1000, lens 8, layer below 500).
+  struct Case {
+    const char* name;
+    int subLayerBody, boolean;
+    bool subFirst;
+    std::vector<double> volumes;
+    bool booleanText;
+    std::vector<std::string> subtractions;  ///< the "地层%d减地层..." texts
+  };
+  const std::vector<Case> cases = {
+      {"sub layers merged, booleans on", 1, 1, false, {992, 8, 500}, true, {}},
+      {"sub layers merged, booleans off", 1, 0, false, {992, 8, 500}, false, {}},
+      {"both off: overlapping solids", 0, 0, false, {1000, 8, 500}, false, {}},
+      {"booleans only", 0, 1, false, {992, 8, 500}, true, {"地层1减地层1-1-0"}},
+      // The sub layer has already been handed over when its main layer comes: nothing is subtracted.
+      {"sub layer listed first", 0, 1, true, {1000, 8, 500}, true, {"地层1减地层1-1-0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.ClearRecords();
+    Project p;
+    FillLens(p, c.subFirst);
+    p.m_bSubLayerBody = static_cast<BYTE>(c.subLayerBody);
+    CStratomillData model;
+    CWnd parent;
+    ASSERT_EQ(p.Form3DModel(&model, 0, c.boolean, 100, &parent), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(p.m_nFailedBooleans, 0);
+    EXPECT_EQ(p.m_nFailedSurfaces, 0);
+
+    const std::vector<CGjDiCeng3D*> solids = roadtest::Solids(model);
+    ASSERT_EQ(solids.size(), 3u);
+    for (size_t k = 0; k < solids.size(); ++k) {
+      const CGjDiCeng3D* s = solids[k];
+      EXPECT_EQ(roadtest::ClosedOutwardFault(*s), "") << k;
+      // Index, link, colour, one-sided.
+      ASSERT_GE(s->m_nDiCengIndex, 0);
+      ASSERT_LT(s->m_nDiCengIndex, 3);
+      const CKvGeoDiCeng* stratum = p.m_vecDiCeng[static_cast<size_t>(s->m_nDiCengIndex)];
+      EXPECT_EQ(s->m_nDiCengIndex, static_cast<int>(k));
+      EXPECT_EQ(s->m_pDiCeng, stratum);
+      EXPECT_EQ(s->m_bTwoSide, 0);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(s->m_fColor[i], stratum->m_fColor[i]);
+      const int order = stratum->m_nZCBH == 2 ? 2 : (stratum->m_nYCBH > 0 ? 1 : 0);
+      EXPECT_NEAR(roadtest::Volume(*s), c.volumes[static_cast<size_t>(order)], 1e-6) << k;
+    }
+    for (const CKvGeoDiCeng* s : p.m_vecDiCeng) {
+      EXPECT_TRUE(s->m_vecDCBody.empty());
+      EXPECT_TRUE(s->m_vecSubDCBody.empty());
+      EXPECT_TRUE(s->m_vecInSubDCBody.empty());
+    }
+
+    std::vector<std::string> expected = {"正在生成三维模型...", "合并地质体单元..."};
+    if (c.booleanText) expected.push_back("地层布尔运算...");
+    for (const CKvGeoDiCeng* s : p.m_vecDiCeng) {
+      expected.push_back("地层" + std::to_string(s->m_nZCBH) + "-" + std::to_string(s->m_nYCBH) + "-" +
+                         std::to_string(s->m_nCYCBH) + "...");
+      if (s->m_nYCBH <= 0 && s->m_nZCBH == 1)
+        for (const std::string& t : c.subtractions) expected.push_back(t);
+    }
+    EXPECT_EQ(Texts(), expected);
+  }
+}
+
+TEST_F(ModelDriver, LayerNumbersRestoredAndShownSaved) {
+  // Sub layer 5-1-0 has no main layer 5: for the booleans it becomes main layer 5 and layer 7 moves to 8.
+  Project p;
+  p.m_vecDiCeng = {Stratum(7, 0, 0), Stratum(5, 1, 0), Stratum(5, 2, 1)};
+  AddBox(p.m_vecDiCeng[0]->m_vecPrism, 0, 0, 1, 1, 0, -1);
+  AddBox(p.m_vecDiCeng[1]->m_vecPrism, 0, 0, 1, 1, -1, -2);
+  // A stratum with an empty main body keeps nothing stale after its step.
+  AddBox(p.m_vecDiCeng[2]->m_vecSubPrism, 0, 0, 1, 1, -2, -3);
+  p.m_bLinked = 1;
+  CStratomillData model;
+  CWnd parent;
+  ASSERT_EQ(p.Form3DModel(&model, 0, 1, 100, &parent), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"正在生成三维模型...", "合并地质体单元...", "地层布尔运算...",
+                                               "地层7-0-0...", "地层5-1-0...", "地层5-2-1..."}));
+  const int numbers[3][3] = {{7, 0, 0}, {5, 1, 0}, {5, 2, 1}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(p.m_vecDiCeng[static_cast<size_t>(i)]->m_nZCBH, numbers[i][0]);
+    EXPECT_EQ(p.m_vecDiCeng[static_cast<size_t>(i)]->m_nYCBH, numbers[i][1]);
+    EXPECT_EQ(p.m_vecDiCeng[static_cast<size_t>(i)]->m_nCYCBH, numbers[i][2]);
+  }
+  EXPECT_EQ(roadtest::Solids(model).size(), 2u);
+  EXPECT_TRUE(p.m_vecDiCeng[2]->m_vecSubDCBody.empty());
+}
+
+TEST_F(ModelDriver, SurfaceFailuresAreCounted) {
+  Project p;
+  FillLens(p, false);
+  CStratomillData model;
+  ASSERT_EQ(p.Form3DModel(&model, 1, 1, 0, nullptr), 1);
+  // Density 0: every group of main, sub and in-sub prisms fails with its own message.
+  EXPECT_EQ(p.m_nFailedSurfaces, 4);
+  EXPECT_EQ(static_cast<int>(Boxes().size()), 4);
+  for (const std::string& b : Boxes()) EXPECT_EQ(b, "插值密度不能为0!");
+  EXPECT_TRUE(roadtest::Solids(model).empty());
+}
+
+TEST_F(ModelDriver, Generate3DModelWhenLinkingFails) {
+  for (int linkedBefore : {0, 1}) {
+    SCOPED_TRACE(linkedBefore);
+    ui.ClearRecords();
+    Project p;
+    p.m_vecDiCeng.push_back(Stratum(1, 0, 0));
+    p.m_vecZuanKong.push_back(geotest::Borehole("A", 0, 0, 0, {{0, -5}}));
+    p.m_vecZuanKong.push_back(geotest::Borehole("B", 10, 0, 0, {{0, -5}}));
+    p.m_bLinked = linkedBefore;
+    CStratomillData model;
+    EXPECT_EQ(p.Generate3DModel(&model, 0, 1, 100, nullptr, 0), 0);
+    std::vector<std::string> boxes = {"钻孔共线，连层失败"};
+    if (linkedBefore == 0) boxes.push_back("生成失败,未进行剖面连层!");
+    EXPECT_EQ(Boxes(), boxes);
+  }
+}
+
+}  // namespace
