@@ -2,3 +2,10 @@
 # library is not re-entrant: the cases run one after the other in this process.
 stratomill_add_test(boreframe borehole_completion SOURCES ${CMAKE_CURRENT_LIST_DIR}/borehole_completion_test.cpp)
 stratomill_add_test(boreframe model_driver SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_driver_test.cpp)
+stratomill_add_test(boreframe model_road SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_road_test.cpp)
+# The road on the example survey project, loaded into the build tree by the target example_survey_db.
+if(TARGET example_survey_db)
+  stratomill_add_test(boreframe model_road_example SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_road_example_test.cpp)
+  target_compile_definitions(boreframe_model_road_example_test PRIVATE EXAMPLE_SURVEY_DB="${EXAMPLE_SURVEY_DB}")
+  add_dependencies(boreframe_model_road_example_test example_survey_db)
+endif()

@@ -11,7 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/geo_kinds.h"
+#include "boreframe/tests/geo_fixtures.h"
+#include "platform/core/ui_provider.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 
@@ -40,16 +43,25 @@ inline double Volume(const CGjDiCeng3D& solid) {
   return v / 6.0;
 }
 
-/// Closed and outward: every directed edge is used once and its reverse once, and the volume is positive.
+/// Closed and outward: every directed edge between the solid's points is used as often as its reverse (the
+/// measure the prism union's own suite uses: where a layer is whole on one side of a linking edge and cut
+/// by a lens on the other, the straight union keeps both sides' walls, which pair up without being one
+/// two-faced edge), and the enclosed volume is positive.
 /// \return a description of the first fault, empty when there is none
 inline std::string ClosedOutwardFault(const CGjDiCeng3D& solid) {
   std::map<std::pair<const void*, const void*>, int> edges;
   for (const CGjTri3D* t : solid.m_vecTri)
     for (int k = 0; k < 3; ++k) ++edges[{t->m_pPt[k], t->m_pPt[(k + 1) % 3]}];
   for (const auto& e : edges) {
-    if (e.second != 1) return "a directed edge used " + std::to_string(e.second) + " times";
     const auto back = edges.find({e.first.second, e.first.first});
-    if (back == edges.end() || back->second != 1) return "an edge without its reverse";
+    if (back == edges.end() || back->second != e.second) {
+      const CGjPoint3D* a = static_cast<const CGjPoint3D*>(e.first.first);
+      const CGjPoint3D* b = static_cast<const CGjPoint3D*>(e.first.second);
+      return "edge (" + std::to_string(a->GetX()) + " " + std::to_string(a->GetY()) + " " + std::to_string(a->GetZ()) +
+             ")-(" + std::to_string(b->GetX()) + " " + std::to_string(b->GetY()) + " " + std::to_string(b->GetZ()) +
+             ") used " + std::to_string(e.second) + " times, its reverse " +
+             std::to_string(back == edges.end() ? 0 : back->second);
+    }
   }
   if (solid.m_vecTri.empty()) return "no faces";
   if (Volume(solid) <= 0.0) return "not outward (volume " + std::to_string(Volume(solid)) + ")";
@@ -89,6 +101,105 @@ inline std::vector<Interval> Crossings(const std::vector<CGjDiCeng3D*>& solids, 
   }
   std::sort(out.begin(), out.end(), [](const Interval& a, const Interval& b) { return a.top > b.top; });
   return out;
+}
+
+/// A project whose model building is open to the suites.
+class Project : public CKvGeoInfoBase {
+ public:
+  using CKvGeoInfoBase::Form3DModel;
+};
+
+/// Survey coordinates to model coordinates the way the main program's import does it: the plan origin is
+/// the centre of the site outline's plan box (of the boreholes' when there is no outline), and boreholes,
+/// samples and the outline move by it.
+inline void ReduceToModel(CKvGeoInfoBase& p) {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  auto widen = [&](double x, double y) {
+    x0 = std::min(x0, x), x1 = std::max(x1, x);
+    y0 = std::min(y0, y), y1 = std::max(y1, y);
+  };
+  for (int i = 0; i < p.m_cOutline.GetVertexCount(); ++i) widen(p.m_cOutline.GetVertex(i).x, p.m_cOutline.GetVertex(i).y);
+  if (p.m_cOutline.GetVertexCount() == 0)
+    for (const CKvGeoZuanKong* zk : p.m_vecZuanKong) widen(zk->m_dX, zk->m_dY);
+  if (x0 > x1) return;
+  p.m_dX0 = (x0 + x1) / 2.0;
+  p.m_dY0 = (y0 + y1) / 2.0;
+  for (CKvGeoZuanKong* zk : p.m_vecZuanKong) zk->m_dX -= p.m_dX0, zk->m_dY -= p.m_dY0;
+  for (CKvGeoDiCengQuYang* q : p.m_vecQuYang) q->m_dX -= p.m_dX0, q->m_dY -= p.m_dY0;
+  for (int i = 0; i < p.m_cOutline.GetVertexCount(); ++i) {
+    p.m_cOutline.GetVertex(i).x -= p.m_dX0;
+    p.m_cOutline.GetVertex(i).y -= p.m_dY0;
+  }
+}
+
+/// What a road run leaves for a second run to compare with.
+struct RoadResult {
+  std::string straight;      ///< the straight-prism model's text file
+  std::string interpolated;  ///< the interpolated model's text file
+  int failedBooleans[2] = {0, 0};  ///< stratum booleans that failed, straight and interpolated
+};
+
+/// The road from a project in model coordinates: completion, linking, prisms, stratum bodies by straight
+/// prisms and again by interpolated surfaces, each into a new model, with the checks every stage must pass.
+/// Runs without a window; no message box may appear. Failed stratum booleans are counted for the caller.
+inline RoadResult RunRoad(Project& p, platform::CScriptedUi& ui) {
+  RoadResult result;
+  p.ExtendZks(nullptr);
+  EXPECT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
+  EXPECT_EQ(p.m_bLinked, 1);
+  EXPECT_FALSE(p.m_vecTriZK.empty());
+  std::vector<int> hasPrisms;
+  for (const CKvGeoDiCeng* s : p.m_vecDiCeng) hasPrisms.push_back(s->m_vecPrism.empty() ? 0 : 1);
+
+  for (int surface : {0, 1}) {
+    SCOPED_TRACE(surface == 0 ? "straight prisms" : "interpolated surfaces");
+    CStratomillData model;
+    EXPECT_EQ(p.Form3DModel(&model, surface, 1, p.m_nChaZhiDensity, nullptr), 1);
+    EXPECT_EQ(p.m_nFailedSurfaces, 0);
+    result.failedBooleans[surface] = p.m_nFailedBooleans;
+    const std::vector<CGjDiCeng3D*> solids = Solids(model);
+    std::vector<int> hasSolid(p.m_vecDiCeng.size(), 0);
+    for (const CGjDiCeng3D* s : solids) {
+      EXPECT_EQ(ClosedOutwardFault(*s), "") << "stratum " << s->m_nDiCengIndex;
+      EXPECT_GE(s->m_nDiCengIndex, 0);
+      if (s->m_nDiCengIndex >= 0 && s->m_nDiCengIndex < static_cast<int>(hasSolid.size()))
+        hasSolid[static_cast<size_t>(s->m_nDiCengIndex)] = 1;
+    }
+    for (size_t i = 0; i < hasPrisms.size(); ++i)
+      if (hasPrisms[i] != 0) {
+        EXPECT_EQ(hasSolid[i], 1) << "stratum " << i << " has prisms but no solid";
+      }
+
+    if (surface == 0) {
+      // The column at each linking triangle's centroid (nudged off the prisms' shared edges): intervals
+      // that neither overlap nor leave gaps, from the ground down to the deepest layer there.
+      for (size_t t = 0; t < p.m_vecTriZK.size(); ++t) {
+        const CKvGeoZuanKong* zk[3];
+        double x = 0.0, y = 0.0, ground = 0.0, deepest = 0.0;
+        for (int k = 0; k < 3; ++k) {
+          zk[k] = p.m_vecZuanKong[static_cast<size_t>(p.m_vecTriZK[t]->nZK[k])];
+          x += zk[k]->m_dX / 3.0;
+          y += zk[k]->m_dY / 3.0;
+          ground += zk[k]->m_vecDC.front()->m_dTop / 3.0;
+          deepest += zk[k]->m_vecDC.back()->m_dBottom / 3.0;
+        }
+        x += 1.23e-6;
+        y += 2.71e-6;
+        const std::vector<Interval> column = Crossings(solids, x, y);
+        SCOPED_TRACE("triangle " + std::to_string(t));
+        EXPECT_FALSE(column.empty());
+        if (column.empty()) continue;
+        EXPECT_NEAR(column.front().top, ground, 1e-3);
+        EXPECT_NEAR(column.back().bottom, deepest, 1e-3);
+        for (size_t k = 0; k + 1 < column.size(); ++k)
+          EXPECT_NEAR(column[k].bottom, column[k + 1].top, 1e-3)
+              << "strata " << column[k].stratum << " and " << column[k + 1].stratum;
+      }
+    }
+    (surface == 0 ? result.straight : result.interpolated) = geotest::WriteText([&](FILE* f) { model.SaveData(f); });
+  }
+  EXPECT_TRUE(ui.Boxes().empty()) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].text.Str());
+  return result;
 }
 
 }  // namespace roadtest
