@@ -67,8 +67,12 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
     }
 
     if (m_bSubLayerBody != 0) {
-      if (ZhuSubYa(stratum->m_vecDCBody, stratum->m_vecSubDCBody) < 0) ++m_nFailedBooleans;
-      if (ZhuPlusZhu(stratum->m_vecDCBody, stratum->m_vecInSubDCBody) < 0) ++m_nFailedBooleans;
+      // A boolean with an empty second body would only rebuild the main body as it is, at the cost of a
+      // full solid boolean per stratum: it is left out.
+      if (!stratum->m_vecSubDCBody.empty() && ZhuSubYa(stratum->m_vecDCBody, stratum->m_vecSubDCBody) < 0)
+        ++m_nFailedBooleans;
+      if (!stratum->m_vecInSubDCBody.empty() && ZhuPlusZhu(stratum->m_vecDCBody, stratum->m_vecInSubDCBody) < 0)
+        ++m_nFailedBooleans;
       stratum->ClearSubDCBody();
       stratum->ClearInSubDCBody();
     } else if (stratum->IsMainLyer() && boolean != 0) {
@@ -78,7 +82,7 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
         if (progress != nullptr)
           progress->SetText("地层%d减地层%d-%d-%d", stratum->m_nSaveZCBH, other->m_nSaveZCBH, other->m_nSaveYCBH,
                             other->m_nSaveCYCBH);
-        if (ZhuSubYa(stratum->m_vecDCBody, other->m_vecDCBody) < 0) ++m_nFailedBooleans;
+        if (!other->m_vecDCBody.empty() && ZhuSubYa(stratum->m_vecDCBody, other->m_vecDCBody) < 0) ++m_nFailedBooleans;
       }
     }
 
