@@ -418,6 +418,7 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// \return 1 found; 0 when the walk ends without it (level untouched) or an argument is null
   int GetYaCengJianMianLevel(CKvGeoZuanKong* first, CKvGeoZuanKong* second, CKvGeoZuanKongDC* layer, double ratio,
                              double& level);
+
   // ---- Model building: borehole completion and the model building driver -------------------------------
   //      (building/borehole_completion.cpp, building/model_driver.cpp)
  public:
