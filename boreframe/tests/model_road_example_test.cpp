@@ -51,12 +51,9 @@ TEST(ModelRoadExample, ExampleProject) {
     }
     EXPECT_EQ(runs[0].straight, runs[1].straight);
     EXPECT_EQ(runs[0].interpolated, runs[1].interpolated);
-    // The main layer minus its lens, both interpolated on their own, fails once without the sub-layer
-    // switch (the lens surface is not the main layer's); the failure is counted, and the layer keeps its
-    // body. With the switch, as the programs run, every boolean succeeds.
+    // Every stratum boolean succeeds, the main layer minus its lens included.
     EXPECT_EQ(runs[0].failedBooleans[0], 0);
-    EXPECT_EQ(runs[0].failedBooleans[1], subLayerBody != 0 ? 0 : 1);
-    EXPECT_EQ(runs[1].failedBooleans[1], runs[0].failedBooleans[1]);
+    EXPECT_EQ(runs[0].failedBooleans[1], 0);
   }
   platform::SetUiProvider(nullptr);
 }
