@@ -1,0 +1,192 @@
+#pragma once
+// CGridDataBase: the component store of an axis-line grid. Beside the components of CTqDataBase it keeps
+// the topology of a plane net of net nodes and straight or arc net lines: no two nodes lie closer than the
+// settings' least node distance D, a new line is split wherever it meets other lines and overlaps are
+// resolved, and deleting lines leaves the net consistent. Derived stores attach their own components to
+// lines through the hooks (components on a net line) and may allow merging after a deletion.
+//
+// Every record of the net is keyed by id: the star of a node under the node's id, the lines of an
+// ordered node pair under (first id, second id), the plate way of a line under the line's id. Walks over
+// them therefore run in ascending id order on every run.
+
+#include <cstdint>
+#include <deque>
+#include <utility>
+
+#include "draftkit/draftkit_export.h"
+#include "draftkit/store/net_line.h"
+#include "draftkit/store/net_node.h"
+#include "draftkit/store/net_topology.h"
+#include "draftkit/store/tq_database.h"
+
+class DRAFTKIT_API CGridDataBase : public CTqDataBase {
+ public:
+  using NetLineList = CList<CGjNetLine*, CGjNetLine*>;
+  using NetLineMap = CMap<DWORD, DWORD, CGjNetLine*, CGjNetLine*>;
+  using NetNodeMap = CMap<DWORD, DWORD, CGjNetNode*, CGjNetNode*>;
+  using StarMap = CMap<DWORD, DWORD, CStar*, CStar*>;
+  using BinaryStarMap = CMap<int64_t, int64_t, CBinaryStar*, CBinaryStar*>;
+  using PlateWayMap = CMap<DWORD, DWORD, CPlateWay*, CPlateWay*>;
+  using BreakNodeArray = CArray<CBreakNode, const CBreakNode&>;
+  using PointArray = CArray<CFPoint, CFPoint&>;
+
+  /// Angle tolerance of the overlap tests, 0.1 degree in radians.
+  static constexpr float kAngleTol = 0.0017453294f;
+
+  CGridDataBase();
+  ~CGridDataBase() override;
+
+  // ---- Lifecycle and hooks of the base store ----
+  /// Makes this the current grid store, sets the switches, the background grid's spans and clears the
+  /// per-type status table.
+  void OnInitialize() override;
+  /// Deletes every star, binary star and plate way.
+  void OnDestroyData() override;
+  int OnQueryDataDesc() override { return 0; }
+  void OnAddGouJian(CGouJianEx* gj) override;
+  void OnDelGouJian(CGouJianEx* gj) override;
+
+  // ---- Overridable operations ----
+  virtual CGjNetNode* CreateNetNodeObj(float x, float y);
+  virtual CGjNetLine* CreateNetLineObj(CGjNetNode* a, CGjNetNode* b, int kind, float angle, int order);
+  /// Appends type 2: net lines bound plates.
+  virtual void QueryWeiBanType(CArray<BYTE, BYTE>& types);
+  virtual int CanJionWeiBan(CGjNetLine* /*line*/) { return 1; }
+  virtual BYTE QueryMainGouJianType() { return 3; }
+  /// The base makes no plates.
+  virtual CMianGouJian* InstanceMianGouJian(int /*orientation*/) { return nullptr; }
+  virtual void AddMianGouJian(CMianGouJian* /*plate*/) {}
+  virtual CGouJianEx* QueryGouJianDependentOnMianGouJian(CMianGouJian* /*plate*/) { return nullptr; }
+  virtual void DeleteGouJianDependentOnMianGouJian(CMianGouJian* /*plate*/) {}
+  virtual void CreateGouJianDependentOnMianGouJian(CMianGouJian* /*old*/, CGouJianEx* /*dependent*/,
+                                                   CMianGouJian* /*replacement*/) {}
+  virtual int CanBreakNetLine(CGjNetLine* /*line*/) { return 1; }
+  /// Splits the line at every crossing and resolves overlaps; nothing for a null line or a line the store
+  /// does not hold. Lines made on the way are broken in turn from a queue, never by recursion.
+  virtual void BreakNetLine(CGjNetLine* line);
+  /// Appends the components lying on the line (the base has none). Callers pass an empty list.
+  /// \return whether the list is non-empty.
+  virtual int QueryGouJianOnNetLine(CGjNetLine* line, GouJianList& list);
+  virtual void CreateGouJianAfterBreak(CGjNetLine* /*old*/, CGjNetLine* /*piece*/, GouJianList& /*onOld*/) {}
+  virtual void CreateGouJianAfterMerge(CGjNetLine* /*merged*/, CGjNetLine* /*a*/, CGjNetLine* /*b*/,
+                                       GouJianList& /*onA*/, GouJianList& /*onB*/, int /*mode*/) {}
+  /// The base never merges.
+  virtual int CanMergeNetLineTogetherWithGouJian(CGjNetLine* /*a*/, GouJianList& /*onA*/, CGjNetLine* /*b*/,
+                                                 GouJianList& /*onB*/, int /*mode*/, CGjNetNode* /*shared*/) {
+    return 0;
+  }
+  virtual int IsIndependentNetNode(CGjNetNode* /*node*/) { return 0; }
+
+  // ---- Topology upkeep (mode 1 add, 2 remove) ----
+  void NetNodeMaintain(CGjNetNode* node, int mode);
+  void NetLineMaintain(CGjNetLine* line, int mode);
+  void MaintainNetNodeTypes(CGjNetNode* node);
+  void MaintainNetLineTypes(CGjNetLine* line);
+  void InertIntoBanBian(CGjNetLine* line);
+  void RemoveFromBanBian(CGjNetLine* line);
+  /// The key of the ordered pair (a, b): a's id in the high half, b's id in the low half.
+  static int64_t MakeBinaryStar(CGjNetNode* a, CGjNetNode* b);
+
+  // ---- Nodes ----
+  /// The node within D of (x, y), else a new node added to the store.
+  CGjNetNode* AddNetNode(float x, float y);
+  /// The first node (ascending id) closer than D to the point, else null.
+  CGjNetNode* IsDuplicateNetNode(float x, float y);
+  CGjNetNode* IsDuplicateNetNode(CGjNetNode* node);
+  int __AddNetNodeDirect(CGjNetNode* node) { return AddGouJian(node); }
+  int __DeleteNetNodeDirect(CGjNetNode* node) { return DeleteGouJian(node); }
+  void DeleteNetNode(CGjNetNode* node);
+  void DeleteIndependentNetNode();
+  /// Appends every line of the node's star. \return the list's size (0 and no change without a star).
+  int GetConnectedNetLine(CGjNetNode* node, NetLineList& list);
+
+  // ---- Lines ----
+  /// Adds a straight (kind 0) or arc (kind 1, arc angle in degrees) line between the nodes at p and q and,
+  /// with automatic breaking on, breaks it at once. \return the new unbroken line, an existing line
+  /// (m_bExisting), or null: refused (m_bTooShort) or handed to breaking.
+  CGjNetLine* AddNetLine(CFPoint p, CFPoint q, int kind, float angle);
+  /// AddNetLine without breaking; automatic breaking is on afterwards.
+  CGjNetLine* GetNetLine(CFPoint p, CFPoint q, int kind, float angle);
+  /// The arc about the centre from the start to the end direction (degrees), counter-clockwise.
+  CGjNetLine* AddArc(CFPoint centre, float r, float start, float end);
+  /// The arc with the ends p and q through m.
+  CGjNetLine* AddArc(CFPoint p, CFPoint q, CFPoint m);
+  CGjNetLine* GetArc(CFPoint centre, float r, float start, float end);
+  CGjNetLine* GetArc(CFPoint p, CFPoint q, CFPoint m);
+  void NormalizeNetNodeBeforeCreation(CGjNetNode*& a, CGjNetNode*& b, int keep);
+  int __AddNetLineDirect(CGjNetLine* line) { return AddGouJian(line); }
+  int __DeleteNetLineDirect(CGjNetLine* line) { return DeleteGouJian(line); }
+  /// Empties the list, then appends the lines from a to b and those from b to a. \return the count.
+  int GetNetLineOnNetNode(CGjNetNode* a, CGjNetNode* b, NetLineList& list);
+  void DeleteNetLine(CGjNetLine* line);
+  void DeleteNetLine(NetLineList& lines);
+  /// Frees a line made by CreateNetLineObj that was never handed to the store, and those of its nodes
+  /// the store does not hold; sets the pointer to null. A line the store holds is left alone (only the
+  /// pointer is cleared).
+  void DeleteNetLineObj(CGjNetLine*& line);
+
+  // ---- Merging after a deletion ----
+  int IsSimilarNetLine(CGjNetLine* a, CGjNetLine* b, float tol);
+  int ConnectedOnNetNode(NetLineMap& lines, CGjNetLine*& a, CGjNetLine*& b, CGjNetNode* node);
+  int CanMergeNetLine(CGjNetLine* a, CGjNetLine* b, CGjNetNode*& shared);
+  int GetSimilarNetLine(NetNodeMap& nodes, NetLineMap& lines, CGjNetLine*& a, CGjNetLine*& b, CGjNetNode*& node,
+                        int& mode);
+  CGjNetLine* MergeTowNetLine(CGjNetLine* a, CGjNetLine* b, int mode);
+  CGjNetLine* GetMergedNetLine(CGjNetLine* a, CGjNetLine* b, int mode);
+  int GetMergedArcData(CGjNetLine* a, CGjNetLine* b, int mode, float& x1, float& y1, float& x2, float& y2,
+                       float& angle);
+
+  // ---- Breaking ----
+  /// Appends the points where l2 must be split. \return 1 to go on, 0 after an overlap was resolved.
+  int CalcNetLineInterSection(CGjNetLine* l1, CGjNetLine* l2, BreakNodeArray& breaks);
+  /// Replaces the line by the pieces between the points.
+  void BreakOneNetLine(CGjNetLine* line, PointArray& points);
+  /// 1 when the point is closer than D to either end node of the line.
+  int IsDuanPoint(CGjNetLine* line, float x, float y);
+  int TestNetLineIntersection(CGjNetLine* l1, CGjNetLine* l2, float xs[2], float ys[2], float tol);
+  int IsNodeOnNetLine(float x, float y, CGjNetLine* line, float tol);
+  int IsSameNetLine(CGjNetLine* a, CGjNetLine* b);
+  static void SortBreakNodeArray(BreakNodeArray& array);
+  static void SortFloatArray(CArray<float, float>& array);
+
+  /// D, the settings' least node distance, read at each call.
+  static float MinNodeDist();
+  /// 1 when the store holds exactly this object.
+  int Holds(CGouJianEx* gj) { return gj != nullptr && FindGouJian(gj->m_dwGouJianID) == gj ? 1 : 0; }
+  CStar* FindStar(CGjNetNode* node);
+  CBinaryStar* FindBinaryStar(CGjNetNode* a, CGjNetNode* b);
+
+  CArray<BYTE, BYTE> m_arNodeTypes;
+  CArray<BYTE, BYTE> m_arLineTypes;
+  int m_bSwapped;
+  int m_bTooShort;
+  int m_bExisting;
+  int m_bAutoBreak;
+  int m_bCanMerge;
+  float m_fAngleTol;
+  StarMap m_mapStar;
+  BinaryStarMap m_mapBinaryStar;
+  PlateWayMap m_mapPlateWay;
+  NetLineMap m_mapAddedLine;
+  NetLineMap m_mapRemovedLine;
+  int m_bWholeNet;
+
+ private:
+  void StarMaintain(CGjNetNode* node, CGjNetLine* line, int mode);
+  void BinaryStarMaintain(CGjNetNode* a, CGjNetNode* b, CGjNetLine* line, int mode);
+  int ResolveStraightOverlap(CGjNetLine* l1, CGjNetLine* l2);
+  int ResolveArcOverlap(CGjNetLine* l1, CGjNetLine* l2);
+  void BreakQueued(CGjNetLine* line);
+  void DeleteWithComponents(CGjNetLine* line, GouJianList& components);
+  void MakePiece(CGjNetLine* l1, GouJianList& onL1, CFPoint p, CFPoint q);
+  void MakeArcPiece(CGjNetLine* l1, GouJianList& onL1, double fromRad, double toRad);
+  CGjNetLine* AddArcRad(CGjNetLine* l1, double fromRad, double toRad);
+
+  // Lines waiting to be broken (id and object): breaking runs from this queue so that lines made while an
+  // overlap is resolved are broken after it, without recursion.
+  std::deque<std::pair<DWORD, CGjNetLine*>> m_breakQueue;
+  int m_bBreaking = 0;
+};
+
+/// The current grid store, set by OnInitialize; null when none lives.
+DRAFTKIT_API extern CGridDataBase* g_pCurGridData;
