@@ -42,6 +42,12 @@ void MergeSort(std::vector<T>& v, std::vector<T>& tmp, int lo, int hi, Less less
   for (k = lo; k <= hi; ++k) v[k] = tmp[k];
 }
 
+// A piece end that an existing node took over lies off the broken line, so the piece may meet lines the
+// line did not: such a piece is broken in turn.
+bool Moved(const CGjNetNode* node, const CFPoint& wanted) {
+  return Dist(node->m_fX, node->m_fY, wanted.x, wanted.y) > 0.01;
+}
+
 // The four overlap tests of two arcs on one circle (angles in radians as the lines keep them).
 struct ArcCases {
   bool a, b, c, e;
@@ -385,6 +391,7 @@ void CGridDataBase::BreakOneNetLine(CGjNetLine* line, PointArray& points) {
         continue;
       }
       CreateGouJianAfterBreak(line, piece, on);
+      if (Moved(a, points[i]) || Moved(b, points[i + 1])) BreakNetLine(piece);
     }
     return;
   }
@@ -410,6 +417,9 @@ void CGridDataBase::BreakOneNetLine(CGjNetLine* line, PointArray& points) {
       continue;
     }
     CreateGouJianAfterBreak(line, piece, on);
+    if (Moved(a, CFPoint(static_cast<float>(cx + r * std::cos(al)), static_cast<float>(cy + r * std::sin(al)), 0.0f)) ||
+        Moved(b, CFPoint(static_cast<float>(cx + r * std::cos(be)), static_cast<float>(cy + r * std::sin(be)), 0.0f)))
+      BreakNetLine(piece);
   }
 }
 

@@ -1,0 +1,189 @@
+#pragma once
+// Shared helpers of the axis grid suites: a net line between two private nodes, summaries of the lines a
+// grid store holds, and the net's invariants.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "draftkit/store/grid_database.h"
+#include "widgetry/planar_functions.h"
+#include "widgetry/segment_intersections.h"
+
+namespace gridtest {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A line between two private nodes, its geometry computed; the nodes belong to the caller.
+struct FreeLine {
+  CGjNetNode a, b;
+  CGjNetLine line;
+  FreeLine(float x1, float y1, float x2, float y2, int arc = 0, float angle = 0.0f) {
+    a.m_fX = x1;
+    a.m_fY = y1;
+    b.m_fX = x2;
+    b.m_fY = y2;
+    line.m_bArc = arc;
+    line.m_fArcAngle = angle;
+    line.m_pStartNode = &a;
+    line.m_pEndNode = &b;
+    line.OnCalcParameters();
+  }
+};
+
+inline std::vector<CGjNetLine*> Lines(CGridDataBase& db) {
+  CTqDataBase::GouJianArray all;
+  db.GetGouJianArray(CGjNetLine::kType, &all);
+  std::vector<CGjNetLine*> out;
+  for (int i = 0; i < all.GetSize(); ++i) out.push_back(static_cast<CGjNetLine*>(all[i]));
+  return out;
+}
+
+inline std::vector<CGjNetNode*> Nodes(CGridDataBase& db) {
+  CTqDataBase::GouJianArray all;
+  db.GetGouJianArray(CGjNetNode::kType, &all);
+  std::vector<CGjNetNode*> out;
+  for (int i = 0; i < all.GetSize(); ++i) out.push_back(static_cast<CGjNetNode*>(all[i]));
+  return out;
+}
+
+// "S x1,y1-x2,y2" for a straight line, "A cx,cy r s-e" (degrees) for an arc, rounded to whole units.
+inline std::string Describe(const CGjNetLine* l) {
+  char text[160];
+  if (l->IsRealArc()) {
+    double s = std::lround(l->m_fStartAngle * 180.0 / kPi), e = std::lround(l->m_fEndAngle * 180.0 / kPi);
+    if (s >= 360) {
+      s -= 360;
+      e -= 360;
+    }
+    std::snprintf(text, sizeof text, "A %ld,%ld r%ld %ld-%ld", std::lround(l->m_fCenterX), std::lround(l->m_fCenterY),
+                  std::lround(l->m_fR), static_cast<long>(s), static_cast<long>(e));
+  } else {
+    std::snprintf(text, sizeof text, "S %ld,%ld-%ld,%ld", std::lround(l->m_fStartX), std::lround(l->m_fStartY),
+                  std::lround(l->m_fEndX), std::lround(l->m_fEndY));
+  }
+  return text;
+}
+
+inline std::multiset<std::string> Net(CGridDataBase& db) {
+  std::multiset<std::string> out;
+  for (CGjNetLine* l : Lines(db)) out.insert(Describe(l));
+  return out;
+}
+
+// Distance of a point from a line (segment or arc).
+inline double DistToLine(const CGjNetLine* l, double x, double y) {
+  if (!l->IsRealArc())
+    return widgetry::JH_GetMinDist_PointToLineSection(x, y, l->m_fStartX, l->m_fStartY, l->m_fEndX, l->m_fEndY);
+  double a = widgetry::get_line_angle(l->m_fCenterX, l->m_fCenterY, x, y);
+  if (a < l->m_fStartAngle) a += 2.0 * kPi;
+  if (a <= l->m_fEndAngle)
+    return std::fabs(widgetry::get_dist(static_cast<double>(l->m_fCenterX), static_cast<double>(l->m_fCenterY), x, y) -
+                     l->m_fR);
+  return std::min(widgetry::get_dist(x, y, static_cast<double>(l->m_fStartX), static_cast<double>(l->m_fStartY)),
+                  widgetry::get_dist(x, y, static_cast<double>(l->m_fEndX), static_cast<double>(l->m_fEndY)));
+}
+
+inline void PointAt(const CGjNetLine* l, double f, double& x, double& y) {
+  if (!l->IsRealArc()) {
+    x = l->m_fStartX + f * (l->m_fEndX - l->m_fStartX);
+    y = l->m_fStartY + f * (l->m_fEndY - l->m_fStartY);
+    return;
+  }
+  const double a = l->m_fStartAngle + f * (l->m_fEndAngle - l->m_fStartAngle);
+  x = l->m_fCenterX + l->m_fR * std::cos(a);
+  y = l->m_fCenterY + l->m_fR * std::sin(a);
+}
+
+// The net's invariants: lines meet only at shared nodes (no crossing away from the ends, no shared
+// stretch), no two nodes closer than D, every line in both end stars and in its binary star, and every
+// star and binary-star entry a line the store holds.
+inline void ExpectInvariants(CGridDataBase& db, const std::string& step) {
+  SCOPED_TRACE(step);
+  const double d = CGridDataBase::MinNodeDist();
+  const std::vector<CGjNetLine*> lines = Lines(db);
+  const std::vector<CGjNetNode*> nodes = Nodes(db);
+  for (size_t i = 0; i < nodes.size(); ++i)
+    for (size_t j = i + 1; j < nodes.size(); ++j)
+      EXPECT_GE(widgetry::get_dist(nodes[i]->m_fX, nodes[i]->m_fY, nodes[j]->m_fX, nodes[j]->m_fY), d)
+          << "nodes " << i << " and " << j;
+  for (CGjNetLine* l : lines) {
+    ASSERT_TRUE(db.Holds(l->m_pStartNode) && db.Holds(l->m_pEndNode)) << Describe(l);
+    EXPECT_NE(l->m_pStartNode, l->m_pEndNode);
+    CStar* s1 = db.FindStar(l->m_pStartNode);
+    CStar* s2 = db.FindStar(l->m_pEndNode);
+    CGjNetLine* found = nullptr;
+    ASSERT_TRUE(s1 != nullptr && s2 != nullptr);
+    EXPECT_TRUE(s1->m_mapLine.Lookup(l->m_dwGouJianID, found) && found == l) << Describe(l);
+    EXPECT_TRUE(s2->m_mapLine.Lookup(l->m_dwGouJianID, found) && found == l) << Describe(l);
+    CBinaryStar* pair = db.FindBinaryStar(l->m_pStartNode, l->m_pEndNode);
+    ASSERT_NE(pair, nullptr) << Describe(l);
+    bool listed = false;
+    for (int k = 0; k < pair->m_arLine.GetSize(); ++k) listed |= pair->m_arLine[k] == l;
+    EXPECT_TRUE(listed) << Describe(l);
+  }
+  int starred = 0;
+  DWORD id = 0;
+  CStar* star = nullptr;
+  for (POSITION pos = db.m_mapStar.GetStartPosition(); pos != nullptr;) {
+    db.m_mapStar.GetNextAssoc(pos, id, star);
+    EXPECT_TRUE(db.Holds(star->m_pCenterNode));
+    DWORD lid = 0;
+    CGjNetLine* l = nullptr;
+    for (POSITION p = star->m_mapLine.GetStartPosition(); p != nullptr;) {
+      star->m_mapLine.GetNextAssoc(p, lid, l);
+      EXPECT_TRUE(db.Holds(l));
+      ++starred;
+    }
+  }
+  EXPECT_EQ(starred, static_cast<int>(2 * lines.size()));
+  EXPECT_EQ(db.m_mapStar.GetCount(), static_cast<int>(nodes.size()));
+  // Lines meet only at their nodes: points along each line stay clear of every other line except near
+  // the nodes, and the lines' own crossings lie at nodes of both.
+  const double clear = 0.2;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t j = 0; j < lines.size(); ++j) {
+      if (i == j) continue;
+      const CGjNetLine* a = lines[i];
+      const CGjNetLine* b = lines[j];
+      for (int k = 1; k < 20; ++k) {
+        double x, y;
+        PointAt(a, k / 20.0, x, y);
+        const double nearEnd =
+            std::min(widgetry::get_dist(x, y, static_cast<double>(b->m_fStartX), static_cast<double>(b->m_fStartY)),
+                     widgetry::get_dist(x, y, static_cast<double>(b->m_fEndX), static_cast<double>(b->m_fEndY)));
+        if (nearEnd < d) continue;
+        EXPECT_GT(DistToLine(b, x, y), clear) << Describe(a) << " runs along " << Describe(b);
+      }
+      if (j < i) continue;
+      float xs[20], ys[20];
+      int n = 0;
+      if (!a->IsRealArc() && !b->IsRealArc()) {
+        n = widgetry::JH_GetInterPoint_LineSection_LineSection(a->m_fStartX, a->m_fStartY, a->m_fEndX, a->m_fEndY,
+                                                               b->m_fStartX, b->m_fStartY, b->m_fEndX, b->m_fEndY,
+                                                               xs, ys, 0.5f);
+      } else if (a->IsRealArc() && b->IsRealArc()) {
+        n = widgetry::JH_GetInterPoint_Arc_Arc(a->m_fCenterX, a->m_fCenterY, a->m_fR, a->m_fStartAngle, a->m_fEndAngle,
+                                               b->m_fCenterX, b->m_fCenterY, b->m_fR, b->m_fStartAngle, b->m_fEndAngle,
+                                               xs, ys, 0.5f);
+      } else {
+        const CGjNetLine* s = a->IsRealArc() ? b : a;
+        const CGjNetLine* c = a->IsRealArc() ? a : b;
+        n = widgetry::JH_GetInterPoint_LineSection_Arc(s->m_fStartX, s->m_fStartY, s->m_fEndX, s->m_fEndY,
+                                                       c->m_fCenterX, c->m_fCenterY, c->m_fR, c->m_fStartAngle,
+                                                       c->m_fEndAngle, xs, ys, 0.5f);
+      }
+      for (int k = 0; k < n; ++k) {
+        EXPECT_TRUE(db.IsDuanPoint(const_cast<CGjNetLine*>(a), xs[k], ys[k]) &&
+                    db.IsDuanPoint(const_cast<CGjNetLine*>(b), xs[k], ys[k]))
+            << Describe(a) << " crosses " << Describe(b) << " at " << xs[k] << "," << ys[k];
+      }
+    }
+  }
+}
+
+}  // namespace gridtest
