@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "draftkit/draftkit_export.h"
 #include "draftkit/store/net_line.h"
@@ -185,6 +186,9 @@ class DRAFTKIT_API CGridDataBase : public CTqDataBase {
   // Lines waiting to be broken (id and object): breaking runs from this queue so that lines made while an
   // overlap is resolved are broken after it, without recursion.
   std::deque<std::pair<DWORD, CGjNetLine*>> m_breakQueue;
+  // The pieces (id and object) and the nodes of the last BreakOneNetLine.
+  std::vector<std::pair<DWORD, CGjNetLine*>> m_lastPieces;
+  std::vector<CGjNetNode*> m_lastNodes;
   int m_bBreaking = 0;
 };
 

@@ -1,4 +1,5 @@
 // Breaking net lines at their crossings and resolving overlaps, and the classification queries of lines.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -40,6 +41,17 @@ void MergeSort(std::vector<T>& v, std::vector<T>& tmp, int lo, int hi, Less less
   while (i <= mid) tmp[k++] = v[i++];
   while (j <= hi) tmp[k++] = v[j++];
   for (k = lo; k <= hi; ++k) v[k] = tmp[k];
+}
+
+// Distance of a point from a net line (segment or arc); outside an arc's range, the distance to its
+// nearer end.
+double DistToNetLine(const CGjNetLine* l, float x, float y) {
+  if (!l->IsRealArc())
+    return widgetry::JH_GetMinDist_PointToLineSection(x, y, l->m_fStartX, l->m_fStartY, l->m_fEndX, l->m_fEndY);
+  double a = widgetry::get_line_angle(l->m_fCenterX, l->m_fCenterY, x, y);
+  if (a < l->m_fStartAngle) a += 2.0 * kPi;
+  if (a <= l->m_fEndAngle) return std::fabs(Dist(l->m_fCenterX, l->m_fCenterY, x, y) - l->m_fR);
+  return std::min(Dist(x, y, l->m_fStartX, l->m_fStartY), Dist(x, y, l->m_fEndX, l->m_fEndY));
 }
 
 // A piece end that an existing node took over lies off the broken line, so the piece may meet lines the
@@ -105,14 +117,34 @@ void CGridDataBase::BreakQueued(CGjNetLine* line) {
   PointArray points;
   for (int i = 0; i < breaks.GetSize(); ++i) points.Add(breaks[i].m_point);
   BreakOneNetLine(line, points);
+  const std::vector<std::pair<DWORD, CGjNetLine*>> pieces = m_lastPieces;
   SortBreakNodeArray(breaks);
+  std::vector<CGjNetNode*> used;
   for (int i = 0; i < breaks.GetSize();) {
     CGjNetLine* other = breaks[i].m_pLine;
     PointArray run;
     int j = i;
     for (; j < breaks.GetSize() && breaks[j].m_pLine == other; ++j) run.Add(breaks[j].m_point);
     BreakOneNetLine(other, run);
+    used.insert(used.end(), m_lastNodes.begin(), m_lastNodes.end());
     i = j;
+  }
+  // Thinning may drop a crossing from this line that the other line still got a node for, when a chain
+  // of crossings lies closer than D one after the other: a piece that runs through such a node is broken
+  // again, and meets the other line's pieces there at their shared end.
+  const double t = static_cast<int>(MinNodeDist()) / 10;
+  for (const auto& piece : pieces) {
+    if (FindGouJian(piece.first) != piece.second) continue;
+    CGjNetLine* p = piece.second;
+    for (CGjNetNode* node : used) {
+      if (node == p->m_pStartNode || node == p->m_pEndNode || !Holds(node)) continue;
+      if (DistToNetLine(p, node->m_fX, node->m_fY) < t &&
+          Dist(node->m_fX, node->m_fY, p->m_fStartX, p->m_fStartY) >= t &&
+          Dist(node->m_fX, node->m_fY, p->m_fEndX, p->m_fEndY) >= t) {
+        BreakNetLine(p);
+        break;
+      }
+    }
   }
 }
 
@@ -337,6 +369,8 @@ int CGridDataBase::ResolveArcOverlap(CGjNetLine* l1, CGjNetLine* l2) {
 }
 
 void CGridDataBase::BreakOneNetLine(CGjNetLine* line, PointArray& points) {
+  m_lastPieces.clear();
+  m_lastNodes.clear();
   if (line == nullptr || !Holds(line)) return;
   const double d = MinNodeDist();
   const double t = static_cast<int>(d) / 10;
@@ -390,6 +424,9 @@ void CGridDataBase::BreakOneNetLine(CGjNetLine* line, PointArray& points) {
         delete piece;
         continue;
       }
+      m_lastPieces.emplace_back(piece->m_dwGouJianID, piece);
+      m_lastNodes.push_back(a);
+      m_lastNodes.push_back(b);
       CreateGouJianAfterBreak(line, piece, on);
       if (Moved(a, points[i]) || Moved(b, points[i + 1])) BreakNetLine(piece);
     }
@@ -416,6 +453,9 @@ void CGridDataBase::BreakOneNetLine(CGjNetLine* line, PointArray& points) {
       delete piece;
       continue;
     }
+    m_lastPieces.emplace_back(piece->m_dwGouJianID, piece);
+    m_lastNodes.push_back(a);
+    m_lastNodes.push_back(b);
     CreateGouJianAfterBreak(line, piece, on);
     if (Moved(a, CFPoint(static_cast<float>(cx + r * std::cos(al)), static_cast<float>(cy + r * std::sin(al)), 0.0f)) ||
         Moved(b, CFPoint(static_cast<float>(cx + r * std::cos(be)), static_cast<float>(cy + r * std::sin(be)), 0.0f)))

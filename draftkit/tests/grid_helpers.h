@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -150,7 +151,18 @@ inline void ExpectInvariants(CGridDataBase& db, const std::string& step) {
       if (i == j) continue;
       const CGjNetLine* a = lines[i];
       const CGjNetLine* b = lines[j];
-      for (int k = 1; k < 20; ++k) {
+      // Shared stretches are looked for between lines of one direction or of one circle; a straight line
+      // touching an arc within the crossing tolerance is one contact, not a stretch.
+      bool alike = false;
+      if (!a->IsRealArc() && !b->IsRealArc()) {
+        double gap = std::fabs(a->m_fStartAngle - b->m_fStartAngle);
+        gap = std::fmod(gap, kPi);
+        alike = std::min(gap, kPi - gap) < 0.01;
+      } else if (a->IsRealArc() && b->IsRealArc()) {
+        alike = widgetry::get_dist(a->m_fCenterX, a->m_fCenterY, b->m_fCenterX, b->m_fCenterY) < d &&
+                std::fabs(a->m_fR - b->m_fR) < d / 10;
+      }
+      for (int k = 1; k < 20 && alike; ++k) {
         double x, y;
         PointAt(a, k / 20.0, x, y);
         const double nearEnd =
