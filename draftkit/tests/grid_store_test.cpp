@@ -224,6 +224,23 @@ TEST_F(GridStore, BreakingAtCrossings) {
   ExpectInvariants(m, "merged crossings");
 }
 
+TEST_F(GridStore, ChainsOfCrossingsCloserThanDStillMeetAtNodes) {
+  // Crossings 36 and 46 apart: thinning keeps one of them on the new line, while the first vertical is
+  // split at a node of its own that the new line runs through; that piece is broken again.
+  for (float x : {0.0f, 36.0f, 82.0f}) db_.AddNetLine(P(x, -500 - 2 * x), P(x, 500 - 2 * x), 0, 0);
+  ASSERT_EQ(Lines(db_).size(), 3u);
+  db_.AddNetLine(P(-1000, 0), P(1000, 0), 0, 0);
+  ExpectInvariants(db_, "chain of crossings");
+  // A crossing 10 from an end node of the other line: the new line bends onto that node and is broken
+  // again there.
+  CGridDataBase bend;
+  bend.Start();
+  bend.AddNetLine(P(0, 0), P(0, 1000), 0, 0);
+  bend.AddNetLine(P(-500, 990), P(600, 990), 0, 0);
+  bend.AddNetLine(P(-200, 700), P(300, 1400), 0, 0);
+  ExpectInvariants(bend, "bent pieces");
+}
+
 TEST_F(GridStore, ArcsCrossLinesAndArcs) {
   // An arc crossing a straight line twice splits both at both points.
   db_.AddNetLine(P(-2000, 500), P(2000, 500), 0, 0);
