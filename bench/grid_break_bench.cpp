@@ -30,7 +30,7 @@ struct Segment {
 // others at every size.
 std::vector<Segment> MakeSegments(int n) {
   std::mt19937 rng(12345);
-  const double side = 20000.0 * std::sqrt(static_cast<double>(n));
+  const double side = 2000.0 * std::sqrt(static_cast<double>(n));
   std::uniform_real_distribution<double> at(0.0, side), len(1000.0, 10000.0), dir(0.0, 6.283185307179586);
   std::vector<Segment> out;
   out.reserve(static_cast<size_t>(n));
@@ -99,8 +99,8 @@ void BM_AddSegmentsWithBreaking(benchmark::State& state) {
     edges = db.GetGouJianCount(CGjNetLine::kType);
   }
   const std::pair<int, int> geos = GeosCounts(segments, 50.0);
-  state.counters["per_insert_us"] =
-      benchmark::Counter(static_cast<double>(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+  state.counters["per_insert"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
   state.counters["nodes"] = nodes;
   state.counters["lines"] = edges;
