@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -189,6 +190,8 @@ class DRAFTKIT_API CGridDataBase : public CTqDataBase {
   // The pieces (id and object) and the nodes of the last BreakOneNetLine.
   std::vector<std::pair<DWORD, CGjNetLine*>> m_lastPieces;
   std::vector<CGjNetNode*> m_lastNodes;
+  // End-node pairs of pieces broken again during the current run.
+  std::set<std::pair<DWORD, DWORD>> m_rebroken;
   int m_bBreaking = 0;
 };
 

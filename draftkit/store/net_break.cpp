@@ -90,6 +90,7 @@ void CGridDataBase::BreakNetLine(CGjNetLine* line) {
   m_breakQueue.emplace_back(line->m_dwGouJianID, line);
   if (m_bBreaking) return;
   m_bBreaking = 1;
+  m_rebroken.clear();
   while (!m_breakQueue.empty()) {
     const std::pair<DWORD, CGjNetLine*> next = m_breakQueue.front();
     m_breakQueue.pop_front();
@@ -129,18 +130,21 @@ void CGridDataBase::BreakQueued(CGjNetLine* line) {
     used.insert(used.end(), m_lastNodes.begin(), m_lastNodes.end());
     i = j;
   }
-  // Thinning may drop a crossing from this line that the other line still got a node for, when a chain
-  // of crossings lies closer than D one after the other: a piece that runs through such a node is broken
-  // again, and meets the other line's pieces there at their shared end.
-  const double t = static_cast<int>(MinNodeDist()) / 10;
+  // Thinning may drop a crossing from this line while the other line is split at, or keeps, a node near
+  // it, when a chain of crossings lies closer than D one after the other: a piece that passes within D of
+  // such a node is broken again and bends onto it. Each pair of end nodes is broken again this way once
+  // per run, so the pass always ends.
+  const double d = MinNodeDist();
+  const double t = static_cast<int>(d) / 10;
   for (const auto& piece : pieces) {
     if (FindGouJian(piece.first) != piece.second) continue;
     CGjNetLine* p = piece.second;
     for (CGjNetNode* node : used) {
       if (node == p->m_pStartNode || node == p->m_pEndNode || !Holds(node)) continue;
-      if (DistToNetLine(p, node->m_fX, node->m_fY) < t &&
+      if (DistToNetLine(p, node->m_fX, node->m_fY) < d &&
           Dist(node->m_fX, node->m_fY, p->m_fStartX, p->m_fStartY) >= t &&
-          Dist(node->m_fX, node->m_fY, p->m_fEndX, p->m_fEndY) >= t) {
+          Dist(node->m_fX, node->m_fY, p->m_fEndX, p->m_fEndY) >= t &&
+          m_rebroken.insert({p->m_dwStartNodeID, p->m_dwEndNodeID}).second) {
         BreakNetLine(p);
         break;
       }
