@@ -749,6 +749,7 @@ bool CKvDelaunay::Delaunay()
             w.ReleaseScratch();  // only the triangles are needed from here on: keep the peak low
             CommitTriangulation();
             m_pWork.reset();
+            DealConstraints();
             RemoveSuperTris();
         }
     } catch (int) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "meshwork/meshwork_export.h"
 #include "meshwork/mesh_data.h"
 #include "meshwork/points.h"
+#include "meshwork/polyline.h"
 
 namespace TriMesh {
 
@@ -53,6 +56,65 @@ public:
     /// counted): points whose location failed, that lay on a flat triangle, whose insertion would have made
     /// an invalid triangulation, or that lost all triangles with the super triangle. 0 before any call.
     int SkippedNum() const { return m_nSkipped; }
+
+    // ---- Constraint lines, outline and holes (delaunay_constraints.cpp) ----
+    //
+    // After every point is inserted, Delaunay forces each constraint segment in as a triangle edge (in the
+    // order the segments were added), then deletes the triangles whose plan centroid lies inside a hole
+    // line or outside the outline. Without constraints the triangulation is left exactly as it is.
+
+    /// \brief Adds the points as vertices (through AddVertex, so they merge within 0.01) and each pair of
+    /// consecutive points as a constraint segment; closed adds the segment from the last point to the first.
+    /// \retval false fewer than 2 points (nothing added)
+    bool AddSegYS(const std::vector<CKvPoint3d>& points, bool closed);
+    /// \brief Adds a closed constraint line whose inside loses its triangles.
+    /// \retval false fewer than 3 points (nothing added)
+    bool AddHoleLine(const std::vector<CKvPoint3d>& points);
+    /// \brief Adds a closed constraint line outside which no triangle stays. A second call replaces the
+    /// outline's points; the segments of both calls stay.
+    /// \retval false fewer than 3 points (nothing added)
+    bool SetOutline(const std::vector<CKvPoint3d>& points);
+    /// \brief Number of constraint segments the last Delaunay could not force in (or not wholly): a walk
+    /// that found no triangle to cross, stopped before the segment's end, or whose side polygon could not be
+    /// filled. The triangles crossed by such a piece are restored, so the mesh keeps no gap. 0 before any
+    /// call and for segments whose two ends merged into one vertex.
+    int FailedSegNum() const { return m_nSegFailed; }
+
+protected:
+    /// Forces one segment into the triangulation, piece by piece through vertices lying on it.
+    void DealSegYS(const _sSeg* seg);
+
+private:
+    /// \brief One walk from a towards b, deleting the triangles the segment crosses.
+    /// \param right, left  the two side polygons (counter-clockwise) on a true result
+    /// \param next         where the next walk starts; null when the segment cannot go on
+    /// \retval false the segment reached no crossing (already an edge, or a vertex lies on it) or the walk
+    ///               stopped short (then next is null and the deleted triangles are restored)
+    bool GetSegYsPoly(_sVertex* a, _sVertex* b, std::vector<_sVertex*>& right, std::vector<_sVertex*>& left,
+                      _sVertex*& next);
+    /// \brief The triangle across edge g-h of t when the plan segment (x1, y1)-(x2, y2) crosses that edge;
+    /// t is then deleted. Null when g or h is null, there is no crossing, or no triangle lies across.
+    _sTri* FindNextTri(_sTri* t, const _sVertex* g, const _sVertex* h, double x1, double y1, double x2,
+                       double y2);
+    /// \brief Fills a counter-clockwise vertex polygon with triangles by ear clipping.
+    /// \retval false fewer than 3 vertices or no ear found (nothing added)
+    bool TriPolyDelaunay(std::vector<_sVertex*>& polygon);
+    /// Deletes t after noting its corners, so that a failed walk can put it back.
+    void DelWalkTri(_sTri* t);
+    /// Puts back the triangles the current walk deleted, after deleting those added from index first on.
+    void RestoreWalkTris(size_t first);
+    /// Runs the segment recovery and the hole and outline removal (between the commit of the
+    /// triangulation and the removal of the super triangle).
+    void DealConstraints();
+    /// Deletes the triangles whose plan centroid lies inside a hole line or outside the outline.
+    void RemoveHoleTris();
+
+    std::vector<_sSeg> m_vecSeg;
+    CKvPolyLine m_outline;
+    std::vector<CKvPolyLine> m_vecHole;
+    /// Corners of the triangles the current walk deleted, in deletion order.
+    std::vector<std::array<_sVertex*, 3>> m_vecWalkDeleted;
+    int m_nSegFailed = 0;
 
 protected:
     /// Moves the mesh's vertices and extent by minus the centre shift (back false, after computing the

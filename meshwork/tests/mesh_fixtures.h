@@ -137,6 +137,12 @@ class CKvDelaunayInspector
 public:
     static void SetPlainWalk(CKvDelaunay& d, bool plain) { d.m_bPlainWalk = plain; }
     static void SetWalkLimit(CKvDelaunay& d, int limit) { d.m_nWalkLimit = limit; }
+    /// Forces one segment into whatever triangles the triangulator's mesh holds.
+    static void DealSegYS(CKvDelaunay& d, _sVertex* a, _sVertex* b)
+    {
+        const _sSeg seg{a, b};
+        d.DealSegYS(&seg);
+    }
 };
 
 }  // namespace TriMesh

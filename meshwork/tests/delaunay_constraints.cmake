@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork delaunay_constraints SOURCES delaunay_constraints_test.cpp)
