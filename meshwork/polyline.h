@@ -91,7 +91,43 @@ public:
     bool GetPtsInPtA_PtB(const TriMesh::CKvPoint3d& a, const TriMesh::CKvPoint3d& b, const TriMesh::CKvPoint3d& c,
                          std::vector<TriMesh::CKvPoint3d>& pts) const;
 
+    // ---- Offsets and thinning (polyline_offset.cpp) ----
+    //
+    // "Left" is the left-hand side of the direction from the first point towards the last. Offsets are
+    // measured in plan; each offset point keeps the z of the point it comes from.
+
+    /// \brief Plan offset at a constant distance on one side (left true) into out.
+    /// \retval false fewer than 2 points (out untouched)
+    bool GetOffset2D(double distance, CKvPolyLine& out, bool left) const;
+    /// \brief Plan offset at distance that tapers linearly to 0 over the length taper at the start and/or
+    /// at the end. A taper longer than half the whole length is cut to half of it; a taper of 0 or less
+    /// means no taper; with neither taper it is the constant offset. Tapers that meet in the middle give
+    /// the middle point the full distance.
+    /// \retval false fewer than 2 points (out untouched)
+    bool GetOffset2D(double taper, double distance, CKvPolyLine& out, bool left, bool taperStart,
+                     bool taperEnd) const;
+    /// \brief Plan offset with one distance per point: inner corners move along their bisector so that
+    /// both segments move by the distance, open ends move square to their segment. Offset rays that cross
+    /// collapse their offset points into one, and consecutive equal offset points are reduced to one.
+    /// Out gets the closed flag of this polyline. Nothing happens (out untouched) for fewer than 2 points,
+    /// a closed polyline of fewer than 3, or a distance count different from the point count.
+    void GetTrimmedOffset(bool left, const std::vector<double>& distances, CKvPolyLine& out) const;
+    /// \brief Thinned copy of the points into out (out's closed flag stays): by distance, points closer
+    /// than limit to their predecessor in plan are dropped (the end point stays); by angle, points where the
+    /// direction turns by more than limit radians are dropped. The first point always stays, and thinning
+    /// stops at two points.
+    /// \retval false negative limit or fewer than 3 points (out untouched)
+    bool Sample2D(double limit, CKvPolyLine& out, bool byDistance) const;
+
 private:
+    /// Offset of the corner at index between previous and next, along its bisector.
+    void CalPtByAnlge(bool left, unsigned previous, unsigned index, unsigned next, double distance,
+                      TriMesh::CKvPoint3d& out) const;
+    /// Offset of the first (atStart) or last point of an open polyline, square to its segment.
+    void CalPtByMove(bool left, bool atStart, double distance, TriMesh::CKvPoint3d& out) const;
+    /// Number of points within length from the start (fromStart) or from the end.
+    unsigned PtNumInLen(double length, bool fromStart) const;
+
     /// Number of segments: the closing one counts when closed.
     unsigned SegmentCount() const;
     const TriMesh::CKvPoint3d& SegStart(unsigned i) const { return m_pts[i]; }

@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork polyline_offset SOURCES polyline_offset_test.cpp)
