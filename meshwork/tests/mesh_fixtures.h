@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <random>
@@ -252,6 +253,105 @@ inline std::vector<CKvTri3d> SquareWithHoleTris()
         tris.emplace_back(o[k], h[n], h[k]);
     }
     return tris;
+}
+
+/// Closed box from lo to hi, twelve triangles counter-clockwise seen from outside.
+inline std::vector<CKvTri3d> BoxTris(const CKvPoint3d& lo, const CKvPoint3d& hi)
+{
+    const CKvPoint3d c[8] = {P(lo.x, lo.y, lo.z), P(hi.x, lo.y, lo.z), P(hi.x, hi.y, lo.z), P(lo.x, hi.y, lo.z),
+                             P(lo.x, lo.y, hi.z), P(hi.x, lo.y, hi.z), P(hi.x, hi.y, hi.z), P(lo.x, hi.y, hi.z)};
+    const int q[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    std::vector<CKvTri3d> tris;
+    for (const auto& f : q) {
+        tris.emplace_back(c[f[0]], c[f[1]], c[f[2]]);
+        tris.emplace_back(c[f[0]], c[f[2]], c[f[3]]);
+    }
+    return tris;
+}
+
+/// Horizontal square plane at height z from (x0, y0) to (x1, y1), two triangles facing up.
+inline std::vector<CKvTri3d> PlaneTris(double z, double x0 = -5, double y0 = -5, double x1 = 5, double y1 = 5)
+{
+    return {CKvTri3d(P(x0, y0, z), P(x1, y0, z), P(x1, y1, z)), CKvTri3d(P(x0, y0, z), P(x1, y1, z), P(x0, y1, z))};
+}
+
+/// Vertical square plane x = x0 spanning y and z from lo to hi, two triangles.
+inline std::vector<CKvTri3d> VerticalPlaneTris(double x0, double lo = -5, double hi = 5)
+{
+    return {CKvTri3d(P(x0, lo, lo), P(x0, hi, lo), P(x0, hi, hi)), CKvTri3d(P(x0, lo, lo), P(x0, hi, hi), P(x0, lo, hi))};
+}
+
+/// Volume enclosed by a closed triangle list (sum of signed tetrahedra from the origin).
+inline double Volume(const std::vector<CKvTri3d>& tris)
+{
+    double v = 0.0;
+    for (const CKvTri3d& t : tris) {
+        const CKvPoint3d& a = t.m_pts[0];
+        const CKvPoint3d& b = t.m_pts[1];
+        const CKvPoint3d& c = t.m_pts[2];
+        v += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
+    }
+    return v / 6.0;
+}
+
+/// Empty text when the triangles close a volume: at every point of every edge, as many edges run one way
+/// as the other along that line. An edge met by several shorter edges (a T-junction) still counts as
+/// closed when they cover it exactly; a gap or a dangling face does not.
+inline std::string CheckClosed(const std::vector<CKvTri3d>& tris)
+{
+    struct Edge {
+        CKvPoint3d a, b;
+    };
+    std::vector<Edge> edges;
+    for (const CKvTri3d& t : tris) {
+        for (int k = 0; k < 3; ++k)
+            edges.push_back({t.m_pts[k], t.m_pts[(k + 1) % 3]});
+    }
+    const auto sub = [](const CKvPoint3d& p, const CKvPoint3d& q) { return std::array<double, 3>{p.x - q.x, p.y - q.y, p.z - q.z}; };
+    const auto dot = [](const std::array<double, 3>& u, const std::array<double, 3>& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
+    std::ostringstream why;
+    for (const Edge& e : edges) {
+        const std::array<double, 3> d = sub(e.b, e.a);
+        const double len2 = dot(d, d);
+        if (len2 == 0.0)
+            continue;
+        // Parameter of a point along e, or NaN when it is off e's line.
+        const auto param = [&](const CKvPoint3d& p) {
+            const std::array<double, 3> w = sub(p, e.a);
+            const double t = dot(w, d) / len2;
+            const std::array<double, 3> off = {w[0] - t * d[0], w[1] - t * d[1], w[2] - t * d[2]};
+            return dot(off, off) < 1e-18 ? t : std::nan("");
+        };
+        std::vector<double> cuts = {0.0, 1.0};
+        std::vector<std::pair<double, double>> spans;  // collinear edges as parameter ranges, signed by direction
+        for (const Edge& f : edges) {
+            const double t0 = param(f.a), t1 = param(f.b);
+            if (std::isnan(t0) || std::isnan(t1))
+                continue;
+            spans.emplace_back(t0, t1);
+            for (double t : {t0, t1}) {
+                if (t > 1e-12 && t < 1 - 1e-12)
+                    cuts.push_back(t);
+            }
+        }
+        std::sort(cuts.begin(), cuts.end());
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            if (cuts[i + 1] - cuts[i] < 1e-12)
+                continue;
+            const double m = 0.5 * (cuts[i] + cuts[i + 1]);
+            int net = 0;
+            for (const auto& sp : spans) {
+                if (std::min(sp.first, sp.second) < m && m < std::max(sp.first, sp.second))
+                    net += sp.first < sp.second ? 1 : -1;
+            }
+            if (net != 0) {
+                why << "open edge (" << e.a.x << "," << e.a.y << "," << e.a.z << ")-(" << e.b.x << "," << e.b.y << ","
+                    << e.b.z << "); ";
+                break;
+            }
+        }
+    }
+    return why.str();
 }
 
 }  // namespace fixtures

@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork mesh_boolean SOURCES mesh_boolean_test.cpp)

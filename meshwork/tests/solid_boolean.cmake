@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork solid_boolean SOURCES solid_boolean_test.cpp)
