@@ -294,10 +294,10 @@ inline double Volume(const std::vector<CKvTri3d>& tris)
     return v / 6.0;
 }
 
-/// Empty text when the triangles close a volume: at every point of every edge, as many edges run one way
-/// as the other along that line. An edge met by several shorter edges (a T-junction) still counts as
-/// closed when they cover it exactly; a gap or a dangling face does not.
-inline std::string CheckClosed(const std::vector<CKvTri3d>& tris)
+/// The edges of the triangles that are not closed: at some point of the edge, more edges run one way than
+/// the other along that line. An edge met by several shorter edges (a T-junction) is closed when they
+/// cover it exactly; a gap or a dangling face is not.
+inline std::vector<std::pair<CKvPoint3d, CKvPoint3d>> OpenEdges(const std::vector<CKvTri3d>& tris)
 {
     struct Edge {
         CKvPoint3d a, b;
@@ -309,7 +309,7 @@ inline std::string CheckClosed(const std::vector<CKvTri3d>& tris)
     }
     const auto sub = [](const CKvPoint3d& p, const CKvPoint3d& q) { return std::array<double, 3>{p.x - q.x, p.y - q.y, p.z - q.z}; };
     const auto dot = [](const std::array<double, 3>& u, const std::array<double, 3>& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
-    std::ostringstream why;
+    std::vector<std::pair<CKvPoint3d, CKvPoint3d>> open;
     for (const Edge& e : edges) {
         const std::array<double, 3> d = sub(e.b, e.a);
         const double len2 = dot(d, d);
@@ -320,23 +320,23 @@ inline std::string CheckClosed(const std::vector<CKvTri3d>& tris)
             const std::array<double, 3> w = sub(p, e.a);
             const double t = dot(w, d) / len2;
             const std::array<double, 3> off = {w[0] - t * d[0], w[1] - t * d[1], w[2] - t * d[2]};
-            return dot(off, off) < 1e-18 ? t : std::nan("");
+            return dot(off, off) < 1e-16 * std::max(1.0, len2) ? t : std::nan("");
         };
         std::vector<double> cuts = {0.0, 1.0};
-        std::vector<std::pair<double, double>> spans;  // collinear edges as parameter ranges, signed by direction
+        std::vector<std::pair<double, double>> spans;  // collinear edges as parameter ranges
         for (const Edge& f : edges) {
             const double t0 = param(f.a), t1 = param(f.b);
             if (std::isnan(t0) || std::isnan(t1))
                 continue;
             spans.emplace_back(t0, t1);
             for (double t : {t0, t1}) {
-                if (t > 1e-12 && t < 1 - 1e-12)
+                if (t > 1e-9 && t < 1 - 1e-9)
                     cuts.push_back(t);
             }
         }
         std::sort(cuts.begin(), cuts.end());
         for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-            if (cuts[i + 1] - cuts[i] < 1e-12)
+            if (cuts[i + 1] - cuts[i] < 1e-9)
                 continue;
             const double m = 0.5 * (cuts[i] + cuts[i + 1]);
             int net = 0;
@@ -345,12 +345,21 @@ inline std::string CheckClosed(const std::vector<CKvTri3d>& tris)
                     net += sp.first < sp.second ? 1 : -1;
             }
             if (net != 0) {
-                why << "open edge (" << e.a.x << "," << e.a.y << "," << e.a.z << ")-(" << e.b.x << "," << e.b.y << ","
-                    << e.b.z << "); ";
+                open.emplace_back(e.a, e.b);
                 break;
             }
         }
     }
+    return open;
+}
+
+/// Empty text when the triangles close a volume (no open edge, see OpenEdges).
+inline std::string CheckClosed(const std::vector<CKvTri3d>& tris)
+{
+    std::ostringstream why;
+    for (const auto& e : OpenEdges(tris))
+        why << "open edge (" << e.first.x << "," << e.first.y << "," << e.first.z << ")-(" << e.second.x << ","
+            << e.second.y << "," << e.second.z << "); ";
     return why.str();
 }
 

@@ -1,0 +1,1 @@
+stratomill_add_test(meshwork mesh_stagger SOURCES mesh_stagger_test.cpp)
