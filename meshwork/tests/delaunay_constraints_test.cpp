@@ -207,6 +207,33 @@ TEST(DelaunayConstraints, OutlineAndHoleRemoveTheirTriangles)
     EXPECT_FALSE(d.AddSegYS({P(0, 0)}, false));
 }
 
+TEST(DelaunayConstraints, CentroidOnAHoleBoundaryKeepsItsTriangle)
+{
+    // The hole's corner (0,0) merges into the vertex (0,-1/128) added before it, so the forced edge runs
+    // from there to (4,0) while the hole line keeps (0,0). The thin triangle on that edge with its apex at
+    // (2,1/128) has its centroid exactly on the hole line (the y extent is symmetric, so the shift keeps
+    // every y exact): it stays, while the triangles inside the hole go.
+    const double e = 1.0 / 128;
+    CKvMeshData mesh;
+    CKvDelaunay d(mesh);
+    for (const CKvPoint3d& p : {P(0, -e), P(2, e), P(-4, -4), P(8, -4), P(8, 4), P(-4, 4)})
+        d.AddVertex(p);
+    ASSERT_TRUE(d.AddHoleLine({P(0, 0), P(4, 0), P(4, 4), P(0, 4)}));
+    EXPECT_EQ(d.MergedNum(), 1);
+    ASSERT_TRUE(d.Delaunay());
+    EXPECT_EQ(d.FailedSegNum(), 0);
+    bool kept = false;
+    for (const CKvTri3d& t : Tris(mesh)) {
+        const double cx = (t.m_pts[0].x + t.m_pts[1].x + t.m_pts[2].x) / 3;
+        const double cy = (t.m_pts[0].y + t.m_pts[1].y + t.m_pts[2].y) / 3;
+        if (cy == 0.0 && cx > 0 && cx < 4)
+            kept = true;
+        else
+            EXPECT_FALSE(cx > 0 && cx < 4 && cy > 0 && cy < 4) << cx << "," << cy;
+    }
+    EXPECT_TRUE(kept);
+}
+
 TEST(DelaunayConstraints, WalkThatStopsShortRestoresItsTriangles)
 {
     // A strip of three triangles along y = 0 whose far end (b) is not joined to it: the walk crosses two
