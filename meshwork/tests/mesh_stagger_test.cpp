@@ -23,6 +23,8 @@ const std::string kNoTrace = "\n获取岩层面和断层面交线失败!\n";
 const std::string kManyTraces = "\n岩层面和断层面交线有多条!\n";
 const std::string kLeftShiftOutside = "\n左侧错动范围线：完全超出岩层范围!\n";
 const std::string kLeftThrowPartly = "\n左侧断距范围线：部分超出岩层范围!\n";
+const std::string kRightShiftOutside = "\n右侧错动范围线：完全超出岩层范围!\n";
+const std::string kNoBand = "\n错动面创建失败!\n";
 
 double StratumZ(double x, double /*y*/)
 {
@@ -139,24 +141,26 @@ TEST(StaggerMesh, FaultAcrossTheWholeStratum)
 
 TEST(StaggerMesh, FaultEndingInsideTheStratum)
 {
-    CKvMeshData stratum, fault;
-    stratum.InputData(Stratum(), true);
-    fault.InputData(Fault(50.0, -20, 60), true);
-    CString message("kept");
-    ASSERT_TRUE(CKvMeshBoolean::StaggerMesh(stratum, fault, 10.0, 20.0, 15.0, message, false));
-    EXPECT_STREQ(static_cast<const char*>(message), "kept");
-    // The zone closes inside the stratum: the stratum stays whole beyond the trace's inner end, and bands
-    // were made.
-    int bands = 0;
-    for (const CKvTri3d& t : Tris(stratum)) {
-        const double cy = (t.m_pts[0].y + t.m_pts[1].y + t.m_pts[2].y) / 3;
-        const bool flat = OnStratum(t.m_pts[0]) && OnStratum(t.m_pts[1]) && OnStratum(t.m_pts[2]);
-        if (cy > 62) {
-            EXPECT_TRUE(flat);
+    for (bool crossed : {false, true}) {
+        CKvMeshData stratum, fault;
+        stratum.InputData(Stratum(), true);
+        fault.InputData(Fault(50.0, -20, 60), true);
+        CString message("kept");
+        ASSERT_TRUE(CKvMeshBoolean::StaggerMesh(stratum, fault, 10.0, 20.0, 15.0, message, crossed));
+        EXPECT_STREQ(static_cast<const char*>(message), "kept");
+        // The zone closes inside the stratum: the stratum stays whole beyond the trace's inner end, and
+        // bands were made.
+        int bands = 0;
+        for (const CKvTri3d& t : Tris(stratum)) {
+            const double cy = (t.m_pts[0].y + t.m_pts[1].y + t.m_pts[2].y) / 3;
+            const bool flat = OnStratum(t.m_pts[0]) && OnStratum(t.m_pts[1]) && OnStratum(t.m_pts[2]);
+            if (cy > 62) {
+                EXPECT_TRUE(flat) << crossed;
+            }
+            bands += flat ? 0 : 1;
         }
-        bands += flat ? 0 : 1;
+        EXPECT_GT(bands, 0) << crossed;
     }
-    EXPECT_GT(bands, 0);
 }
 
 TEST(StaggerMesh, FailuresLeaveTheStratumAsItWas)
@@ -177,6 +181,10 @@ TEST(StaggerMesh, FailuresLeaveTheStratumAsItWas)
         {"no trace", Stratum(1, 100), Fault(50, 10, 30), 10, 20, kNoTrace},
         {"displacement line outside", Stratum(), Fault(50, -20, 120), 10, 200, kLeftShiftOutside},
         {"throw line beyond the fault", Stratum(), Fault(50, -20, 120), 80, 20, kLeftThrowPartly},
+        // The trace runs at x = 52.6: at 50 to each side only one displacement line leaves the stratum.
+        {"one displacement line outside", Stratum(), Fault(50, -20, 120), 10, 50, kRightShiftOutside},
+        // Half the throw equals the width: each band's two lines lie over each other in plan, no triangle.
+        {"band without area", Stratum(), Fault(50, -20, 120), 40, 20, kNoBand},
     };
     for (const Case& c : cases) {
         CKvMeshData stratum, fault;
