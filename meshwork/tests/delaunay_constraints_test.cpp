@@ -150,6 +150,7 @@ TEST(DelaunayConstraints, SegmentThatIsAnEdgeChangesNothingAndOneThroughAVertexC
     for (const CKvPoint3d& p : pts)
         d.AddVertex(p);
     d.AddSegYS({P(0, 0), P(1, 0)}, false);
+    d.AddSegYS({P(2, 2), P(2.005, 2)}, false);  // both ends merge into one vertex: nothing to force
     ASSERT_TRUE(d.Delaunay());
     EXPECT_EQ(d.FailedSegNum(), 0);
     EXPECT_EQ(Tris(same).size(), Tris(plain).size());
