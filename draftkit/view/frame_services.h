@@ -21,6 +21,8 @@ class DRAFTKIT_API CTqFrameServices {
   virtual void SetPromptText(const CString& text) = 0;
   /// Makes the text the current prompt without archiving the old one (a command's parameter prompt).
   virtual void SetParaPrompt(const CString& text) = 0;
+  /// The prompt pane's current prompt line (empty when the frame has no prompt pane).
+  virtual CString GetCurrentPrompt() { return CString(); }
   /// The current prompt becomes "命令: " again.
   virtual void RestoreParaPrompt() = 0;
   /// The text on the command line, and replacing it.
