@@ -94,8 +94,9 @@ int CArcRubberLine::DrawRange(CTqViewKernel* pView, CDC& dc, int /*mode*/) {
   // Two coinciding points give no circle (and would make the centre 0/0).
   if ((a.x == b.x && a.y == b.y) || (a.x == e.x && a.y == e.y) || (b.x == e.x && b.y == e.y)) return 0;
   const double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y, x2 = e.x, y2 = e.y;
-  double d = 2 * (x0 - x1) * (y0 - y2) - 2 * (x0 - x2) * (y0 - y1);
-  if (std::fabs(d) < 1e-5) d = 1e-5;
+  // Collinear points give no circle: the centre would lie beyond any pixel the view can address.
+  const double d = 2 * (x0 - x1) * (y0 - y2) - 2 * (x0 - x2) * (y0 - y1);
+  if (std::fabs(d) < 1e-5) return 0;
   const double s0 = x0 * x0 + y0 * y0, s1 = x1 * x1 + y1 * y1, s2 = x2 * x2 + y2 * y2;
   const double cx = ((s0 - s1) * (y0 - y2) - (s0 - s2) * (y0 - y1)) / d;
   double cy;
