@@ -171,6 +171,53 @@ TEST_F(ViewTest, MessagesWhileIdleOnlyClearTheSelection) {
   EXPECT_EQ(view->IsBusy(), 0);
 }
 
+TEST_F(ViewTest, SelectionSurvivesStockCommandsAndCommandsThatStartNested) {
+  CGouJianEx* gj = db.DrawLine(100, 100, 150, 100, 0, 1, 0, 0, 1);
+  auto selectIt = [&]() {
+    gj->set_m_byteStatus(1);
+    view->m_pSelList->AddTail(gj);
+  };
+  // With the keep flag set, a stock command keeps the list and any other command clears it.
+  view->m_bKeepSelection = 1;
+  selectIt();
+  view->DoWork(select.get());
+  EXPECT_EQ(view->m_pSelList->GetCount(), 1);
+  view->ReSetToInitialState(1);
+  Log log;
+  selectIt();
+  view->DoWork(new TestWork(view, &log, 1));
+  EXPECT_EQ(view->m_pSelList->GetCount(), 0);
+  view->ReSetToInitialState(1);
+  // A command that starts with state 8 keeps the list through its own start.
+  view->m_bKeepSelection = 0;
+  auto* nested = new TestWork(view, &log, 1);
+  nested->m_nState = DTS_NESTED;
+  view->PushViewStack();
+  selectIt();
+  view->m_pCurWork = nested;
+  nested->Run();
+  EXPECT_EQ(view->m_pSelList->GetCount(), 1);
+  EXPECT_EQ(view->m_bKeepSelection, 1);
+}
+
+TEST_F(ViewTest, SwitchingThePreviewDeletesTheOldOne) {
+  struct Counted : CLineRubberLine {
+    explicit Counted(int* n) : deleted(n) {}
+    ~Counted() override { ++*deleted; }
+    int* deleted;
+  };
+  int deleted = 0;
+  Log log;
+  auto* work = new TestWork(view, &log, 1);
+  auto* first = new Counted(&deleted);
+  work->SwitchRubberLine(first, 0);
+  EXPECT_EQ(first->m_pWork, work);
+  work->SwitchRubberLine(new Counted(&deleted), 1);
+  EXPECT_EQ(deleted, 1);
+  delete work;
+  EXPECT_EQ(deleted, 2);
+}
+
 TEST_F(ViewTest, TypedTextBecomesAPointOrATextByTheStateWord) {
   Log log;
   auto* work = new TestWork(view, &log, 50);

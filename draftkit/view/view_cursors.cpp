@@ -3,6 +3,7 @@
 #include "draftkit/view/view_kernel.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/win_app.h"
 
 HCURSOR g_hCursorPan = nullptr;
 HCURSOR g_hCursorRot = nullptr;
@@ -157,8 +158,9 @@ void RegisterDraftCursors() {
 }
 
 void LoadDraftCursors() {
+  // The handles need the window toolkit; without it (a headless program) they stay null until it runs.
   static bool loaded = false;
-  if (loaded) return;
+  if (loaded || !platform::ui::IsToolkitRunning()) return;
   loaded = true;
   RegisterDraftCursors();
   g_hCursorNull = LoadCursor(g_hInstance, MAKEINTRESOURCE(IDC_TQ_CROSS));
