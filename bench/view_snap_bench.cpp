@@ -16,7 +16,7 @@
 
 #include "draftkit/store/tq_database.h"
 #include "draftkit/view/view_kernel.h"
-#include "recording_reporter.h"
+#include <string>
 
 namespace {
 
@@ -103,8 +103,28 @@ std::map<int, std::unique_ptr<Scene>> g_scenes;
 Scene& SceneOf(int n) {
   auto& s = g_scenes[n];
   if (!s) s = std::make_unique<Scene>(n);
+  g_pCurDataBase = &s->db;  // the view queries the current store
   return *s;
 }
+
+// Keeps every repetition's time per iteration, for medians.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        times[run.run_name.function_name + "/" + run.run_name.args].push_back(
+            run.real_accumulated_time / static_cast<double>(run.iterations) * 1e3);
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Median(const std::string& key) {
+    std::vector<double> v = times[key];
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+  std::map<std::string, std::vector<double>> times;
+};
 
 void BM_ObjectSnap(benchmark::State& state) {
   Scene& s = SceneOf(static_cast<int>(state.range(0)));
@@ -212,23 +232,20 @@ void BM_GridSnap(benchmark::State& state) {
   s.view->m_bSnapObject = 1;
 }
 
-BENCHMARK(BM_ObjectSnap)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ObjectSnapScan)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_HitTest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_GridSnap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ObjectSnap)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ObjectSnapScan)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_HitTest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_GridSnap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ms = [&](const char* key) {
-    auto it = reporter.m_ms.find(key);
-    return it == reporter.m_ms.end() ? 0.0 : it->second;
-  };
+  auto ms = [&](const char* key) { return reporter.Median(key); };
   const double us = 1000.0 / kMoves;
-  std::printf("\nper mouse move (microseconds):\n");
+  std::printf("\nper mouse move, median of the repetitions (microseconds):\n");
   std::printf("  object snap   10^4 %.2f  10^5 %.2f  growth %.2fx  (plain scan 10^5 %.2f)\n",
               ms("BM_ObjectSnap/10000") * us, ms("BM_ObjectSnap/100000") * us,
               ms("BM_ObjectSnap/100000") / std::max(1e-9, ms("BM_ObjectSnap/10000")),
