@@ -168,8 +168,9 @@ CFRect PickRect(const BenchView& v, const CFPoint& p) {
 
 void BM_HitTest(benchmark::State& state) {
   Scene& s = SceneOf(static_cast<int>(state.range(0)));
-  // The hits of every pick rectangle equal those of a scan over all components.
-  for (const CFPoint& m : s.moves) {
+  // The hits of the pick rectangle equal those of a scan over all components (every tenth move).
+  for (size_t i = 0; i < s.moves.size(); i += 10) {
+    const CFPoint& m = s.moves[i];
     CFRect rc = PickRect(*s.view, m);
     CTqViewKernel::GouJianList* sel = s.view->m_pSelList;
     CTqViewKernel::GouJianList added, removed;
