@@ -201,7 +201,8 @@ TEST_F(DrawingTest, CommandWithNestedSelectionSnapAndPreviewUndoneByEsc) {
   view->ReSetToInitialState(0);
   const std::vector<COLORREF> before = Screen();
   Log log;
-  auto* work = new TestWork(view, &log, 1, DTS_NESTED);
+  auto* work = new TestWork(view, &log, 2);  // two points; the first asks for a selection
+  work->waiting = DTS_NESTED;
   work->m_nSelectMethod = 0;
   work->m_byFilter = kTypeLine;
   work->SwitchRubberLine(new CLineRubberLine, 0);
@@ -214,6 +215,7 @@ TEST_F(DrawingTest, CommandWithNestedSelectionSnapAndPreviewUndoneByEsc) {
   RightClick();
   ASSERT_EQ(view->GetCurWork(), work);
   EXPECT_EQ(log.sellists, 1);
+  EXPECT_EQ(view->m_nInputCount, 1);  // its first point is back for the preview
   // Object snap onto the point near the mouse, with the marker and the preview on screen.
   Move(62, 108);
   EXPECT_EQ(view->m_nSnapResult, 1);
