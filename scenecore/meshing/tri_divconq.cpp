@@ -208,6 +208,15 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
   double* farrightpt;
   double* farrightapex;
   double* checkvertex;
+  // Every vertex met on a hull walk is a point. A vertex at infinity there means that contradicting
+  // orientations of nearly collinear points have already folded a hull: the merge stops with a report
+  // instead of following it.
+  const auto onHull = [this](const double* p) {
+    if (p == nullptr) {
+      Abort("Internal error in mergehulls():  The orientations of nearly collinear points contradict each "
+            "other; the triangulations cannot be joined.\n");
+    }
+  };
 
   if (m_dwyer && (axis == 1)) {
     // Horizontal cut: move the extreme handles from the leftmost and rightmost points of each hull to
@@ -216,7 +225,7 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
     farleftapex = TRI_APEX(farleft);
     farrightpt = TRI_DEST(farright);
     farrightapex = TRI_APEX(farright);
-    while (farleftapex[1] < farleftpt[1]) {
+    while ((onHull(farleftapex), farleftapex[1] < farleftpt[1])) {
       TRI_LNEXTSELF(farleft);
       TRI_SYMSELF(farleft);
       farleftpt = farleftapex;
@@ -224,14 +233,14 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
     }
     TRI_SYM(innerleft, checkedge);
     checkvertex = TRI_APEX(checkedge);
-    while (checkvertex[1] > innerleftdest[1]) {
+    while ((onHull(checkvertex), checkvertex[1] > innerleftdest[1])) {
       TRI_LNEXT(checkedge, innerleft);
       innerleftapex = innerleftdest;
       innerleftdest = checkvertex;
       TRI_SYM(innerleft, checkedge);
       checkvertex = TRI_APEX(checkedge);
     }
-    while (innerrightapex[1] < innerrightorg[1]) {
+    while ((onHull(innerrightapex), innerrightapex[1] < innerrightorg[1])) {
       TRI_LNEXTSELF(innerright);
       TRI_SYMSELF(innerright);
       innerrightorg = innerrightapex;
@@ -239,7 +248,7 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
     }
     TRI_SYM(farright, checkedge);
     checkvertex = TRI_APEX(checkedge);
-    while (checkvertex[1] > farrightpt[1]) {
+    while ((onHull(checkvertex), checkvertex[1] > farrightpt[1])) {
       TRI_LNEXT(checkedge, farright);
       farrightapex = farrightpt;
       farrightpt = checkvertex;
@@ -252,6 +261,8 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
   bool changemade;
   do {
     changemade = false;
+    onHull(innerleftapex);
+    onHull(innerrightapex);
     if (Ccw(innerleftdest, innerleftapex, innerrightorg) > 0.0) {
       TRI_LPREVSELF(innerleft);
       TRI_SYMSELF(innerleft);
@@ -294,6 +305,8 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
 
   // Zip the two triangulations together from the bottom up.
   while (true) {
+    onHull(upperleft);
+    onHull(upperright);
     const bool leftfinished = Ccw(upperleft, lowerleft, lowerright) <= 0.0;
     const bool rightfinished = Ccw(upperright, lowerleft, lowerright) <= 0.0;
     if (leftfinished && rightfinished) {
@@ -318,14 +331,14 @@ void CTriMesher::MergeHulls(TriEdge& farleft, TriEdge& innerleft, TriEdge& inner
         farrightapex = TRI_APEX(farright);
         TRI_SYM(farleft, checkedge);
         checkvertex = TRI_APEX(checkedge);
-        while (checkvertex[0] < farleftpt[0]) {
+        while ((onHull(checkvertex), checkvertex[0] < farleftpt[0])) {
           TRI_LPREV(checkedge, farleft);
           farleftapex = farleftpt;
           farleftpt = checkvertex;
           TRI_SYM(farleft, checkedge);
           checkvertex = TRI_APEX(checkedge);
         }
-        while (farrightapex[0] > farrightpt[0]) {
+        while ((onHull(farrightapex), farrightapex[0] > farrightpt[0])) {
           TRI_LPREVSELF(farright);
           TRI_SYMSELF(farright);
           farrightpt = farrightapex;
@@ -540,6 +553,23 @@ void CTriMesher::DivConqRecurse(double** sortarray, int vertices, int axis, TriE
     tri_printf(3, "  Joining triangulations with %d and %d vertices.\n", divider, vertices - divider);
   }
   MergeHulls(farleft, innerleft, innerright, farright, axis);
+  // The handles on the merged hull must still be ghost triangles (one corner at infinity). The rounded
+  // orientations of nearly collinear points can contradict each other (each triple alone is consistent,
+  // four points together may fit no placement); the zip may then wrap round a thin hull and knit the
+  // ghost a handle points at into the mesh. A later merge would walk from it off the mesh, so the
+  // construction stops here.
+  // Whether the triangle of a handle is a ghost of the construction: one of its corners is at infinity.
+  const auto isGhost = [](const TriEdge& t) {
+    TriEdge e = t;
+    for (e.orient = 0; e.orient < 3; e.orient++) {
+      if (TRI_ORG(e) == nullptr) return true;
+    }
+    return false;
+  };
+  if (!isGhost(farleft) || !isGhost(farright)) {
+    Abort("Internal error in mergehulls():  The orientations of nearly collinear points contradict each "
+          "other; the triangulations cannot be joined.\n");
+  }
 }
 
 long CTriMesher::RemoveGhosts(TriEdge& startghost) {
