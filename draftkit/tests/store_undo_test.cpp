@@ -151,6 +151,7 @@ TEST_F(StoreUndo, StepLimitKeepsOneGroupFewer) {
   Container c;
   c.UndoInit();
   CountedGj* victim = New(c, 3);
+  const int victimSerial = victim->serial;  // the victim is freed below
   c.Start();
   c.AddGoujian(victim);
   c.Start();
@@ -160,10 +161,10 @@ TEST_F(StoreUndo, StepLimitKeepsOneGroupFewer) {
     c.AddGoujian(New(c, 2));
   }
   // 50 groups recorded, the oldest dropped: 49 undoable; the deletion is still in effect.
-  EXPECT_EQ(g_destroyed[victim->serial], 0);
+  EXPECT_EQ(g_destroyed[victimSerial], 0);
   c.Start();
   c.AddGoujian(New(c, 2));  // the 51st group drops group 2 and frees its deleted component
-  EXPECT_EQ(g_destroyed[victim->serial], 1);
+  EXPECT_EQ(g_destroyed[victimSerial], 1);
   int undone = 0;
   while (c.CanUndo()) {
     Step(c, true);

@@ -177,7 +177,7 @@ TEST_F(DrawingTest, BaseMapHoldsTheAxisCrossAndIsRebuiltOnlyWhenDirty) {
   EXPECT_EQ(view->m_dcBase.GetPixel(45, kHeight - 30), RGB(255, 255, 255));  // x axis
   EXPECT_EQ(view->m_dcBase.GetPixel(30, kHeight - 45), RGB(255, 255, 255));  // y axis
   EXPECT_EQ(view->m_dcBase.GetPixel(100, 20), g_cTqProfile.m_crBackground);
-  Log log;
+  Log& log = NewLog();
   view->DoWork(new TestWork(view, &log, 9));
   Drain();
   Click(40, 40);
@@ -200,7 +200,7 @@ TEST_F(DrawingTest, CommandWithNestedSelectionSnapAndPreviewUndoneByEsc) {
   Move(30, 30);
   view->ReSetToInitialState(0);
   const std::vector<COLORREF> before = Screen();
-  Log log;
+  Log& log = NewLog();
   auto* work = new TestWork(view, &log, 2);  // two points; the first asks for a selection
   work->waiting = DTS_NESTED;
   work->m_nSelectMethod = 0;

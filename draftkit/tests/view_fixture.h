@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +240,13 @@ class ViewTest : public ::testing::Test {
   CTqDataBase db;
   Log selLog;
   std::unique_ptr<TestSelect> select;
+
+  /// A log that outlives the test body: commands still stacked at tear-down are deleted then and
+  /// record it in their log.
+  Log& NewLog() { return logs_.emplace_back(); }
+
+ private:
+  std::deque<Log> logs_;
 };
 
 }  // namespace viewtest

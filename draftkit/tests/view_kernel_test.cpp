@@ -8,7 +8,7 @@ namespace viewtest {
 namespace {
 
 TEST_F(ViewTest, CommandRunsPreparesTakesPointsAndCompletesOnce) {
-  Log log;
+  Log& log = NewLog();
   auto* work = new TestWork(view, &log, 2);
   work->functionKeys = {33};
   view->DoWork(work);
@@ -36,7 +36,7 @@ TEST_F(ViewTest, CommandRunsPreparesTakesPointsAndCompletesOnce) {
 }
 
 TEST_F(ViewTest, StateWordsOtherThanTheFourLeaveTheCommandRunning) {
-  Log log;
+  Log& log = NewLog();
   auto* work = new TestWork(view, &log, 1, 0x22);
   view->DoWork(work);
   Drain();
@@ -48,7 +48,7 @@ TEST_F(ViewTest, StateWordsOtherThanTheFourLeaveTheCommandRunning) {
 }
 
 TEST_F(ViewTest, RepeatRunsTheCommandAgainWithFreshPoints) {
-  Log log;
+  Log& log = NewLog();
   view->DoWork(new TestWork(view, &log, 1, DTS_REPEAT));
   Drain();
   Click(10, 10);
@@ -62,7 +62,7 @@ TEST_F(ViewTest, RepeatRunsTheCommandAgainWithFreshPoints) {
 
 TEST_F(ViewTest, NestedSelectionHandsBackTheListAndAsksTheStateOnceMore) {
   db.DrawLine(100, 100, 150, 100, 0, 1, 0, 0, 1);
-  Log log;
+  Log& log = NewLog();
   auto* work = new TestWork(view, &log, 1, DTS_NESTED);
   work->m_nSelectMethod = 0;
   work->m_byFilter = kTypeLine;
@@ -85,7 +85,7 @@ TEST_F(ViewTest, NestedSelectionHandsBackTheListAndAsksTheStateOnceMore) {
 }
 
 TEST_F(ViewTest, NestedSelectionWithAMethodOutsideTheThreeRunsTheFirst) {
-  Log log;
+  Log& log = NewLog();
   auto* work = new TestWork(view, &log, 1, DTS_NESTED);
   work->m_nSelectMethod = -1;
   view->DoWork(work);
@@ -95,7 +95,8 @@ TEST_F(ViewTest, NestedSelectionWithAMethodOutsideTheThreeRunsTheFirst) {
 }
 
 TEST_F(ViewTest, CommandOverAnotherResumesItWithQueryState) {
-  Log under, over;
+  Log& under = NewLog();
+  Log& over = NewLog();
   auto* a = new TestWork(view, &under, 5);
   view->DoWork(a);
   Drain();
@@ -112,7 +113,7 @@ TEST_F(ViewTest, CommandOverAnotherResumesItWithQueryState) {
 }
 
 TEST_F(ViewTest, NeedSelectCommandIsCompletedFromTheSelection) {
-  Log log;
+  Log& log = NewLog();
   auto* work = new TestWork(view, &log, 1);
   work->m_bNeedSelect = 1;
   view->DoWork(work);
@@ -126,7 +127,7 @@ TEST_F(ViewTest, NeedSelectCommandIsCompletedFromTheSelection) {
 }
 
 TEST_F(ViewTest, CompletionRequestedDuringACompletionRunsItOnce) {
-  Log log;
+  Log& log = NewLog();
   auto* work = new TestWork(view, &log, 1);
   work->onComplete = [this]() { view->SendMessage(WM_DTVIEW_WORK, DTWORK_COMPLETE, 0); };
   view->DoWork(work);
@@ -139,7 +140,8 @@ TEST_F(ViewTest, CompletionRequestedDuringACompletionRunsItOnce) {
 
 TEST_F(ViewTest, EscCancelsTheWholeStackOnceEach) {
   for (int quiet = 0; quiet < 2; ++quiet) {
-    Log under, over;
+    Log& under = NewLog();
+    Log& over = NewLog();
     view->DoWork(new TestWork(view, &under, 5));
     Drain();
     auto* top = new TestWork(view, &over, 5);
@@ -183,7 +185,7 @@ TEST_F(ViewTest, SelectionSurvivesStockCommandsAndCommandsThatStartNested) {
   view->DoWork(select.get());
   EXPECT_EQ(view->m_pSelList->GetCount(), 1);
   view->ReSetToInitialState(1);
-  Log log;
+  Log& log = NewLog();
   selectIt();
   view->DoWork(new TestWork(view, &log, 1));
   EXPECT_EQ(view->m_pSelList->GetCount(), 0);
@@ -207,7 +209,7 @@ TEST_F(ViewTest, SwitchingThePreviewDeletesTheOldOne) {
     int* deleted;
   };
   int deleted = 0;
-  Log log;
+  Log& log = NewLog();
   auto* work = new TestWork(view, &log, 1);
   auto* first = new Counted(&deleted);
   work->SwitchRubberLine(first, 0);
@@ -219,7 +221,7 @@ TEST_F(ViewTest, SwitchingThePreviewDeletesTheOldOne) {
 }
 
 TEST_F(ViewTest, TypedTextBecomesAPointOrATextByTheStateWord) {
-  Log log;
+  Log& log = NewLog();
   auto* work = new TestWork(view, &log, 50);
   view->DoWork(work);
   Drain();
@@ -250,7 +252,7 @@ TEST_F(ViewTest, TypedTextBecomesAPointOrATextByTheStateWord) {
 }
 
 TEST_F(ViewTest, RelativeFirstPointAndTheThreeHundredFirstAreRefused) {
-  Log log;
+  Log& log = NewLog();
   view->DoWork(new TestWork(view, &log, 1000));
   Drain();
   Send(DTWORK_INPUT, "@10,10");
@@ -273,7 +275,7 @@ TEST_F(ViewTest, RelativeFirstPointAndTheThreeHundredFirstAreRefused) {
 TEST_F(ViewTest, KeyboardCursorStepsAndEntersItsPoint) {
   EXPECT_EQ(view->m_fKbdStep, 1000.0f);
   view->m_fKbdStep = 10.0f;
-  Log log;
+  Log& log = NewLog();
   view->DoWork(new TestWork(view, &log, 5));
   Drain();
   Move(20, 30);
@@ -312,7 +314,7 @@ TEST(FunctionKeys, CodesByModifier) {
 TEST_F(ViewTest, RightButtonHandsAnEmptyTextOrCompletesOrRepeats) {
   view->OnRButtonDown(0, CPoint(5, 5));
   EXPECT_EQ(frame.repeats, 1);  // idle: repeat the last command
-  Log log;
+  Log& log = NewLog();
   auto* work = new TestWork(view, &log, 5);
   view->DoWork(work);
   Drain();
@@ -345,7 +347,7 @@ class SnapTest : public ViewTest {
     view->GetSnapPoint(p, kind);
     return kind;
   }
-  Log log;
+  Log& log = NewLog();
   TestWork* work = nullptr;
 };
 
