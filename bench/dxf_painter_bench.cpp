@@ -22,6 +22,7 @@
 #include "platform/ui/gl_context.h"
 #include "platform/ui/win_app.h"
 #include "scenecore/view/dxf_painter_gl.h"
+#include "scenecore/tests/gl_test_window.h"
 #include "scenecore/view/dxf_painter_option.h"
 #include "widgetry/dxf_model.h"
 
@@ -30,32 +31,6 @@ namespace {
 constexpr int kPerKind = 100000;
 constexpr int kSide = 256;
 constexpr int kRepetitions = 5;
-
-/// A child window with its own GL context.
-class BenchGLWnd : public CWnd {
- public:
-  HDC m_hDC = nullptr;
-  HGLRC m_hRC = nullptr;
-
- protected:
-  int OnCreate(LPCREATESTRUCT cs) override {
-    if (CWnd::OnCreate(cs) == -1) return -1;
-    m_hDC = ::GetDC(m_hWnd);
-    PIXELFORMATDESCRIPTOR request{};
-    request.nSize = sizeof request;
-    request.nVersion = 1;
-    request.dwFlags = PFD_DOUBLEBUFFER | PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    request.iPixelType = PFD_TYPE_RGBA;
-    request.cColorBits = 24;
-    request.cDepthBits = 16;
-    const int format = ChoosePixelFormat(m_hDC, &request);
-    if (format == 0 || !SetPixelFormat(m_hDC, format, &request)) return -1;
-    m_hRC = wglCreateContext(m_hDC);
-    if (m_hRC == nullptr || !wglMakeCurrent(m_hDC, m_hRC)) return -1;
-    return 0;
-  }
-  BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-};
 
 DXF* g_drawing = nullptr;
 
@@ -143,7 +118,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto* frame = new CFrameWnd;
-  BenchGLWnd gl;
+  CTestGLWnd gl;
   if (!frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, kSide + 60, kSide + 80)) ||
       !gl.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kSide, kSide), frame, 1)) {
     std::fprintf(stderr, "dxf_painter_bench: no GL window\n");
