@@ -8,23 +8,11 @@
 #include <jpeglib.h>
 
 #include "platform/core/encoding.h"
+#include "platform/core/jpeg_errors.h"
 
 namespace platform {
 
 namespace {
-
-/// libjpeg calls error_exit on a fatal error and expects it not to return: jump back to the caller.
-struct JumpingErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-void ErrorExit(j_common_ptr cinfo) {
-  JumpingErrorManager* manager = reinterpret_cast<JumpingErrorManager*>(cinfo->err);
-  std::longjmp(manager->jump, 1);
-}
-
-void SilentMessage(j_common_ptr) {}
 
 /// Largest file read into memory: more than any picture an RgbImage accepts can take in JPEG.
 constexpr long kMaxJpegFileSize = 256L * 1024 * 1024;
@@ -33,10 +21,8 @@ constexpr long kMaxJpegFileSize = 256L * 1024 * 1024;
 /// across the jump.
 bool Decompress(const uint8_t* data, size_t size, RgbImage& out) {
   jpeg_decompress_struct cinfo;
-  JumpingErrorManager errors;
-  cinfo.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = ErrorExit;
-  errors.base.output_message = SilentMessage;
+  jpeg_detail::JumpingErrorManager errors;
+  cinfo.err = jpeg_detail::UseJumpingErrors(errors);
   if (setjmp(errors.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
     return false;

@@ -7,34 +7,20 @@
 #include <jpeglib.h>
 
 #include "platform/core/bmp_file.h"
+#include "platform/core/jpeg_errors.h"
 
 namespace platform {
 
 namespace {
 
-/// libjpeg calls error_exit on a fatal error and expects it not to return: jump back to the caller.
-struct JumpingErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-void ErrorExit(j_common_ptr cinfo) {
-  JumpingErrorManager* manager = reinterpret_cast<JumpingErrorManager*>(cinfo->err);
-  std::longjmp(manager->jump, 1);
-}
-
-void SilentMessage(j_common_ptr) {}
-
 /// Runs the compression; only C objects live across the jump. \return the libjpeg buffer (malloc'd) and its
 /// size, or null.
 unsigned char* Compress(const RgbImage& image, int quality, unsigned long* size) {
   jpeg_compress_struct cinfo;
-  JumpingErrorManager errors;
+  jpeg_detail::JumpingErrorManager errors;
   unsigned char* buffer = nullptr;
   *size = 0;
-  cinfo.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = ErrorExit;
-  errors.base.output_message = SilentMessage;
+  cinfo.err = jpeg_detail::UseJumpingErrors(errors);
   if (setjmp(errors.jump) != 0) {
     jpeg_destroy_compress(&cinfo);
     std::free(buffer);
