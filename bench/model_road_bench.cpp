@@ -93,13 +93,31 @@ double SolidVolume(const CGjDiCeng3D& s) {
   return v / 6.0;
 }
 
+/// Closed in the balanced sense: every directed edge between two corners is matched by as many edges the
+/// other way (corners compared exactly: the hand-over shares them between faces).
+bool IsClosed(const CGjDiCeng3D& s) {
+  std::map<std::pair<const CGjPoint3D*, const CGjPoint3D*>, int> edges;
+  for (const CGjTri3D* t : s.m_vecTri) {
+    for (int i = 0; i < 3; ++i) {
+      const CGjPoint3D* a = t->m_pPt[i];
+      const CGjPoint3D* b = t->m_pPt[(i + 1) % 3];
+      if (a != b) ++edges[{a, b}];
+    }
+  }
+  for (const auto& e : edges) {
+    const auto back = edges.find({e.first.second, e.first.first});
+    if (back == edges.end() || back->second != e.second) return false;
+  }
+  return true;
+}
+
 struct StageTimes {
   double site = 0, completion = 0, linking = 0, bodies = 0, handover = 0;
 };
 struct Check {
   int strataWithPrisms = 0, solids = 0;
   double prismVolume = 0, solidVolume = 0;
-  int failedSurfaces = 0, failedBooleans = 0;
+  int failedSurfaces = 0, failedBooleans = 0, openSolids = 0;
 };
 std::map<std::pair<int, int>, std::vector<StageTimes>> g_times;
 std::map<std::pair<int, int>, Check> g_check;
@@ -145,8 +163,11 @@ void BM_Road(benchmark::State& state) {
     times.handover = std::max(0.0, Since(build) - times.bodies);
     model.FormGjAry(kTypeDiCeng3D);
     check.solids = model.m_aryGouJian[kTypeDiCeng3D].GetSize();
-    for (int i = 0; i < check.solids; ++i)
-      check.solidVolume += SolidVolume(*static_cast<CGjDiCeng3D*>(model.m_aryGouJian[kTypeDiCeng3D][i]));
+    for (int i = 0; i < check.solids; ++i) {
+      const CGjDiCeng3D& solid = *static_cast<CGjDiCeng3D*>(model.m_aryGouJian[kTypeDiCeng3D][i]);
+      check.solidVolume += SolidVolume(solid);
+      if (!IsClosed(solid)) ++check.openSolids;
+    }
     check.failedSurfaces = p.m_nFailedSurfaces;
     check.failedBooleans = p.m_nFailedBooleans;
     g_times[{n, surface}].push_back(times);
@@ -170,15 +191,13 @@ BENCHMARK(BM_Road)
     ->Args({500, 0, 0})
     ->Args({1000, 0, 0})
     ->Args({2000, 0, 0})
+    ->Args({500, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions)
     ->Iterations(1);
 
 int main(int argc, char** argv) {
-  // The interpolated build of the 500-borehole site, and the whole road with the booleans, stop the process
-  // in the surface mesher and the solid boolean for now: they run only when asked for.
-  if (std::getenv("ROAD_BENCH_INTERPOLATED") != nullptr)
-    benchmark::RegisterBenchmark("BM_Road", BM_Road)->Args({500, 1, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+  // The whole road with the booleans does not finish within memory for now: it runs only when asked for.
   if (std::getenv("ROAD_BENCH_BOOLEANS") != nullptr)
     benchmark::RegisterBenchmark("BM_Road", BM_Road)->Args({500, 0, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::Initialize(&argc, argv);
@@ -204,18 +223,26 @@ int main(int argc, char** argv) {
     const double ms = Median(total);
     double growth = 0.0;
     if (surface == 0 && previous > 0.0) growth = std::log(ms / previous) / std::log(static_cast<double>(n) / previousN);
-    const bool ok = c.solids == c.strataWithPrisms && c.failedSurfaces == 0 && c.failedBooleans == 0 &&
-                    (surface != 0 || std::fabs(c.solidVolume - c.prismVolume) <= 1e-6 * std::fabs(c.prismVolume) + 1.0);
-    std::printf("%6d %8s %8.1f %11.1f %9.1f %9.1f %9.1f %9.1f %10.3f %7.2f %8.0f (%8.0f) %s\n", n,
+    // Straight prisms: the solids hold exactly the prisms' volume. Interpolated surfaces smooth the prisms'
+    // facets and may stand a group's straight prisms in where its surface could not be meshed: the volume
+    // stays within a few per cent of the prisms'.
+    const double volumeTolerance = surface == 0 ? 1e-6 * std::fabs(c.prismVolume) + 1.0 : 0.1 * std::fabs(c.prismVolume);
+    const bool ok = c.solids == c.strataWithPrisms && c.openSolids == 0 && c.failedBooleans == 0 &&
+                    (surface != 0 || c.failedSurfaces == 0) &&
+                    std::fabs(c.solidVolume - c.prismVolume) <= volumeTolerance;
+    std::printf("%6d %8s %8.1f %11.1f %9.1f %9.1f %9.1f %9.1f %10.3f %7.2f %8.0f (%8.0f) %s (solids %d of %d, "
+                "open %d, failed surfaces %d, booleans %d)\n", n,
                 surface == 0 ? "straight" : "interp.", Median(site), Median(completion), Median(linking),
-                Median(bodies), Median(handover), ms, ms / n, growth, c.prismVolume, c.solidVolume, ok ? "ok" : "FAILED");
+                Median(bodies), Median(handover), ms, ms / n, growth, c.prismVolume, c.solidVolume, ok ? "ok" : "FAILED", c.solids, c.strataWithPrisms, c.openSolids, c.failedSurfaces,
+                c.failedBooleans);
     if (surface == 0) {
       previous = ms;
       previousN = n;
     }
   }
   std::printf("(growth: exponent of the total time against the borehole count from the size before; volume: the\n"
-              " prisms' own volume, the solids' in brackets; check: a solid per stratum with prisms, no failed\n"
-              " surface or boolean, and for straight prisms equal volumes)\n");
+              " prisms' own volume, the solids' in brackets; check: a closed solid per stratum with prisms, no failed\n"
+              " boolean, and for straight prisms no failed surface and equal volumes, for interpolated surfaces\n"
+              " volumes within 10%%; failed surfaces: groups whose straight prisms stand in for their surfaces)\n");
   return 0;
 }

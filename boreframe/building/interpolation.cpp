@@ -27,13 +27,32 @@ constexpr int kGaussSeidelMaxSweeps = 2000;
 /// Gauss-Seidel, flat form: below this magnitude an unknown's change is taken as absolute.
 constexpr double kGaussSeidelRelativeFloor = 1e-5;
 
+/// Known points closer than this in x and in y share one place in plan.
+constexpr double kSamePlace = 0.001;
+
 double SplineKernel(double r2) { return r2 * std::log(r2 + kSplineLogShift); }
+
+/// Whether two of the points share one place in plan. Their rows of the interpolation matrix are then
+/// equal, or equal up to rounding: the factorisation may not meet an exactly zero pivot and would hand back
+/// a surface with spikes of any size, so such a system counts as singular before it is solved.
+bool TwoAtOnePlace(int n, const double* x, const double* y) {
+  std::vector<int> order(static_cast<size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+  std::sort(order.begin(), order.end(), [x](int a, int b) { return x[a] < x[b]; });
+  for (size_t i = 0; i < order.size(); ++i) {
+    for (size_t j = i + 1; j < order.size() && x[order[j]] - x[order[i]] < kSamePlace; ++j) {
+      if (std::fabs(y[order[j]] - y[order[i]]) < kSamePlace) return true;
+    }
+  }
+  return false;
+}
 
 double Squared(double dx, double dy) { return dx * dx + dy * dy; }
 
 /// Thin-plate spline on plain coordinate lists; writes tz only when the solve succeeds.
 int SplineCore(int n, const double* kx, const double* ky, const double* kz, int nt, const double* tx,
                const double* ty, double* tz) {
+  if (TwoAtOnePlace(n, kx, ky)) return -1;
   const int m = n + 3;
   std::vector<double> a(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
   std::vector<double> b(static_cast<size_t>(m), 0.0);
@@ -112,6 +131,7 @@ int CalJingXiangJiHanShu(const CArray<CDPoint>& known, CArray<CDPoint>& targets)
     kx[static_cast<size_t>(i)] = Rounded(known[i].x);
     ky[static_cast<size_t>(i)] = Rounded(known[i].y);
   }
+  if (TwoAtOnePlace(n, kx.data(), ky.data())) return -1;
   std::vector<double> a(static_cast<size_t>(n) * static_cast<size_t>(n));
   std::vector<double> b(static_cast<size_t>(n)), c(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {

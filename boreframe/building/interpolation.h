@@ -35,15 +35,16 @@ BOREFRAME_API int QuMianChaZhi(const CArray<CDPoint>& known, CArray<CDPoint>& ta
 
 /// Thin-plate spline through the known points.
 /// \retval 1 every target's z was set
-/// \retval -1 the system is singular (for example all known points on one line, or two at one plan
-///         position with different values); the targets are unchanged
+/// \retval -1 the system is singular (for example all known points on one line, or two within 0.001 of one
+///         plan position in x and y); the targets are unchanged
 BOREFRAME_API int CalYangTiaoChaZhi(const CArray<CDPoint>& known, CArray<CDPoint>& targets);
 /// The same spline on plain arrays: `nKnown` known points (kx[i], ky[i], kz[i]) and `nTarget` targets
 /// (tx[i], ty[i]) whose values go to tz[i]. Results as the array form; a negative count or a null array
 /// where a count asks for entries gives -1 with nothing written.
 BOREFRAME_API int CalYangTiaoChaZhi(int32_t nKnown, const double* kx, const double* ky, const double* kz,
                                     int32_t nTarget, const double* tx, const double* ty, double* tz);
-/// Multiquadric radial basis through the known points. \return 1 done, -1 singular (targets unchanged)
+/// Multiquadric radial basis through the known points. \return 1 done, -1 singular, two known points
+/// within 0.001 of one plan position included (targets unchanged)
 BOREFRAME_API int CalJingXiangJiHanShu(const CArray<CDPoint>& known, CArray<CDPoint>& targets);
 /// Inverse-distance (Shepard) weighting in double precision.
 /// \return 1 done; 0 when there are no known points, the targets unchanged

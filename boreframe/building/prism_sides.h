@@ -6,6 +6,8 @@
 // that thins out differently on two sides of an edge therefore gives two different sides.
 // Internal to the model-building code.
 
+#include <vector>
+
 #include "boreframe/data/geo_values.h"
 #include "scenecore/components/dpoint.h"
 #include "widgetry/fpoint.h"
@@ -64,5 +66,10 @@ inline bool PrismsShareSide(const CKvGeoPrism& p, const CKvGeoPrism& q) {
   }
   return false;
 }
+
+/// The straight body of a list of prisms: for each prism in order its top, its bottom and the walls of its
+/// sides that no other prism of the list shares (compared in single precision), appended to `body`.
+/// Null prisms are skipped.
+void AppendStraightPrisms(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body);
 
 }  // namespace building_detail

@@ -85,9 +85,14 @@ void FindOuterSidesFloat(const std::vector<CKvGeoPrism*>& prisms, size_t index, 
 
 /// The outer top edges of a group, compared in double precision: for each prism in group order and each of
 /// its sides a -> b that no other prism of the group shares, top a goes to `starts` and top b to `ends`.
+/// A prism whose corners run clockwise in plan gives its sides as b -> a, so that every edge has the group
+/// on its left and the edges chain head to tail.
 void CollectOuterEdges(const std::vector<CKvGeoPrism*>& group, CArray<CDPoint>& starts, CArray<CDPoint>& ends) {
   for (size_t i = 0; i < group.size(); ++i) {
     const CKvGeoPrism& p = *group[i];
+    const auto x = [&p](int k) { return p.m_dCorner[k][CKvGeoPrism::CORNER_X]; };
+    const auto y = [&p](int k) { return p.m_dCorner[k][CKvGeoPrism::CORNER_Y]; };
+    const bool clockwise = (x(1) - x(0)) * (y(2) - y(0)) - (x(2) - x(0)) * (y(1) - y(0)) < 0.0;
     for (int k = 0; k < 3; ++k) {
       const PrismSide<CDPoint> side = SideOf(p, k);
       bool shared = false;
@@ -96,14 +101,23 @@ void CollectOuterEdges(const std::vector<CKvGeoPrism*>& group, CArray<CDPoint>& 
         for (int j = 0; j < 3 && !shared; ++j) shared = SidesCoincide(side, SideOf(*group[q], j));
       }
       if (!shared) {
-        starts.Add(side.top[0]);
-        ends.Add(side.top[1]);
+        starts.Add(side.top[clockwise ? 1 : 0]);
+        ends.Add(side.top[clockwise ? 0 : 1]);
       }
     }
   }
 }
 
 }  // namespace
+
+void building_detail::AppendStraightPrisms(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body) {
+  for (size_t i = 0; i < prisms.size(); ++i) {
+    if (prisms[i] == nullptr) continue;
+    bool outer[3];
+    FindOuterSidesFloat(prisms, i, outer);
+    AppendStraightPrism(*prisms[i], outer, body);
+  }
+}
 
 int CKvGeoInfoBase::UnionPrisms(CKvGeoDiCeng* stratum, int method, int density) {
   if (stratum == nullptr) return 1;
@@ -123,12 +137,7 @@ int CKvGeoInfoBase::UnionInSubPrisms(CKvGeoDiCeng* stratum, int method, int dens
 int CKvGeoInfoBase::UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvGeoPrism*>& prisms,
                                    std::vector<tagGeoTri*>& body, int method, int density, int kind) {
   if (method == 0) {
-    for (size_t i = 0; i < prisms.size(); ++i) {
-      if (prisms[i] == nullptr) continue;
-      bool outer[3];
-      FindOuterSidesFloat(prisms, i, outer);
-      AppendStraightPrism(*prisms[i], outer, body);
-    }
+    building_detail::AppendStraightPrisms(prisms, body);
     return 1;
   }
 

@@ -13,10 +13,18 @@
 // cover a region where the stratum is absent.
 //
 // The outline chaining is a depth-first walk written with an explicit stack; it keeps the order in which a
-// recursive walk would visit and insert the edges, which decides where the outline starts.
+// recursive walk would visit and insert the edges, which decides where the outline starts. Chaining by
+// shared points is only sound where every corner joins exactly two edges: a group touching itself at a
+// corner, or with corners of different heights at one place (where a layer steps), has its boundary traced
+// in plan instead and split into simple loops, each outer loop a surface of its own.
+//
+// A surface the front end refuses on every attempt would leave a gap in the stratum; the group's straight
+// prisms stand in for it.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "boreframe/building/interpolation.h"
@@ -34,6 +42,8 @@ using building_detail::TopPoint;
 
 /// Height of a surface point still to be interpolated: the largest single-precision value.
 constexpr double kUnsetHeight = static_cast<double>(FLT_MAX);
+/// Corners of outer edges closer than this in x and in y are one place of the outline.
+constexpr double kCornerPlanTolerance = 0.001;
 /// Outline points closer than this in x and in y are one point.
 constexpr double kOutlinePlanTolerance = 1e-5;
 /// An outline whose signed area is not above this is taken as clockwise and reversed.
@@ -101,6 +111,153 @@ bool HasWall(const CDPoint& top, const CDPoint& bottom) {
   return std::fabs(static_cast<float>(top.z - bottom.z)) > kWallThickness;
 }
 
+/// One surface of a group: its outline and the holes inside it.
+struct SurfacePart {
+  std::vector<CDPoint> outline;
+  std::vector<std::vector<CDPoint>> holes;
+};
+
+/// The corners of the outer edges, one entry per distinct place in plan (x and y each within 0.001, the
+/// tolerance of point equality), and for each edge the numbers of its start and end corner. `points` counts
+/// the distinct corners as points (CDPoint equality, heights included).
+struct EdgeCorners {
+  std::vector<CDPoint> corners;
+  std::vector<int> from, to;
+  int points = 0;
+};
+
+EdgeCorners NumberCorners(const CArray<CDPoint>& starts, const CArray<CDPoint>& ends) {
+  EdgeCorners c;
+  std::vector<CDPoint> distinct;
+  auto number = [&](const CDPoint& p) {
+    if (std::none_of(distinct.begin(), distinct.end(), [&p](const CDPoint& q) { return q == p; }))
+      distinct.push_back(p);
+    for (size_t i = 0; i < c.corners.size(); ++i) {
+      if (std::fabs(c.corners[i].x - p.x) < kCornerPlanTolerance && std::fabs(c.corners[i].y - p.y) < kCornerPlanTolerance)
+        return static_cast<int>(i);
+    }
+    c.corners.push_back(p);
+    return static_cast<int>(c.corners.size()) - 1;
+  };
+  const int n = std::min(starts.GetSize(), ends.GetSize());
+  for (int i = 0; i < n; ++i) {
+    c.from.push_back(number(starts[i]));
+    c.to.push_back(number(ends[i]));
+  }
+  c.points = static_cast<int>(distinct.size());
+  return c;
+}
+
+/// Whether chaining the outer edges by equal points could go wrong: some place starts more than one edge
+/// (the group touches itself there), or the group's corners at one place differ in height, so that the
+/// edges do not meet as points although they meet in plan.
+bool NeedsTracing(const CArray<CDPoint>& starts, const CArray<CDPoint>& ends) {
+  const EdgeCorners c = NumberCorners(starts, ends);
+  if (c.points != static_cast<int>(c.corners.size())) return true;
+  std::vector<int> leaving(c.corners.size(), 0);
+  for (int f : c.from) {
+    if (++leaving[static_cast<size_t>(f)] > 1) return true;
+  }
+  return false;
+}
+
+/// Whether p lies inside the ring (crossing count in plan).
+bool InsideRing(const std::vector<CDPoint>& ring, double x, double y) {
+  bool inside = false;
+  for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    const CDPoint& a = ring[i];
+    const CDPoint& b = ring[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+/// The boundary of a group, traced in plan, as simple loops. Edges run with the group on
+/// their left. From each edge the walk goes on with the edge leaving its end that turns most sharply to
+/// the right, so that the walk keeps to one side of a corner where the group touches itself; every closed
+/// walk is then cut at each corner it passes twice. Loops running counter-clockwise are outlines, the
+/// others holes, each given to the smallest outline around it. Walks that do not close are dropped.
+std::vector<SurfacePart> TraceSurfaceParts(const CArray<CDPoint>& starts, const CArray<CDPoint>& ends) {
+  const EdgeCorners c = NumberCorners(starts, ends);
+  const int n = static_cast<int>(c.from.size());
+  std::vector<std::vector<int>> leaving(c.corners.size());
+  for (int e = 0; e < n; ++e) leaving[static_cast<size_t>(c.from[static_cast<size_t>(e)])].push_back(e);
+
+  const double kTurn = 2.0 * std::acos(-1.0);
+  auto next = [&](int e) {
+    const CDPoint& u = c.corners[static_cast<size_t>(c.from[static_cast<size_t>(e)])];
+    const CDPoint& v = c.corners[static_cast<size_t>(c.to[static_cast<size_t>(e)])];
+    const double back = std::atan2(u.y - v.y, u.x - v.x);
+    int best = -1;
+    double bestTurn = 0.0;
+    for (int f : leaving[static_cast<size_t>(c.to[static_cast<size_t>(e)])]) {
+      const CDPoint& w = c.corners[static_cast<size_t>(c.to[static_cast<size_t>(f)])];
+      // Clockwise angle from the way back to the candidate, in (0, 2 pi].
+      double turn = std::fmod(back - std::atan2(w.y - v.y, w.x - v.x), kTurn);
+      if (turn <= 0.0) turn += kTurn;
+      if (best < 0 || turn < bestTurn) {
+        best = f;
+        bestTurn = turn;
+      }
+    }
+    return best;
+  };
+
+  std::vector<std::vector<CDPoint>> loops;
+  std::vector<bool> used(static_cast<size_t>(n), false);
+  for (int e0 = 0; e0 < n; ++e0) {
+    if (used[static_cast<size_t>(e0)]) continue;
+    std::vector<int> walk;
+    int e = e0;
+    while (e >= 0 && !used[static_cast<size_t>(e)]) {
+      used[static_cast<size_t>(e)] = true;
+      walk.push_back(c.from[static_cast<size_t>(e)]);
+      e = next(e);
+    }
+    if (e != e0) continue;
+    // Cut the closed walk at every corner it passes twice.
+    std::vector<int> open;
+    for (int corner : walk) {
+      const auto seen = std::find(open.begin(), open.end(), corner);
+      if (seen != open.end()) {
+        std::vector<CDPoint> loop;
+        for (auto it = seen; it != open.end(); ++it) loop.push_back(c.corners[static_cast<size_t>(*it)]);
+        open.erase(seen + 1, open.end());
+        loops.push_back(loop);
+      } else {
+        open.push_back(corner);
+      }
+    }
+    std::vector<CDPoint> loop;
+    for (int corner : open) loop.push_back(c.corners[static_cast<size_t>(corner)]);
+    loops.push_back(loop);
+  }
+
+  std::vector<SurfacePart> parts;
+  std::vector<double> areas;
+  std::vector<std::vector<CDPoint>> holes;
+  for (const std::vector<CDPoint>& loop : loops) {
+    if (loop.size() <= 2) continue;
+    const double area = SignedArea(loop);
+    if (area > kCounterClockwiseArea) {
+      parts.push_back(SurfacePart{loop, {}});
+      areas.push_back(area);
+    } else if (area < -kCounterClockwiseArea) {
+      holes.push_back(loop);
+    }
+  }
+  for (const std::vector<CDPoint>& hole : holes) {
+    const double x = 0.5 * (hole[0].x + hole[1].x), y = 0.5 * (hole[0].y + hole[1].y);
+    int owner = -1;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (InsideRing(parts[i].outline, x, y) && (owner < 0 || areas[i] < areas[static_cast<size_t>(owner)]))
+        owner = static_cast<int>(i);
+    }
+    if (owner >= 0) parts[static_cast<size_t>(owner)].holes.push_back(hole);
+  }
+  return parts;
+}
+
 /// One closed ring of mesh point numbers along which walls are built; the first number is repeated at the
 /// end. The body lies on the ring's left.
 using BoundarySequence = std::vector<int>;
@@ -118,8 +275,9 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
     return;
   }
   if (stratum == nullptr) return;
-  std::vector<tagGeoTri*>& body =
+  std::vector<tagGeoTri*>& bodyList =
       kind == 0 ? stratum->m_vecDCBody : (kind == 1 ? stratum->m_vecSubDCBody : stratum->m_vecInSubDCBody);
+  std::vector<tagGeoTri*> body;  // the group's faces, handed over once every surface is made
 
   // Known points: the prisms' top and bottom corners, each list without repeats.
   CArray<CDPoint> topKnown, bottomKnown;
@@ -133,146 +291,195 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
   RemoveLaterDuplicates(topKnown);
   RemoveLaterDuplicates(bottomKnown);
 
-  // Edge loops: the first through edge 0, then every further closed loop of the remaining edges.
+  // One surface: the outline meshed with its holes, heights interpolated at the mesh points, walls along
+  // the outline and the holes.
+  auto meshPart = [&](const SurfacePart& part) -> bool {
+    std::vector<CDPoint> outline = part.outline;
+    if (outline.size() <= 2) return true;
+    if (!(SignedArea(outline) > kCounterClockwiseArea)) std::reverse(outline.begin(), outline.end());
+    CGeoPolygon polygon;
+    for (const CDPoint& p : outline) polygon.AddVertex(CGeoVertex(p.x, p.y, p.z));
+    const double area = std::fabs(polygon.Area());
+    if (area < kMinOutlineArea) return true;
+
+    // Holes run clockwise, so that the body lies on their left as it does on the outline's.
+    std::vector<std::vector<CDPoint>> holes;
+    for (const std::vector<CDPoint>& loop : part.holes) {
+      if (loop.size() <= 2) continue;
+      const double holeArea = SignedArea(loop);
+      if (std::fabs(holeArea) < kMinOutlineArea) continue;
+      holes.push_back(loop);
+      if (holeArea > 0.0) std::reverse(holes.back().begin(), holes.back().end());
+    }
+
+    double edgeLength = std::floor(std::sqrt(2.0 * area / density));
+    if (edgeLength < kMinEdgeLength) edgeLength = kMinEdgeLength;
+
+    // Mesh input points: the outline's, then the holes'. A hole touching the outline (or another hole) at a
+    // corner reuses that point: the front end refuses two points at one place.
+    const int outlineCount = static_cast<int>(outline.size());
+    std::vector<CDPoint> inputPoints(outline.begin(), outline.end());
+    std::vector<std::vector<int>> holeRings;
+    for (const std::vector<CDPoint>& hole : holes) {
+      std::vector<int> ring;
+      for (const CDPoint& p : hole) {
+        int found = -1;
+        for (size_t j = 0; j < inputPoints.size() && found < 0; ++j) {
+          if (std::fabs(inputPoints[j].x - p.x) < kOutlinePlanTolerance &&
+              std::fabs(inputPoints[j].y - p.y) < kOutlinePlanTolerance)
+            found = static_cast<int>(j);
+        }
+        if (found < 0) {
+          found = static_cast<int>(inputPoints.size());
+          inputPoints.push_back(p);
+        }
+        ring.push_back(found);
+      }
+      holeRings.push_back(ring);
+    }
+    const int inputCount = static_cast<int>(inputPoints.size());
+
+    Stagework::CTriGenerator generator;
+    bool made = false;
+    for (int attempt = 0; attempt < kMeshAttempts && !made; ++attempt, edgeLength += 1.0) {
+      generator.m_nNumberOfPoints = inputCount;
+      generator.m_arrPoint.RemoveAll();
+      for (const CDPoint& p : inputPoints) generator.m_arrPoint.Add(Stagework::CTriPoint{p.x, p.y, p.z});
+      generator.m_arrRegion.RemoveAll();
+      Stagework::CRegion ring;
+      ring.m_nflag = Stagework::CRegion::kOutline;
+      for (int i = 0; i < outlineCount; ++i) ring.m_arrNode.Add(i);
+      generator.m_arrRegion.Add(ring);
+      for (const std::vector<int>& holeRing : holeRings) {
+        Stagework::CRegion h;
+        h.m_nflag = Stagework::CRegion::kHole;
+        for (int node : holeRing) h.m_arrNode.Add(node);
+        generator.m_arrRegion.Add(h);
+      }
+      generator.m_nRegions = generator.m_arrRegion.GetSize();
+      generator.m_nAngle = 0;
+      generator.m_nDiv = 1;
+      generator.m_nArea = 1;
+      generator.m_fDivLen = edgeLength;
+      generator.m_fAreaConstraint = edgeLength * edgeLength / 2.0;
+
+      widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
+      const int result = RunSurfaceMesher(generator);
+      widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
+      made = result == 1 && generator.m_arrOutlineInserted.GetSize() == outlineCount;
+    }
+    if (!made) {
+      ++m_nFailedSurfaces;
+      AfxMessageBox("剖分失败!", MB_OK);
+      return false;
+    }
+
+    // Surface points, one top and one bottom per mesh point, heights still unset.
+    const int pointCount = generator.m_nNumberOfPoints;
+    CArray<CDPoint> top, bottom;
+    top.SetSize(pointCount);
+    bottom.SetSize(pointCount);
+    for (int i = 0; i < pointCount; ++i) {
+      const Stagework::CTriPoint p = generator.getpoint(i);
+      top[i] = CDPoint(p.x, p.y, kUnsetHeight);
+      bottom[i] = CDPoint(p.x, p.y, kUnsetHeight);
+    }
+
+    // The mesh points along the outline, in outline order: each vertex followed by the points the front end
+    // inserted on the edge leaving it, numbered from the input count upward, edge after edge.
+    std::vector<BoundarySequence> boundaries;
+    BoundarySequence around;
+    int inserted = inputCount;
+    for (int k = 0; k < outlineCount; ++k) {
+      around.push_back(k);
+      for (int j = 0; j < generator.m_arrOutlineInserted[k]; ++j) around.push_back(inserted++);
+    }
+    around.push_back(0);
+    boundaries.push_back(around);
+    for (const std::vector<int>& holeRing : holeRings) {
+      BoundarySequence ring(holeRing.begin(), holeRing.end());
+      ring.push_back(holeRing.front());
+      boundaries.push_back(ring);
+    }
+
+    // Heights. A method that cannot solve its system (or an unknown method) falls back to inverse-distance
+    // weighting, which always gives a value, so no surface keeps the unset height.
+    if (QuMianChaZhi(topKnown, top, m_nChaZhiMethod) != 1) CalShepardChaZhi(topKnown, top);
+    if (QuMianChaZhi(bottomKnown, bottom, m_nChaZhiMethod) != 1) CalShepardChaZhi(bottomKnown, bottom);
+
+    // Top and bottom faces; a bottom interpolated above its top is put just below it.
+    for (int t = 0; t < generator.m_nNumberOfTriangles; ++t) {
+      const Stagework::CTriTri tri = generator.gettriangle(t);
+      const int corner[3] = {tri.n0, tri.n1, tri.n2};
+      for (int c : corner) {
+        if (!(top[c].z < bottom[c].z)) continue;
+        // A crossing within the wall tolerance is interpolation round-off where the stratum pinches out:
+        // it keeps zero thickness (and so no wall) instead of opening a gap.
+        bottom[c].z = HasWall(top[c], bottom[c]) ? top[c].z - kCrossingGap : top[c].z;
+      }
+      body.push_back(MakeFace(top[corner[0]], top[corner[1]], top[corner[2]], 0));
+      body.push_back(MakeFace(bottom[corner[2]], bottom[corner[1]], bottom[corner[0]], 1));
+    }
+
+    // Walls between consecutive boundary points, left out where the stratum has no thickness.
+    for (const BoundarySequence& sequence : boundaries) {
+      for (size_t i = 0; i + 1 < sequence.size(); ++i) {
+        const int a = sequence[i], b = sequence[i + 1];
+        if (HasWall(top[a], bottom[a])) body.push_back(MakeFace(bottom[a], bottom[b], top[a], 2));
+        if (HasWall(top[b], bottom[b])) body.push_back(MakeFace(top[b], top[a], bottom[b], 2));
+      }
+    }
+    return true;
+  };
+
   const int edgeCount = std::min(starts.GetSize(), ends.GetSize());
   if (edgeCount == 0) return;
-  std::vector<std::vector<CDPoint>> loops;
-  while (starts.GetSize() > 0 && ends.GetSize() > 0) {
-    CArray<CDPoint> chain;
-    chain.Add(starts[0]);
-    chain.Add(ends[0]);
-    FindRelatePrismOutLine(0, starts, ends, chain);
-    const bool closed = chain.GetSize() >= 4 && chain[0] == chain[chain.GetSize() - 1];
-    if (loops.empty() || closed) loops.push_back(RemovePlanDuplicates(chain));
-  }
 
-  // The loop of largest area is the outline (with a single loop, the Part's own outline).
-  size_t outlineLoop = 0;
-  for (size_t i = 1; i < loops.size(); ++i) {
-    if (std::fabs(SignedArea(loops[i])) > std::fabs(SignedArea(loops[outlineLoop]))) outlineLoop = i;
-  }
-  std::vector<CDPoint> outline = loops[outlineLoop];
-  if (outline.size() <= 2) return;
-  if (!(SignedArea(outline) > kCounterClockwiseArea)) std::reverse(outline.begin(), outline.end());
-  CGeoPolygon polygon;
-  for (const CDPoint& p : outline) polygon.AddVertex(CGeoVertex(p.x, p.y, p.z));
-  const double area = std::fabs(polygon.Area());
-  if (area < kMinOutlineArea) return;
-
-  // Holes run clockwise, so that the body lies on their left as it does on the outline's.
-  std::vector<std::vector<CDPoint>> holes;
-  for (size_t i = 0; i < loops.size(); ++i) {
-    if (i == outlineLoop || loops[i].size() <= 2) continue;
-    const double holeArea = SignedArea(loops[i]);
-    if (std::fabs(holeArea) < kMinOutlineArea) continue;
-    holes.push_back(loops[i]);
-    if (holeArea > 0.0) std::reverse(holes.back().begin(), holes.back().end());
-  }
-
-  double edgeLength = std::floor(std::sqrt(2.0 * area / density));
-  if (edgeLength < kMinEdgeLength) edgeLength = kMinEdgeLength;
-
-  const int outlineCount = static_cast<int>(outline.size());
-  int inputCount = outlineCount;
-  for (const std::vector<CDPoint>& hole : holes) inputCount += static_cast<int>(hole.size());
-
-  Stagework::CTriGenerator generator;
-  bool made = false;
-  for (int attempt = 0; attempt < kMeshAttempts && !made; ++attempt, edgeLength += 1.0) {
-    generator.m_nNumberOfPoints = inputCount;
-    generator.m_arrPoint.RemoveAll();
-    for (const CDPoint& p : outline) generator.m_arrPoint.Add(Stagework::CTriPoint{p.x, p.y, p.z});
-    for (const std::vector<CDPoint>& hole : holes) {
-      for (const CDPoint& p : hole) generator.m_arrPoint.Add(Stagework::CTriPoint{p.x, p.y, p.z});
+  std::vector<SurfacePart> parts;
+  if (NeedsTracing(starts, ends)) {
+    // The group touches itself at a corner, or its corners at one place differ in height: chaining edges
+    // by their shared points could pick either way there or break off, and cross its own outline. The
+    // boundary is traced in plan instead, keeping the group on the left at every corner, and split into
+    // simple loops: one surface per outer loop, with the inner loops inside it as holes.
+    parts = TraceSurfaceParts(starts, ends);
+    starts.RemoveAll();
+    ends.RemoveAll();
+  } else {
+    // Edge loops: the first through edge 0, then every further closed loop of the remaining edges.
+    std::vector<std::vector<CDPoint>> loops;
+    while (starts.GetSize() > 0 && ends.GetSize() > 0) {
+      CArray<CDPoint> chain;
+      chain.Add(starts[0]);
+      chain.Add(ends[0]);
+      FindRelatePrismOutLine(0, starts, ends, chain);
+      const bool closed = chain.GetSize() >= 4 && chain[0] == chain[chain.GetSize() - 1];
+      if (loops.empty() || closed) loops.push_back(RemovePlanDuplicates(chain));
     }
-    generator.m_arrRegion.RemoveAll();
-    Stagework::CRegion ring;
-    ring.m_nflag = Stagework::CRegion::kOutline;
-    for (int i = 0; i < outlineCount; ++i) ring.m_arrNode.Add(i);
-    generator.m_arrRegion.Add(ring);
-    int next = outlineCount;
-    for (const std::vector<CDPoint>& hole : holes) {
-      Stagework::CRegion h;
-      h.m_nflag = Stagework::CRegion::kHole;
-      for (size_t i = 0; i < hole.size(); ++i) h.m_arrNode.Add(next++);
-      generator.m_arrRegion.Add(h);
+
+    // The loop of largest area is the outline (with a single loop, the loop through the first edge).
+    size_t outlineLoop = 0;
+    for (size_t i = 1; i < loops.size(); ++i) {
+      if (std::fabs(SignedArea(loops[i])) > std::fabs(SignedArea(loops[outlineLoop]))) outlineLoop = i;
     }
-    generator.m_nRegions = generator.m_arrRegion.GetSize();
-    generator.m_nAngle = 0;
-    generator.m_nDiv = 1;
-    generator.m_nArea = 1;
-    generator.m_fDivLen = edgeLength;
-    generator.m_fAreaConstraint = edgeLength * edgeLength / 2.0;
-
-    widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
-    const int result = RunSurfaceMesher(generator);
-    widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
-    made = result == 1 && generator.m_arrOutlineInserted.GetSize() == outlineCount;
-  }
-  if (!made) {
-    ++m_nFailedSurfaces;
-    AfxMessageBox("剖分失败!", MB_OK);
-    return;
-  }
-
-  // Surface points, one top and one bottom per mesh point, heights still unset.
-  const int pointCount = generator.m_nNumberOfPoints;
-  CArray<CDPoint> top, bottom;
-  top.SetSize(pointCount);
-  bottom.SetSize(pointCount);
-  for (int i = 0; i < pointCount; ++i) {
-    const Stagework::CTriPoint p = generator.getpoint(i);
-    top[i] = CDPoint(p.x, p.y, kUnsetHeight);
-    bottom[i] = CDPoint(p.x, p.y, kUnsetHeight);
-  }
-
-  // The mesh points along the outline, in outline order: each vertex followed by the points the front end
-  // inserted on the edge leaving it, numbered from the input count upward, edge after edge.
-  std::vector<BoundarySequence> boundaries;
-  BoundarySequence around;
-  int inserted = inputCount;
-  for (int k = 0; k < outlineCount; ++k) {
-    around.push_back(k);
-    for (int j = 0; j < generator.m_arrOutlineInserted[k]; ++j) around.push_back(inserted++);
-  }
-  around.push_back(0);
-  boundaries.push_back(around);
-  int first = outlineCount;
-  for (const std::vector<CDPoint>& hole : holes) {
-    BoundarySequence ring;
-    for (size_t i = 0; i < hole.size(); ++i) ring.push_back(first + static_cast<int>(i));
-    ring.push_back(first);
-    first += static_cast<int>(hole.size());
-    boundaries.push_back(ring);
-  }
-
-  // Heights. A method that cannot solve its system (or an unknown method) falls back to inverse-distance
-  // weighting, which always gives a value, so no surface keeps the unset height.
-  if (QuMianChaZhi(topKnown, top, m_nChaZhiMethod) != 1) CalShepardChaZhi(topKnown, top);
-  if (QuMianChaZhi(bottomKnown, bottom, m_nChaZhiMethod) != 1) CalShepardChaZhi(bottomKnown, bottom);
-
-  // Top and bottom faces; a bottom interpolated above its top is put just below it.
-  for (int t = 0; t < generator.m_nNumberOfTriangles; ++t) {
-    const Stagework::CTriTri tri = generator.gettriangle(t);
-    const int corner[3] = {tri.n0, tri.n1, tri.n2};
-    for (int c : corner) {
-      if (!(top[c].z < bottom[c].z)) continue;
-      // A crossing within the wall tolerance is interpolation round-off where the stratum pinches out:
-      // it keeps zero thickness (and so no wall) instead of opening a gap.
-      bottom[c].z = HasWall(top[c], bottom[c]) ? top[c].z - kCrossingGap : top[c].z;
+    SurfacePart part;
+    part.outline = loops[outlineLoop];
+    for (size_t i = 0; i < loops.size(); ++i) {
+      if (i != outlineLoop) part.holes.push_back(loops[i]);
     }
-    body.push_back(MakeFace(top[corner[0]], top[corner[1]], top[corner[2]], 0));
-    body.push_back(MakeFace(bottom[corner[2]], bottom[corner[1]], bottom[corner[0]], 1));
+    parts.push_back(std::move(part));
   }
 
-  // Walls between consecutive boundary points, left out where the stratum has no thickness.
-  for (const BoundarySequence& sequence : boundaries) {
-    for (size_t i = 0; i + 1 < sequence.size(); ++i) {
-      const int a = sequence[i], b = sequence[i + 1];
-      if (HasWall(top[a], bottom[a])) body.push_back(MakeFace(bottom[a], bottom[b], top[a], 2));
-      if (HasWall(top[b], bottom[b])) body.push_back(MakeFace(top[b], top[a], bottom[b], 2));
-    }
+  for (const SurfacePart& part : parts) {
+    if (meshPart(part)) continue;
+    // A surface the front end refused on every attempt (a sliver thinner than its crossing tolerance, a
+    // group folded over itself in plan) would leave a gap in the stratum: the group is built from its
+    // straight prisms instead, which always close.
+    for (tagGeoTri* t : body) delete t;
+    body.clear();
+    building_detail::AppendStraightPrisms(group, body);
+    break;
   }
+  bodyList.insert(bodyList.end(), body.begin(), body.end());
 }
 
 void CKvGeoInfoBase::FindRelatePrismOutLine(int index, CArray<CDPoint>& starts, CArray<CDPoint>& ends,

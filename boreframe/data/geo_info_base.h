@@ -233,9 +233,13 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// project's method (inverse distance where that method cannot solve its system or is unknown), a bottom
   /// above the top is put 0.1 below it, and walls close the body along the outline. Further closed edge
   /// loops of the group (a ring-shaped group) become holes of the mesh, walled like the outline; the loop of
-  /// largest area is the outline. Appends to the main body for kind 0, the sub body for 1, else the in-sub
-  /// body. Messages: "插值密度不能为0!" for a density of 0 or below, "剖分失败!" when all seven attempts
-  /// failed; a degenerate outline (two points or fewer, area below 0.001) gives nothing, silently.
+  /// largest area is the outline. A group that touches itself at a corner, or whose corners at one place
+  /// differ in height, has its boundary traced in plan and split into simple loops instead: one surface per
+  /// counter-clockwise loop, with the clockwise loops inside it as holes. Appends to the main body for kind
+  /// 0, the sub body for 1, else the in-sub body. Messages: "插值密度不能为0!" for a density of 0 or below
+  /// (nothing added), "剖分失败!" when all seven attempts at a surface failed, after which the group's
+  /// straight prisms stand in for its surfaces, so no part of the stratum is lost; a degenerate outline (two
+  /// points or fewer, area below 0.001) gives nothing, silently.
   virtual void GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector<CKvGeoPrism*>& group,
                                         CArray<CDPoint>& starts, CArray<CDPoint>& ends, int density, int kind);
   /// Chains the directed edge `index` (starts[index] -> ends[index]) and every edge connected to it into
@@ -433,9 +437,10 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// the first five arguments); both always run. The last argument is not read. \return the AND of both
   int Generate3DModel(CStratomillData* model, int surface, int boolean, int density, CWnd* parent, int unused);
 
-  /// Of the last Form3DModel run: prism groups left without a body because their surface could not be made
-  /// (density 0 or below, or the meshing failed), and stratum booleans that failed (the stratum kept its
-  /// body as it was before that boolean). Both 0 for a whole model.
+  /// Of the last Form3DModel run: prism groups whose interpolated surface could not be made (density 0 or
+  /// below: the group has no body; the meshing failed: its straight prisms stand in), and stratum booleans
+  /// that failed (the stratum kept its body as it was before that boolean). Both 0 for a whole model built
+  /// as asked.
   int m_nFailedSurfaces = 0;
   int m_nFailedBooleans = 0;
 

@@ -27,6 +27,18 @@ CArray<CDPoint> PlaneSamples() {
 
 constexpr double kUnset = -12345.0;
 
+/// Boreholes about 30 m apart at site coordinates, with a second, deeper value at the place of the
+/// sixth (or within `apart` of it): the elimination need not meet an exactly zero pivot here.
+CArray<CDPoint> SiteWithTwoValuesAtOnePlace(double apart) {
+  CArray<CDPoint> a;
+  for (int i = 0; i < 24; ++i) {
+    const double x = 352.17 + 29.7 * (i % 5) + 3.1 * std::sin(i * 1.7), y = 18.43 + 31.3 * (i / 5) + 2.3 * std::cos(i * 2.9);
+    a.Add(CDPoint(x, y, 25.0 + 0.01 * x - 0.02 * y + std::sin(0.1 * x)));
+  }
+  a.Add(CDPoint(a[5].x + apart, a[5].y - apart, a[5].z - 5.13));
+  return a;
+}
+
 CArray<CDPoint> Targets() {
   return Points({CDPoint(0, 0, kUnset), CDPoint(5, 5, kUnset), CDPoint(2.5, 8.5, kUnset), CDPoint(10, 10, kUnset)});
 }
@@ -85,6 +97,9 @@ TEST(Interpolation, FailuresLeaveTheTargetsUnchanged) {
       {"spline, two values at one position",
        Points({CDPoint(0, 0, 1), CDPoint(0, 0, 2), CDPoint(4, 0, 5), CDPoint(0, 4, 5)}), kChaZhiSpline, -1},
       {"multiquadric, two values at one position", Points({CDPoint(1, 1, 1), CDPoint(1, 1, 2)}), kChaZhiMultiquadric, -1},
+      {"spline, two values at one place of a site", SiteWithTwoValuesAtOnePlace(0.0), kChaZhiSpline, -1},
+      {"spline, two values 0.0005 apart", SiteWithTwoValuesAtOnePlace(0.0005), kChaZhiSpline, -1},
+      {"multiquadric, two values at one place of a site", SiteWithTwoValuesAtOnePlace(0.0), kChaZhiMultiquadric, -1},
       {"unknown method", PlaneSamples(), 3, 0},
       {"negative method", PlaneSamples(), -1, 0},
       {"shepard without known points", CArray<CDPoint>(), kChaZhiShepard, 0},

@@ -449,7 +449,46 @@ TEST_F(PrismUnion, RingShapedGroupLeavesItsHoleOpen) {
   }
 }
 
-TEST_F(PrismUnion, FailuresShowTheirMessagesAndAddNothing) {
+// Groups whose outer edges do not chain into one simple ring. A ring of cells round a missing middle cell,
+// open at one corner cell, touches itself at that corner's inner point: the outline and the hole meet
+// there. The same ring given with half of its prisms running clockwise must give the same body.
+TEST_F(PrismUnion, GroupTouchingItselfAtACorner) {
+  const auto top = [](double x, double y) { return 20.0 + 0.05 * x - 0.03 * y; };
+  const auto bottom = [](double, double) { return 17.0; };
+  for (const bool mixed : {false, true}) {
+    SCOPED_TRACE(mixed ? "half of the prisms clockwise" : "counter-clockwise prisms");
+    Stratum s;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (!(i == 1 && j == 1) && !(i == 0 && j == 2)) AddCell(s.d.m_vecPrism, i, j, 5.0, top, bottom);
+    if (mixed) {
+      for (size_t k = 0; k < s.d.m_vecPrism.size(); k += 2) std::swap(s.d.m_vecPrism[k]->m_dCorner[1], s.d.m_vecPrism[k]->m_dCorner[2]);
+    }
+    ui.ClearRecords();
+    project.m_nChaZhiMethod = 2;
+    project.groups.clear();
+    project.UnionPrisms(&s.d, 1, 40);
+    EXPECT_EQ(project.groups.size(), 1u);
+    EXPECT_TRUE(ui.Boxes().empty()) << "the outline was meshed";
+    ASSERT_FALSE(s.body().empty());
+    EXPECT_TRUE(IsClosed(s.body()));
+    for (const tagGeoTri* t : s.body()) {
+      const double cx = (t->x[0] + t->x[1] + t->x[2]) / 3.0, cy = (t->y[0] + t->y[1] + t->y[2]) / 3.0;
+      EXPECT_FALSE(cx > 5.0 && cx < 10.0 && cy > 5.0 && cy < 10.0) << "a face covers the hole";
+      EXPECT_FALSE(cx < 5.0 && cy > 10.0) << "a face covers the missing corner cell";
+    }
+    // Seven cells of 25 m2 whose thickness is linear: the interpolated body keeps their volume closely.
+    double expected = 0.0;
+    for (const CKvGeoPrism* q : s.d.m_vecPrism) {
+      const double(*c)[4] = q->m_dCorner;
+      const double area = std::fabs((c[1][0] - c[0][0]) * (c[2][1] - c[0][1]) - (c[2][0] - c[0][0]) * (c[1][1] - c[0][1])) / 2.0;
+      expected += area * ((c[0][2] - c[0][3]) + (c[1][2] - c[1][3]) + (c[2][2] - c[2][3])) / 3.0;
+    }
+    EXPECT_NEAR(Volume(s.body()), expected, 0.02 * expected);
+  }
+}
+
+TEST_F(PrismUnion, FailuresShowTheirMessages) {
   Stratum s;
   AddCell(s.d.m_vecPrism, 0, 0, 10.0, [](double, double) { return 3.0; }, Flat);
   project.UnionPrisms(&s.d, 1, 0);
@@ -464,7 +503,11 @@ TEST_F(PrismUnion, FailuresShowTheirMessagesAndAddNothing) {
   EXPECT_EQ(project.edgeLengths, (std::vector<double>{10, 11, 12, 13, 14, 15, 16}));
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_STREQ(ui.Boxes()[0].text, "剖分失败!");
-  EXPECT_TRUE(s.body().empty());
+  // The group is not lost: its straight prisms stand in for the surfaces.
+  EXPECT_TRUE(IsClosed(s.body()));
+  EXPECT_NEAR(Volume(s.body()), 10.0 * 10.0 * 3.0, 1e-9);
+  for (tagGeoTri* t : s.body()) delete t;
+  s.body().clear();
 
   // Three failures, then a mesh on the fourth attempt.
   ui.ClearRecords();

@@ -230,7 +230,7 @@ int CTriGenerator::Generator() {
     return TRI_INTERNAL_ERROR;
   }
 
-  const int result = m_cTriMesher.Run();
+  const int result = RunWithFallback();
   if (result == TRI_INTERNAL_ERROR || result == 0) {
     m_arrOutlineInserted.RemoveAll();
     return result;
@@ -238,6 +238,32 @@ int CTriGenerator::Generator() {
   m_nNumberOfPoints = m_cTriMesher.m_result.nPoints;
   m_nNumberOfTriangles = m_cTriMesher.m_result.nTriangles;
   return 1;
+}
+
+int CTriGenerator::RunWithFallback() {
+  // The divide-and-conquer construction can fail to join two halves where the rounded orientations of
+  // nearly collinear points contradict each other (long evenly divided outlines give such runs). The
+  // sweepline construction meets the points in another order and builds the same Delaunay triangulation,
+  // so a failed run is tried once more with it. The first run's texts are shown only if the retry fails too.
+  std::vector<std::string> held;
+  tri_hold_messages(&held);
+  int result = m_cTriMesher.Run();
+  tri_hold_messages(nullptr);
+  char* switches = m_cTriMesher.m_szSwitches;
+  const size_t len = std::strlen(switches);
+  if (result == TRI_INTERNAL_ERROR && std::strchr(switches, 'F') == nullptr &&
+      len + 1 < static_cast<size_t>(CTriMesher::kSwitchLength)) {
+    std::vector<std::string> retryHeld;
+    tri_hold_messages(&retryHeld);
+    switches[len] = 'F';
+    switches[len + 1] = '\0';
+    result = m_cTriMesher.Run();
+    switches[len] = '\0';
+    tri_hold_messages(nullptr);
+    if (result != TRI_INTERNAL_ERROR) held = std::move(retryHeld);
+  }
+  for (const std::string& text : held) widgetry::ShowMessage(text.c_str());
+  return result;
 }
 
 CTriPoint CTriGenerator::getpoint(int i) {

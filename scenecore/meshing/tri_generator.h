@@ -158,6 +158,8 @@ class SCENECORE_API CTriGenerator {
   static void ChangClockwise(CArray<int>& nodes);
   void ArgumentStr();
   int InitTri();
+  /// Runs the mesher; a run failing inside the mesher is tried once more with the sweepline construction.
+  int RunWithFallback();
   bool AnyDuplicatePoint(int count) const;
 
   double m_dOriginX = 0.0;  ///< local origin of the current result

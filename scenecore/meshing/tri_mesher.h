@@ -11,6 +11,7 @@
 // well. A Steiner limit with more digits than an int holds counts as the largest int.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "scenecore/meshing/tri_pool.h"
@@ -53,6 +54,11 @@ SCENECORE_API void tri_printf(int level, const char* format, ...)
     __attribute__((format(printf, 2, 3)))
 #endif
     ;
+
+/// While a list is installed (on the calling thread), tri_printf appends its texts to it instead of showing
+/// them; nullptr shows them again. A caller that may retry a failed run holds the first run's texts this way
+/// and shows them only if the retry fails too.
+SCENECORE_API void tri_hold_messages(std::vector<std::string>* held);
 
 /// True when |a - b| < (min(|a|, |b|) + 1) * 1e-7: coordinate equality of the mesher.
 SCENECORE_API bool tri_equal(double a, double b);

@@ -13,6 +13,7 @@
 
 #include "platform/core/ui_provider.h"
 #include "scenecore/meshing/tri_generator.h"
+#include "scenecore/tests/evenly_divided_outline.h"
 #include "widgetry/planar_functions.h"
 
 namespace {
@@ -362,6 +363,37 @@ TEST_F(TriGeneratorTest, OutlineWithNearlyCollinearRunsMeshes) {
   }
   EXPECT_NEAR(TotalArea(m), polygon, 1e-6);
   for (const CTriTri& t : m.tris) EXPECT_GT(Area(m, t), 0.0);
+}
+
+// An evenly divided outline on which the default construction cannot join its halves: the front end runs
+// the mesher once more with the sweepline construction, and the first run's report is not shown.
+TEST_F(TriGeneratorTest, OutlineTheDefaultConstructionCannotJoinMeshes) {
+  const std::vector<double>& xy = evenly_divided_outline::Points();
+  std::vector<std::pair<double, double>> pts;
+  for (size_t i = 0; i + 1 < xy.size(); i += 2) pts.push_back({xy[i], xy[i + 1]});
+  const std::vector<int> ring = evenly_divided_outline::Ring();
+  for (const bool quality : {false, true}) {
+    SCOPED_TRACE(quality ? "with an area bound" : "without refinement");
+    m_ui.ClearRecords();
+    CTriGenerator g;
+    AddPoints(g, pts);
+    AddRing(g, Ring(ring, CRegion::kOutline));
+    g.m_nArea = quality ? 1 : 0;
+    g.m_fAreaConstraint = 0.125;
+    g.m_nAngle = 0;
+    ASSERT_EQ(g.Generator(), 1);
+    EXPECT_EQ(std::string(g.m_cTriMesher.m_szSwitches).find('F'), std::string::npos) << "the switches are restored";
+    EXPECT_TRUE(m_ui.Messages().empty());
+    const Mesh m = ReadMesh(g);
+    double polygon = 0.0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const auto& a = pts[static_cast<size_t>(ring[i])];
+      const auto& b = pts[static_cast<size_t>(ring[(i + 1) % ring.size()])];
+      polygon += 0.5 * (a.first * b.second - b.first * a.second);
+    }
+    EXPECT_NEAR(TotalArea(m), polygon, 1e-9);
+    for (const CTriTri& t : m.tris) EXPECT_GT(Area(m, t), 0.0);
+  }
 }
 
 TEST_F(TriGeneratorTest, CrossingOutlineIsReportedWithPointNumbersFromOne) {
