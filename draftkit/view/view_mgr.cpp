@@ -152,7 +152,7 @@ void CTqViewMgr::OnOverlapBaseMap(CDC* pDC) { CTqViewKernel::OnOverlapBaseMap(pD
 
 void CTqViewMgr::OnSetFocus(CWnd* pOldWnd) {
   CTqViewKernel::OnSetFocus(pOldWnd);
-  if (m_pFrame != nullptr) m_pFrame->FocusToCommandLine();
+  if (CTqFrameServices* frame = GetFrame()) frame->FocusToCommandLine();
 }
 
 void CTqViewMgr::OnMButtonDown(UINT nFlags, CPoint point) {
@@ -390,12 +390,12 @@ void CTqViewMgr::_Svr_SwitchToNextSelectMethod() {
 
 void CTqViewMgr::_Svr_SwitchCoordDisplay() {
   m_bShowCoord = !m_bShowCoord;
-  if (m_pFrame != nullptr) m_pFrame->SyncStsToStatusBar();
+  if (CTqFrameServices* frame = GetFrame()) frame->SyncStsToStatusBar();
 }
 
 void CTqViewMgr::_Svr_SwitchGridDisplay() {
   m_bShowGrid = !m_bShowGrid;
-  if (m_pFrame != nullptr) m_pFrame->SyncStsToStatusBar();
+  if (CTqFrameServices* frame = GetFrame()) frame->SyncStsToStatusBar();
   CTqDataBase* db = Store();
   if (db == nullptr || GetSafeHwnd() == nullptr) return;
   const int erase = m_bShowGrid ? 0 : 1;
@@ -413,7 +413,7 @@ void CTqViewMgr::_Svr_SwitchOrthoSnap() {
     DrawRubberLine(&client);
   }
   m_bOrtho = !m_bOrtho;
-  if (m_pFrame != nullptr) m_pFrame->SyncStsToStatusBar();
+  if (CTqFrameServices* frame = GetFrame()) frame->SyncStsToStatusBar();
   if (drawn) {
     CClientDC client(this);
     DrawRubberLine(&client);
@@ -422,17 +422,17 @@ void CTqViewMgr::_Svr_SwitchOrthoSnap() {
 
 void CTqViewMgr::_Svr_SwitchGridSnap() {
   m_bSnapGrid = !m_bSnapGrid;
-  if (m_pFrame != nullptr) m_pFrame->SyncStsToStatusBar();
+  if (CTqFrameServices* frame = GetFrame()) frame->SyncStsToStatusBar();
 }
 
 void CTqViewMgr::_Svr_SwitchObjectSnap() {
   m_bSnapObject = !m_bSnapObject;
-  if (m_pFrame != nullptr) m_pFrame->SyncStsToStatusBar();
+  if (CTqFrameServices* frame = GetFrame()) frame->SyncStsToStatusBar();
 }
 
 void CTqViewMgr::_Svr_SwitchAngleSnap() {
   m_bSnapAngle = !m_bSnapAngle;
-  if (m_pFrame != nullptr) m_pFrame->SyncStsToStatusBar();
+  if (CTqFrameServices* frame = GetFrame()) frame->SyncStsToStatusBar();
 }
 
 void CTqViewMgr::_Svr_ShowHighLight(float x, float y, float size) {
