@@ -187,6 +187,28 @@ TEST_F(SelectTest, APolygonSelectsAgainOnEveryPoint) {
   }
 }
 
+TEST_F(SelectTest, AShortSelectionKeepsItsComponentsById) {
+  struct Picker : public CShortSelect {
+    int OnQueryState() override { return DTS_NESTED; }
+  } picker;
+  CShortSelect::GouJianList added, removed;
+  EXPECT_EQ(picker.ParseNewObject(added, removed), nullptr);
+  added.AddTail(shortLine);
+  added.AddTail(longLine);
+  EXPECT_EQ(picker.ParseNewObject(added, removed), shortLine);
+  EXPECT_EQ(picker.ParseNewObject(added, removed), shortLine);  // known ids are not added twice
+  EXPECT_EQ(picker.m_mapSelected.GetCount(), 2);
+  added.RemoveAll();
+  removed.AddTail(shortLine);
+  EXPECT_EQ(picker.ParseNewObject(added, removed), nullptr);
+  CGouJianEx* found = nullptr;
+  EXPECT_FALSE(picker.m_mapSelected.Lookup(shortLine->get_m_dwGouJianID(), found));
+  EXPECT_TRUE(picker.m_mapSelected.Lookup(longLine->get_m_dwGouJianID(), found));
+  EXPECT_EQ(found, longLine);
+  EXPECT_EQ(picker.m_nState, static_cast<UINT>(DTS_NESTED));
+  EXPECT_EQ(picker.m_bNeedSelect, 1);
+}
+
 // --- Zoom command ------------------------------------------------------------------------------------------------------
 
 TEST_F(MgrTest, ZoomOptionsInEitherCase) {
