@@ -54,7 +54,7 @@ class DialogTest : public MgrTest {
   platform::CScriptedUi scripted;
 };
 
-// --- Sheet and general page --------------------------------------------------------------------------------------
+// --- Sheet and general page ---------------------------------------------------------------------------------------
 
 TEST_F(DialogTest, GeneralPageShowsAndSetsTheSwitchesAndThePickSize) {
   Sheet s(view, &db);
@@ -157,7 +157,7 @@ TEST_F(DialogTest, AnglePageTakesAllTenOrNone) {
   }
 }
 
-// --- Step page ------------------------------------------------------------------------------------------------------
+// --- Step page ----------------------------------------------------------------------------------------------------
 
 TEST_F(DialogTest, StepPageClampsTheStepKeepsItUnEditedAndRefusesBadGridTexts) {
   struct Case {
@@ -216,7 +216,7 @@ TEST(StepPageCheckData, Table) {
   for (const Case& c : cases) EXPECT_EQ(CDlgStepOption::CheckData(c.text), c.ok) << c.text;
 }
 
-// --- Keyboard step and step bar ---------------------------------------------------------------------------------------
+// --- Keyboard step and step bar -----------------------------------------------------------------------------------
 
 /// Clicks the up or down arrow of an up-down control as the user would.
 void ClickArrow(CWnd* spin, bool up) {
@@ -326,7 +326,7 @@ TEST(DialogFloats, SetAndGetWithDecimals) {
   platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
 }
 
-// --- The whole manager ---------------------------------------------------------------------------------------------
+// --- The whole manager --------------------------------------------------------------------------------------------
 
 TEST_F(DialogTest, AUserZoomsFitsPansSelectsDeletesUndoesAndSetsTheSwitches) {
   db.UndoInit();
@@ -357,6 +357,10 @@ TEST_F(DialogTest, AUserZoomsFitsPansSelectsDeletesUndoesAndSetsTheSwitches) {
   Click(2100, 1600);
   EXPECT_NEAR(view->m_coor.GetScale(), 200.0f / 1200.0f, 0.01);  // corners picked to the pixel
   Send(DTWORK_CANCEL);
+  view->_Svr_ShowHighLight(1500.0f, 1000.0f, 100.0f);
+  view->UpdateWindow();
+  platform::ui::PumpMessages(50);  // the toolkit paints the view
+  EXPECT_EQ(view->m_bHighLight, 0);
   // A command asks for lines; the user drags a window around both lines and ends the selection.
   std::vector<CGouJianEx*> chosen;
   auto* cmd = new CCmdSimpleSelect(&db, view, kTypeLine);

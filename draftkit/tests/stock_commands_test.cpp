@@ -38,7 +38,7 @@ class SelectTest : public MgrTest {
   CGouJianEx* longLine = nullptr;
 };
 
-// --- Switching methods -----------------------------------------------------------------------------------------------
+// --- Switching methods --------------------------------------------------------------------------------------------
 
 TEST_F(SelectTest, TabCyclesTheMethodsAndWraps) {
   StartSelect();
@@ -79,7 +79,7 @@ TEST_F(SelectTest, SwitchingIsRefusedWithoutASelectionToSwitch) {
   EXPECT_EQ(view->GetCurWork(), view->m_pSelect[2]);
 }
 
-// --- Single pick ----------------------------------------------------------------------------------------------------
+// --- Single pick --------------------------------------------------------------------------------------------------
 
 TEST_F(SelectTest, APickTogglesAndAMissOpensAWindowAtThePick) {
   StartSelect();
@@ -126,7 +126,7 @@ TEST_F(SelectTest, AWaitingCommandTakesThePointsAndEndsWithTheSelection) {
   EXPECT_EQ(view->IsBusy(), 0);
 }
 
-// --- Window and polygon --------------------------------------------------------------------------------------------
+// --- Window and polygon -------------------------------------------------------------------------------------------
 
 TEST_F(SelectTest, TheWindowsDirectionDecidesInsideOrTouching) {
   struct Case {
@@ -209,7 +209,7 @@ TEST_F(SelectTest, AShortSelectionKeepsItsComponentsById) {
   EXPECT_EQ(picker.m_bNeedSelect, 1);
 }
 
-// --- Zoom command ------------------------------------------------------------------------------------------------------
+// --- Zoom command -------------------------------------------------------------------------------------------------
 
 TEST_F(MgrTest, ZoomOptionsInEitherCase) {
   db.DrawLine(1000, 1000, 3000, 2000, 0, 1, 0, 0, 1);
@@ -258,7 +258,7 @@ TEST_F(MgrTest, ZoomRefusesAnUnknownOptionAndTakesAWindow) {
   EXPECT_EQ(view->IsBusy(), 0);
 }
 
-// --- Small commands ------------------------------------------------------------------------------------------------------
+// --- Small commands -----------------------------------------------------------------------------------------------
 
 TEST_F(MgrTest, TextHeightHoldsItsLimitsInViewAndStoreMode) {
   auto* cmd = Start(new CCmdSetTextHeight(&db, view, 1));

@@ -16,7 +16,7 @@ namespace {
 /// The model point at the window centre.
 CFPoint Centre(CTqViewMgr* view) { return view->m_coor.DPtoFP(CPoint(kWidth / 2, kHeight / 2)); }
 
-// --- Zoom ------------------------------------------------------------------------------------------------------
+// --- Zoom ---------------------------------------------------------------------------------------------------------
 
 TEST_F(MgrTest, ZoomStepsKeepTheCentreAndStopOnlyWhenLeavingTheLimits) {
   struct Case {
@@ -72,6 +72,69 @@ TEST_F(MgrTest, AFitToATinyWindowLeavesTheViewZoomable) {
   EXPECT_NEAR(view->m_coor.GetScale(), 0.0012, 1e-7);
 }
 
+TEST_F(MgrTest, ATransformHandedInIsHeldWithinTheLimitsAndHandedOutWhole) {
+  for (float asked : {50.0f, 2.0f, 0.0001f}) {
+    CFCoor in(CFPoint(10.0f, 20.0f, 0.0f), asked, true);
+    in.m_fAlpha = 0.25f;
+    in.m_fBeta = 1.5f;
+    view->_Fun_SetCurrShow(&in);
+    CFCoor out;
+    view->_Fun_GetCurrShow(&out);
+    EXPECT_FLOAT_EQ(out.GetScale(), std::min(std::max(asked, g_kvTqScaleMin), g_kvTqScaleMax));
+    EXPECT_FLOAT_EQ(out.m_ptOrigin.x, 10.0f);
+    EXPECT_FLOAT_EQ(out.m_ptOrigin.y, 20.0f);
+    EXPECT_TRUE(out.m_bReverseY);
+    EXPECT_FLOAT_EQ(out.m_fAlpha, 0.25f);
+    EXPECT_FLOAT_EQ(out.m_fBeta, 1.5f);
+    EXPECT_EQ(view->m_bBaseDirty, 1);
+  }
+}
+
+TEST_F(MgrTest, AKeptViewIsRestoredOnce) {
+  view->m_ptCur = CFPoint(40.0f, 30.0f, 0.0f);
+  view->SaveCurrentViewState();
+  EXPECT_EQ(view->m_nKeepCount, 1);
+  view->_Svr_ShowZoomIn();
+  view->m_ptCur = CFPoint(0.0f, 0.0f, 0.0f);
+  view->RestoreCurrentViewState();
+  EXPECT_EQ(view->m_nKeepCount, 2);
+  EXPECT_FLOAT_EQ(view->m_coor.GetScale(), 1.0f);
+  EXPECT_FLOAT_EQ(view->m_ptCur.x, 40.0f);
+  const short saved = view->m_nSavedCount;
+  view->_Svr_ShowZoomIn();
+  view->RestoreCurrentViewState();  // nothing kept any more
+  EXPECT_FLOAT_EQ(view->m_coor.GetScale(), 1.2f);
+  EXPECT_EQ(view->m_nSavedCount, saved + 1);
+}
+
+TEST_F(MgrTest, SwitchesTurnOverAndReachTheStatusBar) {
+  struct CountingFrame : RecordingFrame {
+    void SyncStsToStatusBar() override { ++syncs; }
+    int syncs = 0;
+  } counting;
+  g_pFrame = &counting;
+  using Service = void (CTqViewMgr::*)();
+  const std::pair<Service, int CTqViewKernel::*> cases[] = {
+      {&CTqViewMgr::_Svr_SwitchCoordDisplay, &CTqViewKernel::m_bShowCoord},
+      {&CTqViewMgr::_Svr_SwitchGridDisplay, &CTqViewKernel::m_bShowGrid},
+      {&CTqViewMgr::_Svr_SwitchOrthoSnap, &CTqViewKernel::m_bOrtho},
+      {&CTqViewMgr::_Svr_SwitchGridSnap, &CTqViewKernel::m_bSnapGrid},
+      {&CTqViewMgr::_Svr_SwitchObjectSnap, &CTqViewKernel::m_bSnapObject},
+      {&CTqViewMgr::_Svr_SwitchAngleSnap, &CTqViewKernel::m_bSnapAngle},
+  };
+  EXPECT_EQ(view->m_bSnapObject, 1);  // object snap starts on
+  for (const auto& [service, member] : cases) {
+    const int before = view->*member;
+    const int syncs = counting.syncs;
+    (view->*service)();
+    EXPECT_EQ(view->*member, 1 - before);
+    EXPECT_EQ(counting.syncs, syncs + 1);
+    (view->*service)();
+    EXPECT_EQ(view->*member, before);
+  }
+  g_pFrame = &frame;
+}
+
 TEST_F(MgrTest, SavedTransformsKeepTheLastTen) {
   view->_Fun_ShowPre();  // nothing saved: nothing happens
   EXPECT_FLOAT_EQ(view->m_coor.GetScale(), 1.0f);
@@ -91,7 +154,7 @@ TEST_F(MgrTest, SavedTransformsKeepTheLastTen) {
   EXPECT_EQ(view->m_nSavedCount, 0);
 }
 
-// --- Fitting and panning -------------------------------------------------------------------------------------------
+// --- Fitting and panning ------------------------------------------------------------------------------------------
 
 TEST_F(MgrTest, FitsTheWholeRectangleCentredAndKeepsTheCurrentPointOnScreen) {
   struct Case {
@@ -183,7 +246,7 @@ TEST_F(MgrTest, TheHighlightShowsOnOnePaintOnly) {
   memory.SelectObject(old);
 }
 
-// --- Show commands ----------------------------------------------------------------------------------------------
+// --- Show commands ------------------------------------------------------------------------------------------------
 
 TEST_F(MgrTest, ShowCommandsRepeatOnAnIdleViewAndRunOnceOverACommand) {
   for (bool overCommand : {false, true}) {
@@ -243,13 +306,14 @@ TEST_F(MgrTest, TheMiddleButtonStartsAPanAtOnce) {
   EXPECT_EQ(log.completes + log.cancels, 0);
 }
 
-// --- Undo glue -------------------------------------------------------------------------------------------------------
+// --- Undo glue ----------------------------------------------------------------------------------------------------
 
 TEST_F(MgrTest, UndoAndRedoReportAndStillWorkWithoutAFrame) {
   db.UndoInit();
   view->_Svr_Undo();
   view->_Svr_Redo();
-  EXPECT_EQ(frame.history, (std::vector<std::string>{"已经没有可以UNDO的操作了", "已经没有可以REDO的操作了"}));
+  EXPECT_EQ(frame.history,
+            (std::vector<std::string>{"已经没有可以UNDO的操作了", "已经没有可以REDO的操作了"}));
   db.Start();
   CGouJianEx* line = db.DrawLine(0, 0, 100, 0, 0, 1, 0, 0, 1);
   const DWORD id = line->get_m_dwGouJianID();
@@ -271,7 +335,7 @@ TEST_F(MgrTest, UndoAndRedoReportAndStillWorkWithoutAFrame) {
   EXPECT_TRUE(frame.history.empty());
 }
 
-// --- Replacing a running command ------------------------------------------------------------------------------------
+// --- Replacing a running command ----------------------------------------------------------------------------------
 
 TEST_F(MgrTest, ANewCommandEndsEveryRunningOneOnce) {
   // A command waiting in the stack under a nested selection, the selection current.
@@ -320,7 +384,7 @@ TEST_F(MgrTest, ANewCommandEndsEveryRunningOneOnce) {
   EXPECT_EQ(twice.deletes, 1);
 }
 
-// --- Stored view -----------------------------------------------------------------------------------------------------
+// --- Stored view --------------------------------------------------------------------------------------------------
 
 class StoredViewTest : public MgrTest {
  protected:

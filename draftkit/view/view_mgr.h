@@ -39,14 +39,14 @@ class DRAFTKIT_API CTqViewMgr : public CTqViewKernel {
   /// The middle button starts a pan at once (over a running command it runs nested, one drag).
   void OnMButtonDown(UINT nFlags, CPoint point) override;
 
-  // --- Commands ----------------------------------------------------------------------------------------------------
+  // --- Commands ---------------------------------------------------------------------------------------------------
   /// Runs a new command; whatever runs is cancelled first (each stacked command once) and the view reset.
   void DoWork(CDtWorkEx* work) override;
   /// The store's extent, united with the background grid's while the grid is shown.
   /// \return 0 when there is no store or its extent is empty (every component hidden), else 1.
   virtual int GetMaxRect(CFPoint& lower, CFPoint& upper);
 
-  // --- Services ------------------------------------------------------------------------------------------------------
+  // --- Services ---------------------------------------------------------------------------------------------------
   void _Svr_ShowAgain();
   void _Svr_ShowAll();
   /// Fits the store's extent without the grid.
@@ -73,7 +73,7 @@ class DRAFTKIT_API CTqViewMgr : public CTqViewKernel {
   void _Svr_SwitchAngleSnap();
   void _Svr_ShowHighLight(float x, float y, float size);
 
-  // --- Transforms ------------------------------------------------------------------------------------------------------
+  // --- Transforms -------------------------------------------------------------------------------------------------
   /// Fits the world rectangle of the two corners to the window (nothing for a degenerate one). repaint 1
   /// repaints; all 1 puts every component of the store into the view port.
   void _Fun_ShowRect(CFPoint corner1, CFPoint corner2, int repaint, int all);
@@ -90,7 +90,7 @@ class DRAFTKIT_API CTqViewMgr : public CTqViewKernel {
   void _Fun_SetCurrShow(CFCoor* in);
   void _Fun_ShowHighLight(CDC* pDC);
 
-  // --- Kept and stored views -------------------------------------------------------------------------------------------
+  // --- Kept and stored views --------------------------------------------------------------------------------------
   void SaveCurrentViewState();
   void RestoreCurrentViewState();
   /// \return 1 when written, 0 when a key name is empty or the profile cannot be written.
@@ -98,7 +98,7 @@ class DRAFTKIT_API CTqViewMgr : public CTqViewKernel {
   /// \return 1 when a complete and valid stored view was taken, else 0 (the view stays).
   int ReadLastCoordinateFromReg();
 
-  // --- Drawing -----------------------------------------------------------------------------------------------------------
+  // --- Drawing ----------------------------------------------------------------------------------------------------
   /// A complete frame drawn off screen and copied to pDC.
   void Draw(CDC* pDC);
 
