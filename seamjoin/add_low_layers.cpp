@@ -38,6 +38,19 @@ bool AddLowZKDiCeng(const DataType::_sZK& source, DataType::_sZK& target)
         }
     }
 
+    // A source layer of a stratum that lies above the target's last one by the stratum numbers (the source's
+    // strata lie deeper where the target ends) would put an upper stratum under a lower one: the target's
+    // last stratum goes on down through that stretch instead.
+    if (!target.vecDC.empty()) {
+        while (first < source.vecDC.size() && source.vecDC[first].IsUp(target.vecDC.back())) {
+            target.vecDC.back().dBottom = std::min(target.vecDC.back().dBottom, source.vecDC[first].dBottom);
+            step = 0.0;
+            ++first;
+        }
+        if (first == source.vecDC.size())
+            return true;
+    }
+
     const DataType::_sZKDC& joining = source.vecDC[first];
     if (target.vecDC.empty()) {
         DataType::_sZKDC copy(joining);

@@ -47,6 +47,15 @@ TEST(AddLowZKDiCeng, Branches)
          Borehole("T", 0, 0, 20, {}), true, "1-0-0 20 14"},
         {"source without layers", Borehole("S", 0, 0, 0, {}), Borehole("T", 0, 0, 5, {{"1-0-0", 1}}), false,
          "1-0-0 5 1"},
+        {"upper strata of the source go to the target's last layer",
+         Borehole("S", 0, 0, 20, {{"13-0-0", 13}, {"14-0-0", 11}, {"15-0-0", 5}}),
+         Borehole("T", 0, 0, 20, {{"14-0-0", 16}, {"15-0-0", 14.2}}), true, "14-0-0 20 16 | 15-0-0 16 5"},
+        {"an upper stratum goes to the target's last layer, a lower one follows",
+         Borehole("S", 0, 0, 20, {{"13-0-0", 13}, {"15-0-0", 5}}),
+         Borehole("T", 0, 0, 20, {{"14-0-0", 14.2}}), true, "14-0-0 20 13 | 15-0-0 13 5"},
+        {"a sub layer below the target's main layer is kept",
+         Borehole("S", 0, 0, 20, {{"5-0-0", 13}, {"5-1-0", 5}}),
+         Borehole("T", 0, 0, 20, {{"5-0-0", 14.2}}), true, "5-0-0 20 13 | 5-1-0 13 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
