@@ -123,14 +123,15 @@ TEST_F(MgrTest, SwitchesTurnOverAndReachTheStatusBar) {
       {&CTqViewMgr::_Svr_SwitchAngleSnap, &CTqViewKernel::m_bSnapAngle},
   };
   EXPECT_EQ(view->m_bSnapObject, 1);  // object snap starts on
-  for (const auto& [service, member] : cases) {
-    const int before = view->*member;
+  CTqViewMgr* mgr = view;
+  for (const auto& c : cases) {
+    const int before = mgr->*c.second;
     const int syncs = counting.syncs;
-    (view->*service)();
-    EXPECT_EQ(view->*member, 1 - before);
+    (mgr->*c.first)();
+    EXPECT_EQ(mgr->*c.second, 1 - before);
     EXPECT_EQ(counting.syncs, syncs + 1);
-    (view->*service)();
-    EXPECT_EQ(view->*member, before);
+    (mgr->*c.first)();
+    EXPECT_EQ(mgr->*c.second, before);
   }
   g_pFrame = &frame;
 }
