@@ -87,6 +87,9 @@ void CGridDataBase::OnAddGouJian(CGouJianEx* gj) {
     case 2:
       NetLineMaintain(static_cast<CGjNetLine*>(gj), 1);
       break;
+    case 3:
+      if (auto* plate = dynamic_cast<CMianGouJian*>(gj)) MainGouJianMaintain(plate, 1);
+      break;
     default:
       break;
   }
@@ -100,6 +103,9 @@ void CGridDataBase::OnDelGouJian(CGouJianEx* gj) {
       break;
     case 2:
       NetLineMaintain(static_cast<CGjNetLine*>(gj), 2);
+      break;
+    case 3:
+      if (auto* plate = dynamic_cast<CMianGouJian*>(gj)) MainGouJianMaintain(plate, 2);
       break;
     default:
       break;

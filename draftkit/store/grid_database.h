@@ -19,6 +19,7 @@
 #include "draftkit/store/net_line.h"
 #include "draftkit/store/net_node.h"
 #include "draftkit/store/net_topology.h"
+#include "draftkit/store/plate.h"
 #include "draftkit/store/tq_database.h"
 
 class DRAFTKIT_API CGridDataBase : public CTqDataBase {
@@ -78,6 +79,9 @@ class DRAFTKIT_API CGridDataBase : public CTqDataBase {
     return 0;
   }
   virtual int IsIndependentNetNode(CGjNetNode* /*node*/) { return 0; }
+  /// 1 when the centroids lie closer than 2 and the areas (of one sign) differ by less than 1 percent of
+  /// the smaller.
+  virtual int IsSamePlate(CMianGouJian* a, CMianGouJian* b);
 
   // ---- Topology upkeep (mode 1 add, 2 remove) ----
   void NetNodeMaintain(CGjNetNode* node, int mode);
@@ -88,6 +92,32 @@ class DRAFTKIT_API CGridDataBase : public CTqDataBase {
   void RemoveFromBanBian(CGjNetLine* line);
   /// The key of the ordered pair (a, b): a's id in the high half, b's id in the low half.
   static int64_t MakeBinaryStar(CGjNetNode* a, CGjNetNode* b);
+
+  // ---- Plates ----
+  using PlateArray = CArray<CMianGouJian*, CMianGouJian*>;
+  using PlateMap = CMap<DWORD, DWORD, CMianGouJian*, CMianGouJian*>;
+  using LineArray = CArray<CGjNetLine*, CGjNetLine*>;
+  using DirArray = CArray<int, int>;
+  /// Renumbers the main components, deletes every plate and traces the whole net again.
+  void DoWeiBan();
+  /// Starts recording the lines an edit adds and removes.
+  void PrepareDPC();
+  /// Traces again the plates touched by the lines added or removed since PrepareDPC; new plates that
+  /// match old ones take over their data and dependent components.
+  void CompleteDPC();
+  CGouJianEx* CreateJianTuBanObject(int orientation, LineArray& lines, int flag, DirArray& dirs, int number);
+  /// A plate of the walk's lines grouped into sides, or null when the store makes no plates.
+  CMianGouJian* CreateBanObject(int orientation, LineArray& lines, DirArray& dirs, int number);
+  /// Rotates the closed boundary so that no run of similar lines straddles its start.
+  void AdjustBanBianOrder(LineArray& lines, DirArray& dirs, float tol);
+  /// Appends the other plates that share a boundary line (still in the store) with the plate, each once.
+  int GetBanAround(CMianGouJian* plate, PlateArray& out);
+  /// Appends the plates whose boundary uses the line. \return the array's size.
+  int GetBounderyPlate(CGjNetLine* line, PlateArray& out);
+  /// Enters the plates next to the line that the line crosses. \return the map's size.
+  int GetStridePlate(CGjNetLine* line, PlateMap& out);
+  /// Mode 1 enters the plate into the plate way of every line of its edges, mode 2 takes it out.
+  void MainGouJianMaintain(CMianGouJian* plate, int mode);
 
   // ---- Nodes ----
   /// The node within D of (x, y), else a new node added to the store.
