@@ -2,5 +2,4 @@
 
 CPenJT::~CPenJT() = default;
 // The label texts go before the pen part, as members always go before their base.
-CPenSGT::~CPenSGT() = default;
 CPenSGT2::~CPenSGT2() = default;

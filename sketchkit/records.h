@@ -7,6 +7,7 @@
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"
 #include "sketchkit/sketchkit_export.h"
+#include "widgetry/dxf_builder.h"
 #include "widgetry/toolkit_records.h"
 
 class COptItem;
@@ -72,19 +73,72 @@ class SKETCHKIT_API CPenJT {
   bool m_bOwnOptions;
 };
 
-/// The pen of structural drawings: a CPenJT with an option record (not owned) and 40 label texts.
-class SKETCHKIT_API CPenSGT : public CPenJT {
+/// The pen of structural drawings: a CPenJT with an option record (not owned) and 40 label texts. The pen
+/// is a drawing: what it draws is recorded as entities of its own plan drawing (CBase_SGT), which a DXF
+/// window shows and which writes itself as a DXF file.
+///
+/// Drawing choices of the pen: line type numbers name the drawing's line types (5 is CONTINUOUS, see
+/// ELINETYPE); the flag of Draw_Line and Draw_Arc is the drawing width (1 thin). An aligned dimension is a
+/// DIMENSION entity with its own anonymous block ("*D<n>") holding the dimension line, its two end marks
+/// and the measured length as text; the pen's scale (SetCurBiLi) sizes the text (2.5 x scale) and the end
+/// marks (1 x scale); SetJTState(1) makes the end marks filled arrows, 0 the oblique ticks of building
+/// drawings; the text position "TC" puts the text centred above the dimension line (any other position
+/// puts it centred on the line). Extra texts are not drawn.
+class SKETCHKIT_API CPenSGT : public CPenJT, public CBase_SGT {
  public:
   static constexpr int kTextCount = 40;
 
+  /// Line types by number.
+  enum ELINETYPE {
+    LT_BYLAYER = 0,
+    LT_DASHED = 1,
+    LT_HIDDEN = 2,
+    LT_CENTER = 3,
+    LT_DASHDOT = 4,
+    LT_CONTINUOUS = 5,
+    LT_DOT = 6,
+    LT_BYBLOCK = 7,
+  };
+  /// The drawing's name of the line type (an unknown number gives "CONTINUOUS").
+  static const char* LineTypeName(ELINETYPE type);
+
   /// No option record.
   CPenSGT() : CPenSGT(nullptr) {}
-  explicit CPenSGT(COptItem* options) : CPenJT(false), m_pOptions(options) {}
+  explicit CPenSGT(COptItem* options);
   /// Destroys the 40 texts, then the pen part.
   ~CPenSGT() override;
+  CPenSGT(const CPenSGT&) = delete;
+  CPenSGT& operator=(const CPenSGT&) = delete;
+
+  /// The scale at which dimension texts and end marks are sized (mode is kept, not used).
+  void SetCurBiLi(float scale, int mode);
+  float GetCurBiLi() const { return m_fBiLi; }
+  /// Switches the dimensions' end marks: 1 filled arrows, 0 oblique ticks.
+  void SetJTState(int state) { m_nJTState = state; }
+  int GetJTState() const { return m_nJTState; }
+  using CBase_SGT::SetCurColor;
+
+  /// A line of the line type on the layer (null: the current layer); flag is its drawing width.
+  ACAD_LINE* Draw_Line(ELINETYPE type, float x1, float y1, float x2, float y2, int flag, const char* extra = nullptr,
+                       const char* layer = nullptr);
+  /// An arc about (cx, cy) counter-clockwise from the start to the end angle (degrees).
+  ACAD_ARC* Draw_Arc(ELINETYPE type, float cx, float cy, float r, float startDeg, float endDeg, int flag,
+                     const char* extra = nullptr, const char* layer = nullptr);
+  /// An aligned dimension of the given length from (x, y) in the direction dirDeg (degrees); type 0.
+  ACAD_DIMENSION* Draw_AlignedDim(int type, float x, float y, float length, float dirDeg, const char* textPos,
+                                  const char* extra = nullptr);
+  /// An aligned dimension between two points with its text near (tx, ty) (the text stays centred on the
+  /// dimension line; its side follows the text position).
+  ACAD_DIMENSION* Draw_AlignedDim(int type, float x1, float y1, float x2, float y2, float tx, float ty,
+                                  const char* textPos, const char* extra = nullptr);
 
   COptItem* m_pOptions;
   CString m_strText[kTextCount];
+
+ private:
+  float m_fBiLi;
+  int m_nJTState;
+  int m_nDimCount;
 };
 
 /// The structural pen with a second set of labels.
