@@ -112,12 +112,12 @@ CFPoint CCmdAddOrthoGrid::GetInsPoint(const FloatArray& xs, const FloatArray& ys
 void CCmdAddOrthoGrid::OnPrepare() {
   if (m_dlg.DoModal() != IDOK) {
     if (m_pView != nullptr) m_pView->m_nState = DTS_CANCEL;
-    SetPromptText(kTextOrthoGridCancel);
+    AppendPromptText(kTextOrthoGridCancel);
     return;
   }
   if (!GetKuaData(m_strCX, m_arX, static_cast<int>(kSpanLimit)) ||
       !GetKuaData(m_strCY, m_arY, static_cast<int>(kSpanLimit))) {
-    SetPromptText(kTextOrthoGridBadData);
+    AppendPromptText(kTextOrthoGridBadData);
     if (m_pView != nullptr) m_pView->m_nState = DTS_CANCEL;
     return;
   }
@@ -240,12 +240,12 @@ int CCmdAddArcGrid::CheckData() {
 
 void CCmdAddArcGrid::OnPrepare() {
   if (m_dlg.DoModal() != IDOK) {
-    SetPromptText(kTextArcGridCancel);
+    AppendPromptText(kTextArcGridCancel);
     if (m_pView != nullptr) m_pView->m_nState = DTS_CANCEL;
     return;
   }
   if (CheckData() == 0) {
-    SetPromptText(kTextArcGridBadData);
+    AppendPromptText(kTextArcGridBadData);
     if (m_pView != nullptr) m_pView->m_nState = DTS_CANCEL;
     return;
   }

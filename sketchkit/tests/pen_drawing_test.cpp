@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "sketchkit/records.h"
 #include "widgetry/dxf_block.h"
 
