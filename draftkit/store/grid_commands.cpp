@@ -29,7 +29,7 @@ int CCmdAddArcGrid::m_nBasePtType = 0;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr float kSpanLimit = 100;
+constexpr int kSpanLimit = 100;
 constexpr float kMarkHalf = 1200.0f;
 
 /// The point turned counter-clockwise by the angle (radians) about the origin.
@@ -115,8 +115,8 @@ void CCmdAddOrthoGrid::OnPrepare() {
     AppendPromptText(kTextOrthoGridCancel);
     return;
   }
-  if (!GetKuaData(m_strCX, m_arX, static_cast<int>(kSpanLimit)) ||
-      !GetKuaData(m_strCY, m_arY, static_cast<int>(kSpanLimit))) {
+  if (!GetKuaData(m_strCX, m_arX, kSpanLimit) ||
+      !GetKuaData(m_strCY, m_arY, kSpanLimit)) {
     AppendPromptText(kTextOrthoGridBadData);
     if (m_pView != nullptr) m_pView->m_nState = DTS_CANCEL;
     return;
@@ -227,8 +227,8 @@ CFPoint CCmdAddArcGrid::GetInsPoint(const FloatArray& degrees, const FloatArray&
 }
 
 int CCmdAddArcGrid::CheckData() {
-  if (!GetKuaData(m_strDegrees, m_arDegree, static_cast<int>(kSpanLimit))) return 0;
-  if (!GetKuaData(m_strJinShen, m_arDepth, static_cast<int>(kSpanLimit))) return 0;
+  if (!GetKuaData(m_strDegrees, m_arDegree, kSpanLimit)) return 0;
+  if (!GetKuaData(m_strJinShen, m_arDepth, kSpanLimit)) return 0;
   if (m_arDegree.GetSize() < 1 || m_arDepth.GetSize() < 1) return 0;
   if (Last(m_arDegree) - m_arDegree[0] > 360.0f) return 0;
   for (int i = 0; i < m_arDegree.GetSize(); ++i)

@@ -4,8 +4,8 @@
 // and radial lines. Each first runs its grid data dialog (inside OnPrepare), then shows the grid as a
 // preview that follows the cursor with its base point, and adds the grid's pieces between neighbouring
 // crossings when the insertion point is given. The right button cancels. A cancelled dialog or refused
-// settings leave their message as a history line of the prompt pane, since the command ends at once. The grid settings are static, so
-// they persist from one use to the next; the arc grid keeps its start angle as normalised by its last use
+// settings leave their message as a history line of the prompt pane, since the command ends at once. The
+// grid settings are static, so they persist from one use to the next; the arc grid keeps its start angle as normalised by its last use
 // (0 becomes 0.0001, -30 becomes 330).
 //
 // The base point and the dimensions of a grid turned by a fractional angle use its whole degrees, while the

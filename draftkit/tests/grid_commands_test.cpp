@@ -14,6 +14,7 @@
 #include "draftkit/view/text_parsing.h"
 #include "grid_helpers.h"
 #include "platform/core/ui_provider.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/win_app.h"
 #include "sketchkit/records.h"
 #include "view_mgr_fixture.h"
@@ -290,18 +291,19 @@ TEST_F(GridCommandTest, ArcAnglesNormalisedAndKeptAWholeCircleAndARefusedTotal) 
   struct Case {
     float angle;
     float kept;
-  } cases[] = {{-30, 330}, {0, 0.0001f}, {-0.00005f, 0}};
+  } cases[] = {{-30, 330}, {0, 0.0001f}, {-0.00005f, 0.0001f}};
   for (const Case& c : cases) {
     CCmdAddArcGrid::m_fAngle = c.angle;
     CCmdAddArcGrid::m_nBasePtType = 4;
     Start(new CCmdAddArcGrid(&grid, view), Accept);  // the dialog shows and reads back 2 decimals
     Type("0,0");
-    const float want = c.angle == -30 ? 330.0f : 0.0001f;
+    const float want = c.kept;
     EXPECT_FLOAT_EQ(CCmdAddArcGrid::m_fAngle, want) << c.angle;
     bool startsThere = false;
     for (CGjNetLine* l : gridtest::Lines(grid))
       if (!l->IsRealArc())
-        startsThere |= std::fabs(std::atan2(l->m_fEndY - l->m_fStartY, l->m_fEndX - l->m_fStartX) * 180 / gridtest::kPi -
+        startsThere |= std::fabs(std::atan2(l->m_fEndY - l->m_fStartY, l->m_fEndX - l->m_fStartX) * 180 /
+                                     gridtest::kPi -
                                  (want > 180 ? want - 360 : want)) < 0.01;
     EXPECT_TRUE(startsThere) << c.angle;
     grid.Undo(view, &view->m_coor);
@@ -384,6 +386,13 @@ TEST_F(GridCommandTest, OrthoDialogPreviewAngleAndOk) {
     // The preview window sits over the hidden button and shows the pen's drawing.
     ASSERT_NE(dlg->m_wndDxf.GetSafeHwnd(), nullptr);
     EXPECT_TRUE(dlg->m_wndDxf.GetStyle() & WS_VISIBLE);
+    CRect button, preview;
+    // The window sits where the button of the template is.
+    const CRect units(7, 7, 207, 177);
+    button = platform::ui::DialogUnitsToPixels(units, 9);
+    dlg->m_wndDxf.GetClientRect(&preview);
+    EXPECT_EQ(preview.Width(), button.Width());
+    EXPECT_EQ(preview.Height(), button.Height());
     EXPECT_EQ(dlg->GetShownDrawing(), static_cast<DXF*>(dlg->m_pPen));
     EXPECT_NE(dlg->m_wndDxf.GetCoor().GetScale(), 1.0f);  // fitted to the drawing
     const Counts c = Count(dlg->m_pPen);

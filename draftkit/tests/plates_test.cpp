@@ -91,7 +91,8 @@ std::vector<TestPlate*> Plates(CGridDataBase& db, int orientation) {
 }
 
 // A plate made by hand from edges (line, direction) grouped into sides.
-std::unique_ptr<TestPlate> HandPlate(CGridDataBase& db, const std::vector<std::vector<std::pair<CGjNetLine*, int>>>& sides) {
+using Sides = std::vector<std::vector<std::pair<CGjNetLine*, int>>>;
+std::unique_ptr<TestPlate> HandPlate(CGridDataBase& db, const Sides& sides) {
   auto plate = std::make_unique<TestPlate>();
   plate->m_pDataBase = &db;
   for (size_t i = 0; i < sides.size(); ++i) {

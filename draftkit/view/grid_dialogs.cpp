@@ -359,8 +359,9 @@ void CDlgArcGrid::UpdatePreview() {
   const float outer = static_cast<float>(static_cast<int>(radii[radii.GetSize() - 1]));
   for (int i = 0; i < degrees.GetSize(); ++i) {
     const float a = degrees[i] * kPiF / 180.0f;
-    pen->Draw_Line(CPenSGT::LT_CONTINUOUS, static_cast<float>(inner) * std::cos(a), static_cast<float>(inner) * std::sin(a),
-                   outer * std::cos(a), outer * std::sin(a), 1);
+    const float r0 = static_cast<float>(inner);
+    pen->Draw_Line(CPenSGT::LT_CONTINUOUS, r0 * std::cos(a), r0 * std::sin(a), outer * std::cos(a), outer * std::sin(a),
+                   1);
   }
   pen->SetCurColor("7");
   CFPoint corners[4];

@@ -28,7 +28,8 @@ for e in doc.modelspace():
     if t == "LINE":
         line += "|%.0f,%.0f-%.0f,%.0f" % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y)
     elif t == "ARC":
-        line += "|%.0f,%.0f r%.0f %.0f-%.0f" % (e.dxf.center.x, e.dxf.center.y, e.dxf.radius, e.dxf.start_angle, e.dxf.end_angle)
+        c = e.dxf.center
+        line += "|%.0f,%.0f r%.0f %.0f-%.0f" % (c.x, c.y, e.dxf.radius, e.dxf.start_angle, e.dxf.end_angle)
     elif t == "DIMENSION":
         blk = doc.blocks.get(e.dxf.geometry)
         kinds = sorted(x.dxftype() for x in blk)
