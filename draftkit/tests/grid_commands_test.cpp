@@ -2,8 +2,12 @@
 // by the scripted UI provider, their previews, and the pen drawings the dialogs show.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -373,6 +377,38 @@ Counts Count(const DXF* d) {
   return c;
 }
 
+// "AUDIT n" and one "KIND colour xcount" per kind and colour (dimensions with their measurements), sorted.
+std::string EzdxfCounts(const std::string& path) {
+  const char* script =
+      "import sys, collections\n"
+      "from ezdxf import recover\n"
+      "doc, aud = recover.readfile(sys.argv[1])\n"
+      "c = collections.Counter()\n"
+      "for e in doc.modelspace():\n"
+      "    k = '%s %d' % (e.dxftype(), e.dxf.color)\n"
+      "    if e.dxftype() == 'DIMENSION':\n"
+      "        k += ' %.0f' % (e.dxf.defpoint3 - e.dxf.defpoint2).magnitude\n"
+      "    c[k] += 1\n"
+      "out = ['AUDIT %d' % len(aud.errors)] + sorted('%s x%d' % (k, n) if 'DIM' not in k else\n"
+      "    '%s x%d %s' % (k.rsplit(' ', 1)[0], n, k.rsplit(' ', 1)[1]) for k, n in c.items())\n"
+      "print('|'.join(out))\n";
+  const std::string file = path + ".py";
+  if (FILE* f = std::fopen(file.c_str(), "w")) {
+    std::fputs(script, f);
+    std::fclose(f);
+  }
+  const std::string cmd = "/usr/bin/python3 '" + file + "' '" + path + "' 2>&1";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
+    pclose(p);
+  }
+  std::remove(file.c_str());
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
 float DimLength(const ACAD_DIMENSION* d) {
   return std::hypot(d->m_fDef2X - d->m_fDef1X, d->m_fDef2Y - d->m_fDef1Y);
 }
@@ -405,6 +441,12 @@ TEST_F(GridCommandTest, OrthoDialogPreviewAngleAndOk) {
     EXPECT_FLOAT_EQ(cross->m_fX1, -1200.0f);
     EXPECT_FLOAT_EQ(cross->m_fY2, 1200.0f);
     EXPECT_EQ(dlg->m_cbBasePt.GetCount(), 4);
+    // The preview drawing as ezdxf reads it from a DXF file: kinds and colours, dimension lengths.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("ortho_preview_" + std::to_string(::getpid()) + ".dxf")).string();
+    ASSERT_EQ(dlg->m_pPen->Write_MemDxf_To_File(path.c_str()), 1);
+    EXPECT_EQ(EzdxfCounts(path), "AUDIT 0|DIMENSION 7 x10 6000|LINE 1 x60|LINE 7 x2");
+    std::filesystem::remove(path);
     // 390 degrees becomes 30.00 and turns the grid.
     dlg->SetDlgItemText(IDC_GRID_ANGLE, "390");
     CString angle;
