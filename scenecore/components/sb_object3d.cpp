@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -17,6 +16,8 @@ constexpr double kTol = kKVSBTolerance;
 constexpr int kMaxHoleEdges = 16;
 // ... and no wider on average (area over half the perimeter) than this.
 constexpr double kMaxBandWidth = 100.0 * kTol;
+// Vertices the searches for those holes may visit together, per open edge.
+constexpr std::size_t kHoleSearchBudget = 64;
 
 using EdgeKey = std::pair<std::uintptr_t, std::uintptr_t>;
 
@@ -269,8 +270,15 @@ int CKVSBObject3D::CloseCracks() {
       std::array<CKVSBVertex*, 3> c;
       int border;
     };
+    // In exact arithmetic every point breaks the border once. Within tol a point may lie on both pieces of
+    // a break, or on two border edges near a sharp corner, and near-coincident points may break each
+    // other's pieces back and forth; past a few breaks per point the face stays whole (its cracks stay
+    // open) rather than break for ever.
+    const std::size_t maxBreaks = 3 * points.size() + 3;
+    std::size_t breaks = 0;
     std::vector<Piece> work{{{f->v1, f->v2, f->v3}, 7}};
-    while (!work.empty()) {
+    std::vector<CKVSBFace*> pieces;
+    while (!work.empty() && breaks <= maxBreaks) {
       const Piece w = work.back();
       const std::array<CKVSBVertex*, 3>& t = w.c;
       work.pop_back();
@@ -284,6 +292,7 @@ int CKVSBObject3D::CloseCracks() {
           work.push_back({{p, y, z}, 1 | (yz << 1)});  // p-y on the border, y-z as before, z-p inside
           work.push_back({{x, p, z}, 1 | (zx << 2)});  // x-p on the border, p-z inside, z-x as before
           split = true;
+          ++breaks;
           break;
         }
       }
@@ -295,8 +304,14 @@ int CKVSBObject3D::CloseCracks() {
       }
       piece->bound = piece->GetBound();
       piece->normal = piece->GetNormal();
-      rebuilt.push_back(piece);
+      pieces.push_back(piece);
     }
+    if (breaks > maxBreaks) {
+      for (CKVSBFace* piece : pieces) delete piece;
+      rebuilt.push_back(f);
+      continue;
+    }
+    rebuilt.insert(rebuilt.end(), pieces.begin(), pieces.end());
     delete f;
   }
   faces.swap(rebuilt);
@@ -365,25 +380,44 @@ int CKVSBObject3D::SettleStrayFaces() {
   std::sort(starts.begin(), starts.end());
   starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
   for (auto& [from, to] : wanted) std::sort(to.begin(), to.end());  // the same loops on every run
-  // The shortest loop of wanted edges from `first` back to it, at most kMaxHoleEdges long (empty if none).
-  const std::function<bool(std::vector<int>&, int)> extend = [&](std::vector<int>& path, int depth) {
-    const auto it = wanted.find(path.back());
-    if (it == wanted.end()) return false;
-    for (const int next : it->second) {
-      if (next == path.front() && static_cast<int>(path.size()) == depth) return true;
-      if (static_cast<int>(path.size()) >= depth || std::find(path.begin(), path.end(), next) != path.end()) continue;
-      path.push_back(next);
-      if (extend(path, depth)) return true;
-      path.pop_back();
+  // The shortest loop of wanted edges from `first` back to it, at most kMaxHoleEdges long (empty if none),
+  // by a breadth-first search that takes the neighbours in ascending order and keeps the first way to
+  // each vertex: of the shortest loops it finds the one whose vertex numbers come first. The searches
+  // together visit at most kHoleSearchBudget vertices per open edge: open edges that branch at every
+  // vertex (a failed cut leaves whole sheets of them) would otherwise take each search through all of
+  // them, and no thin hole needs that; the holes not reached by then stay open.
+  const std::size_t budget = kHoleSearchBudget * (open.size() + 1);
+  std::size_t visits = 0;
+  std::unordered_map<int, int> cameFrom;  // vertex -> the vertex the search reached it from
+  std::vector<int> layer, next;
+  const auto shortestLoop = [&](int first) {
+    std::vector<int> loop;
+    cameFrom.clear();
+    cameFrom.emplace(first, -1);
+    layer.assign(1, first);
+    for (int length = 1; length <= kMaxHoleEdges && !layer.empty() && visits <= budget; ++length) {
+      next.clear();
+      for (const int at : layer) {
+        const auto it = wanted.find(at);
+        if (it == wanted.end()) continue;
+        for (const int to : it->second) {
+          ++visits;
+          if (to == first && length >= 3) {
+            for (int v = at; v != -1; v = cameFrom[v]) loop.push_back(v);
+            std::reverse(loop.begin(), loop.end());
+            return loop;
+          }
+          if (length == kMaxHoleEdges || !cameFrom.emplace(to, at).second) continue;
+          next.push_back(to);
+        }
+      }
+      layer.swap(next);
     }
-    return false;
+    return loop;
   };
   for (const int first : starts) {
-    std::vector<int> loop;
-    for (int depth = 3; depth <= kMaxHoleEdges && loop.empty(); ++depth) {
-      std::vector<int> path{first};
-      if (extend(path, depth)) loop = path;
-    }
+    if (visits > budget) break;
+    const std::vector<int> loop = shortestLoop(first);
     if (loop.empty()) continue;
     double perimeter = 0.0, area = 0.0;
     for (std::size_t i = 0; i < loop.size(); ++i)

@@ -68,6 +68,9 @@ int CKvSolidBoolean::ComposeSolid(int status1, int status2, int status3) {
 }
 
 int CKvSolidBoolean::Finish() {
+  // A cut stopped at its growth limit has failed whatever closing would make of the result: its faces
+  // are left as classified, and mending cracks through sheets of half-cut faces is not tried.
+  if (!m_bCutComplete) return 0;
   int closed = m_pResult->CloseCracks();
   if (!closed) closed = m_pResult->SettleStrayFaces();
   return (m_bCutComplete && closed) ? 1 : 0;

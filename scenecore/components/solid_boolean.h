@@ -51,7 +51,8 @@ class SCENECORE_API CKvSolidBoolean {
   void NewResult(const CKVSBBound& box);
   /// Adds A's faces with status1 or status2, then B's faces with status3, by their corner positions.
   int ComposeSolid(int status1, int status2, int status3);
-  /// Closes the cracks along the cut in the new result, then gives the operations' answer.
+  /// Closes the cracks along the cut in the new result (not after a cut that stopped at its growth limit,
+  /// which answers 0 as it is), then gives the operations' answer.
   int Finish();
 
   CKVSBObject3D* m_pResult;  ///< owned; null until the first operation
