@@ -170,8 +170,8 @@ void BM_Road(benchmark::State& state) {
     }
     check.failedSurfaces = p.m_nFailedSurfaces;
     check.failedBooleans = p.m_nFailedBooleans;
-    g_times[{n, surface}].push_back(times);
-    g_check[{n, surface}] = check;
+    g_times[{n, surface + 2 * booleans}].push_back(times);
+    g_check[{n, surface + 2 * booleans}] = check;
   }
   platform::SetUiProvider(nullptr);
 }
@@ -184,32 +184,29 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-// Third argument: the stratum booleans (sub-layer switch and boolean switch) on or off. With them on, the
-// solid boolean of a stratum of this size does not finish within memory yet, so the stage table is taken
-// with them off.
+// Third argument: the stratum booleans (sub-layer switch and boolean switch) on or off.
 BENCHMARK(BM_Road)
     ->Args({500, 0, 0})
     ->Args({1000, 0, 0})
     ->Args({2000, 0, 0})
     ->Args({500, 1, 0})
+    ->Args({500, 0, 1})
+    ->Args({1000, 0, 1})
+    ->Args({2000, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions)
     ->Iterations(1);
 
 int main(int argc, char** argv) {
-  // The whole road with the booleans does not finish within memory for now: it runs only when asked for.
-  if (std::getenv("ROAD_BENCH_BOOLEANS") != nullptr)
-    benchmark::RegisterBenchmark("BM_Road", BM_Road)->Args({500, 0, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
 
   std::printf("\nThe modelling road, %d strata (medians of %d runs, ms)\n", kStrata, kRepetitions);
   std::printf("%6s %8s %8s %11s %9s %9s %9s %9s %10s %7s %17s %s\n", "holes", "bodies", "site", "completion",
               "linking", "bodies", "handover", "total", "ms/hole", "growth", "volume (solids)", "check");
-  double previous = 0.0;
-  int previousN = 0;
+  std::map<int, std::pair<double, int>> previous;  // straight rows with and without booleans: time, size
   for (const auto& entry : g_times) {
-    const int n = entry.first.first, surface = entry.first.second;
+    const int n = entry.first.first, surface = entry.first.second % 2, booleans = entry.first.second / 2;
     std::vector<double> site, completion, linking, bodies, handover, total;
     for (const StageTimes& t : entry.second) {
       site.push_back(t.site);
@@ -222,27 +219,28 @@ int main(int argc, char** argv) {
     const Check& c = g_check[entry.first];
     const double ms = Median(total);
     double growth = 0.0;
-    if (surface == 0 && previous > 0.0) growth = std::log(ms / previous) / std::log(static_cast<double>(n) / previousN);
+    const auto before = previous.find(booleans);
+    if (surface == 0 && before != previous.end())
+      growth = std::log(ms / before->second.first) / std::log(static_cast<double>(n) / before->second.second);
     // Straight prisms: the solids hold exactly the prisms' volume. Interpolated surfaces smooth the prisms'
     // facets and may stand a group's straight prisms in where its surface could not be meshed: the volume
     // stays within a few per cent of the prisms'.
     const double volumeTolerance = surface == 0 ? 1e-6 * std::fabs(c.prismVolume) + 1.0 : 0.1 * std::fabs(c.prismVolume);
+    // The booleans take out the pieces nested in other strata, which the prisms' volume counts twice.
     const bool ok = c.solids == c.strataWithPrisms && c.openSolids == 0 && c.failedBooleans == 0 &&
                     (surface != 0 || c.failedSurfaces == 0) &&
-                    std::fabs(c.solidVolume - c.prismVolume) <= volumeTolerance;
+                    (booleans != 0 || std::fabs(c.solidVolume - c.prismVolume) <= volumeTolerance);
     std::printf("%6d %8s %8.1f %11.1f %9.1f %9.1f %9.1f %9.1f %10.3f %7.2f %8.0f (%8.0f) %s (solids %d of %d, "
                 "open %d, failed surfaces %d, booleans %d)\n", n,
-                surface == 0 ? "straight" : "interp.", Median(site), Median(completion), Median(linking),
+                surface != 0 ? "interp." : booleans != 0 ? "str+bool" : "straight", Median(site), Median(completion), Median(linking),
                 Median(bodies), Median(handover), ms, ms / n, growth, c.prismVolume, c.solidVolume, ok ? "ok" : "FAILED", c.solids, c.strataWithPrisms, c.openSolids, c.failedSurfaces,
                 c.failedBooleans);
-    if (surface == 0) {
-      previous = ms;
-      previousN = n;
-    }
+    if (surface == 0) previous[booleans] = {ms, n};
   }
   std::printf("(growth: exponent of the total time against the borehole count from the size before; volume: the\n"
               " prisms' own volume, the solids' in brackets; check: a closed solid per stratum with prisms, no failed\n"
-              " boolean, and for straight prisms no failed surface and equal volumes, for interpolated surfaces\n"
-              " volumes within 10%%; failed surfaces: groups whose straight prisms stand in for their surfaces)\n");
+              " boolean, and for straight prisms no failed surface and (without the booleans) equal volumes, for\n"
+              " interpolated surfaces volumes within 10%%; failed surfaces: groups whose straight prisms stand in\n"
+              " for their surfaces)\n");
   return 0;
 }

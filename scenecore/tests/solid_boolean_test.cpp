@@ -294,6 +294,29 @@ TEST(SolidBoolean, GrowthLimitMakesEveryOperationAnswerZero) {
   EXPECT_EQ(boolean.Diference_B_And_A(), 0);
 }
 
+TEST(SolidBoolean, OpenEdgesWantedManyTimesOverAnswerPromptly) {
+  // Four copies of an open strip of ten squares, far from a box: the union keeps every face, and settling
+  // looks for holes along 22 open edges each wanted four times over, round a loop longer than any thin
+  // hole. Searching every way through them took some 4^16 steps per edge and did not come back; a failed
+  // cut of two stratum bodies leaves open edges of that kind by the thousand.
+  std::vector<sbtest::Tri> strip;
+  for (int copy = 0; copy < 4; ++copy)
+    for (int i = 0; i < 10; ++i) {
+      const double x = i;
+      const CGeoVertex p(x, 0.0, 0.0), q(x + 1, 0.0, 0.0), r(x + 1, 1.0, 0.0), s(x, 1.0, 0.0);
+      strip.push_back({p, q, r});
+      strip.push_back({p, r, s});
+    }
+  auto a = sbtest::MakeSolid(strip);
+  ASSERT_EQ(a->faces.size(), 80u);
+  auto b = Box(100, 100, 100, 101, 101, 101);
+  CKvSolidBoolean boolean(a.get(), b.get());
+  EXPECT_EQ(boolean.IsCutComplete(), 1);
+  EXPECT_EQ(boolean.Union_A_And_B(), 0);  // the strip does not close up
+  EXPECT_EQ(boolean.GetResult()->faces.size(), 92u);
+  EXPECT_NEAR(Volume(*boolean.GetResult()), 1.0, 1e-12);
+}
+
 // Draws that are always 0: a perturbed ray keeps its direction, so a ray lying in a face's plane stays
 // there, and every retry direction is the normal again.
 class ZeroDraws : public CKvRandomSource {
