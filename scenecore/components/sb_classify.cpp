@@ -1,8 +1,8 @@
 // Classifying the faces of a cut solid against the other solid: inside, outside, or lying on one of its
-// faces (facing the same or the other way). A ray from a face's centroid along its normal finds the
-// nearest face of the other solid; whether the ray leaves or enters the other solid there decides. The
-// answer spreads through the connected corners up to the cut, so most faces take their status from a
-// decided corner without a ray of their own.
+// faces (facing the same or the other way). A ray from a face's centroid along its normal counts the
+// faces of the other solid it leaves and enters through, which gives the other solid's winding number
+// at the centroid. The answer spreads through the connected corners up to the cut, so most faces take
+// their status from a decided corner without a ray of their own.
 
 #include <algorithm>
 #include <cfloat>
@@ -57,21 +57,23 @@ class RaySource {
   std::unique_ptr<CKVSBFaceIndex> m_index;
 };
 
-// Casts one ray from the face's centroid along `dir` and sets the face's status from the nearest face
-// met. Returns 1 when the status was set, 0 when the ray decided nothing.
+// Casts one ray from the face's centroid along `dir` and sets the face's status from the faces it
+// meets. Returns 1 when the status was set, 0 when the ray decided nothing.
 int CastRay(CKVSBFace& face, const OldType::CGeoVector& dir, RaySource& source, CKvRandomSource& rng) {
   const CGeoVertex centroid((face.v1->x + face.v2->x + face.v3->x) * kThird,
                             (face.v1->y + face.v2->y + face.v3->y) * kThird,
                             (face.v1->z + face.v2->z + face.v3->z) * kThird);
   CKVSBLine ray(dir, centroid);
   const std::vector<CKVSBFace*>& others = source.Other().faces;
-  const CKVSBFace* nearest = nullptr;
-  double nearestDist = DBL_MAX;
+  // The faces met, by distance along the ray (0 for a face the centroid lies on) and by whether the ray
+  // leaves (+1) or enters (-1) the other solid through them.
+  std::vector<std::pair<double, int>> hits;
   std::vector<int> candidates;
   bool settled = false;
   for (int pass = 0; pass < CKVSBFace::kMaxRayPasses && !settled; ++pass) {
-    nearestDist = DBL_MAX;
+    hits.clear();
     settled = true;
+    bool onFace = false;  // the centroid lies on a face met: the faces after it do not tilt the ray
     source.Find(ray, candidates);
     for (const int k : candidates) {
       const CKVSBFace* g = others[k];
@@ -80,36 +82,45 @@ int CastRay(CKVSBFace& face, const OldType::CGeoVector& dir, RaySource& source, 
       if (!ray.CrossPlane(g->normal, g->v1->position, hit)) continue;
       const double d = ray.DistanceAlong(hit);
       if (std::fabs(d) < kTol && std::fabs(dot) < kTol) {
-        // The ray runs in g's plane: tilt it and cast again; the nearest face found so far stays.
+        if (onFace) continue;
+        // The ray runs in g's plane: tilt it and cast again.
         ray.Jitter(rng);
         settled = false;
         break;
       }
-      if (std::fabs(d) < kTol) {
-        if (std::fabs(dot) > kTol && g->HasPoint(hit)) {
-          nearest = g;
-          nearestDist = 0.0;
-          break;
-        }
-        continue;
-      }
-      if (std::fabs(dot) > kTol && d > kTol && d < nearestDist && g->HasPoint(hit)) {
-        nearest = g;
-        nearestDist = d;
-      }
+      if (std::fabs(dot) <= kTol || !(std::fabs(d) < kTol || d > kTol) || !g->HasPoint(hit)) continue;
+      if (std::fabs(d) < kTol) onFace = true;
+      hits.emplace_back(std::fabs(d) < kTol ? 0.0 : d, dot > 0.0 ? 1 : -1);
     }
   }
   if (!settled) return 0;
-  if (nearest == nullptr) {
-    face.status = KVSBF_OUTSIDE;
-    return 1;
+  // The faces met add up to the winding number of the other solid at the centroid: +1 where the ray
+  // leaves it, -1 where it enters. Faces met at the same distance (within tol) count once, by the sign
+  // of their sum: two faces sharing the edge the ray passes count as one, and the two sides of a
+  // membrane inside the other solid (the bottom of one prism on the top of the next, both kept by a
+  // union of prisms) cancel. A shell nested inside another shell of the other solid (a piece of a
+  // stratum listed both on its own and within a larger piece) raises the number to 2 inside it, where
+  // the nearest face alone would say outside. Faces the centroid lies on count apart: the face lies on
+  // the other solid's surface only if the number is 0 on one side of it.
+  std::sort(hits.begin(), hits.end());
+  int on = 0, winding = 0;
+  for (std::size_t i = 0; i < hits.size();) {
+    std::size_t j = i;
+    int net = 0;
+    for (; j < hits.size() && hits[j].first - hits[i].first < kTol; ++j) net += hits[j].second;
+    const int sign = net > 0 ? 1 : net < 0 ? -1 : 0;
+    if (hits[i].first == 0.0)
+      on = sign;
+    else
+      winding += sign;
+    i = j;
   }
-  const double dot = nearest->normal * ray.direction;
-  if (dot > -kTol && dot < kTol) return 0;  // met too nearly edge-on to tell
-  if (std::fabs(nearestDist) < kTol)
-    face.status = dot > 0.0 ? KVSBF_COPLANAR_SAME : KVSBF_COPLANAR_OPPOSITE;
+  if (on > 0)  // in front of the face the number is `winding`, behind it one more
+    face.status = winding > 0 ? KVSBF_INSIDE : KVSBF_COPLANAR_SAME;
+  else if (on < 0)  // behind the face it is one less
+    face.status = winding > 1 ? KVSBF_INSIDE : KVSBF_COPLANAR_OPPOSITE;
   else
-    face.status = dot > 0.0 ? KVSBF_INSIDE : KVSBF_OUTSIDE;  // the ray leaves the other solid at g
+    face.status = winding > 0 ? KVSBF_INSIDE : KVSBF_OUTSIDE;
   return 1;
 }
 

@@ -188,8 +188,9 @@ class SCENECORE_API CKVSBFace {
   /// \retval 1 the status was taken \retval 0 no corner has a decided state; the status is unchanged
   int SimpleClassify();
   /// Casts a ray from the centroid along the stored normal through the other solid and sets the status
-  /// from the nearest face met (see CKVSBObject3D::Classifyfaces). A ray that lies in the plane of a
-  /// face it passes is perturbed with draws from `rng` and cast again, at most kMaxRayPasses times.
+  /// from the faces met, which give the other solid's winding number at the centroid (see
+  /// CKVSBObject3D::Classifyfaces). A ray that lies in the plane of a face it passes is perturbed with
+  /// draws from `rng` and cast again, at most kMaxRayPasses times.
   /// \retval 1 the status was set \retval 0 the ray decided nothing and the status is unchanged
   int RayTraceClassify(const CKVSBObject3D& other, CKvRandomSource& rng);
   /// The same with a generator of the default seed.
