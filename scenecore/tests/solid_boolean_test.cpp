@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -292,6 +293,40 @@ TEST(SolidBoolean, GrowthLimitMakesEveryOperationAnswerZero) {
   EXPECT_EQ(boolean.Intersect_A_And_B(), 0);
   EXPECT_EQ(boolean.Diference_A_And_B(), 0);
   EXPECT_EQ(boolean.Diference_B_And_A(), 0);
+}
+
+TEST(SolidBoolean, MembranesAndNestedShellsOfTheOtherSolid) {
+  // A lies inside B, clear of B's surface, and its first face (the one whose ray decides the rest) looks
+  // at a part of B that is no surface of B's volume: the membrane where B's upper box sits on its lower
+  // box, or a shell nested inside B's outer shell (a union of stratum prisms keeps both). The nearest
+  // face the ray meets there (the upper box's bottom, the nested shell's near side) is entered, which
+  // took all of A for outside.
+  struct Row {
+    const char* name;
+    std::vector<sbtest::Tri> a, b1, b2;
+    int firstFace;  // A's faces start with its top (2) or its side at the larger x (6)
+    double volumeA, volumeB;  // A's volume and B's signed volume
+  } rows[] = {
+      {"membrane", sbtest::BoxTris(0.5, 0.5, 0.2, 1.5, 1.5, 0.8), sbtest::BoxTris(0, 0, 1, 2, 2, 2),
+       sbtest::BoxTris(0, 0, 0, 2, 2, 1), 2, 0.6, 8.0},
+      {"nested shell", sbtest::BoxTris(0.5, 1.5, 1.5, 0.8, 2.5, 2.5), sbtest::BoxTris(0, 0, 0, 4, 4, 4),
+       sbtest::BoxTris(1, 1, 1, 3, 3, 3), 6, 0.3, 72.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<sbtest::Tri> a = r.a, b = r.b1;
+    std::rotate(a.begin(), a.begin() + r.firstFace, a.end());
+    b.insert(b.end(), r.b2.begin(), r.b2.end());
+    auto sa = sbtest::MakeSolid(a), sb = sbtest::MakeSolid(b);
+    CKvSolidBoolean boolean(sa.get(), sb.get());
+    EXPECT_EQ(boolean.Diference_A_And_B(), 1);
+    EXPECT_EQ(boolean.GetResult()->IsValid(), 0);
+    EXPECT_EQ(boolean.Intersect_A_And_B(), 1);
+    EXPECT_NEAR(Volume(*boolean.GetResult()), r.volumeA, 1e-12);
+    EXPECT_EQ(boolean.Union_A_And_B(), 1);
+    EXPECT_EQ(boolean.GetResult()->faces.size(), 24u);
+    EXPECT_NEAR(Volume(*boolean.GetResult()), r.volumeB, 1e-12);
+  }
 }
 
 TEST(SolidBoolean, OpenEdgesWantedManyTimesOverAnswerPromptly) {
