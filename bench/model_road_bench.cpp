@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kStrata = 15;
 constexpr int kRepetitions = 3;
+/// The stratum split by the lens, and the lens's plan radius (m).
+constexpr int kLensMain = 5;
+constexpr double kLensRadius = 100.0;
 
 class Project : public CKvGeoInfoBase {
  public:
@@ -37,14 +40,15 @@ class Project : public CKvGeoInfoBase {
 
 /// A jittered grid of n boreholes 30 m apart in model coordinates. Strata 1..15 follow each other with
 /// smoothly varying thicknesses; stratum 8 pinches out over part of the site; a third of the boreholes stop
-/// two to five strata short (completion lengthens them).
+/// two to five strata short (completion lengthens them); round the site's centre a lens of sub layer 5-1
+/// up to 1.5 m thick splits stratum 5 (the booleans take it out of the stratum's body).
 void FillSite(Project& p, int n) {
-  for (int s = 1; s <= kStrata; ++s) {
+  for (int s = 1; s <= kStrata + 1; ++s) {
     CKvGeoDiCeng* st = new CKvGeoDiCeng;
-    st->m_nZCBH = s;
-    st->m_nYCBH = 0;
+    st->m_nZCBH = s <= kStrata ? s : kLensMain;
+    st->m_nYCBH = s <= kStrata ? 0 : 1;
     st->m_nCYCBH = 0;
-    st->m_fColor[0] = static_cast<float>(s) / kStrata;
+    st->m_fColor[0] = static_cast<float>(s) / (kStrata + 1);
     p.m_vecDiCeng.push_back(st);
   }
   std::mt19937 gen(20261214u);
@@ -59,16 +63,27 @@ void FillSite(Project& p, int n) {
     zk->m_dLevel = 50.0 + 3.0 * std::sin(x / 200.0) + 2.0 * std::cos(y / 150.0);
     const int last = (i % 3 == 0) ? kStrata - 2 - (i / 3) % 4 : kStrata;
     double top = zk->m_dLevel;
-    for (int s = 0; s < last; ++s) {
-      double thick = 2.0 + 1.5 * std::sin(x / 97.0 + s) * std::cos(y / 131.0 - s) + 0.5 * (s % 3);
-      if (s == 7) thick = std::sin(x / 120.0) * 3.0;  // the pinch-out
-      if (thick <= 0.05) continue;
+    const double centre = (side - 1) * 15.0;
+    const double r2 = ((x - centre) * (x - centre) + (y - centre) * (y - centre)) / (kLensRadius * kLensRadius);
+    const auto add = [&](int stratum, double thick) {
       CKvGeoZuanKongDC* dc = new CKvGeoZuanKongDC;
-      dc->m_nDiCengIndex = s;
+      dc->m_nDiCengIndex = stratum;
       dc->m_dTop = top;
       dc->m_dBottom = top - thick;
       top -= thick;
       zk->m_vecDC.push_back(dc);
+    };
+    for (int s = 0; s < last; ++s) {
+      double thick = 2.0 + 1.5 * std::sin(x / 97.0 + s) * std::cos(y / 131.0 - s) + 0.5 * (s % 3);
+      if (s == 7) thick = std::sin(x / 120.0) * 3.0;  // the pinch-out
+      if (thick <= 0.05) continue;
+      if (s == kLensMain - 1 && r2 < 1.0) {
+        add(s, 0.4 * thick);
+        add(kStrata, 1.5 * (1.0 - r2));
+        add(s, 0.6 * thick);
+      } else {
+        add(s, thick);
+      }
     }
     p.m_vecZuanKong.push_back(zk);
   }
