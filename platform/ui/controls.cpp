@@ -500,6 +500,10 @@ class EditPeer : public wxTextCtrl, public ControlPeer {
     if ((cs.style & 0x3) == ES_RIGHT) style |= wxTE_RIGHT;
     if (m_multiline && !(cs.style & ES_AUTOHSCROLL)) style |= wxTE_WORDWRAP;
     if (!(cs.style & WS_BORDER) && !(cs.dwExStyle & WS_EX_CLIENTEDGE)) style |= wxBORDER_NONE;
+    // A single-line edit with ES_WANTRETURN is a command line: Enter and Tab reach its key-down handler
+    // instead of pressing a default button or moving the focus, and a Tab is never typed into it.
+    m_wantKeys = !m_multiline && (cs.style & ES_WANTRETURN) != 0;
+    if (m_wantKeys) style |= wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB;
     Hide();
     Create(parent, wxID_ANY, wxString(), CreateRect(cs).GetPosition(), CreateRect(cs).GetSize(), style);
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
@@ -519,6 +523,7 @@ class EditPeer : public wxTextCtrl, public ControlPeer {
       // ES_NUMBER takes digits only (and the editing keys).
       const int c = e.GetUnicodeKey();
       if ((Style() & ES_NUMBER) && c != WXK_NONE && c >= 32 && !(c >= '0' && c <= '9')) return;
+      if (m_wantKeys && (e.GetKeyCode() == WXK_TAB || e.GetKeyCode() == WXK_RETURN)) return;
       e.Skip();
     });
   }
@@ -645,6 +650,7 @@ class EditPeer : public wxTextCtrl, public ControlPeer {
     return pos;
   }
   bool m_multiline;
+  bool m_wantKeys = false;
   bool m_modified = false;
   int m_limit = 0;
 };
