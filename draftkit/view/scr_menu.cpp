@@ -160,6 +160,8 @@ int CScrMenuData::SetMenuItemProperty(int id, const CScrMenuItem& item) {
 
 void CScrMenuData::ClearAllItems() {
   m_arItems.RemoveAll();
+  // The pane shows no row until it is regenerated.
+  if (g_pScrMenuView != nullptr) g_pScrMenuView->m_arVisible.RemoveAll();
   ReDrawScreenMenu();
 }
 

@@ -140,18 +140,21 @@ BOOL CTqFrameBase::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
 // --- Panes -------------------------------------------------------------------------------------------------------
 
 CPromptView* CTqFrameBase::GetPromptView() {
+  if (!m_bPanesReady) return nullptr;  // not made yet, or being destroyed
   if (m_pPromptCache == nullptr && m_wndSplitter.m_hWnd != nullptr)
     m_pPromptCache = dynamic_cast<CPromptView*>(m_wndSplitter.GetPane(1, 0));
   return m_pPromptCache;
 }
 
 CTqViewMgr* CTqFrameBase::GetDtView() {
+  if (!m_bPanesReady) return nullptr;  // not made yet, or being destroyed
   if (m_pDtCache == nullptr && m_wndFlatSplitter.m_hWnd != nullptr)
     m_pDtCache = dynamic_cast<CTqViewMgr*>(m_wndFlatSplitter.GetPane(0, 0));
   return m_pDtCache;
 }
 
 CScrMenuView* CTqFrameBase::GetScrMenuView() {
+  if (!m_bPanesReady) return nullptr;  // not made yet, or being destroyed
   if (m_pScrMenuCache == nullptr && m_wndFlatSplitter.m_hWnd != nullptr)
     m_pScrMenuCache = dynamic_cast<CScrMenuView*>(m_wndFlatSplitter.GetPane(0, 1));
   return m_pScrMenuCache;
@@ -224,6 +227,17 @@ void CTqFrameBase::OnSize(UINT nType, int cx, int cy) {
 void CTqFrameBase::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
   CFrameWnd::OnActivate(nState, pWndOther, bMinimized);
   SetMenuMode(1);
+}
+
+void CTqFrameBase::OnDestroy() {
+  // The panes go with the window: from now on the services reach none of them.
+  m_bPanesReady = 0;
+  m_pPromptCache = nullptr;
+  m_pDtCache = nullptr;
+  m_pScrMenuCache = nullptr;
+  m_pDtView = nullptr;
+  m_wndStatusBar.m_pView = nullptr;
+  CFrameWnd::OnDestroy();
 }
 
 void CTqFrameBase::OnClose() {

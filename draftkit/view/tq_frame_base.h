@@ -146,6 +146,7 @@ class DRAFTKIT_API CTqFrameBase : public CFrameWnd, public CTqFrameServices {
   void OnSize(UINT nType, int cx, int cy) override;
   void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
   void OnClose() override;
+  void OnDestroy() override;
   int CreateToolBar();
   int CreateStatusBar();
 
