@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "platform/core/collections.h"
+#include "platform/core/win_types.h"
+#include "widgetry/fcoor.h"
+#include "widgetry/frect.h"
 #include "widgetry/toolkit_records.h"
 #include "widgetry/widgetry_export.h"
 
@@ -20,6 +23,9 @@
 /// itself (round a summit or a pit) ends on a copy of its first point; any other starts and ends on a
 /// boundary edge of the triangles.
 typedef std::vector<CDengGaoDian> CChangLine;
+
+class CDC;
+class CBitmap;
 
 class WIDGETRY_API CChang {
  public:
@@ -35,10 +41,15 @@ class WIDGETRY_API CChang {
                                ///< read it
   std::vector<CChangLine> m_aLine;  ///< the lines of the last TraceOne
 
+ private:
+  CBitmap* m_pImage = nullptr;  ///< the last rendered cloud picture
+ public:
+
   CChang() = default;
-  CChang(const CChang&) = default;
-  CChang& operator=(const CChang&) = default;
-  virtual ~CChang() = default;
+  /// Copies the field; the rendered image stays with the original.
+  CChang(const CChang& other);
+  CChang& operator=(const CChang& other);
+  virtual ~CChang();
 
   /// Appends a point. \return its 1-based number.
   int AddNode(const CChangNode& node) { return m_aNode.Add(node) + 1; }
@@ -70,6 +81,36 @@ class WIDGETRY_API CChang {
   /// \return the number of lines
   int TraceOne(float level);
   int GetLineNum() const { return static_cast<int>(m_aLine.size()); }
+
+  // --- The field's values, colours and pictures (chang_field.cpp) -----------------------------------------
+  // Values are the shown column interpolated linearly over the triangles (in plan). Colours run over a
+  // scale of 127 steps from the smallest to the largest value of the points (blue, cyan, green, yellow,
+  // red); a field whose values are all equal is coloured with the first step.
+
+  /// The plan extent of the points (the empty rectangle without points).
+  CFRect GetFRect() const;
+  /// The smallest and largest value of the shown column over the points (both 0 without points).
+  void GetMinMaxZ(float& min, float& max) const;
+  /// The colour of the value's step on the scale (values outside the range take the end steps).
+  COLORREF GetIndexColor(float value) const;
+  /// The step (0 to 126) of a value between min and max; 0 for a flat range.
+  static int GetColorIndex(float value, float min, float max);
+  /// The colour of step i (0 to 126).
+  static COLORREF GetStepColor(int i);
+  /// 1 when the plan point lies in a triangle of the field (its edges included).
+  int PointInChang(float x, float y) const;
+  /// The interpolated value at the plan point; 0 outside the field.
+  float Get_Value(float x, float y) const;
+  /// Renders the cloud image of the field for the view transform into `image` (made a memory context
+  /// compatible with `target`, holding a picture owned by the field until the next rendering): one pixel
+  /// per device pixel of the field's extent (model units = field units x unitScale), each sampled at its
+  /// centre, in the colour of its value, black outside the field. Sides longer than 2048 pixels are
+  /// sampled at 2048 pixels (the picture is stretched when shown). width and height get the picture's
+  /// size (0 for an empty field or transform).
+  void DrawBaseMap(CDC* target, CDC* image, const CFCoor* coor, int& width, int& height, float unitScale);
+  /// Draws the legend into rect of the context: ten colour boxes from the largest value down, each with
+  /// its value times m_fValueFactor printed "%.2f" in white beside it, on the context's background.
+  virtual void DrawLegend(CDC* pDC, const CRect& rect, const CFCoor* coor);
   /// Line i (0-based). \pre 0 <= i < GetLineNum()
   const CChangLine& GetLine(int i) const { return m_aLine[static_cast<size_t>(i)]; }
 };
