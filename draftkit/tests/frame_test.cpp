@@ -15,6 +15,7 @@
 #include "platform/core/ui_provider.h"
 #include "platform/ui/capture.h"
 #include "view_fixture.h"
+#include "widgetry/work_path.h"
 
 using frametest::FrameTest;
 using frametest::ReadLines;
@@ -255,7 +256,8 @@ TEST_F(FrameTest, WheelOverTheDrawingIsForwarded) {
                                          MAKELPARAM(r.right + 50, r.CenterPoint().y));
   Drain();
   EXPECT_EQ(scale, view->m_coor.m_fScale);  // beside the drawing: nothing
-  EXPECT_TRUE(prompt->OnMouseWheel(0, WHEEL_DELTA, r.CenterPoint()));
+  prompt->GetResultOutput().SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                                         MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
   Drain();
   EXPECT_NE(scale, view->m_coor.m_fScale);
 }
@@ -294,6 +296,12 @@ TEST_F(FrameTest, HidingThePromptPaneFixesTheOuterBars) {
   EXPECT_EQ(7, frame->m_wndSplitter.GetBarGap());
   frame->m_wndSplitter.GetRowInfo(0, cy, cyMin);
   EXPECT_EQ(CSplitterWnd::vSplitterBar1, frame->m_wndSplitter.HitTest(CPoint(outer.CenterPoint().x, cy + 2 + 3)));
+}
+
+TEST_F(FrameTest, ActivationSetsTheMenuMode) {
+  SetMenuMode(0);
+  frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(1, GetMenuMode());
 }
 
 TEST_F(FrameTest, CommandRanges) {
@@ -458,7 +466,6 @@ void FillMenuForPicture() {
 TEST_F(FrameTest, WholeSessionIsLogged) {
   // Zoom typed on the command line, then cancelled with Esc.
   prompt->m_wndCmdLine.SetFocus();
-  for (char c : std::string("zoom")) prompt->m_wndCmdLine.SendMessage(WM_CHAR, static_cast<UINT>(c), 0);
   Type("zoom");
   ASSERT_NE(nullptr, dynamic_cast<CZoom*>(view->m_pCurWork));
   Key(VK_ESCAPE);
