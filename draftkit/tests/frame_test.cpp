@@ -15,6 +15,7 @@
 #include "platform/core/ui_provider.h"
 #include "platform/ui/capture.h"
 #include "view_fixture.h"
+#include <wx/uiaction.h>
 #include "widgetry/work_path.h"
 
 using frametest::FrameTest;
@@ -157,6 +158,25 @@ TEST_F(FrameTest, EnterAndSpaceWhileACommandRuns) {
   Key(VK_RETURN);
   EXPECT_EQ(1, log.sellists);
   EXPECT_FALSE(view->IsSelecting());
+}
+
+TEST_F(FrameTest, RealKeysReachTheCommandLine) {
+  // Keys pressed on the keyboard (the X server's test extension): Tab stays on the command line and is
+  // not typed into it, Enter runs the typed name.
+  frame->ActivateFrame();
+  prompt->m_wndCmdLine.SetFocus();
+  platform::ui::PumpUntil([&] { return CWnd::GetFocus() == &prompt->m_wndCmdLine; }, 2000);
+  if (CWnd::GetFocus() != &prompt->m_wndCmdLine) GTEST_SKIP() << "the window manager gives no focus";
+  wxUIActionSimulator sim;
+  sim.Text("zoom");
+  sim.Char(WXK_TAB);
+  platform::ui::PumpMessages(200);
+  EXPECT_EQ(&prompt->m_wndCmdLine, CWnd::GetFocus());
+  EXPECT_EQ(CString("zoom"), CommandLine());
+  sim.Char(WXK_RETURN);
+  platform::ui::PumpUntil([&] { return view->m_pCurWork != nullptr; }, 2000);
+  EXPECT_EQ(kEcho, LastHistory());
+  EXPECT_NE(nullptr, dynamic_cast<CZoom*>(view->m_pCurWork));
 }
 
 TEST_F(FrameTest, TabWithoutACommandChangesNothing) {
