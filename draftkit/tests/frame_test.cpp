@@ -143,6 +143,12 @@ TEST_F(FrameTest, EnterAndSpaceWhileACommandRuns) {
   Type(std::string(120, 'x').c_str());
   ASSERT_EQ(3u, log.texts.size());
   EXPECT_EQ(std::string(100, 'x'), log.texts.back());
+  // ... and a double-byte character that would be split at the cut is left out.
+  std::string wide = "x";
+  for (int i = 0; i < 50; ++i) wide += static_cast<const char*>(CString("网"));
+  Type(wide.c_str());
+  ASSERT_EQ(4u, log.texts.size());
+  EXPECT_EQ(wide.substr(0, 99), log.texts.back());
   // An empty line with a point wanted enters the keyboard cursor's point; the command then asks for a
   // selection.
   view->m_ptCur = CFPoint(5.0f, 6.0f, 0.0f);
@@ -177,6 +183,18 @@ TEST_F(FrameTest, RealKeysReachTheCommandLine) {
   platform::ui::PumpUntil([&] { return view->m_pCurWork != nullptr; }, 2000);
   EXPECT_EQ(kEcho, LastHistory());
   EXPECT_NE(nullptr, dynamic_cast<CZoom*>(view->m_pCurWork));
+  // Characters typed into the history go to the command line; the history keeps its lines.
+  view->ReSetToInitialState(1);
+  CString before;
+  prompt->GetResultOutput().GetWindowText(before);
+  prompt->GetResultOutput().SetFocus();
+  platform::ui::PumpMessages(50);
+  sim.Text("pan");
+  platform::ui::PumpMessages(200);
+  EXPECT_EQ(CString("pan"), CommandLine());
+  CString after;
+  prompt->GetResultOutput().GetWindowText(after);
+  EXPECT_EQ(before, after);
 }
 
 TEST_F(FrameTest, TabWithoutACommandChangesNothing) {

@@ -283,8 +283,16 @@ void CPromptView::OnEnterOrSpace(UINT nChar, const CString& text) {
   g_cCmdMap.GetCommandIDByString(text, id, flag);
   if (text.IsEmpty()) return;
   if (view->IsBusy()) {
+    // The first 100 bytes, without splitting a double-byte character at the end.
     std::memset(g_szInputText, 0, sizeof(g_szInputText));
-    std::strncpy(g_szInputText, text, kMaxInputText);
+    int n = 0;
+    const auto* t = reinterpret_cast<const unsigned char*>(static_cast<const char*>(text));
+    while (t[n] != 0) {
+      const int len = t[n] >= 0x81 && t[n + 1] != 0 ? 2 : 1;
+      if (n + len > kMaxInputText) break;
+      n += len;
+    }
+    std::memcpy(g_szInputText, t, static_cast<size_t>(n));
     view->SendMessage(WM_DTVIEW_WORK, DTWORK_INPUT, reinterpret_cast<LPARAM>(g_szInputText));
   } else {
     if (id == -1) id = g_cScrnMenuData.GetCmdIdByCmdLine(text);

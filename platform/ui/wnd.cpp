@@ -306,20 +306,31 @@ void HandleChar(const std::shared_ptr<WndLink>& link, wxKeyEvent& e) {
   const int code = e.GetKeyCode();
   const wxChar uc = e.GetUnicodeKey();
   const LPARAM lp = MAKELPARAM(1, static_cast<WORD>(e.GetRawKeyFlags() & 0xFF));
+  // A control (an edit...) takes the character only when the handler asked for the default processing, as
+  // a subclassed Win32 control does; other windows always pass it on.
+  const bool control = p->GetState()->nativePaint;
+  bool passOn = true;
+  auto send = [&](WPARAM ch) {
+    if (link->owner == nullptr) return;
+    bool dflt = true;
+    platform::ui::detail::Dispatch(link->owner, WM_CHAR, ch, lp, &dflt);
+    passOn = passOn && dflt;
+  };
   if (e.ControlDown() && code >= 1 && code <= 26) {
-    platform::ui::detail::Dispatch(p, WM_CHAR, static_cast<WPARAM>(code), lp);
+    send(static_cast<WPARAM>(code));
   } else if (uc == WXK_NONE) {
-    if (code > 0 && (code < 32 || code == 127)) platform::ui::detail::Dispatch(p, WM_CHAR, static_cast<WPARAM>(code), lp);
+    if (code > 0 && (code < 32 || code == 127)) send(static_cast<WPARAM>(code));
   } else if (uc < 0x80) {
-    platform::ui::detail::Dispatch(p, WM_CHAR, static_cast<WPARAM>(uc), lp);
+    send(static_cast<WPARAM>(uc));
   } else {
     // A character outside ASCII arrives as its GBK bytes, lead byte first.
     const CString gbk = platform::ui::FromWx(wxString(uc));
     for (int i = 0; i < gbk.GetLength(); ++i) {
       if (link->owner == nullptr) break;
-      platform::ui::detail::Dispatch(link->owner, WM_CHAR, static_cast<unsigned char>(gbk[i]), lp);
+      send(static_cast<unsigned char>(gbk[i]));
     }
   }
+  if (control && !passOn) return;
   e.Skip();
 }
 
