@@ -292,6 +292,12 @@ TEST_F(FrameTest, ScreenMenuClicks) {
   EXPECT_EQ(CRect(5, 22, r.right, 44), (menu->HitTest(20, 30, r), r));
   EXPECT_EQ(120, menu->HitTest(20, 46, r)->m_nID);
   EXPECT_EQ(CRect(9, 2 + 22, r.right - 4, 2 + 44), menu->GetBorder(1));
+  // Hovering highlights a row only while drawing it; the stored rows keep their flags.
+  menu->OnMouseMove(0, CPoint(20, 30));
+  EXPECT_EQ(100, menu->m_itemHover.m_nID);
+  EXPECT_EQ(0, menu->GetVisible(1).m_bHighlight);
+  menu->OnMouseMove(0, CPoint(2, 30));
+  EXPECT_EQ(-1, menu->m_itemHover.m_nID);
   auto click = [&](int y) {
     menu->OnLButtonDown(MK_LBUTTON, CPoint(20, y));
     Drain();

@@ -10,6 +10,7 @@
 
 #include "draftkit/view/snap_option_dialogs.h"
 #include "draftkit/view/stock_commands.h"
+#include "draftkit/view/tq_profile.h"
 #include "frame_fixture.h"
 #include "platform/core/bmp_file.h"
 #include "platform/core/ui_provider.h"
@@ -265,6 +266,29 @@ TEST_F(FrameTest, PromptsAreArchivedWhenReplaced) {
   EXPECT_EQ(CString("第三点:"), frame->GetCurrentPrompt());
   frame->RestoreParaPrompt();
   EXPECT_EQ(CString("命令: "), frame->GetCurrentPrompt());
+}
+
+TEST_F(FrameTest, PromptLineLayout) {
+  // The first history line is the welcome line; the command line sits right of the prompt on the bottom
+  // 18 pixels, the history above the prompt line.
+  EXPECT_EQ(g_cTqProfile.m_strWelcome, prompt->GetHistory()[0]);
+  CRect client, line;
+  prompt->GetClientRect(&client);
+  auto lineRect = [&] {
+    prompt->m_wndCmdLine.GetWindowRect(&line);
+    prompt->ScreenToClient(&line);
+    return line;
+  };
+  lineRect();
+  EXPECT_EQ(client.bottom, line.bottom);
+  EXPECT_EQ(client.bottom - 18, line.top);
+  EXPECT_EQ(line.left - 1, prompt->GetPromptRect().left);
+  EXPECT_EQ(CRect(1, 1, client.right, client.bottom - 19), prompt->GetHistoryRect());
+  const int left = line.left;
+  frame->SetParaPrompt("请输入第一点或[选项]:");
+  EXPECT_GT(lineRect().left, left);
+  frame->RestoreParaPrompt();
+  EXPECT_EQ(left, lineRect().left);
 }
 
 TEST_F(FrameTest, CharactersTypedIntoTheHistoryGoToTheCommandLine) {
