@@ -63,7 +63,8 @@ std::vector<TextItem> Texts(CGjChang& gj) {
   CDrawGraph* g = gj.GetDrawGraph();
   for (int i = 0; i < g->GetCount(); ++i)
     if (auto* t = dynamic_cast<CGraph_Text*>(g->GetAt(i)))
-      out.push_back({t->m_fX, t->m_fY, static_cast<const char*>(t->m_strText), static_cast<unsigned char>(t->GetPart())});
+      out.push_back({t->m_fX, t->m_fY, static_cast<const char*>(t->m_strText),
+                     static_cast<unsigned char>(t->GetPart())});
   return out;
 }
 
