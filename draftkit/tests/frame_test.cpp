@@ -583,3 +583,29 @@ TEST_F(FrameTest, WholeSessionIsLogged) {
 }
 
 }  // namespace
+
+// --- A drawing view that cannot be made ---------------------------------------------------------------------
+
+class RefusedView : public CTqViewMgr {
+  DECLARE_DYNCREATE(RefusedView)
+
+ public:
+  BOOL PreCreateWindow(CREATESTRUCT&) override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(RefusedView, CTqViewMgr)
+
+class RefusingFrame : public CTqFrameBase {
+ public:
+  CRuntimeClass* GetGraphicView() override { return RUNTIME_CLASS(RefusedView); }
+};
+
+TEST(FrameCreation, APaneThatCannotBeMadeFailsTheFrame) {
+  CTempWorkFolder work;
+  auto* frame = new RefusingFrame;
+  const BOOL made = frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(20, 20, 400, 300));
+  EXPECT_FALSE(made);
+  if (made) frame->DestroyWindow();
+  for (int i = 0; i < 20 && platform::ui::DrainPostedMessages() > 0; ++i) {
+  }
+  EXPECT_EQ(nullptr, g_pFrame);  // the frame deleted itself with its window
+}
