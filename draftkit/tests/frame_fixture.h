@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/core/encoding.h"
 #include "platform/ui/win_app.h"
 #include "temp_work_folder.h"
+#include "view_fixture.h"
 
 namespace frametest {
 
@@ -125,6 +127,8 @@ class FrameTest : public ::testing::Test {
     return h.GetSize() > 0 ? std::string(static_cast<const char*>(h[h.GetSize() - 1])) : std::string();
   }
   int HistorySize() const { return prompt->GetHistory().GetSize(); }
+  /// A command log that outlives the frame (a command still running is deleted when the frame closes).
+  viewtest::Log& NewLog() { return logs_.emplace_back(); }
 
   CTempWorkFolder work;
   CTqDataBase db;
@@ -133,6 +137,9 @@ class FrameTest : public ::testing::Test {
   CPromptView* prompt = nullptr;
   CScrMenuView* menu = nullptr;
   CString logPath;
+
+ private:
+  std::deque<viewtest::Log> logs_;
 };
 
 }  // namespace frametest

@@ -66,7 +66,7 @@ TEST_F(FrameTest, FunctionKeysSwitchTheViewAndTheStatusBar) {
 }
 
 TEST_F(FrameTest, FunctionKeysGoToACommandThatTakesThemFirst) {
-  viewtest::Log log;
+  viewtest::Log& log = NewLog();
   auto* work = new viewtest::TestWork(view, &log);
   work->functionKeys = {15, 27};  // Shift+F3 and F3
   view->DoWork(work);
@@ -130,7 +130,7 @@ TEST_F(FrameTest, TypedNamesFromTheScreenMenuAndCommandRanges) {
 }
 
 TEST_F(FrameTest, EnterAndSpaceWhileACommandRuns) {
-  viewtest::Log log;
+  viewtest::Log& log = NewLog();
   auto* work = new viewtest::TestWork(view, &log, 1, DTS_NESTED);
   view->DoWork(work);
   Drain();
@@ -206,7 +206,7 @@ TEST_F(FrameTest, TabWithoutACommandChangesNothing) {
 }
 
 TEST_F(FrameTest, EscClearsTypedTextThenCancels) {
-  viewtest::Log log;
+  viewtest::Log& log = NewLog();
   view->DoWork(new viewtest::TestWork(view, &log));
   Drain();
   Type("abc", VK_ESCAPE);
@@ -219,7 +219,7 @@ TEST_F(FrameTest, EscClearsTypedTextThenCancels) {
 }
 
 TEST_F(FrameTest, ArrowsMoveTheKeyboardCursor) {
-  viewtest::Log log;
+  viewtest::Log& log = NewLog();
   view->DoWork(new viewtest::TestWork(view, &log));
   Drain();
   const float step = view->m_fKbdStep;
@@ -533,7 +533,7 @@ TEST_F(FrameTest, WholeSessionIsLogged) {
   Key(VK_ESCAPE);
   EXPECT_EQ(nullptr, view->m_pCurWork);
   // A selection: a command asks for one after a point, the window selection runs, Esc leaves it.
-  viewtest::Log log;
+  viewtest::Log& log = NewLog();
   view->DoWork(new viewtest::TestWork(view, &log, 1, DTS_NESTED));
   Drain();
   Key(VK_RETURN);
@@ -573,6 +573,8 @@ TEST_F(FrameTest, WholeSessionIsLogged) {
   frame = nullptr;
   view = nullptr;
   prompt = nullptr;
+  menu = nullptr;
+  db.m_pFrame = nullptr;
   Drain();
   const std::vector<std::string> lines = ReadLines(logPath);
   ASSERT_EQ(history.size() + 4, lines.size());

@@ -1,5 +1,6 @@
 #include "platform/ui/wnd.h"
 
+#include <set>
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -191,12 +193,24 @@ bool IsExtendedKey(UINT vk) {
   }
 }
 
+/// Whether a key-down repeats a key that is down already. The keys are tracked here because the toolkit
+/// leaves its own repeat flag unset for some key events (GTK).
+bool RepeatedKeyDown(const wxKeyEvent& e, bool down) {
+  static std::set<unsigned> keysDown;
+  const unsigned key = static_cast<unsigned>(e.GetRawKeyCode());
+  if (!down) {
+    keysDown.erase(key);
+    return false;
+  }
+  return !keysDown.insert(key).second;
+}
+
 /// The high word of a key message's lParam: extended-key bit, Alt (context) bit, previous state, transition.
 WORD KeyFlags(const wxKeyEvent& e, UINT vk, bool down) {
   WORD flags = static_cast<WORD>(e.GetRawKeyFlags() & 0xFF);  // the hardware key code stands for the scan code
   if (IsExtendedKey(vk)) flags |= 0x0100;
   if (e.AltDown()) flags |= 0x2000;
-  if (!down || e.IsAutoRepeat()) flags |= 0x4000;
+  if (RepeatedKeyDown(e, down) || !down) flags |= 0x4000;
   if (!down) flags |= 0x8000;
   return flags;
 }
