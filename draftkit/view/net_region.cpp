@@ -14,6 +14,7 @@
 namespace {
 
 constexpr double kHalfPi = 1.5707964;
+constexpr double kExactPi = 3.14159265358979323846;
 
 CGjNetNode* LooseNode(float x, float y) {
   auto* node = new CGjNetNode;
@@ -23,15 +24,20 @@ CGjNetNode* LooseNode(float x, float y) {
 }
 
 // The direction turned to read along an arc: angles in [0, pi) lose a quarter turn, the others gain one.
-float ReadingAngle(double angle) {
-  return static_cast<float>(angle >= 0.0 && angle < kRegionPi ? angle - kHalfPi : angle + kHalfPi);
+// The direction is taken as a float, as the net line keeps its angles.
+float ReadingAngle(double direction) {
+  const float angle = static_cast<float>(direction);
+  return static_cast<float>(angle >= 0.0f && angle < kRegionPi ? angle - kHalfPi : angle + kHalfPi);
 }
 
 }  // namespace
 
 CFPoint GetOrthoPoint(CTqViewKernel* view, const CFPoint& first, const CFPoint& second) {
   if (view == nullptr || !view->m_bOrtho) return second;
-  const double deg = widgetry::get_line_angle(first.x, first.y, second.x, second.y) * 180.0 / kRegionPi;
+  double deg = widgetry::get_line_angle(first.x, first.y, second.x, second.y) * 180.0 / kExactPi;
+  // A direction that is a whole degree but for rounding counts as that degree, so the sector boundaries
+  // (45, 135, 225, 315) fall where they are meant to.
+  if (std::fabs(deg - std::round(deg)) < 1e-9) deg = std::round(deg);
   const bool horizontal = (deg >= 0.0 && deg < 45.0) || (deg >= 135.0 && deg < 225.0) || (deg >= 315.0 && deg <= 360.0);
   if (horizontal) return CFPoint(second.x, first.y, first.z);
   return CFPoint(first.x, second.y, first.z);
