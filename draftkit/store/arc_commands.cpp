@@ -123,10 +123,12 @@ void CCmdAddArc::OnComplete() {
     netcmd::OpenPlateBracket(db);
     db->AddArc(CFPoint(m_ptCenter.x, m_ptCenter.y, 0.0f), m_fRadius, first, second);
     netcmd::ClosePlateBracket(db);
-  } else {
-    SetPromptText(kTextArcMissing);
+    CDtWorkEx::OnComplete();
+    return;
   }
+  SetPromptText(kTextArcMissing);
   CDtWorkEx::OnComplete();
+  m_bEchoPrompt = 1;  // the message stays as a history line
 }
 
 CPieRubberLineEx::~CPieRubberLineEx() = default;
@@ -184,8 +186,10 @@ void CCmdAddArcBy3P::OnComplete() {
     db->AddArc(CFPoint(m_ptArc[0].x, m_ptArc[0].y, 0.0f), CFPoint(m_ptArc[1].x, m_ptArc[1].y, 0.0f),
                CFPoint(m_ptArc[2].x, m_ptArc[2].y, 0.0f));
     netcmd::ClosePlateBracket(db);
-  } else {
-    SetPromptText(kTextArc3PMissing);
+    CDtWorkEx::OnComplete();
+    return;
   }
+  SetPromptText(kTextArc3PMissing);
   CDtWorkEx::OnComplete();
+  m_bEchoPrompt = 1;  // the message stays as a history line
 }

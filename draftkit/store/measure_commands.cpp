@@ -79,6 +79,7 @@ void CCmdMeasureAngle::OnComplete() {
     SetPromptText(text);
   }
   CDtWorkEx::OnComplete();
+  if (m_nCount >= 2) m_bEchoPrompt = 1;  // the result stays as a history line
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -123,6 +124,7 @@ void CCmdMeasureDist::OnComplete() {
     Post(m_nCompleteMsg, reinterpret_cast<WPARAM>(&g_ptMeasureStart), reinterpret_cast<LPARAM>(&g_ptMeasureEnd));
   }
   CDtWorkEx::OnComplete();
+  if (m_nCount >= 2) m_bEchoPrompt = 1;  // the result stays as a history line
 }
 
 void CCmdMeasureDist::OnCancel() {
