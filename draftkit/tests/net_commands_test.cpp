@@ -21,6 +21,7 @@
 #include "draftkit/view/snap_option_dialogs.h"
 #include "draftkit/view/tq_profile.h"
 #include "grid_helpers.h"
+#include "picture.h"
 #include "platform/core/ui_provider.h"
 #include "view_mgr_fixture.h"
 
@@ -786,6 +787,183 @@ TEST_F(NetCmdTest, EveryCommandIsOneUndoStep) {
                                                  "S 0,0-0,2000"}));
   view->_Svr_Undo();
   EXPECT_EQ(Lines(), 0);
+}
+
+// --- A whole session ----------------------------------------------------------------------------------------------
+
+// The net as text: its lines and its nodes.
+std::string Snapshot(TestStore& db) {
+  std::string out;
+  for (const std::string& l : Net(db)) out += l + "; ";
+  std::set<std::pair<long, long>> nodes;
+  for (CGjNetNode* n : gridtest::Nodes(db)) nodes.insert({std::lround(n->m_fX), std::lround(n->m_fY)});
+  for (const auto& n : nodes) out += "N " + std::to_string(n.first) + "," + std::to_string(n.second) + "; ";
+  return out;
+}
+
+TEST_F(NetCmdTest, SessionOfCommandsUndoneStepByStep) {
+  db.freeNodes = 1;
+  std::vector<std::string> states{Snapshot(db)};
+  auto after = [&](const char* step) {
+    EXPECT_FALSE(Running()) << step;
+    gridtest::ExpectInvariants(db, step);
+    states.push_back(Snapshot(db));
+  };
+
+  Start(new CCmdAddNetLine(&db, view));
+  Type("0,0");
+  Type("6000,0");
+  Type("6000,4000");
+  Type("C");
+  after("polyline");
+  EXPECT_EQ(Lines(), 3);
+
+  Start(new CCmdAddRect(&db, view));
+  Type("8000,0");
+  Type("12000,4000");
+  after("rectangle");
+  EXPECT_EQ(Lines(), 7);
+
+  Start(new CCmdAddArc(&db, view));
+  Type("3000,8000");
+  Type("5000,8000");
+  Type("180");
+  after("arc");
+  EXPECT_EQ(Net(db).count("A 3000,8000 r2000 0-180"), 1u);
+
+  Start(new CCmdMoveNetLine(&db, view));
+  SelectWindow(7500, -500, 12500, 4500);
+  Type("8000,0");
+  Type("8000,6000");
+  Type("n");
+  after("move with copies");
+  EXPECT_EQ(Lines(), 12);
+  EXPECT_EQ(Net(db).count("S 8000,6000-12000,6000"), 1u);
+
+  Start(new CCmdMirrorNetLine(&db, view));
+  SelectWindow(-500, -500, 6500, 4500);
+  Type("3000,0");
+  Type("3000,5000");
+  Type("Yes");
+  after("mirror in place");
+  EXPECT_EQ(Net(db).count("S 0,0-0,4000"), 1u);
+  EXPECT_EQ(Net(db).count("S 6000,0-6000,4000"), 0u);
+  EXPECT_EQ(Lines(), 12);
+
+  // The mirror left the old corner (6000, 4000) without lines: a free node.
+  const int nodes = Nodes();
+  Start(new CCmdDelNetNode(&db, view));
+  SelectWindow(5500, 3500, 6500, 4500);
+  after("node deletion");
+  EXPECT_EQ(Nodes(), nodes - 1);
+
+  // Undo one command at a time: each step brings back the net as the command before left it.
+  for (size_t k = states.size() - 1; k > 0; --k) {
+    SCOPED_TRACE(testing::Message() << "undo to state " << (k - 1));
+    view->_Svr_Undo();
+    EXPECT_EQ(Snapshot(db), states[k - 1]);
+    gridtest::ExpectInvariants(db, "undo");
+  }
+  EXPECT_EQ(Lines(), 0);
+  EXPECT_EQ(Nodes(), 0);
+}
+
+// --- Previews and reports ----------------------------------------------------------------------------------------
+
+TEST_F(NetCmdTest, PreviewsDrawOnlyOnceTheyHaveTheirData) {
+  db.AddNetLine(CFPoint(0, 0, 0), CFPoint(3000, 0, 0), 0, 0.0f);
+  db.AddNetNode(5000, 5000);
+  storetest::Picture pic(viewtest::kWidth, viewtest::kHeight, RGB(255, 255, 255));
+  CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+  CPen* old = pic.dc.SelectObject(&pen);
+  auto drawn = [&](CDtWorkEx* cmd) {
+    pic.Fill(RGB(255, 255, 255));
+    const int answer = cmd->m_pRubberLine->DrawRange(view, pic.dc, 0);
+    const int inked = pic.Count(RGB(0, 0, 0));
+    return answer == 1 && inked > 0 ? 1 : (answer == 0 && inked == 0 ? 0 : -1);
+  };
+  auto* move = Start(new CCmdMoveNetLine(&db, view));
+  SelectWindow(-500, -500, 3500, 500);
+  EXPECT_EQ(drawn(move), 0);  // no base point yet
+  Type("0,0");
+  MoveTo(2000, 6000);
+  EXPECT_EQ(drawn(move), 1);
+  Type("2000,6000");
+  EXPECT_EQ(drawn(move), 0);  // the second point is known: the question follows
+  Esc();
+  auto* rotate = Start(new CCmdRotateNetNode(&db, view));
+  SelectWindow(4500, 4500, 5500, 5500);
+  EXPECT_EQ(drawn(rotate), 0);
+  Type("0,0");
+  EXPECT_EQ(drawn(rotate), 1);
+  Esc();
+  auto* arc = Start(new CCmdAddArc(&db, view));
+  Type("5000,5000");
+  Type("7000,5000");
+  MoveTo(5000, 8000);
+  EXPECT_EQ(drawn(arc), 1);
+  // The sector's arc passes the top of the circle.
+  const CPoint top = Px(5000, 7000);
+  int near = 0;
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) near += pic.At(top.x + dx, top.y + dy) == RGB(0, 0, 0);
+  EXPECT_GT(near, 0);
+  Esc();
+  pic.dc.SelectObject(old);
+}
+
+// A frame that is also a window, recording the messages posted to it.
+class PostingFrame : public CFrameWnd, public viewtest::RecordingFrame {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message >= WM_USER + 100 && message <= WM_USER + 101) {
+      posted.push_back({message, wParam, lParam});
+      return 0;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+  struct Post {
+    UINT message;
+    WPARAM w;
+    LPARAM l;
+  };
+  std::vector<Post> posted;
+};
+
+TEST_F(NetCmdTest, DistanceReportsItsPointsToTheFrameWindowAndItsCancelOnce) {
+  auto* owner = new PostingFrame;
+  ASSERT_TRUE(owner->Create(nullptr, "Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100)));
+  db.m_pFrame = owner;
+  auto* cmd = Start(new CCmdMeasureDist(&db, view));
+  cmd->m_nCompleteMsg = WM_USER + 100;
+  Type("100,200");
+  Type("400,600");
+  Drain();
+  ASSERT_EQ(owner->posted.size(), 1u);
+  EXPECT_EQ(owner->posted[0].message, WM_USER + 100u);
+  const auto* from = reinterpret_cast<const CFPoint*>(owner->posted[0].w);
+  const auto* to = reinterpret_cast<const CFPoint*>(owner->posted[0].l);
+  EXPECT_FLOAT_EQ(from->x, 100.0f);
+  EXPECT_FLOAT_EQ(to->y, 600.0f);
+  // Cancelled: the cancel message goes once however often the cancel runs; none without a number.
+  auto* second = Start(new CCmdMeasureDist(&db, view));
+  second->m_nCancelMsg = WM_USER + 101;
+  second->OnCancel();
+  Esc();
+  Drain();
+  ASSERT_EQ(owner->posted.size(), 2u);
+  EXPECT_EQ(owner->posted[1].message, WM_USER + 101u);
+  EXPECT_EQ(owner->posted[1].w, 0u);
+  Start(new CCmdMeasureDist(&db, view));
+  Type("0,0");
+  Type("10,10");
+  Start(new CCmdMeasureDist(&db, view));
+  Esc();
+  Drain();
+  EXPECT_EQ(owner->posted.size(), 2u);
+  db.m_pFrame = &frame;
+  owner->DestroyWindow();
+  Drain();
 }
 
 }  // namespace
