@@ -152,6 +152,152 @@ Cmd* Owner(CRubberLine* line) {
   return dynamic_cast<Cmd*>(line->m_pWork);
 }
 
+/// The set-up every editing command shares: its store, view, name, first prompt, a nested selection by
+/// window of the given kind, and its preview.
+void SetUpEditCommand(CDtWorkEx& cmd, CGridDataBase* db, CTqViewMgr* view, const char* name, const char* prompt,
+                      BYTE filter, CRubberLine* preview) {
+  cmd.m_pDataBase = db;
+  cmd.m_pView = view;
+  cmd.m_strName = name;
+  cmd.m_strPrompt = prompt;
+  cmd.m_nState = DTS_NESTED;
+  cmd.m_nSelectMethod = 1;
+  cmd.m_byFilter = filter;
+  cmd.SwitchRubberLine(preview, 0);
+}
+
+/// The steps of the moves and mirrors: a selection, a first point, a second point held orthogonal to the
+/// first, and for lines the answer whether the originals go. The command keeps its own records; the steps
+/// read and set them through these references.
+struct TwoPointSteps {
+  CDtWorkEx& cmd;
+  int& selected;
+  int& hasFirst;
+  CFPoint& first;
+  int& hasSecond;
+  CFPoint& second;
+  const char* selectPrompt;
+  const char* firstPrompt;
+  const char* secondPrompt;
+  int* deleteOld;  ///< lines: the answer and whether it was given; null for nodes
+  int* answered;
+};
+
+/// The delete question's step: a recognised answer completes, anything else asks again.
+int AnswerStep(CDtWorkEx& cmd, OBJECT_HINT hint, void* object, int& deleteOld, int& answered) {
+  if (hint != OBJ_TEXT) return cmd.OnQueryState();
+  if (ReadAnswer(Text(object), deleteOld)) {
+    answered = 1;
+    return DTS_COMPLETE;
+  }
+  cmd.SetPromptText(kTextAskDeleteOld);
+  return DTS_WANTTEXT;
+}
+
+/// A node selection is taken even when empty; a line selection without lines is asked for again.
+template <class T>
+int TwoPointGetObject(const TwoPointSteps& s, CArray<T*, T*>& items, OBJECT_HINT hint, void* object) {
+  const bool lines = s.deleteOld != nullptr;
+  if (!s.selected) {
+    if (hint != OBJ_SELLIST) return s.cmd.OnQueryState();
+    TakeSelection(object, items);
+    if (lines && items.GetSize() == 0) return s.cmd.OnQueryState();
+    s.selected = 1;
+    return DTS_WANTPOINT;
+  }
+  if (!s.hasFirst || !s.hasSecond) {
+    if (hint != OBJ_POINT || object == nullptr) return s.cmd.OnQueryState();
+    const CFPoint& p = *static_cast<CFPoint*>(object);
+    if (!s.hasFirst) {
+      s.first = p;
+      s.hasFirst = 1;
+      s.cmd.SetPromptText(s.secondPrompt);
+      return DTS_WANTPOINT;
+    }
+    s.second = GetOrthoPoint(s.cmd.m_pView, s.first, p);
+    s.hasSecond = 1;
+    if (!lines) return DTS_COMPLETE;
+    s.cmd.SetPromptText(kTextAskDeleteOld);
+    return DTS_WANTTEXT;
+  }
+  if (!lines) return s.cmd.OnQueryState();
+  return AnswerStep(s.cmd, hint, object, *s.deleteOld, *s.answered);
+}
+
+int TwoPointQueryState(const TwoPointSteps& s) {
+  if (!s.selected) {
+    s.cmd.SetPromptText(s.selectPrompt);
+    return DTS_NESTED;
+  }
+  if (!s.hasFirst) {
+    s.cmd.SetPromptText(s.firstPrompt);
+    return DTS_WANTPOINT;
+  }
+  if (!s.hasSecond) {
+    s.cmd.SetPromptText(s.secondPrompt);
+    return DTS_WANTPOINT;
+  }
+  if (s.deleteOld == nullptr || *s.answered) return DTS_COMPLETE;
+  s.cmd.SetPromptText(kTextAskDeleteOld);
+  return DTS_WANTTEXT;
+}
+
+// The steps' view of each of the four commands.
+TwoPointSteps StepsOf(CCmdMoveNetNode& c) {
+  return {c,
+          c.m_bSelected,
+          c.m_bBase,
+          c.m_ptBase,
+          c.m_bSecond,
+          c.m_ptSecond,
+          kTextSelectNodes,
+          kTextAskBasePoint,
+          kTextAskSecondPoint,
+          nullptr,
+          nullptr};
+}
+
+TwoPointSteps StepsOf(CCmdMirrorNetNode& c) {
+  return {c,
+          c.m_bSelected,
+          c.m_bFirst,
+          c.m_ptMirror1,
+          c.m_bSecond,
+          c.m_ptMirror2,
+          kTextSelectNodes,
+          kTextAskNodeMirror1,
+          kTextAskMirror2,
+          nullptr,
+          nullptr};
+}
+
+TwoPointSteps StepsOf(CCmdMoveNetLine& c) {
+  return {c,
+          c.m_bSelected,
+          c.m_bBase,
+          c.m_ptBase,
+          c.m_bSecond,
+          c.m_ptSecond,
+          kTextSelectLines,
+          kTextAskBasePoint,
+          kTextAskSecondPoint,
+          &c.m_bDeleteOld,
+          &c.m_bAnswered};
+}
+
+TwoPointSteps StepsOf(CCmdMirrorNetLine& c) {
+  return {c,
+          c.m_bSelected,
+          c.m_bFirst,
+          c.m_ptMirror1,
+          c.m_bSecond,
+          c.m_ptMirror2,
+          kTextSelectLines,
+          kTextAskLineMirror1,
+          kTextAskMirror2,
+          &c.m_bDeleteOld,
+          &c.m_bAnswered};
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -159,53 +305,17 @@ Cmd* Owner(CRubberLine* line) {
 
 CCmdMoveNetNode::CCmdMoveNetNode(CGridDataBase* pDataBase, CTqViewMgr* pView)
     : m_bSelected(0), m_bBase(0), m_bSecond(0) {
-  m_pDataBase = pDataBase;
-  m_pView = pView;
-  m_strName = "CCmdMoveNetNode";
-  m_strPrompt = kTextSelectNodes;
-  m_nState = DTS_NESTED;
-  m_nSelectMethod = 1;
-  m_byFilter = CGjNetNode::kType;
-  SwitchRubberLine(new CGjNetNodeMoveRubberLine, 0);
+  SetUpEditCommand(*this, pDataBase, pView, "CCmdMoveNetNode", kTextSelectNodes, CGjNetNode::kType,
+                   new CGjNetNodeMoveRubberLine);
 }
 
 CCmdMoveNetNode::~CCmdMoveNetNode() = default;
 
 int CCmdMoveNetNode::OnGetObject(OBJECT_HINT hint, void* object) {
-  if (!m_bSelected) {
-    if (hint != OBJ_SELLIST) return OnQueryState();
-    TakeSelection(object, m_arNodes);
-    m_bSelected = 1;
-    return DTS_WANTPOINT;
-  }
-  if (hint != OBJ_POINT || object == nullptr) return OnQueryState();
-  const CFPoint& p = *static_cast<CFPoint*>(object);
-  if (!m_bBase) {
-    m_ptBase = p;
-    m_bBase = 1;
-    SetPromptText(kTextAskSecondPoint);
-    return DTS_WANTPOINT;
-  }
-  m_ptSecond = GetOrthoPoint(m_pView, m_ptBase, p);
-  m_bSecond = 1;
-  return DTS_COMPLETE;
+  return TwoPointGetObject(StepsOf(*this), m_arNodes, hint, object);
 }
 
-int CCmdMoveNetNode::OnQueryState() {
-  if (!m_bSelected) {
-    SetPromptText(kTextSelectNodes);
-    return DTS_NESTED;
-  }
-  if (!m_bBase) {
-    SetPromptText(kTextAskBasePoint);
-    return DTS_WANTPOINT;
-  }
-  if (!m_bSecond) {
-    SetPromptText(kTextAskSecondPoint);
-    return DTS_WANTPOINT;
-  }
-  return DTS_COMPLETE;
-}
+int CCmdMoveNetNode::OnQueryState() { return TwoPointQueryState(StepsOf(*this)); }
 
 void CCmdMoveNetNode::OnComplete() {
   CGridDataBase* db = Grid(m_pDataBase);
@@ -226,7 +336,8 @@ int CGjNetNodeMoveRubberLine::DrawRange(CTqViewKernel* pView, CDC& dc, int /*nMo
   auto* cmd = Owner<CCmdMoveNetNode>(this);
   if (cmd == nullptr || !cmd->m_bSelected || !cmd->m_bBase) return 0;
   const CFPoint q = GetOrthoPoint(pView, cmd->m_ptBase, pView->m_ptCur);
-  for (int i = 0; i < cmd->m_arNodes.GetSize(); ++i) NodeCircle(pView, dc, Moved(Plan(cmd->m_arNodes[i]), cmd->m_ptBase, q));
+  for (int i = 0; i < cmd->m_arNodes.GetSize(); ++i)
+    NodeCircle(pView, dc, Moved(Plan(cmd->m_arNodes[i]), cmd->m_ptBase, q));
   Segment(pView, dc, cmd->m_ptBase, q);
   return 1;
 }
@@ -236,14 +347,8 @@ int CGjNetNodeMoveRubberLine::DrawRange(CTqViewKernel* pView, CDC& dc, int /*nMo
 
 CCmdMirrorNetNode::CCmdMirrorNetNode(CGridDataBase* pDataBase, CTqViewMgr* pView)
     : m_bSelected(0), m_bFirst(0), m_bSecond(0) {
-  m_pDataBase = pDataBase;
-  m_pView = pView;
-  m_strName = "CCmdMirrorNetNode";
-  m_strPrompt = kTextSelectNodes;
-  m_nState = DTS_NESTED;
-  m_nSelectMethod = 1;
-  m_byFilter = CGjNetNode::kType;
-  SwitchRubberLine(new CGjNetNodeMirrorRubberLine, 0);
+  SetUpEditCommand(*this, pDataBase, pView, "CCmdMirrorNetNode", kTextSelectNodes, CGjNetNode::kType,
+                   new CGjNetNodeMirrorRubberLine);
 }
 
 CCmdMirrorNetNode::~CCmdMirrorNetNode() = default;
@@ -251,40 +356,10 @@ CCmdMirrorNetNode::~CCmdMirrorNetNode() = default;
 int CCmdMirrorNetNode::DataReady() const { return m_bSelected && m_bFirst && m_bSecond ? 1 : 0; }
 
 int CCmdMirrorNetNode::OnGetObject(OBJECT_HINT hint, void* object) {
-  if (!m_bSelected) {
-    if (hint != OBJ_SELLIST) return OnQueryState();
-    TakeSelection(object, m_arNodes);
-    m_bSelected = 1;
-    return DTS_WANTPOINT;
-  }
-  if (hint != OBJ_POINT || object == nullptr) return OnQueryState();
-  const CFPoint& p = *static_cast<CFPoint*>(object);
-  if (!m_bFirst) {
-    m_ptMirror1 = p;
-    m_bFirst = 1;
-    SetPromptText(kTextAskMirror2);
-    return DTS_WANTPOINT;
-  }
-  m_ptMirror2 = GetOrthoPoint(m_pView, m_ptMirror1, p);
-  m_bSecond = 1;
-  return DTS_COMPLETE;
+  return TwoPointGetObject(StepsOf(*this), m_arNodes, hint, object);
 }
 
-int CCmdMirrorNetNode::OnQueryState() {
-  if (!m_bSelected) {
-    SetPromptText(kTextSelectNodes);
-    return DTS_NESTED;
-  }
-  if (!m_bFirst) {
-    SetPromptText(kTextAskNodeMirror1);
-    return DTS_WANTPOINT;
-  }
-  if (!m_bSecond) {
-    SetPromptText(kTextAskMirror2);
-    return DTS_WANTPOINT;
-  }
-  return DTS_COMPLETE;
-}
+int CCmdMirrorNetNode::OnQueryState() { return TwoPointQueryState(StepsOf(*this)); }
 
 void CCmdMirrorNetNode::OnComplete() {
   CGridDataBase* db = Grid(m_pDataBase);
@@ -316,14 +391,8 @@ int CGjNetNodeMirrorRubberLine::DrawRange(CTqViewKernel* pView, CDC& dc, int /*n
 
 CCmdRotateNetNode::CCmdRotateNetNode(CGridDataBase* pDataBase, CTqViewMgr* pView)
     : m_fRotAngle(0.0f), m_bSelected(0), m_bCenter(0), m_bAngle(0) {
-  m_pDataBase = pDataBase;
-  m_pView = pView;
-  m_strName = "CCmdRotateNetNode";
-  m_strPrompt = kTextSelectNodes;
-  m_nState = DTS_NESTED;
-  m_nSelectMethod = 1;
-  m_byFilter = CGjNetNode::kType;
-  SwitchRubberLine(new CGjNetNodeRotRubberLine, 0);
+  SetUpEditCommand(*this, pDataBase, pView, "CCmdRotateNetNode", kTextSelectNodes, CGjNetNode::kType,
+                   new CGjNetNodeRotRubberLine);
 }
 
 CCmdRotateNetNode::~CCmdRotateNetNode() = default;
@@ -404,14 +473,8 @@ int CGjNetNodeRotRubberLine::DrawRange(CTqViewKernel* pView, CDC& dc, int /*nMod
 
 CCmdMoveNetLine::CCmdMoveNetLine(CGridDataBase* pDataBase, CTqViewMgr* pView)
     : m_bDeleteOld(0), m_bSelected(0), m_bBase(0), m_bSecond(0), m_bAnswered(0) {
-  m_pDataBase = pDataBase;
-  m_pView = pView;
-  m_strName = "CCmdMoveNetLine";
-  m_strPrompt = kTextSelectLines;
-  m_nState = DTS_NESTED;
-  m_nSelectMethod = 1;
-  m_byFilter = CGjNetLine::kType;
-  SwitchRubberLine(new CGjNetLineMoveRubberLine, 0);
+  SetUpEditCommand(*this, pDataBase, pView, "CCmdMoveNetLine", kTextSelectLines, CGjNetLine::kType,
+                   new CGjNetLineMoveRubberLine);
 }
 
 CCmdMoveNetLine::~CCmdMoveNetLine() = default;
@@ -419,53 +482,10 @@ CCmdMoveNetLine::~CCmdMoveNetLine() = default;
 int CCmdMoveNetLine::DataReady() const { return m_bSelected && m_bBase && m_bSecond ? 1 : 0; }
 
 int CCmdMoveNetLine::OnGetObject(OBJECT_HINT hint, void* object) {
-  if (!m_bSelected) {
-    if (hint != OBJ_SELLIST) return OnQueryState();
-    TakeSelection(object, m_arLines);
-    if (m_arLines.GetSize() == 0) return OnQueryState();
-    m_bSelected = 1;
-    return DTS_WANTPOINT;
-  }
-  if (!m_bBase || !m_bSecond) {
-    if (hint != OBJ_POINT || object == nullptr) return OnQueryState();
-    const CFPoint& p = *static_cast<CFPoint*>(object);
-    if (!m_bBase) {
-      m_ptBase = p;
-      m_bBase = 1;
-      SetPromptText(kTextAskSecondPoint);
-      return DTS_WANTPOINT;
-    }
-    m_ptSecond = GetOrthoPoint(m_pView, m_ptBase, p);
-    m_bSecond = 1;
-    SetPromptText(kTextAskDeleteOld);
-    return DTS_WANTTEXT;
-  }
-  if (hint != OBJ_TEXT) return OnQueryState();
-  if (ReadAnswer(Text(object), m_bDeleteOld)) {
-    m_bAnswered = 1;
-    return DTS_COMPLETE;
-  }
-  SetPromptText(kTextAskDeleteOld);
-  return DTS_WANTTEXT;
+  return TwoPointGetObject(StepsOf(*this), m_arLines, hint, object);
 }
 
-int CCmdMoveNetLine::OnQueryState() {
-  if (!m_bSelected) {
-    SetPromptText(kTextSelectLines);
-    return DTS_NESTED;
-  }
-  if (!m_bBase) {
-    SetPromptText(kTextAskBasePoint);
-    return DTS_WANTPOINT;
-  }
-  if (!m_bSecond) {
-    SetPromptText(kTextAskSecondPoint);
-    return DTS_WANTPOINT;
-  }
-  if (m_bAnswered) return DTS_COMPLETE;
-  SetPromptText(kTextAskDeleteOld);
-  return DTS_WANTTEXT;
-}
+int CCmdMoveNetLine::OnQueryState() { return TwoPointQueryState(StepsOf(*this)); }
 
 void CCmdMoveNetLine::OnComplete() {
   if (!DataReady() || Grid(m_pDataBase) == nullptr) {
@@ -499,14 +519,8 @@ int CGjNetLineMoveRubberLine::DrawRange(CTqViewKernel* pView, CDC& dc, int /*nMo
 
 CCmdMirrorNetLine::CCmdMirrorNetLine(CGridDataBase* pDataBase, CTqViewMgr* pView)
     : m_bDeleteOld(0), m_bSelected(0), m_bFirst(0), m_bSecond(0), m_bAnswered(0) {
-  m_pDataBase = pDataBase;
-  m_pView = pView;
-  m_strName = "CCmdMirrorNetLine";
-  m_strPrompt = kTextSelectLines;
-  m_nState = DTS_NESTED;
-  m_nSelectMethod = 1;
-  m_byFilter = CGjNetLine::kType;
-  SwitchRubberLine(new CGjNetLineMirrorRubberLine, 0);
+  SetUpEditCommand(*this, pDataBase, pView, "CCmdMirrorNetLine", kTextSelectLines, CGjNetLine::kType,
+                   new CGjNetLineMirrorRubberLine);
 }
 
 CCmdMirrorNetLine::~CCmdMirrorNetLine() = default;
@@ -514,53 +528,10 @@ CCmdMirrorNetLine::~CCmdMirrorNetLine() = default;
 int CCmdMirrorNetLine::DataReady() const { return m_bSelected && m_bFirst && m_bSecond ? 1 : 0; }
 
 int CCmdMirrorNetLine::OnGetObject(OBJECT_HINT hint, void* object) {
-  if (!m_bSelected) {
-    if (hint != OBJ_SELLIST) return OnQueryState();
-    TakeSelection(object, m_arLines);
-    if (m_arLines.GetSize() == 0) return OnQueryState();
-    m_bSelected = 1;
-    return DTS_WANTPOINT;
-  }
-  if (!m_bFirst || !m_bSecond) {
-    if (hint != OBJ_POINT || object == nullptr) return OnQueryState();
-    const CFPoint& p = *static_cast<CFPoint*>(object);
-    if (!m_bFirst) {
-      m_ptMirror1 = p;
-      m_bFirst = 1;
-      SetPromptText(kTextAskMirror2);
-      return DTS_WANTPOINT;
-    }
-    m_ptMirror2 = GetOrthoPoint(m_pView, m_ptMirror1, p);
-    m_bSecond = 1;
-    SetPromptText(kTextAskDeleteOld);
-    return DTS_WANTTEXT;
-  }
-  if (hint != OBJ_TEXT) return OnQueryState();
-  if (ReadAnswer(Text(object), m_bDeleteOld)) {
-    m_bAnswered = 1;
-    return DTS_COMPLETE;
-  }
-  SetPromptText(kTextAskDeleteOld);
-  return DTS_WANTTEXT;
+  return TwoPointGetObject(StepsOf(*this), m_arLines, hint, object);
 }
 
-int CCmdMirrorNetLine::OnQueryState() {
-  if (!m_bSelected) {
-    SetPromptText(kTextSelectLines);
-    return DTS_NESTED;
-  }
-  if (!m_bFirst) {
-    SetPromptText(kTextAskLineMirror1);
-    return DTS_WANTPOINT;
-  }
-  if (!m_bSecond) {
-    SetPromptText(kTextAskMirror2);
-    return DTS_WANTPOINT;
-  }
-  if (m_bAnswered) return DTS_COMPLETE;
-  SetPromptText(kTextAskDeleteOld);
-  return DTS_WANTTEXT;
-}
+int CCmdMirrorNetLine::OnQueryState() { return TwoPointQueryState(StepsOf(*this)); }
 
 void CCmdMirrorNetLine::OnComplete() {
   if (!DataReady() || Grid(m_pDataBase) == nullptr) {
@@ -596,14 +567,8 @@ int CGjNetLineMirrorRubberLine::DrawRange(CTqViewKernel* pView, CDC& dc, int /*n
 
 CCmdRotateNetLine::CCmdRotateNetLine(CGridDataBase* pDataBase, CTqViewMgr* pView)
     : m_fRotAngle(0.0f), m_bDeleteOld(0), m_bSelected(0), m_bCenter(0), m_bAngle(0), m_bAnswered(0) {
-  m_pDataBase = pDataBase;
-  m_pView = pView;
-  m_strName = "CCmdRotateNetLine";
-  m_strPrompt = kTextSelectLines;
-  m_nState = DTS_NESTED;
-  m_nSelectMethod = 1;
-  m_byFilter = CGjNetLine::kType;
-  SwitchRubberLine(new CGjNetLineRotRubberLine, 0);
+  SetUpEditCommand(*this, pDataBase, pView, "CCmdRotateNetLine", kTextSelectLines, CGjNetLine::kType,
+                   new CGjNetLineRotRubberLine);
 }
 
 CCmdRotateNetLine::~CCmdRotateNetLine() = default;
@@ -642,13 +607,7 @@ int CCmdRotateNetLine::OnGetObject(OBJECT_HINT hint, void* object) {
     }
     return 0;
   }
-  if (hint != OBJ_TEXT) return OnQueryState();
-  if (ReadAnswer(Text(object), m_bDeleteOld)) {
-    m_bAnswered = 1;
-    return DTS_COMPLETE;
-  }
-  SetPromptText(kTextAskDeleteOld);
-  return DTS_WANTTEXT;
+  return AnswerStep(*this, hint, object, m_bDeleteOld, m_bAnswered);
 }
 
 int CCmdRotateNetLine::OnQueryState() {
