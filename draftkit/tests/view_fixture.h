@@ -172,8 +172,37 @@ class TestView : public CTqViewKernel {
   int baseMaps = 0;
 };
 
+/// What a test does to its view: posted messages drained, model points to pixels, the mouse moved and
+/// clicked, the right button, and the protocol messages of the view. `View` is the view's class; the
+/// fixture sets `view`.
+template <class View>
+class ViewInput : public ::testing::Test {
+ protected:
+  static void Drain() {
+    for (int i = 0; i < 20 && platform::ui::DrainPostedMessages() > 0; ++i) {
+    }
+  }
+  CPoint Px(float x, float y) const { return view->m_coor.FPtoDP(CFPoint(x, y, 0.0f)); }
+  void Move(float x, float y) { view->OnMouseMove(0, Px(x, y)); }
+  void Click(float x, float y) {
+    Move(x, y);
+    view->OnLButtonDown(0, Px(x, y));
+    Drain();
+  }
+  void RightClick() {
+    view->OnRButtonDown(0, CPoint(5, 5));
+    Drain();
+  }
+  void Send(UINT code, const char* text = nullptr) {
+    view->SendMessage(WM_DTVIEW_WORK, code, reinterpret_cast<LPARAM>(text));
+    Drain();
+  }
+
+  View* view = nullptr;
+};
+
 /// The view in a frame, with a frame service, a store and a pick selection in slot 0.
-class ViewTest : public ::testing::Test {
+class ViewTest : public ViewInput<TestView> {
  protected:
   void SetUp() override {
     window = new CFrameWnd;
@@ -200,29 +229,10 @@ class ViewTest : public ::testing::Test {
     db.m_pFrame = nullptr;
     if (g_pCurDataBase == &db) g_pCurDataBase = nullptr;
   }
-  static void Drain() {
-    for (int i = 0; i < 20 && platform::ui::DrainPostedMessages() > 0; ++i) {
-    }
-  }
   /// The store draws through the view (its view port then holds every component).
   void AttachStore() {
     db.m_pFrame = &frame;
     view->GetGouJianInViewPort(view->m_mapViewPort, CRect(0, 0, kWidth, kHeight));
-  }
-  CPoint Px(float x, float y) const { return view->m_coor.FPtoDP(CFPoint(x, y, 0.0f)); }
-  void Move(float x, float y) { view->OnMouseMove(0, Px(x, y)); }
-  void Click(float x, float y) {
-    Move(x, y);
-    view->OnLButtonDown(0, Px(x, y));
-    Drain();
-  }
-  void RightClick() {
-    view->OnRButtonDown(0, CPoint(5, 5));
-    Drain();
-  }
-  void Send(UINT code, const char* text = nullptr) {
-    view->SendMessage(WM_DTVIEW_WORK, code, reinterpret_cast<LPARAM>(text));
-    Drain();
   }
   /// What the view shows, row by row.
   std::vector<COLORREF> Screen() {
@@ -235,7 +245,6 @@ class ViewTest : public ::testing::Test {
   }
 
   CFrameWnd* window = nullptr;
-  TestView* view = nullptr;
   RecordingFrame frame;
   CTqDataBase db;
   Log selLog;

@@ -17,7 +17,7 @@ class TestMgr : public CTqViewMgr {
   TestMgr() = default;
 };
 
-class MgrTest : public ::testing::Test {
+class MgrTest : public ViewInput<TestMgr> {
  protected:
   void SetUp() override {
     window = new CFrameWnd;
@@ -53,25 +53,6 @@ class MgrTest : public ::testing::Test {
     frame.view = nullptr;
     Drain();
   }
-  static void Drain() {
-    for (int i = 0; i < 20 && platform::ui::DrainPostedMessages() > 0; ++i) {
-    }
-  }
-  CPoint Px(float x, float y) const { return view->m_coor.FPtoDP(CFPoint(x, y, 0.0f)); }
-  void Move(float x, float y) { view->OnMouseMove(0, Px(x, y)); }
-  void Click(float x, float y) {
-    Move(x, y);
-    view->OnLButtonDown(0, Px(x, y));
-    Drain();
-  }
-  void RightClick() {
-    view->OnRButtonDown(0, CPoint(5, 5));
-    Drain();
-  }
-  void Send(UINT code, const char* text = nullptr) {
-    view->SendMessage(WM_DTVIEW_WORK, code, reinterpret_cast<LPARAM>(text));
-    Drain();
-  }
   /// Starts a command the way the frame does.
   template <class T>
   T* Start(T* work) {
@@ -87,7 +68,6 @@ class MgrTest : public ::testing::Test {
   }
 
   CFrameWnd* window = nullptr;
-  TestMgr* view = nullptr;
   RecordingFrame frame;
   CTqDataBase db;
 
