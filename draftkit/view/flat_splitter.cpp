@@ -10,6 +10,19 @@ CBrush* GetFlatSplitterTrackerBrush() {
   return brush;
 }
 
+namespace {
+
+/// Moves the bar between two rows (columns) to `pos` from the first one's start, unless either would be left
+/// within 10 pixels of its least size.
+template <class Info>
+void TrackBar(Info& cur, Info& next, int pos) {
+  if (pos < cur.nMinSize + 10 || cur.nCurSize + next.nCurSize < pos + next.nMinSize + 10) return;
+  next.nIdealSize += cur.nCurSize - pos;
+  cur.nIdealSize = pos;
+}
+
+}  // namespace
+
 // --- TCFlatSplitterWnd ---------------------------------------------------------------------------------------
 
 TCFlatSplitterWnd::TCFlatSplitterWnd() : m_crSplitter(RGB(192, 192, 192)) { SetFlatMetrics(); }
@@ -105,28 +118,7 @@ void TCFlatSplitterWnd::OnInvertTracker(const CRect& rect) {
 
 int TCFlatSplitterWnd::HitTest(CPoint pt) const {
   if (!m_bHitTest) return noHit;
-  CRect inside;
-  GetInsideRect(inside);
-  int col = -1;
-  int x = inside.left;
-  for (int i = 0; i < m_nCols - 1; ++i) {
-    x += m_pColInfo[static_cast<size_t>(i)].nCurSize;
-    if (pt.x >= x && pt.x < x + m_cxSplitterGap) {
-      col = i;
-      break;
-    }
-    x += m_cxSplitterGap;
-  }
-  int row = -1;
-  int y = inside.top;
-  for (int i = 0; i < m_nRows - 1; ++i) {
-    y += m_pRowInfo[static_cast<size_t>(i)].nCurSize;
-    if (pt.y >= y && pt.y < y + m_cySplitterGap) {
-      row = i;
-      break;
-    }
-    y += m_cySplitterGap;
-  }
+  const int col = ColumnBarAt(pt.x), row = RowBarAt(pt.y);
   const bool colBar = col >= 0 && !IsFixedCol(col);
   const bool rowBar = row >= 0 && !IsFixedRow(row);
   if (colBar && rowBar) return splitterIntersection1 + 15 * row + col;
@@ -137,30 +129,12 @@ int TCFlatSplitterWnd::HitTest(CPoint pt) const {
 
 void TCFlatSplitterWnd::TrackRowSize(int y, int row) {
   if (row < 0 || row + 1 >= m_nRows) return;
-  CRowColInfo& cur = m_pRowInfo[static_cast<size_t>(row)];
-  CRowColInfo& next = m_pRowInfo[static_cast<size_t>(row + 1)];
-  const int pos = y - RowStart(row);
-  const int idealCur = cur.nIdealSize, idealNext = next.nIdealSize;
-  cur.nIdealSize = pos;
-  next.nIdealSize += cur.nCurSize - pos;
-  if (pos < cur.nMinSize + 10 || cur.nCurSize + next.nCurSize < pos + next.nMinSize + 10) {
-    cur.nIdealSize = idealCur;
-    next.nIdealSize = idealNext;
-  }
+  TrackBar(m_pRowInfo[static_cast<size_t>(row)], m_pRowInfo[static_cast<size_t>(row + 1)], y - RowStart(row));
 }
 
 void TCFlatSplitterWnd::TrackColumnSize(int x, int col) {
   if (col < 0 || col + 1 >= m_nCols) return;
-  CRowColInfo& cur = m_pColInfo[static_cast<size_t>(col)];
-  CRowColInfo& next = m_pColInfo[static_cast<size_t>(col + 1)];
-  const int pos = x - ColumnStart(col);
-  const int idealCur = cur.nIdealSize, idealNext = next.nIdealSize;
-  cur.nIdealSize = pos;
-  next.nIdealSize += cur.nCurSize - pos;
-  if (pos < cur.nMinSize + 10 || cur.nCurSize + next.nCurSize < pos + next.nMinSize + 10) {
-    cur.nIdealSize = idealCur;
-    next.nIdealSize = idealNext;
-  }
+  TrackBar(m_pColInfo[static_cast<size_t>(col)], m_pColInfo[static_cast<size_t>(col + 1)], x - ColumnStart(col));
 }
 
 // --- CSplitterWndEx ------------------------------------------------------------------------------------------

@@ -186,29 +186,35 @@ void CSplitterWnd::RecalcLayout() {
   Invalidate(TRUE);
 }
 
+int CSplitterWnd::ColumnBarAt(int x) const {
+  CRect inside;
+  GetInsideRect(inside);
+  int at = inside.left;
+  for (int i = 0; i < m_nCols - 1; ++i) {
+    at += m_pColInfo[static_cast<size_t>(i)].nCurSize;
+    if (x >= at && x < at + m_cxSplitterGap) return i;
+    at += m_cxSplitterGap;
+  }
+  return -1;
+}
+
+int CSplitterWnd::RowBarAt(int y) const {
+  CRect inside;
+  GetInsideRect(inside);
+  int at = inside.top;
+  for (int i = 0; i < m_nRows - 1; ++i) {
+    at += m_pRowInfo[static_cast<size_t>(i)].nCurSize;
+    if (y >= at && y < at + m_cySplitterGap) return i;
+    at += m_cySplitterGap;
+  }
+  return -1;
+}
+
 int CSplitterWnd::HitTest(CPoint pt) const {
   CRect inside;
   GetInsideRect(inside);
   if (!inside.PtInRect(pt)) return noHit;
-  int col = -1, row = -1;
-  int x = inside.left;
-  for (int i = 0; i < m_nCols - 1; ++i) {
-    x += m_pColInfo[static_cast<size_t>(i)].nCurSize;
-    if (pt.x >= x && pt.x < x + m_cxSplitterGap) {
-      col = i;
-      break;
-    }
-    x += m_cxSplitterGap;
-  }
-  int y = inside.top;
-  for (int i = 0; i < m_nRows - 1; ++i) {
-    y += m_pRowInfo[static_cast<size_t>(i)].nCurSize;
-    if (pt.y >= y && pt.y < y + m_cySplitterGap) {
-      row = i;
-      break;
-    }
-    y += m_cySplitterGap;
-  }
+  const int col = ColumnBarAt(pt.x), row = RowBarAt(pt.y);
   if (row >= 0 && col >= 0) return splitterIntersection1 + 15 * row + col;
   if (col >= 0) return hSplitterBar1 + col;
   if (row >= 0) return vSplitterBar1 + row;

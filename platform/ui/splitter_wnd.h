@@ -87,6 +87,9 @@ class PLATFORM_UI_API CSplitterWnd : public CWnd {
   virtual void StopTracking(BOOL bAccept);
   /// The client rectangle less the border.
   void GetInsideRect(CRect& rect) const;
+  /// The column bar (row bar) that x (y) lies on, in client coordinates, or -1 for none.
+  int ColumnBarAt(int x) const;
+  int RowBarAt(int y) const;
   /// Start of row (column) i in client coordinates.
   int RowStart(int row) const;
   int ColumnStart(int col) const;
