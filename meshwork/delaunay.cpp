@@ -32,6 +32,8 @@ constexpr int kFail = -1;
 constexpr int kHintWalkSteps = 4096;
 /// Finest level of the location hint grid: at most 4^11 cells.
 constexpr int kMaxHintLevel = 11;
+/// Outlines up to this many edges are closed by comparing edges pairwise instead of through vertex marks.
+constexpr size_t kSmallOutline = 48;
 
 }  // namespace
 
@@ -187,11 +189,21 @@ struct CKvDelaunay::CMergeIndex
 /// triangle on each side, so the triangle across an edge is the only other triangle having both its ends.
 struct CKvDelaunay::CWork
 {
+    /// Top bit of Tri::link: the triangle belongs to the conflict region being gathered.
+    static constexpr uint32_t kMark = 0x80000000u;
+
     struct Tri
     {
-        int v[3];   // corners (vertex list positions); v[0] = -1 for a free slot
-        int nb[3];  // triangle across edge (v[k], v[k+1]), -1 for none
-        int prev, next;
+        int v[3];       // corners (vertex list positions); v[0] = -1 for a free slot
+        int nb[3];      // triangle across edge (v[k], v[k+1]), -1 for none
+        uint32_t link;  // previous triangle in the list plus one (0 for none) in the low bits, and kMark
+        int next;
+
+        int Prev() const { return static_cast<int>(link & ~kMark) - 1; }
+        void SetPrev(int p) { link = (link & kMark) | static_cast<uint32_t>(p + 1); }
+        bool Marked() const { return (link & kMark) != 0; }
+        void Mark() { link |= kMark; }
+        void Unmark() { link &= ~kMark; }
     };
     struct Edge
     {
@@ -204,11 +216,13 @@ struct CKvDelaunay::CWork
     int tail = -1;
     size_t alive = 0;
 
-    std::vector<double> xs, ys;  // shifted plan coordinates of every vertex
+    struct XY
+    {
+        double x, y;
+    };
+    std::vector<XY> pts;  // shifted plan coordinates of every vertex, side by side for one cache line
     std::vector<int> vtri;       // a triangle at each vertex (may be stale)
 
-    std::vector<uint32_t> triMark;
-    uint32_t triStamp = 0;
     std::vector<uint32_t> vertMark;
     std::vector<int> vertEdge;
     uint32_t vertStamp = 0;
@@ -216,6 +230,7 @@ struct CKvDelaunay::CWork
     std::vector<int> conflict;
     std::vector<std::pair<int, int>> frames;
     std::vector<Edge> edges;
+    std::vector<size_t> succ;  // per outline edge: the edge starting where it ends
     std::vector<int> fan;
 
     // Location hints: level k has 2^k x 2^k cells over the points' box, each holding the last point
@@ -229,10 +244,8 @@ struct CKvDelaunay::CWork
     /// Frees everything but the triangles and their list once the points are in.
     void ReleaseScratch()
     {
-        for (auto* v : {&xs, &ys})
-            std::vector<double>().swap(*v);
+        std::vector<XY>().swap(pts);
         std::vector<int>().swap(vtri);
-        std::vector<uint32_t>().swap(triMark);
         std::vector<uint32_t>().swap(vertMark);
         std::vector<int>().swap(vertEdge);
         std::vector<int>().swap(conflict);
@@ -251,14 +264,13 @@ struct CKvDelaunay::CWork
         } else {
             t = static_cast<int>(tris.size());
             tris.emplace_back();
-            triMark.push_back(0);
         }
         Tri& n = tris[static_cast<size_t>(t)];
         n.v[0] = a;
         n.v[1] = b;
         n.v[2] = c;
         n.nb[0] = n.nb[1] = n.nb[2] = -1;
-        n.prev = tail;
+        n.link = static_cast<uint32_t>(tail + 1);
         n.next = -1;
         if (tail >= 0)
             tris[static_cast<size_t>(tail)].next = t;
@@ -273,14 +285,15 @@ struct CKvDelaunay::CWork
     {
         Tri& n = tris[static_cast<size_t>(t)];
         assert(n.v[0] >= 0);
-        if (n.prev >= 0)
-            tris[static_cast<size_t>(n.prev)].next = n.next;
+        const int prev = n.Prev();
+        if (prev >= 0)
+            tris[static_cast<size_t>(prev)].next = n.next;
         else
             head = n.next;
         if (n.next >= 0)
-            tris[static_cast<size_t>(n.next)].prev = n.prev;
+            tris[static_cast<size_t>(n.next)].SetPrev(prev);
         else
-            tail = n.prev;
+            tail = prev;
         n.v[0] = -1;
         n.next = freeHead;
         freeHead = t;
@@ -291,23 +304,74 @@ struct CKvDelaunay::CWork
     {
         const Tri& n = tris[static_cast<size_t>(t)];
         const size_t a = static_cast<size_t>(n.v[0]), b = static_cast<size_t>(n.v[1]), c = static_cast<size_t>(n.v[2]);
-        return GetPtTriPos2D(px, py, xs[a], ys[a], xs[b], ys[b], xs[c], ys[c], false);
+        return GetPtTriPos2D(px, py, pts[a].x, pts[a].y, pts[b].x, pts[b].y, pts[c].x, pts[c].y, false);
     }
 
     int InCircle(int t, double px, double py) const
     {
         const Tri& n = tris[static_cast<size_t>(t)];
         const size_t a = static_cast<size_t>(n.v[0]), b = static_cast<size_t>(n.v[1]), c = static_cast<size_t>(n.v[2]);
-        return GetPtCircumPos2D(px, py, xs[a], ys[a], xs[b], ys[b], xs[c], ys[c]);
+        return GetPtCircumPos2D(px, py, pts[a].x, pts[a].y, pts[b].x, pts[b].y, pts[c].x, pts[c].y);
     }
 
-    uint32_t NextTriStamp()
+    /// \brief Checks that the fan from point index over the outline in edges covers the conflict region
+    /// exactly: no edge touches the point, every new triangle runs counter-clockwise, no two edges start at
+    /// the same vertex, and the edges form one closed loop from the first. Fills succ on success.
+    bool LinkOutline(int index, double px, double py)
     {
-        if (++triStamp == 0) {
-            std::fill(triMark.begin(), triMark.end(), 0);
-            triStamp = 1;
+        const size_t k = edges.size();
+        succ.resize(k);
+        for (size_t i = 0; i < k; ++i) {
+            const Edge& e = edges[i];
+            if (e.a == index || e.b == index)
+                return false;
+            const XY& a = pts[static_cast<size_t>(e.a)];
+            const XY& b = pts[static_cast<size_t>(e.b)];
+            if (GetCross2D(a.x, a.y, b.x, b.y, px, py) <= 0.0)
+                return false;
         }
-        return triStamp;
+        if (k <= kSmallOutline) {
+            // A short outline is matched edge against edge: cheaper than touching a mark per vertex.
+            for (size_t i = 0; i < k; ++i) {
+                size_t j = k;
+                for (size_t m = 0; m < k; ++m) {
+                    if (m != i && edges[m].a == edges[i].a)
+                        return false;
+                    if (edges[m].a == edges[i].b)
+                        j = m;
+                }
+                if (j == k)
+                    return false;
+                succ[i] = j;
+            }
+        } else {
+            if (vertMark.size() < pts.size()) {
+                vertMark.assign(pts.size(), 0);
+                vertEdge.assign(pts.size(), -1);
+                vertStamp = 0;
+            }
+            const uint32_t vstamp = NextVertStamp();
+            for (size_t i = 0; i < k; ++i) {
+                const size_t a = static_cast<size_t>(edges[i].a);
+                if (vertMark[a] == vstamp)
+                    return false;
+                vertMark[a] = vstamp;
+                vertEdge[a] = static_cast<int>(i);
+            }
+            for (size_t i = 0; i < k; ++i) {
+                const size_t b = static_cast<size_t>(edges[i].b);
+                if (vertMark[b] != vstamp)
+                    return false;
+                succ[i] = static_cast<size_t>(vertEdge[b]);
+            }
+        }
+        size_t cur = 0;
+        for (size_t step = 1; step <= k; ++step) {
+            cur = succ[cur];
+            if ((cur == 0) != (step == k))
+                return false;
+        }
+        return true;
     }
 
     uint32_t NextVertStamp()
@@ -352,10 +416,10 @@ struct CKvDelaunay::CWork
     {
         double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
         for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-            minX = std::min(minX, xs[i]);
-            maxX = std::max(maxX, xs[i]);
-            minY = std::min(minY, ys[i]);
-            maxY = std::max(maxY, ys[i]);
+            minX = std::min(minX, pts[i].x);
+            maxX = std::max(maxX, pts[i].x);
+            minY = std::min(minY, pts[i].y);
+            maxY = std::max(maxY, pts[i].y);
         }
         levels = 0;
         while (levels < kMaxHintLevel && (size_t{1} << (2 * levels)) * 2 < static_cast<size_t>(n))
@@ -407,7 +471,7 @@ struct CKvDelaunay::CWork
     void NoteInserted(int i)
     {
         size_t cx, cy;
-        HintCell(xs[static_cast<size_t>(i)], ys[static_cast<size_t>(i)], cx, cy);
+        HintCell(pts[static_cast<size_t>(i)].x, pts[static_cast<size_t>(i)].y, cx, cy);
         for (int k = levels; k >= 0; --k) {
             const int shift = levels - k;
             grid[static_cast<size_t>(k)][((cy >> shift) << k) + (cx >> shift)] = i;
@@ -529,15 +593,12 @@ void CKvDelaunay::SetTriBound()
             _sVertex* v = m_mesh.AppendVertex(corners[k]);
             m_mesh.UpdateExtent(*v);
             index[k] = v->m_nIndex;
-            w.xs.push_back(corners[k].x);
-            w.ys.push_back(corners[k].y);
+            w.pts.push_back(CWork::XY{corners[k].x, corners[k].y});
         }
         m_pSuper[k] = m_mesh.m_vecVertex[static_cast<size_t>(index[k])];
     }
     const size_t nv = m_mesh.m_vecVertex.size();
     w.vtri.assign(nv, -1);
-    w.vertMark.assign(nv, 0);
-    w.vertEdge.assign(nv, -1);
     // (P2, P1, P0) runs counter-clockwise.
     const int t = w.New(index[2], index[1], index[0]);
     for (int k = 0; k < 3; ++k)
@@ -546,11 +607,11 @@ void CKvDelaunay::SetTriBound()
 
 bool CKvDelaunay::InsertPtIntoMesh(int index)
 {
-    if (!m_pWork || index < 0 || static_cast<size_t>(index) >= m_pWork->xs.size())
+    if (!m_pWork || index < 0 || static_cast<size_t>(index) >= m_pWork->pts.size())
         return false;
     CWork& w = *m_pWork;
-    const double px = w.xs[static_cast<size_t>(index)];
-    const double py = w.ys[static_cast<size_t>(index)];
+    const double px = w.pts[static_cast<size_t>(index)].x;
+    const double py = w.pts[static_cast<size_t>(index)].y;
 
     // Location. The plain walk from the first triangle fixes the triangle; a walk from a nearby triangle
     // that ends strictly inside one gives that same triangle, since no other triangle holds the point.
@@ -572,13 +633,12 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
 
     // Conflict triangles, depth first through the edges 0-1, 1-2, 2-0; a point on a circumcircle is in
     // conflict.
-    const uint32_t stamp = w.NextTriStamp();
     w.conflict.clear();
     w.frames.clear();
     auto visit = [&](int u) {
-        if (u < 0 || w.triMark[static_cast<size_t>(u)] == stamp || w.InCircle(u, px, py) < 0)
+        if (u < 0 || w.tris[static_cast<size_t>(u)].Marked() || w.InCircle(u, px, py) < 0)
             return;
-        w.triMark[static_cast<size_t>(u)] = stamp;
+        w.tris[static_cast<size_t>(u)].Mark();
         w.conflict.push_back(u);
         w.frames.emplace_back(u, 0);
     };
@@ -601,7 +661,7 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
         const CWork::Tri& n = w.tris[static_cast<size_t>(c)];
         for (int e = 0; e < 3; ++e) {
             const int o = n.nb[e];
-            if (o >= 0 && w.triMark[static_cast<size_t>(o)] == stamp)
+            if (o >= 0 && w.tris[static_cast<size_t>(o)].Marked())
                 continue;
             w.edges.push_back(CWork::Edge{n.v[e], n.v[(e + 1) % 3], o});
         }
@@ -611,25 +671,10 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
     // triangle counter-clockwise. A region that breaks this (only near-degenerate input can make one) would
     // give overlapping triangles, so the point is left out instead.
     const size_t k = w.edges.size();
-    const uint32_t vstamp = w.NextVertStamp();
-    for (size_t i = 0; i < k; ++i) {
-        const CWork::Edge& e = w.edges[i];
-        const size_t a = static_cast<size_t>(e.a), b = static_cast<size_t>(e.b);
-        if (w.vertMark[a] == vstamp || e.a == index || e.b == index)
-            return false;
-        if (GetCross2D(w.xs[a], w.ys[a], w.xs[b], w.ys[b], px, py) <= 0.0)
-            return false;
-        w.vertMark[a] = vstamp;
-        w.vertEdge[a] = static_cast<int>(i);
-    }
-    size_t cur = 0;
-    for (size_t step = 1; step <= k; ++step) {
-        const size_t b = static_cast<size_t>(w.edges[cur].b);
-        if (w.vertMark[b] != vstamp)
-            return false;
-        cur = static_cast<size_t>(w.vertEdge[b]);
-        if ((cur == 0) != (step == k))
-            return false;
+    if (!w.LinkOutline(index, px, py)) {
+        for (int c : w.conflict)
+            w.tris[static_cast<size_t>(c)].Unmark();
+        return false;
     }
 
     for (int c : w.conflict)
@@ -651,7 +696,7 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
     }
     for (size_t i = 0; i < k; ++i) {
         const int nt = w.fan[i];
-        const int after = w.fan[static_cast<size_t>(w.vertEdge[static_cast<size_t>(w.edges[i].b)])];
+        const int after = w.fan[w.succ[i]];
         w.tris[static_cast<size_t>(nt)].nb[1] = after;
         w.tris[static_cast<size_t>(after)].nb[2] = nt;
     }
@@ -712,6 +757,9 @@ void CKvDelaunay::CountSkipped()
 
 bool CKvDelaunay::Delaunay()
 {
+    // The merge index is not consulted while the points are triangulated, and the shift below moves the
+    // vertices it filed: give its memory back now rather than hold it beside the triangulation.
+    m_pMerge.reset(new CMergeIndex);
     DropOldSuperCorners();
     TranslateCoord(false);
     try {
@@ -734,14 +782,10 @@ bool CKvDelaunay::Delaunay()
         } else {
             m_pWork.reset(new CWork);
             CWork& w = *m_pWork;
-            w.xs.reserve(static_cast<size_t>(n) + 3);
-            w.ys.reserve(static_cast<size_t>(n) + 3);
-            for (const _sVertex* v : verts) {
-                w.xs.push_back(v->m_pt.x);
-                w.ys.push_back(v->m_pt.y);
-            }
+            w.pts.reserve(static_cast<size_t>(n) + 3);
+            for (const _sVertex* v : verts)
+                w.pts.push_back(CWork::XY{v->m_pt.x, v->m_pt.y});
             w.tris.reserve(static_cast<size_t>(n) * 2 + 16);
-            w.triMark.reserve(static_cast<size_t>(n) * 2 + 16);
             w.InitHints(n);
             SetTriBound();
             for (int i = 0; i < n; ++i)

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cfloat>
 #include <cmath>
+#include <new>
 #include <unordered_set>
 
 #include "meshwork/exact_vertex_index.h"
@@ -20,6 +21,9 @@ constexpr double kOctLooseness = 0.2;
 constexpr double kPlanMatch = 0.01;
 /// Triangle nodes per block when the pool runs out without a reservation.
 constexpr size_t kTriBlock = 1024;
+/// Vertex nodes per block: the first block and the largest.
+constexpr size_t kVertBlockMin = 256;
+constexpr size_t kVertBlockMax = 16384;
 
 void TriBox(const _sTri* t, double& minX, double& minY, double& minZ, double& maxX, double& maxY, double& maxZ)
 {
@@ -89,6 +93,52 @@ void CKvMeshData::CTriPool::Clear()
     m_pFree = m_pNext = m_pEnd = nullptr;
 }
 
+union CKvMeshData::CVertPool::Slot
+{
+    Slot() {}
+    ~Slot() {}
+    _sVertex vertex;
+    Slot* next;  ///< chain of freed slots
+};
+
+_sVertex* CKvMeshData::CVertPool::New()
+{
+    Slot* s;
+    if (m_pFree) {
+        s = m_pFree;
+        m_pFree = s->next;
+    } else {
+        if (m_pNext == m_pEnd) {
+            // Blocks grow with the mesh (a quarter of what is made so far), so a large mesh takes few.
+            const size_t n = std::min<size_t>(std::max<size_t>(kVertBlockMin, m_nMade / 4), kVertBlockMax);
+            Slot* block = static_cast<Slot*>(::operator new(n * sizeof(Slot)));
+            m_blocks.push_back(block);
+            m_pNext = block;
+            m_pEnd = block + n;
+        }
+        s = m_pNext++;
+        ++m_nMade;
+    }
+    return new (&s->vertex) _sVertex();
+}
+
+void CKvMeshData::CVertPool::Free(_sVertex* v)
+{
+    v->~_sVertex();
+    Slot* s = reinterpret_cast<Slot*>(v);
+    s->next = m_pFree;
+    m_pFree = s;
+}
+
+void CKvMeshData::CVertPool::Clear()
+{
+    for (Slot* block : m_blocks)
+        ::operator delete(block);
+    m_blocks.clear();
+    m_pFree = m_pNext = m_pEnd = nullptr;
+    m_nMade = 0;
+}
+
 CKvMeshData::CKvMeshData()
     : m_pOctTree(nullptr), m_ptMax(-DBL_MAX, -DBL_MAX, -DBL_MAX), m_ptMin(DBL_MAX, DBL_MAX, DBL_MAX)
 {
@@ -103,10 +153,11 @@ void CKvMeshData::ClearAllData()
 {
     m_ptMax.Set(-DBL_MAX, -DBL_MAX, -DBL_MAX);
     m_ptMin.Set(DBL_MAX, DBL_MAX, DBL_MAX);
-    for (_sVertex* v : m_vecVertex)
-        delete v;
-    m_vecVertex.clear();
     ClearTriData();
+    for (_sVertex* v : m_vecVertex)
+        m_vertPool.Free(v);
+    m_vecVertex.clear();
+    m_vertPool.Clear();
 }
 
 void CKvMeshData::ClearTriData()
@@ -214,7 +265,7 @@ void CKvMeshData::UpdateExtent(const _sVertex& v)
 
 _sVertex* CKvMeshData::AppendVertex(const CKvPoint3d& p)
 {
-    _sVertex* v = new _sVertex;
+    _sVertex* v = m_vertPool.New();
     v->m_pt = p;
     v->m_nIndex = static_cast<int>(m_vecVertex.size());
     m_vecVertex.push_back(v);
@@ -281,7 +332,7 @@ void CKvMeshData::DelVoidVet(const _sVertex* v)
     for (size_t i = m_vecVertex.size(); i-- > 0;) {
         if (m_vecVertex[i] == v) {
             assert(v->m_vecTri.empty());
-            delete m_vecVertex[i];
+            m_vertPool.Free(m_vecVertex[i]);
             m_vecVertex.erase(m_vecVertex.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
@@ -294,7 +345,7 @@ void CKvMeshData::DelVoidVet()
     for (size_t i = 0; i < m_vecVertex.size(); ++i) {
         _sVertex* v = m_vecVertex[i];
         if (v->m_vecTri.empty())
-            delete v;
+            m_vertPool.Free(v);
         else
             m_vecVertex[kept++] = v;
     }

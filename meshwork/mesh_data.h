@@ -50,8 +50,8 @@ struct _sSeg
 
 /// \brief Triangle mesh: owns its vertex nodes, its triangle nodes and a loose octree of the triangles.
 ///
-/// The triangle nodes are the mesh's own (they lie in blocks it keeps): they are made and freed only
-/// through its functions, never with new or delete.
+/// The vertex and triangle nodes are the mesh's own (they lie in blocks it keeps): they are made and freed
+/// only through its functions, never with new or delete.
 ///
 /// Adjacency is kept only in each vertex's list of the triangles using it. The extent covers every vertex
 /// added through InputData or the triangulator and only grows until ClearAllData. The octree exists after
@@ -207,8 +207,34 @@ private:
         _sTri* m_pEnd = nullptr;   ///< end of the last block
     };
 
+    /// \brief The vertex nodes of one mesh, carved from blocks. A freed node is reused by the next one made;
+    /// the blocks go back when the mesh is cleared.
+    class CVertPool
+    {
+    public:
+        CVertPool() = default;
+        ~CVertPool() { Clear(); }
+        CVertPool(const CVertPool&) = delete;
+        CVertPool& operator=(const CVertPool&) = delete;
+        /// A new vertex node (default fields).
+        _sVertex* New();
+        /// Destroys a node made by New and takes it back.
+        void Free(_sVertex* v);
+        /// Frees every block; callers have freed every node first.
+        void Clear();
+
+    private:
+        union Slot;
+        std::vector<Slot*> m_blocks;
+        Slot* m_pFree = nullptr;
+        Slot* m_pNext = nullptr;
+        Slot* m_pEnd = nullptr;
+        std::size_t m_nMade = 0;  ///< nodes carved so far, to size the next block
+    };
+
     std::vector<_sVertex*> m_vecVertex;
     std::vector<_sTri*> m_vecTri;
+    CVertPool m_vertPool;
     CTriPool m_triPool;
     CKvOctTree* m_pOctTree;
     CKvPoint3d m_ptMax;
