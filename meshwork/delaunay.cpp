@@ -724,11 +724,11 @@ void CKvDelaunay::CommitTriangulation()
             m_mesh.m_vecTri.push_back(node);
         }
     }
-    // The working triangulation is not needed any more: free it before the users lists grow, so that
-    // both are never held at once.
+    // The working triangulation is not needed any more: free it before the users lists are made, so that
+    // both are never held at once. The lists then lie side by side in one block.
     m_pWork.reset();
-    for (size_t i = 0; i < verts.size(); ++i)
-        verts[i]->m_vecTri.reserve(verts[i]->m_vecTri.size() + static_cast<size_t>(uses[i]));
+    m_mesh.PackTriLists(uses);
+    std::vector<int>().swap(uses);
     for (size_t i = first; i < m_mesh.m_vecTri.size(); ++i) {
         _sTri* node = m_mesh.m_vecTri[i];
         for (_sVertex* v : node->m_pVert)

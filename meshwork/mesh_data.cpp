@@ -39,7 +39,7 @@ void TriBox(const _sTri* t, double& minX, double& minY, double& minZ, double& ma
 }
 
 /// Removes the last occurrence of t from the list, keeping the order of the others.
-void RemoveLast(std::vector<_sTri*>& list, const _sTri* t)
+void RemoveLast(CKvTriList& list, const _sTri* t)
 {
     for (size_t i = list.size(); i-- > 0;) {
         if (list[i] == t) {
@@ -165,11 +165,36 @@ void CKvMeshData::ClearTriData()
     m_vecTri.clear();
     m_triPool.Clear();
     // The users lists would otherwise keep the freed triangles, and a later triangle allocated at a freed
-    // address would be taken for a neighbour.
+    // address would be taken for a neighbour. Their room goes too, since it may lie in the packed blocks.
     for (_sVertex* v : m_vecVertex)
-        v->m_vecTri.clear();
+        v->m_vecTri.Release();
+    for (_sTri** block : m_listBlocks)
+        delete[] block;
+    m_listBlocks.clear();
     delete m_pOctTree;
     m_pOctTree = nullptr;
+}
+
+void CKvMeshData::PackTriLists(const std::vector<int>& uses)
+{
+    size_t total = 0;
+    const size_t n = std::min(uses.size(), m_vecVertex.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (uses[i] > 0)
+            total += m_vecVertex[i]->m_vecTri.size() + static_cast<size_t>(uses[i]);
+    }
+    if (total == 0)
+        return;
+    _sTri** block = new _sTri*[total];
+    m_listBlocks.push_back(block);
+    for (size_t i = 0; i < n; ++i) {
+        if (uses[i] <= 0)
+            continue;
+        CKvTriList& list = m_vecVertex[i]->m_vecTri;
+        const size_t room = list.size() + static_cast<size_t>(uses[i]);
+        list.Rehome(block, room);
+        block += room;
+    }
 }
 
 bool CKvMeshData::GetTriPts(unsigned index, CKvPoint3d& a, CKvPoint3d& b, CKvPoint3d& c) const

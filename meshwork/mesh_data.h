@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "meshwork/meshwork_export.h"
@@ -14,6 +15,111 @@ namespace TriMesh {
 struct _sTri;
 class CKvOctTree;
 
+/// \brief The triangles using one vertex, used like a vector of triangle nodes (size, index, iteration,
+/// append, erase).
+///
+/// Its room either lies in a block the mesh fills for all its vertices at once (after a triangulation) or,
+/// once the list outgrows that room or was never given any, on the heap, owned by the list. Clearing keeps
+/// the room; the mesh takes its blocks back only after emptying every list that uses them.
+class CKvTriList
+{
+public:
+    using value_type = _sTri*;
+    using iterator = _sTri**;
+    using const_iterator = _sTri* const*;
+
+    CKvTriList() : m_nCap(0), m_bOwned(0) {}
+    CKvTriList(const CKvTriList& other) : CKvTriList() { Assign(other); }
+    CKvTriList& operator=(const CKvTriList& other)
+    {
+        if (this != &other)
+            Assign(other);
+        return *this;
+    }
+    ~CKvTriList() { Release(); }
+
+    std::size_t size() const { return m_nSize; }
+    bool empty() const { return m_nSize == 0; }
+    std::size_t capacity() const { return m_nCap; }
+    _sTri*& operator[](std::size_t i) { return m_pData[i]; }
+    _sTri* operator[](std::size_t i) const { return m_pData[i]; }
+    _sTri*& back() { return m_pData[m_nSize - 1]; }
+    iterator begin() { return m_pData; }
+    iterator end() { return m_pData + m_nSize; }
+    const_iterator begin() const { return m_pData; }
+    const_iterator end() const { return m_pData + m_nSize; }
+
+    void push_back(_sTri* t)
+    {
+        if (m_nSize == m_nCap)
+            Grow(m_nCap < 4 ? 4 : 2 * static_cast<std::size_t>(m_nCap));
+        m_pData[m_nSize++] = t;
+    }
+    void reserve(std::size_t n)
+    {
+        if (n > m_nCap)
+            Grow(n);
+    }
+    /// Removes the entry at pos; the later ones move up one place.
+    iterator erase(const_iterator pos)
+    {
+        const std::size_t i = static_cast<std::size_t>(pos - m_pData);
+        for (std::size_t k = i + 1; k < m_nSize; ++k)
+            m_pData[k - 1] = m_pData[k];
+        --m_nSize;
+        return m_pData + i;
+    }
+    /// Empties the list; its room is kept.
+    void clear() { m_nSize = 0; }
+
+    /// The entries as a vector (for comparisons and copies).
+    std::vector<_sTri*> ToVector() const { return std::vector<_sTri*>(begin(), end()); }
+
+private:
+    friend class CKvMeshData;
+
+    /// Moves the entries to room (cap entries, at least size) not owned by the list.
+    void Rehome(_sTri** room, std::size_t cap)
+    {
+        for (std::size_t k = 0; k < m_nSize; ++k)
+            room[k] = m_pData[k];
+        const uint32_t n = m_nSize;
+        Release();
+        m_pData = room;
+        m_nSize = n;
+        m_nCap = static_cast<uint32_t>(cap);
+    }
+    /// Empties the list and lets its room go (freed when the list owns it).
+    void Release()
+    {
+        if (m_bOwned)
+            delete[] m_pData;
+        m_pData = nullptr;
+        m_nSize = 0;
+        m_nCap = 0;
+        m_bOwned = 0;
+    }
+    void Grow(std::size_t cap)
+    {
+        _sTri** room = new _sTri*[cap];
+        Rehome(room, cap);
+        m_bOwned = 1;
+    }
+    void Assign(const CKvTriList& other)
+    {
+        clear();
+        reserve(other.m_nSize);
+        for (std::size_t k = 0; k < other.m_nSize; ++k)
+            m_pData[k] = other.m_pData[k];
+        m_nSize = other.m_nSize;
+    }
+
+    _sTri** m_pData = nullptr;
+    uint32_t m_nSize = 0;
+    uint32_t m_nCap : 31;
+    uint32_t m_bOwned : 1;
+};
+
 /// \brief Vertex node of a mesh: its position, its list position at the time it was appended, and every
 /// triangle that uses it (once per corner occurrence, in the order they were attached).
 struct _sVertex
@@ -21,7 +127,7 @@ struct _sVertex
     CKvPoint3d m_pt;
     /// Position in the vertex list when the vertex was appended (-1 before); never renumbered afterwards.
     int m_nIndex = -1;
-    std::vector<_sTri*> m_vecTri;
+    CKvTriList m_vecTri;
 };
 
 /// \brief Triangle node of a mesh: three corner vertices whose order is the orientation.
@@ -133,12 +239,12 @@ private:
     /// \retval 2 a merge or split was made
     int SimplifyTri(_sTri* triangle, const int& code, const CKvPoint3d& point);
     /// Re-points every triangle of users (removed's own list, which ends empty) from removed to kept.
-    void ReplaceVet(std::vector<_sTri*>& users, _sVertex*& removed, _sVertex*& kept);
+    void ReplaceVet(CKvTriList& users, _sVertex*& removed, _sVertex*& kept);
     /// \brief The first corner number whose vertex is neither a nor b.
     /// \retval -2 null triangle  \retval -3 a or b null  \retval -1 none
     int IndexDefaultPt(_sTri*& triangle, _sVertex*& a, _sVertex*& b) const;
     /// Erases the first occurrence of t (scanning from the front); nothing when absent.
-    static void DelTriFromVec(std::vector<_sTri*>& tris, const _sTri* t);
+    static void DelTriFromVec(CKvTriList& tris, const _sTri* t);
 
 private:
     friend class CKvDelaunay;
@@ -148,8 +254,13 @@ private:
     /// Read access for consistency checks.
     friend class CKvMeshInspector;
 
-    /// Frees every triangle node and the octree; every vertex keeps its node but loses its users.
+    /// Frees every triangle node and the octree; every vertex keeps its node but loses its users (and the
+    /// room of its list).
     void ClearTriData();
+    /// \brief Gives each vertex of the list room for uses[i] more users, all in one block, keeping its
+    /// current users: the next uses[i] appends to vertex i need no allocation. The block is the mesh's until
+    /// ClearTriData.
+    void PackTriLists(const std::vector<int>& uses);
     /// Grows the extent to take in the vertex's position.
     void UpdateExtent(const _sVertex& v);
     /// Appends a new vertex at p whose index is the current vertex count; the extent is not changed.
@@ -235,6 +346,8 @@ private:
     std::vector<_sVertex*> m_vecVertex;
     std::vector<_sTri*> m_vecTri;
     CVertPool m_vertPool;
+    /// Blocks of room for the vertices' triangle lists (PackTriLists).
+    std::vector<_sTri**> m_listBlocks;
     CTriPool m_triPool;
     CKvOctTree* m_pOctTree;
     CKvPoint3d m_ptMax;

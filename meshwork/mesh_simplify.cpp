@@ -360,12 +360,12 @@ int CKvMeshData::SimplifyTri(_sTri* triangle, const int& code, const CKvPoint3d&
     return 2;
 }
 
-void CKvMeshData::ReplaceVet(std::vector<_sTri*>& users, _sVertex*& removed, _sVertex*& kept)
+void CKvMeshData::ReplaceVet(CKvTriList& users, _sVertex*& removed, _sVertex*& kept)
 {
     if (removed == kept)
         return;
     // users is normally removed's own list, which shrinks below: walk a copy.
-    const std::vector<_sTri*> list(users);
+    const std::vector<_sTri*> list(users.ToVector());
     for (size_t i = list.size(); i-- > 0;) {
         _sTri* t = list[i];
         for (int k = 0; k < 3; ++k) {
@@ -394,7 +394,7 @@ int CKvMeshData::IndexDefaultPt(_sTri*& triangle, _sVertex*& a, _sVertex*& b) co
     return -1;
 }
 
-void CKvMeshData::DelTriFromVec(std::vector<_sTri*>& tris, const _sTri* t)
+void CKvMeshData::DelTriFromVec(CKvTriList& tris, const _sTri* t)
 {
     for (size_t i = 0; i < tris.size(); ++i) {
         if (tris[i] == t) {

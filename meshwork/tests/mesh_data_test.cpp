@@ -47,8 +47,8 @@ TEST(MeshData, InputSharesVerticesAndBuildsTheOctree)
     EXPECT_EQ(mesh.TriNum(), 2u);
     // (0,0) and (1,1) are shared: both triangles, in order.
     const auto& tris = CKvMeshInspector::Tris(mesh);
-    EXPECT_EQ(verts[0]->m_vecTri, (std::vector<_sTri*>{tris[0], tris[1]}));
-    EXPECT_EQ(verts[2]->m_vecTri, (std::vector<_sTri*>{tris[0], tris[1]}));
+    EXPECT_EQ(verts[0]->m_vecTri.ToVector(), (std::vector<_sTri*>{tris[0], tris[1]}));
+    EXPECT_EQ(verts[2]->m_vecTri.ToVector(), (std::vector<_sTri*>{tris[0], tris[1]}));
     EXPECT_EQ(verts[1]->m_vecTri.size(), 1u);
     EXPECT_NE(CKvMeshInspector::OctTree(mesh), nullptr);
     EXPECT_POINT(CKvMeshInspector::ExtentMin(mesh), 0, 0, 2, 0.0);
@@ -198,6 +198,32 @@ TEST(MeshData, DeletionKeepsOrderAndAdjacency)
     CKvMeshInspector::DelVoidVet(mesh);
     EXPECT_TRUE(CKvMeshInspector::Vertices(mesh).empty());
     EXPECT_POINT(CKvMeshInspector::ExtentMax(mesh), 4, 4, 0, 0.0);
+}
+
+TEST(MeshData, TriangulatedUsersListsGrowAndShrinkBeyondTheirPackedRoom)
+{
+    // A triangulation gives every vertex exactly the room its users need; edits past that room move the
+    // list elsewhere without losing or reordering users, and a copy of a vertex copies its users.
+    CKvMeshData mesh;
+    ASSERT_TRUE(fixtures::Triangulate(mesh, fixtures::RandomPoints(60, 11, 20.0)));
+    const auto& verts = CKvMeshInspector::Vertices(mesh);
+    _sVertex* a = verts[0];
+    _sVertex* b = verts[1];
+    _sVertex* c = verts[2];
+    std::vector<_sTri*> want = a->m_vecTri.ToVector();
+    for (int k = 0; k < 9; ++k)
+        want.push_back(CKvMeshInspector::AddTri(mesh, a, b, c));
+    EXPECT_EQ(a->m_vecTri.ToVector(), want);
+    const _sVertex copy = *a;
+    EXPECT_EQ(copy.m_vecTri.ToVector(), want);
+    CKvMeshInspector::DelTri(mesh, want[1]);
+    want.erase(want.begin() + 1);
+    EXPECT_EQ(a->m_vecTri.ToVector(), want);
+    EXPECT_EQ(CKvMeshInspector::Check(mesh), "");
+    CKvMeshInspector::ClearTriData(mesh);
+    EXPECT_TRUE(a->m_vecTri.empty());
+    EXPECT_EQ(a->m_vecTri.capacity(), 0u);
+    EXPECT_EQ(copy.m_vecTri.size(), want.size() + 1);
 }
 
 TEST(MeshData, DeletingAForeignTriangleOnlyDetachesIt)
