@@ -21,8 +21,9 @@ namespace {
 /// Plan distance, in x and in y, within which a new point merges with an existing vertex.
 constexpr double kMergeDist = 0.01;
 /// Cell size of the merge index and the reach searched around a point (the merge distance plus a margin
-/// for rounding). A point's window then spans one or two cells per axis.
-constexpr double kMergeCell = 0.05;
+/// for rounding). The cells are large enough that a point's window mostly lies in one of them (on a large
+/// input every cell looked up costs a cache miss) and small enough that survey points rarely share one.
+constexpr double kMergeCell = 0.2;
 constexpr double kMergeReach = kMergeDist + 1e-7;
 /// Area below which three vertices count as collinear.
 constexpr double kFlatArea = meshwork::kTol;
@@ -33,7 +34,17 @@ constexpr int kHintWalkSteps = 4096;
 /// Finest level of the location hint grid: at most 4^11 cells.
 constexpr int kMaxHintLevel = 11;
 /// Outlines up to this many edges are closed by comparing edges pairwise instead of through vertex marks.
-constexpr size_t kSmallOutline = 48;
+constexpr size_t kSmallOutline = 8;
+
+/// Asks for the cache line holding p ahead of its use (nothing where the compiler has no such hint).
+inline void Prefetch(const void* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
 
 }  // namespace
 
@@ -236,6 +247,7 @@ struct CKvDelaunay::CWork
     // Location hints: level k has 2^k x 2^k cells over the points' box, each holding the last point
     // inserted in it.
     int levels = 0;
+    int count = 0;  // points to insert (list positions 0 to count - 1)
     double gx0 = 0, gy0 = 0, gsx = 0, gsy = 0;
     std::vector<std::vector<int>> grid;
 
@@ -468,6 +480,48 @@ struct CKvDelaunay::CWork
         return head;
     }
 
+    /// \brief Prefetches, for the point at list position j, one step of what locating it reads: its hint
+    /// cells (stage 0), the vertex found there (1), that vertex's triangle (2) or the triangle's corners (3).
+    ///
+    /// Called for the next few points, one stage further for each nearer point, so that the reads of a
+    /// point's location find their lines already loaded; in random order every one of them would miss.
+    void Warm(int j, int stage) const
+    {
+        if (j < 0 || j >= count)
+            return;
+        size_t cx, cy;
+        HintCell(pts[static_cast<size_t>(j)].x, pts[static_cast<size_t>(j)].y, cx, cy);
+        const int lowest = std::max(0, levels - 2);
+        for (int k = levels; k >= lowest; --k) {
+            const int shift = levels - k;
+            const int* cell = &grid[static_cast<size_t>(k)][((cy >> shift) << k) + (cx >> shift)];
+            if (stage == 0) {
+                Prefetch(cell);
+                continue;
+            }
+            const int u = *cell;
+            if (u < 0)
+                continue;
+            if (stage == 1) {
+                Prefetch(&vtri[static_cast<size_t>(u)]);
+                return;
+            }
+            const int t = vtri[static_cast<size_t>(u)];
+            if (t < 0)
+                return;
+            const Tri& n = tris[static_cast<size_t>(t)];
+            if (stage == 2) {
+                Prefetch(&n);
+                return;
+            }
+            for (int c = 0; c < 3; ++c) {
+                if (n.v[c] >= 0)
+                    Prefetch(&pts[static_cast<size_t>(n.v[c])]);
+            }
+            return;
+        }
+    }
+
     void NoteInserted(int i)
     {
         size_t cx, cy;
@@ -638,7 +692,12 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
     auto visit = [&](int u) {
         if (u < 0 || w.tris[static_cast<size_t>(u)].Marked() || w.InCircle(u, px, py) < 0)
             return;
-        w.tris[static_cast<size_t>(u)].Mark();
+        CWork::Tri& n = w.tris[static_cast<size_t>(u)];
+        n.Mark();
+        for (int e = 0; e < 3; ++e) {
+            if (n.nb[e] >= 0)
+                Prefetch(&w.tris[static_cast<size_t>(n.nb[e])]);
+        }
         w.conflict.push_back(u);
         w.frames.emplace_back(u, 0);
     };
@@ -788,8 +847,14 @@ bool CKvDelaunay::Delaunay()
             w.tris.reserve(static_cast<size_t>(n) * 2 + 16);
             w.InitHints(n);
             SetTriBound();
-            for (int i = 0; i < n; ++i)
+            w.count = n;
+            for (int i = 0; i < n; ++i) {
+                w.Warm(i + 4, 0);
+                w.Warm(i + 3, 1);
+                w.Warm(i + 2, 2);
+                w.Warm(i + 1, 3);
                 InsertPtIntoMesh(i);
+            }
             w.ReleaseScratch();  // only the triangles are needed from here on: keep the peak low
             CommitTriangulation();
             m_pWork.reset();

@@ -25,6 +25,20 @@ constexpr size_t kTriBlock = 1024;
 constexpr size_t kVertBlockMin = 256;
 constexpr size_t kVertBlockMax = 16384;
 
+/// How far ahead in the triangle list the bulk passes ask for triangle nodes and for their corners.
+constexpr size_t kAheadNode = 16;
+constexpr size_t kAheadCorner = 8;
+
+/// Asks for the cache line holding p ahead of its use (nothing where the compiler has no such hint).
+inline void Prefetch(const void* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 void TriBox(const _sTri* t, double& minX, double& minY, double& minZ, double& maxX, double& maxY, double& maxZ)
 {
     const CKvPoint3d& a = t->m_pVert[0]->m_pt;
@@ -401,8 +415,18 @@ void CKvMeshData::ResetOctTree()
         return;
     m_pOctTree = new CKvOctTree;
     m_pOctTree->Create(m_ptMin.x, m_ptMin.y, m_ptMin.z, m_ptMax.x, m_ptMax.y, m_ptMax.z, kOctDepth, kOctLooseness);
-    for (_sTri* t : m_vecTri)
-        OctInsert(t);
+    // The corners of a triangle a few places ahead are asked for early: in a mesh built from points in
+    // random order, consecutive triangles lie far apart and each corner read would otherwise wait.
+    const size_t n = m_vecTri.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAheadNode < n)
+            Prefetch(m_vecTri[i + kAheadNode]);
+        if (i + kAheadCorner < n) {
+            for (const _sVertex* v : m_vecTri[i + kAheadCorner]->m_pVert)
+                Prefetch(v);
+        }
+        OctInsert(m_vecTri[i]);
+    }
 }
 
 void CKvMeshData::OctInsert(_sTri* t)
