@@ -35,6 +35,26 @@ constexpr int kHintWalkSteps = 4096;
 constexpr int kMaxHintLevel = 11;
 /// Outlines up to this many edges are closed by comparing edges pairwise instead of through vertex marks.
 constexpr size_t kSmallOutline = 8;
+/// How far ahead the passes over the triangles in creation order ask for the triangles they will read.
+constexpr size_t kAheadLog = 16;
+/// Position of the lowest set bit of a non-zero word.
+inline int LowestBit(uint64_t w)
+{
+#if defined(__GNUC__)
+    return __builtin_ctzll(w);
+#else
+    int k = 0;
+    while (!(w & 1u)) {
+        w >>= 1;
+        ++k;
+    }
+    return k;
+#endif
+}
+
+/// Entries per chunk of the creation log.
+constexpr size_t kLogShift = 16;
+constexpr size_t kLogMask = (size_t{1} << kLogShift) - 1;
 
 /// Asks for the cache line holding p ahead of its use (nothing where the compiler has no such hint).
 inline void Prefetch(const void* p)
@@ -192,29 +212,28 @@ struct CKvDelaunay::CMergeIndex
 
 // ---- Working triangulation ----
 
-/// \brief The triangulation while points are inserted: compact triangles with neighbour links, kept in a
-/// list in creation order (the order the mesh's triangle list would have, since deleting a triangle keeps
-/// the order of the others and new triangles are appended).
+/// \brief The triangulation while points are inserted: compact triangles with neighbour links, in creation
+/// order (the order the mesh's triangle list would have, since deleting a triangle keeps the order of the
+/// others and new triangles are appended).
+///
+/// The order is kept as a log of the slots in creation order: entry s is live while its slot still holds
+/// the triangle created s-th. Nothing is unlinked when a triangle dies, and the order is read by walking
+/// the log forward instead of chasing links through memory.
 ///
 /// Neighbour links stand for the mesh's shared-edge search: in a triangulation every edge has at most one
 /// triangle on each side, so the triangle across an edge is the only other triangle having both its ends.
 struct CKvDelaunay::CWork
 {
-    /// Top bit of Tri::link: the triangle belongs to the conflict region being gathered.
-    static constexpr uint32_t kMark = 0x80000000u;
-
     struct Tri
     {
-        int v[3];       // corners (vertex list positions); v[0] = -1 for a free slot
-        int nb[3];      // triangle across edge (v[k], v[k+1]), -1 for none
-        uint32_t link;  // previous triangle in the list plus one (0 for none) in the low bits, and kMark
-        int next;
+        int v[3];      // corners (vertex list positions); v[0] = -1 for a free slot
+        int nb[3];     // triangle across edge (v[k], v[k+1]), -1 for none; nb[0] chains the free slots
+        uint32_t seq;  // creation number: the triangle's entry in the log
+        uint32_t mark; // non-zero while the triangle belongs to the conflict region being gathered
 
-        int Prev() const { return static_cast<int>(link & ~kMark) - 1; }
-        void SetPrev(int p) { link = (link & kMark) | static_cast<uint32_t>(p + 1); }
-        bool Marked() const { return (link & kMark) != 0; }
-        void Mark() { link |= kMark; }
-        void Unmark() { link &= ~kMark; }
+        bool Marked() const { return mark != 0; }
+        void Mark() { mark = 1; }
+        void Unmark() { mark = 0; }
     };
     struct Edge
     {
@@ -222,9 +241,41 @@ struct CKvDelaunay::CWork
     };
 
     std::vector<Tri> tris;
+    /// The slot of every triangle made, in creation order, in chunks of 2^kLogShift entries (a log that
+    /// doubled would hold up to twice the room it needs at the moment memory is tightest).
+    /// A bit per entry marks the entries whose triangle has died: small enough to stay in cache, so that
+    /// reading the order touches only the live triangles' entries.
+    struct Log
+    {
+        std::vector<std::vector<uint32_t>> chunks;
+        std::vector<uint64_t> dead;
+        size_t count = 0;
+
+        size_t size() const { return count; }
+        uint32_t operator[](size_t s) const { return chunks[s >> kLogShift][s & kLogMask]; }
+        bool Dead(size_t s) const { return (dead[s >> 6] >> (s & 63)) & 1u; }
+        void Kill(size_t s) { dead[s >> 6] |= uint64_t{1} << (s & 63); }
+        void push_back(uint32_t slot)
+        {
+            if ((count & kLogMask) == 0) {
+                chunks.emplace_back();
+                chunks.back().reserve(size_t{1} << kLogShift);
+            }
+            if ((count & 63) == 0)
+                dead.push_back(0);
+            chunks.back().push_back(slot);
+            ++count;
+        }
+        void Release()
+        {
+            std::vector<std::vector<uint32_t>>().swap(chunks);
+            std::vector<uint64_t>().swap(dead);
+            count = 0;
+        }
+    };
+    Log log;
+    size_t first = 0;  // no live log entry lies before this one
     int freeHead = -1;
-    int head = -1;
-    int tail = -1;
     size_t alive = 0;
 
     struct XY
@@ -269,10 +320,12 @@ struct CKvDelaunay::CWork
 
     int New(int a, int b, int c)
     {
+        if (log.size() >= UINT32_MAX)
+            throw std::bad_alloc();  // creation numbers would wrap
         int t;
         if (freeHead >= 0) {
             t = freeHead;
-            freeHead = tris[static_cast<size_t>(t)].next;
+            freeHead = tris[static_cast<size_t>(t)].nb[0];
         } else {
             t = static_cast<int>(tris.size());
             tris.emplace_back();
@@ -282,13 +335,9 @@ struct CKvDelaunay::CWork
         n.v[1] = b;
         n.v[2] = c;
         n.nb[0] = n.nb[1] = n.nb[2] = -1;
-        n.link = static_cast<uint32_t>(tail + 1);
-        n.next = -1;
-        if (tail >= 0)
-            tris[static_cast<size_t>(tail)].next = t;
-        else
-            head = t;
-        tail = t;
+        n.seq = static_cast<uint32_t>(log.size());
+        n.mark = 0;
+        log.push_back(static_cast<uint32_t>(t));
         ++alive;
         return t;
     }
@@ -297,19 +346,44 @@ struct CKvDelaunay::CWork
     {
         Tri& n = tris[static_cast<size_t>(t)];
         assert(n.v[0] >= 0);
-        const int prev = n.Prev();
-        if (prev >= 0)
-            tris[static_cast<size_t>(prev)].next = n.next;
-        else
-            head = n.next;
-        if (n.next >= 0)
-            tris[static_cast<size_t>(n.next)].SetPrev(prev);
-        else
-            tail = prev;
+        log.Kill(n.seq);
         n.v[0] = -1;
-        n.next = freeHead;
+        n.mark = 0;
+        n.nb[0] = freeHead;
         freeHead = t;
         --alive;
+    }
+
+    /// True when log entry s still stands for a live triangle.
+    bool Live(size_t s) const { return !log.Dead(s); }
+
+    /// The oldest live triangle (the first of the list), or -1.
+    int Head()
+    {
+        while (first < log.size() && !Live(first))
+            ++first;
+        return first < log.size() ? static_cast<int>(log[first]) : -1;
+    }
+
+    /// The live triangles in creation order; frees the log.
+    std::vector<int> TakeOrder()
+    {
+        std::vector<int> order;
+        order.reserve(alive);
+        for (size_t word = first >> 6; word < log.dead.size(); ++word) {
+            uint64_t live = ~log.dead[word];
+            const size_t base = word << 6;
+            if (base + 64 > log.size())
+                live &= (uint64_t{1} << (log.size() - base)) - 1;
+            for (; live != 0; live &= live - 1) {
+                const size_t s = base + static_cast<size_t>(LowestBit(live));
+                if (s >= first)
+                    order.push_back(static_cast<int>(log[s]));
+            }
+        }
+        log.Release();
+        first = 0;
+        return order;
     }
 
     int Pos(int t, double px, double py) const
@@ -417,9 +491,9 @@ struct CKvDelaunay::CWork
     /// The first triangle in list order that holds the point (inside, on an edge or at a corner), or -1.
     int Scan(double px, double py) const
     {
-        for (int t = head; t >= 0; t = tris[static_cast<size_t>(t)].next) {
-            if (Pos(t, px, py) <= 0)
-                return t;
+        for (size_t s = first; s < log.size(); ++s) {
+            if (Live(s) && Pos(static_cast<int>(log[s]), px, py) <= 0)
+                return static_cast<int>(log[s]);
         }
         return -1;
     }
@@ -477,7 +551,7 @@ struct CKvDelaunay::CWork
                     return t;
             }
         }
-        return head;
+        return -1;
     }
 
     /// \brief Prefetches, for the point at list position j, one step of what locating it reads: its hint
@@ -671,14 +745,17 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
     // that ends strictly inside one gives that same triangle, since no other triangle holds the point.
     int t = -1;
     int pos = 0;
-    if (!m_bPlainWalk && w.head >= 0) {
-        t = w.Walk(w.Hint(px, py), px, py, kHintWalkSteps, pos);
+    if (!m_bPlainWalk && w.alive > 0) {
+        int start = w.Hint(px, py);
+        if (start < 0)
+            start = w.Head();
+        t = w.Walk(start, px, py, kHintWalkSteps, pos);
         if (t >= 0 && pos != 0)
             t = -1;
     }
-    if (t < 0 && w.head >= 0) {
+    if (t < 0 && w.alive > 0) {
         const size_t limit = m_nWalkLimit > 0 ? static_cast<size_t>(m_nWalkLimit) : w.alive;
-        t = w.Walk(w.head, px, py, limit, pos);
+        t = w.Walk(w.Head(), px, py, limit, pos);
         if (t == -2)  // the walk went round in circles: take the first triangle that holds the point
             t = w.Scan(px, py);
     }
@@ -771,10 +848,13 @@ void CKvDelaunay::CommitTriangulation()
     const size_t first = m_mesh.m_vecTri.size();
     {
         CWork& w = *m_pWork;
-        m_mesh.m_vecTri.reserve(first + w.alive);
-        m_mesh.m_triPool.Reserve(w.alive);
-        for (int t = w.head; t >= 0; t = w.tris[static_cast<size_t>(t)].next) {
-            const CWork::Tri& n = w.tris[static_cast<size_t>(t)];
+        const std::vector<int> order = w.TakeOrder();
+        m_mesh.m_vecTri.reserve(first + order.size());
+        m_mesh.m_triPool.Reserve(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i + kAheadLog < order.size())
+                Prefetch(&w.tris[static_cast<size_t>(order[i + kAheadLog])]);
+            const CWork::Tri& n = w.tris[static_cast<size_t>(order[i])];
             _sTri* node = m_mesh.m_triPool.New();
             for (int c = 0; c < 3; ++c) {
                 node->m_pVert[c] = verts[static_cast<size_t>(n.v[c])];

@@ -166,20 +166,26 @@ int FirstChildHolding(const CKvOctNode& node, const CKvOctBox& box, double loose
     const double hz = b.Height() * (1 + looseness) * 0.5;
     const bool lowX = box.m_minX >= b.m_minX && box.m_maxX <= b.m_minX + hx;
     const bool highX = box.m_minX >= b.m_maxX - hx && box.m_maxX <= b.m_maxX;
+    if (!lowX && !highX)
+        return -1;
     const bool lowY = box.m_minY >= b.m_minY && box.m_maxY <= b.m_minY + hy;
     const bool highY = box.m_minY >= b.m_maxY - hy && box.m_maxY <= b.m_maxY;
+    if (!lowY && !highY)
+        return -1;
     const bool lowZ = box.m_minZ >= b.m_minZ && box.m_maxZ <= b.m_minZ + hz;
     const bool highZ = box.m_minZ >= b.m_maxZ - hz && box.m_maxZ <= b.m_maxZ;
-    const bool xs[8] = {lowX, lowX, highX, highX, lowX, lowX, highX, highX};
-    const bool ys[8] = {lowY, highY, highY, lowY, lowY, highY, highY, lowY};
-    const bool zs[8] = {highZ, highZ, highZ, highZ, lowZ, lowZ, lowZ, lowZ};
-    for (int i = 0; i < 8; ++i) {
-        if (xs[i] && ys[i] && zs[i]) {
-            assert(box.IsInside(node.m_pChild[i]->m_box));
-            return i;
-        }
-    }
-    return -1;
+    if (!lowZ && !highZ)
+        return -1;
+    // Children 0-3 (high z) come before 4-7; within each group the plan order is (low x, low y),
+    // (low x, high y), (high x, high y), (high x, low y).
+    const int group = highZ ? 0 : 4;
+    int child;
+    if (lowX)
+        child = group + (lowY ? 0 : 1);
+    else
+        child = group + (highY ? 2 : 3);
+    assert(box.IsInside(node.m_pChild[child]->m_box));
+    return child;
 }
 
 void SearchNodes(CKvOctNode* node, const CKvOctBox& box, std::vector<CKvOctNode*>& out)
@@ -250,24 +256,23 @@ void CKvOctTree::Create(double minX, double minY, double minZ, double maxX, doub
 
 CKvOctNode* CKvOctTree::InsertNode(CKvOctNode* node, _sTri* item, const CKvOctBox& box, int level)
 {
-    while (box.IsInside(node->m_box)) {
+    if (!box.IsInside(node->m_box))
+        return nullptr;
+    // The child FirstChildHolding picks holds the box by construction, so only the first cell is tested.
+    for (;;) {
         ++level;
-        if (level >= m_nMaxDepth) {
-            node->AddData(item);
-            node->UpdateDataBox(box);
-            return node;
-        }
+        if (level >= m_nMaxDepth)
+            break;
         if (!node->HasChild())
             node->CreateSubNode(m_dLooseness);
         const int child = FirstChildHolding(*node, box, m_dLooseness);
-        if (child < 0) {
-            node->AddData(item);
-            node->UpdateDataBox(box);
-            return node;
-        }
+        if (child < 0)
+            break;
         node = node->m_pChild[child];
     }
-    return nullptr;
+    node->AddData(item);
+    node->UpdateDataBox(box);
+    return node;
 }
 
 CKvOctNode* CKvOctTree::Insert(_sTri* item, double minX, double minY, double minZ, double maxX, double maxY,
