@@ -25,6 +25,11 @@ constexpr double kMergeDist = 0.01;
 /// input every cell looked up costs a cache miss) and small enough that survey points rarely share one.
 constexpr double kMergeCell = 0.2;
 constexpr double kMergeReach = kMergeDist + 1e-7;
+/// Side of the merge index's occupancy filter, as a power of two: at the start and at most (4M bits).
+constexpr int kFilterBits0 = 6;
+constexpr int kFilterBitsMax = 11;
+/// How many slots ahead the merge index's rehash asks for the new homes.
+constexpr size_t kAheadRehash = 8;
 /// Area below which three vertices count as collinear.
 constexpr double kFlatArea = meshwork::kTol;
 /// Failure signal inside Delaunay, caught before the call returns.
@@ -85,6 +90,12 @@ struct CKvDelaunay::CMergeIndex
 
     std::vector<Slot> slots = std::vector<Slot>(1024, Slot{0, -1});
     size_t used = 0;
+    /// \brief Occupancy filter in front of the slots: one bit per cell of a 2^fbits x 2^fbits torus onto
+    /// which the cells fold (so a bit may stand for several cells). A clear bit proves a cell empty
+    /// without touching the slots, whose cells lie scattered in memory; neighbouring cells share lines of
+    /// the filter, which stays small enough for the cache. It grows with the cells filed.
+    std::vector<uint64_t> filter = std::vector<uint64_t>(size_t{1} << (2 * kFilterBits0 - 6), 0);
+    int fbits = kFilterBits0;
     std::vector<double> xs, ys;  // filed coordinates per list position
     std::vector<int> next;       // per list position: the next older position in the same cell
     std::vector<int> loose;      // positions no cell holds, ascending
@@ -95,6 +106,8 @@ struct CKvDelaunay::CMergeIndex
     {
         slots.assign(1024, Slot{0, -1});
         used = 0;
+        filter.assign(size_t{1} << (2 * kFilterBits0 - 6), 0);
+        fbits = kFilterBits0;
         xs.clear();
         ys.clear();
         next.clear();
@@ -108,6 +121,34 @@ struct CKvDelaunay::CMergeIndex
             return false;
         key = (static_cast<uint64_t>(static_cast<uint32_t>(kx)) << 32) | static_cast<uint32_t>(ky);
         return true;
+    }
+
+    size_t FilterBit(uint64_t key) const
+    {
+        const uint64_t m = (uint64_t{1} << fbits) - 1;
+        return static_cast<size_t>((((key >> 32) & m) << fbits) | (key & m));
+    }
+    bool MayHold(uint64_t key) const
+    {
+        const size_t bit = FilterBit(key);
+        return (filter[bit >> 6] >> (bit & 63)) & 1u;
+    }
+    void SetFilter(uint64_t key)
+    {
+        const size_t bit = FilterBit(key);
+        filter[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
+    /// Widens the filter while it has fewer than four bits per filed cell.
+    void GrowFilter()
+    {
+        if (fbits >= kFilterBitsMax || (size_t{1} << (2 * fbits)) >= 4 * used)
+            return;
+        ++fbits;
+        filter.assign(size_t{1} << (2 * fbits - 6), 0);
+        for (const Slot& s : slots) {
+            if (s.head >= 0)
+                SetFilter(s.key);
+        }
     }
 
     size_t Home(uint64_t key) const { return static_cast<size_t>(meshwork::Mix(key)) & (slots.size() - 1); }
@@ -128,7 +169,11 @@ struct CKvDelaunay::CMergeIndex
         if (2 * (used + 1) > slots.size()) {
             std::vector<Slot> old(slots.size() * 2, Slot{0, -1});
             old.swap(slots);
-            for (const Slot& s : old) {
+            for (size_t k = 0; k < old.size(); ++k) {
+                // The new homes lie scattered: ask for them a few slots ahead.
+                if (k + kAheadRehash < old.size() && old[k + kAheadRehash].head >= 0)
+                    Prefetch(&slots[Home(old[k + kAheadRehash].key)]);
+                const Slot& s = old[k];
                 if (s.head < 0)
                     continue;
                 size_t i = Home(s.key);
@@ -141,6 +186,8 @@ struct CKvDelaunay::CMergeIndex
             if (slots[i].head < 0) {
                 slots[i] = Slot{key, pos};
                 ++used;
+                SetFilter(key);
+                GrowFilter();
                 return -1;
             }
             if (slots[i].key == key) {
@@ -188,6 +235,8 @@ struct CKvDelaunay::CMergeIndex
         for (int64_t kx = x0; kx <= x1; ++kx) {
             for (int64_t ky = y0; ky <= y1; ++ky) {
                 Pack(kx, ky, key);
+                if (!MayHold(key))
+                    continue;
                 for (int i = Head(key); i > best; i = next[static_cast<size_t>(i)]) {
                     if (matches(i)) {
                         best = i;
@@ -290,7 +339,12 @@ struct CKvDelaunay::CWork
     uint32_t vertStamp = 0;
 
     std::vector<int> conflict;
-    std::vector<std::pair<int, int>> frames;
+    /// Depth-first stack of the conflict search: a triangle and the next of its edges to cross.
+    struct Frame
+    {
+        int tri, edge;
+    };
+    std::vector<Frame> frames;
     std::vector<Edge> edges;
     std::vector<size_t> succ;  // per outline edge: the edge starting where it ends
     std::vector<int> fan;
@@ -313,7 +367,7 @@ struct CKvDelaunay::CWork
         std::vector<int>().swap(vertEdge);
         std::vector<int>().swap(conflict);
         std::vector<int>().swap(fan);
-        std::vector<std::pair<int, int>>().swap(frames);
+        std::vector<Frame>().swap(frames);
         std::vector<Edge>().swap(edges);
         std::vector<std::vector<int>>().swap(grid);
     }
@@ -715,8 +769,15 @@ void CKvDelaunay::SetTriBound()
                                    CKvPoint3d(cx + 2 * s, cy - s, 0.0)};
     int index[3];
     for (int k = 0; k < 3; ++k) {
-        // The merge rule holds for the corners too; the coordinates are shifted now, so the list is scanned.
-        index[k] = m_mesh.GetVertexIndex2D(corners[k]);
+        // The merge rule holds for the corners too; the coordinates are shifted now, so the list is scanned
+        // (through the working copy of the plan coordinates, which follows the vertex list).
+        index[k] = -1;
+        for (size_t i = w.pts.size(); i-- > 0;) {
+            if (std::fabs(w.pts[i].x - corners[k].x) <= kMergeDist && std::fabs(w.pts[i].y - corners[k].y) <= kMergeDist) {
+                index[k] = static_cast<int>(i);
+                break;
+            }
+        }
         if (index[k] < 0) {
             _sVertex* v = m_mesh.AppendVertex(corners[k]);
             m_mesh.UpdateExtent(*v);
@@ -765,7 +826,7 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
     // Conflict triangles, depth first through the edges 0-1, 1-2, 2-0; a point on a circumcircle is in
     // conflict.
     w.conflict.clear();
-    w.frames.clear();
+    size_t depth = 0;
     auto visit = [&](int u) {
         if (u < 0 || w.tris[static_cast<size_t>(u)].Marked() || w.InCircle(u, px, py) < 0)
             return;
@@ -776,16 +837,18 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
                 Prefetch(&w.tris[static_cast<size_t>(n.nb[e])]);
         }
         w.conflict.push_back(u);
-        w.frames.emplace_back(u, 0);
+        if (depth == w.frames.size())
+            w.frames.resize(depth == 0 ? 64 : 2 * depth);
+        w.frames[depth++] = CWork::Frame{u, 0};
     };
     visit(t);
-    while (!w.frames.empty()) {
-        std::pair<int, int>& f = w.frames.back();
-        if (f.second == 3) {
-            w.frames.pop_back();
+    while (depth > 0) {
+        CWork::Frame& f = w.frames[depth - 1];
+        if (f.edge == 3) {
+            --depth;
             continue;
         }
-        const int u = w.tris[static_cast<size_t>(f.first)].nb[f.second++];
+        const int u = w.tris[static_cast<size_t>(f.tri)].nb[f.edge++];
         visit(u);
     }
     if (w.conflict.empty())

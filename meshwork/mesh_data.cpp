@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <unordered_set>
 
@@ -28,6 +29,16 @@ constexpr size_t kVertBlockMax = 16384;
 /// How far ahead in the triangle list the bulk passes ask for triangle nodes and for their corners.
 constexpr size_t kAheadNode = 16;
 constexpr size_t kAheadCorner = 8;
+
+/// Size of the address filter of DelTris, in 64-bit words (2^16 bits).
+constexpr size_t kDoomFilterWords = 1024;
+
+/// The filter bit of a triangle node's address.
+inline size_t DoomBit(const _sTri* t)
+{
+    const uint64_t a = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t));
+    return static_cast<size_t>((a * 0x9E3779B97F4A7C15ull) >> 48);
+}
 
 /// Asks for the cache line holding p ahead of its use (nothing where the compiler has no such hint).
 inline void Prefetch(const void* p)
@@ -346,9 +357,14 @@ void CKvMeshData::DelTris(const std::vector<_sTri*>& tris)
 {
     std::unordered_set<const _sTri*> doomed;
     doomed.reserve(tris.size());
+    // A bit per hash of the address lets the pass over the triangle list skip the set for almost every
+    // triangle that stays.
+    std::vector<uint64_t> filter(kDoomFilterWords, 0);
     for (_sTri* t : tris) {
         if (!t || !doomed.insert(t).second)
             continue;
+        const size_t bit = DoomBit(t);
+        filter[bit >> 6] |= uint64_t{1} << (bit & 63);
         OctRemove(t);
         for (_sVertex* v : t->m_pVert)
             RemoveLast(v->m_vecTri, t);
@@ -358,7 +374,8 @@ void CKvMeshData::DelTris(const std::vector<_sTri*>& tris)
     size_t kept = 0;
     for (size_t i = 0; i < m_vecTri.size(); ++i) {
         _sTri* t = m_vecTri[i];
-        if (doomed.count(t))
+        const size_t bit = DoomBit(t);
+        if (((filter[bit >> 6] >> (bit & 63)) & 1u) && doomed.count(t))
             m_triPool.Free(t);
         else
             m_vecTri[kept++] = t;

@@ -161,6 +161,37 @@ TEST(DelaunayMerge, RandomPointsWithNearDuplicates)
         EXPECT_NE(v->m_pt.z, 99.0);  // merged points keep the first point's height
 }
 
+TEST(DelaunayMerge, IndexAnswersAsTheListScanWhileItGrows)
+{
+    // Enough cells that the merge index widens its tables several times; near duplicates on and just
+    // beyond the merge distance, and points on cell borders, all answered as a scan of the list would.
+    std::vector<CKvPoint3d> pts = fixtures::RandomPoints(3000, 21, 60.0);
+    std::mt19937 gen(23);
+    std::uniform_int_distribution<size_t> pick(0, pts.size() - 1);
+    for (int k = 0; k < 1500; ++k) {
+        const CKvPoint3d& q = pts[pick(gen)];
+        const double d = (k % 3 == 0) ? 0.01 : (k % 3 == 1 ? 0.0100001 : 0.004);
+        pts.push_back(P(q.x + d, q.y - d, 7.0));
+    }
+    for (int k = 0; k < 200; ++k)
+        pts.push_back(P(0.2 * k, 0.4 * (k % 7), 1.0));
+    CKvMeshData mesh;
+    CKvDelaunay d(mesh);
+    int merged = 0;
+    for (const CKvPoint3d& p : pts) {
+        const int want = mesh.GetVertexIndex2D(p);
+        const int got = d.AddVertex(p);
+        if (want >= 0) {
+            ++merged;
+            EXPECT_EQ(got, want);
+        } else {
+            EXPECT_EQ(got, static_cast<int>(CKvMeshInspector::Vertices(mesh).size()) - 1);
+        }
+    }
+    EXPECT_EQ(d.MergedNum(), merged);
+    EXPECT_GT(merged, 500);
+}
+
 TEST(DelaunayProperty, RandomPointsHaveEmptyCircumcircles)
 {
     for (unsigned seed : {1u, 2u, 3u}) {
