@@ -915,8 +915,15 @@ void CKvDelaunay::CommitTriangulation()
         m_mesh.m_vecTri.reserve(first + order.size());
         m_mesh.m_triPool.Reserve(order.size());
         for (size_t i = 0; i < order.size(); ++i) {
+            // Two stages ahead: the triangle, then (once it is loaded) the entries of its corners.
             if (i + kAheadLog < order.size())
                 Prefetch(&w.tris[static_cast<size_t>(order[i + kAheadLog])]);
+            if (i + kAheadLog / 2 < order.size()) {
+                for (int v : w.tris[static_cast<size_t>(order[i + kAheadLog / 2])].v) {
+                    Prefetch(&verts[static_cast<size_t>(v)]);
+                    Prefetch(&uses[static_cast<size_t>(v)]);
+                }
+            }
             const CWork::Tri& n = w.tris[static_cast<size_t>(order[i])];
             _sTri* node = m_mesh.m_triPool.New();
             for (int c = 0; c < 3; ++c) {
@@ -931,7 +938,17 @@ void CKvDelaunay::CommitTriangulation()
     m_pWork.reset();
     m_mesh.PackTriLists(uses);
     std::vector<int>().swap(uses);
-    for (size_t i = first; i < m_mesh.m_vecTri.size(); ++i) {
+    const size_t count = m_mesh.m_vecTri.size();
+    for (size_t i = first; i < count; ++i) {
+        // Two stages ahead: the corners' vertex nodes, then the ends of their lists.
+        if (i + kAheadLog < count) {
+            for (const _sVertex* v : m_mesh.m_vecTri[i + kAheadLog]->m_pVert)
+                Prefetch(v);
+        }
+        if (i + kAheadLog / 2 < count) {
+            for (const _sVertex* v : m_mesh.m_vecTri[i + kAheadLog / 2]->m_pVert)
+                Prefetch(v->m_vecTri.end());
+        }
         _sTri* node = m_mesh.m_vecTri[i];
         for (_sVertex* v : node->m_pVert)
             v->m_vecTri.push_back(node);
