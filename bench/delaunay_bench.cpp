@@ -7,9 +7,10 @@
 // few overlapping waves. The same points in shuffled order are run as well (CGAL is given them shuffled
 // too): the insertion order is kept by our triangulator, so this shows the cost of poor locality. Every
 // case runs three repetitions in this process; the summary takes their median and the heap's peak growth
-// during one call (every operator new counted). The 1e6 cases are also run once each in a fresh process
-// of this program, where the memory is not warm yet. After the benchmarks the times, the ratios, the peak
-// memory and the growth from one size to the next are printed.
+// during one call (every operator new counted). The 1e6 cases are also run in fresh processes of this
+// program, where the memory is not warm yet: three calls each, ours and CGAL's taking turns, and the
+// medians are reported. After the benchmarks the times, the ratios, the peak memory and the growth from
+// one size to the next are printed.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -223,6 +224,20 @@ int RunFresh(const char* who, int n, int order)
     return tris > 0 ? 0 : 1;
 }
 
+/// Calls of each kind run in fresh processes for the last table.
+constexpr int kFreshRuns = 3;
+
+/// The median seconds and the median peak of the runs (each taken on its own).
+Result MedianOf(std::vector<Result> runs)
+{
+    Result r = runs[0];
+    std::sort(runs.begin(), runs.end(), [](const Result& a, const Result& b) { return a.seconds < b.seconds; });
+    r.seconds = runs[runs.size() / 2].seconds;
+    std::sort(runs.begin(), runs.end(), [](const Result& a, const Result& b) { return a.peakMB < b.peakMB; });
+    r.peakMB = runs[runs.size() / 2].peakMB;
+    return r;
+}
+
 /// Runs one call in a new process of this program; false when it could not be run.
 bool Fresh(const char* who, int n, int order, Result& out)
 {
@@ -283,16 +298,26 @@ int main(int argc, char** argv)
     }
 
     // The largest size once more, each call alone in a fresh process.
-    std::printf("\nFresh process, 1e6 points (one call each; seconds, peak MB)\n");
+    std::printf("\nFresh process, 1e6 points (median of %d calls each, ours and CGAL's taking turns; seconds, peak "
+                "MB)\n",
+                kFreshRuns);
     std::printf("%-9s %10s %10s %7s %9s %9s %7s\n", "order", "ours", "CGAL", "ratio", "our peak", "CGAL peak", "ratio");
     int status = 0;
     for (int order : {kSurvey, kShuffled}) {
-        Result o, c;
-        if (!Fresh("ours", 1000000, order, o) || !Fresh("cgal", 1000000, order, c)) {
+        std::vector<Result> os, cs;
+        for (int run = 0; run < kFreshRuns; ++run) {
+            Result o, c;
+            if (!Fresh("ours", 1000000, order, o) || !Fresh("cgal", 1000000, order, c))
+                break;
+            os.push_back(o);
+            cs.push_back(c);
+        }
+        if (os.size() != static_cast<size_t>(kFreshRuns)) {
             std::printf("%-9s could not run\n", order == kSurvey ? "survey" : "shuffled");
             status = 1;
             continue;
         }
+        const Result o = MedianOf(os), c = MedianOf(cs);
         std::printf("%-9s %10.4f %10.4f %7.2f %9.1f %9.1f %7.2f\n", order == kSurvey ? "survey" : "shuffled", o.seconds,
                     c.seconds, o.seconds / c.seconds, o.peakMB, c.peakMB, o.peakMB / c.peakMB);
     }
