@@ -353,6 +353,7 @@ struct CKvDelaunay::CWork
     // inserted in it.
     int levels = 0;
     int count = 0;  // points to insert (list positions 0 to count - 1)
+    int last = -1;  // the point inserted last
     double gx0 = 0, gy0 = 0, gsx = 0, gsy = 0;
     std::vector<std::vector<int>> grid;
 
@@ -590,22 +591,33 @@ struct CKvDelaunay::CWork
     /// A triangle near (px, py): at the last point inserted in the finest cell that has one.
     int Hint(double px, double py) const
     {
+        // The triangle kept at vertex u when it is still alive and still has u for a corner.
+        auto at = [&](int u) {
+            if (u < 0)
+                return -1;
+            const int t = vtri[static_cast<size_t>(u)];
+            if (!IsAlive(t))
+                return -1;
+            const Tri& n = tris[static_cast<size_t>(t)];
+            return n.v[0] == u || n.v[1] == u || n.v[2] == u ? t : -1;
+        };
+        auto dist = [&](int u) {
+            const double dx = pts[static_cast<size_t>(u)].x - px, dy = pts[static_cast<size_t>(u)].y - py;
+            return dx * dx + dy * dy;
+        };
         size_t cx, cy;
         HintCell(px, py, cx, cy);
-        for (int k = levels; k >= 0; --k) {
+        int found = -1, t = -1;
+        for (int k = levels; k >= 0 && t < 0; --k) {
             const int shift = levels - k;
-            const size_t idx = ((cy >> shift) << k) + (cx >> shift);
-            const int u = grid[static_cast<size_t>(k)][idx];
-            if (u < 0)
-                continue;
-            const int t = vtri[static_cast<size_t>(u)];
-            if (IsAlive(t)) {
-                const Tri& n = tris[static_cast<size_t>(t)];
-                if (n.v[0] == u || n.v[1] == u || n.v[2] == u)
-                    return t;
-            }
+            found = grid[static_cast<size_t>(k)][((cy >> shift) << k) + (cx >> shift)];
+            t = at(found);
         }
-        return -1;
+        // The point inserted last is often nearer (points that come along lines, as a survey walks them).
+        const int near = at(last);
+        if (near >= 0 && (t < 0 || dist(last) < dist(found)))
+            return near;
+        return t;
     }
 
     /// \brief Prefetches, for the point at list position j, one step of what locating it reads: its hint
@@ -652,6 +664,7 @@ struct CKvDelaunay::CWork
 
     void NoteInserted(int i)
     {
+        last = i;
         size_t cx, cy;
         HintCell(pts[static_cast<size_t>(i)].x, pts[static_cast<size_t>(i)].y, cx, cy);
         for (int k = levels; k >= 0; --k) {

@@ -29,6 +29,8 @@ constexpr size_t kVertBlockMax = 16384;
 /// How far ahead in the triangle list the bulk passes ask for triangle nodes and for their corners.
 constexpr size_t kAheadNode = 16;
 constexpr size_t kAheadCorner = 8;
+/// Triangles filed in the octree together by a rebuild.
+constexpr size_t kOctBatch = 256;
 
 /// Size of the address filter of DelTris, in 64-bit words (2^16 bits).
 constexpr size_t kDoomFilterWords = 1024;
@@ -432,17 +434,26 @@ void CKvMeshData::ResetOctTree()
         return;
     m_pOctTree = new CKvOctTree;
     m_pOctTree->Create(m_ptMin.x, m_ptMin.y, m_ptMin.z, m_ptMax.x, m_ptMax.y, m_ptMax.z, kOctDepth, kOctLooseness);
-    // The corners of a triangle a few places ahead are asked for early: in a mesh built from points in
-    // random order, consecutive triangles lie far apart and each corner read would otherwise wait.
+    // The triangles are filed in batches: the corners of a triangle a few places ahead are asked for early,
+    // and a batch walks down the tree together. In a mesh built from points in random order, consecutive
+    // triangles lie far apart and each corner or cell read would otherwise wait on its own.
     const size_t n = m_vecTri.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAheadNode < n)
-            Prefetch(m_vecTri[i + kAheadNode]);
-        if (i + kAheadCorner < n) {
-            for (const _sVertex* v : m_vecTri[i + kAheadCorner]->m_pVert)
-                Prefetch(v);
+    std::vector<CKvOctBox> boxes(std::min(n, kOctBatch));
+    for (size_t start = 0; start < n; start += kOctBatch) {
+        const size_t count = std::min(kOctBatch, n - start);
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = start + k;
+            if (i + kAheadNode < n)
+                Prefetch(m_vecTri[i + kAheadNode]);
+            if (i + kAheadCorner < n) {
+                for (const _sVertex* v : m_vecTri[i + kAheadCorner]->m_pVert)
+                    Prefetch(v);
+            }
+            double minX, minY, minZ, maxX, maxY, maxZ;
+            TriBox(m_vecTri[i], minX, minY, minZ, maxX, maxY, maxZ);
+            boxes[k].Set(minX, minY, minZ, maxX, maxY, maxZ);
         }
-        OctInsert(m_vecTri[i]);
+        m_pOctTree->InsertBatch(&m_vecTri[start], boxes.data(), count);
     }
 }
 

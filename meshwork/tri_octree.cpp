@@ -283,6 +283,55 @@ CKvOctNode* CKvOctTree::Insert(_sTri* item, double minX, double minY, double min
     return InsertNode(m_pRoot, item, CKvOctBox(minX, minY, minZ, maxX, maxY, maxZ), -1);
 }
 
+void CKvOctTree::InsertBatch(_sTri* const* items, const CKvOctBox* boxes, std::size_t n)
+{
+    if (!m_pRoot || n == 0)
+        return;
+    // Per item: the node reached so far, null once the item has stopped (or when it is not filed at all).
+    std::vector<CKvOctNode*> at(n);
+    std::vector<CKvOctNode*> home(n, nullptr);
+    size_t moving = 0;
+    for (size_t i = 0; i < n; ++i) {
+        at[i] = boxes[i].IsInside(m_pRoot->m_box) ? m_pRoot : nullptr;
+        if (at[i])
+            ++moving;
+    }
+    // All moving items stand at the same depth, counted as InsertNode counts it (the root is 0): an item
+    // stops where the depth reaches the maximum or no child holds its box.
+    for (int level = 0; moving > 0; ++level) {
+        for (size_t i = 0; i < n; ++i) {
+            CKvOctNode* node = at[i];
+            if (!node)
+                continue;
+            if (level >= m_nMaxDepth) {
+                home[i] = node;
+                at[i] = nullptr;
+                --moving;
+                continue;
+            }
+            if (!node->HasChild())
+                node->CreateSubNode(m_dLooseness);
+            const int child = FirstChildHolding(*node, boxes[i], m_dLooseness);
+            if (child < 0) {
+                home[i] = node;
+                at[i] = nullptr;
+                --moving;
+                continue;
+            }
+            at[i] = node->m_pChild[child];
+#if defined(__GNUC__)
+            __builtin_prefetch(at[i]);  // read by this item's next step, after the other items' steps
+#endif
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!home[i])
+            continue;
+        home[i]->AddData(items[i]);
+        home[i]->UpdateDataBox(boxes[i]);
+    }
+}
+
 void CKvOctTree::Remove(const _sTri* item, double minX, double minY, double minZ, double maxX, double maxY,
                         double maxZ)
 {

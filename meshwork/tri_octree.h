@@ -3,6 +3,7 @@
 // Loose octree in which a triangle mesh indexes its triangles by their bounding boxes. Internal to the mesh
 // library: not exported.
 
+#include <cstddef>
 #include <vector>
 
 namespace TriMesh {
@@ -95,6 +96,10 @@ public:
     /// \brief Files item under the box.
     /// \return the node that received it; null when there is no root or the box is not inside the root cell
     CKvOctNode* Insert(_sTri* item, double minX, double minY, double minZ, double maxX, double maxY, double maxZ);
+    /// \brief Files n items under their boxes, as n calls of Insert in order would (the same nodes, the
+    /// same order of items in each node), but walking all of them down the tree one level at a time, so
+    /// that the reads of the cells of different items overlap.
+    void InsertBatch(_sTri* const* items, const CKvOctBox* boxes, std::size_t n);
     /// Removes item from the node that the same box leads to; nothing when it is not there.
     void Remove(const _sTri* item, double minX, double minY, double minZ, double maxX, double maxY, double maxZ);
     /// Appends every node that holds items and whose cell meets the box, depth first (a node before its

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "meshwork/mesh_data.h"
@@ -186,6 +188,55 @@ TEST(OctTree, HasDataInAndOverlapPruning)
     for (const CKvOctNode* n : nodes) {
         for (const _sTri* t : n->m_vecItem)
             EXPECT_NE(t, &far1);
+    }
+}
+
+// Walks two trees side by side: the same cells, the same children, the same items in the same order.
+void ExpectSameTree(const CKvOctNode* a, const CKvOctNode* b, const std::string& path)
+{
+    SCOPED_TRACE(path);
+    ASSERT_EQ(a->HasChild(), b->HasChild());
+    EXPECT_EQ(a->m_vecItem, b->m_vecItem);
+    ExpectBox(b->m_box, a->m_box.m_minX, a->m_box.m_minY, a->m_box.m_minZ, a->m_box.m_maxX, a->m_box.m_maxY,
+              a->m_box.m_maxZ);
+    if (a->HasData())
+        ExpectBox(b->m_dataBox, a->m_dataBox.m_minX, a->m_dataBox.m_minY, a->m_dataBox.m_minZ, a->m_dataBox.m_maxX,
+                  a->m_dataBox.m_maxY, a->m_dataBox.m_maxZ);
+    if (a->HasChild()) {
+        for (int k = 0; k < 8; ++k)
+            ExpectSameTree(a->m_pChild[k], b->m_pChild[k], path + std::to_string(k));
+    }
+}
+
+TEST(OctTree, BatchFilingMatchesOneByOne)
+{
+    // Boxes of every size, some outside the root, some on the children's shared bands, filed one by one
+    // and in batches of uneven length (depth 6, and depth 0 where everything stays at the root).
+    std::mt19937 gen(17);
+    std::uniform_real_distribution<double> at(-10.0, 110.0), size(0.0, 1.0);
+    std::vector<CKvOctBox> boxes;
+    for (int k = 0; k < 3000; ++k) {
+        const double x = at(gen), y = at(gen), z = at(gen) / 10;
+        const double s = k % 10 == 0 ? 40 * size(gen) : size(gen);
+        boxes.emplace_back(x, y, z, x + s, y + s * size(gen), z + s / 4);
+    }
+    for (double edge : {50.0, 25.0})
+        boxes.emplace_back(edge - 1, edge - 1, 0.0, edge + 1, edge + 1, 1.0);
+    std::vector<_sTri> nodes(boxes.size());
+    std::vector<_sTri*> items;
+    for (_sTri& t : nodes)
+        items.push_back(&t);
+    for (int depth : {6, 0}) {
+        CKvOctTree one, batch;
+        one.Create(0, 0, 0, 100, 100, 10, depth, 0.2);
+        batch.Create(0, 0, 0, 100, 100, 10, depth, 0.2);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const CKvOctBox& b = boxes[i];
+            one.Insert(items[i], b.m_minX, b.m_minY, b.m_minZ, b.m_maxX, b.m_maxY, b.m_maxZ);
+        }
+        for (size_t start = 0, len = 1; start < boxes.size(); start += len, len = len * 3 + 1)
+            batch.InsertBatch(&items[start], &boxes[start], std::min(len, boxes.size() - start));
+        ExpectSameTree(one.Root(), batch.Root(), "r");
     }
 }
 
