@@ -28,6 +28,8 @@ constexpr double kMergeReach = kMergeDist + 1e-7;
 /// Side of the merge index's occupancy filter, as a power of two: at the start and at most (4M bits).
 constexpr int kFilterBits0 = 6;
 constexpr int kFilterBitsMax = 11;
+/// Positions the merge index files in its cells at once.
+constexpr size_t kMergeBatch = 32;
 /// How many slots ahead the merge index's rehash asks for the new homes.
 constexpr size_t kAheadRehash = 8;
 /// Area below which three vertices count as collinear.
@@ -99,6 +101,10 @@ struct CKvDelaunay::CMergeIndex
     std::vector<double> xs, ys;  // filed coordinates per list position
     std::vector<int> next;       // per list position: the next older position in the same cell
     std::vector<int> loose;      // positions no cell holds, ascending
+    /// Positions not yet filed in their cells (with their cell keys), ascending: they enter the cells in
+    /// batches, whose scattered slots are asked for together, and a look-up scans them first.
+    std::vector<int> pending;
+    std::vector<uint64_t> pendingKey;
     const _sVertex* first = nullptr;
     const _sVertex* last = nullptr;
 
@@ -112,6 +118,8 @@ struct CKvDelaunay::CMergeIndex
         ys.clear();
         next.clear();
         loose.clear();
+        pending.clear();
+        pendingKey.clear();
         first = last = nullptr;
     }
 
@@ -163,10 +171,10 @@ struct CKvDelaunay::CMergeIndex
         }
     }
 
-    /// Makes pos the cell's head and returns the head it replaces (-1 for a new cell).
-    int Push(uint64_t key, int pos)
+    /// Doubles the slots until they can take more new cells at half load.
+    void Reserve(size_t more)
     {
-        if (2 * (used + 1) > slots.size()) {
+        while (2 * (used + more) > slots.size()) {
             std::vector<Slot> old(slots.size() * 2, Slot{0, -1});
             old.swap(slots);
             for (size_t k = 0; k < old.size(); ++k) {
@@ -182,6 +190,12 @@ struct CKvDelaunay::CMergeIndex
                 slots[i] = s;
             }
         }
+    }
+
+    /// Makes pos the cell's head and returns the head it replaces (-1 for a new cell).
+    int Push(uint64_t key, int pos)
+    {
+        Reserve(1);
         for (size_t i = Home(key);; i = (i + 1) & (slots.size() - 1)) {
             if (slots[i].head < 0) {
                 slots[i] = Slot{key, pos};
@@ -209,7 +223,11 @@ struct CKvDelaunay::CMergeIndex
             int64_t kx, ky;
             uint64_t key;
             if (meshwork::CellOf(p.x, kMergeCell, kx) && meshwork::CellOf(p.y, kMergeCell, ky) && Pack(kx, ky, key)) {
-                next.push_back(Push(key, static_cast<int>(pos)));
+                next.push_back(-1);  // set when the position is filed
+                pending.push_back(static_cast<int>(pos));
+                pendingKey.push_back(key);
+                if (pending.size() == kMergeBatch)
+                    Flush();
             } else {
                 next.push_back(-1);
                 loose.push_back(static_cast<int>(pos));
@@ -217,6 +235,18 @@ struct CKvDelaunay::CMergeIndex
         }
         first = verts.empty() ? nullptr : verts.front();
         last = verts.empty() ? nullptr : verts.back();
+    }
+
+    /// Files the pending positions in their cells, in order.
+    void Flush()
+    {
+        Reserve(pending.size());
+        for (uint64_t key : pendingKey)
+            Prefetch(&slots[Home(key)]);
+        for (size_t k = 0; k < pending.size(); ++k)
+            next[static_cast<size_t>(pending[k])] = Push(pendingKey[k], pending[k]);
+        pending.clear();
+        pendingKey.clear();
     }
 
     /// False when p cannot be looked up through the grid.
@@ -232,6 +262,12 @@ struct CKvDelaunay::CMergeIndex
                    std::fabs(ys[static_cast<size_t>(i)] - p.y) <= kMergeDist;
         };
         int best = -1;
+        for (size_t k = pending.size(); k-- > 0;) {
+            if (matches(pending[k])) {
+                best = pending[k];
+                break;
+            }
+        }
         for (int64_t kx = x0; kx <= x1; ++kx) {
             for (int64_t ky = y0; ky <= y1; ++ky) {
                 Pack(kx, ky, key);

@@ -163,13 +163,14 @@ TEST(DelaunayMerge, RandomPointsWithNearDuplicates)
 
 TEST(DelaunayMerge, IndexAnswersAsTheListScanWhileItGrows)
 {
-    // Enough cells that the merge index widens its tables several times; near duplicates on and just
-    // beyond the merge distance, and points on cell borders, all answered as a scan of the list would.
+    // Enough cells that the merge index widens its tables several times; near duplicates (of recent and of
+    // older points) on and just beyond the merge distance, and points on cell borders, all answered as a
+    // scan of the list would.
     std::vector<CKvPoint3d> pts = fixtures::RandomPoints(3000, 21, 60.0);
     std::mt19937 gen(23);
     std::uniform_int_distribution<size_t> pick(0, pts.size() - 1);
     for (int k = 0; k < 1500; ++k) {
-        const CKvPoint3d& q = pts[pick(gen)];
+        const CKvPoint3d q = k % 5 == 0 ? pts.back() : pts[pick(gen)];  // some of the points just added
         const double d = (k % 3 == 0) ? 0.01 : (k % 3 == 1 ? 0.0100001 : 0.004);
         pts.push_back(P(q.x + d, q.y - d, 7.0));
     }
