@@ -138,7 +138,7 @@ private:
     /// Removes the corners of the previous call's super triangle and recomputes the extent.
     void DropOldSuperCorners();
     /// Appends the internal triangulation to the mesh's triangle list and users lists, in creation order,
-    /// freeing the internal triangulation before the users lists grow.
+    /// freeing the internal triangulation before the users lists are made (packed into one block).
     void CommitTriangulation();
     /// Deletes every triangle that has a super corner.
     void RemoveSuperTris();
