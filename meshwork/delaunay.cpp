@@ -1058,10 +1058,11 @@ bool CKvDelaunay::Delaunay()
             SetTriBound();
             w.count = n;
             for (int i = 0; i < n; ++i) {
-                w.Warm(i + 4, 0);
-                w.Warm(i + 3, 1);
-                w.Warm(i + 2, 2);
-                w.Warm(i + 1, 3);
+                // Each stage a few insertions after the previous one, so that its line has arrived.
+                w.Warm(i + 16, 0);
+                w.Warm(i + 12, 1);
+                w.Warm(i + 8, 2);
+                w.Warm(i + 4, 3);
                 InsertPtIntoMesh(i);
             }
             w.ReleaseScratch();  // only the triangles are needed from here on: keep the peak low
