@@ -342,10 +342,8 @@ struct CKvDelaunay::CWork
         void Kill(size_t s) { dead[s >> 6] |= uint64_t{1} << (s & 63); }
         void push_back(uint32_t slot)
         {
-            if ((count & kLogMask) == 0) {
-                chunks.emplace_back();
-                chunks.back().reserve(size_t{1} << kLogShift);
-            }
+            if ((count & kLogMask) == 0)
+                chunks.emplace_back();  // grows by doubling up to the chunk size: small inputs stay small
             if ((count & 63) == 0)
                 dead.push_back(0);
             chunks.back().push_back(slot);

@@ -23,7 +23,7 @@ constexpr double kPlanMatch = 0.01;
 /// Triangle nodes per block when the pool runs out without a reservation.
 constexpr size_t kTriBlock = 1024;
 /// Vertex nodes per block: the first block and the largest.
-constexpr size_t kVertBlockMin = 256;
+constexpr size_t kVertBlockMin = 32;
 constexpr size_t kVertBlockMax = 16384;
 
 /// How far ahead in the triangle list the bulk passes ask for triangle nodes and for their corners.
