@@ -365,8 +365,8 @@ struct CKvDelaunay::CWork
     {
         double x, y;
     };
-    std::vector<XY> pts;  // shifted plan coordinates of every vertex, side by side for one cache line
-    std::vector<int> vtri;       // a triangle at each vertex (may be stale)
+    std::vector<XY> pts;    // shifted plan coordinates of every vertex, x and y side by side
+    std::vector<int> vtri;  // a triangle at each vertex (may be stale)
 
     std::vector<uint32_t> vertMark;
     std::vector<int> vertEdge;
@@ -393,7 +393,7 @@ struct CKvDelaunay::CWork
 
     bool IsAlive(int t) const { return t >= 0 && tris[static_cast<size_t>(t)].v[0] >= 0; }
 
-    /// Frees everything but the triangles and their list once the points are in.
+    /// Frees everything but the triangles and their creation log once the points are in.
     void ReleaseScratch()
     {
         std::vector<XY>().swap(pts);
@@ -404,6 +404,7 @@ struct CKvDelaunay::CWork
         std::vector<int>().swap(fan);
         std::vector<Frame>().swap(frames);
         std::vector<Edge>().swap(edges);
+        std::vector<size_t>().swap(succ);
         std::vector<std::vector<int>>().swap(grid);
     }
 
