@@ -206,7 +206,7 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
       if (m_faces[slot] != f1 && m_faces.size() == before + 1) {
         // Every piece but one was refused as degenerate: the break only moved a corner of f1 within a
         // needle, and breaking the piece again could move it back. f1 stays as it was.
-        delete m_faces.back();
+        m_solid.FreeFace(m_faces.back());
         m_faces.pop_back();
         m_faces[slot] = f1;
         --m_holes;
@@ -240,12 +240,12 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
           m_lineage[slot] = m_lineage.back();
           m_lineage.pop_back();
           --m_holes;
-          delete f1;
+          m_solid.FreeFace(f1);
           f1 = last;
           break;
         }
         // The break gave back f1 itself: drop the copy, put f1 back and go on with the next f2.
-        delete last;
+        m_solid.FreeFace(last);
         m_faces.pop_back();
         m_lineage.pop_back();
         m_faces[slot] = f1;
@@ -256,7 +256,7 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
       break;
     }
 
-    if (m_faces[slot] != f1) delete f1;  // taken out by a break and not put back
+    if (m_faces[slot] != f1) m_solid.FreeFace(f1);  // taken out by a break and not put back
     if (stop) {
       finished = 0;
       break;

@@ -60,10 +60,11 @@ CKVSBObject3D::CKVSBObject3D() : m_bIndexed(false), m_nIndexNext(0) {}
 CKVSBObject3D::~CKVSBObject3D() { DestroyAll(); }
 
 void CKVSBObject3D::DestroyAll() {
-  for (CKVSBFace* f : faces) delete f;
-  for (CKVSBVertex* v : vertices) delete v;
+  // The pools destroy every record they hold, those dropped from the lists included.
   faces.clear();
   vertices.clear();
+  m_facePool.Clear();
+  m_vertexPool.Clear();
   m_index.Clear();
   m_bIndexed = false;
   m_nIndexNext = 0;
@@ -97,7 +98,7 @@ CKVSBVertex* CKVSBObject3D::AddVertex(const CGeoVertex& p, KVSBV_STATE s, int me
       return found;
     }
   }
-  CKVSBVertex* v = new CKVSBVertex(p, s);
+  CKVSBVertex* v = m_vertexPool.Make(p, s);
   vertices.push_back(v);
   v->position = CGeoVertex(v->x, v->y, v->z);
   if (vertices.size() == 1)
@@ -126,9 +127,9 @@ CKVSBFace* CKVSBObject3D::AddFace(const CGeoVertex& p1, const CGeoVertex& p2, co
 }
 
 CKVSBFace* CKVSBObject3D::AddFace(CKVSBVertex* c1, CKVSBVertex* c2, CKVSBVertex* c3) {
-  CKVSBFace* f = new CKVSBFace(c1, c2, c3);
+  CKVSBFace* f = MakeFace(c1, c2, c3);
   if (IsDegenerate(*f)) {
-    delete f;
+    FreeFace(f);
     return nullptr;
   }
   faces.push_back(f);
@@ -297,9 +298,9 @@ int CKVSBObject3D::CloseCracks() {
         }
       }
       if (split) continue;
-      CKVSBFace* piece = new CKVSBFace(t[0], t[1], t[2]);
+      CKVSBFace* piece = MakeFace(t[0], t[1], t[2]);
       if (IsDegenerate(*piece)) {
-        delete piece;
+        FreeFace(piece);
         continue;
       }
       piece->bound = piece->GetBound();
@@ -307,12 +308,12 @@ int CKVSBObject3D::CloseCracks() {
       pieces.push_back(piece);
     }
     if (breaks > maxBreaks) {
-      for (CKVSBFace* piece : pieces) delete piece;
+      for (CKVSBFace* piece : pieces) FreeFace(piece);
       rebuilt.push_back(f);
       continue;
     }
     rebuilt.insert(rebuilt.end(), pieces.begin(), pieces.end());
-    delete f;
+    FreeFace(f);
   }
   faces.swap(rebuilt);
   return IsClosed();
@@ -358,7 +359,7 @@ int CKVSBObject3D::SettleStrayFaces() {
                       onOpen[static_cast<std::size_t>(c[2])];
     if (near && surplus(c[0], c[1]) > 0 && surplus(c[1], c[2]) > 0 && surplus(c[2], c[0]) > 0) {
       for (int k = 0; k < 3; ++k) use(c[k], c[(k + 1) % 3], -1);
-      delete f;
+      FreeFace(f);
       continue;
     }
     kept.push_back(f);
@@ -424,12 +425,12 @@ int CKVSBObject3D::SettleStrayFaces() {
       perimeter += vertices[loop[i]]->position.Distance(vertices[loop[(i + 1) % loop.size()]]->position);
     std::vector<CKVSBFace*> fan;
     for (std::size_t i = 1; i + 1 < loop.size(); ++i) {
-      CKVSBFace* f = new CKVSBFace(vertices[loop[0]], vertices[loop[i]], vertices[loop[i + 1]]);
+      CKVSBFace* f = MakeFace(vertices[loop[0]], vertices[loop[i]], vertices[loop[i + 1]]);
       area += f->GetArea();
       fan.push_back(f);
     }
     if (area > 0.5 * kMaxBandWidth * perimeter) {  // not a thin hole
-      for (CKVSBFace* f : fan) delete f;
+      for (CKVSBFace* f : fan) FreeFace(f);
       continue;
     }
     // Added even when degenerate: the loop stays open otherwise, and such a face adds no volume.

@@ -1,6 +1,6 @@
 #pragma once
 // CKVSBObject3D: the closed triangle solid on which the polyhedral boolean works. It owns its vertices
-// and faces, keeps their box, merges equal corners through an optional vertex index, makes deep copies,
+// and faces (made in its own pools, see sb_pool.h), keeps their box, merges equal corners through an optional vertex index, makes deep copies,
 // writes a raw text dump, cuts its faces by the faces of another solid (sb_face_split.cpp) and classifies
 // them against it (sb_classify.cpp).
 //
@@ -14,6 +14,7 @@
 
 #include "scenecore/components/random_source.h"
 #include "scenecore/components/sb_point_hash.h"
+#include "scenecore/components/sb_pool.h"
 #include "scenecore/components/sb_records.h"
 #include "scenecore/scenecore_export.h"
 #include "widgetry/geo_vertex.h"
@@ -118,8 +119,11 @@ class SCENECORE_API CKVSBObject3D {
   /// their index fields by their place in the list, as the raw dump does.
   int IsClosed() const;
 
-  std::vector<CKVSBVertex*> vertices;  ///< owned, in creation order
-  std::vector<CKVSBFace*> faces;       ///< owned; the order matters to cutting and to results
+  /// Owned, in creation order. The records live in the solid's vertex pool: they are released with the
+  /// solid (or by assignment), never with delete; one dropped from the list stays until then.
+  std::vector<CKVSBVertex*> vertices;
+  /// Owned, in the solid's face pool as the vertices are; the order matters to cutting and to results.
+  std::vector<CKVSBFace*> faces;
   CKVSBBound bound;                    ///< box of the vertices; empty while there is none
 
  private:
@@ -146,6 +150,10 @@ class SCENECORE_API CKVSBObject3D {
   /// Makes a face on three vertices; refuses it (null, destroyed) when it is degenerate (area at most
   /// tol, corners within tol of one line), else appends it with its bound and normal.
   CKVSBFace* AddFace(CKVSBVertex* c1, CKVSBVertex* c2, CKVSBVertex* c3);
+  /// A face on three vertices in the face pool, not entered in the list (no bound, no normal yet).
+  CKVSBFace* MakeFace(CKVSBVertex* c1, CKVSBVertex* c2, CKVSBVertex* c3) { return m_facePool.Make(c1, c2, c3); }
+  /// Destroys a face made by this solid that is no longer in the list; its slot is reused.
+  void FreeFace(CKVSBFace* f) { m_facePool.Free(f); }
   void DestroyAll();
 
   /// Enters the vertices added since the last search into the index, in list order. Deferring it to the
@@ -153,6 +161,8 @@ class SCENECORE_API CKVSBObject3D {
   /// vertices that no search ever needs (a result that is only read).
   void FlushIndex() const;
 
+  CKVSBPool<CKVSBVertex> m_vertexPool;  ///< storage of the vertices
+  CKVSBPool<CKVSBFace> m_facePool;      ///< storage of the faces
   mutable CKVSBPointHash m_index;  ///< vertex index, used once SetOctaTreeBound set it up
   bool m_bIndexed;                 ///< SetOctaTreeBound was given a box
   mutable std::size_t m_nIndexNext;  ///< first vertex not entered yet

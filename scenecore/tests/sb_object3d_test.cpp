@@ -139,7 +139,6 @@ TEST(SBObject3D, Closure) {
   box->faces[3]->Invert();
   EXPECT_EQ(box->IsClosed(), 0);
   box->faces[3]->Invert();
-  delete box->faces.back();
   box->faces.pop_back();
   EXPECT_EQ(box->IsClosed(), 0);
 }

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "scenecore/components/sb_pool.h"
 #include "scenecore/components/solid_boolean.h"
 #include "scenecore/tests/sb_fixtures.h"
 
@@ -422,6 +424,63 @@ void RunOnStack(std::size_t bytes, std::function<void()> job) {
   ASSERT_EQ(pthread_create(&thread, &attr, entry, &job), 0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
+}
+
+// A record that counts the live ones, so that the test sees every construction matched by a destruction.
+struct Counted {
+  explicit Counted(int v) : value(v), payload(8, v) { ++alive; }
+  ~Counted() { --alive; }
+  int value;
+  std::vector<int> payload;  // owns memory: a record never destroyed shows as a leak as well
+  static int alive;
+};
+int Counted::alive = 0;
+
+TEST(SolidBooleanPool, RecordsStayInPlaceFreedSlotsAreReusedAndReleaseDestroysTheRest) {
+  {
+    CKVSBPool<Counted> pool;
+    std::vector<Counted*> made;
+    for (int i = 0; i < 5000; ++i) made.push_back(pool.Make(i));  // several blocks
+    const std::size_t capacity = pool.Capacity();
+    for (int i = 0; i < 5000; ++i) {  // growing the pool moved no record
+      ASSERT_EQ(made[i]->value, i);
+      ASSERT_EQ(made[i]->payload.back(), i);
+    }
+    for (int i = 0; i < 5000; i += 2) pool.Free(made[i]);
+    pool.Free(nullptr);
+    EXPECT_EQ(Counted::alive, 2500);
+    EXPECT_EQ(pool.Live(), 2500u);
+    // The next records take the freed slots, the most recently freed first, and the pool does not grow.
+    EXPECT_EQ(pool.Make(-1), made[4998]);
+    EXPECT_EQ(pool.Make(-2), made[4996]);
+    for (int i = 0; i < 2498; ++i) pool.Make(-3);
+    EXPECT_EQ(pool.Capacity(), capacity);
+    EXPECT_EQ(made[4998]->value, -1);
+    EXPECT_EQ(made[1]->value, 1);
+    pool.Make(-4);  // every slot taken again: this one is new
+    EXPECT_EQ(pool.Live(), 5001u);
+    pool.Clear();
+    EXPECT_EQ(Counted::alive, 0);
+    EXPECT_EQ(pool.Capacity(), 0u);
+    for (int i = 0; i < 20; ++i) pool.Make(i);  // usable again after a release
+    EXPECT_EQ(Counted::alive, 20);
+  }
+  EXPECT_EQ(Counted::alive, 0);  // the destructor released what was left
+}
+
+TEST(SolidBooleanPool, SolidKeepsRecordsAcrossAssignmentAndReleasesDroppedOnes) {
+  auto box = Box(0, 0, 0, 2, 2, 2);
+  auto other = Box(1, 1, 1, 3, 3, 3);
+  // Cutting frees broken faces and refused pieces into the pool and makes new ones from it.
+  ASSERT_EQ(box->SplitFaces(*other), 1);
+  EXPECT_GT(box->faces.size(), 12u);
+  EXPECT_NEAR(Volume(*box), 8.0, 1e-12);
+  box->faces.pop_back();  // dropped from the list: the solid still releases it
+  CKVSBObject3D copy;
+  copy = *other;
+  copy = *box;  // the copy's earlier records are released, the new ones made
+  EXPECT_EQ(copy.faces.size(), box->faces.size());
+  EXPECT_DOUBLE_EQ(Volume(copy), Volume(*box));
 }
 
 TEST(SolidBoolean, HundredThousandFacesOnASmallStack) {
