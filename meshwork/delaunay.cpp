@@ -59,6 +59,22 @@ inline int LowestBit(uint64_t w)
 #endif
 }
 
+/// Points whose location runs ahead of the insertions, and the steps such a walk may take.
+constexpr int kCursors = 16;
+constexpr int kCursorSteps = 8;
+/// Insertions over which the use of running ahead is judged, and how often (in windows) it is tried again
+/// after it did not pay.
+constexpr int kCursorWindow = 4096;
+constexpr int kCursorProbe = 16;
+/// Stages of a location run ahead: the triangle is asked for (its lines then come in), its corners are
+/// asked for, the point is tested against it and the walk moves on or stops; once it stops, the
+/// neighbours the conflict search will test are asked for, then their corners.
+constexpr int kCursorTri = 0;
+constexpr int kCursorCorners = 1;
+constexpr int kCursorNear = 2;
+constexpr int kCursorFar = 3;
+constexpr int kCursorDone = 4;
+
 /// Entries per chunk of the creation log.
 constexpr size_t kLogShift = 16;
 constexpr size_t kLogMask = (size_t{1} << kLogShift) - 1;
@@ -365,8 +381,7 @@ struct CKvDelaunay::CWork
     {
         double x, y;
     };
-    std::vector<XY> pts;    // shifted plan coordinates of every vertex, x and y side by side
-    std::vector<int> vtri;  // a triangle at each vertex (may be stale)
+    std::vector<XY> pts;  // shifted plan coordinates of every vertex, x and y side by side
 
     std::vector<uint32_t> vertMark;
     std::vector<int> vertEdge;
@@ -383,11 +398,24 @@ struct CKvDelaunay::CWork
     std::vector<size_t> succ;  // per outline edge: the edge starting where it ends
     std::vector<int> fan;
 
-    // Location hints: level k has 2^k x 2^k cells over the points' box, each holding the last point
-    // inserted in it.
+    // Location hints: level k has 2^k x 2^k cells over the points' box, each holding a triangle made by
+    // the last point inserted in it (its slot may have been reused since: still a start near the point).
     int levels = 0;
-    int count = 0;  // points to insert (list positions 0 to count - 1)
-    int last = -1;  // the point inserted last
+    int count = 0;      // points to insert (list positions 0 to count - 1)
+    int lastTri = -1;  // a triangle made by the point inserted last
+
+    /// \brief A location run ahead of the insertions: the walk towards a point that comes a few insertions
+    /// later, one step per insertion, so that the walks of several points wait on memory together instead
+    /// of one after the other. Its triangle only serves as the start of the real location.
+    struct Cursor
+    {
+        int point = -1;  // list position of the point
+        int tri = -1;    // triangle reached; -1 when the walk gave up
+        int stage = kCursorDone;
+        int steps = 0;
+    };
+    Cursor cursors[kCursors];
+    int ahead = -1;  // the start the cursor found for the point being inserted, or -1
     double gx0 = 0, gy0 = 0, gsx = 0, gsy = 0;
     std::vector<std::vector<int>> grid;
 
@@ -397,7 +425,6 @@ struct CKvDelaunay::CWork
     void ReleaseScratch()
     {
         std::vector<XY>().swap(pts);
-        std::vector<int>().swap(vtri);
         std::vector<uint32_t>().swap(vertMark);
         std::vector<int>().swap(vertEdge);
         std::vector<int>().swap(conflict);
@@ -623,40 +650,32 @@ struct CKvDelaunay::CWork
             cy = 0;
     }
 
-    /// A triangle near (px, py): at the last point inserted in the finest cell that has one.
+    /// \brief A triangle near (px, py): the one filed in the finest cell that holds a live one, or the last
+    /// point's, whichever has its inserted corner nearer.
     int Hint(double px, double py) const
     {
-        // The triangle kept at vertex u when it is still alive and still has u for a corner.
-        auto at = [&](int u) {
-            if (u < 0)
-                return -1;
-            const int t = vtri[static_cast<size_t>(u)];
-            if (!IsAlive(t))
-                return -1;
-            const Tri& n = tris[static_cast<size_t>(t)];
-            return n.v[0] == u || n.v[1] == u || n.v[2] == u ? t : -1;
-        };
-        auto dist = [&](int u) {
-            const double dx = pts[static_cast<size_t>(u)].x - px, dy = pts[static_cast<size_t>(u)].y - py;
+        auto dist = [&](int t) {
+            const XY& q = pts[static_cast<size_t>(tris[static_cast<size_t>(t)].v[2])];
+            const double dx = q.x - px, dy = q.y - py;
             return dx * dx + dy * dy;
         };
         size_t cx, cy;
         HintCell(px, py, cx, cy);
-        int found = -1, t = -1;
+        int t = -1;
         for (int k = levels; k >= 0 && t < 0; --k) {
             const int shift = levels - k;
-            found = grid[static_cast<size_t>(k)][((cy >> shift) << k) + (cx >> shift)];
-            t = at(found);
+            t = grid[static_cast<size_t>(k)][((cy >> shift) << k) + (cx >> shift)];
+            if (!IsAlive(t))
+                t = -1;
         }
         // The point inserted last is often nearer (points that come along lines, as a survey walks them).
-        const int near = at(last);
-        if (near >= 0 && (t < 0 || dist(last) < dist(found)))
-            return near;
+        if (IsAlive(lastTri) && (t < 0 || dist(lastTri) < dist(t)))
+            return lastTri;
         return t;
     }
 
     /// \brief Prefetches, for the point at list position j, one step of what locating it reads: its hint
-    /// cells (stage 0), the vertex found there (1), that vertex's triangle (2) or the triangle's corners (3).
+    /// cells (stage 0), the triangle filed there (1) or that triangle's corners (2).
     ///
     /// Called for the next few points, one stage further for each nearer point, so that the reads of a
     /// point's location find their lines already loaded; in random order every one of them would miss.
@@ -674,18 +693,11 @@ struct CKvDelaunay::CWork
                 Prefetch(cell);
                 continue;
             }
-            const int u = *cell;
-            if (u < 0)
-                continue;
-            if (stage == 1) {
-                Prefetch(&vtri[static_cast<size_t>(u)]);
-                return;
-            }
-            const int t = vtri[static_cast<size_t>(u)];
+            const int t = *cell;
             if (t < 0)
-                return;
+                continue;
             const Tri& n = tris[static_cast<size_t>(t)];
-            if (stage == 2) {
+            if (stage == 1) {
                 Prefetch(&n);
                 return;
             }
@@ -697,14 +709,124 @@ struct CKvDelaunay::CWork
         }
     }
 
-    void NoteInserted(int i)
+    /// \brief Starts the location of point j ahead: from the triangle of its finest filed hint cell.
+    void StartCursor(int j)
     {
-        last = i;
+        Cursor& c = cursors[static_cast<size_t>(j) % kCursors];
+        c.point = j;
+        c.steps = 0;
+        c.tri = -1;
+        c.stage = kCursorDone;
+        if (j < 0 || j >= count)
+            return;
+        size_t cx, cy;
+        HintCell(pts[static_cast<size_t>(j)].x, pts[static_cast<size_t>(j)].y, cx, cy);
+        for (int k = levels; k >= 0; --k) {
+            const int shift = levels - k;
+            const int t = grid[static_cast<size_t>(k)][((cy >> shift) << k) + (cx >> shift)];
+            if (t >= 0) {
+                c.tri = t;
+                c.stage = kCursorTri;
+                Prefetch(&tris[static_cast<size_t>(t)]);
+                return;
+            }
+        }
+    }
+
+    /// Takes every running location one stage further.
+    void StepCursors()
+    {
+        for (Cursor& c : cursors) {
+            if (c.stage == kCursorDone)
+                continue;
+            const Tri& n = tris[static_cast<size_t>(c.tri)];
+            if (n.v[0] < 0) {  // the triangle died meanwhile
+                c.tri = -1;
+                c.stage = kCursorDone;
+                continue;
+            }
+            switch (c.stage) {
+            case kCursorTri:
+                for (int k = 0; k < 3; ++k)
+                    Prefetch(&pts[static_cast<size_t>(n.v[k])]);
+                c.stage = kCursorCorners;
+                break;
+            case kCursorCorners: {
+                const XY& p = pts[static_cast<size_t>(c.point)];
+                const int pos = Pos(c.tri, p.x, p.y);
+                if (pos >= 1 && pos <= 3) {
+                    const int next = n.nb[pos - 1];
+                    if (next < 0 || ++c.steps > kCursorSteps) {
+                        c.tri = -1;
+                        c.stage = kCursorDone;
+                        break;
+                    }
+                    c.tri = next;
+                    c.stage = kCursorTri;
+                    Prefetch(&tris[static_cast<size_t>(next)]);
+                    break;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    if (n.nb[k] >= 0)
+                        Prefetch(&tris[static_cast<size_t>(n.nb[k])]);
+                }
+                c.stage = kCursorNear;
+                break;
+            }
+            case kCursorNear:
+                for (int k = 0; k < 3; ++k) {
+                    if (n.nb[k] < 0)
+                        continue;
+                    const Tri& o = tris[static_cast<size_t>(n.nb[k])];
+                    if (o.v[0] < 0)
+                        continue;
+                    for (int m = 0; m < 3; ++m) {
+                        Prefetch(&pts[static_cast<size_t>(o.v[m])]);
+                        if (o.nb[m] >= 0 && o.nb[m] != c.tri)
+                            Prefetch(&tris[static_cast<size_t>(o.nb[m])]);
+                    }
+                }
+                c.stage = kCursorFar;
+                break;
+            default:
+                for (int k = 0; k < 3; ++k) {
+                    if (n.nb[k] < 0)
+                        continue;
+                    const Tri& o = tris[static_cast<size_t>(n.nb[k])];
+                    if (o.v[0] < 0)
+                        continue;
+                    for (int m = 0; m < 3; ++m) {
+                        if (o.nb[m] < 0 || o.nb[m] == c.tri)
+                            continue;
+                        const Tri& f = tris[static_cast<size_t>(o.nb[m])];
+                        if (f.v[0] >= 0) {
+                            for (int q = 0; q < 3; ++q)
+                                Prefetch(&pts[static_cast<size_t>(f.v[q])]);
+                        }
+                    }
+                }
+                c.stage = kCursorDone;
+                break;
+            }
+        }
+    }
+
+    /// The triangle the location run ahead reached for point j, or -1.
+    int CursorTri(int j) const
+    {
+        const Cursor& c = cursors[static_cast<size_t>(j) % kCursors];
+        return c.point == j && c.stage >= kCursorNear && IsAlive(c.tri) ? c.tri : -1;
+    }
+
+    /// Files triangle t, which has the point i inserted as its corner 2, in the hint cells of i.
+    void NoteInserted(int i, int t)
+    {
+        lastTri = t;
         size_t cx, cy;
         HintCell(pts[static_cast<size_t>(i)].x, pts[static_cast<size_t>(i)].y, cx, cy);
         for (int k = levels; k >= 0; --k) {
             const int shift = levels - k;
-            grid[static_cast<size_t>(k)][((cy >> shift) << k) + (cx >> shift)] = i;
+            grid[static_cast<size_t>(k)][((cy >> shift) << k) + (cx >> shift)] = t;
         }
     }
 };
@@ -834,12 +956,8 @@ void CKvDelaunay::SetTriBound()
         }
         m_pSuper[k] = m_mesh.m_vecVertex[static_cast<size_t>(index[k])];
     }
-    const size_t nv = m_mesh.m_vecVertex.size();
-    w.vtri.assign(nv, -1);
     // (P2, P1, P0) runs counter-clockwise.
-    const int t = w.New(index[2], index[1], index[0]);
-    for (int k = 0; k < 3; ++k)
-        w.vtri[static_cast<size_t>(index[k])] = t;
+    w.New(index[2], index[1], index[0]);
 }
 
 bool CKvDelaunay::InsertPtIntoMesh(int index)
@@ -855,7 +973,7 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
     int t = -1;
     int pos = 0;
     if (!m_bPlainWalk && w.alive > 0) {
-        int start = w.Hint(px, py);
+        int start = w.ahead >= 0 && w.IsAlive(w.ahead) ? w.ahead : w.Hint(px, py);
         if (start < 0)
             start = w.Head();
         t = w.Walk(start, px, py, kHintWalkSteps, pos);
@@ -939,7 +1057,6 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
                     o.nb[j] = nt;
             }
         }
-        w.vtri[static_cast<size_t>(e.a)] = nt;
     }
     for (size_t i = 0; i < k; ++i) {
         const int nt = w.fan[i];
@@ -947,8 +1064,7 @@ bool CKvDelaunay::InsertPtIntoMesh(int index)
         w.tris[static_cast<size_t>(nt)].nb[1] = after;
         w.tris[static_cast<size_t>(after)].nb[2] = nt;
     }
-    w.vtri[static_cast<size_t>(index)] = w.fan[0];
-    w.NoteInserted(index);
+    w.NoteInserted(index, w.fan[0]);
     return true;
 }
 
@@ -1056,13 +1172,39 @@ bool CKvDelaunay::Delaunay()
             w.InitHints(n);
             SetTriBound();
             w.count = n;
+            // Locations run ahead where they pay: points in random order, whose start triangles are still
+            // alive when their turn comes. Points that come along lines (a survey) land where the last few
+            // points changed the triangulation, and are located from those points instead; a window now and
+            // then runs ahead again to notice when the order changes.
+            bool runAhead = true;
+            int useful = 0, idle = 0;
+            for (int i = 0; i < kCursors; ++i)
+                w.StartCursor(i);
             for (int i = 0; i < n; ++i) {
-                // Each stage a few insertions after the previous one, so that its line has arrived.
-                w.Warm(i + 16, 0);
-                w.Warm(i + 12, 1);
-                w.Warm(i + 8, 2);
-                w.Warm(i + 4, 3);
+                if (i > 0 && i % kCursorWindow == 0) {
+                    const bool was = runAhead;
+                    runAhead = was ? 2 * useful >= kCursorWindow : ++idle % kCursorProbe == 0;
+                    useful = 0;
+                    if (runAhead && !was) {
+                        for (int j = i; j < i + kCursors; ++j)
+                            w.StartCursor(j);
+                    }
+                }
+                if (runAhead) {
+                    w.Warm(i + kCursors + 4, 0);
+                    w.StepCursors();
+                    w.ahead = w.CursorTri(i);
+                    if (w.ahead >= 0)
+                        ++useful;
+                    w.StartCursor(i + kCursors);
+                } else {
+                    // Each stage a few insertions after the previous one, so that its line has arrived.
+                    w.Warm(i + 12, 0);
+                    w.Warm(i + 8, 1);
+                    w.Warm(i + 4, 2);
+                }
                 InsertPtIntoMesh(i);
+                w.ahead = -1;
             }
             w.ReleaseScratch();  // only the triangles are needed from here on: keep the peak low
             CommitTriangulation();
