@@ -40,6 +40,8 @@ constexpr int kFail = -1;
 constexpr int kHintWalkSteps = 4096;
 /// Finest level of the location hint grid: at most 4^11 cells.
 constexpr int kMaxHintLevel = 11;
+/// Points per cell of the finest hint level, about.
+constexpr size_t kHintPerCell = 16;
 /// Outlines up to this many edges are closed by comparing edges pairwise instead of through vertex marks.
 constexpr size_t kSmallOutline = 8;
 /// How far ahead the passes over the triangles in creation order ask for the triangles they will read.
@@ -60,8 +62,8 @@ inline int LowestBit(uint64_t w)
 }
 
 /// Points whose location runs ahead of the insertions, and the steps such a walk may take.
-constexpr int kCursors = 16;
-constexpr int kCursorSteps = 8;
+constexpr int kCursors = 32;
+constexpr int kCursorSteps = 24;
 /// Insertions over which the use of running ahead is judged, and how often (in windows) it is tried again
 /// after it did not pay.
 constexpr int kCursorWindow = 4096;
@@ -401,7 +403,7 @@ struct CKvDelaunay::CWork
     // Location hints: level k has 2^k x 2^k cells over the points' box, each holding a triangle made by
     // the last point inserted in it (its slot may have been reused since: still a start near the point).
     int levels = 0;
-    int count = 0;      // points to insert (list positions 0 to count - 1)
+    int count = 0;     // points to insert (list positions 0 to count - 1)
     int lastTri = -1;  // a triangle made by the point inserted last
 
     /// \brief A location run ahead of the insertions: the walk towards a point that comes a few insertions
@@ -625,7 +627,7 @@ struct CKvDelaunay::CWork
             maxY = std::max(maxY, pts[i].y);
         }
         levels = 0;
-        while (levels < kMaxHintLevel && (size_t{1} << (2 * levels)) * 2 < static_cast<size_t>(n))
+        while (levels < kMaxHintLevel && (size_t{1} << (2 * levels)) * kHintPerCell < static_cast<size_t>(n))
             ++levels;
         const double cells = static_cast<double>(size_t{1} << levels);
         gx0 = minX;
