@@ -68,6 +68,8 @@ constexpr int kCursorSteps = 24;
 /// after it did not pay.
 constexpr int kCursorWindow = 4096;
 constexpr int kCursorProbe = 16;
+/// Fewest points for which locations run ahead.
+constexpr int kCursorMinPoints = 1 << 16;
 /// Stages of a location run ahead: the triangle is asked for (its lines then come in), its corners are
 /// asked for, the point is tested against it and the walk moves on or stops; once it stops, the
 /// neighbours the conflict search will test are asked for, then their corners.
@@ -1178,12 +1180,14 @@ bool CKvDelaunay::Delaunay()
             // alive when their turn comes. Points that come along lines (a survey) land where the last few
             // points changed the triangulation, and are located from those points instead; a window now and
             // then runs ahead again to notice when the order changes.
-            bool runAhead = true;
+            // A small triangulation stays in cache, and then running ahead only costs.
+            const bool mayRunAhead = n >= kCursorMinPoints;
+            bool runAhead = mayRunAhead;
             int useful = 0, idle = 0;
-            for (int i = 0; i < kCursors; ++i)
+            for (int i = 0; runAhead && i < kCursors; ++i)
                 w.StartCursor(i);
             for (int i = 0; i < n; ++i) {
-                if (i > 0 && i % kCursorWindow == 0) {
+                if (mayRunAhead && i > 0 && i % kCursorWindow == 0) {
                     const bool was = runAhead;
                     runAhead = was ? 2 * useful >= kCursorWindow : ++idle % kCursorProbe == 0;
                     useful = 0;
