@@ -839,7 +839,7 @@ struct CKvDelaunay::CWork
 
 CKvDelaunay::CKvDelaunay(CKvMeshData& mesh)
     : m_bMerge(true), m_mesh(mesh), m_pSuper{nullptr, nullptr, nullptr}, m_nMerged(0), m_nSkipped(0),
-      m_bPlainWalk(false), m_nWalkLimit(0), m_pMerge(new CMergeIndex)
+      m_bPlainWalk(false), m_nWalkLimit(0), m_nRunAheadMin(kCursorMinPoints), m_pMerge(new CMergeIndex)
 {
 }
 
@@ -1181,7 +1181,7 @@ bool CKvDelaunay::Delaunay()
             // points changed the triangulation, and are located from those points instead; a window now and
             // then runs ahead again to notice when the order changes.
             // A small triangulation stays in cache, and then running ahead only costs.
-            const bool mayRunAhead = n >= kCursorMinPoints;
+            const bool mayRunAhead = n >= m_nRunAheadMin;
             bool runAhead = mayRunAhead;
             int useful = 0, idle = 0;
             for (int i = 0; runAhead && i < kCursors; ++i)

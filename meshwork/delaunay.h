@@ -158,6 +158,8 @@ private:
     /// m_nWalkLimit, when positive, replaces the step limit of that walk (the triangle count).
     bool m_bPlainWalk;
     int m_nWalkLimit;
+    /// Fewest points for which the locations of the next points run ahead of the insertions.
+    int m_nRunAheadMin;
 
     std::unique_ptr<CMergeIndex> m_pMerge;
     std::unique_ptr<CWork> m_pWork;

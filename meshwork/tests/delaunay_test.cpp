@@ -42,12 +42,14 @@ std::vector<std::vector<int>> ReferenceTriples(const std::vector<CKvPoint3d>& pt
     return ToVectors(tris);
 }
 
-enum class Locate { Fast, Plain, PlainLimited };
+enum class Locate { Fast, FastAhead, Plain, PlainLimited };
 
 std::vector<std::vector<int>> LibraryTriples(const std::vector<CKvPoint3d>& pts, Locate how, CKvMeshData& mesh)
 {
     CKvDelaunay d(mesh);
-    CKvDelaunayInspector::SetPlainWalk(d, how != Locate::Fast);
+    CKvDelaunayInspector::SetPlainWalk(d, how != Locate::Fast && how != Locate::FastAhead);
+    if (how == Locate::FastAhead)
+        CKvDelaunayInspector::SetRunAheadMin(d, 0);  // as for a large input
     if (how == Locate::PlainLimited)
         CKvDelaunayInspector::SetWalkLimit(d, 1);
     for (const CKvPoint3d& p : pts)
@@ -262,6 +264,34 @@ TEST(DelaunayOrder, SurveyLinesInWalkedAndShuffledOrder)
         EXPECT_EQ(LibraryTriples(*pts, Locate::Fast, fast), want);
         EXPECT_EQ(LibraryTriples(*pts, Locate::Plain, plain), want);
         EXPECT_EQ(CKvMeshInspector::Check(fast), "");
+        CKvMeshData ahead;
+        EXPECT_EQ(LibraryTriples(*pts, Locate::FastAhead, ahead), want);
+    }
+}
+
+TEST(DelaunayOrder, LocationsRunAheadGiveTheSameTriangles)
+{
+    // Enough points for the run-ahead to be judged over several windows: in walked order it stops paying
+    // and is tried again now and then, in shuffled order it keeps running.
+    std::mt19937 gen(17);
+    std::uniform_real_distribution<double> jitter(-0.35, 0.35);
+    std::vector<CKvPoint3d> walked;
+    const int side = 130;
+    for (int row = 0; row < side; ++row) {
+        for (int k = 0; k < side; ++k) {
+            const int col = row % 2 == 0 ? k : side - 1 - k;
+            walked.emplace_back(512000.0 + col + jitter(gen), 3345000.0 + row + jitter(gen), 0.1 * row);
+        }
+    }
+    std::vector<CKvPoint3d> shuffled = walked;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(19));
+    for (const std::vector<CKvPoint3d>* pts : {&walked, &shuffled}) {
+        SCOPED_TRACE(pts == &walked ? "walked" : "shuffled");
+        CKvMeshData fast, ahead;
+        const auto want = LibraryTriples(*pts, Locate::Fast, fast);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(LibraryTriples(*pts, Locate::FastAhead, ahead), want);
+        EXPECT_EQ(CKvMeshInspector::Check(ahead), "");
     }
 }
 

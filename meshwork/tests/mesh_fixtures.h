@@ -138,6 +138,7 @@ class CKvDelaunayInspector
 public:
     static void SetPlainWalk(CKvDelaunay& d, bool plain) { d.m_bPlainWalk = plain; }
     static void SetWalkLimit(CKvDelaunay& d, int limit) { d.m_nWalkLimit = limit; }
+    static void SetRunAheadMin(CKvDelaunay& d, int points) { d.m_nRunAheadMin = points; }
     /// Forces one segment into whatever triangles the triangulator's mesh holds.
     static void DealSegYS(CKvDelaunay& d, _sVertex* a, _sVertex* b)
     {
