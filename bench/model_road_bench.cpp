@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -108,22 +109,49 @@ double SolidVolume(const CGjDiCeng3D& s) {
   return v / 6.0;
 }
 
-/// Closed in the balanced sense: every directed edge between two corners is matched by as many edges the
-/// other way (corners compared exactly: the hand-over shares them between faces).
-bool IsClosed(const CGjDiCeng3D& s) {
-  std::map<std::pair<const CGjPoint3D*, const CGjPoint3D*>, int> edges;
+/// How the solid's edges join its faces (corners compared exactly: the hand-over shares them between faces):
+/// kTwoFaced when every edge joins exactly two faces in opposite directions; kTouching when the solid
+/// touches itself along some edges (more faces meet there, in opposite pairs, none lying on another: a
+/// stratum present in two opposite sectors round a borehole); kOverlapping when two faces meeting at an
+/// edge lie on one another; kOpen when an edge is not matched by as many edges the other way.
+enum EdgeJoin { kTwoFaced = 0, kTouching = 1, kOverlapping = 2, kOpen = 3 };
+EdgeJoin JoinOf(const CGjDiCeng3D& s) {
+  using Edge = std::pair<const CGjPoint3D*, const CGjPoint3D*>;
+  std::map<Edge, int> edges;
+  std::map<Edge, std::vector<const CGjPoint3D*>> wings;  // per undirected edge, the faces' third corners
   for (const CGjTri3D* t : s.m_vecTri) {
     for (int i = 0; i < 3; ++i) {
       const CGjPoint3D* a = t->m_pPt[i];
       const CGjPoint3D* b = t->m_pPt[(i + 1) % 3];
-      if (a != b) ++edges[{a, b}];
+      if (a == b) continue;
+      ++edges[{a, b}];
+      wings[{std::min(a, b), std::max(a, b)}].push_back(t->m_pPt[(i + 2) % 3]);
     }
   }
+  EdgeJoin join = kTwoFaced;
   for (const auto& e : edges) {
     const auto back = edges.find({e.first.second, e.first.first});
-    if (back == edges.end() || back->second != e.second) return false;
+    if (back == edges.end() || back->second != e.second) return kOpen;
+    if (e.second == 1) continue;
+    // Faces lie on one another when they leave the edge in one direction.
+    const CGjPoint3D* a = e.first.first;
+    const CGjPoint3D* b = e.first.second;
+    const double ex = b->GetX() - a->GetX(), ey = b->GetY() - a->GetY(), ez = b->GetZ() - a->GetZ();
+    const double len2 = ex * ex + ey * ey + ez * ez;
+    std::vector<std::array<double, 3>> dirs;
+    for (const CGjPoint3D* c : wings[{std::min(a, b), std::max(a, b)}]) {
+      const double cx = c->GetX() - a->GetX(), cy = c->GetY() - a->GetY(), cz = c->GetZ() - a->GetZ();
+      const double t = (cx * ex + cy * ey + cz * ez) / len2;
+      std::array<double, 3> w = {cx - t * ex, cy - t * ey, cz - t * ez};
+      const double n = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+      for (double& x : w) x /= n;
+      for (const auto& d : dirs)
+        if (d[0] * w[0] + d[1] * w[1] + d[2] * w[2] > 1.0 - 1e-9) return kOverlapping;
+      dirs.push_back(w);
+    }
+    join = kTouching;
   }
-  return true;
+  return join;
 }
 
 struct StageTimes {
@@ -132,7 +160,7 @@ struct StageTimes {
 struct Check {
   int strataWithPrisms = 0, solids = 0;
   double prismVolume = 0, solidVolume = 0;
-  int failedSurfaces = 0, failedBooleans = 0, openSolids = 0;
+  int failedSurfaces = 0, failedBooleans = 0, openSolids = 0, touchingSolids = 0;
 };
 std::map<std::pair<int, int>, std::vector<StageTimes>> g_times;
 std::map<std::pair<int, int>, Check> g_check;
@@ -181,7 +209,9 @@ void BM_Road(benchmark::State& state) {
     for (int i = 0; i < check.solids; ++i) {
       const CGjDiCeng3D& solid = *static_cast<CGjDiCeng3D*>(model.m_aryGouJian[kTypeDiCeng3D][i]);
       check.solidVolume += SolidVolume(solid);
-      if (!IsClosed(solid)) ++check.openSolids;
+      const EdgeJoin join = JoinOf(solid);
+      if (join >= kOverlapping) ++check.openSolids;
+      if (join == kTouching) ++check.touchingSolids;
     }
     check.failedSurfaces = p.m_nFailedSurfaces;
     check.failedBooleans = p.m_nFailedBooleans;
@@ -246,16 +276,18 @@ int main(int argc, char** argv) {
                     (surface != 0 || c.failedSurfaces == 0) &&
                     (booleans != 0 || std::fabs(c.solidVolume - c.prismVolume) <= volumeTolerance);
     std::printf("%6d %8s %8.1f %11.1f %9.1f %9.1f %9.1f %9.1f %10.3f %7.2f %8.0f (%8.0f) %s (solids %d of %d, "
-                "open %d, failed surfaces %d, booleans %d)\n", n,
+                "open %d, touching %d, failed surfaces %d, booleans %d)\n", n,
                 surface != 0 ? "interp." : booleans != 0 ? "str+bool" : "straight", Median(site), Median(completion), Median(linking),
-                Median(bodies), Median(handover), ms, ms / n, growth, c.prismVolume, c.solidVolume, ok ? "ok" : "FAILED", c.solids, c.strataWithPrisms, c.openSolids, c.failedSurfaces,
+                Median(bodies), Median(handover), ms, ms / n, growth, c.prismVolume, c.solidVolume, ok ? "ok" : "FAILED", c.solids, c.strataWithPrisms, c.openSolids, c.touchingSolids, c.failedSurfaces,
                 c.failedBooleans);
     if (surface == 0) previous[booleans] = {ms, n};
   }
   std::printf("(growth: exponent of the total time against the borehole count from the size before; volume: the\n"
               " prisms' own volume, the solids' in brackets; check: a closed solid per stratum with prisms, no failed\n"
               " boolean, and for straight prisms no failed surface and (without the booleans) equal volumes, for\n"
-              " interpolated surfaces volumes within 10%%; failed surfaces: groups whose straight prisms stand in\n"
-              " for their surfaces)\n");
+              " interpolated surfaces volumes within 10%%; closed: every edge joins two faces, or, in the solids\n"
+              " counted as touching, more faces in opposite pairs where the solid touches itself, none lying on\n"
+              " another; open counts the others; failed surfaces: groups whose straight prisms stand in for their\n"
+              " surfaces)\n");
   return 0;
 }

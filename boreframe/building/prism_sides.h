@@ -8,9 +8,9 @@
 
 #include <vector>
 
+#include "boreframe/building/body_seams.h"
 #include "boreframe/data/geo_values.h"
 #include "scenecore/components/dpoint.h"
-#include "widgetry/fpoint.h"
 
 namespace building_detail {
 
@@ -30,20 +30,17 @@ inline CDPoint BottomPoint(const CKvGeoPrism& p, int i) {
                  p.m_dCorner[i][CKvGeoPrism::CORNER_BOTTOM]);
 }
 
-inline CFPoint ToFloat(const CDPoint& p) {
-  return CFPoint(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+/// Whether the prism's corners run clockwise in plan.
+inline bool PrismClockwise(const CKvGeoPrism& p) {
+  const auto x = [&p](int k) { return p.m_dCorner[k][CKvGeoPrism::CORNER_X]; };
+  const auto y = [&p](int k) { return p.m_dCorner[k][CKvGeoPrism::CORNER_Y]; };
+  return (x(1) - x(0)) * (y(2) - y(0)) - (x(2) - x(0)) * (y(1) - y(0)) < 0.0;
 }
 
 /// Side k of the prism in double precision.
 inline PrismSide<CDPoint> SideOf(const CKvGeoPrism& p, int k) {
   const int a = k, b = (k + 1) % 3;
   return PrismSide<CDPoint>{{TopPoint(p, a), TopPoint(p, b)}, {BottomPoint(p, a), BottomPoint(p, b)}};
-}
-
-/// Side k of the prism in single precision.
-inline PrismSide<CFPoint> FloatSideOf(const CKvGeoPrism& p, int k) {
-  const PrismSide<CDPoint> s = SideOf(p, k);
-  return PrismSide<CFPoint>{{ToFloat(s.top[0]), ToFloat(s.top[1])}, {ToFloat(s.bottom[0]), ToFloat(s.bottom[1])}};
 }
 
 /// Whether two sides coincide, with the point type's own equality (within 0.001 on every axis).
@@ -67,9 +64,14 @@ inline bool PrismsShareSide(const CKvGeoPrism& p, const CKvGeoPrism& q) {
   return false;
 }
 
-/// The straight body of a list of prisms: for each prism in order its top, its bottom and the walls of its
-/// sides that no other prism of the list shares (compared in single precision), appended to `body`.
-/// Null prisms are skipped.
+/// The straight body of a list of prisms appended to `body`: for each prism in order its top and its bottom,
+/// then the walls that remain where the prisms' sides meet (AppendNetWalls), the whole made conforming
+/// (ConformBody). Null prisms are skipped.
 void AppendStraightPrisms(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body);
+
+/// The pieces of the straight body: each prism's top and bottom appended to `body`, the walls of all its
+/// sides to `walls`, for a caller that resolves the walls together with others.
+void AppendStraightPieces(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body,
+                          std::vector<WallSide>& walls);
 
 }  // namespace building_detail

@@ -1,9 +1,11 @@
 // Union of a stratum's linking prisms into body triangles.
 //
-// Straight road (method 0): every prism gives its top, its bottom and the sides that no other prism of the
-// list shares, so neighbouring prisms leave no inner walls. Interpolated road: the prisms are split into
-// groups connected through shared sides, and each group's outer top edges go to the surface builder
-// (stratum_surface.cpp), which meshes the group's outline and interpolates smooth top and bottom surfaces.
+// Straight road (method 0): every prism gives its top and its bottom; the walls of all prisms are resolved
+// per plan segment (body_seams.cpp), so that neighbouring prisms leave no inner walls, also where a layer
+// is whole on one side of a linking edge and split on the other. Interpolated road: the prisms are split
+// into groups connected through shared sides, and each group's outer top edges go to the surface builder
+// (stratum_surface.cpp), which meshes the group's outline and interpolates smooth top and bottom surfaces;
+// where groups meet, the walls are made once for the whole body, the same way as for prisms.
 //
 // The group order matters downstream: the surface builder starts its outline at the first outer side of
 // the group's first prism. The flood below therefore keeps the discovery order of a depth-first walk that
@@ -20,16 +22,12 @@
 namespace {
 
 using building_detail::BottomPoint;
-using building_detail::FloatSideOf;
 using building_detail::PrismSide;
 using building_detail::SideOf;
 using building_detail::SidesCoincide;
 using building_detail::TopPoint;
 
-/// A corner whose top and bottom differ by no more than this (single precision) has no wall.
-constexpr float kWallThickness = 1e-5f;
-
-enum BodyKind { kTopFace = 0, kBottomFace = 1, kSideFace = 2 };
+enum BodyKind { kTopFace = 0, kBottomFace = 1 };
 
 tagGeoTri* MakeTri(const CDPoint& p0, const CDPoint& p1, const CDPoint& p2, double v0, double v1, double v2,
                    int kind) {
@@ -46,41 +44,11 @@ tagGeoTri* MakeTri(const CDPoint& p0, const CDPoint& p1, const CDPoint& p2, doub
   return tri;
 }
 
-bool Thick(const CKvGeoPrism& p, int corner) {
-  const float top = static_cast<float>(p.m_dCorner[corner][CKvGeoPrism::CORNER_TOP]);
-  const float bottom = static_cast<float>(p.m_dCorner[corner][CKvGeoPrism::CORNER_BOTTOM]);
-  return std::fabs(top - bottom) > kWallThickness;
-}
-
-/// The straight body of one prism: top, bottom, then the walls of its outer sides 0-1, 1-2, 2-0.
-void AppendStraightPrism(const CKvGeoPrism& p, const bool outer[3], std::vector<tagGeoTri*>& body) {
+/// The top and the bottom of one prism.
+void AppendTopAndBottom(const CKvGeoPrism& p, std::vector<tagGeoTri*>& body) {
   const double* v = p.m_dValue;
   body.push_back(MakeTri(TopPoint(p, 0), TopPoint(p, 1), TopPoint(p, 2), v[0], v[1], v[2], kTopFace));
   body.push_back(MakeTri(BottomPoint(p, 2), BottomPoint(p, 1), BottomPoint(p, 0), v[0], v[1], v[2], kBottomFace));
-  for (int k = 0; k < 3; ++k) {
-    if (!outer[k]) continue;
-    const int a = k, b = (k + 1) % 3;
-    if (Thick(p, a)) body.push_back(MakeTri(TopPoint(p, a), BottomPoint(p, a), BottomPoint(p, b), v[a], v[a], v[b], kSideFace));
-    if (Thick(p, b)) body.push_back(MakeTri(TopPoint(p, a), BottomPoint(p, b), TopPoint(p, b), v[a], v[b], v[b], kSideFace));
-  }
-}
-
-/// Which sides of prisms[index] no other prism of the list shares, compared in single precision. The scan
-/// stops once all three sides are found shared.
-void FindOuterSidesFloat(const std::vector<CKvGeoPrism*>& prisms, size_t index, bool outer[3]) {
-  const CKvGeoPrism& p = *prisms[index];
-  PrismSide<CFPoint> sides[3] = {FloatSideOf(p, 0), FloatSideOf(p, 1), FloatSideOf(p, 2)};
-  bool interior[3] = {false, false, false};
-  for (size_t q = 0; q < prisms.size(); ++q) {
-    if (q == index || prisms[q] == nullptr) continue;
-    const PrismSide<CFPoint> other[3] = {FloatSideOf(*prisms[q], 0), FloatSideOf(*prisms[q], 1), FloatSideOf(*prisms[q], 2)};
-    for (int k = 0; k < 3; ++k) {
-      if (interior[k]) continue;
-      for (int j = 0; j < 3 && !interior[k]; ++j) interior[k] = SidesCoincide(sides[k], other[j]);
-    }
-    if (interior[0] && interior[1] && interior[2]) break;
-  }
-  for (int k = 0; k < 3; ++k) outer[k] = !interior[k];
 }
 
 /// The outer top edges of a group, compared in double precision: for each prism in group order and each of
@@ -90,9 +58,7 @@ void FindOuterSidesFloat(const std::vector<CKvGeoPrism*>& prisms, size_t index, 
 void CollectOuterEdges(const std::vector<CKvGeoPrism*>& group, CArray<CDPoint>& starts, CArray<CDPoint>& ends) {
   for (size_t i = 0; i < group.size(); ++i) {
     const CKvGeoPrism& p = *group[i];
-    const auto x = [&p](int k) { return p.m_dCorner[k][CKvGeoPrism::CORNER_X]; };
-    const auto y = [&p](int k) { return p.m_dCorner[k][CKvGeoPrism::CORNER_Y]; };
-    const bool clockwise = (x(1) - x(0)) * (y(2) - y(0)) - (x(2) - x(0)) * (y(1) - y(0)) < 0.0;
+    const bool clockwise = building_detail::PrismClockwise(p);
     for (int k = 0; k < 3; ++k) {
       const PrismSide<CDPoint> side = SideOf(p, k);
       bool shared = false;
@@ -110,13 +76,21 @@ void CollectOuterEdges(const std::vector<CKvGeoPrism*>& group, CArray<CDPoint>& 
 
 }  // namespace
 
-void building_detail::AppendStraightPrisms(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body) {
-  for (size_t i = 0; i < prisms.size(); ++i) {
-    if (prisms[i] == nullptr) continue;
-    bool outer[3];
-    FindOuterSidesFloat(prisms, i, outer);
-    AppendStraightPrism(*prisms[i], outer, body);
+void building_detail::AppendStraightPieces(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body,
+                                           std::vector<WallSide>& walls) {
+  for (const CKvGeoPrism* p : prisms) {
+    if (p == nullptr) continue;
+    AppendTopAndBottom(*p, body);
+    for (int k = 0; k < 3; ++k) walls.push_back(PrismWall(*p, k));
   }
+}
+
+void building_detail::AppendStraightPrisms(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body) {
+  const size_t from = body.size();
+  std::vector<WallSide> walls;
+  AppendStraightPieces(prisms, body, walls);
+  AppendNetWalls(walls, body);
+  ConformBody(body, from);
 }
 
 int CKvGeoInfoBase::UnionPrisms(CKvGeoDiCeng* stratum, int method, int density) {
@@ -146,14 +120,24 @@ int CKvGeoInfoBase::UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvG
   for (CKvGeoPrism* p : prisms) {
     if (p != nullptr) remain.push_back(p);
   }
-  std::vector<CKvGeoPrism*> group;
+  std::vector<std::vector<CKvGeoPrism*>> groups;
   while (!remain.empty()) {
-    group.clear();
-    FindRelatePrismOne(0, remain, group);
-    CArray<CDPoint> starts, ends;
-    CollectOuterEdges(group, starts, ends);
-    GenerateQuMianFromPrisms(stratum, group, starts, ends, density, kind);
+    groups.emplace_back();
+    FindRelatePrismOne(0, remain, groups.back());
   }
+  // Where groups meet, their walls are resolved together once every surface is made.
+  building_detail::SeamSet seams;
+  std::vector<CArray<CDPoint>> starts(groups.size()), ends(groups.size());
+  for (size_t g = 0; g < groups.size(); ++g) {
+    CollectOuterEdges(groups[g], starts[g], ends[g]);
+    for (int i = 0; i < starts[g].GetSize(); ++i) seams.AddOuterSide(static_cast<int>(g), starts[g][i], ends[g][i]);
+  }
+  const size_t from = body.size();
+  m_pSeams = &seams;
+  for (size_t g = 0; g < groups.size(); ++g) GenerateQuMianFromPrisms(stratum, groups[g], starts[g], ends[g], density, kind);
+  m_pSeams = nullptr;
+  building_detail::AppendNetWalls(seams.walls, body);
+  building_detail::ConformBody(body, from);
   return 1;
 }
 

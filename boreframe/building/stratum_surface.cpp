@@ -258,6 +258,23 @@ std::vector<SurfacePart> TraceSurfaceParts(const CArray<CDPoint>& starts, const 
   return parts;
 }
 
+/// Whether two points lie at one place in plan (x and y each within kOutlinePlanTolerance).
+bool SamePlace(const CDPoint& a, const CDPoint& b) {
+  return std::fabs(a.x - b.x) < kOutlinePlanTolerance && std::fabs(a.y - b.y) < kOutlinePlanTolerance;
+}
+
+/// Whether side k of the prism is shared with another prism of the group (an inner side).
+bool SideSharedInGroup(const std::vector<CKvGeoPrism*>& group, const CKvGeoPrism* prism, int k) {
+  const building_detail::PrismSide<CDPoint> side = building_detail::SideOf(*prism, k);
+  for (const CKvGeoPrism* other : group) {
+    if (other == nullptr || other == prism) continue;
+    for (int j = 0; j < 3; ++j) {
+      if (building_detail::SidesCoincide(side, building_detail::SideOf(*other, j))) return true;
+    }
+  }
+  return false;
+}
+
 /// One closed ring of mesh point numbers along which walls are built; the first number is repeated at the
 /// end. The body lies on the ring's left.
 using BoundarySequence = std::vector<int>;
@@ -290,6 +307,29 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
   }
   RemoveLaterDuplicates(topKnown);
   RemoveLaterDuplicates(bottomKnown);
+
+  // Outer sides on segments where another group of the body meets this one: the surfaces take straight
+  // lines there, from the sides' own corners, and the walls are left to the union.
+  std::vector<building_detail::WallSide> seamWalls;
+  if (m_pSeams != nullptr) {
+    for (CKvGeoPrism* prism : group) {
+      if (prism == nullptr) continue;
+      const bool clockwise = building_detail::PrismClockwise(*prism);
+      for (int k = 0; k < 3; ++k) {
+        const building_detail::WallSide wall = building_detail::PrismWall(*prism, k);
+        if (!m_pSeams->Shared(wall.topA, wall.topB) || SideSharedInGroup(group, prism, k)) continue;
+        seamWalls.push_back(clockwise ? building_detail::ReversedWall(wall) : wall);
+      }
+    }
+  }
+  // The seam wall over the plan segment from u to w, or null.
+  auto seamWallOver = [&seamWalls](const CDPoint& u, const CDPoint& w) -> const building_detail::WallSide* {
+    for (const building_detail::WallSide& wall : seamWalls) {
+      if ((SamePlace(wall.topA, u) && SamePlace(wall.topB, w)) || (SamePlace(wall.topA, w) && SamePlace(wall.topB, u)))
+        return &wall;
+    }
+    return nullptr;
+  };
 
   // One surface: the outline meshed with its holes, heights interpolated at the mesh points, walls along
   // the outline and the holes.
@@ -388,24 +428,61 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
     // The mesh points along the outline, in outline order: each vertex followed by the points the front end
     // inserted on the edge leaving it, numbered from the input count upward, edge after edge.
     std::vector<BoundarySequence> boundaries;
+    std::vector<std::vector<bool>> corners;  // per boundary point: whether it is a corner of the loop
     BoundarySequence around;
+    std::vector<bool> aroundCorners;
     int inserted = inputCount;
     for (int k = 0; k < outlineCount; ++k) {
       around.push_back(k);
-      for (int j = 0; j < generator.m_arrOutlineInserted[k]; ++j) around.push_back(inserted++);
+      aroundCorners.push_back(true);
+      for (int j = 0; j < generator.m_arrOutlineInserted[k]; ++j) {
+        around.push_back(inserted++);
+        aroundCorners.push_back(false);
+      }
     }
     around.push_back(0);
+    aroundCorners.push_back(true);
     boundaries.push_back(around);
+    corners.push_back(aroundCorners);
     for (const std::vector<int>& holeRing : holeRings) {
       BoundarySequence ring(holeRing.begin(), holeRing.end());
       ring.push_back(holeRing.front());
       boundaries.push_back(ring);
+      corners.emplace_back(ring.size(), true);
     }
 
     // Heights. A method that cannot solve its system (or an unknown method) falls back to inverse-distance
     // weighting, which always gives a value, so no surface keeps the unset height.
     if (QuMianChaZhi(topKnown, top, m_nChaZhiMethod) != 1) CalShepardChaZhi(topKnown, top);
     if (QuMianChaZhi(bottomKnown, bottom, m_nChaZhiMethod) != 1) CalShepardChaZhi(bottomKnown, bottom);
+
+    // Along a seam the top and the bottom run straight between the side's corners, so that the surfaces of
+    // the groups meeting there meet along it; its boundary points get no wall of their own.
+    std::vector<std::vector<bool>> onSeam(boundaries.size());
+    for (size_t r = 0; r < boundaries.size(); ++r) {
+      const BoundarySequence& sequence = boundaries[r];
+      onSeam[r].assign(sequence.size(), false);
+      if (seamWalls.empty()) continue;
+      for (size_t i0 = 0; i0 + 1 < sequence.size();) {
+        size_t i1 = i0 + 1;
+        while (i1 + 1 < sequence.size() && !corners[r][i1]) ++i1;
+        const building_detail::WallSide* wall = seamWallOver(top[sequence[i0]], top[sequence[i1]]);
+        if (wall != nullptr) {
+          const double dx = wall->topB.x - wall->topA.x, dy = wall->topB.y - wall->topA.y;
+          const double len2 = dx * dx + dy * dy;
+          for (size_t j = i0; j <= i1; ++j) {
+            const int c = sequence[j];
+            double t = len2 > 0.0 ? ((top[c].x - wall->topA.x) * dx + (top[c].y - wall->topA.y) * dy) / len2 : 0.0;
+            if (SamePlace(top[c], wall->topA)) t = 0.0;
+            if (SamePlace(top[c], wall->topB)) t = 1.0;
+            top[c].z = wall->topA.z + t * (wall->topB.z - wall->topA.z);
+            bottom[c].z = wall->bottomA.z + t * (wall->bottomB.z - wall->bottomA.z);
+            if (j < i1) onSeam[r][j] = true;
+          }
+        }
+        i0 = i1;
+      }
+    }
 
     // Top and bottom faces; a bottom interpolated above its top is put just below it.
     for (int t = 0; t < generator.m_nNumberOfTriangles; ++t) {
@@ -422,8 +499,10 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
     }
 
     // Walls between consecutive boundary points, left out where the stratum has no thickness.
-    for (const BoundarySequence& sequence : boundaries) {
+    for (size_t r = 0; r < boundaries.size(); ++r) {
+      const BoundarySequence& sequence = boundaries[r];
       for (size_t i = 0; i + 1 < sequence.size(); ++i) {
+        if (onSeam[r][i]) continue;
         const int a = sequence[i], b = sequence[i + 1];
         if (HasWall(top[a], bottom[a])) body.push_back(MakeFace(bottom[a], bottom[b], top[a], 2));
         if (HasWall(top[b], bottom[b])) body.push_back(MakeFace(top[b], top[a], bottom[b], 2));
@@ -469,6 +548,7 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
     parts.push_back(std::move(part));
   }
 
+  bool made = true;
   for (const SurfacePart& part : parts) {
     if (meshPart(part)) continue;
     // A surface the front end refused on every attempt (a sliver thinner than its crossing tolerance, a
@@ -476,9 +556,16 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
     // straight prisms instead, which always close.
     for (tagGeoTri* t : body) delete t;
     body.clear();
-    building_detail::AppendStraightPrisms(group, body);
+    made = false;
+    if (m_pSeams == nullptr) {
+      building_detail::AppendStraightPrisms(group, body);
+    } else {
+      // Every wall of the prisms goes to the union, which resolves them with the other groups' walls.
+      building_detail::AppendStraightPieces(group, body, m_pSeams->walls);
+    }
     break;
   }
+  if (made && m_pSeams != nullptr) m_pSeams->walls.insert(m_pSeams->walls.end(), seamWalls.begin(), seamWalls.end());
   bodyList.insert(bodyList.end(), body.begin(), body.end());
 }
 

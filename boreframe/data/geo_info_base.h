@@ -33,6 +33,9 @@ class CWnd;
 struct tagGeoOutLineZK;
 class CKVSBObject3D;
 class CStratomillData;
+namespace building_detail {
+class SeamSet;
+}
 struct tagGeoPouMianUnit;
 namespace DataType {
 struct _sZK;
@@ -209,10 +212,14 @@ class BOREFRAME_API CKvGeoInfoBase {
   // in plan every face points out of the body. Triangle kinds (tagGeoTri::nMark): 0 top, 1 bottom, 2 side.
 
   /// Turns the stratum's main prisms into triangles appended to its main body (m_vecDCBody; the list is not
-  /// cleared). Method 0: each prism's top and bottom and its outer sides (sides no other prism of the list
-  /// shares); any other method: per group of prisms connected through shared sides, interpolated top and
-  /// bottom surfaces closed by walls (GenerateQuMianFromPrisms with this density and kind 0). Null prisms
-  /// are skipped. \return 1
+  /// cleared). Method 0: each prism's top and bottom, and the walls that remain where the prisms' sides
+  /// meet on one plan segment (covered from one side only: equal sides of neighbours leave nothing, a
+  /// layer whole on one side and split by a lens on the other leaves the wall of the gap); any other
+  /// method: per group of prisms connected through shared sides, interpolated top and bottom surfaces
+  /// closed by walls (GenerateQuMianFromPrisms with this density and kind 0); where groups meet, their
+  /// surfaces run straight along the shared segment and the walls there are resolved as for method 0.
+  /// Either way the body is made conforming: every edge ends at the points of the faces that use it.
+  /// Null prisms are skipped. \return 1
   int UnionPrisms(CKvGeoDiCeng* stratum, int method, int density);
   /// The same for the sub prisms into the sub body (kind 1) ...
   int UnionSubPrisms(CKvGeoDiCeng* stratum, int method, int density);
@@ -458,4 +465,7 @@ class BOREFRAME_API CKvGeoInfoBase {
  private:
   int UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body,
                      int method, int density, int kind);
+  /// While an interpolated union runs: the segments where its groups meet, on which the groups leave their
+  /// walls to the union (null otherwise).
+  building_detail::SeamSet* m_pSeams = nullptr;
 };

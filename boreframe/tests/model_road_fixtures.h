@@ -43,10 +43,8 @@ inline double Volume(const CGjDiCeng3D& solid) {
   return v / 6.0;
 }
 
-/// Closed and outward: every directed edge between the solid's points is used as often as its reverse (the
-/// measure the prism union's own suite uses: where a layer is whole on one side of a linking edge and cut
-/// by a lens on the other, the straight union keeps both sides' walls, which pair up without being one
-/// two-faced edge), and the enclosed volume is positive.
+/// Closed and outward: every edge between the solid's points is used by exactly two faces, once in each
+/// direction, and the enclosed volume is positive.
 /// \return a description of the first fault, empty when there is none
 inline std::string ClosedOutwardFault(const CGjDiCeng3D& solid) {
   std::map<std::pair<const void*, const void*>, int> edges;
@@ -54,7 +52,7 @@ inline std::string ClosedOutwardFault(const CGjDiCeng3D& solid) {
     for (int k = 0; k < 3; ++k) ++edges[{t->m_pPt[k], t->m_pPt[(k + 1) % 3]}];
   for (const auto& e : edges) {
     const auto back = edges.find({e.first.second, e.first.first});
-    if (back == edges.end() || back->second != e.second) {
+    if (e.second != 1 || back == edges.end() || back->second != 1) {
       const CGjPoint3D* a = static_cast<const CGjPoint3D*>(e.first.first);
       const CGjPoint3D* b = static_cast<const CGjPoint3D*>(e.first.second);
       return "edge (" + std::to_string(a->GetX()) + " " + std::to_string(a->GetY()) + " " + std::to_string(a->GetZ()) +

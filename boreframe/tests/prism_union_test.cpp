@@ -97,8 +97,9 @@ bool Degenerate(const tagGeoTri& t) {
   return a == b || b == c || a == c;
 }
 
-/// Closed: every directed edge between two positions is matched by as many edges the other way.
-bool IsClosed(const std::vector<tagGeoTri*>& body) {
+/// Every directed edge between two positions matched by as many edges the other way: closed, also where the
+/// body touches itself along an edge and four faces meet there.
+bool IsBalanced(const std::vector<tagGeoTri*>& body) {
   std::map<std::pair<Key, Key>, int> edges;
   for (const tagGeoTri* t : body) {
     if (Degenerate(*t)) continue;
@@ -110,6 +111,23 @@ bool IsClosed(const std::vector<tagGeoTri*>& body) {
   for (const auto& e : edges) {
     const auto back = edges.find({e.first.second, e.first.first});
     if (back == edges.end() || back->second != e.second) return false;
+  }
+  return true;
+}
+
+/// Closed: every edge between two positions is used by exactly two faces, once in each direction.
+bool IsClosed(const std::vector<tagGeoTri*>& body) {
+  std::map<std::pair<Key, Key>, int> edges;
+  for (const tagGeoTri* t : body) {
+    if (Degenerate(*t)) continue;
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      ++edges[{KeyOf(t->x[i], t->y[i], t->z[i]), KeyOf(t->x[j], t->y[j], t->z[j])}];
+    }
+  }
+  for (const auto& e : edges) {
+    const auto back = edges.find({e.first.second, e.first.first});
+    if (e.second != 1 || back == edges.end() || back->second != 1) return false;
   }
   return true;
 }
@@ -471,7 +489,8 @@ TEST_F(PrismUnion, GroupTouchingItselfAtACorner) {
     EXPECT_EQ(project.groups.size(), 1u);
     EXPECT_TRUE(ui.Boxes().empty()) << "the outline was meshed";
     ASSERT_FALSE(s.body().empty());
-    EXPECT_TRUE(IsClosed(s.body()));
+    // The ring touches itself along the vertical line at the corner, where four walls meet.
+    EXPECT_TRUE(IsBalanced(s.body()));
     for (const tagGeoTri* t : s.body()) {
       const double cx = (t->x[0] + t->x[1] + t->x[2]) / 3.0, cy = (t->y[0] + t->y[1] + t->y[2]) / 3.0;
       EXPECT_FALSE(cx > 5.0 && cx < 10.0 && cy > 5.0 && cy < 10.0) << "a face covers the hole";
@@ -526,4 +545,99 @@ TEST_F(PrismUnion, FailuresShowTheirMessages) {
   ASSERT_FALSE(other.body().empty());
   for (const tagGeoTri* t : other.body())
     for (int i = 0; i < 3; ++i) EXPECT_LT(t->z[i], 14.0);
+}
+
+namespace {
+
+/// Faces lying on the vertical plane over the diagonal x = y.
+int FacesOnDiagonal(const std::vector<tagGeoTri*>& body) {
+  int n = 0;
+  for (const tagGeoTri* t : body) {
+    bool on = true;
+    for (int i = 0; i < 3; ++i) on = on && std::fabs(t->x[i] - t->y[i]) < 1e-9;
+    n += on ? 1 : 0;
+  }
+  return n;
+}
+
+}  // namespace
+
+// Pieces of one stratum standing side by side over a linking edge, the square's diagonal: one prism on the
+// left triangle, one or two on the right. Their walls on the diagonal cancel where both sides cover it, and
+// only the rest stays, cut at the lines of the other side, so that the body's edges each join two faces.
+TEST_F(PrismUnion, PiecesMeetingOverOneEdgeLeaveOnlyTheirNetWall) {
+  using C = std::array<double, 4>;
+  struct Case {
+    const char* name;
+    std::vector<std::array<C, 3>> right;  // prisms on (0,0), (4,0), (4,4)
+    double volume;
+    int onDiagonal;  // wall faces left on the diagonal
+    bool strict;     // every edge used by exactly two faces
+  };
+  const std::vector<Case> cases = {
+      {"whole on both sides", {{C{0, 0, 10, 0}, C{4, 0, 10, 0}, C{4, 4, 10, 0}}}, 160.0, 0, true},
+      {"a lens gap on the right",
+       {{C{0, 0, 4, 0}, C{4, 0, 4, 0}, C{4, 4, 4, 0}}, {C{0, 0, 10, 6}, C{4, 0, 10, 6}, C{4, 4, 10, 6}}},
+       144.0, 2, true},
+      {"a lens pinching out on the edge",
+       {{C{0, 0, 5, 0}, C{4, 0, 4, 0}, C{4, 4, 5, 0}}, {C{0, 0, 10, 5}, C{4, 0, 10, 6}, C{4, 4, 10, 5}}},
+       80.0 + 8.0 * 28.0 / 3.0, 0, true},
+      {"two prisms stacked face to face",
+       {{C{0, 0, 5, 0}, C{4, 0, 5, 0}, C{4, 4, 5, 0}}, {C{0, 0, 10, 5}, C{4, 0, 10, 5}, C{4, 4, 10, 5}}}, 160.0, 0,
+       true},
+      {"a thinner layer on the right", {{C{0, 0, 10, 3}, C{4, 0, 10, 3}, C{4, 4, 10, 3}}}, 136.0, 2, true},
+      // Lines crossing between the edge's ends keep both walls as they are: closed, but the edges on the
+      // diagonal are not two-faced.
+      {"bottoms crossing under the edge", {{C{0, 0, 10, -1}, C{4, 0, 10, 0}, C{4, 4, 10, 1}}}, 160.0, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stratum s;
+    s.d.m_vecPrism.push_back(Prism({{0, 0, 10, 0}, {4, 4, 10, 0}, {0, 4, 10, 0}}));
+    for (const auto& r : c.right) s.d.m_vecPrism.push_back(Prism({r[0], r[1], r[2]}));
+    project.UnionPrisms(&s.d, 0, 100);
+    EXPECT_TRUE(IsBalanced(s.body()));
+    EXPECT_EQ(IsClosed(s.body()), c.strict);
+    EXPECT_NEAR(Volume(s.body()), c.volume, 1e-9);
+    EXPECT_EQ(FacesOnDiagonal(s.body()), c.onDiagonal);
+    // Nothing is left between the two stacked prisms.
+    for (const tagGeoTri* t : s.body())
+      if (c.name == std::string("two prisms stacked face to face") && t->nMark != 2) {
+        EXPECT_FALSE(t->z[0] == 5.0 && t->z[1] == 5.0 && t->z[2] == 5.0);
+      }
+  }
+}
+
+// The interpolated road over the same situation: the left half of the site whole, the right half split
+// by a lens. Three groups meet on the line x = 10; their surfaces take straight lines along it and the
+// walls there are resolved once for the body, which closes with every edge joining two faces.
+TEST_F(PrismUnion, InterpolatedGroupsMeetingAlongASeam) {
+  const auto top = [](double x, double y) { return 20.0 + 0.1 * x + 0.05 * y; };
+  const auto floorAt = [](double, double) { return 10.0; };
+  const auto lensTop = [](double, double) { return 14.0; };
+  const auto lensBottom = [](double, double) { return 16.0; };
+  for (int method : {0, 2}) {
+    SCOPED_TRACE("interpolation " + std::to_string(method));
+    Stratum s;
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 2; ++j) {
+        if (i < 2) {
+          AddCell(s.d.m_vecPrism, i, j, 5.0, top, floorAt);
+        } else {
+          AddCell(s.d.m_vecPrism, i, j, 5.0, lensTop, floorAt);
+          AddCell(s.d.m_vecPrism, i, j, 5.0, top, lensBottom);
+        }
+      }
+    project.m_nChaZhiMethod = method;
+    project.groups.clear();
+    project.UnionPrisms(&s.d, 1, 40);
+    EXPECT_EQ(project.groups.size(), 3u);
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_TRUE(IsClosed(s.body()));
+    // The planes are interpolated closely: the left half's 10 x 10 column under the sloping top, the right
+    // half's floor layer and its upper layer.
+    const double left = 100.0 * (20.0 + 0.1 * 5.0 + 0.05 * 5.0 - 10.0);
+    const double right = 100.0 * 4.0 + 100.0 * (20.0 + 0.1 * 15.0 + 0.05 * 5.0 - 16.0);
+    EXPECT_NEAR(Volume(s.body()), left + right, 0.01 * (left + right));
+  }
 }
