@@ -1,0 +1,87 @@
+#pragma once
+// CAppGeoInfo: the main program's project object, the geology project container with the main program's
+// models and options. Exactly one exists (g_pGeoInfo); the frame, the view, the workspace panels and the
+// dialogs reach it directly. It owns the survey-borehole, model-borehole, terrain, foundation and
+// linking-section models and the model tree (the built geological model and the models cut from it).
+
+#include <cstdio>
+
+#include "boreframe/data/geo_info_base.h"
+#include "platform/core/cstring.h"
+#include "stratomill/general_tree.h"
+#include "stratomill/stratomill_app_export.h"
+
+class CADODatabase;
+class CMainFrame;
+class CStratomillData;
+class IViewPort;
+namespace OldType {
+class CKvPlane3D;
+}
+
+struct tagGeoModelNode;
+/// The model tree: one model node record per node.
+using CModelTree = CGeneralTree<tagGeoModelNode*>;
+
+/// One model of the model tree; freed (with its model and plane) by the project object.
+struct STRATOMILL_API tagGeoModelNode {
+  CStratomillData* m_pData = nullptr;          ///< the node's model, owned
+  CString m_strName;                           ///< "地质模型" for the built model, else the cut's name
+  OldType::CKvPlane3D* m_pPlane = nullptr;     ///< cutting plane of a plane-cut result, owned; else null
+  CModelTree::Position m_itNode = nullptr;     ///< the record's own node in the model tree
+};
+
+class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
+ public:
+  CAppGeoInfo();
+  /// ClearModelTree, then deletes the survey-borehole, model-borehole, linking-section, terrain and
+  /// foundation models in this order; the base frees the survey data.
+  ~CAppGeoInfo() override;
+
+  // ---- Model tree and survey import (app_geo_info.cpp) ---------------------------------------------------
+  /// Frees every model node record (with its model and plane) and empties the tree; m_pCurModelNode is
+  /// left as it is.
+  void ClearModelTree();
+  /// Frees the record of the node at `pos` and, recursively, those of every node below it; the tree nodes
+  /// stay.
+  void FreeModelNodes(CModelTree::Position pos);
+  /// The survey import from the open connection. \return 1 on success, 0 on failure
+  int LoadDiKan(CADODatabase* connection, long project);
+  /// Rebuilds the survey-borehole model. \return 1
+  int FormZuanKongModel();
+
+  // ---- Model forming (model_forming.cpp) -----------------------------------------------------------------
+  /// Builds the geological model into a new model tree. \return the new node's record, or null
+  tagGeoModelNode* FormGeoModel();
+  /// The stratum solids of the geological model. \return Form3DModel's result
+  int FormDiCengModel(CStratomillData* model);
+  /// The water-table surface over the plan polygon. \return 1 when a surface was added
+  int FormShuiWeiModel(CGeoPolygon& polygon, CStratomillData* model);
+  /// Rebuilds the linking-section model.
+  void FormPouMianModel();
+  /// Rebuilds the foundation model.
+  void FormJiChuModel();
+
+  /// The main view's view port (the frame's active view port), or null without a frame.
+  IViewPort* ViewPort() const;
+
+  CMainFrame* m_pFrame = nullptr;             ///< the main frame, not owned; set by the view's first update
+  CString m_strVersion;                       ///< version line of the model file last read
+  CStratomillData* m_pZuanKongData = nullptr;  ///< survey-borehole model, owned
+  CStratomillData* m_pModelZKData = nullptr;   ///< model-borehole model, owned
+  CStratomillData* m_pTerrainData = nullptr;   ///< terrain model, owned
+  CStratomillData* m_pJiChuData = nullptr;     ///< foundation model, owned
+  CStratomillData* m_pPouMianData = nullptr;   ///< linking-section model, owned
+  double m_dShuiWeiStep = 5.0;                ///< mesh spacing last derived for the water-table surface
+  int m_bChaZhi = 0;                          ///< interpolated stratum surfaces
+  int m_bAddTerrain = 0;                      ///< terrain overlay when the model is built
+  int m_bShuiWei = 0;                         ///< water-table surfaces shown with the built model
+  int m_bBoolean = 1;                         ///< stratum booleans when the model is built
+  double m_dReserve1 = 100.0;                 ///< reserved; only kept in the model file
+  double m_dReserve2 = 3.0;                   ///< reserved; only kept in the model file
+  double m_dReserve3 = 100.0;                 ///< reserved; only kept in the model file
+  CModelTree m_ModelTree;                     ///< the model tree
+  tagGeoModelNode* m_pCurModelNode = nullptr;  ///< the current model node, not owned
+  int m_nTextureMode = 0;                     ///< 0 "颜色", 1 "图案纹理", 2 "影像纹理"
+  int m_bAutoNormal = 0;                      ///< "自动计算面法线"
+};
