@@ -31,20 +31,6 @@ constexpr float kWallThickness = 1e-5f;
 /// Side kind of the body's triangles.
 constexpr int kSideFace = 2;
 
-tagGeoTri* Face(const CDPoint& a, const CDPoint& b, const CDPoint& c, double va, double vb, double vc, int kind) {
-  tagGeoTri* t = new tagGeoTri;
-  const CDPoint* p[3] = {&a, &b, &c};
-  const double v[3] = {va, vb, vc};
-  for (int i = 0; i < 3; ++i) {
-    t->x[i] = p[i]->x;
-    t->y[i] = p[i]->y;
-    t->z[i] = p[i]->z;
-    t->v[i] = v[i];
-  }
-  t->nMark = kind;
-  return t;
-}
-
 bool Thick(double top, double bottom) {
   return std::fabs(static_cast<float>(top) - static_cast<float>(bottom)) > kWallThickness;
 }
@@ -52,9 +38,9 @@ bool Thick(double top, double bottom) {
 /// The two triangles of a wall facing right of a -> b, each left out where its corner has no thickness.
 void AppendWall(const WallSide& w, std::vector<tagGeoTri*>& body) {
   if (Thick(w.topA.z, w.bottomA.z))
-    body.push_back(Face(w.topA, w.bottomA, w.bottomB, w.valueA, w.valueA, w.valueB, kSideFace));
+    body.push_back(NewFace(w.topA, w.bottomA, w.bottomB, w.valueA, w.valueA, w.valueB, kSideFace));
   if (Thick(w.topB.z, w.bottomB.z))
-    body.push_back(Face(w.topA, w.bottomB, w.topB, w.valueA, w.valueB, w.valueB, kSideFace));
+    body.push_back(NewFace(w.topA, w.bottomB, w.topB, w.valueA, w.valueB, w.valueB, kSideFace));
 }
 
 
@@ -239,6 +225,20 @@ class EdgePoints {
 
 }  // namespace
 
+tagGeoTri* NewFace(const CDPoint& a, const CDPoint& b, const CDPoint& c, double va, double vb, double vc, int kind) {
+  tagGeoTri* t = new tagGeoTri;
+  const CDPoint* p[3] = {&a, &b, &c};
+  const double v[3] = {va, vb, vc};
+  for (int i = 0; i < 3; ++i) {
+    t->x[i] = p[i]->x;
+    t->y[i] = p[i]->y;
+    t->z[i] = p[i]->z;
+    t->v[i] = v[i];
+  }
+  t->nMark = kind;
+  return t;
+}
+
 WallSide PrismWall(const CKvGeoPrism& p, int k) {
   const int a = k, b = (k + 1) % 3;
   const auto at = [&p](int c, int h) {
@@ -395,7 +395,7 @@ void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
       const size_t m = ring.size();
       for (size_t j = 1; j + 1 < m; ++j) {
         const size_t u = (at + j) % m, w = (at + j + 1) % m;
-        out.push_back(Face(ring[at], ring[u], ring[w], values[at], values[u], values[w], kind));
+        out.push_back(NewFace(ring[at], ring[u], ring[w], values[at], values[u], values[w], kind));
       }
     } else {
       // Points on two edges or more: a fan from the centroid, which no fan triangle has on a side.
@@ -404,7 +404,7 @@ void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
       const double vg = (t->v[0] + t->v[1] + t->v[2]) / 3.0;
       const size_t m = ring.size();
       for (size_t j = 0; j < m; ++j)
-        out.push_back(Face(g, ring[j], ring[(j + 1) % m], vg, values[j], values[(j + 1) % m], kind));
+        out.push_back(NewFace(g, ring[j], ring[(j + 1) % m], vg, values[j], values[(j + 1) % m], kind));
     }
     delete t;
   }

@@ -21,6 +21,9 @@ struct WallSide {
   double valueA = 0.0, valueB = 0.0;
 };
 
+/// A new body triangle through a, b, c with those corner values and kind (tagGeoTri::nMark).
+tagGeoTri* NewFace(const CDPoint& a, const CDPoint& b, const CDPoint& c, double va, double vb, double vc, int kind);
+
 /// The wall of side k of a prism (corner k to corner k + 1), facing the way the prism's own faces do: out
 /// of the prism when its corners run counter-clockwise in plan.
 WallSide PrismWall(const CKvGeoPrism& p, int k);

@@ -29,26 +29,12 @@ using building_detail::TopPoint;
 
 enum BodyKind { kTopFace = 0, kBottomFace = 1 };
 
-tagGeoTri* MakeTri(const CDPoint& p0, const CDPoint& p1, const CDPoint& p2, double v0, double v1, double v2,
-                   int kind) {
-  tagGeoTri* tri = new tagGeoTri;
-  const CDPoint* p[3] = {&p0, &p1, &p2};
-  const double v[3] = {v0, v1, v2};
-  for (int i = 0; i < 3; ++i) {
-    tri->x[i] = p[i]->x;
-    tri->y[i] = p[i]->y;
-    tri->z[i] = p[i]->z;
-    tri->v[i] = v[i];
-  }
-  tri->nMark = kind;
-  return tri;
-}
-
 /// The top and the bottom of one prism.
 void AppendTopAndBottom(const CKvGeoPrism& p, std::vector<tagGeoTri*>& body) {
   const double* v = p.m_dValue;
-  body.push_back(MakeTri(TopPoint(p, 0), TopPoint(p, 1), TopPoint(p, 2), v[0], v[1], v[2], kTopFace));
-  body.push_back(MakeTri(BottomPoint(p, 2), BottomPoint(p, 1), BottomPoint(p, 0), v[0], v[1], v[2], kBottomFace));
+  body.push_back(building_detail::NewFace(TopPoint(p, 0), TopPoint(p, 1), TopPoint(p, 2), v[0], v[1], v[2], kTopFace));
+  body.push_back(
+      building_detail::NewFace(BottomPoint(p, 2), BottomPoint(p, 1), BottomPoint(p, 0), v[0], v[1], v[2], kBottomFace));
 }
 
 /// The outer top edges of a group, compared in double precision: for each prism in group order and each of

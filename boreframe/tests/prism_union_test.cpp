@@ -97,9 +97,8 @@ bool Degenerate(const tagGeoTri& t) {
   return a == b || b == c || a == c;
 }
 
-/// Every directed edge between two positions matched by as many edges the other way: closed, also where the
-/// body touches itself along an edge and four faces meet there.
-bool IsBalanced(const std::vector<tagGeoTri*>& body) {
+/// How often each directed edge between two positions is used (faces without three positions left out).
+std::map<std::pair<Key, Key>, int> DirectedEdges(const std::vector<tagGeoTri*>& body) {
   std::map<std::pair<Key, Key>, int> edges;
   for (const tagGeoTri* t : body) {
     if (Degenerate(*t)) continue;
@@ -108,6 +107,13 @@ bool IsBalanced(const std::vector<tagGeoTri*>& body) {
       ++edges[{KeyOf(t->x[i], t->y[i], t->z[i]), KeyOf(t->x[j], t->y[j], t->z[j])}];
     }
   }
+  return edges;
+}
+
+/// Every directed edge between two positions matched by as many edges the other way: closed, also where the
+/// body touches itself along an edge and four faces meet there.
+bool IsBalanced(const std::vector<tagGeoTri*>& body) {
+  const auto edges = DirectedEdges(body);
   for (const auto& e : edges) {
     const auto back = edges.find({e.first.second, e.first.first});
     if (back == edges.end() || back->second != e.second) return false;
@@ -117,14 +123,7 @@ bool IsBalanced(const std::vector<tagGeoTri*>& body) {
 
 /// Closed: every edge between two positions is used by exactly two faces, once in each direction.
 bool IsClosed(const std::vector<tagGeoTri*>& body) {
-  std::map<std::pair<Key, Key>, int> edges;
-  for (const tagGeoTri* t : body) {
-    if (Degenerate(*t)) continue;
-    for (int i = 0; i < 3; ++i) {
-      const int j = (i + 1) % 3;
-      ++edges[{KeyOf(t->x[i], t->y[i], t->z[i]), KeyOf(t->x[j], t->y[j], t->z[j])}];
-    }
-  }
+  const auto edges = DirectedEdges(body);
   for (const auto& e : edges) {
     const auto back = edges.find({e.first.second, e.first.first});
     if (e.second != 1 || back == edges.end() || back->second != 1) return false;
