@@ -2,9 +2,27 @@
 
 #include "stratomill/app_geo_info.h"
 
+#include <cfloat>
+#include <vector>
+
+#include "boreframe/data/survey_import.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "scenecore/components/plane3d.h"
+#include "scenecore/view/progress_wnd.h"
+#include "scenecore/view/viewport.h"
 #include "stratomill/main_frame.h"
+#include "widgetry/planar_functions.h"
+
+namespace {
+
+/// Deletes every item of the list and empties it.
+template <class T>
+void DeleteAll(std::vector<T*>& items) {
+  for (T* item : items) delete item;
+  items.clear();
+}
+
+}  // namespace
 
 CAppGeoInfo::CAppGeoInfo() = default;
 
@@ -39,3 +57,151 @@ void CAppGeoInfo::FreeModelNodes(CModelTree::Position pos) {
 }
 
 IViewPort* CAppGeoInfo::ViewPort() const { return GetFrameActiveViewPort(m_pFrame); }
+
+int CAppGeoInfo::LoadDiKan(CADODatabase* connection, long project) {
+  if (connection == nullptr) return 0;
+
+  // The project is read into fresh lists and swapped in only when the whole import succeeded, so that a
+  // refused read leaves the project, its models and its model tree as they were.
+  std::vector<CKvGeoDiCeng*> strata;
+  std::vector<CKvGeoZuanKong*> boreholes;
+  std::vector<CKvGeoDiCengQuYang*> samples;
+  CGeoPolygon outline;
+  CDCMap maps = m_cDCMap;
+
+  CKvProgressWnd* progress = new CKvProgressWnd;
+  progress->Begin(kImportProgressRange, m_pFrame);
+  const int importSamples = m_cImportSetup.m_bImportQuYang;
+  const double minThick = m_cImportSetup.m_dMinThick;
+  int read = 0;
+  if (m_bSqlServer != 0) {
+    read = LoadDiKanFromSqlServer(*connection, project, strata, boreholes, samples, outline, progress, importSamples,
+                                  minThick, m_nSchema);
+  } else if (m_nSchema == 2) {
+    read = LoadDiKanFromSurveydesk_50(maps, *connection, project, strata, boreholes, samples, outline, progress,
+                                      importSamples, minThick);
+  } else {
+    read = LoadDiKanFromSurveydesk(*connection, project, strata, boreholes, samples, outline, progress,
+                                   importSamples, minThick, m_nSchema);
+  }
+  if (read == 0) {
+    delete progress;
+    DeleteAll(strata);
+    DeleteAll(boreholes);
+    DeleteAll(samples);
+    return 0;
+  }
+
+  // Files of schemas 0 and 1 store layer numbers as numbers: each number is its own code text.
+  if (m_bSqlServer == 0 && m_nSchema != 2)
+    for (const CKvGeoDiCeng* stratum : strata) maps.SetAt(stratum->m_nZCBH, stratum->m_nYCBH, stratum->m_nCYCBH);
+
+  // Plan origin: the centre of the site outline's plan box.
+  double xmin = DBL_MAX, ymin = DBL_MAX, xmax = -DBL_MAX, ymax = -DBL_MAX;
+  for (int i = 0; i < outline.GetVertexCount(); ++i) {
+    const CGeoVertex& v = outline.GetVertex(i);
+    if (v.x < xmin) xmin = v.x;
+    if (v.x > xmax) xmax = v.x;
+    if (v.y < ymin) ymin = v.y;
+    if (v.y > ymax) ymax = v.y;
+  }
+  const double x0 = (xmin + xmax) * 0.5;
+  const double y0 = (ymin + ymax) * 0.5;
+  progress->StepIt();
+  progress->SetText("坐标处理...");
+
+  // A borehole closer than kDuplicateDistance in plan to an earlier one is dropped; the comparison goes on
+  // with the borehole that moved into its place.
+  for (size_t i = 0; i < boreholes.size(); ++i) {
+    for (size_t j = i + 1; j < boreholes.size();) {
+      if (widgetry::get_dist(boreholes[i]->m_dX, boreholes[i]->m_dY, boreholes[j]->m_dX, boreholes[j]->m_dY) <
+          kDuplicateDistance) {
+        delete boreholes[j];
+        boreholes.erase(boreholes.begin() + static_cast<std::ptrdiff_t>(j));
+      } else {
+        ++j;
+      }
+    }
+  }
+
+  for (CKvGeoZuanKong* zk : boreholes) {
+    zk->m_dX -= x0;
+    zk->m_dY -= y0;
+    progress->StepIt();
+  }
+  for (CKvGeoDiCengQuYang* sample : samples) {
+    sample->m_dX -= x0;
+    sample->m_dY -= y0;
+  }
+  for (int i = 0; i < outline.GetVertexCount(); ++i) {
+    outline.GetVertex(i).x -= x0;
+    outline.GetVertex(i).y -= y0;
+  }
+  delete progress;
+
+  // The survey side of the project and every model built from it go; faults, terrain and foundations stay.
+  if (IViewPort* port = ViewPort()) port->m_pDataBase = nullptr;
+  ClearZuanKong();
+  ClearQuYang();
+  ClearDiCeng();
+  ClearZKTri();
+  m_pCurTriZK = nullptr;
+  delete m_pZuanKongData;
+  m_pZuanKongData = nullptr;
+  delete m_pModelZKData;
+  m_pModelZKData = nullptr;
+  delete m_pPouMianData;
+  m_pPouMianData = nullptr;
+  m_pCurModelNode = nullptr;
+  ClearModelTree();
+
+  m_vecDiCeng.swap(strata);
+  m_vecZuanKong.swap(boreholes);
+  m_vecQuYang.swap(samples);
+  m_cOutline = outline;
+  m_cDCMap = maps;
+
+  // Faults and foundation components were reduced by the origin in force when they were read: they move
+  // by the difference, so that they keep their survey position under the new origin.
+  const double dx = m_dX0 - x0;
+  const double dy = m_dY0 - y0;
+  m_dX0 = x0;
+  m_dY0 = y0;
+  if (IViewPort* port = ViewPort()) {
+    port->m_dCoorOrigin[0] = x0;
+    port->m_dCoorOrigin[1] = y0;
+  }
+  if (dx != 0.0 || dy != 0.0) {
+    for (CKvGeoFault* fault : m_vecFault)
+      for (CKvGeoJLD* point : fault->m_vecJLD) {
+        point->m_dX += dx;
+        point->m_dY += dy;
+      }
+    for (CKv3DJiChu* jichu : m_vecJiChu) {
+      jichu->m_dX += dx;
+      jichu->m_dY += dy;
+    }
+    if (!m_vecJiChu.empty()) FormJiChuModel();
+  }
+
+  m_bLinked = 0;
+  m_nZKCount = static_cast<int>(m_vecZuanKong.size());
+  return 1;
+}
+
+int CAppGeoInfo::FormZuanKongModel() {
+  IViewPort* port = ViewPort();
+  const bool shown = port != nullptr && m_pZuanKongData != nullptr && port->m_pDataBase == m_pZuanKongData;
+  if (shown) port->m_pDataBase = nullptr;
+  delete m_pZuanKongData;
+  m_pZuanKongData = NewModel();
+  if (shown) port->m_pDataBase = m_pZuanKongData;
+  for (CKvGeoZuanKong* zk : m_vecZuanKong) m_pZuanKongData->AddZuanKong3D(zk, this);
+  return 1;
+}
+
+CStratomillData* CAppGeoInfo::NewModel() const {
+  CStratomillData* model = new CStratomillData;
+  model->m_pFrame = m_pFrame;
+  return model;
+}

@@ -45,10 +45,28 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Frees the record of the node at `pos` and, recursively, those of every node below it; the tree nodes
   /// stay.
   void FreeModelNodes(CModelTree::Position pos);
-  /// The survey import from the open connection. \return 1 on success, 0 on failure
+  /// Boreholes of one import closer than this in plan are one borehole: the later one is dropped.
+  static constexpr double kDuplicateDistance = 1.0;
+  /// Range of the import's progress window (the readers set and step their own ranges).
+  static constexpr int kImportProgressRange = 20;
+
+  /// The survey import of project `project` from the open connection (not closed here), through the
+  /// reader of the data source: the server reader when m_bSqlServer is set, else the schema-2 reader or
+  /// the reader of schemas 0 and 1. The project is read into fresh lists; only when the reader succeeds
+  /// does it replace the survey side (boreholes, samples, strata, outline, layer-code maps; linking
+  /// records, the survey-borehole, model-borehole and linking-section models and the model tree are
+  /// dropped, and the view port shows no model). Then the plan origin becomes the centre of the outline's
+  /// plan box (the view port's origin follows it), boreholes closer than kDuplicateDistance to an earlier
+  /// one are dropped, and boreholes, samples and outline move to model coordinates. Faults and foundation
+  /// components move by the change of origin, so that they keep their survey position; the foundation
+  /// model is rebuilt then. The readers show their own messages; the import shows none.
+  /// \return 1 on success; 0 without a connection or when the reader refused (the project unchanged)
   int LoadDiKan(CADODatabase* connection, long project);
-  /// Rebuilds the survey-borehole model. \return 1
+  /// Rebuilds the survey-borehole model: one borehole column per borehole. When the old model was the
+  /// view port's shown model the new one is. The extent is left to the caller. \return 1
   int FormZuanKongModel();
+  /// A new empty model whose frame link is m_pFrame, owned by the caller.
+  CStratomillData* NewModel() const;
 
   // ---- Model forming (model_forming.cpp) -----------------------------------------------------------------
   /// Builds the geological model into a new model tree. \return the new node's record, or null
@@ -59,8 +77,12 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   int FormShuiWeiModel(CGeoPolygon& polygon, CStratomillData* model);
   /// Rebuilds the linking-section model.
   void FormPouMianModel();
-  /// Rebuilds the foundation model.
+  /// Rebuilds the foundation model: one foundation body per foundation component, in list order (an empty
+  /// body for a component without steps), each with its outline rings found at kJiChuOutlineAngle; then
+  /// the extent. When the old model was the view port's shown model the new one is.
   void FormJiChuModel();
+  /// Facet angle (degrees) of the foundation bodies' outline search.
+  static constexpr double kJiChuOutlineAngle = 10.0;
 
   /// The main view's view port (the frame's active view port), or null without a frame.
   IViewPort* ViewPort() const;
