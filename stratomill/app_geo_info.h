@@ -69,13 +69,44 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   CStratomillData* NewModel() const;
 
   // ---- Model forming (model_forming.cpp) -----------------------------------------------------------------
-  /// Builds the geological model into a new model tree. \return the new node's record, or null
+  /// Name of the built geological model's node.
+  static constexpr const char* kGeoModelName = "地质模型";
+  /// Water-table mesh spacing used where the derived one rounds down to 0.
+  static constexpr double kMinShuiWeiSpacing = 0.5;
+  /// Largest triangle area of the water-table mesh.
+  static constexpr double kMaxShuiWeiTriangleArea = 10000.0;
+
+  /// Builds the geological model "地质模型": its stratum solids (FormDiCengModel), the fault surfaces clipped
+  /// to the site outline, and beside it a new model-borehole model with the borehole columns (hidden) and
+  /// the water-table surface over the model's plan extent grown by 3 (shown while m_bShuiWei is set). The
+  /// model is built first; only when that succeeds do the old model tree and model-borehole model go (the
+  /// view port lets go of them before they are freed), and the new model becomes the only node.
+  /// m_pCurModelNode becomes null. The caller shows the model.
+  /// \return the new node's record; null without a frame, without strata or when the stratum solids were
+  ///         refused (the tree, the model-borehole model and the shown model then stay as they were)
   tagGeoModelNode* FormGeoModel();
-  /// The stratum solids of the geological model. \return Form3DModel's result
+  /// The stratum solids of the geological model (Form3DModel with m_bChaZhi, m_bBoolean and the
+  /// interpolation density, progress over m_pFrame). \return Form3DModel's result
   int FormDiCengModel(CStratomillData* model);
-  /// The water-table surface over the plan polygon. \return 1 when a surface was added
+  /// The water-table surface over the plan polygon into `model`: the polygon meshed with spacing
+  /// ShuiWeiSpacing (kept in m_dShuiWeiStep), area limit ShuiWeiAreaLimit and minimum angle 30 degrees, its
+  /// nodes' heights interpolated (the project's interpolation method) from the water levels of the
+  /// boreholes that have one. \return 1 when a surface was added; 0 for an area below 0.001, no usable
+  /// density, no borehole with a water level, a refused mesh, or an interpolation that did not give every
+  /// node a height (no surface then, nothing added)
   int FormShuiWeiModel(CGeoPolygon& polygon, CStratomillData* model);
-  /// Rebuilds the linking-section model.
+  /// Mesh spacing of a water-table polygon of `area` at interpolation density `density`:
+  /// floor(sqrt(2 area / density)), kMinShuiWeiSpacing where that is 0. \return 0 for a density of 0 or below
+  static double ShuiWeiSpacing(double area, int density);
+  /// Largest triangle area of the water-table mesh at `spacing`: 2 spacing², at most kMaxShuiWeiTriangleArea.
+  static double ShuiWeiAreaLimit(double spacing);
+  /// Rebuilds the linking-section model and makes it the view port's shown model: for each linking edge,
+  /// from the first linking triangle in its list, one two-sided panel (two triangles from the prism's
+  /// corners at the edge's boreholes, or at a corner on the edge where the prism does not reach one of
+  /// them) per main prism of the triangle, coloured as its stratum, translucent (status 4, opacity 0.6) for
+  /// a main layer, with the edge's position in m_nTag; then one borehole column per borehole and the
+  /// extent. Edges without a triangle, indices outside the project's lists and prisms that do not reach both
+  /// ends of the edge give no panel.
   void FormPouMianModel();
   /// Rebuilds the foundation model: one foundation body per foundation component, in list order (an empty
   /// body for a component without steps), each with its outline rings found at kJiChuOutlineAngle; then

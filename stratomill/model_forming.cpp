@@ -1,16 +1,233 @@
 // Model forming of the project object: the geological model with its model-borehole model and
 // water-table surface, the linking-section model and the foundation model.
 
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
+#include "boreframe/building/interpolation.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "scenecore/components/sb_object3d.h"
+#include "scenecore/meshing/tri_generator.h"
 #include "scenecore/view/progress_wnd.h"
 #include "scenecore/view/viewport.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
+#include "widgetry/geo_edge.h"
+
+namespace {
+
+/// The height of a water-table target the interpolation has not reached: the largest single-precision value.
+constexpr double kUnsetHeight = static_cast<double>(FLT_MAX);
+/// Smallest plan area of a water-table polygon (compared in single precision).
+constexpr float kMinShuiWeiArea = 0.001f;
+/// A borehole's water level takes part in the water-table interpolation only above this (the import gives
+/// -10000 to boreholes without water observations).
+constexpr double kMinWaterLevel = -1000.0;
+/// Minimum angle of the water-table mesh, degrees.
+constexpr double kShuiWeiMinAngle = 30.0;
+/// Margin of the water-table rectangle around the geological model's plan extent.
+constexpr double kShuiWeiMargin = 3.0;
+/// Opacity of a main-layer section panel, drawn translucent so that the sub layers inside it show.
+constexpr double kMainPanelAlpha = 0.6;
+
+/// Is `model` one of the models of the tree below `pos` (the node, its children and their siblings)?
+bool TreeHolds(CModelTree::Position pos, const CKvCADDataBase* model) {
+  for (; pos != nullptr; pos = pos->next) {
+    if (pos->data != nullptr && pos->data->m_pData == model) return true;
+    if (TreeHolds(pos->firstChild, model)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+tagGeoModelNode* CAppGeoInfo::FormGeoModel() {
+  if (m_pFrame == nullptr || m_vecDiCeng.empty()) return nullptr;
+
+  // The new model is built beside the old tree, which stays (and may stay shown) until the build has
+  // succeeded: a refused build changes nothing.
+  tagGeoModelNode* node = new tagGeoModelNode;
+  node->m_strName = kGeoModelName;
+  node->m_pData = NewModel();
+  CStratomillData* model = node->m_pData;
+  if (FormDiCengModel(model) == 0) {
+    delete model;
+    delete node;
+    return nullptr;
+  }
+  for (int i = 0; i < static_cast<int>(m_vecFault.size()); ++i) model->AddFault3D(i, this, 1);
+
+  // The old tree and the old model-borehole model go: the view port lets go of them first.
+  if (IViewPort* port = ViewPort()) {
+    if (port->m_pDataBase != nullptr &&
+        (port->m_pDataBase == m_pModelZKData || TreeHolds(m_ModelTree.begin(), port->m_pDataBase)))
+      port->m_pDataBase = nullptr;
+  }
+  ClearModelTree();
+  m_pCurModelNode = nullptr;
+
+  delete m_pModelZKData;
+  m_pModelZKData = NewModel();
+  for (CKvGeoZuanKong* zk : m_vecZuanKong) m_pModelZKData->AddZuanKong3D(zk, this);
+  m_pModelZKData->ProcessZuanKongShow(0);
+
+  model->CalExtent();
+  const OldType::CKvBox3D& box = model->m_Extent;
+  CGeoPolygon rect;
+  rect.AddVertex(CGeoVertex(box.xmin - kShuiWeiMargin, box.ymin - kShuiWeiMargin, 0.0));
+  rect.AddVertex(CGeoVertex(box.xmax + kShuiWeiMargin, box.ymin - kShuiWeiMargin, 0.0));
+  rect.AddVertex(CGeoVertex(box.xmax + kShuiWeiMargin, box.ymax + kShuiWeiMargin, 0.0));
+  rect.AddVertex(CGeoVertex(box.xmin - kShuiWeiMargin, box.ymax + kShuiWeiMargin, 0.0));
+  FormShuiWeiModel(rect, m_pModelZKData);
+  m_pModelZKData->ProcessShuiWeiShow(m_bShuiWei);
+
+  node->m_itNode = m_ModelTree.insert(m_ModelTree.begin(), node);
+  return node;
+}
+
+int CAppGeoInfo::FormDiCengModel(CStratomillData* model) {
+  return Form3DModel(model, m_bChaZhi, m_bBoolean, m_nChaZhiDensity, m_pFrame);
+}
+
+double CAppGeoInfo::ShuiWeiSpacing(double area, int density) {
+  if (density <= 0) return 0.0;
+  const double spacing = std::floor(std::sqrt(2.0 * area / density));
+  return spacing > 0.0 ? spacing : kMinShuiWeiSpacing;
+}
+
+double CAppGeoInfo::ShuiWeiAreaLimit(double spacing) {
+  const double limit = 2.0 * spacing * spacing;
+  return limit > kMaxShuiWeiTriangleArea ? kMaxShuiWeiTriangleArea : limit;
+}
+
+int CAppGeoInfo::FormShuiWeiModel(CGeoPolygon& polygon, CStratomillData* model) {
+  if (model == nullptr) return 0;
+  const double area = std::fabs(polygon.Area());
+  if (area < kMinShuiWeiArea) return 0;
+  const double spacing = ShuiWeiSpacing(area, m_nChaZhiDensity);
+  if (spacing <= 0.0) return 0;  // no usable density
+  m_dShuiWeiStep = spacing;
+
+  // Without a recorded water level there is nothing to interpolate: no surface.
+  CArray<CDPoint> known;
+  for (const CKvGeoZuanKong* zk : m_vecZuanKong)
+    if (zk->m_dWaterLevel > kMinWaterLevel) known.Add(CDPoint(zk->m_dX, zk->m_dY, zk->m_dWaterLevel));
+  if (known.GetSize() == 0) return 0;
+
+  Stagework::CTriGenerator generator;
+  Stagework::CRegion outline;
+  outline.m_nflag = Stagework::CRegion::kOutline;
+  outline.m_fAreaConstraint = 1.0;
+  const int n = polygon.GetVertexCount();
+  for (int i = 0; i < n; ++i) {
+    const CGeoVertex& v = polygon.GetVertex(i);
+    generator.m_arrPoint.Add(Stagework::CTriPoint{v.x, v.y, 0.0});
+    outline.m_arrNode.Add(i);
+  }
+  generator.m_nNumberOfPoints = n;
+  generator.m_arrRegion.Add(outline);
+  generator.m_nRegions = 1;
+  generator.m_fAngleConstraint = kShuiWeiMinAngle;
+  generator.m_nArea = 1;
+  generator.m_fAreaConstraint = ShuiWeiAreaLimit(spacing);
+  generator.m_nDiv = 1;
+  generator.m_fDivLen = spacing;
+  if (generator.Generator() != 1) return 0;
+
+  CArray<CDPoint> targets;
+  for (int i = 0; i < generator.m_nNumberOfPoints; ++i) {
+    const Stagework::CTriPoint p = generator.getpoint(i);
+    targets.Add(CDPoint(p.x, p.y, kUnsetHeight));
+  }
+  // A surface is made only where the interpolation reached every node: a node left at the placeholder
+  // height would put the surface at 3.4e38.
+  if (QuMianChaZhi(known, targets, m_nChaZhiMethod) != 1) return 0;
+  for (int i = 0; i < targets.GetSize(); ++i)
+    if (!std::isfinite(targets[i].z) || targets[i].z == kUnsetHeight) return 0;
+
+  std::vector<CGjTri3D*> tris;
+  tris.reserve(static_cast<size_t>(generator.m_nNumberOfTriangles));
+  for (int t = 0; t < generator.m_nNumberOfTriangles; ++t) {
+    const Stagework::CTriTri tri = generator.gettriangle(t);
+    if (CGjTri3D* added = model->AddTri(targets[tri.n0], targets[tri.n1], targets[tri.n2], nullptr))
+      tris.push_back(added);
+  }
+  return model->AddShuiWei(tris) != nullptr ? 1 : 0;
+}
+
+void CAppGeoInfo::FormPouMianModel() {
+  IViewPort* port = ViewPort();
+  if (port != nullptr) port->m_pDataBase = nullptr;
+  delete m_pPouMianData;
+  m_pPouMianData = NewModel();
+  if (port != nullptr) port->m_pDataBase = m_pPouMianData;
+
+  const int boreholes = static_cast<int>(m_vecZuanKong.size());
+  const int triangles = static_cast<int>(m_vecTriZK.size());
+  for (int e = 0; e < static_cast<int>(m_vecEdgeZK.size()); ++e) {
+    const tagGeoEdgeZK* edge = m_vecEdgeZK[static_cast<size_t>(e)];
+    // An edge without a linking triangle, or naming records the project does not hold, has no panels.
+    if (edge == nullptr || edge->vecTri.empty()) continue;
+    const int a = edge->nZK[0], b = edge->nZK[1], t = edge->vecTri.front();
+    if (a < 0 || a >= boreholes || b < 0 || b >= boreholes || t < 0 || t >= triangles) continue;
+    const tagGeoTriZK* tri = m_vecTriZK[static_cast<size_t>(t)];
+    if (tri == nullptr) continue;
+    const CGeoVertex pa(m_vecZuanKong[static_cast<size_t>(a)]->m_dX, m_vecZuanKong[static_cast<size_t>(a)]->m_dY, 0.0);
+    const CGeoVertex pb(m_vecZuanKong[static_cast<size_t>(b)]->m_dX, m_vecZuanKong[static_cast<size_t>(b)]->m_dY, 0.0);
+    const OldType::CGeoEdge2D ab(pa, pb);
+
+    for (const std::pair<int, int>& pair : tri->vecPrism) {
+      const CKvGeoDiCeng* owner = GetDiCeng(pair.first);
+      if (owner == nullptr || pair.second < 0 || pair.second >= static_cast<int>(owner->m_vecPrism.size())) continue;
+      const CKvGeoPrism* prism = owner->m_vecPrism[static_cast<size_t>(pair.second)];
+      if (prism == nullptr) continue;
+
+      // The prism's corners at the edge's two boreholes; a corner on the edge between them stands in for a
+      // borehole the prism does not reach (a layer pinching out along the edge).
+      int ka = -1, kb = -1, ko = -1;
+      for (int k = 0; k < 3; ++k) {
+        const CGeoVertex c(prism->m_dCorner[k][CKvGeoPrism::CORNER_X], prism->m_dCorner[k][CKvGeoPrism::CORNER_Y], 0.0);
+        if (c == pa)
+          ka = k;
+        else if (c == pb)
+          kb = k;
+        else if (ab.IsVertexOn_InCludeNode(c) != 0)
+          ko = k;
+      }
+      if (ka < 0) ka = ko;
+      if (kb < 0) kb = ko;
+      if (ka < 0 || kb < 0) continue;
+
+      auto corner = [&](int k, int level) {
+        return CDPoint(prism->m_dCorner[k][CKvGeoPrism::CORNER_X], prism->m_dCorner[k][CKvGeoPrism::CORNER_Y],
+                       static_cast<double>(static_cast<float>(prism->m_dCorner[k][level])));
+      };
+      const CDPoint aTop = corner(ka, CKvGeoPrism::CORNER_TOP), aBot = corner(ka, CKvGeoPrism::CORNER_BOTTOM);
+      const CDPoint bTop = corner(kb, CKvGeoPrism::CORNER_TOP), bBot = corner(kb, CKvGeoPrism::CORNER_BOTTOM);
+      std::vector<CGjTri3D*> tris;
+      if (CGjTri3D* t1 = m_pPouMianData->AddTri(aTop, aBot, bTop, nullptr)) tris.push_back(t1);
+      if (CGjTri3D* t2 = m_pPouMianData->AddTri(aBot, bBot, bTop, nullptr)) tris.push_back(t2);
+      CGjDiCeng3D* panel = m_pPouMianData->AddDiCeng3D(tris);
+      if (panel == nullptr) continue;
+      panel->m_bTwoSide = 1;
+      panel->m_nDiCengIndex = prism->m_nDiCengIndex;
+      panel->m_pDiCeng = GetDiCeng(prism->m_nDiCengIndex);
+      if (panel->m_pDiCeng != nullptr) {
+        if (panel->m_pDiCeng->IsMainLyer()) {
+          panel->m_byteStatus = kStatusTranslucent;
+          panel->m_dAlpha = kMainPanelAlpha;
+        }
+        for (int c = 0; c < 3; ++c) panel->m_fColor[c] = panel->m_pDiCeng->m_fColor[c];
+      }
+      panel->m_nTag = e;
+    }
+  }
+  for (CKvGeoZuanKong* zk : m_vecZuanKong) m_pPouMianData->AddZuanKong3D(zk, this);
+  m_pPouMianData->CalExtent();
+}
 
 void CAppGeoInfo::FormJiChuModel() {
   // The old model may be the one shown: the view port moves to the new one before the old one goes.
