@@ -1,0 +1,40 @@
+#pragma once
+// Helpers of the project-object suites: a frame without a window whose active view port is a counting
+// stand-in, and the import of a survey database file into a project object.
+
+#include <gtest/gtest.h>
+
+#include "boreframe/data/survey_catalog.h"
+#include "scenecore/tests/component_fixtures.h"
+#include "storekit/ado_database.h"
+#include "stratomill/app_geo_info.h"
+#include "stratomill/main_frame.h"
+
+namespace projecttest {
+
+/// The example database's one project.
+constexpr long kExampleProject = 1;
+
+/// A main frame that was never created, with a view port of its own as the active one.
+struct FrameWithPort {
+  CMainFrame frame;
+  fixtures::CountingViewPort port;
+  FrameWithPort() {
+    frame.m_pActiveViewPort = &port;
+    port.m_pFrame = &frame;
+  }
+  ~FrameWithPort() { frame.m_pActiveViewPort = nullptr; }
+};
+
+/// LoadDiKan of `project` from the schema-0 survey file at `path`. \return LoadDiKan's result, -1 when the
+/// file does not open
+inline int Import(CAppGeoInfo& project, const char* path, long number = kExampleProject) {
+  CADODatabase db;
+  if (!boreframe::OpenSurveyFile(db, path, 0, "")) {
+    ADD_FAILURE() << "cannot open " << path << ": " << db.GetLastErrorString().Str();
+    return -1;
+  }
+  return project.LoadDiKan(&db, number);
+}
+
+}  // namespace projecttest
