@@ -58,8 +58,8 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// dropped, and the view port shows no model). Then the plan origin becomes the centre of the outline's
   /// plan box (the view port's origin follows it), boreholes closer than kDuplicateDistance to an earlier
   /// one are dropped, and boreholes, samples and outline move to model coordinates. Faults and foundation
-  /// components move by the change of origin, so that they keep their survey position; the foundation
-  /// model is rebuilt then. The readers show their own messages; the import shows none.
+  /// components move by the change of origin, so that they keep their survey position, and the foundation
+  /// model is rebuilt from the moved components (left as it is when the project has none). The readers show their own messages; the import shows none.
   /// \return 1 on success; 0 without a connection or when the reader refused (the project unchanged)
   int LoadDiKan(CADODatabase* connection, long project);
   /// Rebuilds the survey-borehole model: one borehole column per borehole. When the old model was the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -26,12 +27,20 @@
 
 namespace {
 
-/// The components of the type in table order, as stratum solids (every geology body kind is one).
+/// The components of the type in table order, as stratum solids (types 80, 83 and 85).
 std::vector<CGjDiCeng3D*> Bodies(CStratomillData& model, BYTE type) {
   model.FormGjAry(type);
   std::vector<CGjDiCeng3D*> out;
   for (int i = 0; i < model.m_aryGouJian[type].GetSize(); ++i)
     out.push_back(static_cast<CGjDiCeng3D*>(model.m_aryGouJian[type][i]));
+  return out;
+}
+
+/// The components of the type in table order.
+std::vector<CGouJian3D*> Components(CStratomillData& model, BYTE type) {
+  model.FormGjAry(type);
+  std::vector<CGouJian3D*> out;
+  for (int i = 0; i < model.m_aryGouJian[type].GetSize(); ++i) out.push_back(model.m_aryGouJian[type][i]);
   return out;
 }
 
@@ -126,9 +135,9 @@ TEST_F(ModelForming, GeologicalModelOfTheLinkedExample) {
   // the switch is off, over the model's plan extent grown by 3.
   ASSERT_NE(project.m_pModelZKData, nullptr);
   EXPECT_EQ(project.m_pModelZKData->m_pFrame, &shell.frame);
-  const std::vector<CGjDiCeng3D*> columns = Bodies(*project.m_pModelZKData, kTypeZuanKong3D);
+  const std::vector<CGouJian3D*> columns = Components(*project.m_pModelZKData, kTypeZuanKong3D);
   EXPECT_EQ(columns.size(), project.m_vecZuanKong.size());
-  for (const CGjDiCeng3D* c : columns) EXPECT_EQ(c->m_byteStatus, kStatusHidden);
+  for (const CGouJian3D* c : columns) EXPECT_EQ(c->m_byteStatus, kStatusHidden);
   std::vector<CGjDiCeng3D*> water = Bodies(*project.m_pModelZKData, kTypeShuiWei);
   ASSERT_EQ(water.size(), 1u);
   EXPECT_EQ(water[0]->m_byteStatus, kStatusHidden);

@@ -16,7 +16,9 @@
 #include "boreframe/data/survey_import.h"
 #include "boreframe/model3d/geo_kinds.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/tests/survey_fixture.h"
 #include "platform/core/ui_provider.h"
+#include "storekit/connection_text.h"
 #include "storekit/tests/sqlite_file.h"
 #include "stratomill/tests/project_fixtures.h"
 
@@ -119,6 +121,42 @@ TEST_F(ProjectImport, ExampleProjectInModelCoordinates) {
   EXPECT_EQ(shell.port.m_pDataBase, project.m_pZuanKongData);
   shell.port.m_pDataBase = nullptr;
   project.m_pFrame = nullptr;
+}
+
+TEST_F(ProjectImport, EachDataSourceItsReader) {
+  // The small survey fixture in each form: the server flag and the schema choose the reader, and only a
+  // file of schema 0 or 1 gets its layer numbers as their own codes.
+  for (const surveytest::Form form :
+       {surveytest::kSchema0, surveytest::kSchema1, surveytest::kSchema2, surveytest::kServer}) {
+    SCOPED_TRACE(surveytest::FormName(form));
+    CSqliteFile file;
+    surveytest::Options options;
+    options.unmatchedLayer = form != surveytest::kServer;  // the server reader refuses an unknown stratum
+    file.Exec(surveytest::SurveySql(form, options).c_str());
+    CADODatabase db;
+    ASSERT_TRUE(db.Open(storekit::FormatAccessConnection(file.Path().c_str(), "")));
+    CAppGeoInfo project;
+    project.m_bSqlServer = form == surveytest::kServer ? 1 : 0;
+    project.m_nSchema = form == surveytest::kServer ? 0 : static_cast<int>(form);
+    project.m_cImportSetup.m_dMinThick = surveytest::kMinThick;
+    ASSERT_EQ(project.LoadDiKan(&db, surveytest::kProject), 1);
+    EXPECT_EQ(project.m_vecDiCeng.size(), 3u);
+    EXPECT_EQ(project.m_vecZuanKong.size(), 2u);
+    CString text;
+    int code = -5;
+    switch (form) {
+      case surveytest::kSchema2:  // codes by the texts' byte order: "1", "10", "2"
+        EXPECT_TRUE(project.m_cDCMap.LookupCode(CDCMap::LEVEL_MAIN, "10", code));
+        EXPECT_EQ(code, 1);
+        break;
+      case surveytest::kServer:
+        EXPECT_FALSE(project.m_cDCMap.LookupText(CDCMap::LEVEL_MAIN, 10, text));
+        break;
+      default:
+        EXPECT_TRUE(project.m_cDCMap.LookupText(CDCMap::LEVEL_MAIN, 10, text));
+        EXPECT_EQ(text, "10");
+    }
+  }
 }
 
 TEST_F(ProjectImport, WithoutAConnectionNothingChanges) {
