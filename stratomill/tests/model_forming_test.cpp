@@ -70,10 +70,11 @@ class ModelForming : public ::testing::Test {
     shell.port.m_pDataBase = nullptr;
     platform::SetUiProvider(nullptr);
   }
-  /// Imports the example project and links it; the project gets the frame.
-  void LinkExample(CAppGeoInfo& project) {
+  /// Imports the example project, completes its boreholes when asked, and links it; the project gets the
+  /// frame.
+  void LinkExample(CAppGeoInfo& project, bool complete = true) {
     ASSERT_EQ(projecttest::Import(project, EXAMPLE_SURVEY_DB), 1);
-    project.ExtendZks(nullptr);
+    if (complete) project.ExtendZks(nullptr);
     ASSERT_EQ(project.FormPrismLianCeng(nullptr, 1), 1);
     project.m_pFrame = &shell.frame;
   }
@@ -164,6 +165,32 @@ TEST_F(ModelForming, GeologicalModelOfTheLinkedExample) {
   water = Bodies(*project.m_pModelZKData, kTypeShuiWei);
   ASSERT_EQ(water.size(), 1u);
   EXPECT_EQ(water[0]->m_byteStatus, kStatusNormal);
+  project.m_pFrame = nullptr;
+}
+
+/// Closed: every edge between the solid's points is used as often in one direction as in the other (a body
+/// may touch itself along an edge). \return a description of the first fault, empty when there is none
+std::string NotClosed(const CGjDiCeng3D& solid) {
+  std::map<std::pair<const void*, const void*>, int> edges;
+  for (const CGjTri3D* t : solid.m_vecTri)
+    for (int k = 0; k < 3; ++k) ++edges[{t->m_pPt[k], t->m_pPt[(k + 1) % 3]}];
+  for (const auto& e : edges) {
+    const auto back = edges.find({e.first.second, e.first.first});
+    if (back == edges.end() || back->second != e.second) return "an edge used " + std::to_string(e.second) + " times";
+  }
+  return solid.m_vecTri.empty() ? "no faces" : "";
+}
+
+TEST_F(ModelForming, GeologicalModelLinkedWithoutCompletion) {
+  // Linking straight after the import, as the program's linking command does when completion is declined.
+  CAppGeoInfo project;
+  LinkExample(project, false);
+  tagGeoModelNode* node = project.FormGeoModel();
+  ASSERT_NE(node, nullptr);
+  const std::vector<CGjDiCeng3D*> solids = roadtest::Solids(*node->m_pData);
+  EXPECT_FALSE(solids.empty());
+  for (const CGjDiCeng3D* s : solids) EXPECT_EQ(NotClosed(*s), "") << "stratum " << s->m_nDiCengIndex;
+  EXPECT_EQ(project.m_ModelTree.size(), 1u);
   project.m_pFrame = nullptr;
 }
 
