@@ -73,6 +73,8 @@ TEST_F(ProjectImport, ExampleProjectInModelCoordinates) {
   project.m_bLinked = 1;
   ASSERT_EQ(Import(project, EXAMPLE_SURVEY_DB), 1);
   EXPECT_TRUE(ui.Boxes().empty()) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].text.Str());
+  const std::vector<CString>& progress = ui.ProgressTexts();
+  EXPECT_NE(std::find(progress.begin(), progress.end(), CString("坐标处理...")), progress.end());
 
   EXPECT_EQ(project.m_vecDiCeng.size(), 9u);
   EXPECT_EQ(project.m_vecZuanKong.size(), 42u);  // no two boreholes of the example stand within 1.0
