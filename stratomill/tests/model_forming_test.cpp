@@ -168,19 +168,6 @@ TEST_F(ModelForming, GeologicalModelOfTheLinkedExample) {
   project.m_pFrame = nullptr;
 }
 
-/// Closed: every edge between the solid's points is used as often in one direction as in the other (a body
-/// may touch itself along an edge). \return a description of the first fault, empty when there is none
-std::string NotClosed(const CGjDiCeng3D& solid) {
-  std::map<std::pair<const void*, const void*>, int> edges;
-  for (const CGjTri3D* t : solid.m_vecTri)
-    for (int k = 0; k < 3; ++k) ++edges[{t->m_pPt[k], t->m_pPt[(k + 1) % 3]}];
-  for (const auto& e : edges) {
-    const auto back = edges.find({e.first.second, e.first.first});
-    if (back == edges.end() || back->second != e.second) return "an edge used " + std::to_string(e.second) + " times";
-  }
-  return solid.m_vecTri.empty() ? "no faces" : "";
-}
-
 TEST_F(ModelForming, GeologicalModelLinkedWithoutCompletion) {
   // Linking straight after the import, as the program's linking command does when completion is declined.
   CAppGeoInfo project;
@@ -189,7 +176,9 @@ TEST_F(ModelForming, GeologicalModelLinkedWithoutCompletion) {
   ASSERT_NE(node, nullptr);
   const std::vector<CGjDiCeng3D*> solids = roadtest::Solids(*node->m_pData);
   EXPECT_FALSE(solids.empty());
-  for (const CGjDiCeng3D* s : solids) EXPECT_EQ(NotClosed(*s), "") << "stratum " << s->m_nDiCengIndex;
+  // Without completion the deepest strata are present in opposite sectors round some boreholes and touch
+  // themselves along those columns: closed, with no face lying on another.
+  for (const CGjDiCeng3D* s : solids) EXPECT_EQ(roadtest::TouchingClosedFault(*s), "") << "stratum " << s->m_nDiCengIndex;
   EXPECT_EQ(project.m_ModelTree.size(), 1u);
   project.m_pFrame = nullptr;
 }
