@@ -38,6 +38,22 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// foundation models in this order; the base frees the survey data.
   ~CAppGeoInfo() override;
 
+  // ---- Model file ".g3d" (model_file.cpp; opening, writing aside and messages: model_file.h) -------------
+  /// Writes the whole model file at the stream's position: version line, project line (origin m_dX0,
+  /// m_dY0, m_dZ0; source text without any password), layer-code map, strata, boreholes, samples, outline,
+  /// faults, settings line, linking rule, linking edges and triangles. Texts are escaped (record_text.h).
+  /// Shows "正在保存数据..." while it writes; neither opens nor closes the stream. Write errors are left to
+  /// the caller (ferror). \return 1, or 0 at once for a null stream
+  int Save_Data(FILE* fp) override;
+  /// Reads a model file of the current, the 2014 or the oldest form into a fresh project and validates it
+  /// (every line complete, every linking index inside its list). A damaged, truncated or inconsistent file
+  /// is refused with a message and the project stays exactly as it was. On success the project's survey
+  /// data, faults, layer-code map, linking records and settings are replaced, terrain points, the model
+  /// tree, the model-borehole and linking-section models are gone, the origin is set in the project and the
+  /// view port, and the survey-borehole and linking-section models are rebuilt. The terrain and foundation
+  /// models stay. \return 1 read, 0 refused (or a null stream)
+  int Load_Data(FILE* fp) override;
+
   // ---- Model tree and survey import (app_geo_info.cpp) ---------------------------------------------------
   /// Frees every model node record (with its model and plane) and empties the tree; m_pCurModelNode is
   /// left as it is.

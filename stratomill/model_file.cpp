@@ -1,0 +1,511 @@
+// The model file ".g3d": the project object's writer and reader, and the file operations of the frame's
+// save and read commands.
+//
+// Lines of the file, in order: version line; project line "%s,%d,%s,%lf,%lf,%lf" (data source without
+// password, project number, project name, plan origin x0, y0, z0); layer-code map; strata; "%d,%d" (number
+// of surveyed boreholes, count) and the boreholes; "%d,1" and the samples; outline; faults; the settings
+// line of 15 fields; the linking rule; the linking edges; the linking triangles. Older files have no
+// layer-code map (the 2014 form) or neither map nor version line (the oldest form, whose strata also lack
+// their sub-layer parts); the map is then rebuilt from the strata.
+//
+// The reader never reads into the project itself: it fills a fresh project object, checks that every line
+// was there and complete and that every linking index names an existing item, and only then moves the
+// content over. A bad file leaves the project as it was.
+
+#include "stratomill/model_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boreframe/data/record_text.h"
+#include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/encoding.h"
+#include "platform/core/ui_provider.h"
+#include "scenecore/view/progress_wnd.h"
+#include "scenecore/view/viewport.h"
+#include "stratomill/app_geo_info.h"
+#include "stratomill/main_frame.h"
+#include "widgetry/text_reader.h"
+
+namespace stratomill {
+
+const char* const kModelFileCreateFailed = "无法创建文件“%s”，三维模型数据未保存。";
+const char* const kModelFileWriteFailed = "写入文件“%s”时出错，三维模型数据未保存，原有文件保持不变。";
+const char* const kModelFileDamaged = "三维模型数据文件已损坏或不完整（%s），未读取，当前工程保持不变。";
+const char* const kModelFileBadIndex = "三维模型数据文件中%s的序号超出范围，未读取，当前工程保持不变。";
+
+}  // namespace stratomill
+
+namespace {
+
+using boreframe::CRecordNumber;
+
+// Steps of the progress windows.
+constexpr int kSaveSteps = 15;
+constexpr int kReadSteps = 16;
+
+// Parts of the file, as the refusal messages name them.
+const char* const kPartVersion = "版本及工程信息";
+const char* const kPartCodeMap = "地层编码";
+const char* const kPartStrata = "地层";
+const char* const kPartBoreholes = "钻孔";
+const char* const kPartSamples = "取样";
+const char* const kPartOutline = "场地边界";
+const char* const kPartFaults = "断层";
+const char* const kPartSettings = "参数设置";
+const char* const kPartRule = "连层规则";
+const char* const kPartEdges = "连层边";
+const char* const kPartTriangles = "连层三角形";
+const char* const kPartEnd = "文件末尾";
+
+void WriteProjectLine(FILE* fp, const CAppGeoInfo& p) {
+  // The source text goes out without any password: a model file is copied and handed around.
+  CString source = boreframe::EncodeRecordText(boreframe::StripConnectionSecret(p.m_strSource));
+  CString name = boreframe::EncodeRecordText(p.m_strGCMC);
+  const CRecordNumber x0(p.m_dX0), y0(p.m_dY0), z0(p.m_dZ0);
+  CString fixed;
+  fixed.Format(",%d,,%s,%s,%s", p.m_nGCSY, x0.Text(), y0.Text(), z0.Text());
+  CString* texts[] = {&source, &name};
+  boreframe::FitRecordTexts(fixed.GetLength(), texts, 2);
+  std::fprintf(fp, "%s,%d,%s,%s,%s,%s\n", static_cast<const char*>(source), p.m_nGCSY,
+               static_cast<const char*>(name), x0.Text(), y0.Text(), z0.Text());
+}
+
+void WriteSettingsLine(FILE* fp, const CAppGeoInfo& p) {
+  std::fprintf(fp, "%s,%s,%d,%d,%d,%d,%d,%d,%s,%s,%s,%d,%d,%d,%d\n", CRecordNumber(p.m_dOutlineDist).Text(),
+               CRecordNumber(p.m_dShuiWeiStep).Text(), p.m_bChaZhi, p.m_nChaZhiDensity, p.m_nChaZhiMethod,
+               p.m_bAddTerrain, p.m_bBoolean, p.m_nLinkMethod, CRecordNumber(p.m_dReserve1).Text(),
+               CRecordNumber(p.m_dReserve2).Text(), CRecordNumber(p.m_dReserve3).Text(), p.m_nTextureMode,
+               p.m_bAutoNormal, p.m_bShuiWei, p.m_bLinked);
+}
+
+// Reads the sections of a model file into a fresh project. Every line the file must have is checked: a
+// missing line (the file ends early), a framing line with fields missing or not numbers, or a negative
+// count stops the reading with the part named.
+class CModelFileParser {
+ public:
+  CModelFileParser(FILE* fp, CAppGeoInfo& into, CKvProgressWnd* progress)
+      : m_fp(fp), m_p(into), m_progress(progress) {}
+
+  /// \return null when the whole file was read, else the part where it failed
+  const char* Parse();
+
+ private:
+  /// Reads the next line. A line that ran into the end of the stream without its line end was cut short,
+  /// unless it is in the last part, where a missing final line end is tolerated.
+  bool Line() { return boreframe::ReadRecordLine(m_fp, m_line) && (m_lastPart || !RecordCut()); }
+  /// A line "%d" with a count of 0 or more.
+  bool Count(int& n) {
+    n = -1;
+    return Line() && widgetry::vsscanf(m_line, "%d\n", &n) == 1 && n >= 0;
+  }
+  /// True when an entity record ran into the end of the stream (or a read error): a model file always
+  /// goes on after each of them.
+  bool RecordCut() const { return std::feof(m_fp) != 0 || std::ferror(m_fp) != 0; }
+  void Step() {
+    if (m_progress != nullptr) m_progress->StepIt();
+  }
+  bool ProjectLine(const char* line);
+
+  FILE* m_fp;
+  CAppGeoInfo& m_p;
+  CKvProgressWnd* m_progress;
+  bool m_lastPart = false;
+  char m_line[boreframe::kRecordBufferSize] = {};
+};
+
+bool CModelFileParser::ProjectLine(const char* line) {
+  boreframe::CRecordTextField source, name;
+  if (widgetry::vsscanf(line, "%s,%ld,%s,%g,%g,%g\n", source.Buffer(), &m_p.m_nGCSY, name.Buffer(), &m_p.m_dX0,
+                        &m_p.m_dY0, &m_p.m_dZ0) != 6)
+    return false;
+  source.DecodeInto(m_p.m_strSource);
+  name.DecodeInto(m_p.m_strGCMC);
+  return true;
+}
+
+const char* CModelFileParser::Parse() {
+  // Version line, or the project line of the oldest form. The version texts compare as GBK bytes.
+  if (!Line()) return kPartVersion;
+  const std::string first(m_line, std::strcspn(m_line, ",\n"));
+  const bool current = first == boreframe::kGeoVersionCurrent;
+  const bool form2014 = first == boreframe::kGeoVersion2014;
+  if (current || form2014) {
+    m_p.m_strVersion = first.c_str();
+    if (!Line() || !ProjectLine(m_line)) return kPartVersion;
+  } else {
+    m_p.m_strVersion.Empty();
+    if (!ProjectLine(m_line)) return kPartVersion;
+  }
+  if (current) {
+    m_p.m_cDCMap.Load_Data(m_fp);
+    if (RecordCut()) return kPartCodeMap;
+  }
+  Step();
+
+  int n = 0;
+  if (!Count(n)) return kPartStrata;
+  for (int i = 0; i < n; ++i) {
+    CKvGeoDiCeng* s = new CKvGeoDiCeng;
+    m_p.m_vecDiCeng.push_back(s);
+    s->Load_Data(m_fp, m_p.m_strVersion);
+    if (RecordCut()) return kPartStrata;
+    if (!current) m_p.m_cDCMap.SetAt(s->m_nZCBH, s->m_nYCBH, s->m_nCYCBH);  // no map in the file
+  }
+  Step();
+
+  if (!Line() || widgetry::vsscanf(m_line, "%d,%d\n", &m_p.m_nZKCount, &n) != 2 || n < 0) return kPartBoreholes;
+  for (int i = 0; i < n; ++i) {
+    CKvGeoZuanKong* zk = new CKvGeoZuanKong;
+    m_p.m_vecZuanKong.push_back(zk);
+    zk->Load_Data(m_fp);
+    if (RecordCut()) return kPartBoreholes;
+  }
+  Step();
+
+  int withSamples = 0;
+  if (!Line() || widgetry::vsscanf(m_line, "%d,%d\n", &n, &withSamples) < 1 || n < 0) return kPartSamples;
+  if (withSamples == 1) {
+    for (int i = 0; i < n; ++i) {
+      CKvGeoDiCengQuYang* q = new CKvGeoDiCengQuYang;
+      m_p.m_vecQuYang.push_back(q);
+      q->Load_Data(m_fp);
+      if (RecordCut()) return kPartSamples;
+    }
+  }
+  Step();
+
+  m_p.m_cOutline.Clear();
+  if (!Count(n)) return kPartOutline;
+  for (int i = 0; i < n; ++i) {
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (!Line() || widgetry::vsscanf(m_line, "%g,%g,%g\n", &x, &y, &z) != 3) return kPartOutline;
+    m_p.m_cOutline.AddVertex(CGeoVertex(x, y, z));
+  }
+  Step();
+
+  if (!Count(n)) return kPartFaults;
+  for (int i = 0; i < n; ++i) {
+    CKvGeoFault* f = new CKvGeoFault;
+    m_p.m_vecFault.push_back(f);
+    f->Load_Data(m_fp);
+    if (RecordCut()) return kPartFaults;
+  }
+  Step();
+
+  if (!Line() || widgetry::vsscanf(m_line, "%g,%g,%d,%d,%d,%d,%d,%d,%g,%g,%g,%d,%d,%d,%d\n", &m_p.m_dOutlineDist,
+                                   &m_p.m_dShuiWeiStep, &m_p.m_bChaZhi, &m_p.m_nChaZhiDensity, &m_p.m_nChaZhiMethod,
+                                   &m_p.m_bAddTerrain, &m_p.m_bBoolean, &m_p.m_nLinkMethod, &m_p.m_dReserve1,
+                                   &m_p.m_dReserve2, &m_p.m_dReserve3, &m_p.m_nTextureMode, &m_p.m_bAutoNormal,
+                                   &m_p.m_bShuiWei, &m_p.m_bLinked) != 15)
+    return kPartSettings;
+  Step();
+
+  m_p.m_cLianCengRule.Load_Data(m_fp);
+  if (RecordCut()) return kPartRule;
+  Step();
+  Step();
+
+  if (!Count(n)) return kPartEdges;
+  for (int i = 0; i < n; ++i) {
+    tagGeoEdgeZK* e = new tagGeoEdgeZK;
+    m_p.m_vecEdgeZK.push_back(e);
+    int m = 0;
+    if (!Line() || widgetry::vsscanf(m_line, "%d,%d,%d\n", &e->nZK[0], &e->nZK[1], &m) != 3 || m < 0)
+      return kPartEdges;
+    for (int k = 0; k < m; ++k) {
+      int t = -1;
+      if (!Line() || widgetry::vsscanf(m_line, "%d\n", &t) != 1) return kPartEdges;
+      e->vecTri.push_back(t);
+    }
+  }
+  Step();
+
+  m_lastPart = true;
+  if (!Count(n)) return kPartTriangles;
+  for (int i = 0; i < n; ++i) {
+    tagGeoTriZK* t = new tagGeoTriZK;
+    m_p.m_vecTriZK.push_back(t);
+    int m = 0;
+    if (!Line() || widgetry::vsscanf(m_line, "%d,%d,%d,%d\n", &t->nZK[0], &t->nZK[1], &t->nZK[2], &m) != 4 || m < 0)
+      return kPartTriangles;
+    for (int k = 0; k < m; ++k) {
+      int stratum = -1, prism = -1;
+      if (!Line() || widgetry::vsscanf(m_line, "%d,%d\n", &stratum, &prism) != 2) return kPartTriangles;
+      t->vecPrism.emplace_back(stratum, prism);
+    }
+  }
+  Step();
+
+  // Nothing but blank lines may follow: more records mean a count was damaged and the sections above
+  // were read out of step.
+  while (Line()) {
+    if (m_line[std::strspn(m_line, " \t\n")] != '\0') return kPartEnd;
+  }
+  if (std::ferror(m_fp) != 0) return kPartEnd;
+  return nullptr;
+}
+
+bool InRange(int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
+
+// The linking records are used later as list positions (section panels, the section editor, model
+// building): every borehole, triangle, stratum and prism index must name an item of the file.
+// \return null when all do, else the part holding the first that does not
+const char* CheckLinkIndices(const CAppGeoInfo& p) {
+  const size_t nZK = p.m_vecZuanKong.size();
+  const size_t nTri = p.m_vecTriZK.size();
+  for (const tagGeoEdgeZK* e : p.m_vecEdgeZK) {
+    if (!InRange(e->nZK[0], nZK) || !InRange(e->nZK[1], nZK)) return kPartEdges;
+    for (int t : e->vecTri)
+      if (!InRange(t, nTri)) return kPartEdges;
+  }
+  for (const tagGeoTriZK* t : p.m_vecTriZK) {
+    for (int k = 0; k < 3; ++k)
+      if (!InRange(t->nZK[k], nZK)) return kPartTriangles;
+    for (const auto& pair : t->vecPrism) {
+      if (!InRange(pair.first, p.m_vecDiCeng.size())) return kPartTriangles;
+      if (!InRange(pair.second, p.m_vecDiCeng[static_cast<size_t>(pair.first)]->m_vecPrism.size()))
+        return kPartTriangles;
+    }
+  }
+  return nullptr;
+}
+
+void Refuse(const char* format, const char* part) {
+  CString text;
+  text.Format(format, part);
+  AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+}
+
+}  // namespace
+
+int CAppGeoInfo::Save_Data(FILE* fp) {
+  if (fp == nullptr) return 0;
+  platform::CNumericLocaleGuard numeric;
+  CKvProgressWnd* progress = new CKvProgressWnd;
+  progress->Begin(kSaveSteps, m_pFrame);
+  progress->SetText("正在保存数据...");
+
+  std::fprintf(fp, "%s\n", boreframe::kGeoVersionCurrent);
+  WriteProjectLine(fp, *this);
+  m_cDCMap.Save_Data(fp);
+  progress->StepIt();
+
+  std::fprintf(fp, "%d\n", static_cast<int>(m_vecDiCeng.size()));
+  for (const CKvGeoDiCeng* s : m_vecDiCeng) s->Save_Data(fp);
+  progress->StepIt();
+
+  std::fprintf(fp, "%d,%d\n", m_nZKCount, static_cast<int>(m_vecZuanKong.size()));
+  for (const CKvGeoZuanKong* zk : m_vecZuanKong) zk->Save_Data(fp);
+  progress->StepIt();
+
+  std::fprintf(fp, "%d,1\n", static_cast<int>(m_vecQuYang.size()));
+  for (const CKvGeoDiCengQuYang* q : m_vecQuYang) q->Save_Data(fp);
+  progress->StepIt();
+
+  std::fprintf(fp, "%d\n", m_cOutline.GetVertexCount());
+  for (const CGeoVertex& v : m_cOutline.GetVertices())
+    std::fprintf(fp, "%s,%s,%s\n", CRecordNumber(v.x).Text(), CRecordNumber(v.y).Text(), CRecordNumber(v.z).Text());
+  progress->StepIt();
+
+  std::fprintf(fp, "%d\n", static_cast<int>(m_vecFault.size()));
+  for (const CKvGeoFault* f : m_vecFault) f->Save_Data(fp);
+  progress->StepIt();
+
+  WriteSettingsLine(fp, *this);
+  progress->StepIt();
+
+  m_cLianCengRule.Save_Data(fp);
+  progress->StepIt();
+  progress->StepIt();
+
+  std::fprintf(fp, "%d\n", static_cast<int>(m_vecEdgeZK.size()));
+  for (const tagGeoEdgeZK* e : m_vecEdgeZK) {
+    std::fprintf(fp, "%d,%d,%d\n", e->nZK[0], e->nZK[1], static_cast<int>(e->vecTri.size()));
+    for (int t : e->vecTri) std::fprintf(fp, "%d\n", t);
+  }
+  progress->StepIt();
+
+  std::fprintf(fp, "%d\n", static_cast<int>(m_vecTriZK.size()));
+  for (const tagGeoTriZK* t : m_vecTriZK) {
+    std::fprintf(fp, "%d,%d,%d,%d\n", t->nZK[0], t->nZK[1], t->nZK[2], static_cast<int>(t->vecPrism.size()));
+    for (const auto& pair : t->vecPrism) std::fprintf(fp, "%d,%d\n", pair.first, pair.second);
+  }
+  progress->StepIt();
+  progress->End();
+  return 1;
+}
+
+int CAppGeoInfo::Load_Data(FILE* fp) {
+  if (fp == nullptr) return 0;
+  platform::CNumericLocaleGuard numeric;
+  CKvProgressWnd* progress = new CKvProgressWnd;
+  progress->Begin(kReadSteps, m_pFrame);
+  progress->SetText("正在读取数据...");
+
+  // Everything is read into a fresh project: its layer-code map and fault list start empty, and a refused
+  // file never touches this one.
+  CAppGeoInfo read;
+  const char* damaged = CModelFileParser(fp, read, progress).Parse();
+  const char* badIndex = damaged == nullptr ? CheckLinkIndices(read) : nullptr;
+  if (damaged != nullptr || badIndex != nullptr) {
+    delete progress;
+    if (damaged != nullptr) {
+      Refuse(stratomill::kModelFileDamaged, damaged);
+    } else {
+      Refuse(stratomill::kModelFileBadIndex, badIndex);
+    }
+    return 0;
+  }
+
+  // The models built from the old content go first; the view port must not keep showing one of them.
+  IViewPort* port = ViewPort();
+  auto detach = [port](CStratomillData* model) {
+    if (port != nullptr && model != nullptr && port->m_pDataBase == model) port->m_pDataBase = nullptr;
+  };
+  std::vector<CModelTree::Position> walk;
+  for (CModelTree::Position pos = m_ModelTree.begin(); pos != nullptr; pos = pos->next) walk.push_back(pos);
+  while (!walk.empty()) {
+    CModelTree::Position pos = walk.back();
+    walk.pop_back();
+    if (pos->data != nullptr) detach(pos->data->m_pData);
+    for (CModelTree::Position child = pos->firstChild; child != nullptr; child = child->next) walk.push_back(child);
+  }
+  ClearModelTree();
+  m_pCurModelNode = nullptr;
+  detach(m_pModelZKData);
+  delete m_pModelZKData;
+  m_pModelZKData = nullptr;
+  detach(m_pPouMianData);
+  delete m_pPouMianData;
+  m_pPouMianData = nullptr;
+
+  // The file's content moves over; the old content goes with `read` once the survey-borehole model that
+  // points at the old boreholes has been replaced.
+  std::swap(m_vecDiCeng, read.m_vecDiCeng);
+  std::swap(m_vecZuanKong, read.m_vecZuanKong);
+  std::swap(m_vecQuYang, read.m_vecQuYang);
+  std::swap(m_vecFault, read.m_vecFault);
+  std::swap(m_vecEdgeZK, read.m_vecEdgeZK);
+  std::swap(m_vecTriZK, read.m_vecTriZK);
+  std::swap(m_cOutline, read.m_cOutline);
+  std::swap(m_cDCMap, read.m_cDCMap);
+  m_pCurTriZK = nullptr;
+  ClearTerrain();
+  m_strVersion = read.m_strVersion;
+  m_strSource = read.m_strSource;
+  m_nGCSY = read.m_nGCSY;
+  m_strGCMC = read.m_strGCMC;
+  m_dX0 = read.m_dX0;
+  m_dY0 = read.m_dY0;
+  m_dZ0 = read.m_dZ0;
+  m_nZKCount = read.m_nZKCount;
+  m_dOutlineDist = read.m_dOutlineDist;
+  m_dShuiWeiStep = read.m_dShuiWeiStep;
+  m_bChaZhi = read.m_bChaZhi;
+  m_nChaZhiDensity = read.m_nChaZhiDensity;
+  m_nChaZhiMethod = read.m_nChaZhiMethod;
+  m_bAddTerrain = read.m_bAddTerrain;
+  m_bBoolean = read.m_bBoolean;
+  m_nLinkMethod = read.m_nLinkMethod;
+  m_dReserve1 = read.m_dReserve1;
+  m_dReserve2 = read.m_dReserve2;
+  m_dReserve3 = read.m_dReserve3;
+  m_nTextureMode = read.m_nTextureMode;
+  m_bAutoNormal = read.m_bAutoNormal;
+  m_bShuiWei = read.m_bShuiWei;
+  m_bLinked = read.m_bLinked;
+  m_cLianCengRule = read.m_cLianCengRule;
+  if (port != nullptr) {
+    port->m_dCoorOrigin[0] = m_dX0;
+    port->m_dCoorOrigin[1] = m_dY0;
+    port->m_dCoorOrigin[2] = m_dZ0;
+  }
+  progress->StepIt();
+
+  FormZuanKongModel();
+  if (m_pZuanKongData != nullptr) m_pZuanKongData->CalExtent();
+  progress->StepIt();
+  FormPouMianModel();
+  progress->End();
+  return 1;
+}
+
+namespace stratomill {
+
+namespace {
+
+void ReportSave(const char* format, const CString& path) {
+  CString text;
+  text.Format(format, static_cast<const char*>(path));
+  AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+}
+
+// Creates a new file beside `target` for writing: "<target>.<pid>-<n>.tmp", never an existing file.
+// \return the open descriptor (the name in `aside`), or -1
+int CreateAside(const std::string& target, std::string& aside) {
+  for (int n = 0; n < 100; ++n) {
+    aside = target + "." + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(n) + ".tmp";
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int SaveModelFile(CAppGeoInfo& project, const CString& path) {
+  std::string target = platform::PathToNative(path);
+  // A link is followed: the file it names is replaced, the link stays.
+  char resolved[PATH_MAX];
+  struct stat linkInfo {};
+  if (::lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode) &&
+      ::realpath(target.c_str(), resolved) != nullptr)
+    target = resolved;
+
+  std::string aside;
+  const int fd = target.empty() ? -1 : CreateAside(target, aside);
+  FILE* fp = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (fp == nullptr) {
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(aside.c_str());
+    }
+    ReportSave(kModelFileCreateFailed, path);
+    return 0;
+  }
+
+  project.Save_Data(fp);
+  bool ok = std::fflush(fp) == 0 && std::ferror(fp) == 0;
+  // The old file's permissions carry over; a new file keeps those the creation gave it.
+  struct stat old {};
+  if (ok && ::stat(target.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  ok = ok && ::fsync(fd) == 0;
+  ok = (std::fclose(fp) == 0) && ok;
+  ok = ok && ::rename(aside.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(aside.c_str());
+    ReportSave(kModelFileWriteFailed, path);
+    return 0;
+  }
+  return 1;
+}
+
+int ReadModelFile(CAppGeoInfo& project, const CString& path) {
+  FILE* fp = platform::FopenGbk(path, "r");
+  if (fp == nullptr) return 0;  // passed over without a message, as every command does
+  const int read = project.Load_Data(fp);
+  std::fclose(fp);
+  return read;
+}
+
+}  // namespace stratomill

@@ -1,0 +1,36 @@
+#pragma once
+// The model file (".g3d") as the frame's save and read commands use it: opening the file, writing it aside
+// and putting it in place, and the messages of a failed save. The file's content is written and read by
+// the project object's Save_Data and Load_Data (app_geo_info.h).
+
+#include "platform/core/cstring.h"
+#include "stratomill/stratomill_app_export.h"
+
+class CAppGeoInfo;
+
+namespace stratomill {
+
+/// Message of a save whose file cannot be made ("%s": the chosen path).
+STRATOMILL_API extern const char* const kModelFileCreateFailed;
+/// Message of a save that failed while writing, closing or putting the file in place ("%s": the path).
+STRATOMILL_API extern const char* const kModelFileWriteFailed;
+/// Message of a read that refused a damaged or truncated file ("%s": the part of the file).
+STRATOMILL_API extern const char* const kModelFileDamaged;
+/// Message of a read that refused a file whose linking records name missing items ("%s": the part).
+STRATOMILL_API extern const char* const kModelFileBadIndex;
+
+/// Saves the project into the file `path` (GBK). The file is written under a new name beside it, flushed
+/// to the disk, given the old file's permissions (or the usual ones for a new file) and then renamed over
+/// `path`; a symbolic link at `path` is followed, so the file it names is replaced. When the new file
+/// cannot be made, or writing, closing or renaming fails, a message box says so, the new file is removed
+/// and an old file at `path` stays as it was.
+/// \return 1 saved, 0 not saved
+STRATOMILL_API int SaveModelFile(CAppGeoInfo& project, const CString& path);
+
+/// Reads the model file `path` (GBK) into the project (CAppGeoInfo::Load_Data). A file that cannot be
+/// opened is passed over without a message; a damaged one is refused with Load_Data's message. Either way
+/// the project is then unchanged.
+/// \return 1 read, 0 not read
+STRATOMILL_API int ReadModelFile(CAppGeoInfo& project, const CString& path);
+
+}  // namespace stratomill

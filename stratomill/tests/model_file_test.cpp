@@ -1,0 +1,536 @@
+// The model file ".g3d": the text of a fresh project, the framing of a populated one, round trips (the
+// linked example project included), the 2014 and oldest forms, the samples flag, refused files (truncated in
+// each part, damaged lines, indices out of range) that leave the project as it was, and saves that fail
+// without harming the file already there.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "boreframe/data/record_text.h"
+#include "boreframe/model3d/geo_kinds.h"
+#include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/tests/geo_fixtures.h"
+#include "platform/core/encoding.h"
+#include "platform/core/ui_provider.h"
+#include "scenecore/tests/component_fixtures.h"
+#include "stratomill/app_geo_info.h"
+#include "stratomill/main_frame.h"
+#include "stratomill/model_file.h"
+
+#ifdef EXAMPLE_SURVEY_DB
+#include "stratomill/tests/project_fixtures.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using geotest::Lines;
+using geotest::TextStream;
+using geotest::WriteText;
+
+std::string Saved(CAppGeoInfo& p) {
+  return WriteText([&](FILE* f) { EXPECT_EQ(p.Save_Data(f), 1); });
+}
+
+int Load(CAppGeoInfo& p, const std::string& text) {
+  TextStream in(text);
+  return p.Load_Data(in.get());
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void PutFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// Parts of the file, in order.
+enum Part { kVersion, kProject, kMap, kStrata, kBoreholes, kSamples, kOutline, kFaults, kSettings, kRule, kEdges,
+            kTriangles, kPartCount };
+
+/// A small linked project with every part of the file in use: texts with ',', '%', ';' and GBK, a password
+/// in the data source, three boreholes of which two were surveyed, samples, an outline, a fault, settings
+/// and rule away from their defaults, one linking triangle with its edges and prism pairs.
+void Populate(CAppGeoInfo& p) {
+  p.m_strSource = "Driver={SQLite3};Database=/data/勘察,2024.sqlite;Pwd=secret;";
+  p.m_nGCSY = 7;
+  p.m_strGCMC = "名称,含%号";
+  p.m_dX0 = 1000.5;
+  p.m_dY0 = 2000.25;
+  p.m_dZ0 = 3.0;
+  CKvGeoDiCeng* top = geotest::Stratum(1, -1, -1, "素填土");
+  top->m_strDescription = ";灰色,松散\r\n含碎石";
+  CKvGeoDiCeng* lens = geotest::Stratum(2, 1, -1, "粉质黏土");
+  p.m_vecDiCeng = {top, lens};
+  for (int i = 0; i < 2; ++i) {
+    CKvGeoDiCeng* s = p.m_vecDiCeng[static_cast<size_t>(i)];
+    p.m_cDCMap.SetAt(s->m_nZCBH, s->m_nYCBH, s->m_nCYCBH);
+    CKvGeoPrism* prism = new CKvGeoPrism;
+    prism->m_nDiCengIndex = i;
+    s->AddPrism(prism, 0, 1, 2);
+  }
+  p.m_vecZuanKong = {geotest::Borehole("ZK1", -10.0, -5.0, 12.5, {{0, 10.0}, {1, 6.5}}),
+                     geotest::Borehole("ZK2", 10.0, -5.0, 12.0, {{0, 9.0}}),
+                     geotest::Borehole("推测孔,1", 0.0, 8.0, 11.0, {{0, 8.5}, {1, 7.0}})};
+  p.m_nZKCount = 2;
+  for (int i = 0; i < 2; ++i) {
+    CKvGeoDiCengQuYang* q = new CKvGeoDiCengQuYang;
+    q->m_dX = i;
+    q->m_dY = -i;
+    q->m_dZ = 9.5 - i;
+    q->m_cValue.m_dValue[3] = 21.5 + i;
+    p.m_vecQuYang.push_back(q);
+  }
+  for (const CGeoVertex& v : {CGeoVertex(-10.0, -5.0, 12.5), CGeoVertex(10.0, -5.0, 12.0), CGeoVertex(0.0, 8.0, 11.0)})
+    p.m_cOutline.AddVertex(v);
+  CKvGeoFault* fault = new CKvGeoFault;
+  fault->m_strName = "F1,北";
+  for (int i = 0; i < 2; ++i) {
+    CKvGeoJLD* point = new CKvGeoJLD;
+    point->m_dX = i * 3.0;
+    point->m_dTop = 10.0;
+    point->m_dBottom = -20.0;
+    fault->m_vecJLD.push_back(point);
+  }
+  p.m_vecFault.push_back(fault);
+  p.m_dOutlineDist = 7.5;
+  p.m_dShuiWeiStep = 2.0;
+  p.m_bChaZhi = 1;
+  p.m_nChaZhiDensity = 250;
+  p.m_nChaZhiMethod = 2;
+  p.m_bAddTerrain = 1;
+  p.m_bBoolean = 0;
+  p.m_nLinkMethod = 1;
+  p.m_dReserve1 = 1.5;
+  p.m_dReserve2 = 2.5;
+  p.m_dReserve3 = 3.5;
+  p.m_nTextureMode = 2;
+  p.m_bAutoNormal = 1;
+  p.m_bShuiWei = 1;
+  p.m_bLinked = 1;
+  p.m_cLianCengRule.m_nPinchMode = 3;
+  p.m_cLianCengRule.m_dPinchRatio = 0.75;
+  tagGeoTriZK* tri = new tagGeoTriZK(0, 1, 2);
+  tri->vecPrism = {{0, 0}, {1, 0}};
+  p.m_vecTriZK.push_back(tri);
+  for (int k = 0; k < 3; ++k) {
+    tagGeoEdgeZK* e = new tagGeoEdgeZK(k, (k + 1) % 3);
+    e->vecTri.push_back(0);
+    p.m_vecEdgeZK.push_back(e);
+  }
+}
+
+/// The parts of the populated project's file, each built here from the entity records.
+std::vector<std::string> PartsOf(CAppGeoInfo& p) {
+  std::vector<std::string> part(kPartCount);
+  part[kVersion] = "StratomillData1.1\n";
+  part[kProject] = "Driver={SQLite3};Database=/data/勘察%2C2024.sqlite;,7,名称%2C含%25号,1000.500000,2000.250000,3.000000\n";
+  part[kMap] = WriteText([&](FILE* f) { p.m_cDCMap.Save_Data(f); });
+  part[kStrata] = "2\n";
+  for (CKvGeoDiCeng* s : p.m_vecDiCeng) part[kStrata] += WriteText([&](FILE* f) { s->Save_Data(f); });
+  part[kBoreholes] = "2,3\n";
+  for (CKvGeoZuanKong* zk : p.m_vecZuanKong) part[kBoreholes] += WriteText([&](FILE* f) { zk->Save_Data(f); });
+  part[kSamples] = "2,1\n";
+  for (CKvGeoDiCengQuYang* q : p.m_vecQuYang) part[kSamples] += WriteText([&](FILE* f) { q->Save_Data(f); });
+  part[kOutline] = "3\n-10.000000,-5.000000,12.500000\n10.000000,-5.000000,12.000000\n0.000000,8.000000,11.000000\n";
+  part[kFaults] = "1\n" + WriteText([&](FILE* f) { p.m_vecFault[0]->Save_Data(f); });
+  part[kSettings] = "7.500000,2.000000,1,250,2,1,0,1,1.500000,2.500000,3.500000,2,1,1,1\n";
+  part[kRule] = WriteText([&](FILE* f) { p.m_cLianCengRule.Save_Data(f); });
+  part[kEdges] = "3\n0,1,1\n0\n1,2,1\n0\n2,0,1\n0\n";
+  part[kTriangles] = "1\n0,1,2,2\n0,0\n1,0\n";
+  return part;
+}
+
+bool Shown(const std::vector<CString>& texts, const char* text) {
+  return std::find(texts.begin(), texts.end(), CString(text)) != texts.end();
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& s : parts) text += s;
+  return text;
+}
+
+/// The text without its last `n` lines.
+std::string DropLastLines(const std::string& text, int n) {
+  size_t end = text.size();
+  for (int i = 0; i < n; ++i) end = text.rfind('\n', end - 2) + 1;
+  return text.substr(0, end);
+}
+
+class ModelFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetUiProvider(&ui);
+    dir = fs::path(::testing::TempDir()) / ("model_file_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    platform::SetUiProvider(nullptr);
+    fs::remove_all(dir);
+  }
+  /// The texts of the message boxes shown so far.
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> out;
+    for (const auto& b : ui.Boxes()) out.emplace_back(static_cast<const char*>(b.text));
+    return out;
+  }
+  static std::string Message(const char* format, const char* part) {
+    CString text;
+    text.Format(format, part);
+    return static_cast<const char*>(text);
+  }
+
+  platform::CScriptedUi ui;
+  fs::path dir;
+};
+
+TEST_F(ModelFile, FreshProjectText) {
+  CAppGeoInfo p;
+  EXPECT_EQ(Saved(p),
+            "StratomillData1.1\n"
+            ",-1,,0.000000,0.000000,0.000000\n"
+            "0\n0\n0\n"                      // layer-code map: three empty levels
+            "0\n"                            // strata
+            "0,0\n"                          // surveyed boreholes, boreholes
+            "0,1\n"                          // samples
+            "0\n"                            // outline
+            "0\n"                            // faults
+            "5.000000,5.000000,0,100,0,0,1,0,100.000000,3.000000,100.000000,0,0,0,0\n"
+            "2,0.500000,5.000000,1,1,1,45.000000\n"
+            "0\n"                            // edges
+            "0\n");                          // triangles
+  EXPECT_EQ(p.Save_Data(nullptr), 0);
+  EXPECT_EQ(p.Load_Data(nullptr), 0);
+}
+
+TEST_F(ModelFile, WriterFramingAndRoundTrip) {
+  CAppGeoInfo p;
+  Populate(p);
+  const std::string text = Saved(p);
+  // Every part in order; the password never reaches the file; ',', '%', ';' and line breaks are escaped.
+  EXPECT_EQ(text, Join(PartsOf(p)));
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+  EXPECT_TRUE(Shown(ui.ProgressTexts(), "正在保存数据..."));
+
+  // Read into a project that holds older content: faults, a layer code, terrain points, a model tree.
+  CAppGeoInfo q;
+  q.m_vecFault.push_back(new CKvGeoFault);
+  q.m_cDCMap.SetCode(CDCMap::LEVEL_MAIN, 9, "⑨");
+  q.m_vecTerrain.push_back(new CDPoint(1, 2, 3));
+  tagGeoModelNode* node = new tagGeoModelNode;
+  node->m_pData = new CStratomillData;
+  node->m_itNode = q.m_ModelTree.insert(nullptr, node);
+  q.m_pCurModelNode = node;
+  // The view port shows the built model, which the read frees.
+  CMainFrame frame;
+  fixtures::CountingViewPort port;
+  frame.m_pActiveViewPort = &port;
+  q.m_pFrame = &frame;
+  port.m_pDataBase = node->m_pData;
+
+  ui.ClearRecords();
+  ASSERT_EQ(Load(q, text), 1);
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_TRUE(Shown(ui.ProgressTexts(), "正在读取数据..."));
+  EXPECT_EQ(q.m_strVersion, CString("StratomillData1.1"));
+  EXPECT_EQ(q.m_nZKCount, 2);
+  ASSERT_EQ(q.m_vecFault.size(), 1u);  // the old fault is gone, not kept beside the file's
+  geotest::ExpectSameFault(*p.m_vecFault[0], *q.m_vecFault[0]);
+  CString code;
+  EXPECT_FALSE(q.m_cDCMap.LookupText(CDCMap::LEVEL_MAIN, 9, code));
+  EXPECT_TRUE(q.m_vecTerrain.empty());
+  EXPECT_TRUE(q.m_ModelTree.empty());
+  EXPECT_EQ(q.m_pCurModelNode, nullptr);
+  EXPECT_EQ(port.m_pDataBase, q.m_pPouMianData);  // the freed model is no longer shown; the rebuilt panels are
+  EXPECT_EQ(q.m_strSource, CString("Driver={SQLite3};Database=/data/勘察,2024.sqlite;"));
+  EXPECT_EQ(q.m_strGCMC, p.m_strGCMC);
+  EXPECT_EQ(q.m_vecDiCeng[0]->m_strDescription, p.m_vecDiCeng[0]->m_strDescription);
+  EXPECT_EQ(q.m_vecZuanKong[2]->m_strName, CString("推测孔,1"));
+  // The origin belongs to the project; the view port follows it.
+  EXPECT_EQ(q.m_dX0, 1000.5);
+  EXPECT_EQ(q.m_dY0, 2000.25);
+  EXPECT_EQ(q.m_dZ0, 3.0);
+  EXPECT_EQ(port.m_dCoorOrigin[0], 1000.5);
+  EXPECT_EQ(port.m_dCoorOrigin[1], 2000.25);
+  EXPECT_EQ(port.m_dCoorOrigin[2], 3.0);
+  ASSERT_NE(q.m_pZuanKongData, nullptr);
+  EXPECT_EQ(q.m_pZuanKongData->m_pFrame, &frame);
+  // Everything else: the project read writes the same file again.
+  EXPECT_EQ(Saved(q), text);
+  // Reading it once more replaces rather than adds.
+  ASSERT_EQ(Load(q, text), 1);
+  EXPECT_EQ(q.m_vecFault.size(), 1u);
+  EXPECT_EQ(Saved(q), text);
+}
+
+TEST_F(ModelFile, OlderFormsRebuildTheMap) {
+  CAppGeoInfo p;
+  Populate(p);
+  const std::string current = Saved(p);
+  std::vector<std::string> parts = PartsOf(p);
+  parts[kMap].clear();
+  // The 2014 form: its own version line, no map. Its text is GBK, compared byte for byte.
+  std::vector<std::string> form2014 = parts;
+  form2014[kVersion] = "Kelvo三维地质软件数据保存2014年04月10日版\n";
+  ASSERT_EQ(form2014[kVersion], std::string(boreframe::kGeoVersion2014) + "\n");
+  // The oldest form: no version line, strata without their four sub-layer lists (all empty here).
+  std::vector<std::string> oldest = parts;
+  oldest[kVersion].clear();
+  oldest[kStrata] = "2\n";
+  for (CKvGeoDiCeng* s : p.m_vecDiCeng) oldest[kStrata] += DropLastLines(WriteText([&](FILE* f) { s->Save_Data(f); }), 4);
+
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* version;
+  } cases[] = {{"2014", Join(form2014), boreframe::kGeoVersion2014}, {"oldest", Join(oldest), ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CAppGeoInfo q;
+    q.m_cDCMap.SetCode(CDCMap::LEVEL_SUB, 5, "五");  // emptied before the map is rebuilt
+    ASSERT_EQ(Load(q, c.text), 1);
+    EXPECT_EQ(q.m_strVersion, CString(c.version));
+    for (const CKvGeoDiCeng* s : q.m_vecDiCeng) {
+      CString text;
+      EXPECT_TRUE(q.m_cDCMap.LookupText(CDCMap::LEVEL_MAIN, s->m_nZCBH, text));
+      EXPECT_EQ(text, CString(std::to_string(s->m_nZCBH).c_str()));
+    }
+    EXPECT_EQ(Saved(q), current);  // the map rebuilt is the identity map the project had
+  }
+}
+
+TEST_F(ModelFile, SamplesFlagOtherThanOne) {
+  CAppGeoInfo p;
+  Populate(p);
+  std::vector<std::string> parts = PartsOf(p);
+  parts[kSamples] = "2,0\n";  // no sample records follow
+  CAppGeoInfo q;
+  ASSERT_EQ(Load(q, Join(parts)), 1);
+  EXPECT_TRUE(q.m_vecQuYang.empty());
+  EXPECT_EQ(q.m_cOutline.GetVertexCount(), 3);
+  EXPECT_EQ(q.m_vecFault.size(), 1u);
+  EXPECT_EQ(q.m_vecTriZK.size(), 1u);
+}
+
+// A refused file leaves the project exactly as it was, and says which part failed.
+class RefusedFile : public ModelFile {
+ protected:
+  void ExpectRefused(const std::string& text, const char* format, const char* part) {
+    ui.ClearRecords();
+    EXPECT_EQ(Load(project, text), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Message(format, part)});
+    EXPECT_EQ(Saved(project), before);
+    EXPECT_EQ(project.m_ModelTree.size(), 1u);
+    EXPECT_EQ(project.m_vecTerrain.size(), 1u);
+  }
+  void SetUp() override {
+    ModelFile::SetUp();
+    Populate(project);
+    tagGeoModelNode* node = new tagGeoModelNode;
+    node->m_pData = new CStratomillData;
+    node->m_itNode = project.m_ModelTree.insert(nullptr, node);
+    project.m_vecTerrain.push_back(new CDPoint(1, 2, 3));
+    before = Saved(project);
+    parts = PartsOf(project);
+  }
+  CAppGeoInfo project;
+  std::string before;
+  std::vector<std::string> parts;
+};
+
+TEST_F(RefusedFile, TruncatedInEachPart) {
+  struct Case {
+    Part part;
+    const char* named;
+  } cases[] = {{kVersion, "版本及工程信息"}, {kProject, "版本及工程信息"}, {kMap, "地层编码"},
+               {kStrata, "地层"}, {kBoreholes, "钻孔"}, {kSamples, "取样"}, {kOutline, "场地边界"},
+               {kFaults, "断层"}, {kSettings, "参数设置"}, {kRule, "连层规则"}, {kEdges, "连层边"},
+               {kTriangles, "连层三角形"}};
+  for (const Case& c : cases) {
+    const std::string head = Join(std::vector<std::string>(parts.begin(), parts.begin() + c.part));
+    const std::string& own = parts[c.part];
+    // The file ends after the part's first line when it has several, else before it; and in the middle
+    // of the part's last line.
+    const size_t firstEnd = own.find('\n') + 1;
+    const std::string atLine = head + (firstEnd < own.size() ? own.substr(0, firstEnd) : "");
+    const std::string inLine = head + own.substr(0, own.size() - 3);
+    for (const std::string& text : {atLine, inLine}) {
+      SCOPED_TRACE(std::string(c.named) + " cut after " + std::to_string(text.size()) + " bytes");
+      ExpectRefused(text, stratomill::kModelFileDamaged, c.named);
+    }
+  }
+}
+
+TEST_F(RefusedFile, DamagedLines) {
+  struct Case {
+    Part part;
+    std::string text;
+    const char* named;
+  } cases[] = {
+      {kVersion, "不是模型文件\n", "版本及工程信息"},
+      {kStrata, "x\n", "地层"},
+      {kStrata, "-1\n", "地层"},
+      {kBoreholes, "3\n", "钻孔"},
+      {kSettings, "7.5,2,1,250,2,1,0,1,1.5,2.5,3.5,2,1,1\n", "参数设置"},
+      {kEdges, "1\n0,1\n", "连层边"},
+      {kTriangles, "1\n0,1,2,1\n0\n", "连层三角形"},
+      // A count too small: the rest of the file is read out of step and cannot end where it should.
+      {kTriangles, "0\n0,1,2,2\n0,0\n1,0\n", "文件末尾"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> damaged = parts;
+    if (c.part == kVersion) damaged[kProject].clear();
+    damaged[c.part] = c.text;
+    ExpectRefused(Join(damaged), stratomill::kModelFileDamaged, c.named);
+  }
+}
+
+TEST_F(RefusedFile, IndicesOutOfRange) {
+  struct Case {
+    Part part;
+    const char* text;
+    const char* named;
+  } cases[] = {
+      {kEdges, "1\n0,3,1\n0\n", "连层边"},          // borehole 3 of 3
+      {kEdges, "1\n0,1,1\n1\n", "连层边"},          // triangle 1 of 1
+      {kTriangles, "1\n-1,1,2,0\n", "连层三角形"},  // borehole -1
+      {kTriangles, "1\n0,1,2,1\n2,0\n", "连层三角形"},  // stratum 2 of 2
+      {kTriangles, "1\n0,1,2,1\n1,1\n", "连层三角形"},  // prism 1 of the stratum's 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> bad = parts;
+    bad[c.part] = c.text;
+    ExpectRefused(Join(bad), stratomill::kModelFileBadIndex, c.named);
+  }
+}
+
+TEST_F(ModelFile, FilesSavedAsideAndRead) {
+  CAppGeoInfo p;
+  Populate(p);
+  const CString path = platform::PathFromNative(dir.c_str()) + "/工程 1.g3d";  // GBK inside, UTF-8 on disk
+  const fs::path target = platform::PathToNative(path);
+  PutFile(target, "old\n");
+  ::chmod(target.c_str(), 0640);
+  ASSERT_EQ(stratomill::SaveModelFile(p, path), 1);
+  EXPECT_EQ(FileText(target), Saved(p));
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // nothing left aside
+
+  // Through a link the file it names is replaced; the link stays.
+  const fs::path link = dir / "link.g3d";
+  fs::create_symlink(target, link);
+  p.m_nGCSY = 8;
+  ASSERT_EQ(stratomill::SaveModelFile(p, platform::PathFromNative(link.c_str())), 1);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(FileText(target), Saved(p));
+
+  CAppGeoInfo q;
+  ASSERT_EQ(stratomill::ReadModelFile(q, path), 1);
+  EXPECT_EQ(q.m_nGCSY, 8);
+  // A file that cannot be opened is passed over in silence.
+  EXPECT_EQ(stratomill::ReadModelFile(q, platform::PathFromNative((dir / "missing.g3d").c_str())), 0);
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(q.m_nGCSY, 8);
+}
+
+TEST_F(ModelFile, FailedSavesKeepTheOldFile) {
+  CAppGeoInfo p;
+  Populate(p);
+  // No folder to write in.
+  const CString missing = platform::PathFromNative((dir / "no such folder" / "a.g3d").c_str());
+  EXPECT_EQ(stratomill::SaveModelFile(p, missing), 0);
+  // The target is a folder: the file written aside cannot take its place.
+  fs::create_directory(dir / "folder.g3d");
+  const CString folder = platform::PathFromNative((dir / "folder.g3d").c_str());
+  EXPECT_EQ(stratomill::SaveModelFile(p, folder), 0);
+  EXPECT_TRUE(fs::is_directory(dir / "folder.g3d"));
+  // The disk fills up while writing (a file size limit stands in): the old file stays as it was.
+  const fs::path target = dir / "full.g3d";
+  PutFile(target, "old\n");
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit small{200, limit.rlim_max};
+  auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const CString full = platform::PathFromNative(target.c_str());
+  const int saved = stratomill::SaveModelFile(p, full);
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(FileText(target), "old\n");
+
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Message(stratomill::kModelFileCreateFailed, missing),
+                                                  Message(stratomill::kModelFileWriteFailed, folder),
+                                                  Message(stratomill::kModelFileWriteFailed, full)}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // nothing left aside
+}
+
+#ifdef EXAMPLE_SURVEY_DB
+// The example survey project, imported by the project's survey import (model coordinates, origin, layer-code
+// map, surveyed boreholes) and linked, survives the file.
+TEST_F(ModelFile, LinkedExampleProjectRoundTrip) {
+  projecttest::FrameWithPort view;
+  CAppGeoInfo p;
+  p.m_pFrame = &view.frame;
+  ASSERT_EQ(projecttest::Import(p, EXAMPLE_SURVEY_DB), 1);
+  ASSERT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
+  ASSERT_FALSE(p.m_vecTriZK.empty());
+  ASSERT_FALSE(p.m_vecQuYang.empty());
+  ASSERT_NE(p.m_dX0, 0.0);
+
+  const CString path = platform::PathFromNative((dir / "example.g3d").c_str());
+  ASSERT_EQ(stratomill::SaveModelFile(p, path), 1);
+  projecttest::FrameWithPort otherView;
+  CAppGeoInfo q;
+  q.m_pFrame = &otherView.frame;
+  ASSERT_EQ(stratomill::ReadModelFile(q, path), 1);
+  EXPECT_EQ(q.m_strVersion, CString(boreframe::kGeoVersionCurrent));
+  EXPECT_EQ(q.m_dX0, p.m_dX0);
+  EXPECT_EQ(q.m_dY0, p.m_dY0);
+  EXPECT_EQ(otherView.port.m_dCoorOrigin[0], p.m_dX0);
+  EXPECT_EQ(otherView.port.m_dCoorOrigin[1], p.m_dY0);
+  EXPECT_GT(p.m_nZKCount, 0);
+  EXPECT_EQ(q.m_nZKCount, p.m_nZKCount);
+  EXPECT_EQ(q.m_bLinked, 1);
+  geotest::ExpectSameList(p.m_vecDiCeng, q.m_vecDiCeng, geotest::ExpectSameStratum);
+  geotest::ExpectSameList(p.m_vecZuanKong, q.m_vecZuanKong, geotest::ExpectSameBorehole);
+  geotest::ExpectSameList(p.m_vecQuYang, q.m_vecQuYang, geotest::ExpectSameSample);
+  ASSERT_EQ(q.m_vecTriZK.size(), p.m_vecTriZK.size());
+  for (size_t i = 0; i < p.m_vecTriZK.size(); ++i) EXPECT_EQ(q.m_vecTriZK[i]->vecPrism, p.m_vecTriZK[i]->vecPrism);
+  EXPECT_EQ(q.m_vecEdgeZK.size(), p.m_vecEdgeZK.size());
+  EXPECT_EQ(q.m_cOutline.GetVertexCount(), p.m_cOutline.GetVertexCount());
+  EXPECT_EQ(Saved(q), Saved(p));  // every part, to the last written digit
+  // The survey-borehole model is rebuilt with one column per borehole, and the linking-section model.
+  ASSERT_NE(q.m_pZuanKongData, nullptr);
+  q.m_pZuanKongData->FormGjAry(kTypeZuanKong3D);
+  EXPECT_EQ(q.m_pZuanKongData->m_aryGouJian[kTypeZuanKong3D].GetSize(), static_cast<int>(q.m_vecZuanKong.size()));
+  ASSERT_NE(q.m_pPouMianData, nullptr);
+  q.m_pPouMianData->FormGjAry(kTypeDiCeng3D);
+  EXPECT_GT(q.m_pPouMianData->m_aryGouJian[kTypeDiCeng3D].GetSize(), 0);
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+#endif
+
+}  // namespace
