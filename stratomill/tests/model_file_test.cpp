@@ -277,8 +277,10 @@ TEST_F(ModelFile, WriterFramingAndRoundTrip) {
   EXPECT_EQ(q.m_pZuanKongData->m_pFrame, &frame);
   // Everything else: the project read writes the same file again.
   EXPECT_EQ(Saved(q), text);
-  // Reading it once more replaces rather than adds.
-  ASSERT_EQ(Load(q, text), 1);
+  // Reading it once more replaces rather than adds; a copy made on Windows (CR LF) reads the same.
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  ASSERT_EQ(Load(q, crlf), 1);
   EXPECT_EQ(q.m_vecFault.size(), 1u);
   EXPECT_EQ(Saved(q), text);
 }
