@@ -1,8 +1,24 @@
 #pragma once
-// CMainFrame: the main program's frame, with its bars, menus and command routing.
+// CMainFrame: the main program's only frame. It holds the 3D view as its client, the main toolbar (143, or
+// 146 in launch mode 1), the display toolbar (145) and the platform's two view toolbars on one row at the
+// top, inserts the platform's view menu as "视图(&V)" after "文件(&F)", shows one model at a time
+// (ShowModel) and handles the frame commands: the bar toggles, automatic strata linking, help and the model
+// file's save and read.
+//
+// The shown model has one owner: the scene of the active view port (the view's m_pDataBase). The frame
+// keeps no pointer of its own; ShownModel reads the port. The models themselves belong to the project
+// object (g_pGeoInfo).
+//
+// Enabling rules of the frame's commands (a command without a handler is disabled by the framework):
+//   A always; B the project has at least one borehole; C a built model is shown and the model panel has a
+//   selected model node; D the shown model is the project's survey-borehole model (also while neither
+//   exists); E a terrain model exists; F the bar is shown (check mark of a toggle).
 
 #include "scenecore/view/cad_frame_base.h"
 #include "stratomill/stratomill_app_export.h"
+
+class CStratomillData;
+class CStratomillView;
 
 class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   DECLARE_DYNCREATE(CMainFrame)
@@ -10,4 +26,75 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
  public:
   CMainFrame();
   ~CMainFrame() override;
+
+  // ---- Frame steps ---------------------------------------------------------------------------------------
+  /// Main toolbar, display toolbar (hidden main toolbar in the project edition), then the view toolbars.
+  /// \return -1 when the main or display toolbar cannot be created or loaded, else the base's result
+  int CreateToolBar() override;
+  /// Docks the four toolbars on the top row: main, 1003, 1005, display. \return 1
+  int UpdateToolBar() override;
+
+  // ---- Shown model ---------------------------------------------------------------------------------------
+  /// Makes `model` the shown one (null shows none): the active view port's scene. A model gets this frame
+  /// as its owner frame, computes its extent and fills the view's strata legend; the view is repainted.
+  void ShowModel(CStratomillData* model);
+  /// The model the active view port shows, or null.
+  CStratomillData* ShownModel() const;
+  /// Makes the view's view port the frame's active view port (null for none).
+  void SetActiveViewPort(CStratomillView* view);
+  /// The main view: the active view port's view, or null.
+  CStratomillView* MainView() const;
+  /// Lets the view re-apply the strata's shown flags to the shown model.
+  void ApplyStrataVisibility();
+  /// Caption: the edition title, "-" and the project name.
+  void ShowProjectCaption();
+
+  // ---- Enabling rules ------------------------------------------------------------------------------------
+  /// B: the project has at least one borehole.
+  bool HasBoreholes() const;
+  /// True for a model that is neither the survey-borehole, the terrain nor the linking-section model.
+  static bool IsBuiltModel(const CStratomillData* model);
+  /// The model panel has a selected model node (false until the workspace bar exists).
+  bool HasSelectedModelNode() const;
+  /// C: a built model is shown and the model panel has a selected model node.
+  bool IsBuiltModelActive() const;
+  /// D: the shown model is the survey-borehole model (also when neither exists).
+  bool IsSurveyModelShown() const;
+  /// E: a terrain model exists.
+  bool HasTerrainModel() const;
+
+  // ---- Commands ------------------------------------------------------------------------------------------
+  void OnViewMainBar();
+  void OnViewViewBar();
+  void OnViewZoomBar();
+  void OnViewDisplayBar();
+  void OnUpdateViewMainBar(CCmdUI* pCmdUI);
+  void OnUpdateViewViewBar(CCmdUI* pCmdUI);
+  void OnUpdateViewZoomBar(CCmdUI* pCmdUI);
+  void OnUpdateViewDisplayBar(CCmdUI* pCmdUI);
+  /// 35824: links the strata over the borehole triangulation, rebuilds the linking-section model and shows it.
+  void OnAutoLinking();
+  /// 35871: opens the help file of the program folder with the desktop's viewer.
+  void OnHelpChm();
+  /// 35795: writes the project into a model file chosen in a save dialog.
+  void OnSaveModelFile();
+  /// 35772: reads a model file chosen in an open dialog into the project.
+  void OnReadModelFile();
+  void OnUpdateAlways(CCmdUI* pCmdUI);
+
+  CToolBar m_wndMainBar;      ///< main toolbar: 143, or 146 in launch mode 1
+  CToolBar m_wndDisplayBar;   ///< display toolbar 145
+  int m_nDbVersion = 0;       ///< survey-database schema last chosen in the import dialog
+  int m_nCurZuanKong = -1;    ///< borehole last chosen in the borehole panel
+  BYTE m_bAutoTuiDing = 0;    ///< 1 after presumed boreholes were laid out automatically
+
+ protected:
+  /// The base's creation (toolbars and view menu), then the view menu as "视图(&V)" at position 1.
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ToggleBar(CControlBar& bar);
+  static void CheckBar(CCmdUI* pCmdUI, CControlBar& bar);
 };

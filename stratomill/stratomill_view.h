@@ -1,8 +1,41 @@
 #pragma once
-// CStratomillView: the main program's 3D view. It draws the shown model of the active view port.
+// CStratomillView: the main program's 3D view. Its scene (the view port's m_pDataBase) is the shown model,
+// which only CMainFrame::ShowModel sets. The scene pass draws the shown model with the view's display
+// offsets and scales, then the project's model-borehole model and, with the built geological model, the
+// foundation model. The view's first update links frame, view and project and runs the start-up import of
+// the survey project named on the command line. The view builds the geological model (35787).
+//
+// Survey exchange (survey_exchange.cpp): the project import over an open survey connection, the start-up
+// import and the server import.
+
+#include <vector>
 
 #include "scenecore/view/opengl_view.h"
 #include "stratomill/stratomill_app_export.h"
+
+class CADODatabase;
+class CKvGeoDiCeng;
+class CMainFrame;
+class CStratomillData;
+
+/// The legend of the shown model's strata: the strata (not owned; they belong to the project) and the
+/// legend's box size and text colour.
+class STRATOMILL_API CStrataLegend {
+ public:
+  CStrataLegend() = default;
+  virtual ~CStrataLegend() = default;
+
+  std::vector<CKvGeoDiCeng*> m_aDiCeng;  ///< strata of the shown model, in the model's order
+  int m_nBoxHeight = 25;                 ///< pixels
+  int m_nBoxWidth = 32;                  ///< pixels
+  COLORREF m_crText = 0;                 ///< black
+  int m_nFontHeight = 0;                 ///< absolute height of the legend's font
+};
+
+/// The survey-database schema (0, 1 or 2) of an open connection: the text field "version" of the first row
+/// of table version: "Surveydesk5.0(通用版)" gives 2, "4.2QR2" 1, anything else, a missing table or an
+/// unreadable row 0.
+STRATOMILL_API int GetSurveyDbVersion(CADODatabase* connection);
 
 class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   DECLARE_DYNCREATE(CStratomillView)
@@ -10,4 +43,58 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
  public:
   CStratomillView();
   ~CStratomillView() override;
+
+  /// Links frame, view and project, then imports the survey project of the command line.
+  void OnInitialUpdate() override;
+  /// The shown model, the project's model-borehole model and, with the built geological model, the
+  /// foundation model.
+  void DrawScene(UINT mode, int filter) override;
+
+  /// The shown model (the view port's scene), or null.
+  CStratomillData* ShownModel() const;
+  /// The frame holding the view, or null.
+  CMainFrame* MainFrame() const;
+  /// Fills the strata legend from the shown model (empty without one).
+  void GatherStrata();
+  /// Re-applies the project's strata switches to the shown model and repaints.
+  void RefreshVisibility();
+
+  /// Builds the geological model of the linked project and shows it; the camera fits the scene.
+  void BuildModel();
+  /// 35787: builds the model, or offers the strata linking when the project is not linked yet.
+  void OnBuildModel();
+  void OnUpdateBuildModel(CCmdUI* pCmdUI);
+
+  // ---- Survey exchange (survey_exchange.cpp) ---------------------------------------------------------------
+  /// Imports a project of the open survey connection: the project number already set in the project object,
+  /// or the one the user chooses (schema 2: the only project). \return 1 when a project was imported
+  int ImportSurveyProject(CADODatabase* connection);
+  /// Imports the project number already set in the project object over a server connection.
+  void ImportServerProject(CADODatabase* connection);
+  /// The start-up import: the project object's data source, opened with its schema's password, when the
+  /// source is not empty. Any failure leaves the view empty without a message.
+  void StartupImport();
+
+  int m_nOperation = 0;          ///< armed cut or excavation (0 none ... 8 foundation pit)
+  int m_nPickMode = 0;           ///< 1: point components can be picked and moved
+  int m_bShowRuler = 0;          ///< ruler overlay on
+  int m_nRulerTextSize = 5;      ///< ruler label height, model units
+  int m_bShowZuanKong = 0;       ///< borehole columns of the model-borehole model shown
+  int m_bShowShuiWei = 0;        ///< water-table surfaces shown
+  int m_bTransparent = 0;        ///< stratum solids translucent
+  int m_bShowWaterContent = 0;   ///< water-content colouring and legend on
+  CStrataLegend m_StrataLegend;  ///< legend of the shown model's strata
+  int m_bShowLegend = 0;         ///< strata legend on
+  long m_nGCSY = -1;             ///< survey project number of the imported project
+  CGouJian3D* m_pPickedGouJian = nullptr;  ///< component held by the left button; not owned
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  /// Step 6 of the import: the project object's survey import of `project`, then the survey-borehole model
+  /// shown and the camera fitted. \return 1 on success
+  int LoadProject(CADODatabase* connection, long project);
+  /// The view port's plan origin follows the project object's.
+  void FollowProjectOrigin();
 };
