@@ -1,9 +1,191 @@
-// The main program's frame.
+// The main program's frame: its toolbars, the view menu, the shown model, the enabling rules and the frame
+// commands.
 
 #include "stratomill/main_frame.h"
 
+#include "boreframe/model3d/stratomill_data.h"
+#include "platform/ui/shell_open.h"
+#include "stratomill/app_geo_info.h"
+#include "stratomill/app_startup.h"
+#include "stratomill/resources.h"
+#include "stratomill/stratomill_app.h"
+#include "stratomill/stratomill_view.h"
+
 IMPLEMENT_DYNCREATE(CMainFrame, CKvCADFrameBase)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
+  ON_COMMAND(ID_VIEW_MAINBAR, OnViewMainBar)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_MAINBAR, OnUpdateViewMainBar)
+  ON_COMMAND(ID_VIEW_VIEWBAR, OnViewViewBar)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_VIEWBAR, OnUpdateViewViewBar)
+  ON_COMMAND(ID_VIEW_ZOOMBAR, OnViewZoomBar)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOMBAR, OnUpdateViewZoomBar)
+  ON_COMMAND(ID_VIEW_DISPLAYBAR, OnViewDisplayBar)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_DISPLAYBAR, OnUpdateViewDisplayBar)
+  ON_COMMAND(ID_AUTO_LINKING, OnAutoLinking)
+  ON_UPDATE_COMMAND_UI(ID_AUTO_LINKING, OnUpdateAlways)
+  ON_COMMAND(ID_HELP_CHM, OnHelpChm)
+  ON_UPDATE_COMMAND_UI(ID_HELP_CHM, OnUpdateAlways)
+END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  if (m_wndDisplayBar.m_hWnd != nullptr) m_wndDisplayBar.DestroyWindow();
+  if (m_wndMainBar.m_hWnd != nullptr) m_wndMainBar.DestroyWindow();
+}
+
+// ---- Creation --------------------------------------------------------------------------------------------------
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CKvCADFrameBase::OnCreate(lpCreateStruct) == -1) return -1;
+  // The platform's view menu goes right after "文件(&F)".
+  CMenu* bar = GetMenu();
+  CMenu* viewMenu = m_menuView.GetSafeHmenu() != nullptr ? m_menuView.GetSubMenu(0) : nullptr;
+  if (bar != nullptr && viewMenu != nullptr) {
+    bar->InsertMenu(1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(viewMenu->GetSafeHmenu()), "视图(&V)");
+    DrawMenuBar();
+  }
+  return 0;
+}
+
+int CMainFrame::CreateToolBar() {
+  const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+  if (!m_wndMainBar.CreateEx(this, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
+      !m_wndMainBar.LoadToolBar(g_nLaunchMode == 1 ? IDR_MAINFRAME_ACCESS : IDR_MAINFRAME))
+    return -1;
+  m_wndMainBar.EnableDocking(CBRS_ALIGN_TOP);
+  EnableDocking(CBRS_ALIGN_TOP);
+  DockControlBar(&m_wndMainBar);
+
+  if (!m_wndDisplayBar.CreateEx(this, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
+      !m_wndDisplayBar.LoadToolBar(IDR_DISPLAYBAR))
+    return -1;
+  m_wndDisplayBar.EnableDocking(CBRS_ALIGN_TOP);
+  EnableDocking(CBRS_ALIGN_RIGHT);
+  DockControlBar(&m_wndDisplayBar);
+
+  // The project edition starts without the main toolbar; its toggle shows it again.
+  if (g_nXiangMu == 2) ShowControlBar(&m_wndMainBar, FALSE, FALSE);
+  return CKvCADFrameBase::CreateToolBar();
+}
+
+int CMainFrame::UpdateToolBar() {
+  EnableDocking(CBRS_ALIGN_ANY);
+  EnableDocking(CBRS_ALIGN_TOP);
+  // One row at the top: main toolbar, view toolbar, zoom toolbar, display toolbar.
+  CControlBar* row[4] = {&m_wndMainBar, &m_wndViewBar, &m_wndNavBar, &m_wndDisplayBar};
+  for (int i = 1; i < 4; ++i)
+    if (row[i]->m_hWnd != nullptr && row[i - 1]->m_hWnd != nullptr) DockControlBarLeftOf(row[i], row[i - 1]);
+  return 1;
+}
+
+// ---- Shown model -----------------------------------------------------------------------------------------------
+
+CStratomillView* CMainFrame::MainView() const { return dynamic_cast<CStratomillView*>(m_pActiveViewPort); }
+
+CStratomillData* CMainFrame::ShownModel() const {
+  return m_pActiveViewPort != nullptr ? dynamic_cast<CStratomillData*>(m_pActiveViewPort->m_pDataBase) : nullptr;
+}
+
+void CMainFrame::SetActiveViewPort(CStratomillView* view) {
+  m_pActiveViewPort = view;  // the view's view-port part
+}
+
+void CMainFrame::ShowModel(CStratomillData* model) {
+  CStratomillView* view = MainView();
+  if (model == nullptr) {
+    if (m_pActiveViewPort != nullptr) m_pActiveViewPort->m_pDataBase = nullptr;
+    // The legend lists the strata of the shown model only.
+    if (view != nullptr) view->m_StrataLegend.m_aDiCeng.clear();
+    return;
+  }
+  model->m_pFrame = this;
+  model->CalExtent();
+  if (m_pActiveViewPort != nullptr) m_pActiveViewPort->m_pDataBase = model;
+  if (view == nullptr) return;
+  view->GatherStrata();
+  if (IsBuiltModelActive()) {
+    model->ProcessAlfa(view->m_bTransparent);
+    if (g_pGeoInfo != nullptr && g_pGeoInfo->m_pModelZKData != nullptr)
+      g_pGeoInfo->m_pModelZKData->ProcessShuiWeiShow(view->m_bShowShuiWei);
+    model->m_bShowValue = view->m_bShowWaterContent;
+  }
+  view->Invalidate(FALSE);
+}
+
+void CMainFrame::ApplyStrataVisibility() {
+  if (CStratomillView* view = MainView()) view->RefreshVisibility();
+}
+
+void CMainFrame::ShowProjectCaption() {
+  const CString name = g_pGeoInfo != nullptr ? g_pGeoInfo->m_strGCMC : CString();
+  SetWindowText(stratomill::FrameCaptionOf(g_strTitle, name));
+}
+
+// ---- Enabling rules --------------------------------------------------------------------------------------------
+
+bool CMainFrame::HasBoreholes() const { return g_pGeoInfo != nullptr && !g_pGeoInfo->m_vecZuanKong.empty(); }
+
+bool CMainFrame::IsBuiltModel(const CStratomillData* model) {
+  if (model == nullptr) return false;
+  if (g_pGeoInfo == nullptr) return true;
+  return model != g_pGeoInfo->m_pZuanKongData && model != g_pGeoInfo->m_pTerrainData &&
+         model != g_pGeoInfo->m_pPouMianData;
+}
+
+bool CMainFrame::HasSelectedModelNode() const {
+  // The model panel of the workspace bar holds the selection; without that bar no node is selected.
+  return false;
+}
+
+bool CMainFrame::IsBuiltModelActive() const { return IsBuiltModel(ShownModel()) && HasSelectedModelNode(); }
+
+bool CMainFrame::IsSurveyModelShown() const {
+  const CStratomillData* survey = g_pGeoInfo != nullptr ? g_pGeoInfo->m_pZuanKongData : nullptr;
+  return ShownModel() == survey;
+}
+
+bool CMainFrame::HasTerrainModel() const { return g_pGeoInfo != nullptr && g_pGeoInfo->m_pTerrainData != nullptr; }
+
+// ---- Bar toggles -----------------------------------------------------------------------------------------------
+
+void CMainFrame::ToggleBar(CControlBar& bar) {
+  if (bar.m_hWnd == nullptr) return;
+  ShowControlBar(&bar, !bar.IsVisible(), FALSE);
+  RecalcLayout();
+}
+
+void CMainFrame::CheckBar(CCmdUI* pCmdUI, CControlBar& bar) {
+  pCmdUI->Enable(bar.m_hWnd != nullptr);
+  pCmdUI->SetCheck(bar.IsVisible() ? 1 : 0);
+}
+
+void CMainFrame::OnViewMainBar() { ToggleBar(m_wndMainBar); }
+void CMainFrame::OnViewViewBar() { ToggleBar(m_wndViewBar); }
+void CMainFrame::OnViewZoomBar() { ToggleBar(m_wndNavBar); }
+void CMainFrame::OnViewDisplayBar() { ToggleBar(m_wndDisplayBar); }
+void CMainFrame::OnUpdateViewMainBar(CCmdUI* pCmdUI) { CheckBar(pCmdUI, m_wndMainBar); }
+void CMainFrame::OnUpdateViewViewBar(CCmdUI* pCmdUI) { CheckBar(pCmdUI, m_wndViewBar); }
+void CMainFrame::OnUpdateViewZoomBar(CCmdUI* pCmdUI) { CheckBar(pCmdUI, m_wndNavBar); }
+void CMainFrame::OnUpdateViewDisplayBar(CCmdUI* pCmdUI) { CheckBar(pCmdUI, m_wndDisplayBar); }
+
+void CMainFrame::OnUpdateAlways(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+// ---- Commands --------------------------------------------------------------------------------------------------
+
+void CMainFrame::OnAutoLinking() {
+  if (g_pGeoInfo == nullptr) return;
+  g_pGeoInfo->FormPrismLianCeng(this, 1);
+  g_pGeoInfo->FormPouMianModel();
+  CStratomillView* view = MainView();
+  if (view != nullptr) view->m_bShowWaterContent = 0;
+  if (g_pGeoInfo->m_pPouMianData != nullptr) ShowModel(g_pGeoInfo->m_pPouMianData);
+}
+
+void CMainFrame::OnHelpChm() {
+  const CString folder = g_pGeoInfo != nullptr ? g_pGeoInfo->m_strAppPath : CString();
+  CString path;
+  path.Format("%sStratomill.chm", static_cast<const char*>(folder));
+  platform::ui::ShellOpenDocument(path);
+}

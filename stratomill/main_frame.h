@@ -76,10 +76,6 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnAutoLinking();
   /// 35871: opens the help file of the program folder with the desktop's viewer.
   void OnHelpChm();
-  /// 35795: writes the project into a model file chosen in a save dialog.
-  void OnSaveModelFile();
-  /// 35772: reads a model file chosen in an open dialog into the project.
-  void OnReadModelFile();
   void OnUpdateAlways(CCmdUI* pCmdUI);
 
   CToolBar m_wndMainBar;      ///< main toolbar: 143, or 146 in launch mode 1

@@ -1,9 +1,154 @@
-// The main program's 3D view.
+// The main program's 3D view: its first update, the scene pass, the strata legend's list, the strata
+// visibility and the model build.
 
 #include "stratomill/stratomill_view.h"
 
+#include <GL/gl.h>
+
+#include "boreframe/data/geo_stratum.h"
+#include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/ui_provider.h"
+#include "scenecore/components/goujian3d.h"
+#include "stratomill/app_geo_info.h"
+#include "stratomill/main_frame.h"
+#include "stratomill/resources.h"
+#include "stratomill/stratomill_app.h"
+
+namespace {
+
+/// Component type of fault surfaces.
+constexpr BYTE kFaultSurfaceType = 82;
+/// Project edition: the stratum whose switches the fault surfaces follow.
+constexpr int kFaultStratumIndex = 8;
+
+/// Hands the view's display transform to a model before it is drawn.
+void CopyDisplayTransform(const IViewPort& port, CStratomillData& model) {
+  for (int k = 0; k < 3; ++k) {
+    model.m_dOffset[k] = port.m_dDispOffset[k];
+    model.m_dScale[k] = port.m_dDispScale[k];
+  }
+}
+
+}  // namespace
+
 IMPLEMENT_DYNCREATE(CStratomillView, CKvOpenGLView)
+
+BEGIN_MESSAGE_MAP(CStratomillView, CKvOpenGLView)
+  ON_COMMAND(ID_BUILD_MODEL, OnBuildModel)
+  ON_UPDATE_COMMAND_UI(ID_BUILD_MODEL, OnUpdateBuildModel)
+END_MESSAGE_MAP()
 
 CStratomillView::CStratomillView() = default;
 
 CStratomillView::~CStratomillView() = default;
+
+CStratomillData* CStratomillView::ShownModel() const { return dynamic_cast<CStratomillData*>(m_pDataBase); }
+
+CMainFrame* CStratomillView::MainFrame() const { return dynamic_cast<CMainFrame*>(GetParentFrame()); }
+
+void CStratomillView::OnInitialUpdate() {
+  CKvOpenGLView::OnInitialUpdate();
+  CFrameWnd* parent = GetParentFrame();
+  m_pFrame = dynamic_cast<CKvCADFrameBase*>(parent);
+  CMainFrame* frame = dynamic_cast<CMainFrame*>(parent);
+  if (frame != nullptr)
+    frame->SetActiveViewPort(this);
+  else if (m_pFrame != nullptr)
+    m_pFrame->m_pActiveViewPort = this;
+  if (g_pGeoInfo != nullptr) g_pGeoInfo->m_pFrame = frame;
+  StartupImport();
+}
+
+void CStratomillView::DrawScene(UINT mode, int) {
+  CStratomillData* model = ShownModel();
+  if (model == nullptr) return;
+  glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+  if (g_pGeoInfo != nullptr && g_pGeoInfo->m_bAutoNormal) {
+    const GLfloat ambient[4] = {0.4f, 0.4f, 0.4f, 1.0f};
+    const GLfloat diffuse[4] = {0.7f, 0.7f, 0.7f, 1.0f};
+    const GLfloat specular[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+    double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
+    model->GetExtent(xmin, ymin, zmin, xmax, ymax, zmax);
+    const GLfloat position[4] = {static_cast<GLfloat>(xmax + 10), static_cast<GLfloat>(ymax + 10),
+                                 static_cast<GLfloat>(zmax + 10), 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+  }
+  CopyDisplayTransform(*this, *model);
+  model->DrawGL(mode);
+  if (g_pGeoInfo != nullptr) {
+    if (CStratomillData* boreholes = g_pGeoInfo->m_pModelZKData) {
+      CopyDisplayTransform(*this, *boreholes);
+      boreholes->DrawGL(mode);
+    }
+    // The foundations stand on the built geological model only, not on the models cut from it.
+    CModelTree::Position first = g_pGeoInfo->m_ModelTree.begin();
+    const tagGeoModelNode* node = first != nullptr ? first->data : nullptr;
+    if (CStratomillData* foundations = g_pGeoInfo->m_pJiChuData;
+        foundations != nullptr && node != nullptr && node->m_pData == model) {
+      CopyDisplayTransform(*this, *foundations);
+      foundations->DrawGL(mode);
+    }
+  }
+  glPopAttrib();
+}
+
+void CStratomillView::GatherStrata() {
+  m_StrataLegend.m_aDiCeng.clear();
+  if (CStratomillData* model = ShownModel()) model->FindDiCengAry(m_StrataLegend.m_aDiCeng);
+}
+
+void CStratomillView::RefreshVisibility() {
+  CStratomillData* model = ShownModel();
+  if (model != nullptr && g_pGeoInfo != nullptr) {
+    model->ProcessVisible(g_pGeoInfo);
+    // The project edition shows its fault surfaces as its ninth stratum is switched (when it has one).
+    const CKvGeoDiCeng* stratum = g_nXiangMu == 2 ? g_pGeoInfo->GetDiCeng(kFaultStratumIndex) : nullptr;
+    if (stratum != nullptr) {
+      const BYTE status = !stratum->m_bVisible        ? kStatusHidden
+                          : stratum->m_bTranslucent != 0 ? kStatusTranslucent
+                                                         : kStatusNormal;
+      CGouJian3DMap& faults = model->m_mapGouJian[kFaultSurfaceType];
+      for (POSITION pos = faults.GetStartPosition(); pos != nullptr;) {
+        DWORD id = 0;
+        CGouJian3D* gj = nullptr;
+        faults.GetNextAssoc(pos, id, gj);
+        if (gj != nullptr) gj->set_m_byteStatus(status);
+      }
+    }
+  }
+  Invalidate(FALSE);
+}
+
+// ---- Model build -----------------------------------------------------------------------------------------------
+
+void CStratomillView::BuildModel() {
+  if (g_pGeoInfo == nullptr) return;
+  if (tagGeoModelNode* node = g_pGeoInfo->FormGeoModel()) {
+    if (CMainFrame* frame = MainFrame()) frame->ShowModel(node->m_pData);
+  }
+  OnZoomAll();
+}
+
+void CStratomillView::OnBuildModel() {
+  if (g_pGeoInfo == nullptr) return;
+  if (!g_pGeoInfo->m_bLinked) {
+    const int answer = platform::Ui().MessageBox(
+        "尚未进行剖面连层操作，无法生成三维模型，是否现在进行剖面连层操作?", "提示", MB_YESNO | MB_ICONQUESTION);
+    if (answer == IDYES) {
+      if (CMainFrame* frame = MainFrame()) frame->SendMessage(WM_COMMAND, ID_AUTO_LINKING, 0);
+    }
+    return;
+  }
+  BuildModel();
+  if (g_pGeoInfo->m_pModelZKData != nullptr) g_pGeoInfo->m_pModelZKData->ProcessZuanKongShow(m_bShowZuanKong);
+  m_bShowWaterContent = 0;
+  if (CStratomillData* model = ShownModel()) model->m_bShowValue = 0;
+  Invalidate(TRUE);
+}
+
+void CStratomillView::OnUpdateBuildModel(CCmdUI* pCmdUI) { pCmdUI->Enable(g_pGeoInfo != nullptr); }
