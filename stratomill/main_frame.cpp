@@ -5,6 +5,7 @@
 
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/ui/shell_open.h"
+#include "platform/ui/win_app.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/app_startup.h"
 #include "stratomill/resources.h"
@@ -26,6 +27,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_AUTO_LINKING, OnUpdateAlways)
   ON_COMMAND(ID_HELP_CHM, OnHelpChm)
   ON_UPDATE_COMMAND_UI(ID_HELP_CHM, OnUpdateAlways)
+  ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -181,6 +183,10 @@ void CMainFrame::OnAutoLinking() {
   CStratomillView* view = MainView();
   if (view != nullptr) view->m_bShowWaterContent = 0;
   if (g_pGeoInfo->m_pPouMianData != nullptr) ShowModel(g_pGeoInfo->m_pPouMianData);
+}
+
+void CMainFrame::OnFilePrintSetup() {
+  if (CWinApp* app = AfxGetApp()) app->OnFilePrintSetup();
 }
 
 void CMainFrame::OnHelpChm() {

@@ -76,6 +76,8 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnAutoLinking();
   /// 35871: opens the help file of the program folder with the desktop's viewer.
   void OnHelpChm();
+  /// 57606: the framework's printer set-up.
+  void OnFilePrintSetup();
   void OnUpdateAlways(CCmdUI* pCmdUI);
 
   CToolBar m_wndMainBar;      ///< main toolbar: 143, or 146 in launch mode 1

@@ -1,0 +1,131 @@
+#pragma once
+// The main program's windows as start-up makes them, without the application's own start-up: a project
+// object, the process-wide edition state, and a single-document template of the program's document, frame
+// and view on one of the four menus, under the toolkit (xvfb-run). Every message box and dialog goes
+// through a scripted provider; help files go to a recording hook instead of the desktop.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/ui_provider.h"
+#include "platform/ui/shell_open.h"
+#include "platform/ui/win_app.h"
+#include "stratomill/app_geo_info.h"
+#include "stratomill/main_frame.h"
+#include "stratomill/resources.h"
+#include "stratomill/stratomill_app.h"
+#include "stratomill/stratomill_view.h"
+
+namespace frametest {
+
+/// What an update handler did to a menu item or button.
+class ProbeUI : public CCmdUI {
+ public:
+  int checked = -1;
+  int enabled = -1;
+  void Enable(BOOL on) override {
+    enabled = on ? 1 : 0;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int check) override { checked = check; }
+};
+
+/// Paths the program asked the desktop to open.
+inline std::vector<std::string>& OpenedDocuments() {
+  static std::vector<std::string> opened;
+  return opened;
+}
+inline bool RecordOpen(const CString& path) {
+  OpenedDocuments().push_back(path.Str());
+  return true;
+}
+
+/// How the windows are started.
+struct Start {
+  int edition = 0;     ///< g_nXiangMu
+  int launchMode = 0;  ///< g_nLaunchMode
+  UINT menu = IDR_MENU_STANDARD;
+  CString source;      ///< the project's data source (the start-up import runs when not empty)
+  long project = -1;   ///< the project number of the command line
+  int schema = 0;
+};
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetUiProvider(&ui);
+    platform::ui::SetShellOpenHook(&RecordOpen);
+    OpenedDocuments().clear();
+    folder = std::filesystem::temp_directory_path() / ("stratomill-frame-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override {
+    Close();
+    platform::ui::SetShellOpenHook(nullptr);
+    platform::SetUiProvider(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+
+  /// Creates project, frame and view as the application does.
+  void Open(const Start& start = Start()) {
+    g_nXiangMu = start.edition;
+    g_nLaunchMode = start.launchMode;
+    g_strTitle = "Kelvo勘察三维地质软件";
+    g_pGeoInfo = new CAppGeoInfo;
+    g_pGeoInfo->m_strAppPath = (folder.string() + "/").c_str();
+    g_pGeoInfo->m_strSource = start.source;
+    g_pGeoInfo->m_nGCSY = static_cast<int>(start.project);
+    g_pGeoInfo->m_nSchema = start.schema;
+    app = new CWinApp("三维独立平台");
+    app->AddDocTemplate(new CSingleDocTemplate(start.menu, RUNTIME_CLASS(CStratomillDoc), RUNTIME_CLASS(CMainFrame),
+                                               RUNTIME_CLASS(CStratomillView)));
+    app->OnFileNew();
+    frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 900, 600);
+    view = dynamic_cast<CStratomillView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    platform::ui::PumpMessages(50);
+  }
+  void Close() {
+    if (app != nullptr) {
+      if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
+      platform::ui::PumpMessages(30);
+      delete app;
+      app = nullptr;
+    }
+    frame = nullptr;
+    view = nullptr;
+    delete g_pGeoInfo;
+    g_pGeoInfo = nullptr;
+  }
+
+  void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+  /// The update state of a command as a menu would show it (no handler: disabled).
+  ProbeUI Update(UINT id) {
+    ProbeUI probe;
+    probe.m_nID = id;
+    probe.DoUpdate(frame, TRUE);
+    return probe;
+  }
+  bool Enabled(UINT id) { return Update(id).enabled == 1; }
+  std::string Caption() {
+    CString text;
+    frame->GetWindowText(text);
+    return text.Str();
+  }
+
+  platform::CScriptedUi ui;
+  std::filesystem::path folder;
+  CWinApp* app = nullptr;
+  CMainFrame* frame = nullptr;
+  CStratomillView* view = nullptr;
+};
+
+}  // namespace frametest
