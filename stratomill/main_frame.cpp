@@ -4,10 +4,12 @@
 #include "stratomill/main_frame.h"
 
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/ui_provider.h"
 #include "platform/ui/shell_open.h"
 #include "platform/ui/win_app.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/app_startup.h"
+#include "stratomill/model_file.h"
 #include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
 #include "stratomill/stratomill_view.h"
@@ -28,6 +30,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_COMMAND(ID_HELP_CHM, OnHelpChm)
   ON_UPDATE_COMMAND_UI(ID_HELP_CHM, OnUpdateAlways)
   ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+  ON_COMMAND(ID_FILE_SAVE_G3D, OnSaveModelFile)
+  ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_G3D, OnUpdateAlways)
+  ON_COMMAND(ID_FILE_READ_G3D, OnReadModelFile)
+  ON_UPDATE_COMMAND_UI(ID_FILE_READ_G3D, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -194,4 +200,40 @@ void CMainFrame::OnHelpChm() {
   CString path;
   path.Format("%sStratomill.chm", static_cast<const char*>(folder));
   platform::ui::ShellOpenDocument(path);
+}
+
+void CMainFrame::OnSaveModelFile() {
+  if (g_pGeoInfo == nullptr || ShownModel() == nullptr) return;
+  platform::FileDialogRequest request;
+  request.open = false;
+  request.filter = "三维模型数据文件 (*.g3d)|*.g3d||";
+  request.defExt = "g3d";
+  request.initialPath = g_pGeoInfo->m_strGCMC;
+  request.overwritePrompt = true;
+  CString path;
+  int filter = 1;
+  if (!platform::Ui().FileDialogEx(request, path, filter)) return;
+  stratomill::SaveModelFile(*g_pGeoInfo, path);
+}
+
+void CMainFrame::OnReadModelFile() {
+  if (g_pGeoInfo == nullptr) return;
+  platform::FileDialogRequest request;
+  request.open = true;
+  request.filter = "三维模型数据文件(*.g3d)|*.g3d||";
+  request.mustExist = true;
+  CString path;
+  int filter = 1;
+  if (!platform::Ui().FileDialogEx(request, path, filter)) return;
+  // A file that cannot be opened or is refused leaves the project, the view and the caption as they were.
+  if (!stratomill::ReadModelFile(*g_pGeoInfo, path)) return;
+  ShowProjectCaption();
+  m_bAutoTuiDing = 0;
+  ShowModel(g_pGeoInfo->m_pZuanKongData);
+  if (CStratomillView* view = MainView()) {
+    view->m_nOperation = 0;
+    view->m_nPickMode = 1;
+    view->m_nGCSY = g_pGeoInfo->m_nGCSY;
+    view->OnZoomAll();
+  }
 }

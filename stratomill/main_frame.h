@@ -76,6 +76,10 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnAutoLinking();
   /// 35871: opens the help file of the program folder with the desktop's viewer.
   void OnHelpChm();
+  /// 35795: writes the project into a model file chosen in a save dialog (nothing while no model is shown).
+  void OnSaveModelFile();
+  /// 35772: reads a model file chosen in an open dialog into the project and shows its boreholes.
+  void OnReadModelFile();
   /// 57606: the framework's printer set-up.
   void OnFilePrintSetup();
   void OnUpdateAlways(CCmdUI* pCmdUI);

@@ -23,6 +23,24 @@ namespace {
 constexpr const char* kVersionSchema2 = "Surveydesk5.0(通用版)";
 constexpr const char* kVersionSchema1 = "4.2QR2";
 
+/// The name of a project row: GCMC, or GCBH when GCMC is empty.
+CString ProjectRowName(const CADORecordset& rs) {
+  CString name;
+  rs.GetFieldValue("GCMC", name);
+  if (name.IsEmpty()) rs.GetFieldValue("GCBH", name);
+  return name;
+}
+
+/// The name of project `project` in the project table, or an empty text when it has no readable row.
+CString ProjectName(CADODatabase* connection, long project) {
+  CADORecordset rs;
+  if (!rs.Open(connection, CADOQuery("x_GongCheng").WhereEqual("GCSY", CADOVariant(project)), 0)) return CString();
+  rs.MoveFirst();
+  const CString name = rs.IsEof() ? CString() : ProjectRowName(rs);
+  rs.Close();
+  return name;
+}
+
 }  // namespace
 
 int GetSurveyDbVersion(CADODatabase* connection) {
@@ -56,9 +74,13 @@ void CStratomillView::FollowProjectOrigin() {
 int CStratomillView::ImportSurveyProject(CADODatabase* connection) {
   if (g_pGeoInfo == nullptr || connection == nullptr) return 0;
   if (g_pGeoInfo->m_nGCSY != -1) {
-    // The project number came with the command line: no list, no caption change.
+    // The project number came with the command line: no list. The project's name is taken from its row,
+    // so that the caption and the model file name the project.
     m_nGCSY = g_pGeoInfo->m_nGCSY;
-    return LoadProject(connection, g_pGeoInfo->m_nGCSY);
+    const CString name = ProjectName(connection, g_pGeoInfo->m_nGCSY);
+    if (!LoadProject(connection, g_pGeoInfo->m_nGCSY)) return 0;
+    g_pGeoInfo->m_strGCMC = name;
+    return 1;
   }
 
   CADORecordset rs;
@@ -66,12 +88,9 @@ int CStratomillView::ImportSurveyProject(CADODatabase* connection) {
   CStringArray names;
   CArray<int32_t, int32_t> numbers;
   for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
-    CString name;
-    rs.GetFieldValue("GCMC", name);
-    if (name.IsEmpty()) rs.GetFieldValue("GCBH", name);
     int number = -1;
     rs.GetFieldValue("GCSY", number);
-    names.Add(name);
+    names.Add(ProjectRowName(rs));
     numbers.Add(number);
   }
   rs.Close();
