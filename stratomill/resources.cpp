@@ -292,15 +292,15 @@ const char* Caption(UINT id) {
 
 /// A menu written as popups of command ids; 0 is a separator. `own` gives captions that differ from the
 /// common ones.
-struct PopupSpec {
+struct PopupItems {
   const char* title;
   std::vector<UINT> ids;
 };
 
-std::vector<MenuTemplateItem> BuildMenu(const std::vector<PopupSpec>& popups,
+std::vector<MenuTemplateItem> BuildMenu(const std::vector<PopupItems>& popups,
                                         const std::vector<std::pair<UINT, const char*>>& own) {
   std::vector<MenuTemplateItem> items;
-  for (const PopupSpec& popup : popups) {
+  for (const PopupItems& popup : popups) {
     items.push_back(MenuPopup(popup.title));
     for (UINT id : popup.ids) {
       if (id == 0) {

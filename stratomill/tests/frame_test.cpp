@@ -324,6 +324,23 @@ TEST_F(FrameTest, ShowModelMakesTheViewPortsSceneTheModel) {
   delete built;
 }
 
+TEST_F(FrameTest, StrataVisibilityInTheProjectEditionWithFewStrata) {
+  Start start;
+  start.edition = 2;
+  start.menu = 173;
+  Open(start);
+  ASSERT_FALSE(HasFatalFailure());
+  // The fault surfaces follow a ninth stratum, which this project does not have: nothing breaks.
+  CStratomillData* built = g_pGeoInfo->NewModel();
+  built->AddPointDirect(CDPoint(0, 0, 0), g_pGeoInfo);
+  frame->ShowModel(built);
+  frame->ApplyStrataVisibility();
+  EXPECT_EQ(frame->ShownModel(), built);
+  frame->ShowModel(nullptr);
+  frame->ApplyStrataVisibility();
+  delete built;
+}
+
 TEST_F(FrameTest, HelpOpensTheHelpFileOfTheProgramFolder) {
   Open();
   ASSERT_FALSE(HasFatalFailure());

@@ -184,8 +184,12 @@ TEST_F(ViewImportTest, RefusedReadLeavesProjectViewAndCaptionAsTheyWere) {
   EXPECT_EQ(view->ImportSurveyProject(&db), 0);
   EXPECT_EQ(frame->ShownModel(), shown);
 
-  // Without a connection nothing happens.
+  // Without a connection nothing happens; a server import needs a project number.
   EXPECT_EQ(view->ImportSurveyProject(nullptr), 0);
+  g_pGeoInfo->m_nGCSY = -1;
+  view->ImportServerProject(&db);
+  EXPECT_EQ(frame->ShownModel(), shown);
+  EXPECT_EQ(static_cast<int>(g_pGeoInfo->m_vecZuanKong.size()), kExampleBoreholes);
 }
 
 TEST_F(ViewImportTest, SchemaTwoTakesItsOnlyProjectWithoutAsking) {
@@ -243,12 +247,16 @@ TEST_F(ViewImportTest, LinkingAndBuildThroughTheirCommands) {
   EXPECT_EQ(g_pGeoInfo->m_bLinked, 0);
   EXPECT_TRUE(g_pGeoInfo->m_ModelTree.empty());
 
-  // Linking (no review of the triangles) shows the linking sections.
+  // "Yes" runs the strata linking (no review of the triangles), which shows the linking sections; the
+  // build itself waits for the next command.
   ui.ClearRecords();
+  ui.QueueAnswer(IDYES);
   ui.QueueAnswer(IDNO);
   view->m_bShowWaterContent = 1;
-  Command(ID_AUTO_LINKING);
+  Command(ID_BUILD_MODEL);
+  EXPECT_EQ(ui.Boxes().size(), 2u);
   EXPECT_EQ(g_pGeoInfo->m_bLinked, 1);
+  EXPECT_TRUE(g_pGeoInfo->m_ModelTree.empty());
   ASSERT_NE(g_pGeoInfo->m_pPouMianData, nullptr);
   EXPECT_EQ(frame->ShownModel(), g_pGeoInfo->m_pPouMianData);
   EXPECT_EQ(view->m_bShowWaterContent, 0);
