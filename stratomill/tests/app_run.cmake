@@ -1,0 +1,13 @@
+# The application object started in a program folder of the suite's own (needs a display), and the built
+# program started on the example survey database, closed by a window manager's WM_DELETE_WINDOW that
+# close_window.py (python3-xlib) sends to the window it finds by its title.
+stratomill_app_test(app_run
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_run_test.cpp ${CMAKE_CURRENT_LIST_DIR}/app_toolkit_main.cpp
+  NOMAIN)
+target_compile_definitions(stratomill_app_app_run_test PRIVATE EXAMPLE_SURVEY_DB="${EXAMPLE_SURVEY_DB}")
+
+add_test(NAME stratomill_app.program_window
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/program_window_test.sh $<TARGET_FILE:stratomill> ${EXAMPLE_SURVEY_DB}
+          "Kelvo勘察三维地质软件")
+set_tests_properties(stratomill_app.program_window PROPERTIES LABELS stratomill ENVIRONMENT "LC_ALL=C.UTF-8"
+                     TIMEOUT 300)

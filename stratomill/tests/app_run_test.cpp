@@ -1,0 +1,180 @@
+// The application object started as the program starts it, in a program folder of the test's own: the
+// editions with their settings, the project edition's project choice, the command line reaching the
+// project object, and the end of the program.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/encoding.h"
+#include "platform/core/profile.h"
+#include "platform/core/ui_provider.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/doc_view.h"
+#include "platform/ui/win_app.h"
+#include "platform/ui/wnd.h"
+#include "stratomill/app_geo_info.h"
+#include "stratomill/main_frame.h"
+#include "stratomill/stratomill_app.h"
+#include "widgetry/easy_input.h"
+
+namespace {
+
+/// The application in a program folder of the test's own.
+class CTestApp : public CStratomillApp {
+ public:
+  explicit CTestApp(const std::filesystem::path& folder) : m_folder(folder) {}
+  CString GetProgramPath() const override { return platform::PathFromNative((m_folder / "stratomill").c_str()); }
+
+ private:
+  std::filesystem::path m_folder;
+};
+
+class AppRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() / ("sm_app_run_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    platform::AppProfile().SetFolder(platform::PathFromNative((folder / "profile").c_str()));
+    platform::SetUiProvider(&scripted);
+  }
+  void TearDown() override {
+    if (app != nullptr) {
+      if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
+      platform::ui::PumpMessages(30);
+      app->ExitInstance();
+      EXPECT_EQ(g_pGeoInfo, nullptr);
+      delete app;
+    }
+    platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
+    platform::AppProfile().SetFolder(nullptr);
+    std::filesystem::remove_all(folder);
+  }
+
+  /// Writes Stratomill.ini into the program folder (GBK text: this file's literals are GBK).
+  void WriteSettings(const char* text) {
+    std::ofstream out(folder / "Stratomill.ini", std::ios::binary);
+    out << text;
+  }
+  /// Creates the application with these arguments (UTF-8 on the command line, as the shell gives them)
+  /// and runs its start-up.
+  BOOL Start(const std::vector<std::string>& args) {
+    app = new CTestApp(folder);
+    std::vector<const char*> argv{"stratomill"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    app->SetCommandLine(static_cast<int>(argv.size()), argv.data());
+    const BOOL started = app->InitInstance();
+    platform::ui::PumpMessages(30);
+    return started;
+  }
+  UINT TemplateResource() const {
+    POSITION pos = app->GetFirstDocTemplatePosition();
+    return pos != nullptr ? app->GetNextDocTemplate(pos)->GetResourceID() : 0;
+  }
+  CString Caption() const {
+    CString text;
+    app->m_pMainWnd->GetWindowText(text);
+    return text;
+  }
+
+  std::filesystem::path folder;
+  platform::CScriptedUi scripted;
+  CTestApp* app = nullptr;
+};
+
+TEST_F(AppRunTest, WithoutSettingsOrCommandLineTheStandardEditionStartsEmpty) {
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ(g_nXiangMu, 0);
+  EXPECT_EQ(g_bJCSUB, 0);
+  EXPECT_EQ(g_nLaunchMode, 0);
+  EXPECT_EQ(TemplateResource(), 153u);
+  EXPECT_EQ(g_strTitle, CString("Kelvo勘察三维地质软件"));
+  EXPECT_STREQ(app->m_pszAppName, "三维独立平台");
+  EXPECT_STREQ(app->m_pszRegistryKey, "Kelvo Stratomill Application");
+  ASSERT_NE(g_pGeoInfo, nullptr);
+  EXPECT_EQ(g_pGeoInfo->m_strSource, CString());
+  EXPECT_EQ(g_pGeoInfo->m_nGCSY, -1);
+  EXPECT_EQ(g_pGeoInfo->m_bSqlServer, 0);
+  EXPECT_EQ(g_pGeoInfo->m_strAppPath, platform::PathFromNative((folder.string() + "/").c_str()));
+  ASSERT_NE(dynamic_cast<CMainFrame*>(app->m_pMainWnd), nullptr);
+  EXPECT_EQ(Caption(), CString("Kelvo勘察三维地质软件"));
+  EXPECT_TRUE(app->m_pMainWnd->IsWindowVisible());
+  EXPECT_TRUE(scripted.Boxes().empty());
+}
+
+TEST_F(AppRunTest, TheCommandLineReachesTheProjectObjectAndTheClientEditionKeepsItsMenu) {
+  WriteSettings("[Settings]\nXiangMu=1\n[CanShu]\nJCSUB=1\n");
+  // A database that does not exist: the start-up import finds nothing and says nothing.
+  const std::string missing = (folder / "无此 数据库.sqlite").string();
+  std::string token = missing;
+  for (char& c : token)
+    if (c == ' ') c = '|';
+  ASSERT_TRUE(Start({token, "4", "-4.2QR2"}));
+  EXPECT_EQ(g_nXiangMu, 1);
+  EXPECT_EQ(g_bJCSUB, 1);
+  EXPECT_EQ(g_nLaunchMode, 1);
+  EXPECT_EQ(TemplateResource(), 165u);
+  EXPECT_EQ(g_strTitle, CString("甲方设计院三维地质基础应用系统 "));
+  ASSERT_NE(g_pGeoInfo, nullptr);
+  EXPECT_EQ(g_pGeoInfo->m_strSource, platform::PathFromNative(missing.c_str()));
+  EXPECT_EQ(g_pGeoInfo->m_nGCSY, 4);
+  EXPECT_EQ(g_pGeoInfo->m_nSchema, 1);
+  EXPECT_EQ(g_pGeoInfo->m_bSqlServer, 0);
+  EXPECT_EQ(Caption(), CString("甲方设计院三维地质基础应用系统 "));
+  EXPECT_TRUE(scripted.Boxes().empty());
+}
+
+TEST_F(AppRunTest, AnOverLongPathIsRefusedWithAMessageAndTheProgramStartsWithoutDataSource) {
+  ASSERT_TRUE(Start({"/" + std::string(300, 'a') + ".sqlite", "1"}));
+  ASSERT_EQ(scripted.Boxes().size(), 1u);
+  EXPECT_NE(scripted.Boxes()[0].text.Find("259"), -1);
+  EXPECT_EQ(g_nLaunchMode, 0);
+  EXPECT_EQ(TemplateResource(), 153u);
+  ASSERT_NE(g_pGeoInfo, nullptr);
+  EXPECT_EQ(g_pGeoInfo->m_strSource, CString());
+  EXPECT_EQ(g_pGeoInfo->m_nGCSY, -1);
+}
+
+TEST_F(AppRunTest, TheProjectEditionAsksForTheProjectThenShowsItsMenuAndTitle) {
+  WriteSettings("[Settings]\nXiangMu=2\n[CanShu]\nGCMC=滨江路一期 , 滨江路二期\nFolderName=p1,p2\n");
+  scripted.QueueDialog([](platform::IModalDialog& run) {
+    EXPECT_EQ(run.DialogCaption(), CString("模型选择"));
+    static_cast<CComboBox*>(run.DialogWindow()->GetDlgItem(CEasyTableWnd::kFirstCtrlID))->SetCurSel(1);
+    run.PressButton(IDOK);
+  });
+  // The project's strata import (35876) is sent once the frame is shown; it has no handler yet.
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ(scripted.PendingDialogs(), 0u);
+  EXPECT_EQ(g_nXiangMu, 2);
+  EXPECT_EQ(g_nGCIndex, 1);
+  EXPECT_EQ(TemplateResource(), 173u);
+  EXPECT_EQ(g_strTitle, CString("Kelvo三维地质建模分析应用系统-Stratomill "));
+  EXPECT_EQ(Caption(), CString("Kelvo三维地质建模分析应用系统-Stratomill "));
+}
+
+TEST_F(AppRunTest, TheProjectEditionEndsAtOnceWithoutProjectsOrWhenTheChoiceIsCancelled) {
+  WriteSettings("[Settings]\nXiangMu=2\n[CanShu]\nGCMC=\n");
+  EXPECT_FALSE(Start({}));
+  ASSERT_EQ(scripted.Boxes().size(), 1u);
+  EXPECT_EQ(scripted.Boxes()[0].text, CString("没有工程"));
+  EXPECT_EQ(app->m_pMainWnd, nullptr);
+  EXPECT_EQ(g_pGeoInfo, nullptr);
+  app->ExitInstance();
+  delete app;
+  app = nullptr;
+
+  scripted.ClearRecords();
+  WriteSettings("[Settings]\nXiangMu=2\n[CanShu]\nGCMC=一期\n");
+  scripted.QueueDialog([](platform::IModalDialog& run) { run.PressButton(IDCANCEL); });
+  EXPECT_FALSE(Start({}));
+  EXPECT_TRUE(scripted.Boxes().empty());
+  EXPECT_EQ(app->m_pMainWnd, nullptr);
+  EXPECT_EQ(g_pGeoInfo, nullptr);
+}
+
+}  // namespace
