@@ -86,9 +86,11 @@ BOOL CStratomillApp::InitInstance() {
   CCommandLineInfo shellCommand;
   if (!ProcessShellCommand(shellCommand) || m_pMainWnd == nullptr) return FALSE;
 
-  // The caption rule: the title, with the project's name once the start-up import loaded a project.
-  const CString projectName = g_pGeoInfo->m_vecZuanKong.empty() ? CString() : g_pGeoInfo->m_strGCMC;
-  m_pMainWnd->SetWindowText(stratomill::FrameCaptionOf(g_strTitle, projectName));
+  // The caption rule: the title, with the project's name once the start-up import chose a project.
+  if (CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+    frame->ShowProjectCaption();
+  else
+    m_pMainWnd->SetWindowText(g_strTitle);
   m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
   m_pMainWnd->UpdateWindow();
 

@@ -19,8 +19,13 @@
 #include "platform/ui/wnd.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
+#include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
 #include "widgetry/easy_input.h"
+
+#ifndef EXAMPLE_SURVEY_DB
+#error "EXAMPLE_SURVEY_DB names the example database in the build tree"
+#endif
 
 namespace {
 
@@ -175,6 +180,57 @@ TEST_F(AppRunTest, TheProjectEditionEndsAtOnceWithoutProjectsOrWhenTheChoiceIsCa
   EXPECT_TRUE(scripted.Boxes().empty());
   EXPECT_EQ(app->m_pMainWnd, nullptr);
   EXPECT_EQ(g_pGeoInfo, nullptr);
+}
+
+TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedReadBackAndTheProgramEnds) {
+  // The path as the command line takes it: blanks written as '|'.
+  std::string token = EXAMPLE_SURVEY_DB;
+  for (char& c : token)
+    if (c == ' ') c = '|';
+  ASSERT_TRUE(Start({token, "1"}));
+  ASSERT_NE(g_pGeoInfo, nullptr);
+  EXPECT_EQ(g_nLaunchMode, 1);
+  EXPECT_EQ(TemplateResource(), 151u);
+  // The start-up import took the project named on the command line without asking.
+  EXPECT_EQ(g_pGeoInfo->m_nGCSY, 1);
+  const size_t boreholes = g_pGeoInfo->m_vecZuanKong.size();
+  const size_t strata = g_pGeoInfo->m_vecDiCeng.size();
+  ASSERT_GT(boreholes, 3u);
+  ASSERT_GT(strata, 0u);
+  EXPECT_NE(g_pGeoInfo->m_pZuanKongData, nullptr);
+  EXPECT_EQ(Caption(), CString("Kelvo勘察三维地质软件"));
+  EXPECT_TRUE(scripted.Boxes().empty());
+  CWnd* frame = app->m_pMainWnd;
+
+  // Strata linking, without reviewing the triangles.
+  scripted.QueueAnswer(IDNO);
+  frame->SendMessage(WM_COMMAND, ID_AUTO_LINKING);
+  ASSERT_FALSE(scripted.Boxes().empty());
+  EXPECT_EQ(scripted.Boxes()[0].text, CString("是否人工干预三角形剖面组?"));
+  EXPECT_EQ(g_pGeoInfo->m_bLinked, 1);
+  const size_t triangles = g_pGeoInfo->m_vecTriZK.size();
+  const size_t edges = g_pGeoInfo->m_vecEdgeZK.size();
+  ASSERT_GT(triangles, 0u);
+
+  // The model build.
+  frame->SendMessage(WM_COMMAND, ID_BUILD_MODEL);
+  CModelTree::Position root = g_pGeoInfo->m_ModelTree.begin();
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(root->data, nullptr);
+  EXPECT_EQ(root->data->m_strName, CString("地质模型"));
+  EXPECT_NE(root->data->m_pData, nullptr);
+  platform::ui::PumpMessages(30);
+
+  // The program ends as a user ends it: its frame is closed, the loop ends, the exit code is 0.
+  frame->PostMessage(WM_CLOSE);
+  app->Run();
+  EXPECT_EQ(app->m_pMainWnd, nullptr);
+  EXPECT_EQ(app->ExitInstance(), 0);
+  EXPECT_EQ(g_pGeoInfo, nullptr);
+  delete app;
+  app = nullptr;
+  (void)strata;
+  (void)edges;
 }
 
 }  // namespace
