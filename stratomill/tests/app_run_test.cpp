@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "boreframe/data/dlg_gcsel.h"
+#include "boreframe/data/project_choice.h"
 #include "platform/core/encoding.h"
 #include "platform/core/profile.h"
 #include "platform/core/ui_provider.h"
@@ -21,6 +23,8 @@
 #include "stratomill/main_frame.h"
 #include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
+#include "scenecore/view/dlg_show_dxf3d.h"
+#include "widgetry/dxf_model.h"
 #include "widgetry/easy_input.h"
 
 #ifndef EXAMPLE_SURVEY_DB
@@ -93,7 +97,17 @@ class AppRunTest : public ::testing::Test {
 };
 
 TEST_F(AppRunTest, WithoutSettingsOrCommandLineTheStandardEditionStartsEmpty) {
+  const ShowDxfHook viewerBefore = SetShowDxfHook(nullptr);
+  const SurveyProjectChooser chooserBefore = SetSurveyProjectChooser(nullptr);
   ASSERT_TRUE(Start({}));
+  // Start-up installs the drawing viewer (without value field) and the survey project list.
+  const ShowDxfHook viewer = SetShowDxfHook(viewerBefore);
+  EXPECT_EQ(viewer, &ShowDxfInViewer);
+  const SurveyProjectChooser chooser = SetSurveyProjectChooser(nullptr);
+  InstallProjectSelectionDialog();
+  EXPECT_EQ(chooser, SetSurveyProjectChooser(chooserBefore));
+  EXPECT_NE(chooser, nullptr);
+
   EXPECT_EQ(g_nXiangMu, 0);
   EXPECT_EQ(g_bJCSUB, 0);
   EXPECT_EQ(g_nLaunchMode, 0);
