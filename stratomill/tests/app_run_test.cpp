@@ -148,6 +148,26 @@ TEST_F(AppRunTest, TheCommandLineReachesTheProjectObjectAndTheClientEditionKeeps
   EXPECT_TRUE(scripted.Boxes().empty());
 }
 
+TEST_F(AppRunTest, TheServerFormReachesTheProjectObjectAndItsSecretIsNeverShown) {
+  // No server listens there: the start-up import fails without a word.
+  // Arguments arrive as UTF-8.
+  ASSERT_TRUE(Start({platform::GbkToUtf8("Data Source=127.0.0.1,1;Initial Catalog=勘察;User ID=kc;Password=geheim"),
+                     "5", "-SqlServer"}));
+  EXPECT_EQ(g_nLaunchMode, 2);
+  EXPECT_EQ(TemplateResource(), 153u);
+  ASSERT_NE(g_pGeoInfo, nullptr);
+  EXPECT_EQ(g_pGeoInfo->m_bSqlServer, 1);
+  EXPECT_EQ(g_pGeoInfo->m_nGCSY, 5);
+  EXPECT_EQ(g_pGeoInfo->m_nSchema, 0);
+  EXPECT_EQ(g_pGeoInfo->m_strSource, CString("Data Source=127.0.0.1,1;Initial Catalog=勘察;User ID=kc;Password=geheim"));
+  EXPECT_TRUE(g_pGeoInfo->m_vecZuanKong.empty());
+  EXPECT_EQ(Caption(), CString("Kelvo勘察三维地质软件"));
+  for (const platform::CScriptedUi::Event& e : scripted.Events()) {
+    EXPECT_EQ(e.text.Find("geheim"), -1) << platform::GbkToUtf8(e.text);
+    EXPECT_EQ(e.caption.Find("geheim"), -1);
+  }
+}
+
 TEST_F(AppRunTest, AnOverLongPathIsRefusedWithAMessageAndTheProgramStartsWithoutDataSource) {
   ASSERT_TRUE(Start({"/" + std::string(300, 'a') + ".sqlite", "1"}));
   ASSERT_EQ(scripted.Boxes().size(), 1u);
