@@ -53,6 +53,7 @@ struct Start {
   CString source;      ///< the project's data source (the start-up import runs when not empty)
   long project = -1;   ///< the project number of the command line
   int schema = 0;
+  CRuntimeClass* viewClass = RUNTIME_CLASS(CStratomillView);
 };
 
 class FrameTest : public ::testing::Test {
@@ -84,7 +85,7 @@ class FrameTest : public ::testing::Test {
     g_pGeoInfo->m_nSchema = start.schema;
     app = new CWinApp("三维独立平台");
     app->AddDocTemplate(new CSingleDocTemplate(start.menu, RUNTIME_CLASS(CStratomillDoc), RUNTIME_CLASS(CMainFrame),
-                                               RUNTIME_CLASS(CStratomillView)));
+                                               start.viewClass));
     app->OnFileNew();
     frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
     ASSERT_NE(frame, nullptr);

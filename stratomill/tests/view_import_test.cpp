@@ -20,6 +20,28 @@
 #error "EXAMPLE_SURVEY_DB names the example database in the build tree"
 #endif
 
+/// The main view with its picture readable.
+class CProbeView : public CStratomillView {
+  DECLARE_DYNCREATE(CProbeView)
+
+ public:
+  /// Pixels of the rendered scene that differ from the white background.
+  int DrawnPixels() {
+    BYTE* buffer = nullptr;
+    int width = 0, height = 0, rowSize = 0;
+    if (!ReadPixels(&buffer, width, height, rowSize)) return -1;
+    int drawn = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const BYTE* p = buffer + y * rowSize + x * 3;
+        if (p[0] < 200 || p[1] < 200 || p[2] < 200) ++drawn;
+      }
+    delete[] buffer;
+    return drawn;
+  }
+};
+IMPLEMENT_DYNCREATE(CProbeView, CStratomillView)
+
 namespace {
 
 using frametest::FrameTest;
@@ -231,7 +253,9 @@ TEST_F(ViewImportTest, SurveyDbVersionFromTheVersionTable) {
 }
 
 TEST_F(ViewImportTest, LinkingAndBuildThroughTheirCommands) {
-  Open(ExampleStart());
+  Start start = ExampleStart();
+  start.viewClass = RUNTIME_CLASS(CProbeView);
+  Open(start);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(static_cast<int>(g_pGeoInfo->m_vecZuanKong.size()), kExampleBoreholes);
   // The boreholes completed first, as the borehole completion command does.
@@ -277,8 +301,20 @@ TEST_F(ViewImportTest, LinkingAndBuildThroughTheirCommands) {
   const std::vector<CGjDiCeng3D*> solids = roadtest::Solids(*node->m_pData);
   EXPECT_FALSE(solids.empty());
   for (const CGjDiCeng3D* s : solids) EXPECT_EQ(roadtest::ClosedOutwardFault(*s), "") << "stratum " << s->m_nDiCengIndex;
-  // The legend lists the model's strata; the scene pass draws the model, its columns and the foundations.
+  // The legend lists the model's strata; the scene pass draws the model (lit when face normals are on),
+  // and nothing without a shown model but the axis triad.
   EXPECT_FALSE(view->m_StrataLegend.m_aDiCeng.empty());
+  auto* probe = dynamic_cast<CProbeView*>(view);
+  ASSERT_NE(probe, nullptr);
+  const int withModel = probe->DrawnPixels();
+  g_pGeoInfo->m_bAutoNormal = 1;
+  EXPECT_GT(probe->DrawnPixels(), 1000);
+  g_pGeoInfo->m_bAutoNormal = 0;
+  CStratomillData* model = frame->ShownModel();
+  frame->ShowModel(nullptr);
+  const int empty = probe->DrawnPixels();
+  EXPECT_GT(withModel, empty + 1000);
+  frame->ShowModel(model);
   view->SendMessage(WM_PAINT);
 
   // A second build replaces the first: still one node.
