@@ -232,7 +232,7 @@ TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedReadBackAndTheProg
   ASSERT_GT(boreholes, 3u);
   ASSERT_GT(strata, 0u);
   EXPECT_NE(g_pGeoInfo->m_pZuanKongData, nullptr);
-  EXPECT_EQ(Caption(), CString("Kelvo勘察三维地质软件"));
+  EXPECT_EQ(Caption(), CString("Kelvo勘察三维地质软件-滨江路综合楼岩土工程详细勘察"));
   EXPECT_TRUE(scripted.Boxes().empty());
   CWnd* frame = app->m_pMainWnd;
 
