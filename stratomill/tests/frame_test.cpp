@@ -214,6 +214,18 @@ TEST_F(FrameTest, ProjectEditionStartsWithoutTheMainToolbar) {
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_FALSE(frame->m_wndMainBar.IsVisible());
   EXPECT_TRUE(frame->m_wndDisplayBar.IsVisible());
+  // The other three keep their row at the top, in order.
+  CControlBar* row[3] = {&frame->m_wndViewBar, &frame->m_wndNavBar, &frame->m_wndDisplayBar};
+  int rows[3] = {-1, -1, -1}, positions[3] = {-1, -1, -1};
+  for (int i = 0; i < 3; ++i) {
+    UINT side = 0;
+    ASSERT_TRUE(frame->GetBarDockPosition(row[i], &side, &rows[i], &positions[i]));
+    EXPECT_EQ(side, static_cast<UINT>(AFX_IDW_DOCKBAR_TOP));
+  }
+  EXPECT_EQ(rows[1], rows[0]);
+  EXPECT_EQ(rows[2], rows[0]);
+  EXPECT_LT(positions[0], positions[1]);
+  EXPECT_LT(positions[1], positions[2]);
   EXPECT_EQ(Update(35842).checked, 0);
   Command(35842);
   EXPECT_TRUE(frame->m_wndMainBar.IsVisible());
