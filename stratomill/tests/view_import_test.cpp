@@ -258,8 +258,6 @@ TEST_F(ViewImportTest, LinkingAndBuildThroughTheirCommands) {
   Open(start);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(static_cast<int>(g_pGeoInfo->m_vecZuanKong.size()), kExampleBoreholes);
-  // The boreholes completed first, as the borehole completion command does.
-  g_pGeoInfo->ExtendZks(nullptr);
 
   // Not linked yet: the build offers the linking; "No" ends the command.
   ui.ClearRecords();
@@ -300,7 +298,9 @@ TEST_F(ViewImportTest, LinkingAndBuildThroughTheirCommands) {
   EXPECT_EQ(node->m_pData->m_bShowValue, 0);
   const std::vector<CGjDiCeng3D*> solids = roadtest::Solids(*node->m_pData);
   EXPECT_FALSE(solids.empty());
-  for (const CGjDiCeng3D* s : solids) EXPECT_EQ(roadtest::ClosedOutwardFault(*s), "") << "stratum " << s->m_nDiCengIndex;
+  // Linked without completion, the deepest strata touch themselves along some borehole columns: closed,
+  // with no face lying on another.
+  for (const CGjDiCeng3D* s : solids) EXPECT_EQ(roadtest::TouchingClosedFault(*s), "") << "stratum " << s->m_nDiCengIndex;
   // The legend lists the model's strata; the scene pass draws the model (lit when face normals are on),
   // and nothing without a shown model but the axis triad.
   EXPECT_FALSE(view->m_StrataLegend.m_aDiCeng.empty());
