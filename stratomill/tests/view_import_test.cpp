@@ -351,6 +351,7 @@ TEST_F(ViewImportTest, ModelFileRoundTripThroughTheFrameCommands) {
   EXPECT_EQ(ui.Events()[0].kind, platform::CScriptedUi::kFileDialog);
   EXPECT_EQ(ui.Events()[0].value, 0);  // a save dialog
   EXPECT_EQ(ui.Events()[0].caption, "三维模型数据文件 (*.g3d)|*.g3d||");
+  EXPECT_EQ(ui.Events()[0].text, kExampleName);
 
   // Change the view's state, then read the file back.
   view->m_nOperation = 3;
