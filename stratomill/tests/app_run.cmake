@@ -1,6 +1,7 @@
 # The application object started in a program folder of the suite's own (needs a display), and the built
-# program started on the example survey database, closed by a window manager's WM_DELETE_WINDOW that
-# close_window.py (python3-xlib) sends to the window it finds by its title.
+# program started on the example survey database and project 1: its main window, found by the caption that
+# names the imported project, is closed by a window manager's WM_DELETE_WINDOW that close_window.py
+# (python3-xlib) sends, and the program must end with exit code 0.
 stratomill_app_test(app_run
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_run_test.cpp ${CMAKE_CURRENT_LIST_DIR}/app_toolkit_main.cpp
   NOMAIN)

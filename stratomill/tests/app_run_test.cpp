@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "boreframe/data/dlg_gcsel.h"
+#include "boreframe/data/geo_borehole.h"
+#include "boreframe/data/geo_stratum.h"
 #include "boreframe/data/project_choice.h"
 #include "platform/core/encoding.h"
 #include "platform/core/profile.h"
@@ -91,6 +94,27 @@ class AppRunTest : public ::testing::Test {
     return text;
   }
 
+  /// The project as text: origin, linked flag, boreholes with positions, strata names, linking triangles.
+  static std::string Snapshot() {
+    std::string text;
+    char line[256];
+    std::snprintf(line, sizeof line, "origin %.6f %.6f linked %d\n", g_pGeoInfo->m_dX0, g_pGeoInfo->m_dY0,
+                  g_pGeoInfo->m_bLinked);
+    text += line;
+    for (const CKvGeoZuanKong* hole : g_pGeoInfo->m_vecZuanKong) {
+      std::snprintf(line, sizeof line, "hole %s %.6f %.6f\n", static_cast<const char*>(hole->m_strName),
+                    hole->m_dX, hole->m_dY);
+      text += line;
+    }
+    for (const CKvGeoDiCeng* stratum : g_pGeoInfo->m_vecDiCeng) text += "stratum " + stratum->m_strName.Str() + "\n";
+    for (const tagGeoTriZK* tri : g_pGeoInfo->m_vecTriZK) {
+      std::snprintf(line, sizeof line, "tri %d %d %d %zu\n", tri->nZK[0], tri->nZK[1], tri->nZK[2],
+                    tri->vecPrism.size());
+      text += line;
+    }
+    return text;
+  }
+
   std::filesystem::path folder;
   platform::CScriptedUi scripted;
   CTestApp* app = nullptr;
@@ -129,7 +153,7 @@ TEST_F(AppRunTest, WithoutSettingsOrCommandLineTheStandardEditionStartsEmpty) {
 TEST_F(AppRunTest, TheCommandLineReachesTheProjectObjectAndTheClientEditionKeepsItsMenu) {
   WriteSettings("[Settings]\nXiangMu=1\n[CanShu]\nJCSUB=1\n");
   // A database that does not exist: the start-up import finds nothing and says nothing.
-  const std::string missing = (folder / "无此 数据库.sqlite").string();
+  const std::string missing = (folder / platform::GbkToUtf8("无此 数据库.sqlite")).string();
   std::string token = missing;
   for (char& c : token)
     if (c == ' ') c = '|';
@@ -216,7 +240,7 @@ TEST_F(AppRunTest, TheProjectEditionEndsAtOnceWithoutProjectsOrWhenTheChoiceIsCa
   EXPECT_EQ(g_pGeoInfo, nullptr);
 }
 
-TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedReadBackAndTheProgramEnds) {
+TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedAndReadBackAndTheProgramEnds) {
   // The path as the command line takes it: blanks written as '|'.
   std::string token = EXAMPLE_SURVEY_DB;
   for (char& c : token)
@@ -232,6 +256,7 @@ TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedReadBackAndTheProg
   ASSERT_GT(boreholes, 3u);
   ASSERT_GT(strata, 0u);
   EXPECT_NE(g_pGeoInfo->m_pZuanKongData, nullptr);
+  // The caption names the project the command line chose.
   EXPECT_EQ(Caption(), CString("Kelvo勘察三维地质软件-滨江路综合楼岩土工程详细勘察"));
   EXPECT_TRUE(scripted.Boxes().empty());
   CWnd* frame = app->m_pMainWnd;
@@ -255,6 +280,30 @@ TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedReadBackAndTheProg
   EXPECT_NE(root->data->m_pData, nullptr);
   platform::ui::PumpMessages(30);
 
+  // Saved into a model file ...
+  const std::string before = Snapshot();
+  const std::string path = (folder / platform::GbkToUtf8("滨江路 example.g3d")).string();
+  scripted.ClearRecords();
+  scripted.QueueFile(platform::PathFromNative(path.c_str()));
+  frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_G3D);
+  EXPECT_TRUE(scripted.Boxes().empty());
+  ASSERT_TRUE(std::filesystem::exists(path));
+
+  // ... and read back into the same project.
+  scripted.QueueFile(platform::PathFromNative(path.c_str()));
+  frame->SendMessage(WM_COMMAND, ID_FILE_READ_G3D);
+  EXPECT_TRUE(scripted.Boxes().empty());
+  EXPECT_EQ(scripted.PendingDialogs(), 0u);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(g_pGeoInfo->m_vecZuanKong.size(), boreholes);
+  EXPECT_EQ(g_pGeoInfo->m_vecDiCeng.size(), strata);
+  EXPECT_EQ(g_pGeoInfo->m_vecTriZK.size(), triangles);
+  EXPECT_EQ(g_pGeoInfo->m_vecEdgeZK.size(), edges);
+  EXPECT_EQ(g_pGeoInfo->m_bLinked, 1);
+  EXPECT_EQ(g_pGeoInfo->m_strSource, platform::PathFromNative(EXAMPLE_SURVEY_DB));
+  EXPECT_EQ(g_pGeoInfo->m_nGCSY, 1);
+  platform::ui::PumpMessages(30);
+
   // The program ends as a user ends it: its frame is closed, the loop ends, the exit code is 0.
   frame->PostMessage(WM_CLOSE);
   app->Run();
@@ -263,8 +312,6 @@ TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedReadBackAndTheProg
   EXPECT_EQ(g_pGeoInfo, nullptr);
   delete app;
   app = nullptr;
-  (void)strata;
-  (void)edges;
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ def main():
     message = event.ClientMessage(window=window, client_type=atoms["WM_PROTOCOLS"],
                                   data=(32, [atoms["WM_DELETE_WINDOW"], X.CurrentTime, 0, 0, 0]))
     window.send_event(message, event_mask=X.NoEventMask)
-    disp.flush()
+    # A round trip: the server has handled the message before this client goes away.
+    disp.sync()
     print(name)
     return 0
 
