@@ -32,8 +32,6 @@ CStratomillDoc::CStratomillDoc() = default;
 
 CStratomillDoc::~CStratomillDoc() = default;
 
-BOOL CStratomillDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
-
 // --- Application ------------------------------------------------------------------------------------------------
 
 CStratomillApp::CStratomillApp() = default;
@@ -86,11 +84,8 @@ BOOL CStratomillApp::InitInstance() {
   CCommandLineInfo shellCommand;
   if (!ProcessShellCommand(shellCommand) || m_pMainWnd == nullptr) return FALSE;
 
-  // The caption rule: the title, with the project's name once the start-up import chose a project.
-  if (CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
-    frame->ShowProjectCaption();
-  else
-    m_pMainWnd->SetWindowText(g_strTitle);
+  // The caption rule: the title, with the project's name once the start-up import loaded a project.
+  m_pMainWnd->SetWindowText(stratomill::FrameCaptionOf(g_strTitle, g_pGeoInfo->m_strGCMC));
   m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
   m_pMainWnd->UpdateWindow();
 

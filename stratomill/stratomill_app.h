@@ -36,7 +36,6 @@ class STRATOMILL_API CStratomillDoc : public CDocument {
  public:
   CStratomillDoc();
   ~CStratomillDoc() override;
-  BOOL OnNewDocument() override;
 };
 
 class STRATOMILL_API CStratomillApp : public CWinApp {
