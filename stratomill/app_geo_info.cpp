@@ -146,14 +146,10 @@ int CAppGeoInfo::LoadDiKan(CADODatabase* connection, long project) {
   ClearDiCeng();
   ClearZKTri();
   m_pCurTriZK = nullptr;
-  delete m_pZuanKongData;
-  m_pZuanKongData = nullptr;
-  delete m_pModelZKData;
-  m_pModelZKData = nullptr;
-  delete m_pPouMianData;
-  m_pPouMianData = nullptr;
-  m_pCurModelNode = nullptr;
-  ClearModelTree();
+  DropModel(m_pZuanKongData);
+  DropModel(m_pModelZKData);
+  DropModel(m_pPouMianData);
+  DropModelTree();
 
   m_vecDiCeng.swap(strata);
   m_vecZuanKong.swap(boreholes);
@@ -198,6 +194,34 @@ int CAppGeoInfo::FormZuanKongModel() {
   if (shown) port->m_pDataBase = m_pZuanKongData;
   for (CKvGeoZuanKong* zk : m_vecZuanKong) m_pZuanKongData->AddZuanKong3D(zk, this);
   return 1;
+}
+
+namespace {
+
+/// Whether `model` is the model of a node at `pos`, of one of its siblings after it, or of a node below them.
+bool TreeHolds(CModelTree::Position pos, const CKvCADDataBase* model) {
+  for (; pos != nullptr; pos = pos->next) {
+    if (pos->data != nullptr && pos->data->m_pData == model) return true;
+    if (TreeHolds(pos->firstChild, model)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CAppGeoInfo::DropModel(CStratomillData*& model) {
+  IViewPort* port = ViewPort();
+  if (port != nullptr && model != nullptr && port->m_pDataBase == model) port->m_pDataBase = nullptr;
+  delete model;
+  model = nullptr;
+}
+
+void CAppGeoInfo::DropModelTree() {
+  IViewPort* port = ViewPort();
+  if (port != nullptr && port->m_pDataBase != nullptr && TreeHolds(m_ModelTree.begin(), port->m_pDataBase))
+    port->m_pDataBase = nullptr;
+  ClearModelTree();
+  m_pCurModelNode = nullptr;
 }
 
 CStratomillData* CAppGeoInfo::NewModel() const {

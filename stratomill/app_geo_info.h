@@ -83,6 +83,12 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   int FormZuanKongModel();
   /// A new empty model whose frame link is m_pFrame, owned by the caller.
   CStratomillData* NewModel() const;
+  /// Deletes the model (null does nothing) and sets the pointer to null; the view port lets go of it first
+  /// when it shows it.
+  void DropModel(CStratomillData*& model);
+  /// Frees the model tree (ClearModelTree) and forgets the current node; the view port lets go first of a
+  /// tree model it shows.
+  void DropModelTree();
 
   // ---- Model forming (model_forming.cpp) -----------------------------------------------------------------
   /// Name of the built geological model's node.

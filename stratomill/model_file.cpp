@@ -368,26 +368,9 @@ int CAppGeoInfo::Load_Data(FILE* fp) {
   }
 
   // The models built from the old content go first; the view port must not keep showing one of them.
-  IViewPort* port = ViewPort();
-  auto detach = [port](CStratomillData* model) {
-    if (port != nullptr && model != nullptr && port->m_pDataBase == model) port->m_pDataBase = nullptr;
-  };
-  std::vector<CModelTree::Position> walk;
-  for (CModelTree::Position pos = m_ModelTree.begin(); pos != nullptr; pos = pos->next) walk.push_back(pos);
-  while (!walk.empty()) {
-    CModelTree::Position pos = walk.back();
-    walk.pop_back();
-    if (pos->data != nullptr) detach(pos->data->m_pData);
-    for (CModelTree::Position child = pos->firstChild; child != nullptr; child = child->next) walk.push_back(child);
-  }
-  ClearModelTree();
-  m_pCurModelNode = nullptr;
-  detach(m_pModelZKData);
-  delete m_pModelZKData;
-  m_pModelZKData = nullptr;
-  detach(m_pPouMianData);
-  delete m_pPouMianData;
-  m_pPouMianData = nullptr;
+  DropModelTree();
+  DropModel(m_pModelZKData);
+  DropModel(m_pPouMianData);
 
   // The file's content moves over; the old content goes with `read` once the survey-borehole model that
   // points at the old boreholes has been replaced.
@@ -425,7 +408,7 @@ int CAppGeoInfo::Load_Data(FILE* fp) {
   m_bShuiWei = read.m_bShuiWei;
   m_bLinked = read.m_bLinked;
   m_cLianCengRule = read.m_cLianCengRule;
-  if (port != nullptr) {
+  if (IViewPort* port = ViewPort()) {
     port->m_dCoorOrigin[0] = m_dX0;
     port->m_dCoorOrigin[1] = m_dY0;
     port->m_dCoorOrigin[2] = m_dZ0;

@@ -33,15 +33,6 @@ constexpr double kShuiWeiMargin = 3.0;
 /// Opacity of a main-layer section panel, drawn translucent so that the sub layers inside it show.
 constexpr double kMainPanelAlpha = 0.6;
 
-/// Is `model` one of the models of the tree below `pos` (the node, its children and their siblings)?
-bool TreeHolds(CModelTree::Position pos, const CKvCADDataBase* model) {
-  for (; pos != nullptr; pos = pos->next) {
-    if (pos->data != nullptr && pos->data->m_pData == model) return true;
-    if (TreeHolds(pos->firstChild, model)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 tagGeoModelNode* CAppGeoInfo::FormGeoModel() {
@@ -61,15 +52,8 @@ tagGeoModelNode* CAppGeoInfo::FormGeoModel() {
   for (int i = 0; i < static_cast<int>(m_vecFault.size()); ++i) model->AddFault3D(i, this, 1);
 
   // The old tree and the old model-borehole model go: the view port lets go of them first.
-  if (IViewPort* port = ViewPort()) {
-    if (port->m_pDataBase != nullptr &&
-        (port->m_pDataBase == m_pModelZKData || TreeHolds(m_ModelTree.begin(), port->m_pDataBase)))
-      port->m_pDataBase = nullptr;
-  }
-  ClearModelTree();
-  m_pCurModelNode = nullptr;
-
-  delete m_pModelZKData;
+  DropModelTree();
+  DropModel(m_pModelZKData);
   m_pModelZKData = NewModel();
   for (CKvGeoZuanKong* zk : m_vecZuanKong) m_pModelZKData->AddZuanKong3D(zk, this);
   m_pModelZKData->ProcessZuanKongShow(0);
