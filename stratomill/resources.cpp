@@ -4,11 +4,10 @@
 #include "stratomill/resources.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/ui/pixel_picture.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/ui_types.h"
 
@@ -22,91 +21,34 @@ using platform::ui::MenuTemplateItem;
 
 // ---- Pictures ------------------------------------------------------------------------------------------------
 
-/// A square picture in palette characters (' ' is transparent).
-class Picture {
- public:
-  Picture(int width, int height) : m_width(width), m_rows(static_cast<size_t>(height), std::string(width, ' ')) {}
-  void Dot(int x, int y, char c) {
-    if (x >= 0 && y >= 0 && x < m_width && y < static_cast<int>(m_rows.size()))
-      m_rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
-  }
-  void Line(int x0, int y0, int x1, int y1, char c) {
-    const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int i = 0; i <= n; ++i) {
-      const double t = n == 0 ? 0.0 : static_cast<double>(i) / n;
-      Dot(static_cast<int>(std::lround(x0 + (x1 - x0) * t)), static_cast<int>(std::lround(y0 + (y1 - y0) * t)), c);
-    }
-  }
-  void Rect(int x0, int y0, int x1, int y1, char c) {
-    Line(x0, y0, x1, y0, c);
-    Line(x1, y0, x1, y1, c);
-    Line(x1, y1, x0, y1, c);
-    Line(x0, y1, x0, y0, c);
-  }
-  void Fill(int x0, int y0, int x1, int y1, char c) {
-    for (int y = y0; y <= y1; ++y) Line(x0, y, x1, y, c);
-  }
-  void Circle(double cx, double cy, double r, char c) {
-    for (int a = 0; a < 360; a += 4) {
-      const double t = a * 3.14159265358979 / 180.0;
-      Dot(static_cast<int>(std::lround(cx + r * std::cos(t))), static_cast<int>(std::lround(cy + r * std::sin(t))), c);
-    }
-  }
-  /// A tick mark in the lower-right corner (the "apply" buttons).
-  void Tick(char c) {
-    Line(m_width - 7, static_cast<int>(m_rows.size()) - 4, m_width - 5, static_cast<int>(m_rows.size()) - 2, c);
-    Line(m_width - 5, static_cast<int>(m_rows.size()) - 2, m_width - 1, static_cast<int>(m_rows.size()) - 7, c);
-  }
-  int Width() const { return m_width; }
-  int Height() const { return static_cast<int>(m_rows.size()); }
-  const std::string& Row(int y) const { return m_rows[static_cast<size_t>(y)]; }
-
- private:
-  int m_width;
-  std::vector<std::string> m_rows;
-};
+using platform::ui::PixelPicture;
+using platform::ui::XpmStrip;
 
 /// The palette every picture uses.
-const char* const kPalette[] = {"  c None",     "k c #202020", "b c #1E5AC8", "r c #C82828", "g c #28A03C",
-                                "y c #D8B040",  "o c #B07030", "c c #60B8E0", "w c #FFFFFF", "s c #909090"};
-
-/// Pictures side by side as XPM lines (kept alive by the owner of the lines).
-class XpmStrip {
- public:
-  explicit XpmStrip(const std::vector<Picture>& pictures) {
-    const int height = pictures.empty() ? 0 : pictures.front().Height();
-    int width = 0;
-    for (const Picture& p : pictures) width += p.Width();
-    const size_t colours = sizeof(kPalette) / sizeof(kPalette[0]);
-    m_lines.push_back(std::to_string(width) + " " + std::to_string(height) + " " + std::to_string(colours) + " 1");
-    for (const char* colour : kPalette) m_lines.emplace_back(colour);
-    for (int y = 0; y < height; ++y) {
-      std::string row;
-      for (const Picture& p : pictures) row += p.Row(y);
-      m_lines.push_back(row);
-    }
-    for (const std::string& line : m_lines) m_pointers.push_back(line.c_str());
-  }
-  const char* const* Xpm() const { return m_pointers.data(); }
-
- private:
-  std::vector<std::string> m_lines;
-  std::vector<const char*> m_pointers;
-};
+const std::vector<std::string> kPalette = {"  c None",    "k c #202020", "b c #1E5AC8", "r c #C82828",
+                                           "g c #28A03C", "y c #D8B040", "o c #B07030", "c c #60B8E0",
+                                           "w c #FFFFFF", "s c #909090"};
 
 constexpr int kButtonWidth = 16;
 constexpr int kButtonHeight = 15;
 
+/// A tick mark in the lower-right corner (the "apply" buttons).
+void Tick(PixelPicture& p, char c) {
+  const int w = p.Width(), h = p.Height();
+  p.Line(w - 7, h - 4, w - 5, h - 2, c);
+  p.Line(w - 5, h - 2, w - 1, h - 7, c);
+}
+
 /// A borehole column: a narrow bar of coloured layers.
-void Column(Picture& p, int x, int top, int bottom) {
+void Column(PixelPicture& p, int x, int top, int bottom) {
   const char layers[] = {'y', 'o', 'g', 'b'};
   const int step = std::max(1, (bottom - top) / 4);
   for (int i = 0; i < 4; ++i) p.Fill(x, top + i * step, x + 2, std::min(bottom, top + (i + 1) * step), layers[i]);
-  p.Rect(x - 1, top - 1, x + 3, bottom, 'k');
+  p.Box(x - 1, top - 1, x + 3, bottom, 'k');
 }
 
 /// Three strata bands with wavy boundaries: a section.
-void Section(Picture& p) {
+void Section(PixelPicture& p) {
   for (int x = 1; x < 15; ++x) {
     const int a = 4 + (x % 5 < 3 ? 0 : 1);
     const int b = 8 + (x % 6 < 3 ? 1 : 0);
@@ -114,15 +56,15 @@ void Section(Picture& p) {
     p.Line(x, a + 1, x, b, 'o');
     p.Line(x, b + 1, x, 12, 'g');
   }
-  p.Rect(0, 1, 15, 13, 'k');
+  p.Box(0, 1, 15, 13, 'k');
 }
 
-Picture ButtonPicture(UINT id) {
-  Picture p(kButtonWidth, kButtonHeight);
+PixelPicture ButtonPicture(UINT id) {
+  PixelPicture p(kButtonWidth, kButtonHeight);
   switch (id) {
     case ID_FILE_READ_G3D:  // an opening folder
       p.Fill(1, 5, 12, 13, 'y');
-      p.Rect(1, 5, 12, 13, 'k');
+      p.Box(1, 5, 12, 13, 'k');
       p.Line(1, 5, 3, 3, 'k'), p.Line(3, 3, 6, 3, 'k'), p.Line(6, 3, 7, 5, 'k');
       p.Line(4, 8, 15, 8, 'k'), p.Line(15, 8, 12, 13, 'k');
       break;
@@ -130,7 +72,7 @@ Picture ButtonPicture(UINT id) {
       p.Fill(1, 1, 14, 13, 'b');
       p.Fill(4, 1, 11, 5, 'w');
       p.Fill(3, 8, 12, 13, 's');
-      p.Rect(1, 1, 14, 13, 'k');
+      p.Box(1, 1, 14, 13, 'k');
       break;
     case ID_IMPORT_SURVEY:  // a database with an arrow into it
       p.Fill(6, 4, 14, 12, 'c');
@@ -138,25 +80,25 @@ Picture ButtonPicture(UINT id) {
       p.Line(0, 8, 5, 8, 'r'), p.Line(3, 6, 5, 8, 'r'), p.Line(3, 10, 5, 8, 'r');
       break;
     case ID_FILE_PRINT_PREVIEW:  // a page under a lens
-      p.Fill(1, 1, 10, 13, 'w'), p.Rect(1, 1, 10, 13, 'k');
+      p.Fill(1, 1, 10, 13, 'w'), p.Box(1, 1, 10, 13, 'k');
       p.Circle(10, 8, 3, 'b'), p.Line(12, 10, 15, 13, 'k');
       break;
     case ID_FILE_PRINT:  // a printer
-      p.Fill(4, 1, 11, 5, 'w'), p.Rect(4, 1, 11, 5, 'k');
-      p.Fill(1, 6, 14, 11, 's'), p.Rect(1, 6, 14, 11, 'k');
-      p.Fill(4, 10, 11, 14, 'w'), p.Rect(4, 10, 11, 14, 'k');
+      p.Fill(4, 1, 11, 5, 'w'), p.Box(4, 1, 11, 5, 'k');
+      p.Fill(1, 6, 14, 11, 's'), p.Box(1, 6, 14, 11, 'k');
+      p.Fill(4, 10, 11, 14, 'w'), p.Box(4, 10, 11, 14, 'k');
       break;
     case ID_ZK_EDITOR: Column(p, 6, 2, 13); break;
-    case ID_ZK_EDITOR_APPLY: Column(p, 3, 2, 13), p.Tick('g'); break;
+    case ID_ZK_EDITOR_APPLY: Column(p, 3, 2, 13), Tick(p, 'g'); break;
     case ID_SECTION_EDITOR: Section(p); break;
-    case ID_SECTION_EDITOR_APPLY: Section(p), p.Fill(8, 7, 15, 14, ' '), p.Tick('g'); break;
+    case ID_SECTION_EDITOR_APPLY: Section(p), p.Fill(8, 7, 15, 14, ' '), Tick(p, 'g'); break;
     case ID_SHOW_RULER:  // a ruler
-      p.Fill(0, 5, 15, 10, 'y'), p.Rect(0, 5, 15, 10, 'k');
+      p.Fill(0, 5, 15, 10, 'y'), p.Box(0, 5, 15, 10, 'k');
       for (int x = 2; x < 15; x += 3) p.Line(x, 5, x, x % 2 == 0 ? 8 : 7, 'k');
       break;
     case ID_RULER_TEXT_LARGER:  // a letter over a ruler
       p.Line(2, 9, 5, 1, 'k'), p.Line(5, 1, 8, 9, 'k'), p.Line(3, 6, 7, 6, 'k');
-      p.Fill(0, 11, 15, 14, 'y'), p.Rect(0, 11, 15, 14, 'k');
+      p.Fill(0, 11, 15, 14, 'y'), p.Box(0, 11, 15, 14, 'k');
       break;
     case ID_SHOW_ZUANKONG: Column(p, 1, 3, 13), Column(p, 6, 1, 11), Column(p, 11, 4, 14); break;
     case ID_SHOW_LEGEND:  // colour boxes with text lines
@@ -168,10 +110,10 @@ Picture ButtonPicture(UINT id) {
         for (int x = 0; x < 16; ++x) p.Dot(x, row + ((x / 2) % 2 == 0 ? 0 : 1), 'b');
       break;
     case ID_TEXTURE_SETTINGS:  // a hatched block
-      p.Rect(1, 1, 14, 13, 'k');
+      p.Box(1, 1, 14, 13, 'k');
       for (int d = 2; d < 26; d += 3) p.Line(std::max(2, d - 11), std::min(12, d), std::min(13, d), std::max(2, d - 10), 'o');
       break;
-    default: p.Rect(2, 2, 13, 12, 's'); break;
+    default: p.Box(2, 2, 13, 12, 's'); break;
   }
   return p;
 }
@@ -192,15 +134,15 @@ const std::vector<UINT>& DisplayBarButtons() {
 }
 
 XpmStrip ToolBarStrip(const std::vector<UINT>& ids) {
-  std::vector<Picture> pictures;
+  std::vector<PixelPicture> pictures;
   for (UINT id : ids)
     if (id != ID_SEPARATOR) pictures.push_back(ButtonPicture(id));
-  return XpmStrip(pictures);
+  return XpmStrip(kPalette, pictures);
 }
 
 /// The frame icon: a block of strata seen from the front; the client edition's carries a foundation.
 XpmStrip FrameIcon(bool withFoundation) {
-  Picture p(32, 32);
+  PixelPicture p(32, 32);
   const char bands[] = {'g', 'y', 'o', 'b'};
   for (int x = 2; x < 30; ++x) {
     int y = 8;
@@ -210,13 +152,13 @@ XpmStrip FrameIcon(bool withFoundation) {
       y = next + 1;
     }
   }
-  p.Rect(1, 7, 30, 30, 'k');
+  p.Box(1, 7, 30, 30, 'k');
   p.Line(1, 7, 7, 2, 'k'), p.Line(30, 7, 31, 6, 'k'), p.Line(7, 2, 31, 2, 'k');
   if (withFoundation) {
-    p.Fill(10, 1, 21, 9, 's'), p.Rect(10, 1, 21, 9, 'k');
-    p.Fill(13, 10, 18, 16, 's'), p.Rect(13, 10, 18, 16, 'k');
+    p.Fill(10, 1, 21, 9, 's'), p.Box(10, 1, 21, 9, 'k');
+    p.Fill(13, 10, 18, 16, 's'), p.Box(13, 10, 18, 16, 'k');
   }
-  return XpmStrip({p});
+  return XpmStrip(kPalette, {p});
 }
 
 // ---- Menus ---------------------------------------------------------------------------------------------------

@@ -1,11 +1,10 @@
 // The DXF window's resources: toolbars 136 and 1006 with 16 x 16 button pictures drawn here at start-up
 // into XPM pictures, and the strings of its own commands.
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/ui/pixel_picture.h"
 #include "platform/ui/resources.h"
 #include "scenecore/view/camera.h"
 #include "scenecore/view/dxf_wnd_gl.h"
@@ -14,33 +13,19 @@ namespace {
 
 constexpr int kButton = 16;
 
-/// One 16 x 16 button picture in the characters of the XPM palette, ' ' transparent.
-class Picture {
- public:
-  Picture() : m_rows(kButton, std::string(kButton, ' ')) {}
-  void Dot(int x, int y, char c) {
-    if (x >= 0 && y >= 0 && x < kButton && y < kButton) m_rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
-  }
-  void Line(int x0, int y0, int x1, int y1, char c) {
-    const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int i = 0; i <= n; ++i)
-      Dot(x0 + (n == 0 ? 0 : (x1 - x0) * i / n), y0 + (n == 0 ? 0 : (y1 - y0) * i / n), c);
-  }
-  void Box(int x0, int y0, int x1, int y1, char c) {
-    Line(x0, y0, x1, y0, c), Line(x1, y0, x1, y1, c), Line(x1, y1, x0, y1, c), Line(x0, y1, x0, y0, c);
-  }
-  void Fill(int x0, int y0, int x1, int y1, char c) {
-    for (int y = y0; y <= y1; ++y) Line(x0, y, x1, y, c);
-  }
-  const std::string& Row(int y) const { return m_rows[static_cast<size_t>(y)]; }
+using platform::ui::PixelPicture;
 
- private:
-  std::vector<std::string> m_rows;
-};
+/// The toolbars' palette: ' ' transparent, black, blue, red, green and yellow.
+const std::vector<std::string> kPalette = {"  c None",    "k c #202020", "b c #1E5AC8",
+                                           "r c #C82828", "g c #28A03C", "y c #D2A01E"};
+
+/// An empty button picture. Its lines step in whole pixels truncated toward their start, which gives the
+/// slanted strokes of these pictures their shape.
+PixelPicture NewPicture() { return PixelPicture(kButton, kButton, platform::ui::LineSteps::kTruncated); }
 
 /// A cube with the face of a standard view marked.
-Picture Cube(int position) {
-  Picture p;
+PixelPicture Cube(int position) {
+  PixelPicture p = NewPicture();
   p.Box(2, 5, 10, 13, 'k');
   p.Line(2, 5, 5, 2, 'k'), p.Line(10, 5, 13, 2, 'k'), p.Line(10, 13, 13, 10, 'k');
   p.Line(5, 2, 13, 2, 'k'), p.Line(13, 2, 13, 10, 'k');
@@ -58,8 +43,8 @@ Picture Cube(int position) {
   return p;
 }
 
-Picture ButtonPicture(UINT id) {
-  Picture p;
+PixelPicture ButtonPicture(UINT id) {
+  PixelPicture p = NewPicture();
   switch (id) {
     case ID_DXFWND_PERSPECTPROJ:
       p.Line(1, 2, 14, 5, 'k'), p.Line(1, 13, 14, 10, 'k'), p.Line(1, 2, 1, 13, 'k'), p.Line(14, 5, 14, 10, 'k');
@@ -103,31 +88,13 @@ Picture ButtonPicture(UINT id) {
 }
 
 /// The buttons' pictures side by side as one XPM (separators take none). The toolbar resource keeps the
-/// pointers, so the texts live as long as the library.
-struct ToolBarPicture {
-  std::vector<std::string> lines;
-  std::vector<const char*> pointers;
-
-  explicit ToolBarPicture(const std::vector<UINT>& ids) {
-    std::vector<Picture> pictures;
-    for (UINT id : ids)
-      if (id != ID_SEPARATOR) pictures.push_back(ButtonPicture(id));
-    lines.push_back(std::to_string(kButton * pictures.size()) + " " + std::to_string(kButton) + " 6 1");
-    lines.push_back("  c None");
-    lines.push_back("k c #202020");
-    lines.push_back("b c #1E5AC8");
-    lines.push_back("r c #C82828");
-    lines.push_back("g c #28A03C");
-    lines.push_back("y c #D2A01E");
-    for (int y = 0; y < kButton; ++y) {
-      std::string row;
-      for (const Picture& picture : pictures) row += picture.Row(y);
-      lines.push_back(row);
-    }
-    for (const std::string& line : lines) pointers.push_back(line.c_str());
-  }
-  const char* const* Xpm() const { return pointers.data(); }
-};
+/// pointers, so the strip lives as long as the library.
+platform::ui::XpmStrip ToolBarPicture(const std::vector<UINT>& ids) {
+  std::vector<PixelPicture> pictures;
+  for (UINT id : ids)
+    if (id != ID_SEPARATOR) pictures.push_back(ButtonPicture(id));
+  return platform::ui::XpmStrip(kPalette, pictures);
+}
 
 const std::vector<UINT>& FullBarButtons() {
   static const std::vector<UINT> ids = {
@@ -148,8 +115,8 @@ const std::vector<UINT>& ShortBarButtons() {
 struct Registration {
   Registration() {
     using namespace platform::ui;
-    static const ToolBarPicture full(FullBarButtons());
-    static const ToolBarPicture shortBar(ShortBarButtons());
+    static const XpmStrip full = ToolBarPicture(FullBarButtons());
+    static const XpmStrip shortBar = ToolBarPicture(ShortBarButtons());
     RegisterToolBar(IDR_DXFWND_TOOLBAR, ToolBarTemplate{kButton, kButton, FullBarButtons(), full.Xpm()});
     RegisterToolBar(IDR_DXFWND_SHORTBAR, ToolBarTemplate{kButton, kButton, ShortBarButtons(), shortBar.Xpm()});
     RegisterStrings({{ID_DXFWND_OPTION, "参数设置\n参数设置"},

@@ -1,11 +1,10 @@
 // The library's resources: the two view toolbars with their 18 x 18 button pictures (drawn here at start-up
 // into XPM pictures), the view menu and the prompt and tooltip strings of the view commands.
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/ui/pixel_picture.h"
 #include "platform/ui/resources.h"
 #include "scenecore/view/cad_frame_base.h"
 #include "scenecore/view/opengl_view.h"
@@ -14,53 +13,15 @@ namespace {
 
 constexpr int kButton = 18;
 
-/// One button picture: characters of the XPM palette, ' ' transparent.
-class Glyph {
- public:
-  Glyph() : m_rows(kButton, std::string(kButton, ' ')) {}
-  void Dot(int x, int y, char c) {
-    if (x >= 0 && y >= 0 && x < kButton && y < kButton) m_rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
-  }
-  void Line(int x0, int y0, int x1, int y1, char c) {
-    const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int i = 0; i <= n; ++i) {
-      const double t = n == 0 ? 0.0 : static_cast<double>(i) / n;
-      Dot(static_cast<int>(std::lround(x0 + (x1 - x0) * t)), static_cast<int>(std::lround(y0 + (y1 - y0) * t)), c);
-    }
-  }
-  void Box(int x0, int y0, int x1, int y1, char c) {
-    Line(x0, y0, x1, y0, c);
-    Line(x1, y0, x1, y1, c);
-    Line(x1, y1, x0, y1, c);
-    Line(x0, y1, x0, y0, c);
-  }
-  void Fill(int x0, int y0, int x1, int y1, char c) {
-    for (int y = y0; y <= y1; ++y) Line(x0, y, x1, y, c);
-  }
-  void Ellipse(double cx, double cy, double rx, double ry, char c, double from = 0.0, double to = 360.0) {
-    for (double a = from; a <= to; a += 3.0) {
-      const double r = a * 3.14159265358979 / 180.0;
-      Dot(static_cast<int>(std::lround(cx + rx * std::cos(r))), static_cast<int>(std::lround(cy - ry * std::sin(r))), c);
-    }
-  }
-  void Arrow(int x0, int y0, int x1, int y1, char c) {
-    Line(x0, y0, x1, y1, c);
-    const double len = std::hypot(x1 - x0, y1 - y0);
-    const double ux = (x1 - x0) / len, uy = (y1 - y0) / len;
-    for (int side : {-1, 1}) {
-      const double hx = x1 - 4 * ux + side * 3 * uy, hy = y1 - 4 * uy - side * 3 * ux;
-      Line(x1, y1, static_cast<int>(std::lround(hx)), static_cast<int>(std::lround(hy)), c);
-    }
-  }
-  const std::string& Row(int y) const { return m_rows[static_cast<size_t>(y)]; }
+using platform::ui::PixelPicture;
 
- private:
-  std::vector<std::string> m_rows;
-};
+/// The toolbars' palette: ' ' transparent, black, blue, red, green and grey.
+const std::vector<std::string> kPalette = {"  c None",    "k c #202020", "b c #1E5AC8",
+                                           "r c #C82828", "g c #28A03C", "y c #808080"};
 
 /// A cube seen from the front with one face marked, for the standard views.
-Glyph CubeView(int face) {
-  Glyph g;
+PixelPicture CubeView(int face) {
+  PixelPicture g(kButton, kButton);
   g.Box(3, 5, 12, 14, 'k');
   g.Line(3, 5, 6, 2, 'k');
   g.Line(12, 5, 15, 2, 'k');
@@ -81,8 +42,8 @@ Glyph CubeView(int face) {
   return g;
 }
 
-Glyph ButtonGlyph(UINT id) {
-  Glyph g;
+PixelPicture ButtonGlyph(UINT id) {
+  PixelPicture g(kButton, kButton);
   switch (id) {
     case ID_KVVIEW_PERSPECTPROJ:
       g.Line(2, 3, 15, 6, 'k'), g.Line(2, 14, 15, 11, 'k'), g.Line(2, 3, 2, 14, 'k'), g.Line(15, 6, 15, 11, 'k');
@@ -139,31 +100,13 @@ Glyph ButtonGlyph(UINT id) {
 }
 
 /// A toolbar picture: the buttons' glyphs side by side as one XPM (separators take no picture). The
-/// toolbar resource keeps pointing at the texts, so they live as long as the process.
-struct ToolBarPicture {
-  std::vector<std::string> lines;
-  std::vector<const char*> pointers;
-
-  explicit ToolBarPicture(const std::vector<UINT>& ids) {
-    std::vector<Glyph> glyphs;
-    for (UINT id : ids)
-      if (id != ID_SEPARATOR) glyphs.push_back(ButtonGlyph(id));
-    lines.push_back(std::to_string(kButton * glyphs.size()) + " " + std::to_string(kButton) + " 6 1");
-    lines.push_back("  c None");
-    lines.push_back("k c #202020");
-    lines.push_back("b c #1E5AC8");
-    lines.push_back("r c #C82828");
-    lines.push_back("g c #28A03C");
-    lines.push_back("y c #808080");
-    for (int y = 0; y < kButton; ++y) {
-      std::string row;
-      for (const Glyph& glyph : glyphs) row += glyph.Row(y);
-      lines.push_back(row);
-    }
-    for (const std::string& line : lines) pointers.push_back(line.c_str());
-  }
-  const char* const* Xpm() const { return pointers.data(); }
-};
+/// toolbar resource keeps pointing at the texts, so the strip lives as long as the process.
+platform::ui::XpmStrip ToolBarPicture(const std::vector<UINT>& ids) {
+  std::vector<PixelPicture> glyphs;
+  for (UINT id : ids)
+    if (id != ID_SEPARATOR) glyphs.push_back(ButtonGlyph(id));
+  return platform::ui::XpmStrip(kPalette, glyphs);
+}
 
 const std::vector<UINT>& ViewBarButtons() {
   static const std::vector<UINT> ids = {ID_KVVIEW_PERSPECTPROJ, ID_KVVIEW_PARALLPROJ, ID_SEPARATOR,
@@ -184,8 +127,8 @@ const std::vector<UINT>& NavBarButtons() {
 /// Registers toolbars 1003 and 1005, menu 1007 and the view commands' strings.
 void RegisterScenecoreResources() {
   using namespace platform::ui;
-  static const ToolBarPicture viewBar(ViewBarButtons());
-  static const ToolBarPicture navBar(NavBarButtons());
+  static const XpmStrip viewBar = ToolBarPicture(ViewBarButtons());
+  static const XpmStrip navBar = ToolBarPicture(NavBarButtons());
   RegisterToolBar(IDR_KV_VIEWBAR, ToolBarTemplate{kButton, kButton, ViewBarButtons(), viewBar.Xpm()});
   RegisterToolBar(IDR_KV_NAVBAR, ToolBarTemplate{kButton, kButton, NavBarButtons(), navBar.Xpm()});
   RegisterMenu(IDR_KV_VIEWMENU, {MenuPopup("视图(&V)"),
