@@ -11,6 +11,7 @@
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/resources.h"
+#include "platform/tests/ui_probe.h"
 #include "scenecore/view/cad_frame_base.h"
 
 IMPLEMENT_DYNCREATE(CTestView, CKvOpenGLView)
@@ -24,17 +25,7 @@ class CSceneDoc : public CDocument {
 };
 IMPLEMENT_DYNCREATE(CSceneDoc, CDocument)
 
-/// What an update handler did to a menu item or button.
-class ProbeUI : public CCmdUI {
- public:
-  int checked = -1;
-  int enabled = -1;
-  void Enable(BOOL on) override {
-    enabled = on ? 1 : 0;
-    m_bEnableChanged = TRUE;
-  }
-  void SetCheck(int check) override { checked = check; }
-};
+using platformtest::ProbeUI;
 
 const char* const kPanCursor[] = {"3 3 2 1", "  c None", "x c #000000", " x ", "xxx", " x "};
 

@@ -15,6 +15,7 @@
 #include "platform/core/ui_provider.h"
 #include "platform/ui/shell_open.h"
 #include "platform/ui/win_app.h"
+#include "platform/tests/ui_probe.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
 #include "stratomill/resources.h"
@@ -23,17 +24,7 @@
 
 namespace frametest {
 
-/// What an update handler did to a menu item or button.
-class ProbeUI : public CCmdUI {
- public:
-  int checked = -1;
-  int enabled = -1;
-  void Enable(BOOL on) override {
-    enabled = on ? 1 : 0;
-    m_bEnableChanged = TRUE;
-  }
-  void SetCheck(int check) override { checked = check; }
-};
+using platformtest::ProbeUI;
 
 /// Paths the program asked the desktop to open.
 inline std::vector<std::string>& OpenedDocuments() {
