@@ -137,6 +137,56 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Facet angle (degrees) of the foundation bodies' outline search.
   static constexpr double kJiChuOutlineAngle = 10.0;
 
+  // ---- Cuts and excavations on the model (model_cuts.cpp) ------------------------------------------------
+  //
+  // Every cut leaves the cut node and its model as they are and appends two new nodes, "-1" then "-2", at
+  // the end of the cut node's children, each with a new model; m_pCurModelNode becomes the "-2" node and
+  // both result models get their extents. A plane cut puts in "-1" what lies on the far side of the plane
+  // (the side its normal points away from) and in "-2" the near side, for stratum solids, fault surfaces
+  // and foundation bodies alike; each plane-cut node keeps its own copy of the plane. An excavation or
+  // imported-solid cut puts the removed part in "-1" and the remainder in "-2". A piece is kept when the
+  // boolean gave it faces; a boolean that answered 0 (its cut stopped or its result does not close) is
+  // counted in m_nFailedCutBooleans, so a partial cut can be told from a whole one.
+
+  static constexpr const char* kShuQieName1 = "竖切-1";
+  static constexpr const char* kShuQieName2 = "竖切-2";
+  static constexpr const char* kPingQieName1 = "平切-1";
+  static constexpr const char* kPingQieName2 = "平切-2";
+  static constexpr const char* kAnyPlaneName1 = "平面切割-1";
+  static constexpr const char* kAnyPlaneName2 = "平面切割-2";
+  static constexpr const char* kHoleName1 = "开洞-1";
+  static constexpr const char* kHoleName2 = "开洞-2";
+  static constexpr const char* k3DSName1 = "任意开洞-1";
+  static constexpr const char* k3DSName2 = "任意开洞-2";
+  /// Facet angle (degrees) of the outline search of cut foundation bodies.
+  static constexpr double kCutJiChuOutlineAngle = 10.0;
+
+  /// Vertical cut by the plane of the node model's cutting rectangle (corners 0, 1, 2). With a foundation
+  /// model and g_bJCSUB set, and the node being the first top-level node or the edition being the project
+  /// edition (g_nXiangMu 2), the foundation solid (one face per triangle of the foundation model) is first
+  /// subtracted from every stratum solid. With a foundation model the foundation bodies are split by the
+  /// plane into the two results as well. Fault surfaces are split by the plane.
+  /// \return 1; 0 with nothing changed for a null node or model, or a cutting rectangle without a plane
+  int CutModel_ShuQie(tagGeoModelNode* node);
+  /// Horizontal cut: stratum solids and fault surfaces split by the cutting rectangle's plane. Returns as
+  /// CutModel_ShuQie.
+  int CutModel_PingQie(tagGeoModelNode* node);
+  /// Free-plane cut: as CutModel_PingQie with the free plane's names.
+  int CutModel_AnyPlane(tagGeoModelNode* node);
+  /// Excavation cut by the model's excavation solid: every stratum solid minus the excavation into "-2",
+  /// intersected with it into "-1"; every fault surface (an open sheet) split along the excavation, its
+  /// faces outside into "-2" and inside into "-1" (no face of the excavation enters a fault surface).
+  /// \return 1; 0 with nothing changed without node, model, excavation or excavation solid
+  int CutModel_Hole(tagGeoModelNode* node);
+  /// Imported-solid cut by the meshes of the model's building scene: "-2" holds each stratum solid minus
+  /// every mesh (subtracted one after another), "-1" one piece per mesh and stratum (the stratum solid
+  /// intersected with that mesh). Fault surfaces and foundation bodies are not carried over.
+  /// \return 1; 0 with nothing changed without node or model, or when the scene holds no mesh
+  int CutModel_3DS(tagGeoModelNode* node);
+
+  /// Booleans of the last cut that answered 0 (0 for a cut carried out whole).
+  int m_nFailedCutBooleans = 0;
+
   /// The main view's view port (the frame's active view port), or null without a frame.
   IViewPort* ViewPort() const;
 
