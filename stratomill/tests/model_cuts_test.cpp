@@ -311,6 +311,31 @@ TEST(ModelCuts, MissingNodeExcavationOrSceneChangesNothing) {
   EXPECT_EQ(p.project.m_pCurModelNode, current);
 }
 
+TEST(ModelCuts, BooleansThatAnswer0AreCountedPerCut) {
+  SlabProject p(Slabs(), false);
+  const double x4[4][3] = {{4, -100, -100}, {4, 100, -100}, {4, 100, 100}, {4, -100, 100}};
+  SetPlane(p.root->m_pData, x4);
+  // The top stratum loses a face: its booleans cannot close, the others still do.
+  CGjDiCeng3D* open = Bodies(*p.root->m_pData, kTypeDiCeng3D)[2];
+  open->m_vecTri.erase(open->m_vecTri.begin());
+  open->m_vecTriID.erase(open->m_vecTriID.begin());
+  open->m_vecTriNO.erase(open->m_vecTriNO.begin());
+  ASSERT_EQ(p.project.CutModel_ShuQie(p.root), 1);
+  EXPECT_GT(p.project.m_nFailedCutBooleans, 0);
+  const auto far = Pieces(*Child(p.root, 0)->m_pData);
+  EXPECT_NEAR(Sum(far.at(0)), 80, 1e-3);
+  EXPECT_NEAR(Sum(far.at(1)), 120, 1e-3);
+
+  // The next cut counts afresh: the far side cut again without the open stratum's piece.
+  tagGeoModelNode* whole = Child(p.root, 0);
+  const double x2[4][3] = {{2, -100, -100}, {2, 100, -100}, {2, 100, 100}, {2, -100, 100}};
+  SetPlane(whole->m_pData, x2);
+  for (CGjDiCeng3D* s : Bodies(*whole->m_pData, kTypeDiCeng3D))
+    if (s->m_nDiCengIndex == 2) whole->m_pData->DeleteGouJian(s);
+  ASSERT_EQ(p.project.CutModel_PingQie(whole), 1);
+  EXPECT_EQ(p.project.m_nFailedCutBooleans, 0);
+}
+
 // ---- Foundation subtraction of the vertical cut -----------------------------------------------------------
 
 struct FoundationCase {
