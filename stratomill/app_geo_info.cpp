@@ -96,6 +96,9 @@ int CAppGeoInfo::LoadDiKan(CADODatabase* connection, long project) {
   if (m_bSqlServer == 0 && m_nSchema != 2)
     for (const CKvGeoDiCeng* stratum : strata) maps.SetAt(stratum->m_nZCBH, stratum->m_nYCBH, stratum->m_nCYCBH);
 
+  // The strata read get the texture images of the display mode; in mode 0 no texture file is looked for.
+  if (m_nTextureMode != 0) LoadDiCengTexture(strata, progress);
+
   // Plan origin: the centre of the site outline's plan box.
   double xmin = DBL_MAX, ymin = DBL_MAX, xmax = -DBL_MAX, ymax = -DBL_MAX;
   for (int i = 0; i < outline.GetVertexCount(); ++i) {

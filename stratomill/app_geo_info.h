@@ -5,6 +5,7 @@
 // linking-section models and the model tree (the built geological model and the models cut from it).
 
 #include <cstdio>
+#include <vector>
 
 #include "boreframe/data/geo_info_base.h"
 #include "platform/core/cstring.h"
@@ -12,6 +13,8 @@
 #include "stratomill/stratomill_app_export.h"
 
 class CADODatabase;
+class CKvGeoDiCeng;
+class CKvProgressWnd;
 class CMainFrame;
 class CStratomillData;
 class IViewPort;
@@ -76,6 +79,8 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// one are dropped, and boreholes, samples and outline move to model coordinates. Faults and foundation
   /// components move by the change of origin, so that they keep their survey position, and the foundation
   /// model is rebuilt from the moved components (left as it is when the project has none). The readers show their own messages; the import shows none.
+  /// When m_nTextureMode is not 0 the strata read get their texture images (LoadDiCengTexture with the
+  /// import's progress window) before they replace the old ones.
   /// \return 1 on success; 0 without a connection or when the reader refused (the project unchanged)
   int LoadDiKan(CADODatabase* connection, long project);
   /// Rebuilds the survey-borehole model: one borehole column per borehole. When the old model was the
@@ -189,6 +194,60 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
 
   /// The main view's view port (the frame's active view port), or null without a frame.
   IViewPort* ViewPort() const;
+
+  // ---- Fault import (faults.cpp) --------------------------------------------------------------------------
+  /// Refusal of a fault file whose first line is missing or is no count of 0 or more.
+  static constexpr const char* kFaultFileBadCount = "构造数据文件第一行不是断层数，断层未导入，原有断层保持不变。";
+  /// Refusal of a fault file with a line that lacks a field or holds a field that is no finite number, or
+  /// a negative number of fault points ("%d": the 1-based fault whose record holds the line).
+  static constexpr const char* kFaultFileBadRecord =
+      "构造数据文件中第%d个断层的数据格式不正确，断层未导入，原有断层保持不变。";
+  /// Refusal of a fault file that ends before its last fault is complete ("%d": faults declared, whole
+  /// faults found).
+  static constexpr const char* kFaultFileShort =
+      "构造数据文件不完整：应有%d个断层，只读到%d个，断层未导入，原有断层保持不变。";
+
+  /// Replaces the project's faults with those of the open fault file (".ggz", survey coordinates): a count
+  /// line, then per fault "%s,%d" (name, number of points) and per point "%s,%g,%g,%g,%g" (name, x, y,
+  /// top, bottom) and its attitude line "%g,%g,%g". The faults are read into a fresh list, every line
+  /// checked (all its fields there, every number finite), their points moved to model coordinates (less
+  /// the project's plan origin m_dX0, m_dY0, in double precision), and only then put in place of the old
+  /// ones. Fault surfaces of the model tree's models that pointed at the old faults lose that link (they
+  /// are no longer drawn) until the model is built again. Lines after the declared faults are not read.
+  /// The stream is neither opened nor closed here.
+  /// \return 1 replaced; 0 for a null stream, or, with a message (kFaultFileBadCount, kFaultFileBadRecord,
+  ///         kFaultFileShort), for a damaged or truncated file: the faults then stay as they were
+  int LoadFault(FILE* fp);
+
+  // ---- Stratum textures and terrain image (textures.cpp) -----------------------------------------------
+  /// Folder of the stratum texture files below the program folder m_strAppPath.
+  static constexpr const char* kTextureFolder = "texture/";
+  /// Progress text of the stratum texture loading.
+  static constexpr const char* kTextureProgressText = "加载地层纹理...";
+
+  /// Gives every stratum of the project the texture image of the current mode (LoadDiCengTexture of the
+  /// project's strata with the progress window, which may be null).
+  void LoadDiCengTexture(CKvProgressWnd* progress);
+  /// Gives every stratum of `strata` the texture image of m_nTextureMode. Every stratum first gets the
+  /// auto-normal switch m_bAutoNormal (its m_bTextureDraw) and loses its texture file name and image. In
+  /// mode 0 its texture switch becomes 0 and no file is looked for. In another mode m_nTextureMode the file
+  /// is "<m_strAppPath>texture/<name>-<mode>.jpg", or the ".bmp" of the same name when no ".jpg" exists;
+  /// the texture file name keeps the ".jpg" path. When the file exists it is loaded as 24-bit pixels, red
+  /// first, into the stratum's image (an unreadable file gives an empty image of size 0 x 0), and the
+  /// texture switch becomes 1; m_bTextureLoaded tells whether the load succeeded. Without a file the switch
+  /// keeps its value. A stratum name holding '/', a '\' (not as the second byte of a character) or ".."
+  /// looks for no file: it would name a file outside the texture folder. With a progress window: range
+  /// strata + 1, position 0, text kTextureProgressText, one step per stratum in a mode other than 0.
+  void LoadDiCengTexture(std::vector<CKvGeoDiCeng*>& strata, CKvProgressWnd* progress) const;
+  /// Gives the project's terrain surface (m_pTerrain, while the terrain model m_pTerrainData exists) the
+  /// image file `path`: its GL texture is deleted with the main view's GL context current (the context
+  /// current before is made current again), so that its next drawing makes the texture from the new file;
+  /// without a view context no GL texture can live and the name is only forgotten. Without a terrain
+  /// nothing changes. \return 1
+  int SetTerrainImage(const char* path);
+  /// True when a stratum name can be part of a texture file name: it holds no '/', no '\' that is not the
+  /// second byte of a GBK character, and no "..".
+  static bool IsSafeTextureName(const CString& name);
 
   CMainFrame* m_pFrame = nullptr;             ///< the main frame, not owned; set by the view's first update
   CString m_strVersion;                       ///< version line of the model file last read
