@@ -88,14 +88,12 @@ int CAppGeoInfo::SetTerrainImage(const char* path) {
   // The texture belongs to the GL contexts of the process (they share their textures): it is deleted with
   // the view's context current. Without one there is no context in which it can live.
   CKvOpenGLView* view = dynamic_cast<CKvOpenGLView*>(ViewPort());
-  if (view != nullptr && view->GetGLContext() != nullptr) {
+  if (m_pTerrain->m_uTexture != 0 && view != nullptr && view->GetGLContext() != nullptr) {
     const HGLRC oldContext = wglGetCurrentContext();
     const HDC oldDC = wglGetCurrentDC();
     if (wglMakeCurrent(view->GetViewDC(), view->GetGLContext())) {
       m_pTerrain->DeleteTexture();
-      if (oldContext != nullptr) {
-        wglMakeCurrent(oldDC, oldContext);
-      }
+      if (oldContext != nullptr) wglMakeCurrent(oldDC, oldContext);
     }
   }
   m_pTerrain->m_uTexture = 0;
