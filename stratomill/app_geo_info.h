@@ -212,8 +212,9 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// top, bottom) and its attitude line "%g,%g,%g". The faults are read into a fresh list, every line
   /// checked (all its fields there, every number finite), their points moved to model coordinates (less
   /// the project's plan origin m_dX0, m_dY0, in double precision), and only then put in place of the old
-  /// ones. Fault surfaces of the model tree's models that pointed at the old faults lose that link (they
-  /// are no longer drawn) until the model is built again. Lines after the declared faults are not read.
+  /// ones. Fault surfaces of the model tree's models that pointed at the old faults lose that link and
+  /// their fault position (they are no longer drawn, and cuts make no pieces of them) until the model is
+  /// built again. Lines after the declared faults are not read.
   /// The stream is neither opened nor closed here.
   /// \return 1 replaced; 0 for a null stream, or, with a message (kFaultFileBadCount, kFaultFileBadRecord,
   ///         kFaultFileShort), for a damaged or truncated file: the faults then stay as they were

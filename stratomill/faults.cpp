@@ -96,8 +96,8 @@ class CFaultFileReader {
   char m_line[boreframe::kRecordBufferSize] = {};
 };
 
-/// Fault surfaces of `model` whose fault record is one of `old` forget it (a surface without its record
-/// draws nothing).
+/// Fault surfaces of `model` whose fault record is one of `old` forget it and its position (a surface
+/// without its record draws nothing, and a cut makes no pieces of it).
 void UnlinkFaultSurfaces(CStratomillData* model, const std::vector<CKvGeoFault*>& old) {
   if (model == nullptr) return;
   model->FormGjAry(kTypeFault3D);
@@ -108,6 +108,7 @@ void UnlinkFaultSurfaces(CStratomillData* model, const std::vector<CKvGeoFault*>
     for (const CKvGeoFault* f : old) {
       if (surface->m_pFault == f) {
         surface->m_pFault = nullptr;
+        surface->m_nFaultIndex = -1;  // a cut must not tie its pieces to the new fault of that position
         break;
       }
     }

@@ -154,7 +154,9 @@ TEST_F(FaultImport, SurfacesOfTheOldFaultsInTheModelTreeLetGoOfThem) {
 
   ASSERT_EQ(Load("1\nF9,0\n"), 1);
   EXPECT_EQ(surface->m_pFault, nullptr);
+  EXPECT_EQ(surface->m_nFaultIndex, -1);
   EXPECT_EQ(piece->m_pFault, nullptr);
+  EXPECT_EQ(piece->m_nFaultIndex, -1);
   ASSERT_EQ(project.m_vecFault.size(), 1u);
   EXPECT_EQ(project.m_vecFault[0]->m_strName, CString("F9"));
 
