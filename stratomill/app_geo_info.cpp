@@ -181,6 +181,14 @@ int CAppGeoInfo::LoadDiKan(CADODatabase* connection, long project) {
       jichu->m_dY += dy;
     }
     if (!m_vecJiChu.empty()) FormJiChuModel();
+    // Terrain points were reduced likewise: they move, and the terrain model is formed again from them.
+    if (!m_vecTerrain.empty()) {
+      for (CDPoint* point : m_vecTerrain) {
+        point->x += dx;
+        point->y += dy;
+      }
+      FormTerrainModel();
+    }
   }
 
   m_bLinked = 0;

@@ -78,7 +78,9 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// plan box (the view port's origin follows it), boreholes closer than kDuplicateDistance to an earlier
   /// one are dropped, and boreholes, samples and outline move to model coordinates. Faults and foundation
   /// components move by the change of origin, so that they keep their survey position, and the foundation
-  /// model is rebuilt from the moved components (left as it is when the project has none). The readers show their own messages; the import shows none.
+  /// model is rebuilt from the moved components (left as it is when the project has none); terrain points
+  /// move the same way and the terrain model is formed again from them (FormTerrainModel). The readers
+  /// show their own messages; the import shows none.
   /// When m_nTextureMode is not 0 the strata read get their texture images (LoadDiCengTexture with the
   /// import's progress window) before they replace the old ones.
   /// \return 1 on success; 0 without a connection or when the reader refused (the project unchanged)
@@ -113,7 +115,9 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   ///         refused (the tree, the model-borehole model and the shown model then stay as they were)
   tagGeoModelNode* FormGeoModel();
   /// The stratum solids of the geological model (Form3DModel with m_bChaZhi, m_bBoolean and the
-  /// interpolation density, progress over m_pFrame). \return Form3DModel's result
+  /// interpolation density, progress over m_pFrame), then, when m_bAddTerrain is set, the project has at
+  /// least 3 terrain points and a terrain model, the terrain overlay (OverlayTerrain), tried whatever the
+  /// solids gave; an overlay that answers 0 shows "叠加地形面失败！". \return Form3DModel's result
   int FormDiCengModel(CStratomillData* model);
   /// The water-table surface over the plan polygon into `model`: the polygon meshed with spacing
   /// ShuiWeiSpacing (kept in m_dShuiWeiStep), area limit ShuiWeiAreaLimit and minimum angle 30 degrees, its
@@ -192,6 +196,48 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Booleans of the last cut that answered 0 (0 for a cut carried out whole).
   int m_nFailedCutBooleans = 0;
 
+  // ---- Terrain data and terrain overlay (terrain.cpp) -------------------------------------------------
+  /// Two terrain points closer than this in plan are one: the first read wins.
+  static constexpr double kTerrainMergeDistance = 1e-5;
+  /// A wall point of the overlay takes its height from the nearest segment of the stratum outline within
+  /// this plan distance (else its own height).
+  static constexpr double kOverlayWallTolerance = 1e-3;
+  /// Lines of a terrain point file between two updates of the progress text.
+  static constexpr int kTerrainTextEvery = 1000;
+
+  /// Reads a terrain point file ("x,y,z" per line) from the stream's position up to the first empty line
+  /// or the end. Plan coordinates are reduced by the project's plan origin in double precision. A line
+  /// that does not hold three numbers (a header, a damaged line) is skipped and counted in
+  /// m_nTerrainSkipped; a point closer than kTerrainMergeDistance in plan to an earlier one is dropped, but
+  /// every read point widens the terrain model's extent. The terrain points, the terrain model and its
+  /// terrain surface are replaced (FormTerrainModel). The stream is neither opened nor closed. \return 1,
+  /// 0 for a null stream (nothing changed)
+  int LoadTerrainPnt(FILE* fp);
+  /// Reads the terrain points from the polylines (POLYLINE and LWPOLYLINE) of a DXF drawing in the
+  /// stream, in drawing order, reduced by the plan origin in double precision; a polyline's last vertex is
+  /// left out only when it repeats its first. Duplicates are dropped as by LoadTerrainPnt. \return 1; 0
+  /// when the stream cannot be read as DXF (the terrain stays as it was, nothing is shown)
+  int LoadTerrainDxf(FILE* fp);
+  /// Rebuilds the terrain model from the terrain points: extent over the points, octree, plan Delaunay
+  /// triangulation, one triangle per triangle (clockwise, as the triangulator gives them), the terrain
+  /// surface with its contour tracer and contour lines, the extent and point normals turned upward. The
+  /// view port lets go of the old model first; the new one is shown when the old one was. \return 1
+  int FormTerrainModel();
+  /// Adds to `model`, for every stratum with ground-surface prisms, one cap solid between the stratum's
+  /// ground-surface top and the terrain inside its outline: the top turned down, the terrain clipped to
+  /// each outline loop and walls between them. The cap takes the stratum's index, link and colour, the
+  /// two-sided and texture switches of the stratum's first solid in the model and the terrain's image.
+  /// \return 1 when the overlay ran; 0 without a model or terrain, or when the terrain's and the model's
+  ///         boxes do not overlap
+  int OverlayTerrain(CStratomillData* model);
+  int m_nTerrainSkipped = 0;  ///< lines the last LoadTerrainPnt skipped for not holding three numbers
+
+ private:
+  /// FormTerrainModel with the model's first extent set to `bounds` (minimum x, y, z, maximum x, y, z):
+  /// the readers pass the box of every point read, dropped duplicates included.
+  void FormTerrainModelOver(const double bounds[6]);
+
+ public:
   /// The main view's view port (the frame's active view port), or null without a frame.
   IViewPort* ViewPort() const;
 

@@ -9,6 +9,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/ui_provider.h"
 #include "scenecore/components/sb_object3d.h"
 #include "scenecore/meshing/tri_generator.h"
 #include "scenecore/view/progress_wnd.h"
@@ -73,7 +74,11 @@ tagGeoModelNode* CAppGeoInfo::FormGeoModel() {
 }
 
 int CAppGeoInfo::FormDiCengModel(CStratomillData* model) {
-  return Form3DModel(model, m_bChaZhi, m_bBoolean, m_nChaZhiDensity, m_pFrame);
+  const int r = Form3DModel(model, m_bChaZhi, m_bBoolean, m_nChaZhiDensity, m_pFrame);
+  // The terrain overlay is tried whatever the stratum solids gave.
+  if (m_bAddTerrain != 0 && m_vecTerrain.size() >= 3 && m_pTerrainData != nullptr && OverlayTerrain(model) == 0)
+    AfxMessageBox("叠加地形面失败！", MB_OK);
+  return r;
 }
 
 double CAppGeoInfo::ShuiWeiSpacing(double area, int density) {
