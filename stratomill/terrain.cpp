@@ -110,10 +110,10 @@ double LoopHeight(const CKvPolyLine& loop, double x, double y, double own, doubl
 int CAppGeoInfo::LoadTerrainPnt(FILE* fp) {
   if (fp == nullptr) return 0;
   CWaitCursor wait;
-  CKvProgressWnd progress;
-  progress.Begin(100, m_pFrame);
-  progress.SetPos(100);
-  progress.SetText("读取地形文件...");
+  CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
+  progress->Begin(100, m_pFrame);
+  progress->SetPos(100);
+  progress->SetText("读取地形文件...");
 
   TerrainRead read;
   int skipped = 0;
@@ -121,7 +121,7 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp) {
   int n = 0;
   while (ReadLine(fp, line) && !IsBlank(line)) {
     ++n;
-    if (n == 1 || n % kTerrainTextEvery == 0) progress.SetText("读取地形文件(%d行)", n);
+    if (n == 1 || n % kTerrainTextEvery == 0) progress->SetText("读取地形文件(%d行)", n);
     double x, y, z;
     if (!ScanPoint(line, x, y, z)) {
       ++skipped;
@@ -129,7 +129,7 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp) {
     }
     read.Add(x - m_dX0, y - m_dY0, z);
   }
-  progress.End();
+  progress->End();
 
   m_nTerrainSkipped = skipped;
   ClearTerrain();
@@ -151,10 +151,10 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp) {
   if (dxf.New_MemDxf() == 0 || dxf.Read_Dxf_Buffer(data.data(), data.size(), m_dX0, m_dY0) == 0) return 0;
 
   CWaitCursor wait;
-  CKvProgressWnd progress;
-  progress.Begin(100, m_pFrame);
-  progress.SetPos(100);
-  progress.SetText("读取等高线文件...");
+  CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
+  progress->Begin(100, m_pFrame);
+  progress->SetPos(100);
+  progress->SetText("读取等高线文件...");
 
   TerrainRead read;
   for (const ACAD_ENTITY* entity : dxf.GetEntities()) {
@@ -169,7 +169,7 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp) {
       --count;
     for (size_t k = 0; k < count; ++k) read.Add(v[k].x, v[k].y, v[k].z);
   }
-  progress.End();
+  progress->End();
 
   m_nTerrainSkipped = 0;
   ClearTerrain();
@@ -230,10 +230,10 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
 
   if (m_vecTerrain.size() >= 3) mesh.Delaunay();
   const LONG t = mesh.NumOfTriangels();
-  CKvProgressWnd progress;
-  progress.Begin(static_cast<int>(t) + 1, m_pFrame);
-  progress.SetPos(0);
-  progress.SetText("形成地形模型...");
+  CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
+  progress->Begin(static_cast<int>(t) + 1, m_pFrame);
+  progress->SetPos(0);
+  progress->SetText("形成地形模型...");
   std::vector<CGjTri3D*> tris;
   tris.reserve(static_cast<size_t>(t));
   for (LONG k = 0; k < t; ++k) {
@@ -242,10 +242,10 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
     tris.push_back(m_pTerrainData->AddTri(*m_vecTerrain[static_cast<size_t>(i0)],
                                           *m_vecTerrain[static_cast<size_t>(i1)],
                                           *m_vecTerrain[static_cast<size_t>(i2)], this));
-    progress.StepIt();
+    progress->StepIt();
     chang->AddTri(i2 + 1, i1 + 1, i0 + 1);
   }
-  progress.End();
+  progress->End();
 
   m_pTerrain = m_pTerrainData->AddTerrain(tris);
   if (m_pTerrain != nullptr) {
@@ -275,9 +275,9 @@ int CAppGeoInfo::OverlayTerrain(CStratomillData* model) {
   if (m_pTerrainData->m_Extent.Overlap(model->m_Extent) == 0) return 0;
 
   CWaitCursor wait;
-  CKvProgressWnd progress;
-  progress.Begin(10, m_pFrame);
-  progress.SetText("正在叠加地形...");
+  CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
+  progress->Begin(10, m_pFrame);
+  progress->SetText("正在叠加地形...");
 
   // The terrain mesh, triangulated once from the terrain points.
   TriMesh::CKvMeshData terrain;
@@ -288,9 +288,9 @@ int CAppGeoInfo::OverlayTerrain(CStratomillData* model) {
       if (p == nullptr) continue;
       delaunay.AddVertex(TriMesh::CKvPoint3d(p->x, p->y, p->z));
       ++added;
-      if (added == 1 || added % kTerrainTextEvery == 0) progress.SetText("%d", added);
+      if (added == 1 || added % kTerrainTextEvery == 0) progress->SetText("%d", added);
     }
-    progress.StepIt();
+    progress->StepIt();
     delaunay.Delaunay();
   }
 
@@ -394,8 +394,8 @@ int CAppGeoInfo::OverlayTerrain(CStratomillData* model) {
         made->m_boxSurface = box;
       }
     }
-    progress.SetText("%d", static_cast<int>(i));
+    progress->SetText("%d", static_cast<int>(i));
   }
-  progress.End();
+  progress->End();
   return 1;
 }

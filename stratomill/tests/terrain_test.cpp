@@ -1,0 +1,432 @@
+// The project's terrain: point files (duplicates, header and damaged lines, an empty first line, survey-sized
+// values), DXF contours written by ezdxf (R12 POLYLINE and LWPOLYLINE, open and closed), the terrain model
+// and its contour tracer, the move of the terrain with the plan origin, and the overlay of the terrain on
+// the ground-surface strata of a model.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "boreframe/model3d/geo_kinds.h"
+#include "boreframe/model3d/gj_diceng3d.h"
+#include "boreframe/model3d/gj_terrain3d.h"
+#include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/tests/geo_fixtures.h"
+#include "platform/core/ui_provider.h"
+#include "stratomill/tests/project_fixtures.h"
+#include "widgetry/chang.h"
+
+#ifndef TERRAIN_DATA_DIR
+#error "TERRAIN_DATA_DIR names the folder of the DXF contour files"
+#endif
+
+namespace {
+
+/// A read-only stream over the text (closed by the caller).
+FILE* Stream(const std::string& text) {
+  static std::vector<std::string> keep;  // fmemopen reads the caller's buffer
+  keep.push_back(text);
+  return fmemopen(const_cast<char*>(keep.back().data()), keep.back().size(), "r");
+}
+
+/// Reads the point text into the project. \return LoadTerrainPnt's result
+int ReadPoints(CAppGeoInfo& project, const std::string& text) {
+  FILE* fp = Stream(text);
+  const int r = project.LoadTerrainPnt(fp);
+  std::fclose(fp);
+  return r;
+}
+
+/// Reads the DXF file of the data folder into the project. \return LoadTerrainDxf's result
+int ReadContours(CAppGeoInfo& project, const char* name) {
+  const std::string path = std::string(TERRAIN_DATA_DIR) + "/" + name;
+  FILE* fp = std::fopen(path.c_str(), "rb");
+  if (fp == nullptr) {
+    ADD_FAILURE() << "cannot open " << path;
+    return -1;
+  }
+  const int r = project.LoadTerrainDxf(fp);
+  std::fclose(fp);
+  return r;
+}
+
+std::vector<std::vector<double>> Points(const CAppGeoInfo& project) {
+  std::vector<std::vector<double>> out;
+  for (const CDPoint* p : project.m_vecTerrain) out.push_back({p->x, p->y, p->z});
+  return out;
+}
+
+/// Twice the signed plan area of the triangle's corners (positive counter-clockwise).
+double PlanArea2(const CGjTri3D& t) {
+  const CGjPoint3D *a = t.m_pPt[0], *b = t.m_pPt[1], *c = t.m_pPt[2];
+  return (b->GetX() - a->GetX()) * (c->GetY() - a->GetY()) - (b->GetY() - a->GetY()) * (c->GetX() - a->GetX());
+}
+
+/// The terrain model's triangles, tracer and normals agree with the terrain points: the tracer holds one
+/// node per point in list order, one triangle per terrain triangle with the corners reversed and counted
+/// from 1; the terrain triangles run clockwise and every point normal faces up.
+void ExpectConsistentTerrain(CAppGeoInfo& project) {
+  ASSERT_NE(project.m_pTerrainData, nullptr);
+  ASSERT_NE(project.m_pTerrain, nullptr);
+  ASSERT_NE(project.m_pTerrain->m_pChang, nullptr);
+  const CChang& chang = *project.m_pTerrain->m_pChang;
+  ASSERT_EQ(chang.GetNodeNum(), static_cast<int>(project.m_vecTerrain.size()));
+  for (int i = 0; i < chang.GetNodeNum(); ++i) {
+    const CChangNode* node = chang.GetNode(i + 1);
+    EXPECT_EQ(node->m_fData[0], static_cast<float>(project.m_vecTerrain[static_cast<size_t>(i)]->x));
+    EXPECT_EQ(node->m_fData[1], static_cast<float>(project.m_vecTerrain[static_cast<size_t>(i)]->y));
+    EXPECT_EQ(node->m_fData[2], static_cast<float>(project.m_vecTerrain[static_cast<size_t>(i)]->z));
+  }
+  const CGjTerrain3D& terrain = *project.m_pTerrain;
+  ASSERT_EQ(chang.GetTriNum(), terrain.m_aryTri.GetSize());
+  for (int k = 0; k < terrain.m_aryTri.GetSize(); ++k) {
+    const CGjTri3D& tri = *terrain.m_aryTri[k];
+    EXPECT_LT(PlanArea2(tri), 0.0) << "triangle " << k << " is not clockwise";
+    const CChangTri& ct = chang.m_aTri[k];
+    for (int c = 0; c < 3; ++c) {
+      const CDPoint* p = project.m_vecTerrain[static_cast<size_t>(ct.m_nNode[2 - c] - 1)];
+      EXPECT_NEAR(tri.m_pPt[c]->GetX(), p->x, 1e-9);
+      EXPECT_NEAR(tri.m_pPt[c]->GetY(), p->y, 1e-9);
+    }
+    for (const CGjPoint3D* p : tri.m_pPt) EXPECT_GT(p->m_dNormal[2], 0.0);
+  }
+}
+
+class Terrain : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetUiProvider(&ui); }
+  void TearDown() override {
+    shell.port.m_pDataBase = nullptr;
+    platform::SetUiProvider(nullptr);
+  }
+  platform::CScriptedUi ui;
+  projecttest::FrameWithPort shell;
+};
+
+TEST_F(Terrain, PointFileWithHeaderDuplicatesAndDamagedLines) {
+  CAppGeoInfo project;
+  project.m_dX0 = 512000.0;
+  project.m_dY0 = 3012000.0;
+  const std::string text =
+      "X,Y,Z\r\n"
+      "512000.001,3012000.002,10\r\n"
+      "512010, 3012000 ,11\r\n"
+      "512010.000001,3012000.000001,99\r\n"  // a duplicate in plan: dropped, but its z widens the range
+      "512010,3012010,12\r\n"
+      "512000,3012010\r\n"                   // two numbers: skipped
+      "512000,3012010,13\r\n"
+      "\r\n"
+      "512050,3012050,1\r\n";                // after the first empty line: not read
+  ASSERT_EQ(ReadPoints(project, text), 1);
+  EXPECT_EQ(project.m_nTerrainSkipped, 2);
+  const auto pts = Points(project);
+  ASSERT_EQ(pts.size(), 4u);
+  // The origin goes off in double precision: the millimetres of survey-sized values stay.
+  EXPECT_NEAR(pts[0][0], 0.001, 1e-9);
+  EXPECT_NEAR(pts[0][1], 0.002, 1e-9);
+  EXPECT_EQ(pts[1], (std::vector<double>{10.0, 0.0, 11.0}));  // the first of the two wins
+  EXPECT_EQ(pts[3], (std::vector<double>{0.0, 10.0, 13.0}));
+  EXPECT_EQ(project.m_pTerrain->m_pChang->m_fZMax, 99.0f);
+  EXPECT_EQ(project.m_pTerrain->m_pChang->m_fZMin, 10.0f);
+  EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 2);
+  ExpectConsistentTerrain(project);
+  EXPECT_NEAR(project.m_pTerrainData->m_Extent.zmax, 13.0, 1e-9);  // recomputed from the triangles
+}
+
+TEST_F(Terrain, ZonePrefixedEastingsKeepTheirMillimetres) {
+  CAppGeoInfo project;
+  project.m_dX0 = 39512000.0;
+  project.m_dY0 = 3012000.0;
+  ASSERT_EQ(ReadPoints(project, "39512000.004,3012000.003,1\n39512020.001,3012000,2\n39512000,3012020.007,3\n"), 1);
+  const auto pts = Points(project);
+  ASSERT_EQ(pts.size(), 3u);
+  EXPECT_NEAR(pts[0][0], 0.004, 1e-8);
+  EXPECT_NEAR(pts[1][0], 20.001, 1e-8);
+  EXPECT_NEAR(pts[2][1], 20.007, 1e-8);
+  ExpectConsistentTerrain(project);
+}
+
+TEST_F(Terrain, EmptyFirstLineGivesAnEmptyTerrain) {
+  CAppGeoInfo project;
+  ASSERT_EQ(ReadPoints(project, "1,2,3\n4,5,6\n7,9,8\n"), 1);
+  ASSERT_EQ(ReadPoints(project, "\n1,2,3\n4,5,6\n"), 1);
+  EXPECT_TRUE(project.m_vecTerrain.empty());
+  ASSERT_NE(project.m_pTerrainData, nullptr);
+  ASSERT_NE(project.m_pTerrain, nullptr);
+  EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 0);
+  EXPECT_EQ(project.m_pTerrain->m_pChang->GetNodeNum(), 0);
+}
+
+TEST_F(Terrain, AReadReplacesTheShownTerrainModel) {
+  CAppGeoInfo project;
+  project.m_pFrame = &shell.frame;
+  ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n"), 1);
+  // Not shown: the new model is not shown either.
+  ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n10,10,4\n"), 1);
+  EXPECT_EQ(shell.port.m_pDataBase, nullptr);
+  // Shown: the view lets go of the old model before it is deleted and shows the new one.
+  shell.port.m_pDataBase = project.m_pTerrainData;
+  ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n"), 1);
+  EXPECT_EQ(shell.port.m_pDataBase, project.m_pTerrainData);
+  EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 1);
+  project.m_pFrame = nullptr;
+}
+
+TEST_F(Terrain, ContoursOfR12Polylines) {
+  CAppGeoInfo project;
+  project.m_dX0 = 512000.0;
+  project.m_dY0 = 3012000.0;
+  ASSERT_EQ(ReadContours(project, "contours_r12.dxf"), 1);
+  // The open line keeps its last vertex; the line closed by repeating its first vertex gives each vertex
+  // once; the line with the closed flag keeps all of its three corners. The LINE is no contour.
+  const std::vector<std::vector<double>> expected = {
+      {0.001, 0.002, 10}, {10, 0, 11}, {10, 10, 12}, {20, 0, 5}, {30, 0, 5.5},
+      {30, 10, 6},        {20, 10, 6.5}, {40, 0, 7}, {50, 0, 7},  {45, 8, 7}};
+  const auto pts = Points(project);
+  ASSERT_EQ(pts.size(), expected.size());
+  for (size_t i = 0; i < pts.size(); ++i)
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(pts[i][static_cast<size_t>(a)], expected[i][static_cast<size_t>(a)], 1e-6) << i;
+  ExpectConsistentTerrain(project);
+  EXPECT_EQ(project.m_pTerrain->m_pChang->m_fZMax, 12.0f);
+  EXPECT_EQ(project.m_pTerrain->m_pChang->m_fZMin, 5.0f);
+}
+
+TEST_F(Terrain, ContoursOfLightweightPolylines) {
+  CAppGeoInfo project;
+  project.m_dX0 = 512000.0;
+  project.m_dY0 = 3012000.0;
+  ASSERT_EQ(ReadContours(project, "contours_lw.dxf"), 1);
+  const std::vector<std::vector<double>> expected = {{0, 0, 20},  {10, 0, 20},  {10, 10, 20},
+                                                     {0, 20, 25}, {10, 20, 25}, {5, 30, 25}};
+  EXPECT_EQ(Points(project), expected);
+  ExpectConsistentTerrain(project);
+}
+
+TEST_F(Terrain, AStreamThatIsNoDxfChangesNothing) {
+  CAppGeoInfo project;
+  ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n"), 1);
+  CStratomillData* model = project.m_pTerrainData;
+  FILE* fp = Stream("this is no drawing\n");
+  EXPECT_EQ(project.LoadTerrainDxf(fp), 0);
+  std::fclose(fp);
+  EXPECT_EQ(project.m_pTerrainData, model);
+  EXPECT_EQ(project.m_vecTerrain.size(), 3u);
+}
+
+TEST_F(Terrain, ImportThatMovesTheOriginMovesTheTerrain) {
+  CAppGeoInfo project;
+  ASSERT_EQ(projecttest::Import(project, EXAMPLE_SURVEY_DB), 1);
+  const double x0 = project.m_dX0, y0 = project.m_dY0;
+  ASSERT_TRUE(x0 != 0.0 || y0 != 0.0);
+  // Points read under this origin, then the origin set back to 0 as by a project that never had one.
+  std::string text;
+  const double survey[4][3] = {{x0 - 20, y0 - 20, 5}, {x0 + 20, y0 - 20, 6}, {x0 + 20, y0 + 20, 7}, {x0 - 20, y0 + 20, 8}};
+  char line[128];
+  for (const auto& p : survey) {
+    std::snprintf(line, sizeof line, "%.6f,%.6f,%g\n", p[0], p[1], p[2]);
+    text += line;
+  }
+  project.m_dX0 = 0.0;
+  project.m_dY0 = 0.0;
+  ASSERT_EQ(ReadPoints(project, text), 1);
+  EXPECT_NEAR(project.m_pTerrainData->m_Extent.xmin, x0 - 20.0, 1e-5);
+  ASSERT_EQ(projecttest::Import(project, EXAMPLE_SURVEY_DB), 1);
+  const auto pts = Points(project);
+  ASSERT_EQ(pts.size(), 4u);
+  EXPECT_NEAR(pts[0][0], -20.0, 1e-5);
+  EXPECT_NEAR(pts[0][1], -20.0, 1e-5);
+  EXPECT_NEAR(pts[2][0], 20.0, 1e-5);
+  ExpectConsistentTerrain(project);
+  EXPECT_NEAR(project.m_pTerrainData->m_Extent.xmin, -20.0, 1e-5);  // the model formed again
+}
+
+// ---- Overlay -------------------------------------------------------------------------------------------
+
+/// A stratum's ground-surface prisms over the plan rectangle (two triangles, counter-clockwise), top at
+/// `top`, bottom 5 below.
+void GroundRect(CKvGeoDiCeng& stratum, int index, double x0, double y0, double x1, double y1, double top) {
+  const double c[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  for (const auto& t : tris) {
+    CKvGeoPrism* p = new CKvGeoPrism;
+    p->m_nDiCengIndex = index;
+    p->m_bSurface = 1;
+    for (int k = 0; k < 3; ++k) {
+      p->m_dCorner[k][0] = c[t[k]][0];
+      p->m_dCorner[k][1] = c[t[k]][1];
+      p->m_dCorner[k][2] = top;
+      p->m_dCorner[k][3] = top - 5.0;
+    }
+    stratum.m_vecPrism.push_back(p);
+  }
+}
+
+/// A closed box of twelve outward triangles as a stratum solid of the model.
+CGjDiCeng3D* Slab(CAppGeoInfo& project, CStratomillData& model, int index, double x0, double y0, double z0,
+                  double x1, double y1, double z1) {
+  const double v[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                          {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+  const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                        {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+  std::vector<CGjTri3D*> tris;
+  for (const auto& t : f)
+    tris.push_back(model.AddTri(CDPoint(v[t[0]][0], v[t[0]][1], v[t[0]][2]), CDPoint(v[t[1]][0], v[t[1]][1], v[t[1]][2]),
+                                CDPoint(v[t[2]][0], v[t[2]][1], v[t[2]][2]), &project));
+  CGjDiCeng3D* solid = model.AddDiCeng3D(tris);
+  solid->m_nDiCengIndex = index;
+  return solid;
+}
+
+/// Signed volume (divergence theorem) and the summed area vector of a triangle set.
+struct Closure {
+  double volume = 0.0;
+  double area[3] = {0.0, 0.0, 0.0};
+  double total = 0.0;  ///< summed triangle areas
+};
+Closure Measure(const CGjDiCeng3D& solid) {
+  Closure c;
+  for (const CGjTri3D* t : solid.m_vecTri) {
+    const CDPoint a = t->m_pPt[0]->m_Point, b = t->m_pPt[1]->m_Point, d = t->m_pPt[2]->m_Point;
+    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, w[3] = {d.x - a.x, d.y - a.y, d.z - a.z};
+    const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    for (int k = 0; k < 3; ++k) c.area[k] += n[k] / 2.0;
+    c.total += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
+    c.volume += (a.x * (b.y * d.z - b.z * d.y) - a.y * (b.x * d.z - b.z * d.x) + a.z * (b.x * d.y - b.y * d.x)) / 6.0;
+  }
+  return c;
+}
+
+std::vector<CGjDiCeng3D*> Solids(CStratomillData& model) {
+  model.FormGjAry(kTypeDiCeng3D);
+  std::vector<CGjDiCeng3D*> out;
+  for (int i = 0; i < model.m_aryGouJian[kTypeDiCeng3D].GetSize(); ++i)
+    out.push_back(static_cast<CGjDiCeng3D*>(model.m_aryGouJian[kTypeDiCeng3D][i]));
+  return out;
+}
+
+/// A project with a tilted terrain z = 1 + 0.1 x on a 5 m grid over [-5, 35] x [-5, 15].
+struct OverlayProject : CAppGeoInfo {
+  OverlayProject() {
+    m_vecDiCeng = {geotest::Stratum(1, 0, 0, "素填土"), geotest::Stratum(2, 0, 0, "粉质黏土")};
+    m_vecDiCeng[0]->m_fColor[0] = 0.25f;
+    m_vecDiCeng[1]->m_fColor[2] = 0.75f;
+    std::string text;
+    char line[96];
+    for (int i = -1; i <= 7; ++i)
+      for (int j = -1; j <= 3; ++j) {
+        std::snprintf(line, sizeof line, "%d,%d,%g\n", 5 * i, 5 * j, 1.0 + 0.5 * i);
+        text += line;
+      }
+    FILE* fp = Stream(text);
+    LoadTerrainPnt(fp);
+    std::fclose(fp);
+  }
+};
+
+TEST_F(Terrain, OverlayCapsTheGroundStrataUpToTheTerrain) {
+  OverlayProject project;
+  // Stratum 0 reaches the ground over two separate areas, stratum 1 over none.
+  GroundRect(*project.m_vecDiCeng[0], 0, 0, 0, 10, 10, 0.5);
+  GroundRect(*project.m_vecDiCeng[0], 0, 20, 0, 30, 10, 0.5);
+  CStratomillData model;
+  CGjDiCeng3D* first = Slab(project, model, 0, 0, 0, -5, 10, 10, 0.5);
+  first->m_bTwoSide = 1;
+  first->m_bTexture = 1;
+  Slab(project, model, 0, 20, 0, -5, 30, 10, 0.5)->m_bTwoSide = 0;
+  ASSERT_EQ(project.OverlayTerrain(&model), 1);
+
+  const auto solids = Solids(model);
+  ASSERT_EQ(solids.size(), 3u);  // one cap, with both areas
+  const CGjDiCeng3D& cap = *solids[2];
+  EXPECT_EQ(cap.m_nDiCengIndex, 0);
+  EXPECT_EQ(cap.m_pDiCeng, project.m_vecDiCeng[0]);
+  EXPECT_EQ(cap.m_fColor[0], 0.25f);
+  EXPECT_EQ(cap.m_bTwoSide, 1);  // the stratum's first solid lends its switches
+  EXPECT_EQ(cap.m_bTexture, 1);
+  EXPECT_EQ(cap.m_nSurfaceTexture, 0u);  // the terrain has no image
+
+  // Closed (the area vectors cancel) and outward (positive volume): the space between the top at 0.5 and
+  // the terrain, 1 + 0.1 x, over both areas.
+  const Closure c = Measure(cap);
+  for (double a : c.area) EXPECT_NEAR(a, 0.0, 1e-6 * c.total);
+  EXPECT_NEAR(c.volume, 100.0 + 300.0, 1e-3);
+  // Every corner lies on the stratum's top or on the terrain: the walls meet the terrain and never drop.
+  for (const CGjTri3D* t : cap.m_vecTri)
+    for (const CGjPoint3D* p : t->m_pPt) {
+      const bool onTop = std::fabs(p->GetZ() - 0.5) < 1e-6;
+      const bool onTerrain = std::fabs(p->GetZ() - (1.0 + 0.1 * p->GetX())) < 1e-4;
+      EXPECT_TRUE(onTop || onTerrain) << p->GetX() << "," << p->GetY() << "," << p->GetZ();
+    }
+}
+
+TEST_F(Terrain, OverlayWallsWhereTheTerrainEdgeMissesTheLoop) {
+  // The stratum's outline reaches 1e-4 beyond the terrain's edge at x = -5: the terrain's outline points
+  // there lie on no segment of the loop, and their wall height comes from the nearest segment, not 0.
+  OverlayProject project;
+  GroundRect(*project.m_vecDiCeng[1], 1, -5.0001, 0, 10, 10, -1.0);
+  CStratomillData model;
+  Slab(project, model, 0, -5.0001, 0, -1, 10, 10, 1);  // reaches the terrain's box
+  Slab(project, model, 1, -5.0001, 0, -3, 10, 10, -1);
+  ASSERT_EQ(project.OverlayTerrain(&model), 1);
+  const auto solids = Solids(model);
+  ASSERT_EQ(solids.size(), 3u);
+  const CGjDiCeng3D& cap = *solids[2];
+  EXPECT_EQ(cap.m_nDiCengIndex, 1);
+  EXPECT_EQ(cap.m_bTwoSide, 0);
+  // Every corner lies on the top or on the terrain: no wall point went down to 0.
+  for (const CGjTri3D* t : cap.m_vecTri)
+    for (const CGjPoint3D* p : t->m_pPt) {
+      const bool onTop = std::fabs(p->GetZ() + 1.0) < 1e-6;
+      const bool onTerrain = std::fabs(p->GetZ() - (1.0 + 0.1 * p->GetX())) < 1e-4;
+      EXPECT_TRUE(onTop || onTerrain) << p->GetX() << "," << p->GetY() << "," << p->GetZ();
+    }
+  // Between the top at -1 and the terrain 1 + 0.1 x over [-5, 10] x [0, 10].
+  EXPECT_NEAR(Measure(cap).volume, 337.5, 0.05);
+}
+
+TEST_F(Terrain, OverlayOfBoxesApartGivesZero) {
+  OverlayProject project;
+  GroundRect(*project.m_vecDiCeng[0], 0, 1000, 0, 1010, 10, 0.5);
+  CStratomillData model;
+  Slab(project, model, 0, 1000, 0, -5, 1010, 10, 0.5);
+  EXPECT_EQ(project.OverlayTerrain(&model), 0);
+  EXPECT_EQ(Solids(model).size(), 1u);
+  // A model lower than the terrain by more than the tolerance is apart as well.
+  CStratomillData deep;
+  Slab(project, deep, 0, 0, 0, -50, 10, 10, 0.5 - 1e-3);
+  EXPECT_EQ(project.OverlayTerrain(&deep), 0);
+}
+
+TEST_F(Terrain, ModelFormingTriesTheOverlayOnlyWithATerrain) {
+  OverlayProject project;
+  project.m_bAddTerrain = 1;
+  GroundRect(*project.m_vecDiCeng[0], 0, 1000, 0, 1010, 10, 0.0);
+  auto overlayFailed = [&]() {
+    for (const auto& box : ui.Boxes())
+      if (box.text == "叠加地形面失败！") return true;
+    return false;
+  };
+  {
+    // The unlinked project's solids are refused, but the overlay is tried all the same: boxes apart.
+    CStratomillData model;
+    Slab(project, model, 0, 1000, 0, -5, 1010, 10, 0);
+    project.FormDiCengModel(&model);
+    EXPECT_TRUE(overlayFailed());
+  }
+  ui.ClearRecords();
+  {
+    // Fewer than 3 terrain points: nothing is tried.
+    for (size_t i = 2; i < project.m_vecTerrain.size(); ++i) delete project.m_vecTerrain[i];
+    project.m_vecTerrain.resize(2);
+    CStratomillData model;
+    Slab(project, model, 0, 1000, 0, -5, 1010, 10, 0);
+    project.FormDiCengModel(&model);
+    EXPECT_FALSE(overlayFailed());
+    EXPECT_EQ(Solids(model).size(), 1u);
+  }
+}
+
+}  // namespace
