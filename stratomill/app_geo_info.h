@@ -218,10 +218,11 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// left out only when it repeats its first. Duplicates are dropped as by LoadTerrainPnt. \return 1; 0
   /// when the stream cannot be read as DXF (the terrain stays as it was, nothing is shown)
   int LoadTerrainDxf(FILE* fp);
-  /// Rebuilds the terrain model from the terrain points: extent over the points, octree, plan Delaunay
-  /// triangulation, one triangle per triangle (clockwise, as the triangulator gives them), the terrain
-  /// surface with its contour tracer and contour lines, the extent and point normals turned upward. The
-  /// view port lets go of the old model first; the new one is shown when the old one was. \return 1
+  /// Rebuilds the terrain model from the terrain points (a point closer than kTerrainMergeDistance in plan
+  /// to an earlier one is dropped): extent over the points, octree, plan Delaunay triangulation, one
+  /// triangle per triangle (clockwise seen from above), the terrain surface with its contour tracer and
+  /// contour lines, the extent and point normals turned upward. The view port lets go of the old model
+  /// first; the new one is shown when the old one was. \return 1
   int FormTerrainModel();
   /// Adds to `model`, for every stratum with ground-surface prisms, one cap solid between the stratum's
   /// ground-surface top and the terrain inside its outline: the top turned down, the terrain clipped to

@@ -3,7 +3,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/sb_object3d.h"
 #include "scenecore/meshing/easy_mesh_scapt.h"
+#include "scenecore/meshing/tri_mesher.h"
 #include "scenecore/view/progress_wnd.h"
 #include "scenecore/view/viewport.h"
 #include "stratomill/app_geo_info.h"
@@ -205,8 +209,8 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
   m_pTerrainData = NewModel();
   if (shown) port->m_pDataBase = m_pTerrainData;
 
-  // Plan duplicates are found through the triangulator's quad-tree (the lowest index wins as without it,
-  // in read order), so a large file is not searched point against point.
+  // Plan duplicates are found through the scattered-point triangulator's quad-tree (the first point read
+  // wins, as in a plain search), so a large file is not searched point against point.
   std::vector<CDPoint*> kept;
   kept.reserve(m_vecTerrain.size());
   CKvEasyMesh_ScaPt mesh;
@@ -228,17 +232,41 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
   chang->m_fZMax = static_cast<float>(bounds[5]);
   chang->m_fZMin = static_cast<float>(bounds[2]);
 
-  if (m_vecTerrain.size() >= 3) mesh.Delaunay();
-  const LONG t = mesh.NumOfTriangels();
+  // The plan Delaunay triangulation by the divide-and-conquer mesher: the scattered-point triangulator's
+  // insertion is quadratic in the points, which a survey terrain of 1e5 points and more cannot afford.
+  // The mesher's triangles run counter-clockwise; the terrain keeps them clockwise, as the scattered-point
+  // triangulator gives them, and the tracer gets them reversed.
+  std::vector<int> corners;
+  const int count = static_cast<int>(m_vecTerrain.size());
+  if (count >= 3) {
+    CTriMesher mesher;
+    std::strcpy(mesher.m_szSwitches, "zQ");
+    mesher.m_in.nPoints = count;
+    mesher.m_in.nPointAttribs = 0;
+    mesher.m_in.pPoints = static_cast<double*>(std::malloc(2 * static_cast<size_t>(count) * sizeof(double)));
+    for (int i = 0; i < count; ++i) {
+      mesher.m_in.pPoints[2 * i] = m_vecTerrain[static_cast<size_t>(i)]->x;
+      mesher.m_in.pPoints[2 * i + 1] = m_vecTerrain[static_cast<size_t>(i)]->y;
+    }
+    if (mesher.Run() == 1) {
+      const int stride = mesher.m_result.nCorners > 0 ? mesher.m_result.nCorners : 3;
+      corners.reserve(3 * static_cast<size_t>(mesher.m_result.nTriangles));
+      for (int k = 0; k < mesher.m_result.nTriangles; ++k) {
+        const int* c = mesher.m_result.pTriangles + static_cast<ptrdiff_t>(stride) * k;
+        if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= count || c[1] >= count || c[2] >= count) continue;
+        corners.insert(corners.end(), {c[0], c[2], c[1]});
+      }
+    }
+  }
+  const size_t t = corners.size() / 3;
   CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
   progress->Begin(static_cast<int>(t) + 1, m_pFrame);
   progress->SetPos(0);
   progress->SetText("形成地形模型...");
   std::vector<CGjTri3D*> tris;
-  tris.reserve(static_cast<size_t>(t));
-  for (LONG k = 0; k < t; ++k) {
-    int i0 = 0, i1 = 0, i2 = 0;
-    mesh.Get_Triangles_Vertex(k, i0, i1, i2);
+  tris.reserve(t);
+  for (size_t k = 0; k < t; ++k) {
+    const int i0 = corners[3 * k], i1 = corners[3 * k + 1], i2 = corners[3 * k + 2];
     tris.push_back(m_pTerrainData->AddTri(*m_vecTerrain[static_cast<size_t>(i0)],
                                           *m_vecTerrain[static_cast<size_t>(i1)],
                                           *m_vecTerrain[static_cast<size_t>(i2)], this));
