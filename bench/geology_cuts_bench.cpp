@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/slab_bodies.h"
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/data/geo_stratum.h"
@@ -56,30 +57,7 @@ double Surface(int k, double x, double y) {
 }
 
 /// The closed body between surfaces k and k + 1 over the grid, facing outwards.
-std::vector<Tri> Body(int k) {
-  std::vector<Tri> t;
-  auto top = [k](int i, int j) { return CDPoint(kCell * i, kCell * j, Surface(k, kCell * i, kCell * j)); };
-  auto bot = [k](int i, int j) { return CDPoint(kCell * i, kCell * j, Surface(k + 1, kCell * i, kCell * j)); };
-  for (int i = 0; i < kGrid; ++i)
-    for (int j = 0; j < kGrid; ++j) {
-      t.push_back({top(i, j), top(i + 1, j), top(i + 1, j + 1)});
-      t.push_back({top(i, j), top(i + 1, j + 1), top(i, j + 1)});
-      t.push_back({bot(i, j), bot(i + 1, j + 1), bot(i + 1, j)});
-      t.push_back({bot(i, j), bot(i, j + 1), bot(i + 1, j + 1)});
-    }
-  // Walls, walking the boundary counter-clockwise seen from above.
-  std::vector<std::pair<int, int>> ring;
-  for (int i = 0; i < kGrid; ++i) ring.emplace_back(i, 0);
-  for (int j = 0; j < kGrid; ++j) ring.emplace_back(kGrid, j);
-  for (int i = kGrid; i > 0; --i) ring.emplace_back(i, kGrid);
-  for (int j = kGrid; j > 0; --j) ring.emplace_back(0, j);
-  for (size_t r = 0; r < ring.size(); ++r) {
-    const auto a = ring[r], b = ring[(r + 1) % ring.size()];
-    t.push_back({bot(a.first, a.second), bot(b.first, b.second), top(b.first, b.second)});
-    t.push_back({bot(a.first, a.second), top(b.first, b.second), top(a.first, a.second)});
-  }
-  return t;
-}
+std::vector<Tri> Body(int k) { return bench_slabs::Body<CDPoint>(k, kGrid, kCell, Surface); }
 
 struct Scene {
   CKvGeoInfoBase geo;
