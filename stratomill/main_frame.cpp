@@ -3,9 +3,15 @@
 
 #include "stratomill/main_frame.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/ui_provider.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/shell_open.h"
+#include "scenecore/view/progress_wnd.h"
 #include "platform/ui/win_app.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/app_startup.h"
@@ -13,6 +19,8 @@
 #include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
 #include "stratomill/stratomill_view.h"
+#include "widgetry/dxf_entity.h"
+#include "widgetry/dxf_model.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CKvCADFrameBase)
 
@@ -34,6 +42,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_G3D, OnUpdateAlways)
   ON_COMMAND(ID_FILE_READ_G3D, OnReadModelFile)
   ON_UPDATE_COMMAND_UI(ID_FILE_READ_G3D, OnUpdateAlways)
+  ON_COMMAND(ID_IMPORT_TERRAIN, OnImportTerrain)
+  ON_UPDATE_COMMAND_UI(ID_IMPORT_TERRAIN, OnUpdateAlways)
+  ON_COMMAND(ID_IMPORT_CLIENT_TERRAIN, OnImportClientTerrain)
+  ON_UPDATE_COMMAND_UI(ID_IMPORT_CLIENT_TERRAIN, OnUpdateAlways)
+  ON_COMMAND(ID_IMPORT_SURFACEIMAGE, OnImportSurfaceImage)
+  ON_UPDATE_COMMAND_UI(ID_IMPORT_SURFACEIMAGE, OnUpdateAlways)
+  ON_COMMAND(ID_IMPORT_FAULT, OnImportFault)
+  ON_UPDATE_COMMAND_UI(ID_IMPORT_FAULT, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -236,4 +252,111 @@ void CMainFrame::OnReadModelFile() {
     view->m_nGCSY = g_pGeoInfo->m_nGCSY;
     view->OnZoomAll();
   }
+}
+
+// ---- Imports ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+/// Asks for an existing file with `filter`. \return whether one was chosen; `filter` gets the chosen filter
+bool ChooseFile(const char* filterText, CString& path, int& filter) {
+  platform::FileDialogRequest request;
+  request.open = true;
+  request.filter = filterText;
+  request.mustExist = true;
+  return platform::Ui().FileDialogEx(request, path, filter);
+}
+
+/// Opens the chosen file as text; a file that cannot be opened is reported. \return the stream or null
+FILE* OpenChosen(const CString& path) {
+  FILE* fp = std::fopen(path, "r");
+  if (fp == nullptr) {
+    CString text;
+    text.Format("无法打开文件：%s", static_cast<const char*>(path));
+    platform::Ui().MessageBox(text, "提示", MB_OK | MB_ICONWARNING);
+  }
+  return fp;
+}
+
+}  // namespace
+
+const char* const CMainFrame::kClientMapNoPoints = "该地形图中没有GCD图层的地形点，地形未导入。";
+
+void CMainFrame::OnImportTerrain() {
+  CStratomillView* view = MainView();
+  if (view == nullptr || g_pGeoInfo == nullptr) return;
+  CString path;
+  int filter = 1;
+  if (!ChooseFile("地形数据文件(*.pnt)|*.pnt|地形数据文件 R12/LT2 (*.dxf)|*.dxf||", path, filter)) return;
+  FILE* fp = OpenChosen(path);
+  if (fp == nullptr) return;
+  if (filter == 2)
+    view->ImportTerrainContours(fp);
+  else
+    view->ImportTerrainPoints(fp);
+  std::fclose(fp);
+}
+
+void CMainFrame::OnImportClientTerrain() {
+  CStratomillView* view = MainView();
+  if (view == nullptr || g_pGeoInfo == nullptr) return;
+  CString path;
+  int filter = 1;
+  if (!ChooseFile("地形数据文件(*.dxf)|*.dxf||", path, filter)) return;
+  // The drawing is read in model coordinates (less the plan origin, in double precision, before its
+  // coordinates become floats); the point lines give survey coordinates again, which the point reader
+  // reduces by the same origin.
+  DXF dxf;
+  dxf.New_MemDxf();
+  if (!dxf.Read_Dxf_File(path, g_pGeoInfo->m_dX0, g_pGeoInfo->m_dY0)) return;
+
+  // The points go to the reader as a point file in memory: nothing is written to the program folder.
+  std::string points;
+  {
+    CWaitCursor wait;
+    CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
+    progress->Begin(dxf.GetEntityCount() + 1, this);
+    progress->SetText("读取地形模型...");
+    char line[128];
+    for (const ACAD_ENTITY* entity : dxf.GetEntities()) {
+      if (entity == nullptr || std::strcmp(entity->m_szLayer, "GCD") != 0) continue;
+      progress->StepIt();
+      if (entity->GetType() != ACAD_ENTITY_INSERT) continue;
+      const auto* insert = static_cast<const ACAD_INSERT*>(entity);
+      std::snprintf(line, sizeof line, "%lf,%lf,%lf\n", insert->m_fX + g_pGeoInfo->m_dX0,
+                    insert->m_fY + g_pGeoInfo->m_dY0, static_cast<double>(insert->m_fZ));
+      points += line;
+    }
+    progress->End();
+  }
+  // A map without terrain points would replace the terrain with nothing: it is refused with a message.
+  if (points.empty()) {
+    platform::Ui().MessageBox(kClientMapNoPoints, "导入甲方院地形图", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  FILE* fp = fmemopen(points.data(), points.size(), "r");
+  if (fp == nullptr) return;
+  view->ImportTerrainPoints(fp);
+  std::fclose(fp);
+}
+
+void CMainFrame::OnImportSurfaceImage() {
+  CStratomillView* view = MainView();
+  if (view == nullptr || g_pGeoInfo == nullptr) return;
+  CString path;
+  int filter = 1;
+  if (!ChooseFile("图片文件(*.jpg)|*.jpg||", path, filter)) return;
+  view->LoadSurfaceImage(path);
+}
+
+void CMainFrame::OnImportFault() {
+  CStratomillView* view = MainView();
+  if (view == nullptr || g_pGeoInfo == nullptr) return;
+  CString path;
+  int filter = 1;
+  if (!ChooseFile("构造数据文件(*.ggz)|*.ggz||", path, filter)) return;
+  FILE* fp = OpenChosen(path);
+  if (fp == nullptr) return;
+  view->ImportFaults(fp);
+  std::fclose(fp);
 }

@@ -80,6 +80,18 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnSaveModelFile();
   /// 35772: reads a model file chosen in an open dialog into the project and shows its boreholes.
   void OnReadModelFile();
+  /// 35819: terrain points (".pnt", first filter) or terrain contour lines (".dxf", second filter) of the
+  /// chosen file, handed to the view.
+  void OnImportTerrain();
+  /// 35851: the INSERTs on layer "GCD" of the chosen client map (DXF) as terrain points, handed to the view
+  /// as a point file in memory. A file that cannot be read as DXF changes nothing; a map without such
+  /// inserts keeps the terrain, with the message kClientMapNoPoints.
+  void OnImportClientTerrain();
+  static const char* const kClientMapNoPoints;
+  /// 35820: the chosen image as the terrain's surface image.
+  void OnImportSurfaceImage();
+  /// 35784: the faults of the chosen fault file (".ggz"), handed to the view.
+  void OnImportFault();
   /// 57606: the framework's printer set-up.
   void OnFilePrintSetup();
   void OnUpdateAlways(CCmdUI* pCmdUI);

@@ -8,6 +8,7 @@
 // Survey exchange (survey_exchange.cpp): the project import over an open survey connection, the start-up
 // import and the server import.
 
+#include <cstdio>
 #include <vector>
 
 #include "scenecore/view/opengl_view.h"
@@ -74,6 +75,20 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// The start-up import: the project object's data source, opened with its schema's password, when the
   /// source is not empty. Any failure leaves the view empty without a message.
   void StartupImport();
+
+  // ---- File steps of the frame's imports (view_imports.cpp) ------------------------------------------------
+  /// Reads the project's faults from the open fault file, rebuilds the fault surfaces of the survey-borehole
+  /// model (made first when there is none), shows that model and fits the camera. A refused file (the
+  /// reader's message) changes nothing. The stream is neither opened nor closed. \return LoadFault's result
+  int ImportFaults(FILE* fp);
+  /// Reads the terrain points of the open point file and shows the terrain model. When the reader skipped
+  /// lines that do not hold three numbers, a message says how many. \return LoadTerrainPnt's result
+  int ImportTerrainPoints(FILE* fp);
+  /// Reads the terrain points of the contour lines of the open DXF file and shows the terrain model; a
+  /// stream that is not DXF gives a message and changes nothing. \return LoadTerrainDxf's result
+  int ImportTerrainContours(FILE* fp);
+  /// Gives the terrain surface the image file `path` and repaints.
+  void LoadSurfaceImage(const char* path);
 
   int m_nOperation = 0;          ///< armed cut or excavation (0 none ... 8 foundation pit)
   int m_nPickMode = 0;           ///< 1: point components can be picked and moved

@@ -1,0 +1,62 @@
+// The file steps of the frame's imports: faults, terrain points, terrain contour lines and the terrain's
+// surface image, each read by the project object and then shown.
+
+#include <cstdio>
+
+#include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/ui_provider.h"
+#include "stratomill/app_geo_info.h"
+#include "stratomill/main_frame.h"
+#include "stratomill/stratomill_app.h"
+#include "stratomill/stratomill_view.h"
+
+namespace {
+
+/// Tells how many lines of a terrain point file were not read because they do not hold three numbers.
+void ReportSkippedTerrainLines(int skipped) {
+  if (skipped <= 0) return;
+  CString text;
+  text.Format("地形数据文件中有%d行不是三个数值，已跳过。", skipped);
+  platform::Ui().MessageBox(text, "导入地形数据", MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+int CStratomillView::ImportFaults(FILE* fp) {
+  if (g_pGeoInfo == nullptr) return 0;
+  // A refused file has already been reported by the reader and left the faults as they were.
+  const int read = g_pGeoInfo->LoadFault(fp);
+  if (read == 0) return 0;
+  // Without a survey-borehole model the faults would have nowhere to be seen: an empty one is made.
+  if (g_pGeoInfo->m_pZuanKongData == nullptr) g_pGeoInfo->FormZuanKongModel();
+  g_pGeoInfo->FormFaultData(g_pGeoInfo->m_pZuanKongData);
+  if (CMainFrame* frame = MainFrame()) frame->ShowModel(g_pGeoInfo->m_pZuanKongData);
+  OnZoomAll();
+  return read;
+}
+
+int CStratomillView::ImportTerrainPoints(FILE* fp) {
+  if (g_pGeoInfo == nullptr) return 0;
+  const int read = g_pGeoInfo->LoadTerrainPnt(fp);
+  if (read == 0) return 0;
+  if (CMainFrame* frame = MainFrame()) frame->ShowModel(g_pGeoInfo->m_pTerrainData);
+  ReportSkippedTerrainLines(g_pGeoInfo->m_nTerrainSkipped);
+  return read;
+}
+
+int CStratomillView::ImportTerrainContours(FILE* fp) {
+  if (g_pGeoInfo == nullptr) return 0;
+  const int read = g_pGeoInfo->LoadTerrainDxf(fp);
+  if (read == 0) {
+    platform::Ui().MessageBox("该文件不是可读的DXF文件，地形未导入。", "导入地形数据", MB_OK | MB_ICONWARNING);
+    return 0;
+  }
+  if (CMainFrame* frame = MainFrame()) frame->ShowModel(g_pGeoInfo->m_pTerrainData);
+  return read;
+}
+
+void CStratomillView::LoadSurfaceImage(const char* path) {
+  if (g_pGeoInfo == nullptr) return;
+  g_pGeoInfo->SetTerrainImage(path);
+  Invalidate(TRUE);
+}
