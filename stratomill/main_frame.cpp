@@ -11,8 +11,8 @@
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/shell_open.h"
-#include "scenecore/view/progress_wnd.h"
 #include "platform/ui/win_app.h"
+#include "scenecore/view/progress_wnd.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/app_startup.h"
 #include "stratomill/model_file.h"
@@ -55,6 +55,8 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
+  // The project outlives the frame (the application deletes it at exit): it must not keep a link to it.
+  if (g_pGeoInfo != nullptr && g_pGeoInfo->m_pFrame == this) g_pGeoInfo->m_pFrame = nullptr;
   if (m_wndDisplayBar.m_hWnd != nullptr) m_wndDisplayBar.DestroyWindow();
   if (m_wndMainBar.m_hWnd != nullptr) m_wndMainBar.DestroyWindow();
 }

@@ -362,3 +362,19 @@ TEST_F(FrameTest, HelpOpensTheHelpFileOfTheProgramFolder) {
 }
 
 }  // namespace
+
+namespace frametest {
+
+// The project outlives the frame: once the frame is gone the project keeps no link to it.
+TEST_F(FrameTest, ClosedFrameLeavesNoLinkInTheProject) {
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(g_pGeoInfo->m_pFrame, frame);
+  app->m_pMainWnd->DestroyWindow();
+  platform::ui::PumpMessages(30);
+  app->m_pMainWnd = nullptr;
+  EXPECT_EQ(g_pGeoInfo->m_pFrame, nullptr);
+  EXPECT_EQ(g_pGeoInfo->ViewPort(), nullptr);
+}
+
+}  // namespace frametest
