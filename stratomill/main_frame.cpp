@@ -35,6 +35,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_VIEW_DISPLAYBAR, OnUpdateViewDisplayBar)
   ON_COMMAND(ID_AUTO_LINKING, OnAutoLinking)
   ON_UPDATE_COMMAND_UI(ID_AUTO_LINKING, OnUpdateAlways)
+  ON_COMMAND(ID_COMPLETE_ZK, OnCompleteZuanKong)
+  ON_UPDATE_COMMAND_UI(ID_COMPLETE_ZK, OnUpdateAlways)
   ON_COMMAND(ID_HELP_CHM, OnHelpChm)
   ON_UPDATE_COMMAND_UI(ID_HELP_CHM, OnUpdateAlways)
   ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
@@ -207,6 +209,30 @@ void CMainFrame::OnAutoLinking() {
   CStratomillView* view = MainView();
   if (view != nullptr) view->m_bShowWaterContent = 0;
   if (g_pGeoInfo->m_pPouMianData != nullptr) ShowModel(g_pGeoInfo->m_pPouMianData);
+}
+
+void CMainFrame::OnCompleteZuanKong() {
+  if (g_pGeoInfo == nullptr) return;
+  if (g_pGeoInfo->m_bLinked &&
+      platform::Ui().MessageBox("补齐钻孔时，已生成的模型将被舍弃，需重新生成。确定进行钻孔补齐？", "钻孔补齐",
+                                MB_OKCANCEL) != IDOK)
+    return;
+  // Completion first: when it has nothing to lengthen or cannot run, the models and the linking built on the
+  // present boreholes still hold and stay.
+  if (!g_pGeoInfo->ExtendZks(this)) return;
+
+  // The boreholes changed: the linking and every model made from them are out of date.
+  ShowModel(nullptr);
+  g_pGeoInfo->ClearZKTri();
+  g_pGeoInfo->m_pCurTriZK = nullptr;
+  g_pGeoInfo->DropModel(g_pGeoInfo->m_pZuanKongData);
+  g_pGeoInfo->DropModel(g_pGeoInfo->m_pModelZKData);
+  g_pGeoInfo->DropModel(g_pGeoInfo->m_pPouMianData);
+  g_pGeoInfo->DropModelTree();
+  g_pGeoInfo->FormZuanKongModel();
+  ShowModel(g_pGeoInfo->m_pZuanKongData);
+  g_pGeoInfo->m_bLinked = 0;
+  if (CStratomillView* view = MainView()) view->OnZoomAll();
 }
 
 void CMainFrame::OnFilePrintSetup() {

@@ -75,6 +75,11 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnUpdateViewDisplayBar(CCmdUI* pCmdUI);
   /// 35824: links the strata over the borehole triangulation, rebuilds the linking-section model and shows it.
   void OnAutoLinking();
+  /// 35882: lengthens the boreholes from the deeper ones (asking first when the project is linked). Only
+  /// when the completion succeeds are the linking and the models made from the boreholes dropped: the
+  /// survey-borehole model is rebuilt and shown, the project is no longer linked and the camera fits the
+  /// scene. A completion that fails leaves models, linking and linked flag as they were.
+  void OnCompleteZuanKong();
   /// 35871: opens the help file of the program folder with the desktop's viewer.
   void OnHelpChm();
   /// 35795: writes the project into a model file chosen in a save dialog (nothing while no model is shown).
