@@ -3,8 +3,8 @@
 // 146 in launch mode 1), the display toolbar (145) and the platform's two view toolbars on one row at the
 // top, inserts the platform's view menu as "视图(&V)" after "文件(&F)", shows one model at a time
 // (ShowModel) and handles the frame commands: the bar toggles, automatic strata linking, help, the model
-// file's save and read, and the imports of terrain points and contours, the client's terrain map, the
-// terrain's surface image and faults.
+// file's save and read, the borehole completion, and the imports of terrain points and contours, the client's
+// terrain map, the terrain's surface image and faults.
 //
 // The shown model has one owner: the scene of the active view port (the view's m_pDataBase). The frame
 // keeps no pointer of its own; ShownModel reads the port. The models themselves belong to the project
