@@ -14,6 +14,7 @@
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/geo_kinds.h"
 #include "boreframe/tests/geo_fixtures.h"
+#include "boreframe/tests/solid_edges.h"
 #include "platform/core/ui_provider.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
@@ -71,39 +72,12 @@ inline std::string ClosedOutwardFault(const CGjDiCeng3D& solid) {
 /// touches itself along its column) no two of them leave the edge in one direction, so no face lies on
 /// another. \return a description of the first fault, empty when there is none
 inline std::string TouchingClosedFault(const CGjDiCeng3D& solid) {
-  using Edge = std::pair<const CGjPoint3D*, const CGjPoint3D*>;
-  std::map<Edge, int> edges;
-  std::map<Edge, std::vector<const CGjPoint3D*>> wings;  // per undirected edge, the faces' third corners
-  for (const CGjTri3D* t : solid.m_vecTri)
-    for (int k = 0; k < 3; ++k) {
-      const CGjPoint3D* a = t->m_pPt[k];
-      const CGjPoint3D* b = t->m_pPt[(k + 1) % 3];
-      ++edges[{a, b}];
-      wings[{std::min(a, b), std::max(a, b)}].push_back(t->m_pPt[(k + 2) % 3]);
-    }
-  for (const auto& e : edges) {
-    const auto back = edges.find({e.first.second, e.first.first});
-    if (back == edges.end() || back->second != e.second)
-      return "an edge used " + std::to_string(e.second) + " times, its reverse " +
-             std::to_string(back == edges.end() ? 0 : back->second);
-    if (e.second == 1) continue;
-    const CGjPoint3D* a = e.first.first;
-    const CGjPoint3D* b = e.first.second;
-    const double ex = b->GetX() - a->GetX(), ey = b->GetY() - a->GetY(), ez = b->GetZ() - a->GetZ();
-    const double len2 = ex * ex + ey * ey + ez * ez;
-    std::vector<std::vector<double>> dirs;
-    for (const CGjPoint3D* c : wings[{std::min(a, b), std::max(a, b)}]) {
-      const double cx = c->GetX() - a->GetX(), cy = c->GetY() - a->GetY(), cz = c->GetZ() - a->GetZ();
-      const double t = (cx * ex + cy * ey + cz * ez) / len2;
-      std::vector<double> w = {cx - t * ex, cy - t * ey, cz - t * ez};
-      const double n = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-      for (double& x : w) x /= n;
-      for (const auto& d : dirs)
-        if (d[0] * w[0] + d[1] * w[1] + d[2] * w[2] > 1.0 - 1e-9) return "faces lying on one another at an edge";
-      dirs.push_back(w);
-    }
+  if (solid.m_vecTri.empty()) return "no faces";
+  switch (solidedges::JoinOf(solid)) {
+    case solidedges::kOpen: return "an edge not matched by as many edges the other way";
+    case solidedges::kOverlapping: return "faces lying on one another at an edge";
+    default: return "";
   }
-  return solid.m_vecTri.empty() ? "no faces" : "";
 }
 
 /// One layer interval of a vertical line: the solid's stratum index, bottom and top.
