@@ -202,6 +202,10 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// A wall point of the overlay takes its height from the nearest segment of the stratum outline within
   /// this plan distance (else its own height).
   static constexpr double kOverlayWallTolerance = 1e-3;
+  /// An overlay cap whose mean thickness is at most this fraction of its plan size encloses no volume and
+  /// is not added: far above the round-off of a shell folded onto itself, far below a real fill (0.1 mm
+  /// over a 100 m site), and of the order of the booleans' own tolerance at site sizes.
+  static constexpr double kCapThinness = 1e-6;
   /// Lines of a terrain point file between two updates of the progress text.
   static constexpr int kTerrainTextEvery = 1000;
 
@@ -227,9 +231,10 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Adds to `model`, for every stratum with ground-surface prisms, one cap solid between the stratum's
   /// ground-surface top and the terrain inside its outline: the top turned down, the terrain clipped to
   /// each outline loop and walls between them. The cap takes the stratum's index, link and colour, the
-  /// two-sided and texture switches of the stratum's first solid in the model and the terrain's image.
-  /// \return 1 when the overlay ran; 0 without a model or terrain, or when the terrain's and the model's
-  ///         boxes do not overlap
+  /// two-sided and texture switches of the stratum's first solid in the model and the terrain's image. A
+  /// cap that encloses no volume (kCapThinness; the terrain running through the ground top) is not added.
+  /// \return 1 when the overlay ran; 0 without a model or terrain, when the terrain's and the model's boxes
+  ///         do not overlap in plan, or when the terrain lies wholly below the model
   int OverlayTerrain(CStratomillData* model);
   int m_nTerrainSkipped = 0;  ///< lines the last LoadTerrainPnt skipped for not holding three numbers
 

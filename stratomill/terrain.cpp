@@ -109,6 +109,35 @@ double LoopHeight(const CKvPolyLine& loop, double x, double y, double own, doubl
   return best <= tolerance ? bestZ : own;
 }
 
+/// Whether the terrain's box and the model's box overlap in plan (within the boxes' own tolerance) and the
+/// terrain does not lie wholly below the model. A terrain wholly above the model's ground (a fill, collars
+/// surveyed below today's ground) is where a cap is wanted most.
+bool TerrainOverModel(const OldType::CKvBox3D& terrain, const OldType::CKvBox3D& model) {
+  const double tol = OldType::CKvBox3D::kTolerance;
+  if (model.xmax + tol < terrain.xmin || model.xmin - tol > terrain.xmax) return false;
+  if (model.ymax + tol < terrain.ymin || model.ymin - tol > terrain.ymax) return false;
+  return terrain.zmax + tol >= model.zmin;
+}
+
+/// Whether the triangles enclose a volume: the mean thickness of the shell (its volume over half its
+/// surface) exceeds kCapThinness times its plan size (the root of half its surface). A terrain running
+/// through the ground top gives a shell whose faces lie on one another: its volume is round-off only.
+bool EnclosesVolume(const std::vector<CKvTri3d>& tris) {
+  if (tris.empty()) return false;
+  // Volumes are taken from the shell's first corner, so that positions far from the origin lose no digits.
+  const TriMesh::CKvPoint3d r = tris.front().m_pts[0];
+  double volume = 0.0, area = 0.0;
+  for (const CKvTri3d& t : tris) {
+    const TriMesh::CKvPoint3d &a = t.m_pts[0], &b = t.m_pts[1], &c = t.m_pts[2];
+    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+    const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    area += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
+    volume += ((a.x - r.x) * n[0] + (a.y - r.y) * n[1] + (a.z - r.z) * n[2]) / 6.0;
+  }
+  const double half = area / 2.0;
+  return half > 0.0 && std::fabs(volume) / half > CAppGeoInfo::kCapThinness * std::sqrt(half);
+}
+
 }  // namespace
 
 int CAppGeoInfo::LoadTerrainPnt(FILE* fp) {
@@ -300,7 +329,7 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
 int CAppGeoInfo::OverlayTerrain(CStratomillData* model) {
   if (model == nullptr || m_pTerrainData == nullptr) return 0;
   model->CalExtent();
-  if (m_pTerrainData->m_Extent.Overlap(model->m_Extent) == 0) return 0;
+  if (!TerrainOverModel(m_pTerrainData->m_Extent, model->m_Extent)) return 0;
 
   CWaitCursor wait;
   CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
@@ -382,6 +411,13 @@ int CAppGeoInfo::OverlayTerrain(CStratomillData* model) {
       }
       clone->ClearAllData();
       delete clone;
+    }
+
+    // A cap without volume (the terrain on the ground top) is no solid: its faces lie on one another and
+    // would break every later boolean.
+    if (!EnclosesVolume(cap)) {
+      progress->SetText("%d", static_cast<int>(i));
+      continue;
     }
 
     // The cap as a boolean solid, then as a stratum solid of the model.

@@ -394,10 +394,58 @@ TEST_F(Terrain, OverlayOfBoxesApartGivesZero) {
   Slab(project, model, 0, 1000, 0, -5, 1010, 10, 0.5);
   EXPECT_EQ(project.OverlayTerrain(&model), 0);
   EXPECT_EQ(Solids(model).size(), 1u);
-  // A model lower than the terrain by more than the tolerance is apart as well.
-  CStratomillData deep;
-  Slab(project, deep, 0, 0, 0, -50, 10, 10, 0.5 - 1e-3);
-  EXPECT_EQ(project.OverlayTerrain(&deep), 0);
+  // A terrain wholly below the model (its highest point 4.5) has nothing to cap.
+  OverlayProject under;
+  GroundRect(*under.m_vecDiCeng[0], 0, 0, 0, 10, 10, 20.0);
+  CStratomillData high;
+  Slab(under, high, 0, 0, 0, 10, 10, 10, 20);
+  EXPECT_EQ(under.OverlayTerrain(&high), 0);
+  EXPECT_EQ(Solids(high).size(), 1u);
+}
+
+TEST_F(Terrain, OverlayCapsAModelWhollyBelowTheTerrain) {
+  // The terrain (0.5 at its lowest) lies 5 m and more above the ground top at -4.5: the boxes are apart in
+  // height but not in plan, and the fill between them is the cap.
+  OverlayProject project;
+  GroundRect(*project.m_vecDiCeng[0], 0, 0, 0, 10, 10, -4.5);
+  CStratomillData model;
+  Slab(project, model, 0, 0, 0, -20, 10, 10, -4.5);
+  ASSERT_EQ(project.OverlayTerrain(&model), 1);
+  const auto solids = Solids(model);
+  ASSERT_EQ(solids.size(), 2u);
+  const Closure c = Measure(*solids[1]);
+  for (double a : c.area) EXPECT_NEAR(a, 0.0, 1e-6 * c.total);
+  // Between -4.5 and 1 + 0.1 x over [0, 10] x [0, 10].
+  EXPECT_NEAR(c.volume, 600.0, 1e-3);
+}
+
+TEST_F(Terrain, OverlayAddsNoCapWithoutVolume) {
+  // Stratum 0's ground top lies `gap` below the terrain 1 + 0.1 x; stratum 1 is 0.5 m below it elsewhere
+  // and always gets its cap. A terrain on the ground top (the borehole collars) folds its cap onto itself.
+  struct Case {
+    double gap;
+    bool cap;
+  };
+  for (const Case& k : {Case{0.0, false}, Case{1e-3, true}}) {
+    SCOPED_TRACE(k.gap);
+    OverlayProject project;
+    GroundRect(*project.m_vecDiCeng[0], 0, 0, 0, 10, 10, 0.0);
+    for (CKvGeoPrism* p : project.m_vecDiCeng[0]->m_vecPrism)
+      for (auto& corner : p->m_dCorner) corner[2] = 1.0 + 0.1 * corner[0] - k.gap;
+    GroundRect(*project.m_vecDiCeng[1], 1, 20, 0, 30, 10, 0.5);
+    CStratomillData model;
+    Slab(project, model, 0, 0, 0, -5, 10, 10, 1);
+    Slab(project, model, 1, 20, 0, -5, 30, 10, 0.5);
+    ASSERT_EQ(project.OverlayTerrain(&model), 1);
+    const auto solids = Solids(model);
+    ASSERT_EQ(solids.size(), k.cap ? 4u : 3u);
+    if (k.cap) {
+      EXPECT_NEAR(Measure(*solids[2]).volume, 100.0 * k.gap, 1e-5);
+    }
+    const CGjDiCeng3D& last = *solids.back();
+    EXPECT_EQ(last.m_nDiCengIndex, 1);
+    EXPECT_NEAR(Measure(last).volume, 100.0 * (1.0 + 2.5 - 0.5), 1e-3);
+  }
 }
 
 TEST_F(Terrain, ModelFormingTriesTheOverlayOnlyWithATerrain) {
