@@ -3,8 +3,9 @@
 // 146 in launch mode 1), the display toolbar (145) and the platform's two view toolbars on one row at the
 // top, inserts the platform's view menu as "视图(&V)" after "文件(&F)", shows one model at a time
 // (ShowModel) and handles the frame commands: the bar toggles, automatic strata linking, help, the model
-// file's save and read, the borehole completion, and the imports of terrain points and contours, the client's
-// terrain map, the terrain's surface image and faults.
+// file's save and read, the borehole completion, the imports of terrain points and contours, the client's
+// terrain map, the terrain's surface image and faults, and the set-up of cutting planes, excavations and an
+// imported 3DS solid on the shown model (cut_commands.cpp).
 //
 // The shown model has one owner: the scene of the active view port (the view's m_pDataBase). The frame
 // keeps no pointer of its own; ShownModel reads the port. The models themselves belong to the project
@@ -56,7 +57,7 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   /// True for a model that is neither the survey-borehole, the terrain nor the linking-section model.
   static bool IsBuiltModel(const CStratomillData* model);
   /// The model panel has a selected model node (false until the workspace bar exists).
-  bool HasSelectedModelNode() const;
+  virtual bool HasSelectedModelNode() const;
   /// C: a built model is shown and the model panel has a selected model node.
   bool IsBuiltModelActive() const;
   /// D: the shown model is the survey-borehole model (also when neither exists).
@@ -98,6 +99,32 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnImportSurfaceImage();
   /// 35784: the faults of the chosen fault file (".ggz"), handed to the view.
   void OnImportFault();
+  // ---- Cutting planes, excavations and the imported solid (cut_commands.cpp) -----------------------------
+  // Each sets its plane or excavation up on the shown built model (its extent computed afresh), arms the
+  // view's operation and repaints the view with erasing; the view carries the operation out. A cancelled
+  // form or file dialog changes nothing. The elevation range is the model extent's lowest to highest z.
+  /// 35776: the vertical cutting plane through the middle of the model. Arms operation 1.
+  void OnCutVertical();
+  /// 35777: the horizontal cutting plane at the elevation of the form "平切" (default the middle of the
+  /// elevation range, limited to the range). Arms operation 2.
+  void OnCutHorizontal();
+  /// 35779: the free cutting plane across the model. Arms operation 3.
+  void OnCutAnyPlane();
+  /// 35780: the square shaft of the form "挖方坑" (side, bottom elevation). Arms operation 4.
+  void OnDigRectHole();
+  /// 35781: the circular shaft of the form "挖圆坑" (diameter, bottom elevation). Arms operation 5.
+  void OnDigRoundHole();
+  /// 35782: the free hole of the form "挖任意圆洞" (diameter). Arms operation 6.
+  void OnDigAnyHole();
+  /// 35790: the solid of the chosen 3DS file, placed by the model's placement form. Arms operation 7. A
+  /// file that is not a 3DS file (kNot3DSFile) or holds no mesh (kNo3DSSolid) is refused with a message
+  /// and arms nothing; a damaged file is reported by the reader and arms nothing either.
+  void OnImport3DS();
+  static const char* const kNot3DSFile;  ///< format with the path
+  static const char* const kNo3DSSolid;
+  /// Rule C.
+  void OnUpdateBuiltModelActive(CCmdUI* pCmdUI);
+
   /// 57606: the framework's printer set-up.
   void OnFilePrintSetup();
   void OnUpdateAlways(CCmdUI* pCmdUI);
@@ -116,5 +143,9 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
 
  private:
   void ToggleBar(CControlBar& bar);
+  /// The shown model when it is a built one and the view exists, its extent computed afresh; else null.
+  CStratomillData* CutTarget();
+  /// Arms the view's operation and repaints the view with erasing.
+  void ArmOperation(int operation);
   static void CheckBar(CCmdUI* pCmdUI, CControlBar& bar);
 };

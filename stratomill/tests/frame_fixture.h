@@ -45,6 +45,7 @@ struct Start {
   long project = -1;   ///< the project number of the command line
   int schema = 0;
   CRuntimeClass* viewClass = RUNTIME_CLASS(CStratomillView);
+  CRuntimeClass* frameClass = RUNTIME_CLASS(CMainFrame);
 };
 
 class FrameTest : public ::testing::Test {
@@ -75,7 +76,7 @@ class FrameTest : public ::testing::Test {
     g_pGeoInfo->m_nGCSY = static_cast<int>(start.project);
     g_pGeoInfo->m_nSchema = start.schema;
     app = new CWinApp("三维独立平台");
-    app->AddDocTemplate(new CSingleDocTemplate(start.menu, RUNTIME_CLASS(CStratomillDoc), RUNTIME_CLASS(CMainFrame),
+    app->AddDocTemplate(new CSingleDocTemplate(start.menu, RUNTIME_CLASS(CStratomillDoc), start.frameClass,
                                                start.viewClass));
     app->OnFileNew();
     frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
