@@ -140,21 +140,33 @@ TEST_F(ExampleRoad, TerrainFaultsTexturesAndCutsOfTheBuiltModel) {
     EXPECT_EQ(s->m_nTextureHeight, 3);
   }
 
-  // The terrain over the borehole collars, in survey coordinates, raised by kFill. (Through the collars
-  // themselves it lies on the model's ground top, and the cap would be a fold of faces without volume; a
-  // fill above the collars' height range would put the terrain's box wholly above the model's, where no
-  // overlay is made.)
+  // The terrain through the borehole collars, in survey coordinates, lies on the model's ground top: its
+  // caps enclose no volume and none is added, without a failure.
+  auto collarTerrain = [&](double fill) {
+    std::string points = "x,y,z\n";
+    char text[160];
+    for (const CKvGeoZuanKong* zk : project.m_vecZuanKong) {
+      std::snprintf(text, sizeof text, "%.6f,%.6f,%.6f\n", zk->m_dX + project.m_dX0, zk->m_dY + project.m_dY0,
+                    zk->m_dLevel + project.m_dZ0 + fill);
+      points += text;
+    }
+    ASSERT_EQ(ReadFile("collars.txt", points, [&](FILE* fp) { return project.LoadTerrainPnt(fp); }), 1);
+    EXPECT_EQ(project.m_nTerrainSkipped, 1);  // the header line
+    ASSERT_NE(project.m_pTerrainData, nullptr);
+  };
+  collarTerrain(0.0);
+  ASSERT_FALSE(HasFatalFailure());
+  project.m_bAddTerrain = 1;
+  tagGeoModelNode* onGround = project.FormGeoModel();
+  ASSERT_NE(onGround, nullptr);
+  EXPECT_EQ(static_cast<int>(roadtest::Solids(*onGround->m_pData).size()), stratumSolids);
+  for (const auto& box : ui.Boxes()) EXPECT_NE(box.text, "叠加地形面失败！");
+
+  // The same terrain raised by kFill: the caps fill the space up to it.
   constexpr double kFill = 0.5;
-  std::string points = "x,y,z\n";
+  collarTerrain(kFill);
+  ASSERT_FALSE(HasFatalFailure());
   char line[160];
-  for (const CKvGeoZuanKong* zk : project.m_vecZuanKong) {
-    std::snprintf(line, sizeof line, "%.6f,%.6f,%.6f\n", zk->m_dX + project.m_dX0, zk->m_dY + project.m_dY0,
-                  zk->m_dLevel + project.m_dZ0 + kFill);
-    points += line;
-  }
-  ASSERT_EQ(ReadFile("collars.txt", points, [&](FILE* fp) { return project.LoadTerrainPnt(fp); }), 1);
-  EXPECT_EQ(project.m_nTerrainSkipped, 1);  // the header line
-  ASSERT_NE(project.m_pTerrainData, nullptr);
 
   // One fault across the middle of the site, in survey coordinates.
   std::string faults = "1\nF1,2\n";
