@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/components/3ds_chunks.h"
 #include "stratomill/main_frame.h"
@@ -37,7 +38,7 @@ bool Confirmed(CEasyInput& input, const char* title) { return input.DoInput(titl
 
 /// Whether the file opens and starts with the 3DS main chunk.
 bool Looks3DS(const char* path) {
-  FILE* fp = std::fopen(path, "rb");
+  FILE* fp = platform::FopenGbk(path, "rb");
   if (fp == nullptr) return false;
   unsigned char id[2] = {0, 0};
   const bool read = std::fread(id, 1, 2, fp) == 2;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/shell_open.h"
@@ -311,7 +312,7 @@ bool ChooseFile(const char* filterText, CString& path, int& filter) {
 
 /// Opens the chosen file as text; a file that cannot be opened is reported. \return the stream or null
 FILE* OpenChosen(const CString& path) {
-  FILE* fp = std::fopen(path, "r");
+  FILE* fp = platform::FopenGbk(path, "r");
   if (fp == nullptr) {
     CString text;
     text.Format("无法打开文件：%s", static_cast<const char*>(path));
