@@ -7,7 +7,7 @@
 #include "platform/ui/dialog.h"
 
 class CStratomillData;
-class CFieldlog3DView;
+class CKvOpenGLView;
 
 class FIELDLOG_API CDlg3DWindow : public CDialog {
  public:
@@ -28,12 +28,14 @@ class FIELDLOG_API CDlg3DWindow : public CDialog {
 
   /// The embedded frame and its view, or null when they were not made or are gone.
   CDFVFrameWnd* GetEmbeddedFrame() const;
-  CFieldlog3DView* GetEmbeddedView() const;
+  CKvOpenGLView* GetEmbeddedView() const;
 
   CDFVHostWnd m_wndHost;
   int m_nUnused = 0;
 
  protected:
+  /// Embeds the Fieldlog document, frame and view through the host. \return what the host's Create answers
+  virtual BOOL CreateEmbeddedFrame();
   void OnSize(UINT nType, int cx, int cy) override;
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
 };
