@@ -1342,7 +1342,18 @@ void CWnd::GetWindowRect(LPRECT lpRect) const {
     *lpRect = RECT{0, 0, 0, 0};
     return;
   }
-  *lpRect = platform::ui::FromWxRect(m_pState->peer->GetScreenRect());
+  wxWindow* w = m_pState->peer;
+  wxWindow* parent = w->IsTopLevel() ? nullptr : w->GetParent();
+  if (parent == nullptr) {
+    *lpRect = platform::ui::FromWxRect(w->GetScreenRect());
+    return;
+  }
+  // A child's outer rectangle (border included) is its place in the parent's client area; going through the
+  // parent keeps GetWindowRect and the parent's ScreenToClient exact inverses, also while the top-level
+  // window is hidden and the toolkit cannot know its screen position yet.
+  wxRect r = w->GetRect();
+  r.SetPosition(parent->ClientToScreen(r.GetPosition()));
+  *lpRect = platform::ui::FromWxRect(r);
 }
 
 void CWnd::ClientToScreen(LPPOINT lpPoint) const {
