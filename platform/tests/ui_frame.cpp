@@ -534,3 +534,39 @@ TEST(Splitter, LaysOutPanesAndMovesABarByDragging) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A child's window rectangle in its parent's client coordinates (GetWindowRect, then the parent's
+/// ScreenToClient), as MFC code places one window over another.
+CRect PlaceInParent(CWnd& child, CWnd& parent) {
+  CRect r;
+  child.GetWindowRect(&r);
+  parent.ScreenToClient(&r);
+  return r;
+}
+
+}  // namespace
+
+TEST(WindowRect, ChildRectangleIsItsOuterPlaceInTheParentAlsoBeforeTheParentShows) {
+  const struct {
+    const char* what;
+    DWORD style;
+  } cases[] = {
+      {"plain child frame", WS_CHILD | WS_VISIBLE},
+      {"bordered child frame", WS_CHILD | WS_VISIBLE | WS_BORDER},
+  };
+  for (const auto& c : cases) {
+    CFrameWnd* top = new CFrameWnd;  // frames delete themselves
+    ASSERT_TRUE(top->Create(nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
+    CFrameWnd* child = new CFrameWnd;
+    ASSERT_TRUE(child->Create(nullptr, nullptr, c.style, CRect(12, 20, 172, 120), top));
+    EXPECT_EQ(PlaceInParent(*child, *top), CRect(12, 20, 172, 120)) << c.what << ", hidden parent";
+    top->ShowWindow(SW_SHOW);
+    platform::ui::PumpMessages(50);
+    child->MoveWindow(30, 8, 100, 60);
+    EXPECT_EQ(PlaceInParent(*child, *top), CRect(30, 8, 130, 68)) << c.what << ", shown parent";
+    top->DestroyWindow();
+    platform::ui::PumpMessages(20);
+  }
+}
