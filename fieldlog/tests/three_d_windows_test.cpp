@@ -18,6 +18,7 @@
 #include "fieldlog/fieldlog_3d.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/win_app.h"
 
 namespace {
@@ -59,20 +60,25 @@ class CRefusingFrame : public CFieldlog3DFrame {
 };
 IMPLEMENT_DYNCREATE(CRefusingFrame, CFieldlog3DFrame)
 
-/// The 3D window with the probe view, or with the refusing frame.
+/// A resource of the embedded frame that names a document type (title, document, filter and extension).
+constexpr UINT kTypedResourceId = 931;
+
+/// The 3D window with the probe view, or with the refusing frame, on a resource of its own.
 class CTestWindow : public CDlg3DWindow {
  public:
-  CTestWindow(CWnd* parent, bool refuse) : CDlg3DWindow(parent), m_bRefuse(refuse) {}
+  CTestWindow(CWnd* parent, bool refuse, UINT resource = kFrameResourceId)
+      : CDlg3DWindow(parent), m_bRefuse(refuse), m_nResource(resource) {}
 
  protected:
   BOOL CreateEmbeddedFrame() override {
     CRuntimeClass* frame = m_bRefuse ? RUNTIME_CLASS(CRefusingFrame) : RUNTIME_CLASS(CFieldlog3DFrame);
-    return m_wndHost.Create(this, kFramePlaceId, kFrameResourceId, RUNTIME_CLASS(CFieldlog3DDoc), frame,
+    return m_wndHost.Create(this, kFramePlaceId, m_nResource, RUNTIME_CLASS(CFieldlog3DDoc), frame,
                             RUNTIME_CLASS(CProbeView), WS_CHILD | WS_VISIBLE | WS_BORDER, 0);
   }
 
  private:
   bool m_bRefuse;
+  UINT m_nResource;
 };
 
 /// A window's rectangle in its parent's client coordinates.
@@ -92,6 +98,7 @@ class ThreeDWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::SetUiProvider(&ui);
+    app = new CWinApp("Fieldlog");
     parent = new CFrameWnd;
     ASSERT_TRUE(parent->Create(nullptr, "Fieldlog", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
     parent->ShowWindow(SW_SHOW);
@@ -104,6 +111,7 @@ class ThreeDWindowTest : public ::testing::Test {
     }
     if (parent->m_hWnd != nullptr) parent->DestroyWindow();  // the frame deletes itself
     platform::ui::PumpMessages(30);
+    delete app;
     platform::SetUiProvider(nullptr);
   }
 
@@ -156,6 +164,7 @@ class ThreeDWindowTest : public ::testing::Test {
   }
 
   platform::CScriptedUi ui;
+  CWinApp* app = nullptr;  ///< without a main window: an embedded frame must not become it
   CFrameWnd* parent = nullptr;
   std::vector<CDlg3DWindow*> windows;
   CKvGeoInfoBase geo;
@@ -183,6 +192,7 @@ TEST_F(ThreeDWindowTest, EmbedsDocumentFrameAndViewOfFieldlog) {
   EXPECT_EQ(w->m_wndHost.GetDocTemplate()->m_rcFrame, platform::ui::DialogUnitsToPixels(CRect(0, 7, 402, 345), 10));
   EXPECT_EQ(w->m_wndHost.GetDocTemplate()->m_dwFrameStyle, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_BORDER));
   EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(app->m_pMainWnd, nullptr);
   // No data yet: nothing links the view to a frame, and the view draws nothing.
   EXPECT_EQ(view->m_pDataBase, nullptr);
 }
@@ -284,6 +294,45 @@ TEST_F(ThreeDWindowTest, FrameThatCannotBeMadeLeavesTheWindowWithoutView) {
   w->ShowWindow(SW_HIDE);
   EXPECT_FALSE(w->IsWindowVisible());
   EXPECT_EQ(Boxes("创建3D视窗失败!"), 1);
+}
+
+TEST_F(ThreeDWindowTest, KitCommandsReuseTheFrameAndPromptWithTheTemplatesFilter) {
+  platform::ui::RegisterString(kTypedResourceId, "三维\n模型\n模型\n模型文件 (*.g3m)\n.g3m");
+  auto* w = MakeWindow<CTestWindow>(false, kTypedResourceId);
+  CDFVFrameWnd* frame = w->GetEmbeddedFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(std::string(frame->GetTitle()), "三维");
+  EXPECT_EQ(frame->m_hMenuDefault, nullptr);  // a child frame has no menu bar
+  CKvOpenGLView* view = w->GetEmbeddedView();
+  CDocument* doc = view->GetDocument();
+  const char* const filter = "模型文件 (*.g3m)|*.g3m|所有文件 (*.*)|*.*||";
+
+  // "new" opens the one document again in the same frame and view.
+  frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+  platform::ui::PumpMessages(30);
+  EXPECT_EQ(w->GetEmbeddedFrame(), frame);
+  EXPECT_EQ(w->GetEmbeddedView(), view);
+  EXPECT_EQ(view->GetDocument(), doc);
+
+  // "open" asks for an existing file with the template's filter; cancelled, nothing changes.
+  ui.QueueFile("");
+  frame->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+  // Saving proposes the title cut at the first of " #%;/\\" with the template's extension; cancelled, the
+  // document keeps no path.
+  doc->SetTitle("钻孔 第1组#2");
+  ui.QueueFile("");
+  EXPECT_FALSE(doc->DoSave(nullptr, TRUE));
+  EXPECT_TRUE(doc->GetPathName().IsEmpty());
+  std::vector<platform::CScriptedUi::Event> dialogs;
+  for (const auto& e : ui.Events())
+    if (e.kind == platform::CScriptedUi::kFileDialog) dialogs.push_back(e);
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0].value, 1);  // an open dialog
+  EXPECT_EQ(std::string(dialogs[0].caption), filter);
+  EXPECT_EQ(dialogs[1].value, 0);  // a save dialog
+  EXPECT_EQ(std::string(dialogs[1].caption), filter);
+  EXPECT_EQ(std::string(dialogs[1].text), "钻孔.g3m");
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 
 }  // namespace
