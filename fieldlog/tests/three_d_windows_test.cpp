@@ -132,6 +132,7 @@ class ThreeDWindowTest : public ::testing::Test {
   /// Three boreholes of two layers each (red over blue), made into 3D columns before any window shows them.
   std::unique_ptr<CStratomillData> MakeBoreholes() {
     for (std::array<float, 3> c : {std::array<float, 3>{1.0f, 0.0f, 0.0f}, std::array<float, 3>{0.0f, 0.0f, 1.0f}}) {
+      if (geo.m_vecDiCeng.size() == 2) break;
       auto* s = new CKvGeoDiCeng;
       s->m_fColor[0] = c[0], s->m_fColor[1] = c[1], s->m_fColor[2] = c[2];
       geo.m_vecDiCeng.push_back(s);
@@ -235,6 +236,17 @@ TEST_F(ThreeDWindowTest, HandOverFitsAndDrawsBoreholesAndNullDetaches) {
   view->SendMessage(WM_PAINT);
   platform::ui::PumpMessages(30);
   EXPECT_EQ(view->Colours()[0], 0);
+
+  // Data still shown when its window goes keeps no link to the gone frame.
+  std::unique_ptr<CStratomillData> again = MakeBoreholes();
+  AttachModelToWindow(w, again.get());
+  ASSERT_EQ(again->m_pFrame, w->GetEmbeddedFrame());
+  w->DestroyWindow();
+  platform::ui::PumpMessages(30);
+  EXPECT_EQ(again->m_pFrame, nullptr);
+  EXPECT_EQ(w->GetEmbeddedFrame(), nullptr);
+  AttachModelToWindow(w, again.get());
+  EXPECT_EQ(again->m_pFrame, nullptr);
 }
 
 TEST_F(ThreeDWindowTest, ResizingFillsTheClientAreaWithTheEmbeddedView) {
