@@ -127,19 +127,7 @@ int CAppGeoInfo::LoadDiKan(CADODatabase* connection, long project) {
     }
   }
 
-  for (CKvGeoZuanKong* zk : boreholes) {
-    zk->m_dX -= x0;
-    zk->m_dY -= y0;
-    progress->StepIt();
-  }
-  for (CKvGeoDiCengQuYang* sample : samples) {
-    sample->m_dX -= x0;
-    sample->m_dY -= y0;
-  }
-  for (int i = 0; i < outline.GetVertexCount(); ++i) {
-    outline.GetVertex(i).x -= x0;
-    outline.GetVertex(i).y -= y0;
-  }
+  ReduceSurveyByOrigin(boreholes, samples, outline, x0, y0, progress);
   delete progress;
 
   // The survey side of the project and every model built from it go; faults, terrain and foundations stay.

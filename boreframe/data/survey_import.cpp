@@ -845,3 +845,20 @@ double CKvGeoInfoBase::GetDiCengZhiBiao(CADODatabase& connection, long project, 
   numbers.CYCBH = cycbh;
   return ::GetDiCengZhiBiao(connection, project, numbers, code);
 }
+
+void ReduceSurveyByOrigin(std::vector<CKvGeoZuanKong*>& boreholes, std::vector<CKvGeoDiCengQuYang*>& samples,
+                          CGeoPolygon& outline, double x0, double y0, CKvProgressWnd* progress) {
+  for (CKvGeoZuanKong* zk : boreholes) {
+    zk->m_dX -= x0;
+    zk->m_dY -= y0;
+    if (progress != nullptr) progress->StepIt();
+  }
+  for (CKvGeoDiCengQuYang* sample : samples) {
+    sample->m_dX -= x0;
+    sample->m_dY -= y0;
+  }
+  for (int i = 0; i < outline.GetVertexCount(); ++i) {
+    outline.GetVertex(i).x -= x0;
+    outline.GetVertex(i).y -= y0;
+  }
+}

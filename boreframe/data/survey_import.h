@@ -64,6 +64,13 @@ BOREFRAME_API int LoadDiKanFromSurveydesk(CADODatabase& connection, long project
                                           std::vector<CKvGeoDiCengQuYang*>& samples, CGeoPolygon& outline,
                                           CKvProgressWnd* progress, int importSamples, double minThick, int schema);
 
+/// Reduces a project read by the survey readers by the plan origin (x0, y0): the x and y of every borehole
+/// (one progress step each when `progress` is given), then of every sample and every outline vertex, become
+/// survey x and y minus the origin. Elevations and every other value stay.
+BOREFRAME_API void ReduceSurveyByOrigin(std::vector<CKvGeoZuanKong*>& boreholes,
+                                        std::vector<CKvGeoDiCengQuYang*>& samples, CGeoPolygon& outline, double x0,
+                                        double y0, CKvProgressWnd* progress);
+
 /// Reads project `project` of an Access survey database of schema 2. Before the strata each level's
 /// distinct layer-number texts of the project, in byte order of their GBK texts, get the codes 0, 1, 2...
 /// in `maps` (entered without emptying the maps first); strata and layers store those codes. A layer row
