@@ -17,6 +17,7 @@
 #include "draftkit/view/tq_frame_base.h"
 #include "fieldlog/fieldlog_export.h"
 
+class CADODatabase;
 class CDlg3DWindow;
 class CFieldlogView;
 class CStratomillData;
@@ -81,6 +82,11 @@ class FIELDLOG_API CMainFrame : public CTqFrameBase {
   /// as symbols into a new store and the 3D borehole data rebuilt. A cancelled dialog, a file that does not
   /// open, a missing project table or a failed import change nothing.
   void OnImportSurvey();
+  /// Project `project` of the open survey database into the geology object: both 3D windows let go of the
+  /// 3D data first; on success the plan gets a new store with one symbol per borehole and the 3D borehole
+  /// data are rebuilt; a failed import keeps plan, symbols and 3D data. The windows get the data again.
+  /// \return the import's answer (1 / 0)
+  int ImportProject(CADODatabase& database, long project);
   /// 32774: does nothing.
   void OnImportTerrain();
   /// 32775: the 3D model built into a new container; it replaces the old model only when the build succeeds.
@@ -103,6 +109,8 @@ class FIELDLOG_API CMainFrame : public CTqFrameBase {
   CDlg3DWindow* m_pZKWindow = nullptr;       ///< 3D borehole window (owned)
   CDlg3DWindow* m_pModelWindow = nullptr;    ///< 3D model window (owned)
   CToolBar m_wndProgramBar;                  ///< program toolbar 133
+  /// The settings file that holds the survey database password ("Stratomill.ini" in the program's folder).
+  CString m_strSettingsPath;
 
  protected:
   /// Framework frame, program toolbar docked at the top, view toolbar right of it, status bar, maximised

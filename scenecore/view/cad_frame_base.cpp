@@ -52,9 +52,9 @@ int CKvCADFrameBase::UpdateToolBar() {
   return 1;
 }
 
-void CKvCADFrameBase::DockControlBarLeftOf(CControlBar* pBar, CControlBar* pNeighbour) {
-  if (pBar == nullptr || pNeighbour == nullptr) return;
-  RecalcLayout(TRUE);
+void DockControlBarLeftOf(CFrameWnd* frame, CControlBar* pBar, CControlBar* pNeighbour) {
+  if (frame == nullptr || pBar == nullptr || pNeighbour == nullptr) return;
+  frame->RecalcLayout(TRUE);
   CRect rect;
   pNeighbour->GetWindowRect(&rect);
   rect.OffsetRect(1, 0);
@@ -68,7 +68,11 @@ void CKvCADFrameBase::DockControlBarLeftOf(CControlBar* pBar, CControlBar* pNeig
     side = AFX_IDW_DOCKBAR_LEFT;
   else if (style & CBRS_ALIGN_RIGHT)
     side = AFX_IDW_DOCKBAR_RIGHT;
-  DockControlBar(pBar, side, &rect);
+  frame->DockControlBar(pBar, side, &rect);
+}
+
+void CKvCADFrameBase::DockControlBarLeftOf(CControlBar* pBar, CControlBar* pNeighbour) {
+  ::DockControlBarLeftOf(this, pBar, pNeighbour);
 }
 
 int CKvCADFrameBase::GetSnapSize() {

@@ -13,6 +13,11 @@
 
 class CKvCursorer;
 
+/// Docks pBar on the side and row of pNeighbour in `frame`, directly after it: the frame lays out its bars,
+/// and pBar is docked at pNeighbour's window rectangle shifted one pixel right, on pNeighbour's side. Serves
+/// any frame (nothing when a bar is null).
+SCENECORE_API void DockControlBarLeftOf(CFrameWnd* frame, CControlBar* pBar, CControlBar* pNeighbour);
+
 /// Snap types of a frame: 0 none, 1 to 5 object-snap kinds.
 typedef int SNAP_TYPE;
 
@@ -38,7 +43,7 @@ class SCENECORE_API CKvCADFrameBase : public CFrameWnd {
   /// Lets bars dock on every side and puts toolbar 1005 on the row of 1003, directly after it. \return 1
   virtual int UpdateToolBar();
 
-  /// Docks pBar on the side and row of pNeighbour, directly after it.
+  /// Docks pBar on the side and row of pNeighbour, directly after it (the free function on this frame).
   void DockControlBarLeftOf(CControlBar* pBar, CControlBar* pNeighbour);
   /// The pick-box half-size of the cursor builder of the frame the active viewport names; the frame's own
   /// builder when there is no active viewport or it names no frame.
