@@ -11,6 +11,7 @@
 #include "draftkit/store/grid_commands.h"
 #include "draftkit/store/net_commands.h"
 #include "draftkit/store/net_edit_commands.h"
+#include "draftkit/store/tq_database.h"
 #include "draftkit/view/cmd_map.h"
 #include "draftkit/view/file_utils.h"
 #include "draftkit/view/net_drawing.h"
@@ -80,6 +81,9 @@ CStratomillData* ModelData() { return g_pSurveyGeoInfo != nullptr ? g_pSurveyGeo
 CMainFrame::CMainFrame() { m_strSettingsPath = GetModulePath() + "/Stratomill.ini"; }
 
 CMainFrame::~CMainFrame() {
+  // The platform's current store must not outlive the store.
+  if (g_pCurDataBase == m_pGridData) g_pCurDataBase = nullptr;
+  if (g_pCurGridData == m_pGridData) g_pCurGridData = nullptr;
   delete m_pGridData;
   m_pGridData = nullptr;
   Destroy3DWindow(m_pModelWindow);

@@ -292,5 +292,32 @@ TEST_F(FrameTest, PathWithSemicolonIsRefusedAndThePasswordIsNeverShown) {
   EXPECT_EQ(AllShownText().find(kSecret), std::string::npos);
 }
 
+/// A frame whose base cannot make its panes (no drawing view class).
+class CPanelessFrame : public CMainFrame {
+  DECLARE_DYNCREATE(CPanelessFrame)
+
+ public:
+  CRuntimeClass* GetGraphicView() override { return nullptr; }
+};
+IMPLEMENT_DYNCREATE(CPanelessFrame, CMainFrame)
+
+TEST(FrameCreation, FrameWithoutPanesIsNotCreated) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  g_pSurveyGeoInfo = new CSurveyGeoInfo;
+  auto* app = new CWinApp("Fieldlog");
+  app->AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CFieldlogDoc),
+                                             RUNTIME_CLASS(CPanelessFrame), RUNTIME_CLASS(CFieldlogView)));
+  app->OnFileNew();
+  platform::ui::PumpMessages(30);
+  EXPECT_EQ(dynamic_cast<CMainFrame*>(app->m_pMainWnd), nullptr);
+  if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
+  platform::ui::PumpMessages(30);
+  delete app;
+  delete g_pSurveyGeoInfo;
+  g_pSurveyGeoInfo = nullptr;
+  platform::SetUiProvider(nullptr);
+}
+
 }  // namespace
 }  // namespace fieldlogtest

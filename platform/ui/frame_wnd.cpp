@@ -634,7 +634,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
   LPCTSTR menu = platform::ui::FindMenuTemplate(nIDResource) ? MAKEINTRESOURCE(nIDResource) : nullptr;
   if (!Create(nullptr, m_strTitle, dwDefaultStyle, rectDefault, pParentWnd, menu, 0, pContext)) return FALSE;
   if (HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(nIDResource))) {
-    if (wxTopLevelWindow* tlw = wxDynamicCast(GetPeer(), wxTopLevelWindow)) {
+    if (wxTopLevelWindow* tlw = dynamic_cast<wxTopLevelWindow*>(GetPeer())) {
       wxIcon wxicon;
       wxicon.CopyFromBitmap(platform::ui::IconBitmapOf(icon));
       if (wxicon.IsOk()) tlw->SetIcon(wxicon);
@@ -647,7 +647,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (m_pFrame->topLevel) {
-    if (wxFrame* frame = wxDynamicCast(GetPeer(), wxFrame)) {
+    if (wxFrame* frame = dynamic_cast<wxFrame*>(GetPeer())) {
       m_pFrame->shownMenu = m_pFrame->menu.m_hMenu;
       m_pFrame->shownVersion = platform::ui::detail::MenuStructureVersion();
       if (m_pFrame->shownMenu != nullptr) frame->SetMenuBar(platform::ui::detail::BuildMenuBar(m_pFrame->shownMenu));
@@ -797,7 +797,7 @@ void CFrameWnd::AddControlBar(CControlBar* pBar) {
   wxWindow* w = pBar->GetPeer();
   const bool visible = (pBar->GetState()->style & WS_VISIBLE) != 0;
   if (pBar->IsKindOf(RUNTIME_CLASS(CStatusBar)) && m_pFrame->topLevel) {
-    if (wxFrame* frame = wxDynamicCast(GetPeer(), wxFrame)) {
+    if (wxFrame* frame = dynamic_cast<wxFrame*>(GetPeer())) {
       frame->SetStatusBar(static_cast<wxStatusBar*>(w));
       frame->SetStatusBarPane(0);
       w->Show(visible);
@@ -840,7 +840,7 @@ void CFrameWnd::ChildDetached(wxWindow* child) {
   }
   if (child == m_pFrame->client) m_pFrame->client = nullptr;
   if (m_pFrame->activeView != nullptr && m_pFrame->activeView->GetPeer() == child) m_pFrame->activeView = nullptr;
-  if (wxFrame* frame = wxDynamicCast(GetPeer(), wxFrame))
+  if (wxFrame* frame = dynamic_cast<wxFrame*>(GetPeer()))
     if (frame->GetStatusBar() == child) frame->SetStatusBar(nullptr);
   if (m_pFrame->mgr != nullptr && m_pFrame->mgr->GetPane(child).IsOk()) {
     m_pFrame->mgr->DetachPane(child);
@@ -948,7 +948,7 @@ BOOL CFrameWnd::GetBarDockPosition(CControlBar* pBar, UINT* pnDockBarID, int* pn
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL) {
   if (pBar == nullptr || pBar->GetPeer() == nullptr) return;
   wxWindow* w = pBar->GetPeer();
-  if (wxFrame* frame = wxDynamicCast(GetPeer(), wxFrame)) {
+  if (wxFrame* frame = dynamic_cast<wxFrame*>(GetPeer())) {
     if (frame->GetStatusBar() == w) {
       w->Show(bShow != FALSE);
       frame->SendSizeEvent();
@@ -1041,7 +1041,7 @@ BOOL CFrameWnd::SetMenu(CMenu* pMenu) {
 
 void CFrameWnd::DrawMenuBar() {
   if (m_hWnd == nullptr || !m_pFrame->topLevel) return;
-  wxFrame* frame = wxDynamicCast(GetPeer(), wxFrame);
+  wxFrame* frame = dynamic_cast<wxFrame*>(GetPeer());
   if (frame == nullptr) return;
   if (m_pFrame->shownMenu != nullptr) platform::ui::detail::UnrealizeMenu(m_pFrame->shownMenu);
   m_pFrame->shownMenu = m_pFrame->menu.m_hMenu;
