@@ -161,17 +161,21 @@ int CCmdQueryPouMian::OnGetObject(OBJECT_HINT hint, void* object) {
     AppendPromptText(line);
     return DTS_WANTTEXT | DTS_WANTPOINT;
   }
-  if (hint != OBJ_POINT || object == nullptr || preview == nullptr) return DTS_WANTTEXT | DTS_WANTPOINT;
-  // The offered point is the view's current point for a click and the typed point for a typed one; a point
-  // closer than the least node distance to the last one ends the polyline.
-  const CFPoint& p = *static_cast<CFPoint*>(object);
-  if (preview->m_nVertex > 0 &&
-      PlanDistance(preview->m_ptVertex[preview->m_nVertex - 1], p) < g_cTqProfile.m_nMinNodeDist)
+  if (hint != OBJ_POINT || object == nullptr || preview == nullptr || m_pView == nullptr)
+    return DTS_WANTTEXT | DTS_WANTPOINT;
+  // A click is recorded by the view before it is offered (as its current point), a typed point after.
+  const CFPoint p = *static_cast<CFPoint*>(object);
+  const int before = m_pView->m_nInputCount - (object == &m_pView->m_ptCur ? 1 : 0);
+  // The preview takes the recorded points in their order, so that none is lost between two drawings.
+  preview->TakeOverInput(m_pView);
+  if (before > 0 && PlanDistance(m_pView->m_ptInput[before - 1], p) < g_cTqProfile.m_nMinNodeDist) {
+    m_bEndPoint = 1;
     return DTS_COMPLETE;
-  if (preview->m_nVertex >= kPolylineMaxVertex)
+  }
+  if (before >= kPolylineMaxVertex)
     SetPromptText(FormatText(kTextPolylineFull, kPolylineMaxVertex));
   else
-    SetPromptText(FormatText(kTextPolylineNext, preview->m_nVertex + 2));
+    SetPromptText(FormatText(kTextPolylineNext, before + 2));
   return DTS_WANTTEXT | DTS_WANTPOINT;
 }
 
@@ -190,8 +194,12 @@ void CCmdQueryPouMian::OnComplete() {
   auto* db = static_cast<CGridDataBase*>(m_pDataBase);
   CSurveyGeoInfo* geo = g_pSurveyGeoInfo;
   if (preview == nullptr || geo == nullptr) return;
-  // Points the view recorded but the preview has not drawn yet belong to the polyline too.
-  if (m_pView != nullptr) preview->TakeOverInput(m_pView);
+  // Points the view recorded but the preview has not drawn yet belong to the polyline too, except the one
+  // that ended it by lying too near the last.
+  if (m_pView != nullptr) {
+    preview->TakeOverInput(m_pView);
+    if (m_bEndPoint && preview->m_nVertex > 0 && preview->m_nVertex == m_pView->m_nInputCount) --preview->m_nVertex;
+  }
   const int n = preview->m_nVertex;
   if (n < 2) return;
 
@@ -209,8 +217,11 @@ void CCmdQueryPouMian::OnComplete() {
   for (int i = 1; i < n; ++i) {
     const CFPoint& p = preview->m_ptVertex[i];
     // A leg not longer than the least node distance is skipped: nothing drawn, the distance along the
-    // section and the start borehole stay.
-    if (PlanDistance(prev, p) <= minDist) continue;
+    // section and the start borehole stay; the next leg starts at its end point.
+    if (PlanDistance(prev, p) <= minDist) {
+      prev = p;
+      continue;
+    }
     const double d = PlanDistance(CFPoint(static_cast<float>(prev.x / scale), static_cast<float>(prev.y / scale), 0.0f),
                                   CFPoint(static_cast<float>(p.x / scale), static_cast<float>(p.y / scale), 0.0f));
     CKvGeoZuanKong* end = geo->GetZuanKong(model, p.x / scale, p.y / scale);

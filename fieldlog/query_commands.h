@@ -48,8 +48,13 @@ class FIELDLOG_API CCmdQueryPouMian : public CDtWorkEx {
   ~CCmdQueryPouMian() override;
   /// The section along the collected polyline, shown in the DXF viewer (nothing for fewer than 2 points).
   void OnComplete() override;
-  /// A point within the least node distance of the last one completes; "C" closes the polyline; an empty
-  /// text completes.
+  /// A point within the least node distance of the last one completes (and is not used); "C" closes the
+  /// polyline; an empty text completes.
   int OnGetObject(OBJECT_HINT hint, void* object) override;
   int OnQueryState() override;
+
+ private:
+  /// Set when a point too near the last one ended the polyline: the view has recorded it, the section
+  /// leaves it out.
+  int m_bEndPoint = 0;
 };

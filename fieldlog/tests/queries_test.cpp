@@ -1,0 +1,267 @@
+// The column chart and the section on the example project and its built model, their drawings caught by
+// a viewer the test installs behind Show_DXF: the chart at a borehole and inside the outline away from
+// the boreholes (a virtual borehole of the model); the section's solids leg by leg along the distance in
+// metres, a skipped short leg, closing with "c", legs without boreholes, and a polyline that ends at once.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "boreframe/data/geo_borehole.h"
+#include "boreframe/data/geo_stratum.h"
+#include "fieldlog/query_commands.h"
+#include "fieldlog/survey_geo_info.h"
+#include "example_project.h"
+#include "plan_fixture.h"
+#include "widgetry/dxf_entity.h"
+#include "widgetry/dxf_model.h"
+
+#ifndef EXAMPLE_SURVEY_DB
+#error "EXAMPLE_SURVEY_DB names the example database in the build tree"
+#endif
+
+namespace {
+
+struct Solid {
+  float x[4], y[4];
+  int colour;
+};
+struct Drawing {
+  std::vector<Solid> solids;
+  std::vector<std::string> texts;
+};
+std::vector<Drawing> g_shown;
+
+int CatchDrawing(DXF* drawing, int, int) {
+  Drawing d;
+  for (ACAD_ENTITY* e : drawing->GetEntities()) {
+    if (auto* s = dynamic_cast<ACAD_SOLID*>(e))
+      d.solids.push_back(Solid{{s->m_fX1, s->m_fX2, s->m_fX3, s->m_fX4}, {s->m_fY1, s->m_fY2, s->m_fY3, s->m_fY4},
+                               s->m_nColor});
+    else if (auto* t = dynamic_cast<ACAD_TEXT*>(e))
+      d.texts.emplace_back(t->m_szText);
+  }
+  g_shown.push_back(d);
+  return 1;
+}
+
+std::string Coordinates(double x, double y) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.0f,%.0f)", x, y);
+  return text;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+  for (const std::string& t : texts)
+    if (t == text) return true;
+  return false;
+}
+
+class Queries : public plantest::PlanTest {
+ protected:
+  // The example project with its model, built once for the suite.
+  static void SetUpTestSuite() {
+    project = plantest::ImportExampleProject(EXAMPLE_SURVEY_DB, true);
+    ASSERT_NE(project, nullptr);
+  }
+  static void TearDownTestSuite() {
+    delete project;
+    project = nullptr;
+  }
+  void SetUp() override {
+    plantest::PlanTest::SetUp();
+    g_pSurveyGeoInfo = project;
+    g_shown.clear();
+    previous = SetShowDxfHook(CatchDrawing);
+  }
+  void TearDown() override {
+    SetShowDxfHook(previous);
+    g_pSurveyGeoInfo = nullptr;
+    plantest::PlanTest::TearDown();
+  }
+  /// Types the plan point of (x, y) metres.
+  void TypeAt(double x, double y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f,%.3f", x * 1000.0, y * 1000.0);
+    Type(text);
+  }
+  /// The centre of the boreholes, inside the site outline, with no borehole there.
+  static void Centre(double& x, double& y) {
+    x = y = 0.0;
+    for (const CKvGeoZuanKong* zk : project->m_vecZuanKong) {
+      x += zk->m_dX;
+      y += zk->m_dY;
+    }
+    x = std::floor(x / project->m_vecZuanKong.size()) + 0.5;
+    y = std::floor(y / project->m_vecZuanKong.size()) + 0.5;
+  }
+  static std::set<int> StrataColours() {
+    std::set<int> out;
+    for (const CKvGeoDiCeng* s : project->m_vecDiCeng) out.insert(s->m_nAcadColor);
+    return out;
+  }
+
+  static CSurveyGeoInfo* project;
+  ShowDxfHook previous = nullptr;
+};
+CSurveyGeoInfo* Queries::project = nullptr;
+
+TEST_F(Queries, ColumnChartAtABorehole) {
+  const CKvGeoZuanKong* zk = project->m_vecZuanKong[3];
+  Start(new CCmdQueryZKZZT(&db, view));
+  EXPECT_EQ(Prompt(), "请拾取坐标");
+  TypeAt(zk->m_dX, zk->m_dY);
+  EXPECT_FALSE(Running());
+  ASSERT_EQ(g_shown.size(), 1u);
+  const Drawing& d = g_shown[0];
+  // One band per layer in its stratum's colour, the coordinates and the collar elevation beside it.
+  ASSERT_EQ(d.solids.size(), zk->m_vecDC.size());
+  for (size_t i = 0; i < zk->m_vecDC.size(); ++i)
+    EXPECT_EQ(d.solids[i].colour, project->m_vecDiCeng[zk->m_vecDC[i]->m_nDiCengIndex]->m_nAcadColor);
+  EXPECT_TRUE(Has(d.texts, Coordinates(zk->m_dX, zk->m_dY)));
+  char level[32];
+  std::snprintf(level, sizeof level, "%.3f", zk->m_dLevel);
+  EXPECT_TRUE(Has(d.texts, level));
+}
+
+TEST_F(Queries, ColumnChartInsideTheOutlineComesFromTheModel) {
+  double x, y;
+  Centre(x, y);
+  const int nearest = project->GetNearestZuanKong(x, y);
+  ASSERT_GE(nearest, 0);
+  const CKvGeoZuanKong* zk = project->m_vecZuanKong[static_cast<size_t>(nearest)];
+  ASSERT_NE(Coordinates(zk->m_dX, zk->m_dY), Coordinates(x, y));
+
+  Start(new CCmdQueryZKZZT(&db, view));
+  TypeAt(x, y);
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_FALSE(g_shown[0].solids.empty());
+  EXPECT_TRUE(Has(g_shown[0].texts, Coordinates(x, y)));  // a borehole of the model at the point itself
+
+  // Without a model the nearest borehole stands in.
+  CStratomillData* model = project->m_pModelData;
+  project->m_pModelData = nullptr;
+  Start(new CCmdQueryZKZZT(&db, view));
+  TypeAt(x, y);
+  project->m_pModelData = model;
+  ASSERT_EQ(g_shown.size(), 2u);
+  EXPECT_TRUE(Has(g_shown[1].texts, Coordinates(zk->m_dX, zk->m_dY)));
+}
+
+TEST_F(Queries, ColumnChartOfAnEmptyProjectShowsNothing) {
+  CSurveyGeoInfo empty;
+  g_pSurveyGeoInfo = &empty;
+  Start(new CCmdQueryZKZZT(&db, view));
+  TypeAt(10.0, 10.0);
+  EXPECT_FALSE(Running());
+  EXPECT_TRUE(g_shown.empty());
+}
+
+// Every solid spans one leg: corners (s, top at A), (s + d, top at B), (s, bottom at A), (s + d, bottom at B).
+void ExpectLegs(const Drawing& d, const std::vector<std::pair<double, double>>& legs) {
+  ASSERT_FALSE(d.solids.empty());
+  const std::set<int> colours = [] {
+    std::set<int> out;
+    for (const CKvGeoDiCeng* s : g_pSurveyGeoInfo->m_vecDiCeng) out.insert(s->m_nAcadColor);
+    return out;
+  }();
+  std::set<size_t> used;
+  for (const Solid& s : d.solids) {
+    size_t leg = legs.size();
+    for (size_t i = 0; i < legs.size(); ++i)
+      if (std::fabs(s.x[0] - legs[i].first) < 1e-3 && std::fabs(s.x[1] - legs[i].second) < 1e-3) leg = i;
+    ASSERT_LT(leg, legs.size()) << s.x[0] << ".." << s.x[1];
+    used.insert(leg);
+    EXPECT_FLOAT_EQ(s.x[2], s.x[0]);
+    EXPECT_FLOAT_EQ(s.x[3], s.x[1]);
+    EXPECT_GE(s.y[0], s.y[2]);  // top over bottom at A
+    EXPECT_GE(s.y[1], s.y[3]);  // and at B
+    EXPECT_EQ(colours.count(s.colour), 1u) << s.colour;
+  }
+  EXPECT_EQ(used.size(), legs.size());
+}
+
+TEST_F(Queries, SectionOfTwoLegsAlongTheDistance) {
+  double x, y;
+  Centre(x, y);
+  Start(new CCmdQueryPouMian(&db, view));
+  EXPECT_EQ(Prompt(), "请用鼠标点击或输入第1点坐标(x,y), 单位mm");
+  TypeAt(x, y);
+  EXPECT_EQ(Prompt(), "请用鼠标点击或输入第2点坐标(输入C封闭)");
+  TypeAt(x + 10.0, y);
+  TypeAt(x + 20.0, y);
+  EXPECT_EQ(Prompt(), "请用鼠标点击或输入第4点坐标(输入C封闭)");
+  RightClick();
+  EXPECT_FALSE(Running());
+  ASSERT_EQ(g_shown.size(), 1u);
+  ExpectLegs(g_shown[0], {{0.0, 10.0}, {10.0, 20.0}});
+  // The section starts at the ground of the model's borehole at the first point.
+  CKvGeoZuanKong* start = project->GetZuanKong(project->m_pModelData, x, y);
+  ASSERT_NE(start, nullptr);
+  float top = -1e30f;
+  for (const Solid& s : g_shown[0].solids)
+    if (s.x[0] == 0.0f) top = std::max(top, s.y[0]);
+  EXPECT_NEAR(top, start->m_dLevel, 1e-3);
+  delete start;
+}
+
+TEST_F(Queries, ALegNoLongerThanTheNodeDistanceIsSkipped) {
+  double x, y;
+  Centre(x, y);
+  Start(new CCmdQueryPouMian(&db, view));
+  TypeAt(x, y);
+  TypeAt(x + 0.05, y);  // exactly the node distance: taken, its leg skipped
+  EXPECT_TRUE(Running());
+  TypeAt(x + 10.05, y);
+  Type("");  // an empty text completes
+  EXPECT_FALSE(Running());
+  ASSERT_EQ(g_shown.size(), 1u);
+  ExpectLegs(g_shown[0], {{0.0, 10.0}});
+}
+
+TEST_F(Queries, ClosingWithC) {
+  double x, y;
+  Centre(x, y);
+  Start(new CCmdQueryPouMian(&db, view));
+  TypeAt(x, y);
+  TypeAt(x + 10.0, y);
+  Type("C");  // two points: not closed
+  EXPECT_TRUE(Running());
+  Type("xyz");
+  EXPECT_TRUE(frame.HasHistory("*输入选项xyz 直线命令无法识别*"));
+  TypeAt(x + 10.0, y + 10.0);
+  Type("c");
+  EXPECT_FALSE(Running());
+  ASSERT_EQ(g_shown.size(), 1u);
+  const double back = 20.0 + std::sqrt(200.0);
+  ExpectLegs(g_shown[0], {{0.0, 10.0}, {10.0, 20.0}, {20.0, back}});
+}
+
+TEST_F(Queries, APointWithinTheNodeDistanceEndsAtOnceWithNothingShown) {
+  double x, y;
+  Centre(x, y);
+  Start(new CCmdQueryPouMian(&db, view));
+  TypeAt(x, y);
+  TypeAt(x + 0.03, y);
+  EXPECT_FALSE(Running());
+  EXPECT_TRUE(g_shown.empty());
+}
+
+TEST_F(Queries, LegsWithoutBoreholesDrawNothing) {
+  CSurveyGeoInfo empty;
+  g_pSurveyGeoInfo = &empty;
+  Start(new CCmdQueryPouMian(&db, view));
+  TypeAt(0.0, 0.0);
+  TypeAt(10.0, 0.0);
+  TypeAt(20.0, 0.0);
+  RightClick();
+  EXPECT_FALSE(Running());
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_TRUE(g_shown[0].solids.empty());
+}
+
+}  // namespace
