@@ -68,7 +68,11 @@ int CCmdDelNetLine::OnGetObject(OBJECT_HINT hint, void* object) {
   return OnQueryState();
 }
 
-int CCmdDelNetLine::OnQueryState() { return m_arLines.GetSize() > 0 ? DTS_COMPLETE : DTS_NESTED; }
+int CCmdDelNetLine::OnQueryState() {
+  if (m_arLines.GetSize() > 0) return DTS_COMPLETE;
+  SetPromptText(m_strPrompt);
+  return DTS_NESTED;
+}
 
 void CCmdDelNetLine::OnComplete() {
   auto* db = static_cast<CGridDataBase*>(m_pDataBase);
