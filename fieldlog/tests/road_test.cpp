@@ -50,9 +50,9 @@ namespace {
 constexpr UINT kOrthoGridDialog = 139;
 constexpr UINT kViewerDialog = 10028;
 
-/// Runs the checker on a saved drawing. \return its exit code, with its report in `report`
+/// Runs the checker on a saved drawing with the system's python (where python3-ezdxf is installed). \return its exit code, with its report in `report`
 int Check(const std::vector<std::string>& args, std::string& report) {
-  std::string command = "python3 '" ROAD_CHECK_SCRIPT "'";
+  std::string command = "/usr/bin/python3 '" ROAD_CHECK_SCRIPT "'";
   for (const std::string& a : args) command += " '" + a + "'";
   command += " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
