@@ -43,11 +43,10 @@ void CFieldlogView::OnEndPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) {}
 void CFieldlogView::OnOverlapBaseMap(CDC* /*pDC*/) {}
 
 int CFieldlogView::GetSnapPointByObject(CFPoint& pt, int& kind) {
-  // The pick box: CATCH_SIZE pixels and 2 more on every side of the point's pixel, so that a snap point
-  // within the tolerance is found in every direction.
+  // The pick box: CATCH_SIZE pixels from the point's pixel, grown by 2 pixels on every side. The store's
+  // index answers whole cells with a margin, so the components near the point on every side are offered.
   const CPoint d = m_coor.FP2toDP(m_coor.PointTouYing(pt));
-  const int half = CATCH_SIZE + 2;
-  const CFRect area = m_coor.DPtoFP(CRect(d.x - half, d.y - half, d.x + half, d.y + half));
+  const CFRect area = m_coor.DPtoFP(CRect(d.x - 2, d.y - 2, d.x + CATCH_SIZE + 2, d.y + CATCH_SIZE + 2));
   const double tol = CatchDistance();
   const CFPoint input = pt;
 

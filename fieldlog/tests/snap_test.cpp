@@ -86,6 +86,27 @@ TEST_F(PlanSnap, ToleranceInEveryDirection) {
   }
 }
 
+TEST_F(PlanSnap, AcrossTheIndexCells) {
+  // The store's index keeps 8000 mm cells: a snap point left of, or below, a cell border is found from a
+  // point just past it.
+  struct Case {
+    float px, py, x, y;
+  };
+  for (const Case& c : std::vector<Case>{{7650, 20000, 8500, 20000},
+                                         {20000, 7650, 20000, 8500},
+                                         {8350, 20000, 7500, 20000},
+                                         {20000, 8350, 20000, 7500}}) {
+    SCOPED_TRACE(testing::Message() << c.px << "," << c.py);
+    db.Clear_GouJian(Pin::kType);
+    AddPin(c.px, c.py);
+    CFPoint pt;
+    int kind;
+    ASSERT_EQ(Snap(c.x, c.y, pt, kind), 1);
+    EXPECT_EQ(pt.x, c.px);
+    EXPECT_EQ(pt.y, c.py);
+  }
+}
+
 TEST_F(PlanSnap, ALaterHitWins) {
   AddPin(5000, 5000, 1.0f);
   AddPin(5500, 5000, 2.0f);
