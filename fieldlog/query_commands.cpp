@@ -235,9 +235,10 @@ void CCmdQueryPouMian::OnComplete() {
       for (tagGeoPouMianUnit* unit : units) {
         const CKvGeoDiCeng* stratum = geo->GetDiCeng(unit->nDiCengIndex);
         drawing.SetCurColor(stratum != nullptr ? stratum->m_nAcadColor : CKvGeoZuanKong::kSketchUnknownColor);
-        drawing.Draw_Solid(static_cast<float>(s), static_cast<float>(unit->dSide1[2]), static_cast<float>(s + d),
-                           static_cast<float>(unit->dSide2[2]), static_cast<float>(s), static_cast<float>(unit->dSide1[3]),
-                           static_cast<float>(s + d), static_cast<float>(unit->dSide2[3]));
+        // Corners: start top, end top, start bottom, end bottom.
+        const float x0 = static_cast<float>(s), x1 = static_cast<float>(s + d);
+        drawing.Draw_Solid(x0, static_cast<float>(unit->dSide1[2]), x1, static_cast<float>(unit->dSide2[2]), x0,
+                           static_cast<float>(unit->dSide1[3]), x1, static_cast<float>(unit->dSide2[3]));
         delete unit;
       }
     }

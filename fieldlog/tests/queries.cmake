@@ -1,7 +1,8 @@
 # The column chart and section commands on the example project with its built model, their drawings caught
 # by a test viewer behind Show_DXF (xvfb-run).
 if(TARGET example_survey_db)
-  fieldlog_app_test(queries SOURCES ${CMAKE_CURRENT_LIST_DIR}/queries_test.cpp ${CMAKE_CURRENT_LIST_DIR}/example_project.cpp
+  fieldlog_app_test(queries SOURCES ${CMAKE_CURRENT_LIST_DIR}/queries_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/example_project.cpp
     ${PROJECT_SOURCE_DIR}/platform/tests/ui_test_main.cpp LINKS platform_ui_wx NOMAIN)
   target_compile_definitions(fieldlog_app_queries_test PRIVATE EXAMPLE_SURVEY_DB="${EXAMPLE_SURVEY_DB}")
   add_dependencies(fieldlog_app_queries_test example_survey_db)

@@ -50,7 +50,8 @@ namespace {
 constexpr UINT kOrthoGridDialog = 139;
 constexpr UINT kViewerDialog = 10028;
 
-/// Runs the checker on a saved drawing with the system's python (where python3-ezdxf is installed). \return its exit code, with its report in `report`
+/// Runs the checker on a saved drawing with the system's python (where python3-ezdxf is installed).
+/// \return its exit code, with its report in `report`
 int Check(const std::vector<std::string>& args, std::string& report) {
   std::string command = "/usr/bin/python3 '" ROAD_CHECK_SCRIPT "'";
   for (const std::string& a : args) command += " '" + a + "'";
@@ -175,7 +176,8 @@ TEST_F(Road, FromStartToClose) {
     auto* symbol = static_cast<CBoreholeSymbol*>(symbols[i]);
     planned.emplace(std::lround(symbol->m_pZuanKong->m_dX), std::lround(symbol->m_pZuanKong->m_dY));
   }
-  for (const CKvGeoZuanKong* zk : geo->m_vecZuanKong) wanted.emplace(std::lround(zk->m_dX * 1000.0), std::lround(zk->m_dY * 1000.0));
+  for (const CKvGeoZuanKong* zk : geo->m_vecZuanKong)
+    wanted.emplace(std::lround(zk->m_dX * 1000.0), std::lround(zk->m_dY * 1000.0));
   EXPECT_EQ(planned, wanted);
 
   // --- An orthogonal grid typed in, one undo step ------------------------------------------------------------
