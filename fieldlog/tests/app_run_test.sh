@@ -22,11 +22,10 @@ cd "$folder" || exit 1
 pid=$!
 
 # Wait for the window with the closer's own search, then let it paint and take the picture.
-if ! /usr/bin/python3 - "$closer" "$title" "$pid" <<'PY'
-import importlib.util, sys, time
-spec = importlib.util.spec_from_file_location("close_window", sys.argv[1])
-cw = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(cw)
+if ! PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 - "$closer" "$title" "$pid" <<'PY'
+import os, sys, time
+sys.path.insert(0, os.path.dirname(sys.argv[1]))
+import close_window as cw
 disp = cw.display.Display()
 atoms = {name: disp.intern_atom(name) for name in ("_NET_WM_NAME", "UTF8_STRING", "_NET_WM_PID")}
 deadline = time.monotonic() + 120
