@@ -126,8 +126,6 @@ BOOL CSizingControlBar::Create(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nI
                       pParentWnd, nID);
 }
 
-BOOL CSizingControlBar::PreCreateWindow(CREATESTRUCT& cs) { return CControlBar::PreCreateWindow(cs); }
-
 void CSizingControlBar::EnableDocking(DWORD dwDockStyle) {
   CControlBar::EnableDocking(dwDockStyle);
   if (m_pDockContext == nullptr) m_pDockContext = new CSCBDockContext(this);
@@ -281,8 +279,6 @@ void CSizingControlBar::OnPaint() {
   NcPaintGripper(&dc, m_rcInner);
 }
 
-void CSizingControlBar::OnDestroy() { CControlBar::OnDestroy(); }
-
 // --- CSizingControlBarG --------------------------------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CSizingControlBarG, CSizingControlBar)
@@ -331,8 +327,6 @@ void CSizingControlBarG::NcPaintGripper(CDC* pDC, CRect rcClient) {
   }
   m_biHide.Paint(pDC);
 }
-
-LRESULT CSizingControlBarG::OnNcHitTest(CPoint point) { return CSizingControlBar::OnNcHitTest(point); }
 
 // --- CSizingControlBarCF -------------------------------------------------------------------------------------------
 

@@ -30,7 +30,8 @@
 class CDC;
 class CSizingControlBar;
 
-/// Kit style bits of a bar (GetSCBStyle / SetSCBStyle).
+/// Kit style bits of a bar (GetSCBStyle / SetSCBStyle). The edge bits name the edges a user may drag; here
+/// the docking manager's sashes and the mini frame's border do the sizing, so they are kept but change nothing.
 constexpr DWORD SCBS_EDGELEFT = 0x00000001;
 constexpr DWORD SCBS_EDGERIGHT = 0x00000002;
 constexpr DWORD SCBS_EDGETOP = 0x00000004;
@@ -132,11 +133,9 @@ class DOCKKIT_API CSizingControlBar : public CControlBar {
   void RecalcInner();
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
-  void OnDestroy() override;
 
   DWORD m_dwSCBStyle = 0;
   CRect m_rcInner;
@@ -163,7 +162,6 @@ class DOCKKIT_API CSizingControlBarG : public CSizingControlBar {
  protected:
   void NcCalcClient(LPRECT pRc, UINT nDockBarID) override;
   void NcPaintGripper(CDC* pDC, CRect rcClient) override;
-  LRESULT OnNcHitTest(CPoint point) override;
   BOOL HasCloseButton() const override { return TRUE; }
   /// The caption band for the inner area rcClient (client coordinates).
   CRect CaptionBand(CRect rcClient) const;

@@ -126,6 +126,13 @@ TEST_F(SizingBarTest, DocksOnEachSideAtItsRememberedThicknessAndFloatsAtItsFloat
   EXPECT_EQ(bar.GetDockBarID(), AFX_IDW_DOCKBAR_LEFT);
   EXPECT_EQ(BarSize().cx, 180);
   EXPECT_TRUE(bar.IsVisible());
+
+  // A bar destroyed while floating takes its mini frame with it.
+  bar.m_pDockContext->ToggleDocking();
+  ASSERT_TRUE(bar.IsFloating());
+  const HWND miniHandle = bar.GetFloatingFrame()->m_hWnd;
+  bar.DestroyWindow();
+  ASSERT_TRUE(platform::ui::PumpUntil([&] { return !::IsWindow(miniHandle); }, kPumpTimeoutMs));
 }
 
 TEST_F(SizingBarTest, CaptionHitCodesAndTheCloseButton) {

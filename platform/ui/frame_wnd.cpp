@@ -220,9 +220,12 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CControlBar::OnDestroy() {
   if (m_pDockSite != nullptr) m_pDockSite->RemoveControlBar(this);
-  if (m_pFloatFrame != nullptr) {
-    m_pFloatFrame->m_pBar = nullptr;
+  if (CMiniDockFrameWnd* mini = m_pFloatFrame) {
+    // An empty mini frame has nothing to show: it goes once this bar is gone.
+    mini->m_pBar = nullptr;
     m_pFloatFrame = nullptr;
+    mini->ShowWindow(SW_HIDE);
+    mini->PostMessage(WM_CLOSE);
   }
   CWnd::OnDestroy();
 }
@@ -255,7 +258,9 @@ void CMiniDockFrameWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CMiniDockFrameWnd::OnClose() {
-  if (m_pBar != nullptr && m_pBar->m_pDockSite != nullptr)
+  if (m_pBar == nullptr)
+    DestroyWindow();
+  else if (m_pBar->m_pDockSite != nullptr)
     m_pBar->m_pDockSite->ShowControlBar(m_pBar, FALSE, FALSE);
   else
     ShowWindow(SW_HIDE);

@@ -86,7 +86,8 @@ class PLATFORM_UI_API CControlBar : public CWnd {
 };
 
 /// The small tool window a floating bar lives in: a top-level window owned by the dock site whose client
-/// area the bar fills. Closing it hides the bar. A frame creates it from m_pFloatingFrameClass.
+/// area the bar fills. Closing it hides the bar; it goes when its bar is destroyed. A frame creates it from
+/// m_pFloatingFrameClass.
 class PLATFORM_UI_API CMiniDockFrameWnd : public CWnd {
   DECLARE_DYNCREATE(CMiniDockFrameWnd)
 
