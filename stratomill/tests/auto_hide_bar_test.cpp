@@ -257,6 +257,10 @@ TEST_F(AutoHideStripTest, PinnedPanelsBecomeButtonsAndSlideOutOnHover) {
   panels[0]->GetWindowRect(&panel);
   popup->ScreenToClient(&panel);
   EXPECT_EQ(popup->GetInnerRect(), panel);
+  // Hovering over the button of a shown window changes nothing.
+  Hover(0);
+  EXPECT_FALSE(popup->m_bAnimating);
+  EXPECT_EQ(208, WindowRect(*popup).Width());
 
   // 0x402 hides it; hovering over its button again slides it out again.
   popup->SendMessage(kMsgHide);
