@@ -92,6 +92,16 @@ std::vector<wxAuiPaneInfo*> PanesOf(wxAuiManager* mgr) {
   return panes;
 }
 
+/// The size the docking manager gives a bar on a side of the given direction, or floating (-1).
+wxSize BarBestSize(CControlBar* bar, int direction) {
+  DWORD mode = LM_MRUWIDTH | LM_HORZ;
+  if (direction == wxAUI_DOCK_TOP || direction == wxAUI_DOCK_BOTTOM) mode = LM_HORZ | LM_HORZDOCK;
+  if (direction == wxAUI_DOCK_LEFT || direction == wxAUI_DOCK_RIGHT) mode = LM_VERTDOCK;
+  const CSize wanted = bar->CalcDynamicLayout(-1, mode);
+  if (wanted.cx > 0 && wanted.cy > 0) return wxSize(wanted.cx, wanted.cy);
+  return bar->GetPeer()->GetBestSize();
+}
+
 /// A button image for a command that has none: a coloured tile with the first character of its tooltip.
 wxBitmap GeneratedButtonImage(UINT id, int cx, int cy) {
   wxBitmap bitmap(cx, cy);
@@ -180,6 +190,7 @@ void CControlBar::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle
 
 BOOL CControlBar::IsVisible() const {
   if (m_hWnd == nullptr) return FALSE;
+  if (m_pFloatFrame != nullptr) return m_pFloatFrame->IsWindowVisible() && GetPeer()->IsShown();
   if (m_pDockSite != nullptr && m_pDockSite->m_pFrame->mgr != nullptr) {
     wxAuiPaneInfo& pane = m_pDockSite->m_pFrame->mgr->GetPane(GetPeer());
     if (pane.IsOk()) return pane.IsShown();
@@ -188,6 +199,7 @@ BOOL CControlBar::IsVisible() const {
 }
 
 BOOL CControlBar::IsFloating() const {
+  if (m_pFloatFrame != nullptr) return TRUE;
   if (m_hWnd == nullptr || m_pDockSite == nullptr || m_pDockSite->m_pFrame->mgr == nullptr) return FALSE;
   wxAuiPaneInfo& pane = m_pDockSite->m_pFrame->mgr->GetPane(GetPeer());
   return pane.IsOk() && pane.IsFloating();
@@ -196,6 +208,8 @@ BOOL CControlBar::IsFloating() const {
 CFrameWnd* CControlBar::GetDockingFrame() const { return m_pDockSite ? m_pDockSite : GetParentFrame(); }
 
 void CControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}
+
+CSize CControlBar::CalcDynamicLayout(int, DWORD) { return CSize(0, 0); }
 
 int CControlBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
@@ -206,8 +220,53 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CControlBar::OnDestroy() {
   if (m_pDockSite != nullptr) m_pDockSite->RemoveControlBar(this);
+  if (CMiniDockFrameWnd* mini = m_pFloatFrame) {
+    // An empty mini frame has nothing to show: it goes once this bar is gone.
+    mini->m_pBar = nullptr;
+    m_pFloatFrame = nullptr;
+    mini->ShowWindow(SW_HIDE);
+    mini->PostMessage(WM_CLOSE);
+  }
   CWnd::OnDestroy();
 }
+
+// --- CMiniDockFrameWnd -------------------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CWnd)
+
+CMiniDockFrameWnd::CMiniDockFrameWnd() = default;
+
+CMiniDockFrameWnd::~CMiniDockFrameWnd() {
+  if (m_pBar != nullptr) m_pBar->m_pFloatFrame = nullptr;
+}
+
+BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD) {
+  return CWnd::CreateEx(WS_EX_TOOLWINDOW, nullptr, nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+                        CRect(0, 0, 100, 100), pParent, 0);
+}
+
+void CMiniDockFrameWnd::RecalcLayout(BOOL) {
+  if (m_hWnd == nullptr || m_pBar == nullptr || m_pBar->m_hWnd == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  m_pBar->MoveWindow(0, 0, rc.Width(), rc.Height());
+}
+
+void CMiniDockFrameWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  RecalcLayout();
+}
+
+void CMiniDockFrameWnd::OnClose() {
+  if (m_pBar == nullptr)
+    DestroyWindow();
+  else if (m_pBar->m_pDockSite != nullptr)
+    m_pBar->m_pDockSite->ShowControlBar(m_pBar, FALSE, FALSE);
+  else
+    ShowWindow(SW_HIDE);
+}
+
+void CMiniDockFrameWnd::PostNcDestroy() { delete this; }
 
 // --- CToolBar --------------------------------------------------------------------------------------------------------
 
@@ -532,7 +591,7 @@ END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
-CFrameWnd::CFrameWnd() : m_pFrame(new FrameState) {}
+CFrameWnd::CFrameWnd() : m_pFloatingFrameClass(RUNTIME_CLASS(CMiniDockFrameWnd)), m_pFrame(new FrameState) {}
 
 CFrameWnd::~CFrameWnd() {
   if (m_hWnd != nullptr) {
@@ -781,9 +840,9 @@ void CFrameWnd::RecalcLayout(BOOL) {
     if (clientPeer != nullptr) mgr->AddPane(clientPeer, wxAuiPaneInfo().CenterPane().Name("client").PaneBorder(false));
   }
   for (CControlBar* bar : m_pFrame->bars) {
-    if (bar->GetPeer() == nullptr) continue;
+    if (bar->GetPeer() == nullptr || bar->m_pFloatFrame != nullptr) continue;
     wxAuiPaneInfo& pane = mgr->GetPane(bar->GetPeer());
-    if (pane.IsOk()) pane.BestSize(bar->GetPeer()->GetBestSize());
+    if (pane.IsOk()) pane.BestSize(BarBestSize(bar, pane.dock_direction));
   }
   mgr->Update();
 }
@@ -819,7 +878,7 @@ void CFrameWnd::AddControlBar(CControlBar* pBar) {
     if (other->dock_direction == pane.dock_direction && other->dock_layer == pane.dock_layer)
       row = std::max(row, other->dock_row);
   pane.Row(row + 1).Position(0);
-  pane.BestSize(w->GetBestSize()).Show(visible);
+  pane.BestSize(BarBestSize(pBar, pane.dock_direction)).Show(visible);
   mgr->AddPane(w, pane);
   mgr->Update();
 }
@@ -848,9 +907,59 @@ void CFrameWnd::ChildDetached(wxWindow* child) {
   }
 }
 
+void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) {
+  if (pBar == nullptr || pBar->GetPeer() == nullptr || m_pFrame->mgr == nullptr) return;
+  wxWindow* w = pBar->GetPeer();
+  CMiniDockFrameWnd* mini = pBar->m_pFloatFrame;
+  const bool visible = pBar->IsVisible() != FALSE;
+  if (mini == nullptr) {
+    CObject* object = m_pFloatingFrameClass ? m_pFloatingFrameClass->CreateObject() : nullptr;
+    mini = dynamic_cast<CMiniDockFrameWnd*>(object);
+    if (mini == nullptr) {
+      delete object;
+      return;
+    }
+    if (!mini->Create(this, dwStyle)) {
+      delete mini;  // a failed creation leaves no window, so PostNcDestroy never ran
+      return;
+    }
+    if (m_pFrame->mgr->GetPane(w).IsOk()) {
+      m_pFrame->mgr->DetachPane(w);
+      m_pFrame->mgr->Update();
+    }
+    CString title;
+    pBar->GetWindowText(title);
+    mini->SetWindowText(title);
+    w->Reparent(mini->GetPeer());
+    mini->m_pBar = pBar;
+    pBar->m_pFloatFrame = mini;
+    pBar->m_dwStyle |= CBRS_FLOATING;
+  }
+  wxSize size = BarBestSize(pBar, -1);
+  wxWindow* miniPeer = mini->GetPeer();
+  miniPeer->SetClientSize(size);
+  miniPeer->Move(point.x, point.y);
+  w->Show(true);
+  mini->RecalcLayout();
+  if (visible) mini->ShowWindow(SW_SHOWNA);
+}
+
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect) {
   if (pBar == nullptr || pBar->GetPeer() == nullptr || m_pFrame->mgr == nullptr) return;
   wxAuiManager* mgr = m_pFrame->mgr;
+  if (CMiniDockFrameWnd* mini = pBar->m_pFloatFrame) {
+    // Back from its mini frame: the bar becomes a pane of the frame again, then docks as asked.
+    const bool visible = pBar->IsVisible() != FALSE;
+    pBar->GetPeer()->Reparent(GetPeer());
+    mini->m_pBar = nullptr;
+    pBar->m_pFloatFrame = nullptr;
+    pBar->m_dwStyle &= ~CBRS_FLOATING;
+    mini->DestroyWindow();
+    std::vector<CControlBar*>& bars = m_pFrame->bars;
+    bars.erase(std::remove(bars.begin(), bars.end(), pBar), bars.end());
+    AddControlBar(pBar);
+    mgr->GetPane(pBar->GetPeer()).Show(visible);
+  }
   wxAuiPaneInfo& pane = mgr->GetPane(pBar->GetPeer());
   if (!pane.IsOk()) return;
   int direction = pane.dock_direction;
@@ -918,6 +1027,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRec
     position = 0;
   }
   pane.Row(row).Position(position);
+  if (!wxDynamicCast(pBar->GetPeer(), wxAuiToolBar)) pane.BestSize(BarBestSize(pBar, direction));
   if (wxAuiToolBar* tb = wxDynamicCast(pBar->GetPeer(), wxAuiToolBar)) {
     tb->SetWindowStyleFlag(horizontal ? (tb->GetWindowStyleFlag() & ~wxAUI_TB_VERTICAL)
                                       : (tb->GetWindowStyleFlag() | wxAUI_TB_VERTICAL));
@@ -948,6 +1058,11 @@ BOOL CFrameWnd::GetBarDockPosition(CControlBar* pBar, UINT* pnDockBarID, int* pn
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL) {
   if (pBar == nullptr || pBar->GetPeer() == nullptr) return;
   wxWindow* w = pBar->GetPeer();
+  if (CMiniDockFrameWnd* mini = pBar->m_pFloatFrame) {
+    w->Show(bShow != FALSE);
+    mini->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+    return;
+  }
   if (wxFrame* frame = dynamic_cast<wxFrame*>(GetPeer())) {
     if (frame->GetStatusBar() == w) {
       w->Show(bShow != FALSE);

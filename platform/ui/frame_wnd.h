@@ -28,6 +28,7 @@ class CDocTemplate;
 class CView;
 class CFrameWnd;
 class CStatusBar;
+class CMiniDockFrameWnd;
 
 namespace platform::ui::detail {
 struct FrameState;
@@ -64,6 +65,11 @@ class PLATFORM_UI_API CControlBar : public CWnd {
   CFrameWnd* GetDockingFrame() const;
   /// Updates the bar's items from the command route of pTarget (called when the program is idle).
   virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
+  /// The size the bar wants: docked on a horizontal (LM_HORZDOCK) or vertical (LM_VERTDOCK) side, or
+  /// floating (LM_MRUWIDTH); LM_COMMIT when the layout takes it. (0, 0): the toolkit's own best size.
+  virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
+  /// The mini frame a floating bar lives in, or null while docked.
+  CMiniDockFrameWnd* GetFloatingFrame() const { return m_pFloatFrame; }
 
   DWORD m_dwStyle = 0;
   DWORD m_dwDockStyle = 0;
@@ -72,6 +78,38 @@ class PLATFORM_UI_API CControlBar : public CWnd {
  protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnDestroy() override;
+
+ private:
+  friend class CFrameWnd;
+  friend class CMiniDockFrameWnd;
+  CMiniDockFrameWnd* m_pFloatFrame = nullptr;
+};
+
+/// The small tool window a floating bar lives in: a top-level window owned by the dock site whose client
+/// area the bar fills. Closing it hides the bar; it goes when its bar is destroyed. A frame creates it from
+/// m_pFloatingFrameClass.
+class PLATFORM_UI_API CMiniDockFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CMiniDockFrameWnd)
+
+ public:
+  CMiniDockFrameWnd();
+  ~CMiniDockFrameWnd() override;
+  /// Creates the hidden window, owned by pParent, titled with the bar's window text.
+  virtual BOOL Create(CWnd* pParent, DWORD dwBarStyle);
+  /// The bar it holds, or null.
+  CControlBar* GetBar() const { return m_pBar; }
+  /// Lets the bar fill the client area.
+  virtual void RecalcLayout(BOOL bNotify = TRUE);
+
+ protected:
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnClose() override;
+  void PostNcDestroy() override;
+
+ private:
+  friend class CFrameWnd;
+  friend class CControlBar;
+  CControlBar* m_pBar = nullptr;
 };
 
 class PLATFORM_UI_API CToolBar : public CControlBar {
@@ -195,6 +233,12 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
   /// The bar with control id nID, or null.
   CControlBar* GetControlBar(UINT nID);
+  /// Takes a bar out of its dock into a mini frame of class m_pFloatingFrameClass at point (screen
+  /// coordinates), its client area the size the bar asks for (CalcDynamicLayout with LM_MRUWIDTH).
+  /// DockControlBar docks it again.
+  void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+  /// The class of the mini frames of floating bars (a CMiniDockFrameWnd).
+  CRuntimeClass* m_pFloatingFrameClass;
   /// The dock side (AFX_IDW_DOCKBAR_xxx), row and position of a docked bar. \return FALSE when not docked.
   BOOL GetBarDockPosition(CControlBar* pBar, UINT* pnDockBarID, int* pnRow, int* pnPosition) const;
   /// Toggles the bar with id nID (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR or a program's bar id).

@@ -865,6 +865,8 @@ wxWindow* CWnd::CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) {
     return w;
   }
   wxFrame* f = new wxFrame(pParent, wxID_ANY, wxString(), pos, size, style);
+  // As in Win32 the window places its children itself: the toolkit must not stretch a sole child over it.
+  m_pState->frameLayout = true;
   return f;
 }
 
