@@ -169,7 +169,7 @@ class CModalRun : public platform::IModalDialog {
   }
   void End(int result) override { m_dialog.EndDialog(result); }
   void RunModalLoop() override {
-    auto* window = m_dialog.m_hWnd ? wxDynamicCast(m_dialog.GetPeer(), wxDialog) : nullptr;
+    auto* window = m_dialog.m_hWnd ? dynamic_cast<wxDialog*>(m_dialog.GetPeer()) : nullptr;
     if (window == nullptr) {
       m_dialog.EndDialog(IDCANCEL);
       return;
@@ -339,7 +339,7 @@ void CDialog::EndDialog(int nResult) {
   m_nModalResult = nResult;
   m_bEnded = TRUE;
   if (m_hWnd == nullptr) return;
-  auto* window = wxDynamicCast(GetPeer(), wxDialog);
+  auto* window = dynamic_cast<wxDialog*>(GetPeer());
   if (window != nullptr && window->IsModal())
     window->EndModal(nResult);
   else if (!m_bModal)

@@ -1027,8 +1027,8 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRec
     position = 0;
   }
   pane.Row(row).Position(position);
-  if (!wxDynamicCast(pBar->GetPeer(), wxAuiToolBar)) pane.BestSize(BarBestSize(pBar, direction));
-  if (wxAuiToolBar* tb = wxDynamicCast(pBar->GetPeer(), wxAuiToolBar)) {
+  if (!dynamic_cast<wxAuiToolBar*>(pBar->GetPeer())) pane.BestSize(BarBestSize(pBar, direction));
+  if (wxAuiToolBar* tb = dynamic_cast<wxAuiToolBar*>(pBar->GetPeer())) {
     tb->SetWindowStyleFlag(horizontal ? (tb->GetWindowStyleFlag() & ~wxAUI_TB_VERTICAL)
                                       : (tb->GetWindowStyleFlag() | wxAUI_TB_VERTICAL));
     pane.BestSize(tb->GetBestSize());

@@ -176,7 +176,7 @@ class WxUiProvider : public platform::IUiProvider {
  private:
   static void ShowStatus(const CString& text) {
     wxWindow* top = DialogParent();
-    wxFrame* frame = wxDynamicCast(top, wxFrame);
+    wxFrame* frame = dynamic_cast<wxFrame*>(top);
     if (frame != nullptr && frame->GetStatusBar() != nullptr) frame->GetStatusBar()->SetStatusText(ToWx(text), 0);
   }
 
