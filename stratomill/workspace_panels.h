@@ -12,6 +12,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/list_ctrl.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/tree_ctrl.h"
 #include "stratomill/color_list_ctrl.h"
 #include "stratomill/stratomill_app_export.h"
@@ -102,11 +103,13 @@ class STRATOMILL_API CModelTreePanel : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override {}
-  void OnSize(UINT nType, int cx, int cy);
+  void OnSize(UINT nType, int cx, int cy) override;
   void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
   void OnTreeRightClick(NMHDR* pNMHDR, LRESULT* pResult);
   void OnStrataItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
   void OnStrataRightDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
+  /// Opens the prepared popup at `point` (screen coordinates); its command comes back to the panel.
+  virtual void ShowPopupMenu(CMenu* popup, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -134,7 +137,7 @@ class STRATOMILL_API CZuanKongPanel : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override {}
-  void OnSize(UINT nType, int cx, int cy);
+  void OnSize(UINT nType, int cx, int cy) override;
   void OnListItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
   void OnListRightDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
@@ -169,9 +172,11 @@ class STRATOMILL_API CTerrainPanel : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override {}
-  void OnSize(UINT nType, int cx, int cy);
+  void OnSize(UINT nType, int cx, int cy) override;
   void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
   void OnUpdateSurface(CCmdUI* pCmdUI);
   void OnUpdateContours(CCmdUI* pCmdUI);
+  /// Opens the prepared popup at `point` (screen coordinates); its command comes back to the panel.
+  virtual void ShowPopupMenu(CMenu* popup, CPoint point);
   DECLARE_MESSAGE_MAP()
 };
