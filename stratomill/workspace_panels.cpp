@@ -308,7 +308,7 @@ void CModelTreePanel::OnExportModel() {
   if (m_pGeoInfo != nullptr) name = m_pGeoInfo->m_strGCMC;
   name += "-";
   name += node->m_strName;
-  CFileDialog dialog(FALSE, "dxf", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+  CFileDialog dialog(FALSE, "*.dxf", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      "DXF格式 (*.dxf)|*.dxf|3DS格式 (*.3ds)|*.3ds|Kelvo格式(*.gom)|*.gom||", this);
   if (dialog.DoModal() != IDOK) return;
   ExportModelTo(node, dialog.GetPathName());

@@ -710,6 +710,15 @@ TEST_F(TerrainPanel, PopupFollowsTheRowAndTheDisplayMode) {
     RightClick(c.row);
     EXPECT_EQ(terrainPanel->m_nClickedRow, c.row);
     EXPECT_EQ(terrainPanel->m_shown, c.items) << "row " << c.row << " mode " << c.mode;
+    // The command-state updates follow the same check marks.
+    for (UINT id : {ID_TERRAIN_SURFACE, ID_TERRAIN_CONTOURS}) {
+      frametest::ProbeUI probe;
+      probe.m_nID = id;
+      probe.DoUpdate(terrainPanel.get(), TRUE);
+      for (const ShownItem& i : c.items) {
+        if (i.id == id) EXPECT_EQ(probe.checked, i.checked ? 1 : 0) << id << " mode " << c.mode;
+      }
+    }
   }
 
   // The commands switch the display.
