@@ -716,7 +716,8 @@ TEST_F(TerrainPanel, PopupFollowsTheRowAndTheDisplayMode) {
       probe.m_nID = id;
       probe.DoUpdate(terrainPanel.get(), TRUE);
       for (const ShownItem& i : c.items) {
-        if (i.id == id) EXPECT_EQ(probe.checked, i.checked ? 1 : 0) << id << " mode " << c.mode;
+        if (i.id != id) continue;
+        EXPECT_EQ(probe.checked, i.checked ? 1 : 0) << id << " mode " << c.mode;
       }
     }
   }
