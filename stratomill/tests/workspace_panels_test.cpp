@@ -286,6 +286,44 @@ TEST(WorkspacePanelRules, TerrainDisplayToggles) {
   EXPECT_EQ(ToggleTerrainContours(ToggleTerrainSurface(0)), 1);
 }
 
+// ---- Resources and layout --------------------------------------------------------------------------------------
+
+TEST_F(WorkspacePanels, PanelsHideTheirButtonsAndShareTheirClientArea) {
+  CModelTreePanel model;
+  CZuanKongPanel boreholes;
+  CTerrainPanel terrain;
+  ASSERT_TRUE(model.Create(IDD_MODEL_PANEL, frame));
+  ASSERT_TRUE(boreholes.Create(IDD_ZUANKONG_PANEL, frame));
+  ASSERT_TRUE(terrain.Create(IDD_TERRAIN_PANEL, frame));
+  EXPECT_EQ(model.m_imageList.GetImageCount(), 2);
+  struct Case {
+    const char* label;
+    CDialog* panel;
+    std::vector<std::pair<CWnd*, CRect>> controls;  // expected client rectangles in a 301 x 401 panel
+  };
+  const Case cases[] = {
+      {"model", &model, {{&model.m_wndTree, CRect(0, 0, 301, 200)}, {&model.m_wndStrata, CRect(0, 200, 301, 400)}}},
+      {"boreholes", &boreholes,
+       {{&boreholes.m_wndList, CRect(0, 0, 301, 280)}, {&boreholes.m_wndStrata, CRect(0, 280, 301, 400)}}},
+      {"terrain", &terrain, {{&terrain.m_wndList, CRect(0, 0, 301, 401)}}},
+  };
+  for (const Case& c : cases) {
+    for (int id : {IDOK, IDCANCEL}) {
+      CWnd* button = c.panel->GetDlgItem(id);
+      ASSERT_NE(button, nullptr) << c.label;
+      EXPECT_FALSE(button->IsWindowVisible()) << c.label;
+      EXPECT_FALSE(button->IsWindowEnabled()) << c.label;
+    }
+    c.panel->MoveWindow(0, 0, 301, 401);
+    for (const auto& control : c.controls) {
+      CRect r;
+      control.first->GetWindowRect(&r);
+      c.panel->ScreenToClient(&r);
+      EXPECT_EQ(r, control.second) << c.label;
+    }
+  }
+}
+
 // ---- Model panel --------------------------------------------------------------------------------------------------
 
 TEST_F(WorkspacePanels, ModelTreeShowsTheNodesDepthFirstAndTheSelectionShowsItsModel) {
