@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -577,6 +579,19 @@ TEST_F(WorkspacePanels, ExportsWriteDxf3dsAndGomThatReadBack) {
   int faces = 0;
   for (CSBObjMesh* m : scene.m_vecMesh) faces += m->getFaceCnt();
   EXPECT_GT(faces, 0);
+  // The same file through assimp.
+  FILE* info = popen(("assimp info '" + tds + "' 2>/dev/null").c_str(), "r");
+  ASSERT_NE(info, nullptr);
+  std::string report;
+  char line[512];
+  while (std::fgets(line, sizeof line, info) != nullptr) report += line;
+  pclose(info);
+  auto field = [&report](const char* name) {
+    const size_t at = report.find(name);
+    return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + std::strlen(name));
+  };
+  EXPECT_EQ(field("Meshes:"), 3);
+  EXPECT_EQ(field("Faces:"), faces);
 
   // DXF through ezdxf: as many 3D faces as the 3DS holds triangles, over the piece's x range.
   const std::string script = (folder / "read.py").string();
