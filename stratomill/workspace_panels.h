@@ -90,7 +90,7 @@ class STRATOMILL_API CModelTreePanel : public CDialog {
   CImageList m_imageList;           ///< from bitmap 131
   int m_nShowToggle = 0;            ///< flag of the next right double click on the strata list
 
-  /// The popup commands (rename, delete, section, export) for the selected node; the tests call them.
+  /// The popup's commands on the selected node: rename (35846), delete (35840), section (35870), export (35847).
   void OnRename();
   void OnDeleteModel();
   void OnOutputSection();
@@ -101,6 +101,7 @@ class STRATOMILL_API CModelTreePanel : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  // Enter and Escape never end a panel.
   void OnOK() override {}
   void OnCancel() override {}
   void OnSize(UINT nType, int cx, int cy) override;
@@ -135,6 +136,7 @@ class STRATOMILL_API CZuanKongPanel : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  // Enter and Escape never end a panel.
   void OnOK() override {}
   void OnCancel() override {}
   void OnSize(UINT nType, int cx, int cy) override;
@@ -162,7 +164,8 @@ class STRATOMILL_API CTerrainPanel : public CDialog {
   CImageList m_imageList;    ///< never filled
   int m_nClickedRow = -1;    ///< row of the last right click, -1 when it hit none
 
-  /// The popup commands; the tests call them.
+  /// The popup's commands: remove the remembered point (35852), toggle the surface (35868), the contour lines
+  /// (35869) and the elevation colours (35872).
   void OnRemovePoint();
   void OnToggleSurface();
   void OnToggleContours();
@@ -170,6 +173,7 @@ class STRATOMILL_API CTerrainPanel : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  // Enter and Escape never end a panel.
   void OnOK() override {}
   void OnCancel() override {}
   void OnSize(UINT nType, int cx, int cy) override;
