@@ -10,6 +10,7 @@
 #include "platform/ui/pixel_picture.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/ui_types.h"
+#include "stratomill/workspace_panels.h"
 
 namespace {
 
@@ -395,4 +396,5 @@ void RegisterStratomillResources() {
   platform::ui::RegisterIcon(IDR_MENU_CLIENT, clientIcon.Xpm());
   RegisterMenus();
   RegisterCommandStrings();
+  RegisterWorkspacePanelResources();
 }
