@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boreframe/model3d/stratomill_data.h"
+#include "dockkit/sizing_control_bar.h"
 #include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
@@ -34,6 +35,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOMBAR, OnUpdateViewZoomBar)
   ON_COMMAND(ID_VIEW_DISPLAYBAR, OnViewDisplayBar)
   ON_UPDATE_COMMAND_UI(ID_VIEW_DISPLAYBAR, OnUpdateViewDisplayBar)
+  ON_COMMAND(ID_VIEW_WORKSPACE, OnViewWorkspace)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateViewWorkspace)
+  ON_MESSAGE(workspace::kMsgPinBar, OnPinBar)
+  ON_MESSAGE(workspace::kMsgTabChanged, OnWorkspaceTabChanged)
   ON_COMMAND(ID_AUTO_LINKING, OnAutoLinking)
   ON_UPDATE_COMMAND_UI(ID_AUTO_LINKING, OnUpdateAlways)
   ON_COMMAND(ID_COMPLETE_ZK, OnCompleteZuanKong)
@@ -82,6 +87,20 @@ CMainFrame::~CMainFrame() {
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CKvCADFrameBase::OnCreate(lpCreateStruct) == -1) return -1;
+
+  // The auto-hide strips, hidden until a bar lends them its panels.
+  const int sides[4] = {autohide::kTop, autohide::kLeft, autohide::kRight, autohide::kBottom};
+  for (int side : sides) m_wndAutoHide[side].Create(side, this);
+  EnableDocking(CBRS_ALIGN_ANY);
+  m_pFloatingFrameClass = RUNTIME_CLASS(CSCBMiniDockFrameWnd);
+
+  // The workspace bar, docked on the left.
+  if (!m_wndWorkspace.Create("模型空间", this, workspace::kBarId, WS_CHILD | WS_VISIBLE | CBRS_TOP)) return -1;
+  m_wndWorkspace.SetSCBStyle((m_wndWorkspace.GetSCBStyle() | SCBS_SIZECHILD) & ~SCBS_EDGEALL);
+  m_wndWorkspace.SetBarStyle(m_wndWorkspace.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+  m_wndWorkspace.EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&m_wndWorkspace, AFX_IDW_DOCKBAR_LEFT);
+
   // The platform's view menu goes right after "文件(&F)".
   CMenu* bar = GetMenu();
   CMenu* viewMenu = m_menuView.GetSafeHmenu() != nullptr ? m_menuView.GetSubMenu(0) : nullptr;
@@ -121,6 +140,55 @@ int CMainFrame::UpdateToolBar() {
   for (int i = 1; i < 4; ++i)
     if (row[i]->m_hWnd != nullptr && row[i - 1]->m_hWnd != nullptr) DockControlBarLeftOf(row[i], row[i - 1]);
   return 1;
+}
+
+void CMainFrame::RecalcLayout(BOOL bNotify) {
+  if (m_hWnd != nullptr) {
+    CRect client;
+    GetClientRect(&client);
+    CRect remaining = client;
+    for (int side : {autohide::kTop, autohide::kLeft, autohide::kRight, autohide::kBottom})
+      if (m_wndAutoHide[side].m_hWnd != nullptr) m_wndAutoHide[side].LayoutInFrame(remaining);
+    SetLayoutInsets(CRect(remaining.left - client.left, remaining.top - client.top, client.right - remaining.right,
+                          client.bottom - remaining.bottom));
+  }
+  CKvCADFrameBase::RecalcLayout(bNotify);
+}
+
+void CMainFrame::OnSize(UINT nType, int cx, int cy) {
+  CKvCADFrameBase::OnSize(nType, cx, cy);
+  // The strips on the right and at the bottom follow the frame's edges.
+  for (const CAutoHideBar& strip : m_wndAutoHide)
+    if (strip.m_hWnd != nullptr && strip.GetItemCount() > 0) {
+      RecalcLayout();
+      break;
+    }
+}
+
+LRESULT CMainFrame::OnPinBar(WPARAM, LPARAM lParam) {
+  // The message is posted: only a pinnable bar still docked in this frame lends its panels.
+  auto* raw = reinterpret_cast<CControlBar*>(lParam);
+  CPinSizingBar* bar = nullptr;
+  for (CControlBar* other : GetControlBars())
+    if (other == raw) bar = dynamic_cast<CPinSizingBar*>(other);
+  if (bar == nullptr || !bar->HasPin()) return 0;
+  const int side = workspace::StripSideOfDockBar(bar->GetDockBarID());
+  if (side < 0) return 0;
+  CAutoHideBar& strip = m_wndAutoHide[side];
+  strip.AddItem("", autohide::kSeparator, nullptr, nullptr, CRect(), nullptr, 0);
+  bar->PinToStrip(&strip);
+  strip.AddItem("", autohide::kSeparator, nullptr, nullptr, CRect(), nullptr, 0);
+  strip.DropSuperfluousSeparators();
+  strip.RecalcLayout();
+  strip.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  ShowControlBar(bar, FALSE, FALSE);
+  RecalcLayout();
+  return 0;
+}
+
+LRESULT CMainFrame::OnWorkspaceTabChanged(WPARAM wParam, LPARAM) {
+  if (CStratomillView* view = MainView()) view->ShowTabModel(static_cast<int>(wParam));
+  return 0;
 }
 
 // ---- Shown model -----------------------------------------------------------------------------------------------
@@ -178,8 +246,8 @@ bool CMainFrame::IsBuiltModel(const CStratomillData* model) {
 }
 
 bool CMainFrame::HasSelectedModelNode() const {
-  // The model panel of the workspace bar holds the selection; without that bar no node is selected.
-  return false;
+  // The model panel of the workspace bar holds the selection.
+  return m_wndWorkspace.m_hWnd != nullptr && const_cast<CWorkspaceBar&>(m_wndWorkspace).GetSelectedNode() != nullptr;
 }
 
 bool CMainFrame::IsBuiltModelActive() const { return IsBuiltModel(ShownModel()) && HasSelectedModelNode(); }
@@ -212,6 +280,8 @@ void CMainFrame::OnUpdateViewMainBar(CCmdUI* pCmdUI) { CheckBar(pCmdUI, m_wndMai
 void CMainFrame::OnUpdateViewViewBar(CCmdUI* pCmdUI) { CheckBar(pCmdUI, m_wndViewBar); }
 void CMainFrame::OnUpdateViewZoomBar(CCmdUI* pCmdUI) { CheckBar(pCmdUI, m_wndNavBar); }
 void CMainFrame::OnUpdateViewDisplayBar(CCmdUI* pCmdUI) { CheckBar(pCmdUI, m_wndDisplayBar); }
+void CMainFrame::OnViewWorkspace() { ToggleBar(m_wndWorkspace); }
+void CMainFrame::OnUpdateViewWorkspace(CCmdUI* pCmdUI) { CheckBar(pCmdUI, m_wndWorkspace); }
 
 void CMainFrame::OnUpdateAlways(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
@@ -246,6 +316,9 @@ void CMainFrame::OnCompleteZuanKong() {
   g_pGeoInfo->DropModelTree();
   g_pGeoInfo->FormZuanKongModel();
   ShowModel(g_pGeoInfo->m_pZuanKongData);
+  m_wndWorkspace.SetProject(g_pGeoInfo);
+  m_wndWorkspace.SelectModelNode(nullptr);
+  m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
   g_pGeoInfo->m_bLinked = 0;
   if (CStratomillView* view = MainView()) view->OnZoomAll();
 }
@@ -289,6 +362,9 @@ void CMainFrame::OnReadModelFile() {
   ShowProjectCaption();
   m_bAutoTuiDing = 0;
   ShowModel(g_pGeoInfo->m_pZuanKongData);
+  m_wndWorkspace.SetProject(g_pGeoInfo);
+  m_wndWorkspace.SelectModelNode(nullptr);
+  m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
   if (CStratomillView* view = MainView()) {
     view->m_nOperation = 0;
     view->m_nPickMode = 1;

@@ -7,6 +7,11 @@
 // terrain map, the terrain's surface image and faults, and the set-up of cutting planes, excavations and an
 // imported 3DS solid on the shown model (cut_commands.cpp).
 //
+// The workspace bar (docked on the left at start) holds the three workspace panels. Its pin moves them to
+// the auto-hide strip of its dock side (message 0x414); the frame lays the four strips (top, left, right,
+// bottom) out around its docking manager's area. A change of workspace tab (message 0x4C2) shows the tab's
+// model.
+//
 // The shown model has one owner: the scene of the active view port (the view's m_pDataBase). The frame
 // keeps no pointer of its own; ShownModel reads the port. The models themselves belong to the project
 // object (g_pGeoInfo).
@@ -17,7 +22,9 @@
 //   exists); E a terrain model exists; F the bar is shown (check mark of a toggle).
 
 #include "scenecore/view/cad_frame_base.h"
+#include "stratomill/auto_hide_bar.h"
 #include "stratomill/stratomill_app_export.h"
+#include "stratomill/workspace_bar.h"
 
 class CStratomillData;
 class CStratomillView;
@@ -35,6 +42,9 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   int CreateToolBar() override;
   /// Docks the four toolbars on the top row: main, 1003, 1005, display. \return 1
   int UpdateToolBar() override;
+  /// The strips with items take their sides of the client area (top, left, right, bottom, each from what
+  /// the ones before left), the docking manager lays bars and view out in the rest.
+  void RecalcLayout(BOOL bNotify = TRUE) override;
 
   // ---- Shown model ---------------------------------------------------------------------------------------
   /// Makes `model` the shown one (null shows none): the active view port's scene. A model gets this frame
@@ -74,6 +84,9 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnUpdateViewViewBar(CCmdUI* pCmdUI);
   void OnUpdateViewZoomBar(CCmdUI* pCmdUI);
   void OnUpdateViewDisplayBar(CCmdUI* pCmdUI);
+  /// 35808: shows or hides the workspace bar; its check mark follows the bar's visibility.
+  void OnViewWorkspace();
+  void OnUpdateViewWorkspace(CCmdUI* pCmdUI);
   /// 35824: links the strata over the borehole triangulation, rebuilds the linking-section model and shows it.
   void OnAutoLinking();
   /// 35882: lengthens the boreholes from the deeper ones (asking first when the project is linked). Only
@@ -129,15 +142,27 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnFilePrintSetup();
   void OnUpdateAlways(CCmdUI* pCmdUI);
 
+  /// The strip of a side (autohide::kTop...).
+  CAutoHideBar& AutoHideStrip(int side) { return m_wndAutoHide[side]; }
+
+  CWorkspaceBar m_wndWorkspace;  ///< "模型空间", id 20090608
   CToolBar m_wndMainBar;      ///< main toolbar: 143, or 146 in launch mode 1
   CToolBar m_wndDisplayBar;   ///< display toolbar 145
   int m_nDbVersion = 0;       ///< survey-database schema last chosen in the import dialog
   int m_nCurZuanKong = -1;    ///< borehole last chosen in the borehole panel
   BYTE m_bAutoTuiDing = 0;    ///< 1 after presumed boreholes were laid out automatically
+  CAutoHideBar m_wndAutoHide[4];  ///< top, left, right and bottom strip
 
  protected:
-  /// The base's creation (toolbars and view menu), then the view menu as "视图(&V)" at position 1.
+  /// The base's creation (toolbars and view menu), the four strips and the workspace bar docked on the
+  /// left, then the view menu as "视图(&V)" at position 1. \return -1 when the base or the bar fails
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  /// 0x414 (lParam a pinnable bar): its panels go to the strip of its dock side between two separators,
+  /// the bar hides and the strip shows. \return 0
+  LRESULT OnPinBar(WPARAM wParam, LPARAM lParam);
+  /// 0x4C2 (wParam the tab): the view shows the tab's model. \return 0
+  LRESULT OnWorkspaceTabChanged(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/gdi.h"
 #include "platform/ui/pixel_picture.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/ui_types.h"
@@ -28,7 +29,7 @@ using platform::ui::XpmStrip;
 /// The palette every picture uses.
 const std::vector<std::string> kPalette = {"  c None",    "k c #202020", "b c #1E5AC8", "r c #C82828",
                                            "g c #28A03C", "y c #D8B040", "o c #B07030", "c c #60B8E0",
-                                           "w c #FFFFFF", "s c #909090"};
+                                           "w c #FFFFFF", "s c #909090", "m c #FF00FF"};
 
 constexpr int kButtonWidth = 16;
 constexpr int kButtonHeight = 15;
@@ -160,6 +161,32 @@ XpmStrip FrameIcon(bool withFoundation) {
     p.Fill(13, 10, 18, 16, 's'), p.Box(13, 10, 18, 16, 'k');
   }
   return XpmStrip(kPalette, {p});
+}
+
+/// The workspace tabs' pictures, 16 x 16 each on magenta (the transparent colour): 0 a model block, 1 a
+/// section, 2 borehole columns, 3 a terrain surface.
+XpmStrip WorkspaceTabPictures() {
+  std::vector<PixelPicture> pictures;
+  for (int i = 0; i < 4; ++i) {
+    PixelPicture p(16, 16);
+    p.Fill(0, 0, 15, 15, 'm');
+    switch (i) {
+      case 0:  // a block of strata
+        p.Fill(1, 5, 11, 8, 'y'), p.Fill(1, 9, 11, 11, 'o'), p.Fill(1, 12, 11, 14, 'g');
+        p.Box(1, 5, 11, 14, 'k'), p.Line(1, 5, 5, 1, 'k'), p.Line(5, 1, 15, 1, 'k'), p.Line(11, 5, 15, 1, 'k');
+        p.Line(15, 1, 15, 10, 'k'), p.Line(15, 10, 11, 14, 'k');
+        break;
+      case 1: Section(p); break;
+      case 2: Column(p, 2, 3, 14), Column(p, 7, 1, 12), Column(p, 12, 4, 15); break;
+      default:  // a wavy ground surface over a grid
+        for (int x = 0; x < 16; ++x) p.Line(x, 5 + ((x / 3) % 2 == 0 ? 0 : 2), x, 14, 'g');
+        for (int x = 1; x < 16; x += 4) p.Line(x, 8, x, 14, 'k');
+        p.Line(0, 14, 15, 14, 'k');
+        break;
+    }
+    pictures.push_back(p);
+  }
+  return XpmStrip(kPalette, pictures);
 }
 
 // ---- Menus ---------------------------------------------------------------------------------------------------
@@ -394,6 +421,8 @@ void RegisterStratomillResources() {
   platform::ui::RegisterToolBar(IDR_DISPLAYBAR, {kButtonWidth, kButtonHeight, DisplayBarButtons(), displayBar.Xpm()});
   platform::ui::RegisterIcon(IDR_MENU_STANDARD, standardIcon.Xpm());
   platform::ui::RegisterIcon(IDR_MENU_CLIENT, clientIcon.Xpm());
+  static const XpmStrip workspaceTabs = WorkspaceTabPictures();
+  platform::ui::RegisterBitmap(IDB_WORKSPACE_TABS, workspaceTabs.Xpm());
   RegisterMenus();
   RegisterCommandStrings();
   RegisterWorkspacePanelResources();

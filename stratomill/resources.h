@@ -1,6 +1,7 @@
 #pragma once
 // Resource and command numbers of the main program, and the registration of its resources (menus 151,
-// 153, 165 and 173, toolbars 143, 145 and 146, the frame icons 153 and 165 and the command strings). The
+// 153, 165 and 173, toolbars 143, 145 and 146, the frame icons 153 and 165, the workspace tabs' bitmap 133
+// and the command strings). The
 // library registers them when it is loaded; RegisterStratomillResources does it again on demand (it only
 // replaces the same numbers).
 
@@ -16,6 +17,7 @@ enum : UINT {
   IDR_MENU_STANDARD = 153,      ///< standard edition, launch modes 0 and 2 (also a frame icon)
   IDR_MENU_CLIENT = 165,        ///< client edition (also a frame icon)
   IDR_MENU_PROJECT = 173,       ///< project edition
+  IDB_WORKSPACE_TABS = 133,     ///< the workspace tabs' pictures (16 pixels wide, magenta transparent)
 };
 
 /// Commands of the main program's menus and toolbars.

@@ -46,6 +46,33 @@ CStratomillData* CStratomillView::ShownModel() const { return dynamic_cast<CStra
 
 CMainFrame* CStratomillView::MainFrame() const { return dynamic_cast<CMainFrame*>(GetParentFrame()); }
 
+CWorkspaceBar* CStratomillView::WorkspaceBar() const {
+  CMainFrame* frame = MainFrame();
+  return frame != nullptr && frame->m_wndWorkspace.m_hWnd != nullptr ? &frame->m_wndWorkspace : nullptr;
+}
+
+void CStratomillView::ShowTabModel(int tab) {
+  CStratomillData* model = nullptr;
+  bool fit = true;
+  if (g_pGeoInfo != nullptr) {
+    switch (tab) {
+      case workspace::kTabZuanKong: model = g_pGeoInfo->m_pZuanKongData; break;
+      case workspace::kTabTerrain:
+        model = g_pGeoInfo->m_pTerrainData;
+        fit = g_pGeoInfo->m_vecTerrain.size() >= 3;
+        break;
+      case workspace::kTabModel: {
+        CModelTree::Position first = g_pGeoInfo->m_ModelTree.begin();
+        model = first != nullptr && first->data != nullptr ? first->data->m_pData : nullptr;
+        break;
+      }
+      default: break;
+    }
+  }
+  if (CMainFrame* frame = MainFrame()) frame->ShowModel(model);
+  if (fit) OnZoomAll();
+}
+
 void CStratomillView::OnInitialUpdate() {
   CKvOpenGLView::OnInitialUpdate();
   CFrameWnd* parent = GetParentFrame();
@@ -56,6 +83,7 @@ void CStratomillView::OnInitialUpdate() {
   else if (m_pFrame != nullptr)
     m_pFrame->m_pActiveViewPort = this;
   if (g_pGeoInfo != nullptr) g_pGeoInfo->m_pFrame = frame;
+  if (CWorkspaceBar* bar = WorkspaceBar()) bar->m_pGeoInfo = g_pGeoInfo;
   StartupImport();
 }
 
@@ -130,6 +158,10 @@ void CStratomillView::BuildModel() {
   if (g_pGeoInfo == nullptr) return;
   if (tagGeoModelNode* node = g_pGeoInfo->FormGeoModel()) {
     if (CMainFrame* frame = MainFrame()) frame->ShowModel(node->m_pData);
+    if (CWorkspaceBar* bar = WorkspaceBar()) {
+      bar->SetProject(g_pGeoInfo);
+      bar->SelectModelNode(nullptr);
+    }
   }
   OnZoomAll();
 }
@@ -149,6 +181,10 @@ void CStratomillView::OnBuildModel() {
   m_bShowWaterContent = 0;
   if (CStratomillData* model = ShownModel()) model->m_bShowValue = 0;
   Invalidate(TRUE);
+  if (CWorkspaceBar* bar = WorkspaceBar()) {
+    bar->SelectTab(workspace::kTabModel);
+    bar->ShowAllStrata(1);
+  }
 }
 
 void CStratomillView::OnUpdateBuildModel(CCmdUI* pCmdUI) { pCmdUI->Enable(g_pGeoInfo != nullptr); }

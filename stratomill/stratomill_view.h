@@ -18,6 +18,7 @@ class CADODatabase;
 class CKvGeoDiCeng;
 class CMainFrame;
 class CStratomillData;
+class CWorkspaceBar;
 
 /// The legend of the shown model's strata: the strata (not owned; they belong to the project) and the
 /// legend's box size and text colour.
@@ -55,14 +56,22 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   CStratomillData* ShownModel() const;
   /// The frame holding the view, or null.
   CMainFrame* MainFrame() const;
+  /// The frame's workspace bar once it is made, or null.
+  CWorkspaceBar* WorkspaceBar() const;
+  /// For a change of workspace tab: tab 0 shows the survey-borehole model, tab 1 the terrain model, tab 2
+  /// the model of the model tree's first node; a tab whose model does not exist shows none. The camera then
+  /// fits the scene, on tab 1 only when the project has at least three terrain points.
+  void ShowTabModel(int tab);
   /// Fills the strata legend from the shown model (empty without one).
   void GatherStrata();
   /// Re-applies the project's strata switches to the shown model and repaints.
   void RefreshVisibility();
 
-  /// Builds the geological model of the linked project and shows it; the camera fits the scene.
+  /// Builds the geological model of the linked project and shows it, the workspace panels taking the
+  /// project with the first model selected; the camera fits the scene.
   void BuildModel();
-  /// 35787: builds the model, or offers the strata linking when the project is not linked yet.
+  /// 35787: builds the model, or offers the strata linking when the project is not linked yet. After a
+  /// build the workspace shows the model tab with every stratum shown.
   void OnBuildModel();
   void OnUpdateBuildModel(CCmdUI* pCmdUI);
 
@@ -89,6 +98,9 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   int ImportTerrainContours(FILE* fp);
   /// Gives the terrain surface the image file `path` and repaints.
   void LoadSurfaceImage(const char* path);
+  /// After a terrain import: the frame shows the terrain model, the workspace panels take the project and
+  /// the terrain tab is selected.
+  void ShowImportedTerrain();
 
   int m_nOperation = 0;          ///< armed cut or excavation (0 none ... 8 foundation pit)
   int m_nPickMode = 0;           ///< 1: point components can be picked and moved

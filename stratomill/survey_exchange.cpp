@@ -62,6 +62,11 @@ int CStratomillView::LoadProject(CADODatabase* connection, long project) {
   g_pGeoInfo->FormZuanKongModel();
   FollowProjectOrigin();
   if (CMainFrame* frame = MainFrame()) frame->ShowModel(g_pGeoInfo->m_pZuanKongData);
+  if (CWorkspaceBar* bar = WorkspaceBar()) {
+    bar->SetProject(g_pGeoInfo);
+    bar->SelectModelNode(nullptr);
+    bar->SelectTab(workspace::kTabZuanKong);
+  }
   OnZoomAll();
   return 1;
 }
@@ -99,7 +104,10 @@ int CStratomillView::ImportSurveyProject(CADODatabase* connection) {
   CString projectName;
   if (g_pGeoInfo->m_nSchema == 2) {
     // The newest schema holds one project per file: it is taken without asking.
-    if (names.GetSize() != 1) return 0;
+    if (names.GetSize() != 1) {
+      if (CWorkspaceBar* bar = WorkspaceBar()) bar->SetProject(g_pGeoInfo);
+      return 0;
+    }
     project = numbers[0];
     projectName = names[0];
   } else {
@@ -108,7 +116,10 @@ int CStratomillView::ImportSurveyProject(CADODatabase* connection) {
   }
 
   // Number, name and caption change only with the project itself.
-  if (!LoadProject(connection, project)) return 0;
+  if (!LoadProject(connection, project)) {
+    if (CWorkspaceBar* bar = WorkspaceBar()) bar->SetProject(g_pGeoInfo);
+    return 0;
+  }
   m_nGCSY = project;
   g_pGeoInfo->m_nGCSY = static_cast<int>(project);
   g_pGeoInfo->m_strGCMC = projectName;
@@ -119,7 +130,8 @@ int CStratomillView::ImportSurveyProject(CADODatabase* connection) {
 void CStratomillView::ImportServerProject(CADODatabase* connection) {
   if (g_pGeoInfo == nullptr || connection == nullptr || g_pGeoInfo->m_nGCSY == -1) return;
   m_nGCSY = g_pGeoInfo->m_nGCSY;
-  LoadProject(connection, g_pGeoInfo->m_nGCSY);
+  if (!LoadProject(connection, g_pGeoInfo->m_nGCSY))
+    if (CWorkspaceBar* bar = WorkspaceBar()) bar->SetProject(g_pGeoInfo);
 }
 
 void CStratomillView::StartupImport() {

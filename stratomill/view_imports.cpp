@@ -1,5 +1,5 @@
 // The file steps of the frame's imports: faults, terrain points, terrain contour lines and the terrain's
-// surface image, each read by the project object and then shown.
+// surface image, each read by the project object and then shown; the workspace panels follow a new terrain.
 
 #include <cstdio>
 
@@ -39,7 +39,7 @@ int CStratomillView::ImportTerrainPoints(FILE* fp) {
   if (g_pGeoInfo == nullptr) return 0;
   const int read = g_pGeoInfo->LoadTerrainPnt(fp);
   if (read == 0) return 0;
-  if (CMainFrame* frame = MainFrame()) frame->ShowModel(g_pGeoInfo->m_pTerrainData);
+  ShowImportedTerrain();
   ReportSkippedTerrainLines(g_pGeoInfo->m_nTerrainSkipped);
   return read;
 }
@@ -51,8 +51,16 @@ int CStratomillView::ImportTerrainContours(FILE* fp) {
     platform::Ui().MessageBox("该文件不是可读的DXF文件，地形未导入。", "导入地形数据", MB_OK | MB_ICONWARNING);
     return 0;
   }
-  if (CMainFrame* frame = MainFrame()) frame->ShowModel(g_pGeoInfo->m_pTerrainData);
+  ShowImportedTerrain();
   return read;
+}
+
+void CStratomillView::ShowImportedTerrain() {
+  if (CMainFrame* frame = MainFrame()) frame->ShowModel(g_pGeoInfo->m_pTerrainData);
+  if (CWorkspaceBar* bar = WorkspaceBar()) {
+    bar->SetProject(g_pGeoInfo);
+    bar->SelectTab(workspace::kTabTerrain);
+  }
 }
 
 void CStratomillView::LoadSurfaceImage(const char* path) {

@@ -55,6 +55,38 @@ struct StatusBarState {
 
 }  // namespace platform::ui::detail
 
+namespace {
+
+/// Space a frame keeps free at the sides of its client area for windows it places itself.
+struct LayoutInsets {
+  CRect insets;
+  /// Lays the docking manager's sizer out inside the insets. \return false without a sizer
+  bool LayoutInside(wxWindow* self) const {
+    wxSizer* sizer = self->GetSizer();
+    if (sizer == nullptr) return false;
+    const wxSize size = self->GetClientSize();
+    sizer->SetDimension(wxPoint(insets.left, insets.top),
+                        wxSize(std::max(0, size.x - insets.left - insets.right),
+                               std::max(0, size.y - insets.top - insets.bottom)));
+    return true;
+  }
+};
+
+/// The window of a top-level frame and of a child frame: the docking manager's layout (Layout) keeps the
+/// frame's insets free.
+class InsetFrame : public wxFrame, public LayoutInsets {
+ public:
+  using wxFrame::wxFrame;
+  bool Layout() override { return LayoutInside(this) || wxFrame::Layout(); }
+};
+
+class InsetPanel : public wxPanel, public LayoutInsets {
+ public:
+  bool Layout() override { return LayoutInside(this) || wxPanel::Layout(); }
+};
+
+}  // namespace
+
 using platform::ui::ToWx;
 using platform::ui::detail::FrameState;
 using platform::ui::detail::StatusBarState;
@@ -616,7 +648,7 @@ void CFrameWnd::PostNcDestroy() { delete this; }
 wxWindow* CFrameWnd::CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) {
   wxWindow* peer;
   if (cs.style & WS_CHILD) {
-    wxPanel* panel = new wxPanel();
+    wxPanel* panel = new InsetPanel();
     panel->Hide();
     const long border = (cs.dwExStyle & WS_EX_CLIENTEDGE) ? wxBORDER_SUNKEN : (cs.style & WS_BORDER) ? wxBORDER_SIMPLE
                                                                                                       : wxBORDER_NONE;
@@ -638,7 +670,7 @@ wxWindow* CFrameWnd::CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) {
     if (pParent != nullptr) style |= wxFRAME_FLOAT_ON_PARENT;
     const bool defaultPos = cs.x == CW_USEDEFAULT;
     const bool defaultSize = cs.cx == CW_USEDEFAULT || cs.cx <= 0 || cs.cy <= 0;
-    wxFrame* frame = new wxFrame(pParent, wxID_ANY, wxString(),
+    wxFrame* frame = new InsetFrame(pParent, wxID_ANY, wxString(),
                                  defaultPos ? wxDefaultPosition : wxPoint(cs.x, cs.y),
                                  defaultSize ? wxSize(kDefaultFrameWidth, kDefaultFrameHeight) : wxSize(cs.cx, cs.cy),
                                  style);
@@ -845,6 +877,15 @@ void CFrameWnd::RecalcLayout(BOOL) {
     if (pane.IsOk()) pane.BestSize(BarBestSize(bar, pane.dock_direction));
   }
   mgr->Update();
+}
+
+void CFrameWnd::SetLayoutInsets(const CRect& rcInsets) {
+  if (auto* holder = dynamic_cast<LayoutInsets*>(GetPeer())) holder->insets = rcInsets;
+}
+
+CRect CFrameWnd::GetLayoutInsets() const {
+  const auto* holder = dynamic_cast<const LayoutInsets*>(GetPeer());
+  return holder != nullptr ? holder->insets : CRect(0, 0, 0, 0);
 }
 
 void CFrameWnd::EnableDocking(DWORD dwDockStyle) { m_pFrame->dockStyle |= dwDockStyle & CBRS_ALIGN_ANY; }

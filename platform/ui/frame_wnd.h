@@ -223,6 +223,11 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   virtual void ActivateFrame(int nCmdShow = -1);
   /// Lays out bars and client again.
   virtual void RecalcLayout(BOOL bNotify = TRUE);
+  /// Pixels kept free at the left, top, right and bottom of the client area (a CRect of four widths): the
+  /// docking manager lays the bars and the client out inside, the frame places windows of its own there.
+  /// Takes effect at the next layout.
+  void SetLayoutInsets(const CRect& rcInsets);
+  CRect GetLayoutInsets() const;
 
   /// The sides bars may dock on (CBRS_ALIGN_xxx).
   void EnableDocking(DWORD dwDockStyle);
