@@ -93,18 +93,21 @@ void CPinSizingBar::NcCalcClient(LPRECT pRc, UINT nDockBarID) {
     m_biPin.Move(rc.left, rc.top - (kButtonSize + 2));
 }
 
+CRect CPinSizingBar::PaintedBand(const CRect& rcClient) const {
+  const int gap = HasPin() ? kPinGap : 0;
+  const CRect close = m_biHide.GetRect();
+  const CRect band = CaptionBand(rcClient);
+  // The vertical band runs from below the close button down, with the pin at its lower end; the horizontal
+  // one from its left end, where the pin sits, up to the close button.
+  if (band.Width() < band.Height())
+    return CRect(close.left, close.bottom + 2, close.left + kBandWidth, band.bottom - gap);
+  return CRect(band.left + gap, close.top, close.left - 2, close.top + kBandWidth);
+}
+
 void CPinSizingBar::NcPaintGripper(CDC* pDC, CRect rcClient) {
   const BOOL pin = HasPin();
-  const CRect close = m_biHide.GetRect();
-  CRect band = CaptionBand(rcClient);
+  const CRect band = PaintedBand(rcClient);
   const bool vertical = band.Width() < band.Height();
-  if (vertical) {
-    // From below the close button down the band; the pin sits at the lower end.
-    band = CRect(close.left, close.bottom + 2, close.left + kBandWidth, band.bottom - (pin ? kPinGap : 0));
-  } else {
-    // From the left end up to the close button; the pin sits at the left end.
-    band = CRect(band.left + (pin ? kPinGap : 0), close.top, close.left - 2, close.top + kBandWidth);
-  }
   if (band.right > band.left && band.bottom > band.top) {
     // Gradient captions count as switched on.
     const COLORREF from = ::GetSysColor(m_bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);

@@ -76,6 +76,9 @@ class STRATOMILL_API CPinSizingBar : public CSizingControlBarCF, public CStripOw
 
   /// True while the pin button is drawn and hit: the bar is docked.
   BOOL HasPin() const;
+  /// The painted caption band for the inner area rcClient: 11 pixels wide next to the close button, along
+  /// the caption up to it, 15 pixels short at the pin's end unless floating.
+  CRect PaintedBand(const CRect& rcClient) const;
 
   /// The pin button; its position is relative to the window's top-left corner.
   CPinButton m_biPin;
@@ -84,9 +87,8 @@ class STRATOMILL_API CPinSizingBar : public CSizingControlBarCF, public CStripOw
   /// The kit's calculation, then the pin button: at the lower end of the vertical caption band of a bar on
   /// the top or bottom, at the left end of the horizontal band otherwise; none while floating.
   void NcCalcClient(LPRECT pRc, UINT nDockBarID) override;
-  /// An 11-pixel band next to the close button, 15 pixels short at the pin's end unless floating: the
-  /// caption colours blending into their gradient colours, the window text in the kit's caption font
-  /// (rotated on a vertical band), then the close and the pin button.
+  /// The painted band (PaintedBand): the caption colours blending into their gradient colours, the window
+  /// text in the kit's caption font (rotated on a vertical band); then the close and the pin button.
   void NcPaintGripper(CDC* pDC, CRect rcClient) override;
   /// The kit's code; on its client code the pin button answers kHitPin.
   LRESULT OnNcHitTest(CPoint point) override;

@@ -261,10 +261,12 @@ TEST_F(WorkspaceBarTest, PinSlideOutRestoreFloatAndToggle) {
   CWorkspaceBar& bar = Bar();
   EXPECT_TRUE(bar.HasPin());
 
-  // Docked left: the pin at the left end of the caption band, the close button at its right end.
-  const CRect inner = bar.GetInnerRect();
+  // Docked left: the pin at the left end of the caption band, the close button at its right end; the
+  // painted band runs between them.
+  CRect inner = bar.GetInnerRect(), full;
+  bar.GetClientRect(&full);
   EXPECT_EQ(bar.m_biPin.GetRect().TopLeft(), CPoint(inner.left, inner.top - 13));
-  EXPECT_LT(bar.m_biPin.GetRect().right, inner.right - 20);
+  EXPECT_EQ(bar.PaintedBand(inner), CRect(full.left + 15, inner.top - 13, inner.right - 14, inner.top - 2));
 
   ClickTab(kTabModel);
   CAutoHideBar& strip = Pin();
@@ -320,11 +322,15 @@ TEST_F(WorkspaceBarTest, PinSlideOutRestoreFloatAndToggle) {
   bar.m_wndTab.ScreenToClient(&panel);
   EXPECT_EQ(panel.TopLeft(), CPoint(9, 9));
 
-  // Docked at the top, the bar pins to the top strip.
+  // Docked at the top, the bar pins to the top strip; its caption is a vertical band at the left with the
+  // close button at its top and the pin at its bottom.
   frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
   frame->RecalcLayout();
   platform::ui::PumpMessages(30);
   ASSERT_EQ(bar.GetDockBarID(), static_cast<UINT>(AFX_IDW_DOCKBAR_TOP));
+  inner = bar.GetInnerRect();
+  EXPECT_EQ(bar.m_biPin.GetRect().TopLeft(), CPoint(inner.left - 12, inner.bottom - 13));
+  EXPECT_EQ(bar.PaintedBand(inner), CRect(inner.left - 13, 13, inner.left - 2, inner.bottom - 15));
   CAutoHideBar& top = Pin();
   EXPECT_EQ(&top, &frame->AutoHideStrip(autohide::kTop));
   EXPECT_EQ(top.GetItemCount(), 3);
@@ -337,6 +343,10 @@ TEST_F(WorkspaceBarTest, PinSlideOutRestoreFloatAndToggle) {
   platform::ui::PumpMessages(30);
   ASSERT_TRUE(bar.IsFloating());
   EXPECT_FALSE(bar.HasPin());
+  // Its band runs its full width up to the close button.
+  inner = bar.GetInnerRect();
+  bar.GetClientRect(&full);
+  EXPECT_EQ(bar.PaintedBand(inner), CRect(full.left, inner.top - 13, inner.right - 14, inner.top - 2));
   ReleaseOnPin();
   platform::ui::PumpMessages(30);
   frame->SendMessage(kMsgPinBar, 0, reinterpret_cast<LPARAM>(static_cast<CControlBar*>(&bar)));
@@ -359,6 +369,9 @@ TEST_F(WorkspaceBarTest, PinSlideOutRestoreFloatAndToggle) {
   Command(ID_VIEW_WORKSPACE);
   EXPECT_TRUE(bar.IsVisible());
   EXPECT_EQ(Update(ID_VIEW_WORKSPACE).checked, 1);
+
+  // The frame closes with the panels still on a strip.
+  EXPECT_EQ(Pin().GetItemCount(), 3);
 }
 
 // The road of the workspace on the example project, imported, linked and built: the bar pinned to its strip,
