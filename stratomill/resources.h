@@ -1,9 +1,8 @@
 #pragma once
 // Resource and command numbers of the main program, and the registration of its resources (menus 151,
 // 153, 165 and 173, toolbars 143, 145 and 146, the frame icons 153 and 165, the workspace tabs' bitmap 133
-// and the command strings). The
-// library registers them when it is loaded; RegisterStratomillResources does it again on demand (it only
-// replaces the same numbers).
+// and the command strings). The library registers them when it is loaded; RegisterStratomillResources does
+// it again on demand (it only replaces the same numbers).
 
 #include "platform/core/win_types.h"
 #include "stratomill/stratomill_app_export.h"

@@ -359,6 +359,42 @@ TEST_F(FrameTest, BarsToggleAndDockOnOneRow) {
   EXPECT_EQ(frame->GetControlBar(0xE805), &second);
 }
 
+TEST_F(FrameTest, LayoutInsetsKeepTheSidesFreeAroundBarsAndView) {
+  CWnd* view = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
+  ASSERT_NE(view, nullptr);
+  auto placeIn = [&](const CWnd& w) {
+    CRect rc;
+    w.GetWindowRect(&rc);
+    frame->ScreenToClient(&rc);
+    return rc;
+  };
+  CRect client;
+  frame->GetClientRect(&client);
+  frame->RecalcLayout();
+  const CRect before = placeIn(*view), bar = placeIn(frame->m_wndToolBar);
+  EXPECT_EQ(frame->GetLayoutInsets(), CRect(0, 0, 0, 0));
+
+  // Left 24, top 10, right 30, bottom 5 pixels stay free at the next layout; the view and the toolbar move
+  // inside, also when the frame is resized.
+  frame->SetLayoutInsets(CRect(24, 10, 30, 5));
+  EXPECT_EQ(frame->GetLayoutInsets(), CRect(24, 10, 30, 5));
+  frame->RecalcLayout();
+  const CRect after = placeIn(*view);
+  EXPECT_EQ(placeIn(frame->m_wndToolBar).TopLeft(), bar.TopLeft() + CPoint(24, 10));
+  EXPECT_EQ(after.left, before.left + 24);
+  EXPECT_EQ(after.right, before.right - 30);
+  EXPECT_EQ(after.bottom, before.bottom - 5);
+  frame->MoveWindow(0, 0, 700, 500);
+  platform::ui::PumpMessages(30);
+  frame->GetClientRect(&client);
+  EXPECT_EQ(placeIn(*view).right, client.right - 30);
+  EXPECT_EQ(placeIn(*view).bottom, client.bottom - 5);
+
+  frame->SetLayoutInsets(CRect(0, 0, 0, 0));
+  frame->RecalcLayout();
+  EXPECT_EQ(placeIn(*view).right, client.right);
+}
+
 TEST_F(FrameTest, MenuChangesShowAfterDrawMenuBar) {
   CMenu popup;
   ASSERT_TRUE(popup.CreatePopupMenu());
