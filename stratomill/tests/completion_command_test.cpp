@@ -94,6 +94,7 @@ class CompletionCommandTest : public FrameTest {
     ASSERT_NE(g_pGeoInfo->m_pPouMianData, nullptr);
     Command(ID_BUILD_MODEL);
     ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
+    ASSERT_EQ(frame->m_wndWorkspace.m_wndTab.GetCurSel(), workspace::kTabModel);
     ASSERT_NE(g_pGeoInfo->m_pModelZKData, nullptr);
     g_pGeoInfo->m_pCurTriZK = g_pGeoInfo->m_vecTriZK.front();
     ui.ClearRecords();
@@ -113,6 +114,10 @@ class CompletionCommandTest : public FrameTest {
     ASSERT_NE(g_pGeoInfo->m_pZuanKongData, nullptr);
     EXPECT_EQ(frame->ShownModel(), g_pGeoInfo->m_pZuanKongData);
     EXPECT_TRUE(frame->IsSurveyModelShown());
+    // The workspace shows the boreholes' tab, with no model node left to select.
+    EXPECT_EQ(frame->m_wndWorkspace.m_wndTab.GetCurSel(), workspace::kTabZuanKong);
+    EXPECT_EQ(frame->m_wndWorkspace.GetSelectedNode(), nullptr);
+    EXPECT_FALSE(frame->HasSelectedModelNode());
   }
 };
 

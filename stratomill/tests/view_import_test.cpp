@@ -15,6 +15,7 @@
 #include "platform/core/encoding.h"
 #include "storekit/ado_database.h"
 #include "storekit/tests/sqlite_file.h"
+#include "stratomill/workspace_panels.h"
 
 #ifndef EXAMPLE_SURVEY_DB
 #error "EXAMPLE_SURVEY_DB names the example database in the build tree"
@@ -224,10 +225,13 @@ TEST_F(ViewImportTest, SchemaTwoTakesItsOnlyProjectWithoutAsking) {
   CADODatabase db;
   ASSERT_TRUE(boreframe::OpenSurveyFile(db, copy.Path(), 2, ""));
   ui.ClearRecords();
-  // Two projects: nothing is imported, nothing is asked or said.
+  // Two projects: nothing is imported, nothing is asked or said; the workspace panels take the project.
+  CZuanKongPanel* panel = frame->m_wndWorkspace.m_pZuanKongPanel;
+  EXPECT_EQ(panel->m_pGeoInfo, nullptr);
   EXPECT_EQ(view->ImportSurveyProject(&db), 0);
   EXPECT_TRUE(ui.Events().empty());
   EXPECT_TRUE(g_pGeoInfo->m_vecZuanKong.empty());
+  EXPECT_EQ(panel->m_pGeoInfo, g_pGeoInfo);
 }
 
 TEST_F(ViewImportTest, SurveyDbVersionFromTheVersionTable) {
@@ -359,6 +363,7 @@ TEST_F(ViewImportTest, ModelFileRoundTripThroughTheFrameCommands) {
   view->m_nGCSY = -1;
   frame->m_bAutoTuiDing = 1;
   frame->ShowModel(g_pGeoInfo->m_pPouMianData);
+  frame->m_wndWorkspace.SelectTab(workspace::kTabTerrain);
   ui.ClearRecords();
   ui.QueueFile(path.c_str());
   Command(ID_FILE_READ_G3D);
@@ -374,6 +379,9 @@ TEST_F(ViewImportTest, ModelFileRoundTripThroughTheFrameCommands) {
   EXPECT_EQ(view->m_dCoorOrigin[0], g_pGeoInfo->m_dX0);
   EXPECT_EQ(view->m_dCoorOrigin[1], g_pGeoInfo->m_dY0);
   EXPECT_EQ(frame->ShownModel(), g_pGeoInfo->m_pZuanKongData);
+  // The workspace panels take the project read and show the boreholes' tab.
+  EXPECT_EQ(frame->m_wndWorkspace.m_wndTab.GetCurSel(), workspace::kTabZuanKong);
+  EXPECT_EQ(frame->m_wndWorkspace.m_pTerrainPanel->m_pGeoInfo, g_pGeoInfo);
   EXPECT_EQ(view->m_nOperation, 0);
   EXPECT_EQ(view->m_nPickMode, 1);
   EXPECT_EQ(view->m_nGCSY, 1);
