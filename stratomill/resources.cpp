@@ -11,6 +11,7 @@
 #include "platform/ui/pixel_picture.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/ui_types.h"
+#include "stratomill/section_editor_bar.h"
 #include "stratomill/workspace_panels.h"
 
 namespace {
@@ -426,4 +427,5 @@ void RegisterStratomillResources() {
   RegisterMenus();
   RegisterCommandStrings();
   RegisterWorkspacePanelResources();
+  RegisterSectionEditorResources();
 }
