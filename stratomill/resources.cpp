@@ -11,6 +11,7 @@
 #include "platform/ui/pixel_picture.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/ui_types.h"
+#include "stratomill/borehole_editor_bar.h"
 #include "stratomill/section_editor_bar.h"
 #include "stratomill/workspace_panels.h"
 
@@ -428,4 +429,5 @@ void RegisterStratomillResources() {
   RegisterCommandStrings();
   RegisterWorkspacePanelResources();
   RegisterSectionEditorResources();
+  RegisterBoreholeEditorResources();
 }
