@@ -124,6 +124,16 @@ CZKEditBar::CZKEditBar() = default;
 
 CZKEditBar::~CZKEditBar() { m_wndEdit.SetDxf(nullptr); }
 
+BOOL CZKEditBar::CreateDocked(CFrameWnd* pFrame, UINT nID) {
+  if (pFrame == nullptr ||
+      !Create(pFrame, IDD_ZK_EDITOR, CBRS_GRIPPER | CBRS_RIGHT | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_HIDE_INPLACE, nID))
+    return FALSE;
+  EnableDocking(CBRS_ALIGN_RIGHT);
+  pFrame->DockControlBar(this);
+  pFrame->ShowControlBar(this, FALSE, FALSE);
+  return TRUE;
+}
+
 namespace {
 
 /// The project's borehole at the index, null outside the list.

@@ -88,6 +88,11 @@ class STRATOMILL_API CZKEditBar : public CDialogBar {
   CZKEditBar();
   ~CZKEditBar() override;
 
+  /// Creates the bar in the frame (whose docking the caller has enabled) from IDD_ZK_EDITOR with the id
+  /// nID, with gripper, tooltips and fly-by help, hidden in place; it may dock only on the right, is docked
+  /// there and hidden. \return FALSE when the bar could not be created.
+  BOOL CreateDocked(CFrameWnd* pFrame, UINT nID);
+
   /// Creates the editor window when it does not exist yet, then builds the column of the current borehole
   /// anew (unapplied edits are dropped). A borehole index outside the project's list, or a borehole
   /// without layers, shows nothing.

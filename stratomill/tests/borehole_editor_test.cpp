@@ -60,8 +60,17 @@ class BoreholeEditorTest : public ::testing::Test {
     frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(nullptr, "钻孔编辑", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
     frame->EnableDocking(CBRS_ALIGN_ANY);
-    ASSERT_TRUE(bar.Create(frame, IDD_ZK_EDITOR, CBRS_RIGHT, ID_ZK_EDITOR));
+    ASSERT_TRUE(bar.CreateDocked(frame, ID_ZK_EDITOR));
     frame->ShowWindow(SW_SHOW);
+    platform::ui::PumpMessages(30);
+    // Docked on the right only, hidden until shown.
+    ASSERT_EQ(&bar, frame->GetControlBar(ID_ZK_EDITOR));
+    EXPECT_FALSE(bar.IsVisible());
+    EXPECT_EQ(static_cast<DWORD>(CBRS_ALIGN_RIGHT), bar.m_dwDockStyle);
+    UINT side = 0;
+    EXPECT_TRUE(frame->GetBarDockPosition(&bar, &side, nullptr, nullptr));
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_RIGHT), side);
+    frame->ShowControlBar(&bar, TRUE, FALSE);
     platform::ui::PumpMessages(30);
     bar.m_pGeoInfo = &geo;
   }
