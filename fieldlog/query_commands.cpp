@@ -34,12 +34,6 @@ double PlanScale() {
   return scale > 0.0 ? scale : CSurveyGeoInfo::kPlanScale;
 }
 
-CString FormatText(const char* format, int value) {
-  CString text;
-  text.Format(format, value);
-  return text;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -146,24 +140,8 @@ CCmdQueryPouMian::~CCmdQueryPouMian() = default;
 int CCmdQueryPouMian::OnGetObject(OBJECT_HINT hint, void* object) {
   auto* preview = static_cast<CLineOrthoRubberLine*>(m_pRubberLine);
   if (hint == OBJ_TEXT) {
-    const CString text = object != nullptr ? static_cast<const char*>(object) : "";
-    if (text.IsEmpty()) return DTS_COMPLETE;
-    if (text.CompareNoCase("C") == 0) {
-      const int n = m_pView != nullptr ? m_pView->m_nInputCount : 0;
-      if (preview != nullptr && n >= 3 && n < kPolylineMaxVertex) {
-        preview->TakeOverInput(m_pView);
-        if (preview->m_nVertex > 0 && preview->m_nVertex < kPolylineMaxVertex) {
-          preview->m_ptVertex[preview->m_nVertex] = preview->m_ptVertex[0];
-          ++preview->m_nVertex;
-        }
-        return DTS_COMPLETE;
-      }
-      return DTS_WANTTEXT | DTS_WANTPOINT;
-    }
-    CString line;
-    line.Format(kTextPolylineBadOption, static_cast<const char*>(text));
-    AppendPromptText(line);
-    return DTS_WANTTEXT | DTS_WANTPOINT;
+    if (preview == nullptr) return DTS_WANTTEXT | DTS_WANTPOINT;
+    return preview->AnswerText(*this, m_pView, object != nullptr ? static_cast<const char*>(object) : "");
   }
   if (hint != OBJ_POINT || object == nullptr || preview == nullptr || m_pView == nullptr)
     return DTS_WANTTEXT | DTS_WANTPOINT;
@@ -176,20 +154,14 @@ int CCmdQueryPouMian::OnGetObject(OBJECT_HINT hint, void* object) {
     m_bEndPoint = 1;
     return DTS_COMPLETE;
   }
-  if (before >= kPolylineMaxVertex)
-    SetPromptText(FormatText(kTextPolylineFull, kPolylineMaxVertex));
-  else
-    SetPromptText(FormatText(kTextPolylineNext, before + 2));
+  SetPromptText(CLineOrthoRubberLine::NextPointPrompt(before, before + 2));
   return DTS_WANTTEXT | DTS_WANTPOINT;
 }
 
 int CCmdQueryPouMian::OnQueryState() {
   auto* preview = static_cast<CLineOrthoRubberLine*>(m_pRubberLine);
   const int n = preview != nullptr ? preview->m_nVertex : 0;
-  if (n >= kPolylineMaxVertex)
-    SetPromptText(FormatText(kTextPolylineFull, kPolylineMaxVertex));
-  else
-    SetPromptText(FormatText(kTextPolylineNext, n + 1));
+  SetPromptText(CLineOrthoRubberLine::NextPointPrompt(n, n + 1));
   return DTS_WANTTEXT | DTS_WANTPOINT;
 }
 

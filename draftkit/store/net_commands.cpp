@@ -186,24 +186,8 @@ void CCmdAddNetLine::OnGetFunctionKey(UINT code) {
 int CCmdAddNetLine::OnGetObject(OBJECT_HINT hint, void* object) {
   auto* preview = static_cast<CLineOrthoRubberLine*>(m_pRubberLine);
   if (hint == OBJ_TEXT) {
-    CString text = object != nullptr ? static_cast<const char*>(object) : "";
-    if (text.IsEmpty()) return DTS_COMPLETE;
-    if (text.CompareNoCase("C") == 0) {
-      const int n = m_pView != nullptr ? m_pView->m_nInputCount : 0;
-      if (preview != nullptr && n >= 3 && n < kPolylineMaxVertex) {
-        preview->TakeOverInput(m_pView);
-        if (preview->m_nVertex < kPolylineMaxVertex) {
-          preview->m_ptVertex[preview->m_nVertex] = preview->m_ptVertex[0];
-          ++preview->m_nVertex;
-        }
-        return DTS_COMPLETE;
-      }
-      return DTS_WANTTEXT | DTS_WANTPOINT;
-    }
-    CString line;
-    line.Format(kTextPolylineBadOption, static_cast<const char*>(text));
-    AppendPromptText(line);
-    return DTS_WANTTEXT | DTS_WANTPOINT;
+    if (preview == nullptr) return DTS_WANTTEXT | DTS_WANTPOINT;
+    return preview->AnswerText(*this, m_pView, object != nullptr ? static_cast<const char*>(object) : "");
   }
   if (hint != OBJ_POINT || object == nullptr || preview == nullptr) return DTS_WANTTEXT | DTS_WANTPOINT;
   // The offered point is the view's current point for a click and the typed point for a typed one.
@@ -212,20 +196,14 @@ int CCmdAddNetLine::OnGetObject(OBJECT_HINT hint, void* object) {
     const CFPoint& last = preview->m_ptVertex[preview->m_nVertex - 1];
     if (widgetry::get_dist(last.x, last.y, p.x, p.y) < g_cTqProfile.m_nMinNodeDist) return DTS_COMPLETE;
   }
-  if (preview->m_nVertex >= kPolylineMaxVertex)
-    SetPromptText(Format(kTextPolylineFull, kPolylineMaxVertex));
-  else
-    SetPromptText(Format(kTextPolylineNext, preview->m_nVertex + 2));
+  SetPromptText(CLineOrthoRubberLine::NextPointPrompt(preview->m_nVertex, preview->m_nVertex + 2));
   return DTS_WANTTEXT | DTS_WANTPOINT;
 }
 
 int CCmdAddNetLine::OnQueryState() {
   auto* preview = static_cast<CLineOrthoRubberLine*>(m_pRubberLine);
   const int n = preview != nullptr ? preview->m_nVertex : 0;
-  if (n >= kPolylineMaxVertex)
-    SetPromptText(Format(kTextPolylineFull, kPolylineMaxVertex));
-  else
-    SetPromptText(Format(kTextPolylineNext, n + 1));
+  SetPromptText(CLineOrthoRubberLine::NextPointPrompt(n, n + 1));
   return DTS_WANTTEXT | DTS_WANTPOINT;
 }
 
@@ -287,6 +265,30 @@ void CLineOrthoRubberLine::TakeOverInput(CTqViewKernel* pView) {
         m_nVertex > 0 && pView->m_bOrtho ? GetOrthoPoint(pView, m_ptVertex[m_nVertex - 1], next) : next;
     ++m_nVertex;
   }
+}
+
+int CLineOrthoRubberLine::AnswerText(CDtWorkEx& command, CTqViewKernel* pView, const CString& text) {
+  if (text.IsEmpty()) return DTS_COMPLETE;
+  if (text.CompareNoCase("C") == 0) {
+    const int n = pView != nullptr ? pView->m_nInputCount : 0;
+    if (n >= 3 && n < kPolylineMaxVertex) {
+      TakeOverInput(pView);
+      if (m_nVertex > 0 && m_nVertex < kPolylineMaxVertex) {
+        m_ptVertex[m_nVertex] = m_ptVertex[0];
+        ++m_nVertex;
+      }
+      return DTS_COMPLETE;
+    }
+    return DTS_WANTTEXT | DTS_WANTPOINT;
+  }
+  CString line;
+  line.Format(kTextPolylineBadOption, static_cast<const char*>(text));
+  command.AppendPromptText(line);
+  return DTS_WANTTEXT | DTS_WANTPOINT;
+}
+
+CString CLineOrthoRubberLine::NextPointPrompt(int count, int number) {
+  return count >= kPolylineMaxVertex ? Format(kTextPolylineFull, kPolylineMaxVertex) : Format(kTextPolylineNext, number);
 }
 
 int CLineOrthoRubberLine::DrawRange(CTqViewKernel* pView, CDC& dc, int /*nMode*/) {

@@ -135,6 +135,14 @@ class DRAFTKIT_API CLineOrthoRubberLine : public CRubberLine {
   void DrawOrthoRange(CTqViewKernel* pView, CDC& dc);
   /// Takes over the recorded input points the preview has not drawn yet, as its drawings would.
   void TakeOverInput(CTqViewKernel* pView);
+  /// The answer of a command collecting its polyline in this preview to typed text: an empty text completes;
+  /// "C" in any case closes the polyline with its first point and completes when the view holds 3 to
+  /// kPolylineMaxVertex - 1 points; any other text is reported in `command`'s prompt history. Otherwise the
+  /// command goes on waiting for text and points. \return the command's state word
+  int AnswerText(CDtWorkEx& command, CTqViewKernel* pView, const CString& text);
+  /// The prompt for point `number` of a polyline that holds `count` points: the "full" prompt once
+  /// kPolylineMaxVertex points are held.
+  static CString NextPointPrompt(int count, int number);
 
   int m_nVertex;
   CFPoint m_ptVertex[kPolylineMaxVertex];
