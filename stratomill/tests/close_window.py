@@ -5,10 +5,13 @@ Waits until a window whose title is TITLE (or starts with it, with --prefix) is 
 $DISPLAY, then sends it the client message WM_PROTOCOLS / WM_DELETE_WINDOW, which is what a window manager
 sends when the user clicks the close box. Prints the title found.
 
-Exit status: 0 when the message was sent, 1 when no such window appeared within the timeout, 2 when the
-window does not take WM_DELETE_WINDOW, 3 when the display cannot be opened.
+With --wait-only it only waits for the window and prints its title, sending nothing.
 
-  close_window.py [--timeout SECONDS] [--prefix] [--pid PID] TITLE
+Exit status: 0 when the message was sent (or, with --wait-only, the window appeared), 1 when no such window
+appeared within the timeout, 2 when the window does not take WM_DELETE_WINDOW, 3 when the display cannot be
+opened.
+
+  close_window.py [--timeout SECONDS] [--prefix] [--pid PID] [--wait-only] TITLE
 """
 
 import argparse
@@ -74,6 +77,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=30.0)
     parser.add_argument("--prefix", action="store_true", help="the title only starts with TITLE")
     parser.add_argument("--pid", type=int, default=None, help="only a window of this process (_NET_WM_PID)")
+    parser.add_argument("--wait-only", action="store_true", help="only wait for the window; send nothing")
     args = parser.parse_args()
 
     try:
@@ -94,6 +98,9 @@ def main():
     if window is None:
         print("close_window: no window titled %r within %.0f s" % (args.title, args.timeout), file=sys.stderr)
         return 1
+    if args.wait_only:
+        print(name)
+        return 0
 
     protocols = window.get_wm_protocols() or []
     if atoms["WM_DELETE_WINDOW"] not in protocols:
