@@ -7,8 +7,6 @@
 
 namespace {
 
-/// The framework's prompt when a document (or its frame) cannot be made.
-const char* const kFailedToCreateDoc = "无法创建空文档。";
 /// Shown by the template when its frame cannot be made.
 const char* const kFrameNotCreated = "cannot load create the frame";
 /// The all-files filter when the program names none (string 61442).
@@ -62,61 +60,7 @@ CFrameWnd* CDFVDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
   return frame;
 }
 
-CDocument* CDFVDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible) {
-  CDocument* pDocument = nullptr;
-  CFrameWnd* pFrame = nullptr;
-  BOOL bCreated = FALSE;
-  if (m_pOnlyDoc != nullptr) {
-    // The one document is reused, in the frame this template made.
-    pDocument = m_pOnlyDoc;
-    if (!pDocument->SaveModified()) return nullptr;
-    pFrame = m_pFrameWnd;
-  } else {
-    pDocument = CreateNewDocument();
-    if (pDocument == nullptr) {
-      AfxMessageBox(kFailedToCreateDoc, MB_OK | MB_ICONEXCLAMATION);
-      return nullptr;
-    }
-    bCreated = TRUE;
-  }
-  if (pFrame == nullptr) {
-    // While the frame is built the document must not close itself when a view comes and goes.
-    const BOOL bAutoDelete = pDocument->m_bAutoDelete;
-    pDocument->m_bAutoDelete = FALSE;
-    pFrame = CreateNewFrame(pDocument, nullptr);
-    pDocument->m_bAutoDelete = bAutoDelete;
-    if (pFrame == nullptr) {
-      AfxMessageBox(kFailedToCreateDoc, MB_OK | MB_ICONEXCLAMATION);
-      if (bCreated) delete pDocument;
-      return nullptr;
-    }
-  }
-  if (lpszPathName == nullptr) {
-    SetDefaultTitle(pDocument);
-    if (!pDocument->OnNewDocument()) {
-      if (bCreated) pFrame->DestroyWindow();
-      return nullptr;
-    }
-  } else {
-    const BOOL bWasModified = pDocument->IsModified();
-    pDocument->SetModifiedFlag(FALSE);
-    if (!pDocument->OnOpenDocument(lpszPathName)) {
-      if (bCreated) {
-        pFrame->DestroyWindow();
-      } else if (!pDocument->IsModified()) {
-        pDocument->SetModifiedFlag(bWasModified);
-      } else {
-        SetDefaultTitle(pDocument);
-        pDocument->OnNewDocument();
-      }
-      return nullptr;
-    }
-    pDocument->SetPathName(lpszPathName);
-  }
-  // An embedded frame never becomes the program's main window.
-  InitialUpdateFrame(pFrame, pDocument, bMakeVisible);
-  return pDocument;
-}
+CFrameWnd* CDFVDocTemplate::FrameOfOnlyDocument() { return m_pOnlyDoc != nullptr ? m_pFrameWnd : nullptr; }
 
 BOOL CDFVDocTemplate::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog) {
   CString filter, ext;

@@ -30,9 +30,6 @@ class FIELDLOG_API CDFVDocTemplate : public CSingleDocTemplate {
   /// Creates the frame class's object (it must derive from CDFVFrameWnd) as a child of m_pParentWnd.
   /// \return the frame (also kept in m_pFrameWnd), or null after "cannot load create the frame"
   CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) override;
-  /// The single-document opening, reusing m_pFrameWnd once the template has its document.
-  /// \return the document, or null after the document-creation failure prompt
-  CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
   /// Asks for a file with this template's filter and the all-files filter. \return TRUE when chosen
   virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog);
 
@@ -41,6 +38,14 @@ class FIELDLOG_API CDFVDocTemplate : public CSingleDocTemplate {
   DWORD m_dwFrameStyle = 0;
   DWORD m_dwFrameExStyle = 0;
   CFrameWnd* m_pFrameWnd = nullptr; ///< the frame made last (the window deletes itself); null when gone
+
+ protected:
+  // The single-document opening of the base, with three changes: the document is shown again in
+  // m_pFrameWnd, a frame that cannot be made gives the document-creation failure prompt, and an embedded
+  // frame never becomes the program's main window.
+  CFrameWnd* FrameOfOnlyDocument() override;
+  const char* FrameFailureText() const override { return "无法创建空文档。"; }
+  bool FrameMayBeMainWindow() const override { return false; }
 
  private:
   friend class CDFVFrameWnd;

@@ -475,6 +475,12 @@ void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument) {
   pDocument->SetTitle(title);
 }
 
+CFrameWnd* CSingleDocTemplate::FrameOfOnlyDocument() {
+  if (m_pOnlyDoc == nullptr) return nullptr;
+  POSITION pos = m_pOnlyDoc->GetFirstViewPosition();
+  return pos != nullptr ? m_pOnlyDoc->GetNextView(pos)->GetParentFrame() : nullptr;
+}
+
 CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible) {
   CDocument* pDocument = nullptr;
   CFrameWnd* pFrame = nullptr;
@@ -484,8 +490,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
     // The one document is reused: it may have to be saved first.
     pDocument = m_pOnlyDoc;
     if (!pDocument->SaveModified()) return nullptr;
-    POSITION pos = pDocument->GetFirstViewPosition();
-    if (pos != nullptr) pFrame = pDocument->GetNextView(pos)->GetParentFrame();
+    pFrame = FrameOfOnlyDocument();
   } else {
     pDocument = CreateNewDocument();
     if (pDocument == nullptr) {
@@ -501,7 +506,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
     pFrame = CreateNewFrame(pDocument, nullptr);
     pDocument->m_bAutoDelete = bAutoDelete;
     if (pFrame == nullptr) {
-      AfxMessageBox("无法创建框架窗口。", MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(FrameFailureText(), MB_OK | MB_ICONEXCLAMATION);
       if (bCreated) delete pDocument;
       return nullptr;
     }
@@ -530,7 +535,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
     pDocument->SetPathName(lpszPathName);
   }
   CWinApp* pApp = AfxGetApp();
-  if (bCreated && pApp != nullptr && pApp->m_pMainWnd == nullptr) pApp->m_pMainWnd = pFrame;
+  if (bCreated && FrameMayBeMainWindow() && pApp != nullptr && pApp->m_pMainWnd == nullptr) pApp->m_pMainWnd = pFrame;
   InitialUpdateFrame(pFrame, pDocument, bMakeVisible);
   return pDocument;
 }

@@ -209,5 +209,12 @@ class PLATFORM_UI_API CSingleDocTemplate : public CDocTemplate {
   CDocument* GetNextDoc(POSITION& rPos) const override;
 
  protected:
+  /// The frame the one document is shown in again when it is reopened: its first view's frame.
+  virtual CFrameWnd* FrameOfOnlyDocument();
+  /// The text shown when no frame can be made for the document.
+  virtual const char* FrameFailureText() const { return "无法创建框架窗口。"; }
+  /// Whether the first frame made becomes the application's main window (when it has none).
+  virtual bool FrameMayBeMainWindow() const { return true; }
+
   CDocument* m_pOnlyDoc = nullptr;
 };
