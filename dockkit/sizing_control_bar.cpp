@@ -343,15 +343,21 @@ void CSizingControlBarCF::NcPaintGripper(CDC* pDC, CRect rcClient) {
     band.top = m_biHide.GetRect().bottom + 2;
   else
     band.right = m_biHide.GetRect().left - 2;
+  PaintCaptionBand(pDC, band, vertical ? CPoint(band.left + 1, band.bottom - 2) : CPoint(band.left + 2, band.top));
+  m_biHide.Paint(pDC);
+}
+
+void CSizingControlBarCF::PaintCaptionBand(CDC* pDC, const CRect& band, CPoint textAt) {
+  const bool vertical = band.Width() < band.Height();
   const COLORREF from = ::GetSysColor(m_bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
   const COLORREF to = ::GetSysColor(m_bActive ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
   dockkit::FillGradient(pDC, band, from, to, kGradientSteps, vertical);
-  CFont font;
-  LOGFONT lf{};
   CFont base;
   base.CreatePointFont(kCaptionFontTenths, m_sFontFace);
+  LOGFONT lf{};
   base.GetLogFont(&lf);
   if (vertical) lf.lfEscapement = 900;
+  CFont font;
   font.CreateFontIndirect(&lf);
   CFont* old = pDC->SelectObject(&font);
   pDC->SetBkMode(TRANSPARENT);
@@ -360,13 +366,9 @@ void CSizingControlBarCF::NcPaintGripper(CDC* pDC, CRect rcClient) {
   GetWindowText(title);
   pDC->SaveDC();
   pDC->IntersectClipRect(band);
-  if (vertical)
-    pDC->TextOut(band.left + 1, band.bottom - 2, title);
-  else
-    pDC->TextOut(band.left + 2, band.top, title);
+  pDC->TextOut(textAt.x, textAt.y, title);
   pDC->RestoreDC(-1);
   pDC->SelectObject(old);
-  m_biHide.Paint(pDC);
 }
 
 // --- CSCBMiniDockFrameWnd ------------------------------------------------------------------------------------------

@@ -180,6 +180,10 @@ class DOCKKIT_API CSizingControlBarCF : public CSizingControlBarG {
 
  protected:
   void NcPaintGripper(CDC* pDC, CRect rcClient) override;
+  /// Fills `band` with the caption gradient of the bar's active state and writes the window text into it in
+  /// an 8.5-point font of m_sFontFace, turned by 90 degrees on a band higher than wide, from `textAt`,
+  /// clipped to the band.
+  void PaintCaptionBand(CDC* pDC, const CRect& band, CPoint textAt);
 };
 
 /// The mini frame of a floating kit bar: the bar fills it, and its size becomes the bar's floating size.

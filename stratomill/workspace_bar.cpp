@@ -12,8 +12,6 @@ namespace {
 constexpr int kButtonSize = CPinButton::kSize;
 constexpr int kBandWidth = 11;       // the painted caption band
 constexpr int kPinGap = 15;          // the band stops this short of the pin's end
-constexpr int kCaptionFontTenths = 85;
-constexpr int kGradientSteps = 64;
 
 const workspace::PanelEntry kPinOrder[] = {
     {"钻孔", 2, workspace::kTabZuanKong},
@@ -110,29 +108,7 @@ void CPinSizingBar::NcPaintGripper(CDC* pDC, CRect rcClient) {
   const bool vertical = band.Width() < band.Height();
   if (band.right > band.left && band.bottom > band.top) {
     // Gradient captions count as switched on.
-    const COLORREF from = ::GetSysColor(m_bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    const COLORREF to = ::GetSysColor(m_bActive ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
-    dockkit::FillGradient(pDC, band, from, to, kGradientSteps, vertical);
-    CFont base;
-    base.CreatePointFont(kCaptionFontTenths, m_sFontFace);
-    LOGFONT lf{};
-    base.GetLogFont(&lf);
-    if (vertical) lf.lfEscapement = 900;
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* old = pDC->SelectObject(&font);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(::GetSysColor(m_bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    CString title;
-    GetWindowText(title);
-    pDC->SaveDC();
-    pDC->IntersectClipRect(band);
-    if (vertical)
-      pDC->TextOut(band.left, band.bottom - 2, title);
-    else
-      pDC->TextOut(band.left + 2, band.top - 1, title);
-    pDC->RestoreDC(-1);
-    pDC->SelectObject(old);
+    PaintCaptionBand(pDC, band, vertical ? CPoint(band.left, band.bottom - 2) : CPoint(band.left + 2, band.top - 1));
   }
   m_biHide.Paint(pDC);
   if (pin) m_biPin.Paint(pDC);
