@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ui_provider.h"
@@ -313,6 +318,69 @@ TEST_F(FrameTest, ToolbarButtonRunsTheCommandAndFollowsItsUpdateHandler) {
 
   // The tooltip comes from the string after the line break.
   EXPECT_EQ(platform::ui::FromWx(tb->GetToolShortHelp(platform::ui::ToWxId(ID_CMD_FRAME))), CString("读取数据"));
+}
+
+/// What the screen shows of a window's client area.
+wxImage ScreenImage(wxWindow* w) {
+  const wxSize size = w->GetClientSize();
+  wxBitmap bitmap(size.GetWidth(), size.GetHeight(), 24);
+  {
+    wxMemoryDC memory(bitmap);
+    wxClientDC screen(w);
+    memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, 0, 0);
+  }
+  return bitmap.ConvertToImage();
+}
+
+/// How many pixels of the image have the colour.
+int CountColour(const wxImage& image, const wxColour& colour) {
+  int count = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
+          image.GetBlue(x, y) == colour.Blue())
+        ++count;
+  return count;
+}
+
+/// The colour most pixels of the toolbar button's own image have, with their number.
+std::pair<wxColour, int> MainColourOfButton(wxAuiToolBar* bar, int index) {
+  const wxImage image = bar->FindToolByIndex(index)->GetBitmapBundle().GetBitmap(wxDefaultSize).ConvertToImage();
+  std::map<unsigned long, int> counts;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      ++counts[(static_cast<unsigned long>(image.GetRed(x, y)) << 16) | (image.GetGreen(x, y) << 8) | image.GetBlue(x, y)];
+  const auto best = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  return {wxColour(static_cast<unsigned char>(best->first >> 16), static_cast<unsigned char>(best->first >> 8),
+                   static_cast<unsigned char>(best->first)),
+          best->second};
+}
+
+TEST_F(FrameTest, DockedToolbarsShowTheirButtonPicturesOnScreen) {
+  frame->MoveWindow(40, 40, 640, 400);
+  frame->RecalcLayout();
+  wxAuiToolBar* generated = static_cast<wxAuiToolBar*>(frame->m_wndToolBar.GetPeer());
+  wxAuiToolBar* strip = static_cast<wxAuiToolBar*>(frame->m_wndSecondBar.GetPeer());
+  const wxColour red(255, 0, 0), blue(0, 0, 255);
+  // The strip's buttons are 16 x 14 pixels of red and of blue; the first bar's resource has no picture, so its
+  // first button shows one of the platform's making. Other suites' windows may cover ours on the shared display for
+  // a moment: the frame is raised and the screen read again.
+  const std::pair<wxColour, int> tile = MainColourOfButton(generated, 0);
+  ASSERT_GT(tile.second, 16 * 15 / 3);
+  wxImage onStrip, onGenerated;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    frame->BringWindowToTop();
+    platform::ui::PumpMessages(100);
+    onStrip = ScreenImage(strip);
+    onGenerated = ScreenImage(generated);
+    if (CountColour(onStrip, red) >= 16 * 14 && CountColour(onStrip, blue) >= 16 * 14 &&
+        CountColour(onGenerated, tile.first) >= tile.second)
+      break;
+  }
+  EXPECT_GE(CountColour(onStrip, red), 16 * 14);
+  EXPECT_GE(CountColour(onStrip, blue), 16 * 14);
+  EXPECT_GE(CountColour(onGenerated, tile.first), tile.second);
 }
 
 TEST_F(FrameTest, StatusBarPanesFollowUpdateHandlers) {

@@ -334,6 +334,8 @@ wxWindow* CToolBar::CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) {
   }
   bar->SetToolBitmapSize(wxSize(m_pBar->cx, m_pBar->cy));
   m_pBar->bar = bar;
+  // The toolkit's bar draws its buttons and pictures in its own paint handler: no WM_PAINT takes its place.
+  GetState()->nativePaint = true;
   return bar;
 }
 
