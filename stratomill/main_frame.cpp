@@ -21,6 +21,7 @@
 #include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
 #include "stratomill/stratomill_view.h"
+#include "stratomill/workspace_panels.h"
 #include "widgetry/dxf_entity.h"
 #include "widgetry/dxf_model.h"
 
@@ -39,6 +40,15 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateViewWorkspace)
   ON_MESSAGE(workspace::kMsgPinBar, OnPinBar)
   ON_MESSAGE(workspace::kMsgTabChanged, OnWorkspaceTabChanged)
+  ON_MESSAGE(WM_ZUANKONG_SELECTED, OnZuanKongSelected)
+  ON_COMMAND_EX(ID_ZK_EDITOR, OnEditorBar)
+  ON_UPDATE_COMMAND_UI(ID_ZK_EDITOR, OnUpdateEditorBar)
+  ON_COMMAND_EX(ID_SECTION_EDITOR, OnEditorBar)
+  ON_UPDATE_COMMAND_UI(ID_SECTION_EDITOR, OnUpdateEditorBar)
+  ON_COMMAND(ID_ZK_EDITOR_APPLY, OnApplyZuanKongEdit)
+  ON_UPDATE_COMMAND_UI(ID_ZK_EDITOR_APPLY, OnUpdateApplyZuanKongEdit)
+  ON_COMMAND(ID_SECTION_EDITOR_APPLY, OnApplySectionEdit)
+  ON_UPDATE_COMMAND_UI(ID_SECTION_EDITOR_APPLY, OnUpdateApplySectionEdit)
   ON_COMMAND(ID_AUTO_LINKING, OnAutoLinking)
   ON_UPDATE_COMMAND_UI(ID_AUTO_LINKING, OnUpdateAlways)
   ON_COMMAND(ID_COMPLETE_ZK, OnCompleteZuanKong)
@@ -108,6 +118,17 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     bar->InsertMenu(1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(viewMenu->GetSafeHmenu()), "视图(&V)");
     DrawMenuBar();
   }
+
+  // The editor bars, hidden until their toggles show them: the borehole editor on the right only, the
+  // section editor at the bottom only.
+  if (!m_wndZKEditBar.CreateDocked(this, ID_ZK_EDITOR)) return -1;
+  if (!m_wndPouMianBar.Create(this, CPouMianEditBar::IDD,
+                              WS_CHILD | CBRS_BOTTOM | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_HIDE_INPLACE,
+                              ID_SECTION_EDITOR))
+    return -1;
+  m_wndPouMianBar.EnableDocking(CBRS_ALIGN_BOTTOM);
+  DockControlBar(&m_wndPouMianBar);
+  ShowControlBar(&m_wndPouMianBar, FALSE, FALSE);
   return 0;
 }
 
@@ -187,7 +208,18 @@ LRESULT CMainFrame::OnPinBar(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnWorkspaceTabChanged(WPARAM wParam, LPARAM) {
+  CloseEditorBars();
   if (CStratomillView* view = MainView()) view->ShowTabModel(static_cast<int>(wParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnZuanKongSelected(WPARAM wParam, LPARAM) {
+  m_nCurZuanKong = static_cast<int>(wParam);
+  if (g_pGeoInfo != nullptr && m_wndZKEditBar.m_hWnd != nullptr && m_wndZKEditBar.IsVisible()) {
+    m_wndZKEditBar.m_nCurZK = m_nCurZuanKong;
+    m_wndZKEditBar.m_pGeoInfo = g_pGeoInfo;
+    m_wndZKEditBar.Refresh();
+  }
   return 0;
 }
 
@@ -285,6 +317,75 @@ void CMainFrame::OnUpdateViewWorkspace(CCmdUI* pCmdUI) { CheckBar(pCmdUI, m_wndW
 
 void CMainFrame::OnUpdateAlways(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
+// ---- Editor bars -----------------------------------------------------------------------------------------------
+
+const char* const CMainFrame::kNotLinked = "请先自动连层!";
+
+namespace {
+
+bool Shown(const CControlBar& bar) { return bar.m_hWnd != nullptr && bar.IsVisible(); }
+
+}  // namespace
+
+void CMainFrame::CloseEditorBars() {
+  if (Shown(m_wndPouMianBar)) OnEditorBar(ID_SECTION_EDITOR);
+  if (Shown(m_wndZKEditBar)) OnEditorBar(ID_ZK_EDITOR);
+}
+
+BOOL CMainFrame::OnEditorBar(UINT nID) {
+  CStratomillView* view = MainView();
+  if (nID == ID_ZK_EDITOR) {
+    if (g_pGeoInfo != nullptr && g_pGeoInfo->m_pZuanKongData != nullptr && !Shown(m_wndZKEditBar)) {
+      ShowModel(g_pGeoInfo->m_pZuanKongData);
+      m_wndZKEditBar.m_nCurZK = m_nCurZuanKong;
+      m_wndZKEditBar.m_pGeoInfo = g_pGeoInfo;
+      m_wndZKEditBar.Refresh();
+      if (Shown(m_wndPouMianBar)) OnEditorBar(ID_SECTION_EDITOR);
+      m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
+    }
+  } else if (nID == ID_SECTION_EDITOR) {
+    if (view != nullptr) view->m_bShowWaterContent = 0;
+    // Only showing the editor needs the linking-section model: a shown editor can always be closed, also
+    // when the model has gone meanwhile.
+    if (g_pGeoInfo != nullptr && !Shown(m_wndPouMianBar)) {
+      if (g_pGeoInfo->m_pPouMianData == nullptr) {
+        AfxMessageBox(kNotLinked);
+        return TRUE;
+      }
+      ShowModel(g_pGeoInfo->m_pPouMianData);
+      m_wndPouMianBar.m_pGeoInfo = g_pGeoInfo;
+      m_wndPouMianBar.Refresh();
+      if (Shown(m_wndZKEditBar)) OnEditorBar(ID_ZK_EDITOR);
+      // The first tab shows the survey-borehole model: the section editor's model goes back on.
+      m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
+      ShowModel(g_pGeoInfo->m_pPouMianData);
+    }
+  }
+  const BOOL toggled = OnBarCheck(nID);
+  RecalcLayout();
+  return toggled;
+}
+
+void CMainFrame::OnUpdateEditorBar(CCmdUI* pCmdUI) { OnUpdateControlBarMenu(pCmdUI); }
+
+void CMainFrame::OnApplyZuanKongEdit() { m_wndZKEditBar.Apply(); }
+
+void CMainFrame::OnUpdateApplyZuanKongEdit(CCmdUI* pCmdUI) { pCmdUI->Enable(Shown(m_wndZKEditBar)); }
+
+void CMainFrame::OnApplySectionEdit() { m_wndPouMianBar.ApplyEdit(); }
+
+void CMainFrame::OnUpdateApplySectionEdit(CCmdUI* pCmdUI) { pCmdUI->Enable(Shown(m_wndPouMianBar)); }
+
+void CMainFrame::RefreshEditorBars() {
+  if (g_pGeoInfo == nullptr) return;
+  m_wndPouMianBar.m_pGeoInfo = g_pGeoInfo;
+  if (Shown(m_wndPouMianBar)) m_wndPouMianBar.Refresh();
+  if (Shown(m_wndZKEditBar)) {
+    m_wndZKEditBar.m_pGeoInfo = g_pGeoInfo;
+    m_wndZKEditBar.Refresh();
+  }
+}
+
 // ---- Commands --------------------------------------------------------------------------------------------------
 
 void CMainFrame::OnAutoLinking() {
@@ -293,7 +394,11 @@ void CMainFrame::OnAutoLinking() {
   g_pGeoInfo->FormPouMianModel();
   CStratomillView* view = MainView();
   if (view != nullptr) view->m_bShowWaterContent = 0;
-  if (g_pGeoInfo->m_pPouMianData != nullptr) ShowModel(g_pGeoInfo->m_pPouMianData);
+  if (g_pGeoInfo->m_pPouMianData != nullptr) {
+    ShowModel(g_pGeoInfo->m_pPouMianData);
+    // The section editor's selected edge is a number in the new linking: its section is built afresh.
+    RefreshEditorBars();
+  }
 }
 
 void CMainFrame::OnCompleteZuanKong() {
@@ -302,6 +407,7 @@ void CMainFrame::OnCompleteZuanKong() {
       platform::Ui().MessageBox("补齐钻孔时，已生成的模型将被舍弃，需重新生成。确定进行钻孔补齐？", "钻孔补齐",
                                 MB_OKCANCEL) != IDOK)
     return;
+  CloseEditorBars();
   // Completion first: when it has nothing to lengthen or cannot run, the models and the linking built on the
   // present boreholes still hold and stay.
   if (!g_pGeoInfo->ExtendZks(this)) return;
@@ -357,10 +463,12 @@ void CMainFrame::OnReadModelFile() {
   CString path;
   int filter = 1;
   if (!platform::Ui().FileDialogEx(request, path, filter)) return;
+  CloseEditorBars();
   // A file that cannot be opened or is refused leaves the project, the view and the caption as they were.
   if (!stratomill::ReadModelFile(*g_pGeoInfo, path)) return;
   ShowProjectCaption();
   m_bAutoTuiDing = 0;
+  CloseEditorBars();
   ShowModel(g_pGeoInfo->m_pZuanKongData);
   m_wndWorkspace.SetProject(g_pGeoInfo);
   m_wndWorkspace.SelectModelNode(nullptr);

@@ -9,8 +9,13 @@
 //
 // The workspace bar (docked on the left at start) holds the three workspace panels. Its pin moves them to
 // the auto-hide strip of its dock side (message 0x414); the frame lays the four strips (top, left, right,
-// bottom) out around its docking manager's area. A change of workspace tab (message 0x4C2) shows the tab's
-// model.
+// bottom) out around its docking manager's area. A change of workspace tab (message 0x4C2) closes the
+// editor bars and shows the tab's model.
+//
+// The two editor bars are dialog bars hidden at start: the borehole editor (dialog 154, id 35822) docks
+// on the right only, the section editor (dialog 147, id 35825) at the bottom only. Their toggles show the
+// model each edits and hide the other bar; their apply commands (35832, 35833) are enabled while their bar
+// is shown. The borehole panel's choice (message 0x4C3) is the borehole the borehole editor shows.
 //
 // The shown model has one owner: the scene of the active view port (the view's m_pDataBase). The frame
 // keeps no pointer of its own; ShownModel reads the port. The models themselves belong to the project
@@ -23,6 +28,8 @@
 
 #include "scenecore/view/cad_frame_base.h"
 #include "stratomill/auto_hide_bar.h"
+#include "stratomill/borehole_editor_bar.h"
+#include "stratomill/section_editor_bar.h"
 #include "stratomill/stratomill_app_export.h"
 #include "stratomill/workspace_bar.h"
 
@@ -87,9 +94,11 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   /// 35808: shows or hides the workspace bar; its check mark follows the bar's visibility.
   void OnViewWorkspace();
   void OnUpdateViewWorkspace(CCmdUI* pCmdUI);
-  /// 35824: links the strata over the borehole triangulation, rebuilds the linking-section model and shows it.
+  /// 35824: links the strata over the borehole triangulation, rebuilds the linking-section model and shows it;
+  /// a shown section editor is refreshed.
   void OnAutoLinking();
-  /// 35882: lengthens the boreholes from the deeper ones (asking first when the project is linked). Only
+  /// 35882: lengthens the boreholes from the deeper ones (asking first when the project is linked; the
+  /// editor bars close once the user goes on). Only
   /// when the completion succeeds are the linking and the models made from the boreholes dropped: the
   /// survey-borehole model is rebuilt and shown, the project is no longer linked and the camera fits the
   /// scene. A completion that fails leaves models, linking and linked flag as they were.
@@ -98,7 +107,8 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnHelpChm();
   /// 35795: writes the project into a model file chosen in a save dialog (nothing while no model is shown).
   void OnSaveModelFile();
-  /// 35772: reads a model file chosen in an open dialog into the project and shows its boreholes.
+  /// 35772: reads a model file chosen in an open dialog into the project and shows its boreholes. The editor
+  /// bars close before the file is read and again after.
   void OnReadModelFile();
   /// 35819: terrain points (".pnt", first filter) or terrain contour lines (".dxf", second filter) of the
   /// chosen file, handed to the view.
@@ -138,6 +148,31 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   /// Rule C.
   void OnUpdateBuiltModelActive(CCmdUI* pCmdUI);
 
+  // ---- Editor bars ---------------------------------------------------------------------------------------
+  /// Hides the section editor and then the borehole editor, each only when shown, through their toggles.
+  void CloseEditorBars();
+  /// The toggle of an editor bar, 35822 (borehole editor) or 35825 (section editor). Before the borehole
+  /// editor is shown: the survey-borehole model is shown, the editor takes the project and the current
+  /// borehole and is refreshed, a shown section editor is toggled off and the first workspace tab selected
+  /// (nothing of this without the project or its survey-borehole model). The section editor first switches
+  /// the view's water-content colouring off; before it is shown it needs the linking-section model (else
+  /// kNotLinked is shown and the bar stays hidden), shows that model, takes the project and is refreshed,
+  /// toggles a shown borehole editor off and selects the first workspace tab. Hiding a bar always succeeds.
+  /// \return TRUE when the bar was toggled
+  BOOL OnEditorBar(UINT nID);
+  static const char* const kNotLinked;
+  /// Check mark of an editor bar's toggle: the bar is shown.
+  void OnUpdateEditorBar(CCmdUI* pCmdUI);
+  /// 35832: the borehole editor applies its edits (enabled while it is shown).
+  void OnApplyZuanKongEdit();
+  void OnUpdateApplyZuanKongEdit(CCmdUI* pCmdUI);
+  /// 35833: the section editor applies its edits (enabled while it is shown).
+  void OnApplySectionEdit();
+  void OnUpdateApplySectionEdit(CCmdUI* pCmdUI);
+  /// After the project's linking or boreholes were made anew: each shown editor bar takes the project and is
+  /// refreshed, so that none keeps showing (or applies) records that have gone.
+  void RefreshEditorBars();
+
   /// 57606: the framework's printer set-up.
   void OnFilePrintSetup();
   void OnUpdateAlways(CCmdUI* pCmdUI);
@@ -146,6 +181,8 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   CAutoHideBar& AutoHideStrip(int side) { return m_wndAutoHide[side]; }
 
   CWorkspaceBar m_wndWorkspace;  ///< "模型空间", id 20090608
+  CZKEditBar m_wndZKEditBar;        ///< borehole editor, dialog 154, id 35822
+  CPouMianEditBar m_wndPouMianBar;  ///< section editor, dialog 147, id 35825
   CToolBar m_wndMainBar;      ///< main toolbar: 143, or 146 in launch mode 1
   CToolBar m_wndDisplayBar;   ///< display toolbar 145
   int m_nDbVersion = 0;       ///< survey-database schema last chosen in the import dialog
@@ -155,14 +192,18 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
 
  protected:
   /// The base's creation (toolbars and view menu), the four strips and the workspace bar docked on the
-  /// left, then the view menu as "视图(&V)" at position 1. \return -1 when the base or the bar fails
+  /// left, the view menu as "视图(&V)" at position 1, then the borehole editor docked on the right and the
+  /// section editor docked at the bottom, both hidden. \return -1 when the base or a bar fails
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnSize(UINT nType, int cx, int cy) override;
   /// 0x414 (lParam a pinnable bar): its panels go to the strip of its dock side between two separators,
   /// the bar hides and the strip shows. \return 0
   LRESULT OnPinBar(WPARAM wParam, LPARAM lParam);
-  /// 0x4C2 (wParam the tab): the view shows the tab's model. \return 0
+  /// 0x4C2 (wParam the tab): the editor bars close, the view shows the tab's model. \return 0
   LRESULT OnWorkspaceTabChanged(WPARAM wParam, LPARAM lParam);
+  /// 0x4C3 (wParam the borehole panel's row): the current borehole; a shown borehole editor takes it with
+  /// the project and is refreshed. \return 0
+  LRESULT OnZuanKongSelected(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 

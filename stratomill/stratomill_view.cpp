@@ -36,6 +36,9 @@ IMPLEMENT_DYNCREATE(CStratomillView, CKvOpenGLView)
 BEGIN_MESSAGE_MAP(CStratomillView, CKvOpenGLView)
   ON_COMMAND(ID_BUILD_MODEL, OnBuildModel)
   ON_UPDATE_COMMAND_UI(ID_BUILD_MODEL, OnUpdateBuildModel)
+  ON_COMMAND(CPouMianEditBar::IDC_APPLY, OnEditorBarButton)
+  ON_COMMAND(IDC_ZK_EDITOR_APPLY, OnEditorBarButton)
+  ON_COMMAND(CPouMianEditBar::IDC_DELETE, OnEditorBarButton)
 END_MESSAGE_MAP()
 
 CStratomillView::CStratomillView() = default;
@@ -156,6 +159,7 @@ void CStratomillView::RefreshVisibility() {
 
 void CStratomillView::BuildModel() {
   if (g_pGeoInfo == nullptr) return;
+  if (CMainFrame* frame = MainFrame()) frame->CloseEditorBars();
   if (tagGeoModelNode* node = g_pGeoInfo->FormGeoModel()) {
     if (CMainFrame* frame = MainFrame()) frame->ShowModel(node->m_pData);
     if (CWorkspaceBar* bar = WorkspaceBar()) {

@@ -3,7 +3,8 @@
 // which only CMainFrame::ShowModel sets. The scene pass draws the shown model with the view's display
 // offsets and scales, then the project's model-borehole model and, with the built geological model, the
 // foundation model. The view's first update links frame, view and project and runs the start-up import of
-// the survey project named on the command line. The view builds the geological model (35787).
+// the survey project named on the command line. The view builds the geological model (35787), closing the
+// frame's editor bars first.
 //
 // Survey exchange (survey_exchange.cpp): the project import over an open survey connection, the start-up
 // import and the server import.
@@ -74,6 +75,9 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// build the workspace shows the model tab with every stratum shown.
   void OnBuildModel();
   void OnUpdateBuildModel(CCmdUI* pCmdUI);
+  /// The editor bars' buttons "应用修改" (1022), "应用" (1038) and "删除剖面" (1047): the bars act on them
+  /// themselves; in the view they do nothing.
+  void OnEditorBarButton() {}
 
   // ---- Survey exchange (survey_exchange.cpp) ---------------------------------------------------------------
   /// Imports a project of the open survey connection: the project number already set in the project object,

@@ -61,7 +61,11 @@ int CStratomillView::LoadProject(CADODatabase* connection, long project) {
   if (!g_pGeoInfo->LoadDiKan(connection, project)) return 0;
   g_pGeoInfo->FormZuanKongModel();
   FollowProjectOrigin();
-  if (CMainFrame* frame = MainFrame()) frame->ShowModel(g_pGeoInfo->m_pZuanKongData);
+  if (CMainFrame* frame = MainFrame()) {
+    frame->ShowModel(g_pGeoInfo->m_pZuanKongData);
+    // A shown editor bar must not keep the boreholes or the linking of the project imported before.
+    frame->RefreshEditorBars();
+  }
   if (CWorkspaceBar* bar = WorkspaceBar()) {
     bar->SetProject(g_pGeoInfo);
     bar->SelectModelNode(nullptr);

@@ -284,8 +284,8 @@ TEST_F(FrameTest, EnablingRulesFollowTheProjectState) {
   delete built;
 
   // Rule A and the toggles are enabled; a command without a handler is disabled.
-  for (UINT id : {35824u, 35871u, 35787u, 35842u, 35845u, 57606u}) EXPECT_TRUE(Enabled(id)) << id;
-  for (UINT id : {35783u, 35776u, 35822u, 35876u, 57664u}) EXPECT_FALSE(Enabled(id)) << id;
+  for (UINT id : {35824u, 35871u, 35787u, 35842u, 35845u, 35822u, 35825u, 57606u}) EXPECT_TRUE(Enabled(id)) << id;
+  for (UINT id : {35783u, 35776u, 35838u, 35876u, 57664u}) EXPECT_FALSE(Enabled(id)) << id;
 }
 
 TEST_F(FrameTest, ShowModelMakesTheViewPortsSceneTheModel) {
