@@ -22,6 +22,7 @@
 #include "stratomill/app_geo_info.h"
 #include "stratomill/borehole_editor_bar.h"
 #include "stratomill/resources.h"
+#include "stratomill/tests/editor_fixtures.h"
 #include "widgetry/dxf_builder.h"
 #ifdef EXAMPLE_SURVEY_DB
 #include "stratomill/tests/project_fixtures.h"
@@ -29,28 +30,12 @@
 
 namespace {
 
-/// One layer record: stratum, top, bottom.
-struct Layer {
-  int stratum;
-  double top, bottom;
-  bool operator==(const Layer& o) const {
-    return stratum == o.stratum && std::abs(top - o.top) < 1e-9 && std::abs(bottom - o.bottom) < 1e-9;
-  }
-};
-std::ostream& operator<<(std::ostream& os, const Layer& l) {
-  return os << "{" << l.stratum << " " << l.top << ".." << l.bottom << "}";
-}
+using editortest::Layer;
+using editortest::LayersOf;
+using editortest::Pixel;
 
 /// Colour of stratum s in the test project.
 int ColourOf(int s) { return 10 * (s + 1); }
-
-LPARAM Pixel(CPoint p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
-
-std::vector<Layer> LayersOf(const CKvGeoZuanKong& zk) {
-  std::vector<Layer> out;
-  for (const CKvGeoZuanKongDC* dc : zk.m_vecDC) out.push_back({dc->m_nDiCengIndex, dc->m_dTop, dc->m_dBottom});
-  return out;
-}
 
 /// The bar docked on the right of a bare frame.
 class BoreholeEditorTest : public ::testing::Test {
@@ -350,13 +335,7 @@ TEST_F(BoreholeEditorTest, ExampleEditRebuildsTheSurveyModel) {
   ASSERT_EQ(1, projecttest::Import(project, EXAMPLE_SURVEY_DB));
   project.FormZuanKongModel();
   ASSERT_NE(project.m_pZuanKongData, nullptr);
-  int deepest = -1;
-  for (size_t i = 0; i < project.m_vecZuanKong.size(); ++i) {
-    const CKvGeoZuanKong* zk = project.m_vecZuanKong[i];
-    if (!zk->m_vecDC.empty() &&
-        (deepest < 0 || zk->m_vecDC.back()->m_dBottom < project.m_vecZuanKong[deepest]->m_vecDC.back()->m_dBottom))
-      deepest = static_cast<int>(i);
-  }
+  const int deepest = editortest::DeepestBorehole(project);
   ASSERT_GE(deepest, 0);
   CKvGeoZuanKong* zk = project.m_vecZuanKong[static_cast<size_t>(deepest)];
   const double oldBottom = zk->m_vecDC.back()->m_dBottom;

@@ -22,6 +22,7 @@
 #include "stratomill/app_geo_info.h"
 #include "stratomill/resources.h"
 #include "stratomill/section_editor_bar.h"
+#include "stratomill/tests/editor_fixtures.h"
 #include "stratomill/tests/project_fixtures.h"
 #include "widgetry/dxf_builder.h"
 #include "widgetry/graph_wnd.h"
@@ -30,8 +31,7 @@
 namespace {
 
 using Corner = std::array<double, 4>;  // x, y, top, bottom
-
-LPARAM Pixel(CPoint p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+using editortest::Pixel;
 
 /// Hand-made linking records. Boreholes 0 (0, 0) and 1 (100, 0) make edge 0; borehole 2 (50, 80) closes
 /// triangle 0 with them. Boreholes 3 and 4 make triangle 1 with borehole 0 (it shares a borehole with
@@ -472,46 +472,25 @@ TEST_F(SectionEditorBar, ExampleProjectPinchOutDraggedWithTheMouseAndApplied) {
   project.m_pFrame = &shell.frame;
   bar.m_pGeoInfo = &project;
   ASSERT_EQ(1, bar.Refresh());
-  // The first edge whose section has a band with an editable end.
-  CGjLinkBand* band = nullptr;
-  for (int e = 0; e < static_cast<int>(project.m_vecEdgeZK.size()) && band == nullptr; ++e) {
-    bar.SelectEdge(e);
-    for (int i = 0; i < Bands() && band == nullptr; ++i)
-      if (Band(i)->m_bLeftEdit != 0 || Band(i)->m_bRightEdit != 0) band = Band(i);
-  }
+  CGjLinkBand* band = editortest::FirstEditableBand(bar);
   ASSERT_NE(nullptr, band) << "the example has no pinch-out along an edge";
   platform::ui::PumpMessages(10);
 
   // Drag the editable end towards the middle of the section.
-  CGraphWnd* wnd = bar.GetSectionWnd();
-  const bool right = band->m_bRightEdit != 0;
-  const CFPoint from = right ? band->m_ptRightTop : band->m_ptLeftTop;
-  const CFPoint to(right ? from.x / 2 : (from.x + 50) / 2, from.y, 0);
-  wnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Pixel(wnd->ModelToClient(from.x, from.y)));
-  auto* dragged = dynamic_cast<CGjLinkBand*>(wnd->GetDragGouJian());
-  ASSERT_NE(nullptr, dragged);
-  wnd->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, Pixel(wnd->ModelToClient(to.x, to.y)));
-  wnd->SendMessage(WM_LBUTTONUP, 0, Pixel(wnd->ModelToClient(to.x, to.y)));
-  const bool draggedRight = dragged->m_bRightEdit != 0;
-  const CFPoint top = draggedRight ? dragged->m_ptRightTop : dragged->m_ptLeftTop;
-  const CFPoint bottom = draggedRight ? dragged->m_ptRightBottom : dragged->m_ptLeftBottom;
-  ASSERT_GT(std::fabs(top.x - from.x), 5.0f);
+  const editortest::DraggedEnd end = editortest::DragEditableEnd(*bar.GetSectionWnd(), *band);
+  ASSERT_NE(nullptr, end.band);
+  ASSERT_GT(std::fabs(end.top.x - end.from.x), 5.0f);
 
   // The corner the band stands for, in the prism of the edge's first triangle, takes the dragged end.
   const tagGeoEdgeZK* edge = project.m_vecEdgeZK[static_cast<size_t>(bar.m_nSelEdge - 1)];
   const tagGeoTriZK* tri = project.m_vecTriZK[static_cast<size_t>(edge->vecTri.front())];
-  const auto pair = tri->vecPrism[static_cast<size_t>(dragged->m_nPairIndex)];
+  const auto pair = tri->vecPrism[static_cast<size_t>(end.band->m_nPairIndex)];
   const CKvGeoPrism* prism = project.GetDiCeng(pair.first)->m_vecPrism[static_cast<size_t>(pair.second)];
-  const CKvGeoZuanKong* zkL = project.m_vecZuanKong[static_cast<size_t>(edge->nZK[0])];
-  const CKvGeoZuanKong* zkR = project.m_vecZuanKong[static_cast<size_t>(edge->nZK[1])];
+  const std::vector<double> expected = editortest::CornerOf(project, bar.m_nSelEdge - 1, end);
   shell.port.m_pDataBase = nullptr;
   bar.SendMessage(WM_COMMAND, MAKEWPARAM(CPouMianEditBar::IDC_APPLY, BN_CLICKED), 0);
-  const double s = top.x * 0.02;
-  const double* corner = prism->m_dCorner[dragged->m_nCorner];
-  EXPECT_NEAR(zkL->m_dX + s * (zkR->m_dX - zkL->m_dX), corner[0], 1e-4);
-  EXPECT_NEAR(zkL->m_dY + s * (zkR->m_dY - zkL->m_dY), corner[1], 1e-4);
-  EXPECT_NEAR(top.y - bottom.y < 0.01 ? bottom.y : top.y, corner[2], 1e-4);
-  EXPECT_NEAR(bottom.y, corner[3], 1e-4);
+  const double* corner = prism->m_dCorner[end.band->m_nCorner];
+  for (int v = 0; v < 4; ++v) EXPECT_NEAR(expected[static_cast<size_t>(v)], corner[v], 1e-4) << v;
   // The linking-section model was rebuilt and shown.
   ASSERT_NE(nullptr, project.m_pPouMianData);
   EXPECT_EQ(static_cast<CKvCADDataBase*>(project.m_pPouMianData), shell.port.m_pDataBase);
