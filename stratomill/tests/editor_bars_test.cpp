@@ -327,6 +327,25 @@ TEST_F(EditorBarsTest, ExampleProjectEditedThroughTheFrame) {
   EXPECT_EQ(1, g_pGeoInfo->m_bLinked);
   EXPECT_EQ(triangles, g_pGeoInfo->m_vecTriZK.size());
   EXPECT_EQ(sections, g_pGeoInfo->m_pPouMianData);
+
+  // A new linking while the section editor is shown: the section is built from the new records, so that
+  // applying it still writes (it would be cleared if it pointed at the old ones).
+  Command(ID_SECTION_EDITOR);
+  ASSERT_TRUE(sectionBar().IsVisible());
+  EXPECT_FALSE(zkBar().IsVisible());
+  sectionBar().SelectEdge(edge);
+  ui.QueueAnswer(IDNO);
+  Command(ID_AUTO_LINKING);
+  ASSERT_EQ(1, g_pGeoInfo->m_bLinked);
+  EXPECT_TRUE(sectionBar().IsVisible());
+  EXPECT_EQ(g_pGeoInfo->m_pPouMianData, frame->ShownModel());
+  std::vector<CGjLinkBand*> fresh = CPouMianEditBar::MakeBands(*g_pGeoInfo, edge);
+  const int expectedBands = static_cast<int>(fresh.size());
+  for (CGjLinkBand* b : fresh) delete b;
+  ASSERT_GT(expectedBands, 0);
+  EXPECT_EQ(expectedBands, sectionBar().GetSectionWnd()->GetGouJianCount());
+  Command(ID_SECTION_EDITOR_APPLY);
+  EXPECT_EQ(expectedBands, sectionBar().GetSectionWnd()->GetGouJianCount());
 }
 #endif
 
