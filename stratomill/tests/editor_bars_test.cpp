@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "boreframe/building/link_records.h"
+#include "boreframe/data/survey_catalog.h"
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/model3d/gj_diceng3d.h"
@@ -17,6 +18,7 @@
 #include "frame_fixture.h"
 #include "scenecore/components/basic_kinds.h"
 #include "stratomill/tests/editor_fixtures.h"
+#include "storekit/ado_database.h"
 #include "stratomill/workspace_panels.h"
 #include "widgetry/graph_wnd.h"
 
@@ -228,6 +230,28 @@ TEST_F(EditorBarsTest, CloseEditorBarsHidesWhicheverIsShown) {
   EXPECT_TRUE(ui.Boxes().empty());
 }
 
+TEST_F(EditorBarsTest, ModelFileReadAndCompletionCloseTheEditorBars) {
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  HandProject(true);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string missing = (folder / "missing.g3d").string();
+  for (UINT command : {ID_FILE_READ_G3D, ID_COMPLETE_ZK})
+    for (Bars shown : {kZK, kSection}) {
+      SCOPED_TRACE(testing::Message() << command << " " << shown);
+      ShowBar(shown);
+      ASSERT_TRUE(zkBar().IsVisible() || sectionBar().IsVisible());
+      // The model file cannot be read, and the project is not linked (no question): the bars close all
+      // the same.
+      ui.QueueFile(missing.c_str());
+      Command(command);
+      EXPECT_FALSE(zkBar().IsVisible());
+      EXPECT_FALSE(sectionBar().IsVisible());
+      if (g_pGeoInfo->m_pPouMianData == nullptr) g_pGeoInfo->FormPouMianModel();
+      if (g_pGeoInfo->m_pZuanKongData == nullptr) g_pGeoInfo->FormZuanKongModel();
+    }
+}
+
 #ifdef EXAMPLE_SURVEY_DB
 /// Points of the model's stratum solids (or section panels) of the stratum, as (x, y, z).
 std::vector<std::vector<double>> PointsOf(CStratomillData& model, int stratum) {
@@ -346,6 +370,20 @@ TEST_F(EditorBarsTest, ExampleProjectEditedThroughTheFrame) {
   EXPECT_EQ(expectedBands, sectionBar().GetSectionWnd()->GetGouJianCount());
   Command(ID_SECTION_EDITOR_APPLY);
   EXPECT_EQ(expectedBands, sectionBar().GetSectionWnd()->GetGouJianCount());
+
+  // The project imported again while the section editor is shown: the new project has no linking yet, the
+  // section keeps no band of the old one, and the editor still closes without a word.
+  CADODatabase db;
+  ASSERT_TRUE(boreframe::OpenSurveyFile(db, EXAMPLE_SURVEY_DB, 0, ""));
+  ASSERT_EQ(1, view->ImportSurveyProject(&db));
+  db.Close();
+  EXPECT_EQ(nullptr, g_pGeoInfo->m_pPouMianData);
+  ASSERT_TRUE(sectionBar().IsVisible());
+  EXPECT_EQ(0, sectionBar().GetSectionWnd()->GetGouJianCount());
+  ui.ClearRecords();
+  Command(ID_SECTION_EDITOR);
+  EXPECT_FALSE(sectionBar().IsVisible());
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 #endif
 
