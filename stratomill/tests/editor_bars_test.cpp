@@ -243,7 +243,7 @@ TEST_F(EditorBarsTest, ModelFileReadAndCompletionCloseTheEditorBars) {
       ASSERT_TRUE(zkBar().IsVisible() || sectionBar().IsVisible());
       // The model file cannot be read, and the project is not linked (no question): the bars close all
       // the same.
-      ui.QueueFile(missing.c_str());
+      if (command == ID_FILE_READ_G3D) ui.QueueFile(missing.c_str());
       Command(command);
       EXPECT_FALSE(zkBar().IsVisible());
       EXPECT_FALSE(sectionBar().IsVisible());
