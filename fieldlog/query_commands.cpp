@@ -159,10 +159,7 @@ int CCmdQueryPouMian::OnGetObject(OBJECT_HINT hint, void* object) {
 }
 
 int CCmdQueryPouMian::OnQueryState() {
-  auto* preview = static_cast<CLineOrthoRubberLine*>(m_pRubberLine);
-  const int n = preview != nullptr ? preview->m_nVertex : 0;
-  SetPromptText(CLineOrthoRubberLine::NextPointPrompt(n, n + 1));
-  return DTS_WANTTEXT | DTS_WANTPOINT;
+  return CLineOrthoRubberLine::QueryState(*this, static_cast<CLineOrthoRubberLine*>(m_pRubberLine));
 }
 
 void CCmdQueryPouMian::OnComplete() {

@@ -201,10 +201,7 @@ int CCmdAddNetLine::OnGetObject(OBJECT_HINT hint, void* object) {
 }
 
 int CCmdAddNetLine::OnQueryState() {
-  auto* preview = static_cast<CLineOrthoRubberLine*>(m_pRubberLine);
-  const int n = preview != nullptr ? preview->m_nVertex : 0;
-  SetPromptText(CLineOrthoRubberLine::NextPointPrompt(n, n + 1));
-  return DTS_WANTTEXT | DTS_WANTPOINT;
+  return CLineOrthoRubberLine::QueryState(*this, static_cast<CLineOrthoRubberLine*>(m_pRubberLine));
 }
 
 void CCmdAddNetLine::OnComplete() {
@@ -284,6 +281,12 @@ int CLineOrthoRubberLine::AnswerText(CDtWorkEx& command, CTqViewKernel* pView, c
   CString line;
   line.Format(kTextPolylineBadOption, static_cast<const char*>(text));
   command.AppendPromptText(line);
+  return DTS_WANTTEXT | DTS_WANTPOINT;
+}
+
+int CLineOrthoRubberLine::QueryState(CDtWorkEx& command, const CLineOrthoRubberLine* preview) {
+  const int n = preview != nullptr ? preview->m_nVertex : 0;
+  command.SetPromptText(NextPointPrompt(n, n + 1));
   return DTS_WANTTEXT | DTS_WANTPOINT;
 }
 

@@ -143,6 +143,9 @@ class DRAFTKIT_API CLineOrthoRubberLine : public CRubberLine {
   /// The prompt for point `number` of a polyline that holds `count` points: the "full" prompt once
   /// kPolylineMaxVertex points are held.
   static CString NextPointPrompt(int count, int number);
+  /// The state of a command collecting its polyline in `preview` (may be null): it prompts for the next point
+  /// and waits for text and points. \return the command's state word
+  static int QueryState(CDtWorkEx& command, const CLineOrthoRubberLine* preview);
 
   int m_nVertex;
   CFPoint m_ptVertex[kPolylineMaxVertex];
