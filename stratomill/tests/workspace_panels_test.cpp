@@ -78,8 +78,9 @@ std::vector<ShownItem> Items(CMenu* popup) {
   return out;
 }
 
-/// The popups are recorded instead of opened.
-class CProbeModelPanel : public CModelTreePanel {
+/// A panel whose popups are recorded instead of opened.
+template <class Panel>
+class CProbePanel : public Panel {
  public:
   std::vector<ShownItem> m_shown;
   int m_popups = 0;
@@ -90,18 +91,8 @@ class CProbeModelPanel : public CModelTreePanel {
     m_shown = Items(popup);
   }
 };
-
-class CProbeTerrainPanel : public CTerrainPanel {
- public:
-  std::vector<ShownItem> m_shown;
-  int m_popups = 0;
-
- protected:
-  void ShowPopupMenu(CMenu* popup, CPoint) override {
-    ++m_popups;
-    m_shown = Items(popup);
-  }
-};
+using CProbeModelPanel = CProbePanel<CModelTreePanel>;
+using CProbeTerrainPanel = CProbePanel<CTerrainPanel>;
 
 /// A model that records, when it is freed, whether the view still shows it and which node was current.
 struct FreeRecord {
