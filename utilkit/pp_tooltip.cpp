@@ -217,6 +217,7 @@ constexpr int kMargin = 6;       // between the border and the text
 constexpr int kCellGap = 8;      // between table columns
 constexpr int kRuleHeight = 7;   // a rule's line with space above and below
 constexpr int kCursorGap = 16;   // from the cursor to the box
+constexpr UINT kLeaveCheck = 250;  // milliseconds between checks that the cursor is still over the tool
 
 }  // namespace
 
@@ -382,6 +383,7 @@ void CPPToolTip::RelayEvent(MSG* pMsg) {
 void CPPToolTip::HideTooltip() {
   if (m_hWnd == nullptr) return;
   KillTimer(kShowTimer);
+  KillTimer(kLeaveTimer);
   m_bArmed = false;
   if (m_bShown) ShowWindow(SW_HIDE);
   m_bShown = false;
@@ -390,6 +392,19 @@ void CPPToolTip::HideTooltip() {
 }
 
 void CPPToolTip::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kLeaveTimer) {
+    if (!m_bShown || m_nHot < 0 || m_nHot >= static_cast<int>(m_aTools.size())) {
+      KillTimer(kLeaveTimer);
+      return;
+    }
+    POINT cursor{0, 0};
+    ::GetCursorPos(&cursor);
+    if (ToolAt(m_aTools[static_cast<size_t>(m_nHot)].hWnd, cursor) != m_nHot) {
+      HideTooltip();
+      m_nHot = -1;
+    }
+    return;
+  }
   if (nIDEvent != kShowTimer) {
     CWnd::OnTimer(nIDEvent);
     return;
@@ -430,6 +445,7 @@ void CPPToolTip::Show() {
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
   m_bShown = true;
   Invalidate(FALSE);
+  SetTimer(kLeaveTimer, kLeaveCheck, nullptr);
   if (m_nAutoPop > 0) {
     // Reuses the show timer: firing while shown (not armed) hides the tooltip.
     SetTimer(kShowTimer, m_nAutoPop, nullptr);

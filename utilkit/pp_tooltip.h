@@ -69,6 +69,9 @@ class UTILKIT_API CPPToolTip : public CWnd {
  public:
   /// The timer that shows the tooltip once the mouse has rested for the initial delay.
   static constexpr UINT_PTR kShowTimer = 1;
+  /// The timer that hides the shown tooltip once the cursor has left the tool's window (the owner relays
+  /// no message then).
+  static constexpr UINT_PTR kLeaveTimer = 2;
 
   CPPToolTip();
   ~CPPToolTip() override;
@@ -101,7 +104,7 @@ class UTILKIT_API CPPToolTip : public CWnd {
   UINT GetDelayTime(DWORD dwType) const;
   /// Passes one of the owner's messages: mouse moves over a tool (re)start the initial delay, and hide a
   /// shown tooltip once the mouse leaves the point it was shown for; buttons, keys, the wheel and the mouse
-  /// leaving hide it.
+  /// leaving hide it, and so does the cursor found outside the tool's window while the tooltip shows.
   void RelayEvent(MSG* pMsg);
   /// Hides the tooltip and stops its timers.
   void HideTooltip();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/ui/cmd_target.h"
@@ -41,7 +42,7 @@ END_MESSAGE_MAP()
 class ToolTipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "提示", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340), nullptr, 0));
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "提示", WS_OVERLAPPEDWINDOW, CRect(40, 40, 340, 240), nullptr, 0));
     owner.ShowWindow(SW_SHOW);
     platform::ui::PumpMessages(50);
     // The main view's set-up.
@@ -101,7 +102,7 @@ TEST_F(ToolTipTest, ShowsTheOwnersTextAfterTheDelayBesideTheCursor) {
   EXPECT_GT(box.top, cursor.y);
   EXPECT_GT(box.Width(), 20);
   EXPECT_GT(box.Height(), 3 * 16);  // title, rule, empty line and a row
-  platform::ui::PumpMessages(50);   // paints
+  platform::ui::PumpMessages(50);   // paints (well before the first leave check)
 
   Relay(WM_MOUSEMOVE, 60, 70);  // the same point: stays
   EXPECT_TRUE(tip.IsTooltipShown());
@@ -128,6 +129,18 @@ TEST_F(ToolTipTest, HiddenByButtonsMovesAndLeaving) {
   Delay();
   EXPECT_TRUE(tip.IsTooltipShown());
   EXPECT_EQ(owner.askedAt, CPoint(80, 90));
+
+  // The pointer of the display (the middle of the screen, right of and below the owner) is not over the
+  // tool: the leave check hides the tooltip.
+  CPoint pointer;
+  ::GetCursorPos(&pointer);
+  owner.ScreenToClient(&pointer);
+  CRect client;
+  owner.GetClientRect(&client);
+  ASSERT_FALSE(client.PtInRect(pointer)) << "the display's pointer rests over the test window";
+  tip.SendMessage(WM_TIMER, CPPToolTip::kLeaveTimer);
+  EXPECT_FALSE(tip.IsTooltipShown());
+  EXPECT_FALSE(tip.IsWindowVisible());
 }
 
 TEST_F(ToolTipTest, NoTextShowsNothingAndWithoutNotificationTheToolsTextShows) {
@@ -152,3 +165,18 @@ TEST_F(ToolTipTest, NoTextShowsNothingAndWithoutNotificationTheToolsTextShows) {
 }
 
 }  // namespace
+
+TEST(ToolTipOwner, TheOwnerMayGoFirst) {
+  auto owner = std::make_unique<COwner>();
+  ASSERT_TRUE(owner->CreateEx(0, nullptr, "提示", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+  {
+    CPPToolTip tip;
+    ASSERT_TRUE(tip.Create(owner.get(), 1));
+    tip.AddTool(owner.get(), "x", nullptr, 0);
+    owner->DestroyWindow();
+    tip.HideTooltip();
+  }
+  CPPToolTip orphan;
+  EXPECT_FALSE(orphan.Create(nullptr, 1));
+  EXPECT_FALSE(orphan.Create(owner.get(), 1));  // no window any more
+}
