@@ -13,6 +13,7 @@
 #include "platform/ui/ui_types.h"
 #include "stratomill/borehole_editor_bar.h"
 #include "stratomill/section_editor_bar.h"
+#include "stratomill/view_cursors.h"
 #include "stratomill/workspace_panels.h"
 
 namespace {
@@ -430,4 +431,5 @@ void RegisterStratomillResources() {
   RegisterWorkspacePanelResources();
   RegisterSectionEditorResources();
   RegisterBoreholeEditorResources();
+  RegisterViewCursors();
 }

@@ -1,10 +1,13 @@
 #include "utilkit/rgb_surface.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/bmp_file.h"
 #include "platform/core/encoding.h"
 #include "platform/core/jpeg_reader.h"
+#include "platform/core/jpeg_writer.h"
 
 namespace {
 
@@ -18,6 +21,16 @@ size_t ReadHead(const char* gbkPath, uint8_t* head, size_t size) {
   const size_t n = std::fread(head, 1, size, f);
   std::fclose(f);
   return n;
+}
+
+/// True when the path ends in ".jpg", whatever the case of its letters.
+bool EndsInJpg(const char* path) {
+  const size_t n = std::strlen(path);
+  if (n < 4) return false;
+  const char* ext = path + n - 4;
+  return ext[0] == '.' && std::tolower(static_cast<unsigned char>(ext[1])) == 'j' &&
+         std::tolower(static_cast<unsigned char>(ext[2])) == 'p' &&
+         std::tolower(static_cast<unsigned char>(ext[3])) == 'g';
 }
 
 }  // namespace
@@ -57,4 +70,22 @@ bool CRGBSurface::Create(const char* gbkPath, int bitsPerPixel) {
   m_nHeight = h;
   m_nBitsPerPixel = bitsPerPixel;
   return true;
+}
+
+bool CRGBSurface::SaveToFile(const char* gbkPath, BOOL /*bSwitch*/, int nQuality) const {
+  if (gbkPath == nullptr || m_aPixels.empty()) return false;
+  const int w = m_nWidth, h = m_nHeight, bytes = m_nBitsPerPixel / 8;
+  platform::RgbImage image(w, h);
+  if (image.IsEmpty()) return false;
+  for (int i = 0; i < h; ++i) {
+    const BYTE* src = m_aPixels.data() + static_cast<size_t>(i) * static_cast<size_t>(w) * static_cast<size_t>(bytes);
+    uint8_t* dst = image.Row(h - 1 - i);  // the surface holds the bottom row first
+    for (int j = 0; j < w; ++j, src += bytes, dst += 3) {
+      dst[0] = src[2];
+      dst[1] = src[1];
+      dst[2] = src[0];
+    }
+  }
+  if (EndsInJpg(gbkPath)) return platform::WriteJpegFile(gbkPath, image, nQuality);
+  return platform::WriteBmpFile(gbkPath, image);
 }

@@ -26,6 +26,12 @@ class UTILKIT_API CRGBSurface {
   ///         is neither format or is damaged.
   bool Create(const char* gbkPath, int bitsPerPixel);
 
+  /// Writes the held image to the file, replacing it: JPEG when the path ends in ".jpg" (any case), a 24-bit
+  /// BMP otherwise. `bSwitch` is accepted for the callers' sake and changes nothing; `nQuality` is the JPEG
+  /// quality, 1..100, any other value (the main program passes -1) meaning libjpeg's usual quality.
+  /// \return false when the surface holds no image or the file cannot be encoded or written.
+  bool SaveToFile(const char* gbkPath, BOOL bSwitch, int nQuality) const;
+
   /// Width and height in pixels; 0 while the surface holds no image.
   int GetWidth() const { return m_nWidth; }
   int GetHeight() const { return m_nHeight; }

@@ -122,6 +122,92 @@ TEST_F(ImagesTest, FailedLoadsLeaveTheSurfaceAsItWas) {
   EXPECT_FALSE(empty.Create(nullptr, 24));
 }
 
+/// Runs a command and gives its standard output.
+std::string Output(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (p == nullptr) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+/// The colour ImageMagick reads at (x, y) of a file, as COLORREF-like red, green, blue.
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelOf(const std::string& path, int x, int y) {
+  const std::string at = "p{" + std::to_string(x) + "," + std::to_string(y) + "}";
+  const std::string px = Output("convert '" + path + "' -format '%[fx:int(255*" + at + ".r+0.5)] %[fx:int(255*" + at +
+                                ".g+0.5)] %[fx:int(255*" + at + ".b+0.5)]' info:");
+  Rgb c{-1, -1, -1};
+  std::sscanf(px.c_str(), "%d %d %d", &c.r, &c.g, &c.b);
+  return c;
+}
+
+TEST_F(ImagesTest, SaveToFileWritesJpegForJpgPathsAndBmpOtherwise) {
+  // Two flat 16 x 16 blocks side by side: JPEG keeps flat blocks' colours closely.
+  const fs::path blocks = dir / "blocks.ppm";
+  {
+    std::ofstream out(blocks);
+    out << "P3\n32 16\n255\n";
+    for (int r = 0; r < 16; ++r)
+      for (int c = 0; c < 32; ++c) out << (c < 16 ? "200 40 30\n" : "20 120 220\n");
+  }
+  Convert(blocks, "-type truecolor BMP3:" + (dir / "blocks.bmp").string());
+
+  struct Row {
+    const char* source;
+    int bits;
+    const char* name;
+    const char* format;  // as ImageMagick names it
+  };
+  for (const Row& row : {Row{"blocks.bmp", 24, "out.jpg", "JPEG"}, Row{"blocks.bmp", 32, "out.JPG", "JPEG"},
+                         Row{"blocks.bmp", 24, "out.Jpg", "JPEG"}, Row{"pattern.bmp", 24, "out.bmp", "BMP"},
+                         Row{"pattern.bmp", 32, "out.jpg.bmp", "BMP"}, Row{"pattern.bmp", 24, "out_jpg", "BMP"},
+                         Row{"pattern.bmp", 24, "out.png", "BMP"}}) {
+    SCOPED_TRACE(std::string(row.name) + " from " + row.source + " at " + std::to_string(row.bits));
+    CRGBSurface s;
+    ASSERT_TRUE(s.Create(Path(row.source).c_str(), row.bits));
+    const std::string out = Path(row.name);
+    ASSERT_TRUE(s.SaveToFile(out.c_str(), TRUE, -1));
+    const bool jpeg = std::string(row.format) == "JPEG";
+    // identify names the format after the file's bytes, whatever its extension ("BMP" or "BMP3").
+    const std::string got = Output("identify -format '%m %w %h' '" + out + "'");
+    EXPECT_EQ(got.substr(0, std::string(row.format).size()), row.format) << got;
+    EXPECT_NE(got.find(jpeg ? " 32 16" : " 5 3"), std::string::npos) << got;
+    if (jpeg) {
+      for (const auto& [x, want] : {std::pair{4, Rgb{200, 40, 30}}, std::pair{27, Rgb{20, 120, 220}}}) {
+        const Rgb c = PixelOf(out, x, 8);
+        EXPECT_NEAR(c.r, want.r, 6) << x;
+        EXPECT_NEAR(c.g, want.g, 6) << x;
+        EXPECT_NEAR(c.b, want.b, 6) << x;
+      }
+    } else {
+      for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kW - 1, 0}, std::pair{2, kH - 1}, std::pair{kW - 1, kH - 1}}) {
+        const Rgb c = PixelOf(out, x, y);
+        EXPECT_EQ(c.r, Red(x)) << x << "," << y;
+        EXPECT_EQ(c.g, Green(y)) << x << "," << y;
+        EXPECT_EQ(c.b, kBlue) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(ImagesTest, SaveToFileFailsWithoutAnImageOrAWritablePath) {
+  CRGBSurface empty;
+  EXPECT_FALSE(empty.SaveToFile(Path("empty.bmp").c_str(), TRUE, -1));
+  EXPECT_FALSE(fs::exists(dir / "empty.bmp"));
+  CRGBSurface s;
+  ASSERT_TRUE(s.Create(Path("pattern.bmp").c_str(), 24));
+  EXPECT_FALSE(s.SaveToFile(nullptr, TRUE, -1));
+  for (const char* name : {"no_such_dir/out.jpg", "no_such_dir/out.bmp"}) {
+    EXPECT_FALSE(s.SaveToFile(Path(name).c_str(), TRUE, -1)) << name;
+  }
+}
+
 TEST_F(ImagesTest, GLImageSwapsRedAndBlue) {
   EXPECT_EQ(CGLImage::GLPFtoBPP(GL_RGB), 24);
   EXPECT_EQ(CGLImage::GLPFtoBPP(GL_BGR_EXT), 24);
