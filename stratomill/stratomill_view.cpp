@@ -39,6 +39,11 @@ BEGIN_MESSAGE_MAP(CStratomillView, CKvOpenGLView)
   ON_COMMAND(CPouMianEditBar::IDC_APPLY, OnEditorBarButton)
   ON_COMMAND(IDC_ZK_EDITOR_APPLY, OnEditorBarButton)
   ON_COMMAND(CPouMianEditBar::IDC_DELETE, OnEditorBarButton)
+  ON_COMMAND(ID_FILE_PRINT, OnPrintCaptured)
+  ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+  ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnPrintPreviewCaptured)
+  ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
+  ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
 END_MESSAGE_MAP()
 
 CStratomillView::CStratomillView() = default;
@@ -87,6 +92,7 @@ void CStratomillView::OnInitialUpdate() {
     m_pFrame->m_pActiveViewPort = this;
   if (g_pGeoInfo != nullptr) g_pGeoInfo->m_pFrame = frame;
   if (CWorkspaceBar* bar = WorkspaceBar()) bar->m_pGeoInfo = g_pGeoInfo;
+  SetUpOverlays();
   StartupImport();
 }
 
@@ -111,6 +117,7 @@ void CStratomillView::DrawScene(UINT mode, int) {
   }
   CopyDisplayTransform(*this, *model);
   model->DrawGL(mode);
+  if (m_bShowRuler && mode == GL_RENDER) DrawRuler();
   if (g_pGeoInfo != nullptr) {
     if (CStratomillData* boreholes = g_pGeoInfo->m_pModelZKData) {
       CopyDisplayTransform(*this, *boreholes);

@@ -12,28 +12,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "scenecore/view/color_legend.h"
 #include "scenecore/view/opengl_view.h"
+#include "stratomill/strata_legend.h"
 #include "stratomill/stratomill_app_export.h"
+#include "utilkit/pp_tooltip.h"
 
 class CADODatabase;
 class CKvGeoDiCeng;
 class CMainFrame;
 class CStratomillData;
 class CWorkspaceBar;
-
-/// The legend of the shown model's strata: the strata (not owned; they belong to the project) and the
-/// legend's box size and text colour.
-class STRATOMILL_API CStrataLegend {
- public:
-  CStrataLegend() = default;
-  virtual ~CStrataLegend() = default;
-
-  std::vector<CKvGeoDiCeng*> m_aDiCeng;  ///< strata of the shown model, in the model's order
-  int m_nBoxHeight = 25;                 ///< pixels
-  int m_nBoxWidth = 32;                  ///< pixels
-  COLORREF m_crText = 0;                 ///< black
-  int m_nFontHeight = 0;                 ///< absolute height of the legend's font
-};
 
 /// The survey-database schema (0, 1 or 2) of an open connection: the text field "version" of the first row
 /// of table version: "Surveydesk5.0(通用版)" gives 2, "4.2QR2" 1, anything else, a missing table or an
@@ -118,6 +107,37 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   int m_bShowLegend = 0;         ///< strata legend on
   long m_nGCSY = -1;             ///< survey project number of the imported project
   CGouJian3D* m_pPickedGouJian = nullptr;  ///< component held by the left button; not owned
+
+  // ---- Overlays, ruler, legends and printing (view_overlay.cpp) ------------------------------------------------
+  /// One ruler mark: the model coordinate and its label ("%.2f" of coordinate x label scale + origin).
+  struct RulerMark {
+    double c;
+    CString label;
+  };
+  /// The marks of one axis from `cmin` to `cmax`: every tenth of the extent up to the end, only the first
+  /// for an extent below 1e-5.
+  static std::vector<RulerMark> RulerMarks(double cmin, double cmax, double labelScale, double origin);
+  /// The printed picture on a device of `horzRes` pixels over `horzSizeMm` millimetres: 210 mm wide, as
+  /// high as the capture's proportions give. Empty for a device or capture without size.
+  static CRect PrintRect(int horzRes, int horzSizeMm, int captureWidth, int captureHeight);
+
+  /// The armed cut or excavation, the strata legend and the water-content legend (render mode only).
+  void DrawFromCommander() override;
+  /// The ruler along three edges of the shown model's extent and, in the project edition, the route line.
+  void DrawRuler();
+  /// Printing only: the capture painted 210 mm wide.
+  void OnDraw(CDC* pDC) override;
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
+  /// 57607 and 57609: capture the client area, then print or preview it.
+  void OnPrintCaptured();
+  void OnPrintPreviewCaptured();
+  void OnUpdatePrint(CCmdUI* pCmdUI);
+  /// The first update's set-up of the legends' fonts (with a project object) and of the tooltip.
+  void SetUpOverlays();
+
+  CKvYuTuTuLi m_ColorLegend;  ///< colour legend of the water content
+  CPPToolTip m_ToolTip;       ///< rich-text tooltip of the view, created by the first update
 
  protected:
   DECLARE_MESSAGE_MAP()

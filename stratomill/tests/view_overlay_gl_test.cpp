@@ -1,0 +1,194 @@
+// The main view's overlays drawn under the toolkit (xvfb-run): the ruler, the strata legend's colour and
+// texture boxes and names, the water-content legend for built models only, the overlay pass without a shown
+// model, and the project edition's fault surfaces following its ninth stratum when there is one.
+
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "boreframe/data/geo_stratum.h"
+#include "boreframe/model3d/geo_kinds.h"
+#include "boreframe/model3d/gj_fault3d.h"
+#include "boreframe/model3d/stratomill_data.h"
+#include "frame_fixture.h"
+#include "platform/ui/gl_context.h"
+
+/// The main view with its rendered picture readable.
+class COverlayProbeView : public CStratomillView {
+  DECLARE_DYNCREATE(COverlayProbeView)
+
+ public:
+  /// The rendered frame as blue-green-red rows, bottom row first.
+  struct Picture {
+    std::vector<BYTE> bits;
+    int width = 0, height = 0, rowSize = 0;
+    const BYTE* At(int x, int y) const { return bits.data() + y * rowSize + x * 3; }
+    bool operator==(const Picture& o) const { return bits == o.bits; }
+    /// Pixels in [x0, x1) x [y0, y1) darker than the white background.
+    int Dark(int x0, int y0, int x1, int y1) const {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          const BYTE* p = At(x, y);
+          if (p[0] < 128 && p[1] < 128 && p[2] < 128) ++n;
+        }
+      return n;
+    }
+  };
+  Picture Render() {
+    Picture pic;
+    BYTE* buffer = nullptr;
+    if (!ReadPixels(&buffer, pic.width, pic.height, pic.rowSize)) return pic;
+    pic.bits.assign(buffer, buffer + pic.rowSize * pic.height);
+    delete[] buffer;
+    return pic;
+  }
+};
+IMPLEMENT_DYNCREATE(COverlayProbeView, CStratomillView)
+
+namespace {
+
+class ViewOverlayGl : public frametest::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    frametest::Start start;
+    start.viewClass = RUNTIME_CLASS(COverlayProbeView);
+    Open(start);
+    probe = static_cast<COverlayProbeView*>(view);
+  }
+  void TearDown() override {
+    if (view != nullptr) view->m_StrataLegend.m_aDiCeng.clear();
+    FrameTest::TearDown();
+    for (CKvGeoDiCeng* s : strata) delete s;
+    delete model;
+  }
+  /// A model standing on its own (not the survey-borehole or terrain model), shown with the given extent.
+  void ShowOwnModel(double extent) {
+    model = new CStratomillData;
+    frame->ShowModel(model);
+    model->SetExtent(0, 0, 0, extent, extent, extent);
+    view->OnZoomAll();
+  }
+  CKvGeoDiCeng* Stratum(const char* name, float r, float g, float b) {
+    auto* s = new CKvGeoDiCeng;
+    s->m_strName = name;
+    s->m_fColor[0] = r;
+    s->m_fColor[1] = g;
+    s->m_fColor[2] = b;
+    strata.push_back(s);
+    return s;
+  }
+
+  COverlayProbeView* probe = nullptr;
+  CStratomillData* model = nullptr;
+  std::vector<CKvGeoDiCeng*> strata;
+};
+
+TEST_F(ViewOverlayGl, RulerDrawnOnlyWhenSwitchedOn) {
+  ShowOwnModel(100);
+  const auto off = probe->Render();
+  view->m_bShowRuler = 1;
+  const auto on = probe->Render();
+  ASSERT_GT(off.width, 0);
+  const int before = off.Dark(0, 0, off.width, off.height);
+  const int after = on.Dark(0, 0, on.width, on.height);
+  EXPECT_GT(after, before + 50);
+}
+
+TEST_F(ViewOverlayGl, LegendBoxesInColourAndTextureWithNames) {
+  ShowOwnModel(100);
+  view->m_StrataLegend.m_aDiCeng = {Stratum("粉质黏土", 1, 0, 0), Stratum("淤泥", 0, 0, 1),
+                                    Stratum("中砂", 0, 0, 1)};
+  strata[1]->m_bVisible = 0;  // hidden: the third box takes its place
+  // The third stratum is textured in plain green.
+  ASSERT_TRUE(wglMakeCurrent(view->GetViewDC(), view->GetGLContext()));
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  const BYTE green[4 * 3] = {0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, green);
+  strata[2]->m_bTexture = 1;
+  strata[2]->m_nTextureName = texture;
+
+  const auto off = probe->Render();
+  view->m_bShowLegend = 1;
+  const auto on = probe->Render();
+  ASSERT_GT(on.width, 400);
+  // One row of boxes: tops at 10 + 2 x 25 = 60, bottoms at 35 (rows counted from the bottom).
+  const BYTE* first = on.At(110 + 16, 47);
+  EXPECT_GT(first[2], 200);  // red
+  EXPECT_LT(first[0], 60);
+  const BYTE* second = on.At(193 + 16, 47);
+  EXPECT_GT(second[1], 200);  // green from the texture
+  EXPECT_LT(second[2], 60);
+  EXPECT_LT(second[0], 60);
+  // Nothing in the third place.
+  const BYTE* third = on.At(276 + 16, 47);
+  EXPECT_EQ(third[0], off.At(276 + 16, 47)[0]);
+  // The names in black below the boxes.
+  EXPECT_GT(on.Dark(110, 12, 190, 34), 10);
+  EXPECT_GT(on.Dark(193, 12, 273, 34), 10);
+  EXPECT_EQ(off.Dark(110, 12, 273, 34), 0);
+  glDeleteTextures(1, &texture);
+}
+
+TEST_F(ViewOverlayGl, WaterContentLegendOnlyForBuiltModels) {
+  ShowOwnModel(100);
+  model->m_dValueMin = 5;
+  model->m_dValueMax = 30;
+  const auto off = probe->Render();
+  view->m_bShowWaterContent = 1;
+  EXPECT_FALSE(probe->Render() == off);
+
+  // The survey-borehole and terrain models show no colour legend.
+  for (CStratomillData** slot : {&g_pGeoInfo->m_pZuanKongData, &g_pGeoInfo->m_pTerrainData}) {
+    SCOPED_TRACE(slot == &g_pGeoInfo->m_pZuanKongData ? "survey" : "terrain");
+    *slot = model;
+    view->m_bShowWaterContent = 0;
+    const auto plain = probe->Render();
+    view->m_bShowWaterContent = 1;
+    EXPECT_TRUE(probe->Render() == plain);
+    *slot = nullptr;
+  }
+}
+
+TEST_F(ViewOverlayGl, NoShownModelDrawsNoArmedShapeAndNoValueLegend) {
+  frame->ShowModel(nullptr);
+  const auto plain = probe->Render();
+  view->m_bShowWaterContent = 1;
+  view->m_bShowLegend = 1;
+  for (int operation = 1; operation <= 8; ++operation) {
+    view->m_nOperation = operation;
+    EXPECT_TRUE(probe->Render() == plain) << operation;
+  }
+}
+
+TEST_F(ViewOverlayGl, ProjectEditionFaultsFollowTheNinthStratumWhenThereIsOne) {
+  g_nXiangMu = 2;
+  ShowOwnModel(100);
+  auto* fault = new CGjFault3D(model);
+  fault->m_dwGouJianID = model->GetNextID(kTypeFault3D);
+  ASSERT_TRUE(model->AddGouJian(fault));
+  // Three strata: no ninth, the faults stay as they are.
+  for (int i = 0; i < 3; ++i) g_pGeoInfo->m_vecDiCeng.push_back(new CKvGeoDiCeng);
+  fault->set_m_byteStatus(kStatusNormal);
+  view->RefreshVisibility();
+  EXPECT_EQ(fault->get_m_byteStatus(), kStatusNormal);
+
+  while (g_pGeoInfo->m_vecDiCeng.size() < 9) g_pGeoInfo->m_vecDiCeng.push_back(new CKvGeoDiCeng);
+  CKvGeoDiCeng* ninth = g_pGeoInfo->m_vecDiCeng[8];
+  struct {
+    int visible, translucent;
+    BYTE status;
+  } const cases[] = {{0, 0, kStatusHidden}, {0, 1, kStatusHidden}, {1, 1, kStatusTranslucent}, {1, 0, kStatusNormal}};
+  for (const auto& c : cases) {
+    ninth->m_bVisible = c.visible;
+    ninth->m_bTranslucent = c.translucent;
+    view->RefreshVisibility();
+    EXPECT_EQ(fault->get_m_byteStatus(), c.status) << c.visible << c.translucent;
+  }
+}
+
+}  // namespace
