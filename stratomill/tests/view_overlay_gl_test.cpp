@@ -12,6 +12,11 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
 #include "platform/ui/gl_context.h"
+#include "platform/ui/print.h"
+#include "stratomill/app_startup.h"
+
+#include <wx/print.h>
+#include <wx/toplevel.h>
 
 /// The main view with its rendered picture readable.
 class COverlayProbeView : public CStratomillView {
@@ -189,6 +194,72 @@ TEST_F(ViewOverlayGl, ProjectEditionFaultsFollowTheNinthStratumWhenThereIsOne) {
     view->RefreshVisibility();
     EXPECT_EQ(fault->get_m_byteStatus(), c.status) << c.visible << c.translucent;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewOverlayGl, PrintedPageHoldsTheCaptureAndThePreviewRestoresTheCaption) {
+  ShowOwnModel(100);
+  view->m_StrataLegend.m_aDiCeng = {Stratum("粉质黏土", 1, 0, 0)};
+  view->m_bShowLegend = 1;
+  g_pGeoInfo->m_strGCMC = "示例工程";
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT));
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW));
+  view->Invalidate(FALSE);
+  view->UpdateWindow();
+  platform::ui::PumpMessages(50);
+
+  // The preview captures the view first; closing it puts the project's caption back.
+  frame->SetWindowText("打印预览");
+  Command(ID_FILE_PRINT_PREVIEW);
+  platform::ui::PumpMessages(200);
+  CRect client;
+  view->GetClientRect(&client);
+  EXPECT_EQ(view->m_cCapture.GetDIBWidth(), client.Width());
+  EXPECT_EQ(view->m_cCapture.GetDIBHeight(), client.Height());
+  wxPreviewFrame* preview = nullptr;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) preview = p;
+  ASSERT_NE(preview, nullptr);
+  preview->Close(true);
+  platform::ui::PumpMessages(100);
+  EXPECT_EQ(Caption(), stratomill::FrameCaptionOf(g_strTitle, "示例工程").Str());
+
+  // One page, the capture 210 mm wide from the top-left corner, white below it.
+  CPrintInfo info;
+  info.m_bDirect = TRUE;
+  ASSERT_TRUE(view->OnPreparePrinting(&info));
+  EXPECT_EQ(info.GetMaxPage(), 1u);
+  std::vector<platform::RgbImage> pages;
+  ASSERT_TRUE(platform::ui::RenderPrintPages(view, info, 210, 297, pages));
+  ASSERT_EQ(pages.size(), 1u);
+  const platform::RgbImage& page = pages[0];
+  const int width = 210 * kPrintPictureDpi * 10 / 254;
+  const int height = static_cast<int>(static_cast<double>(client.Height()) / client.Width() * width);
+  ASSERT_GE(page.Width(), width - 1);
+  // The legend's red box, scaled with the capture (its centre 47 pixels up from the view's bottom).
+  const double scale = static_cast<double>(width) / client.Width();
+  const COLORREF box = page.GetPixel(static_cast<int>((110 + 16) * scale),
+                                     static_cast<int>((client.Height() - 47) * scale));
+  EXPECT_GT(GetRValue(box), 200);
+  EXPECT_LT(GetBValue(box), 60);
+  for (int y = height + 2; y < page.Height(); y += 37)
+    for (int x = 0; x < page.Width(); x += 41) ASSERT_EQ(page.GetPixel(x, y), RGB(255, 255, 255)) << x << "," << y;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewOverlayGl, FirstUpdateSetsUpTheLegendFontsAndTheTooltip) {
+  EXPECT_NE(view->m_StrataLegend.m_hFont, nullptr);
+  EXPECT_EQ(view->m_StrataLegend.m_nFontHeight, 12);
+  EXPECT_NE(view->m_ColorLegend.m_hFont, nullptr);
+  EXPECT_NE(view->m_ToolTip.m_hWnd, nullptr);
+  const int sizes[4] = {10, 10, 6, 6};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(view->m_ToolTip.GetSize(i), sizes[i]) << i;
 }
 
 }  // namespace
