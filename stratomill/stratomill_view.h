@@ -125,6 +125,12 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   void DrawFromCommander() override;
   /// The ruler along three edges of the shown model's extent and, in the project edition, the route line.
   void DrawRuler();
+  /// The route line of the project edition through `points` (model coordinates, drawn without the display
+  /// offsets and scales), with its start and end chainages ("Dgk%d+%d") at its ends. Fewer than two points
+  /// draw nothing.
+  void DrawRoute(int startChainage, int endChainage, const std::vector<CGeoVertex>& points);
+  /// A chainage in metres as a route label: "Dgk" kilometres "+" metres.
+  static CString ChainageLabel(int chainage);
   /// Printing only: the capture painted 210 mm wide.
   void OnDraw(CDC* pDC) override;
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override;

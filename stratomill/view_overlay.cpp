@@ -166,6 +166,41 @@ void CStratomillView::DrawRuler() {
   glPopAttrib();
 }
 
+CString CStratomillView::ChainageLabel(int chainage) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Dgk%d+%d", chainage / 1000, chainage % 1000);
+  return CString(text);
+}
+
+void CStratomillView::DrawRoute(int startChainage, int endChainage, const std::vector<CGeoVertex>& points) {
+  const size_t n = points.size();
+  if (n < 2) return;
+  const float h = static_cast<float>(m_nRulerTextSize);
+  glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+  glDisable(GL_LIGHTING);
+  glColor3f(0.1f, 0.1f, 0.1f);
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const CGeoVertex& p = points[i];
+    const CGeoVertex& q = points[i + 1];
+    glPointSize(3.0f);
+    glBegin(GL_POINTS);
+    glVertex3d(p.x, p.y, p.z);
+    glEnd();
+    glLineWidth(1.0f);
+    glBegin(GL_LINES);
+    glVertex3d(p.x, p.y, p.z);
+    glVertex3d(q.x, q.y, q.z);
+    glEnd();
+  }
+  const CGeoVertex& first = points.front();
+  const CGeoVertex& last = points.back();
+  G_cGLFont.DrawTextA(static_cast<float>(first.x), static_cast<float>(first.y), static_cast<float>(first.z),
+                      ChainageLabel(startChainage), h, 135.0f, 0.7f, 0.0f, 0.0f, -1, -1);
+  G_cGLFont.DrawTextA(static_cast<float>(last.x), static_cast<float>(last.y), static_cast<float>(last.z),
+                      ChainageLabel(endChainage), h, 135.0f, 0.7f, 0.0f, 0.0f, -1, -1);
+  glPopAttrib();
+}
+
 // ---- Printing --------------------------------------------------------------------------------------------------
 
 CRect CStratomillView::PrintRect(int horzRes, int horzSizeMm, int captureWidth, int captureHeight) {

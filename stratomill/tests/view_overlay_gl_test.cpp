@@ -23,6 +23,13 @@ class COverlayProbeView : public CStratomillView {
   DECLARE_DYNCREATE(COverlayProbeView)
 
  public:
+  /// A route drawn after the scene, as the ruler pass draws the project edition's route.
+  std::vector<CGeoVertex> route;
+  void DrawScene(UINT mode, int filter) override {
+    CStratomillView::DrawScene(mode, filter);
+    if (mode == GL_RENDER) DrawRoute(1200, 3450, route);
+  }
+
   /// The rendered frame as blue-green-red rows, bottom row first.
   struct Picture {
     std::vector<BYTE> bits;
@@ -99,6 +106,16 @@ TEST_F(ViewOverlayGl, RulerDrawnOnlyWhenSwitchedOn) {
   const int before = off.Dark(0, 0, off.width, off.height);
   const int after = on.Dark(0, 0, on.width, on.height);
   EXPECT_GT(after, before + 50);
+}
+
+TEST_F(ViewOverlayGl, RouteDrawnThroughTwoPointsOrMore) {
+  ShowOwnModel(100);
+  const auto none = probe->Render();
+  probe->route = {CGeoVertex(10.0, 10.0, 50.0)};
+  EXPECT_TRUE(probe->Render() == none);
+  probe->route = {CGeoVertex(10.0, 10.0, 50.0), CGeoVertex(50.0, 60.0, 50.0), CGeoVertex(90.0, 20.0, 50.0)};
+  const auto drawn = probe->Render();
+  EXPECT_GT(drawn.Dark(0, 0, drawn.width, drawn.height), none.Dark(0, 0, none.width, none.height) + 50);
 }
 
 TEST_F(ViewOverlayGl, LegendBoxesInColourAndTextureWithNames) {

@@ -45,6 +45,12 @@ TEST(ViewOverlay, RulerMarksFollowLabelScaleAndOrigin) {
   EXPECT_DOUBLE_EQ(marks[3].c, 30.0);  // model coordinates, not labels
 }
 
+TEST(ViewOverlay, ChainageLabels) {
+  const std::pair<int, const char*> cases[] = {
+      {12345, "Dgk12+345"}, {1000, "Dgk1+0"}, {5, "Dgk0+5"}, {0, "Dgk0+0"}};
+  for (const auto& c : cases) EXPECT_EQ(CStratomillView::ChainageLabel(c.first).Str(), c.second);
+}
+
 TEST(ViewOverlay, LegendColumnsAtLeastOne) {
   struct {
     int width, margin, boxWidth, columns;
