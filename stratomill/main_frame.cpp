@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "boreframe/model3d/stratomill_data.h"
 #include "dockkit/sizing_control_bar.h"
@@ -586,4 +588,71 @@ void CMainFrame::OnImportFault() {
   if (fp == nullptr) return;
   view->ImportFaults(fp);
   std::fclose(fp);
+}
+
+// ---- Keyboard navigation ------------------------------------------------------------------------------------
+
+namespace {
+
+/// Whether the view type cancels its armed operation (CancelOperation).
+template <typename V, typename = void>
+struct HasCancelOperation : std::false_type {};
+template <typename V>
+struct HasCancelOperation<V, std::void_t<decltype(std::declval<V&>().CancelOperation())>> : std::true_type {};
+
+/// Escape: the view's cancel, when the view has one.
+template <typename V>
+void CancelViewOperation(V& view) {
+  if constexpr (HasCancelOperation<V>::value) view.CancelOperation();
+}
+
+}  // namespace
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  CStratomillView* view = MainView();
+  if (view != nullptr && pMsg->message == WM_KEYDOWN) {
+    if (pMsg->wParam == VK_ESCAPE) CancelViewOperation(*view);
+    if (GetKeyState(VK_RCONTROL) & 0x8000) {
+      const UINT key = static_cast<UINT>(pMsg->wParam);
+      switch (view->GetHandAction()) {
+        case HAND_PAN:
+          switch (key) {
+            case VK_LEFT: view->OnMoveLeftAuto(); return TRUE;
+            case VK_RIGHT: view->OnMoveRightAuto(); return TRUE;
+            case VK_UP: view->OnMoveUpAuto(); return TRUE;
+            case VK_DOWN: view->OnMoveDownAuto(); return TRUE;
+            default: break;
+          }
+          break;
+        case HAND_ORBIT: {
+          CSize move(0, 0);
+          switch (key) {
+            case VK_LEFT: move = CSize(-1, 0); break;
+            case VK_RIGHT: move = CSize(1, 0); break;
+            case VK_UP: move = CSize(0, 1); break;
+            case VK_DOWN: move = CSize(0, -1); break;
+            default: break;
+          }
+          if (move.cx != 0 || move.cy != 0) {
+            view->RotateCamera(move);
+            view->Invalidate(FALSE);
+            return TRUE;
+          }
+          break;
+        }
+        case HAND_ZOOM:
+          if (key == VK_UP) {
+            view->OnZoomPlusAuto();
+            return TRUE;
+          }
+          if (key == VK_DOWN) {
+            view->OnZoomMinusAuto();
+            return TRUE;
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+  return CKvCADFrameBase::PreTranslateMessage(pMsg);
 }

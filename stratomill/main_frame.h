@@ -52,6 +52,10 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   /// The strips with items take their sides of the client area (top, left, right, bottom, each from what
   /// the ones before left), the docking manager lays bars and view out in the rest.
   void RecalcLayout(BOOL bNotify = TRUE) override;
+  /// Keyboard navigation while a view exists: Escape cancels the view's operation and goes on; with the
+  /// right Control key held the arrows move, turn or zoom the camera by the view's hand mode (pan, turn,
+  /// zoom: left and right pass through). Everything else goes to the base.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // ---- Shown model ---------------------------------------------------------------------------------------
   /// Makes `model` the shown one (null shows none): the active view port's scene. A model gets this frame

@@ -19,6 +19,7 @@
 #include "utilkit/pp_tooltip.h"
 
 class CADODatabase;
+class CClientCapture;
 class CKvGeoDiCeng;
 class CMainFrame;
 class CStratomillData;
@@ -67,6 +68,51 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// The editor bars' buttons "应用修改" (1022), "应用" (1038) and "删除剖面" (1047): the bars act on them
   /// themselves; in the view they do nothing.
   void OnEditorBarButton() {}
+
+  // ---- View commands and their enabling rules (view_commands.cpp) -----------------------------------------
+  /// What the shown model is, for the enabling rules.
+  enum ShownKind { kShownNone, kShownSurvey, kShownTerrain, kShownSection, kShownBuilt };
+  ShownKind ShownModelKind() const;
+  /// Writes the model to `path` by its extension, any case: ".dxf" and ".3ds" through the model's exports,
+  /// ".gom" as the model text file ("导出失败" when it cannot be opened); any other extension writes
+  /// nothing. \return 1 when a file was written
+  static int ExportModelTo(const CString& path, CStratomillData* model);
+  /// Writes a captured picture to `path` by its extension, any case: ".bmp" as the captured DIB, ".jpg"
+  /// JPEG-encoded from the capture in memory; an empty capture or another extension writes nothing.
+  /// \return 1 when a file was written
+  static int ExportImageTo(const CString& path, const CClientCapture& capture);
+  /// Reads a route file: start and end chainage, the count N, then N point lines "x, y, z" (a line
+  /// without exactly three comma-separated fields is skipped but counts); x and y less the origin.
+  /// \return false when the file cannot be opened
+  static bool ReadRouteFile(const char* path, double x0, double y0, int& start, int& end,
+                            std::vector<OldType::CGeoVector>& points);
+  /// The route file "XLLC.txt" of the project folder, with the project's plan origin.
+  /// \return false when the file cannot be opened
+  bool ReadRoute(int& start, int& end, std::vector<OldType::CGeoVector>& points) const;
+
+  void OnShowZuanKong();
+  void OnUpdateShowZuanKong(CCmdUI* pCmdUI);
+  void OnShowTransparent();
+  void OnUpdateShowTransparent(CCmdUI* pCmdUI);
+  void OnShowShuiWei();
+  void OnUpdateShowShuiWei(CCmdUI* pCmdUI);
+  void OnShowLegend();
+  void OnUpdateShowLegend(CCmdUI* pCmdUI);
+  void OnShowRuler();
+  void OnUpdateShowRuler(CCmdUI* pCmdUI);
+  void OnShowWaterContent();
+  void OnUpdateShowWaterContent(CCmdUI* pCmdUI);
+  void OnRulerTextSmaller();
+  void OnUpdateRulerTextSmaller(CCmdUI* pCmdUI);
+  void OnExportModel();
+  void OnExportModelStrata();
+  void OnExportImage();
+  void OnExportSection();
+  void OnUpdateExportSection(CCmdUI* pCmdUI);
+  void OnCruise();
+  void OnUpdateImportSurvey(CCmdUI* pCmdUI);
+
+  CString m_strProjectFolder;  ///< project edition: the chosen project's folder, with its separator
 
   // ---- Survey exchange (survey_exchange.cpp) ---------------------------------------------------------------
   /// Imports a project of the open survey connection: the project number already set in the project object,
