@@ -316,6 +316,9 @@ bool CStratomillView::ReadRouteFile(const char* path, double x0, double y0, int&
 }
 
 bool CStratomillView::ReadRoute(int& start, int& end, std::vector<OldType::CGeoVector>& points) const {
+  // Only the project edition has a route; outside it nothing is opened.
+  points.clear();
+  if (g_nXiangMu != 2) return false;
   const double x0 = g_pGeoInfo != nullptr ? g_pGeoInfo->m_dX0 : 0.0;
   const double y0 = g_pGeoInfo != nullptr ? g_pGeoInfo->m_dY0 : 0.0;
   const CString path = m_strProjectFolder + kRouteFileName;

@@ -162,6 +162,12 @@ void CStratomillView::DrawRuler() {
     }
   }
 
+  // The project edition's route centre line, read again at each drawing (nothing outside that edition).
+  int startChainage = 0, endChainage = 0;
+  std::vector<OldType::CGeoVector> route;
+  if (ReadRoute(startChainage, endChainage, route))
+    DrawRoute(startChainage, endChainage, std::vector<CGeoVertex>(route.begin(), route.end()));
+
   glPopMatrix();
   glPopAttrib();
 }

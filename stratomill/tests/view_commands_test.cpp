@@ -277,16 +277,24 @@ TEST_F(ViewCommands, RouteFileReadsThreeFieldLinesAndCountsSkippedOnes) {
       EXPECT_DOUBLE_EQ(points[i].z, c.points[i][2]) << c.what << " " << i;
     }
   }
-  // The view reads the project folder's file with the project's origin; a missing file is no route.
+  // The project edition's view reads the project folder's file with the project's origin; a missing file is
+  // no route, and outside that edition nothing is read.
+  const int edition = g_nXiangMu;
+  g_nXiangMu = 2;
   g_pGeoInfo->m_dX0 = 1000, g_pGeoInfo->m_dY0 = 2000;
   view->m_strProjectFolder = (dir.string() + "/").c_str();
   int start = 0, end = 0;
   std::vector<OldType::CGeoVector> points;
   EXPECT_TRUE(view->ReadRoute(start, end, points));
   EXPECT_EQ(points.size(), 1u);
+  g_nXiangMu = 0;
+  EXPECT_FALSE(view->ReadRoute(start, end, points));
+  EXPECT_TRUE(points.empty());
+  g_nXiangMu = 2;
   view->m_strProjectFolder = (folder.string() + "/none/").c_str();
   EXPECT_FALSE(view->ReadRoute(start, end, points));
   EXPECT_TRUE(points.empty());
+  g_nXiangMu = edition;
 }
 
 // ---- Exports ------------------------------------------------------------------------------------------------

@@ -1,9 +1,13 @@
 // The main view's overlays drawn under the toolkit (xvfb-run): the ruler, the strata legend's colour and
 // texture boxes and names, the water-content legend for built models only, the overlay pass without a shown
-// model, and the project edition's fault surfaces following its ninth stratum when there is one.
+// model, the project edition's route drawn by the ruler pass and its fault surfaces following its ninth
+// stratum when there is one.
 
 #include <GL/gl.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "boreframe/data/geo_stratum.h"
@@ -23,13 +27,6 @@ class COverlayProbeView : public CStratomillView {
   DECLARE_DYNCREATE(COverlayProbeView)
 
  public:
-  /// A route drawn after the scene, as the ruler pass draws the project edition's route.
-  std::vector<CGeoVertex> route;
-  void DrawScene(UINT mode, int filter) override {
-    CStratomillView::DrawScene(mode, filter);
-    if (mode == GL_RENDER) DrawRoute(1200, 3450, route);
-  }
-
   /// The rendered frame as blue-green-red rows, bottom row first.
   struct Picture {
     std::vector<BYTE> bits;
@@ -108,14 +105,27 @@ TEST_F(ViewOverlayGl, RulerDrawnOnlyWhenSwitchedOn) {
   EXPECT_GT(after, before + 50);
 }
 
-TEST_F(ViewOverlayGl, RouteDrawnThroughTwoPointsOrMore) {
+TEST_F(ViewOverlayGl, ProjectEditionRulerDrawsTheRouteThroughTwoPointsOrMore) {
+  // The route file of the project folder, in survey coordinates: the project's origin is taken off.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "overlay_route_test";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "XLLC.txt").string();
+  view->m_strProjectFolder = (folder.string() + "/").c_str();
+  g_pGeoInfo->m_dX0 = 1000, g_pGeoInfo->m_dY0 = 2000;
   ShowOwnModel(100);
-  const auto none = probe->Render();
-  probe->route = {CGeoVertex(10.0, 10.0, 50.0)};
-  EXPECT_TRUE(probe->Render() == none);
-  probe->route = {CGeoVertex(10.0, 10.0, 50.0), CGeoVertex(50.0, 60.0, 50.0), CGeoVertex(90.0, 20.0, 50.0)};
+  view->m_bShowRuler = 1;
+  g_nXiangMu = 2;
+  std::ofstream(path, std::ios::binary) << "1200\n3450\n1\n1010,2010,50\n";
+  const auto one = probe->Render();
+  std::ofstream(path, std::ios::binary) << "1200\n3450\n3\n1010,2010,50\n1050,2060,50\n1090,2020,50\n";
   const auto drawn = probe->Render();
-  EXPECT_GT(drawn.Dark(0, 0, drawn.width, drawn.height), none.Dark(0, 0, none.width, none.height) + 50);
+  ASSERT_GT(drawn.width, 0);
+  EXPECT_GT(drawn.Dark(0, 0, drawn.width, drawn.height), one.Dark(0, 0, one.width, one.height) + 50);
+  // Outside the project edition the file is not read.
+  g_nXiangMu = 0;
+  const auto standard = probe->Render();
+  EXPECT_LT(standard.Dark(0, 0, standard.width, standard.height), drawn.Dark(0, 0, drawn.width, drawn.height) - 50);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ViewOverlayGl, LegendBoxesInColourAndTextureWithNames) {
