@@ -239,6 +239,9 @@ void CMainFrame::SetActiveViewPort(CStratomillView* view) {
 
 void CMainFrame::ShowModel(CStratomillData* model) {
   CStratomillView* view = MainView();
+  // An armed cut belongs to the model it was armed on: a cut never uses another model's plane or excavation.
+  if (view != nullptr && (m_pActiveViewPort == nullptr || m_pActiveViewPort->m_pDataBase != model))
+    view->m_nOperation = 0;
   if (model == nullptr) {
     if (m_pActiveViewPort != nullptr) m_pActiveViewPort->m_pDataBase = nullptr;
     // The legend lists the strata of the shown model only.

@@ -13,6 +13,7 @@
 #include "stratomill/main_frame.h"
 #include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
+#include "utilkit/pp_tooltip.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ BEGIN_MESSAGE_MAP(CStratomillView, CKvOpenGLView)
   ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnPrintPreviewCaptured)
   ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
   ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
+  ON_NOTIFY(PPTTN_DISPLAY, 0, OnToolTipDisplay)
 END_MESSAGE_MAP()
 
 CStratomillView::CStratomillView() = default;

@@ -24,6 +24,7 @@ class CKvGeoDiCeng;
 class CMainFrame;
 class CStratomillData;
 class CWorkspaceBar;
+struct tagGeoModelNode;
 
 /// The survey-database schema (0, 1 or 2) of an open connection: the text field "version" of the first row
 /// of table version: "Surveydesk5.0(通用版)" gives 2, "4.2QR2" 1, anything else, a missing table or an
@@ -140,6 +141,35 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// After a terrain import: the frame shows the terrain model, the workspace panels take the project and
   /// the terrain tab is selected.
   void ShowImportedTerrain();
+
+  // ---- Mouse and picking (view_mouse.cpp) ------------------------------------------------------------------
+  /// Drags the armed operation's shape, moves the held point component, hover-picks the hot object, and
+  /// leaves the camera alone while a component is held or Ctrl or Shift is down.
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  /// Pick mode 1: holds the top point component under the cursor. With the section editor shown: holds the
+  /// top stratum solid and selects the section edge of its tag.
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  /// The held component's last move and release (nothing when none is held).
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  /// Carries the armed operation out after the user's confirmation.
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
+  /// The default window handling only: the middle button does not move the camera here.
+  void OnMButtonDown(UINT nFlags, CPoint point) override;
+  /// The cursor the last mouse move chose, when there is one.
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+  /// Esc: clears the armed operation and leaves pick mode, hiding the point components.
+  void CancelOperation();
+  /// Moves or turns the armed operation's shape by one mouse step to `point`.
+  void DragOperation(UINT nFlags, CPoint point);
+  /// Moves the held point component to the model point under `point` along the axis the keys choose.
+  void DragPicked(UINT nFlags, CPoint point);
+  /// The tooltip text for the cursor's current state ("" for no tooltip).
+  CString ToolTipText();
+  /// The tooltip's display notification: hands it ToolTipText().
+  void OnToolTipDisplay(NMHDR* pNMHDR, LRESULT* pResult);
+  /// Carries the armed operation out on the model of `node`. \return the project operation's result; -1
+  /// when a horizontal plane lies outside the model's elevation range
+  int CarryOutOperation(tagGeoModelNode* node);
 
   int m_nOperation = 0;          ///< armed cut or excavation (0 none ... 8 foundation pit)
   int m_nPickMode = 0;           ///< 1: point components can be picked and moved
