@@ -39,8 +39,10 @@ void CStratomillView::OnMouseMove(UINT nFlags, CPoint point) {
     const int s = m_pFrame != nullptr ? m_pFrame->GetSnapSize() : GetSnapSize();
     const CRect box(point.x - s, point.y - s, point.x + s, point.y + s);
     CGouJian3D* hot = GetTopObject(GetHitsInRect(box, 1));
-    if (hot != GetHotObject()) {
-      SetHotObject(hot);
+    IViewPort* port = m_pFrame != nullptr && m_pFrame->m_pActiveViewPort != nullptr ? m_pFrame->m_pActiveViewPort
+                                                                                      : this;
+    if (hot != port->m_pHotObject) {
+      port->m_pHotObject = hot;
       Invalidate(TRUE);
     }
   }
@@ -175,7 +177,7 @@ CString CStratomillView::ToolTipText() {
   if (g_pGeoInfo == nullptr) return CString();
   CStratomillData* model = ShownModel();
   if (model != nullptr && model == g_pGeoInfo->m_pPouMianData) return CString();
-  return viewdrag::ComponentTip(GetHotObject(), g_pGeoInfo);
+  return viewdrag::ComponentTip(m_pHotObject, g_pGeoInfo);
 }
 
 void CStratomillView::OnToolTipDisplay(NMHDR* pNMHDR, LRESULT* pResult) {
