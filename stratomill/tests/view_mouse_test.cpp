@@ -2,7 +2,8 @@
 // [0, 100] x [0, 60] x [-20, 5]: Ctrl- and Shift-drags of the armed plane leave the camera where it is; the
 // right button's questions, the cut it carries out and the "-2" node it selects, the horizontal plane
 // outside the model; the armed operation dropped when another model is shown; Esc in pick mode; a release
-// that holds nothing; and the hover pick feeding the tooltip's text.
+// that holds nothing; the hover pick feeding the tooltip's text; a click on a section panel selecting its edge
+// in the section editor.
 
 #include <cmath>
 #include <string>
@@ -201,6 +202,31 @@ TEST_F(ViewMouse, HoverPickFeedsTheTooltip) {
   view->m_nOperation = 0;
   view->OnMouseMove(0, CPoint(2, 2));
   EXPECT_EQ(view->m_pHotObject, nullptr);
+}
+
+TEST_F(ViewMouse, ClickOnASectionPanelSelectsItsEdge) {
+  CPouMianEditBar& editor = frame->m_wndPouMianBar;
+  frame->ShowWindow(SW_SHOW);
+  frame->ShowControlBar(&editor, TRUE, FALSE);
+  platform::ui::PumpMessages(30);
+  ASSERT_TRUE(editor.IsWindowVisible());
+  CRect client;
+  view->GetClientRect(&client);
+  view->OnMouseMove(0, client.CenterPoint());
+  auto* panel = dynamic_cast<CGjDiCeng3D*>(view->m_pHotObject);
+  ASSERT_NE(panel, nullptr);
+  // The panel's tag is its linking edge (0-based); the editor keeps it 1-based. A negative tag selects none.
+  const struct {
+    int tag;
+    int selected;
+  } cases[] = {{2, 3}, {-1, 3}, {0, 1}};
+  for (const auto& c : cases) {
+    panel->m_nTag = c.tag;
+    view->OnLButtonDown(MK_LBUTTON, client.CenterPoint());
+    EXPECT_EQ(view->m_pPickedGouJian, panel) << c.tag;
+    view->OnLButtonUp(0, client.CenterPoint());
+    EXPECT_EQ(editor.m_nSelEdge, c.selected) << c.tag;
+  }
 }
 
 }  // namespace
