@@ -1,7 +1,8 @@
 // The main view's mouse under the toolkit (xvfb-run), on a built model of one slab stratum over
 // [0, 100] x [0, 60] x [-20, 5]: Ctrl- and Shift-drags of the armed plane leave the camera where it is; the
 // right button's questions, the cut it carries out and the "-2" node it selects, the horizontal plane
-// outside the model; the armed operation dropped when another model is shown; Esc in pick mode; a release
+// outside the model; the armed operation dropped when another model is shown; a point held and dragged in
+// pick mode under a z scale; Esc in pick mode; a release
 // that holds nothing; the hover pick feeding the tooltip's text; a click on a section panel selecting its edge
 // in the section editor.
 
@@ -202,6 +203,42 @@ TEST_F(ViewMouse, HoverPickFeedsTheTooltip) {
   view->m_nOperation = 0;
   view->OnMouseMove(0, CPoint(2, 2));
   EXPECT_EQ(view->m_pHotObject, nullptr);
+}
+
+TEST_F(ViewMouse, PickModeHoldsAndDragsAPoint) {
+  CGjPoint3D* point = node->m_pData->AddPointDirect(CDPoint(50, 30, 5), g_pGeoInfo);
+  ASSERT_NE(point, nullptr);
+  // The point as the view shows it: display = model x scale + offset, with a z scale of 2.
+  view->m_dDispScale[2] = 2;
+  auto screenOf = [&](double x, double y, double z) {
+    double sx = 0, sy = 0, depth = 0;
+    view->GetCamera()->GetScreenCoord(x * view->m_dDispScale[0] + view->m_dDispOffset[0],
+                                      y * view->m_dDispScale[1] + view->m_dDispOffset[1],
+                                      z * view->m_dDispScale[2] + view->m_dDispOffset[2], sx, sy, depth);
+    return CPoint(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+  };
+  view->Invalidate(FALSE);
+  view->UpdateWindow();
+  platform::ui::PumpMessages(20);
+  view->m_nPickMode = 1;
+  const CPoint at = screenOf(50, 30, 5);
+  view->OnLButtonDown(MK_LBUTTON, at);
+  ASSERT_EQ(view->m_pPickedGouJian, point);
+  EXPECT_EQ(point->get_m_byteStatus(), 1);
+  const std::vector<double> eye = Eye();
+  // Ctrl and Shift: only z follows, in model units; released where the cursor stays.
+  view->OnMouseMove(MK_LBUTTON | MK_CONTROL | MK_SHIFT, CPoint(at.x, at.y - 40));
+  view->OnLButtonUp(MK_CONTROL | MK_SHIFT, CPoint(at.x, at.y - 40));
+  EXPECT_EQ(view->m_pPickedGouJian, nullptr);
+  EXPECT_EQ(point->get_m_byteStatus(), 5);
+  EXPECT_DOUBLE_EQ(point->GetX(), 50);
+  EXPECT_DOUBLE_EQ(point->GetY(), 30);
+  EXPECT_GT(point->GetZ(), 5);
+  // The focal-plane point under the release point, turned back into model units: not twice as high.
+  CGeoVector world;
+  view->GetCamera()->GetWorldCoord(at.x, at.y - 40, 0, world);
+  EXPECT_NEAR(point->GetZ(), (world.z - view->m_dDispOffset[2]) / 2, 1e-9);
+  EXPECT_EQ(Eye(), eye);
 }
 
 TEST_F(ViewMouse, ClickOnASectionPanelSelectsItsEdge) {
