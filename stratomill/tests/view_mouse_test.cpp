@@ -2,9 +2,8 @@
 // [0, 100] x [0, 60] x [-20, 5]: Ctrl- and Shift-drags of the armed plane leave the camera where it is; the
 // right button's questions, the cut it carries out and the "-2" node it selects, the horizontal plane
 // outside the model; the armed operation dropped when another model is shown; a point held and dragged in
-// pick mode under a z scale; Esc in pick mode; a release
-// that holds nothing; the hover pick feeding the tooltip's text; a click on a section panel selecting its edge
-// in the section editor.
+// pick mode under a z scale; Esc in pick mode; a release that holds nothing; the hover pick feeding the
+// tooltip's text; a click on a section panel selecting its edge in the section editor.
 
 #include <cmath>
 #include <string>
