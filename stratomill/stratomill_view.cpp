@@ -13,7 +13,6 @@
 #include "stratomill/main_frame.h"
 #include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
-#include "utilkit/pp_tooltip.h"
 
 namespace {
 

@@ -153,6 +153,10 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   /// Carries the armed operation out after the user's confirmation.
   void OnRButtonDown(UINT nFlags, CPoint point) override;
+  /// Relays the message to the tooltip, then the base's handling.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  /// Hides the tooltip, then the base's.
+  void OnDestroy() override;
   /// The default window handling only: the middle button does not move the camera here.
   void OnMButtonDown(UINT nFlags, CPoint point) override;
   /// The cursor the last mouse move chose, when there is one.

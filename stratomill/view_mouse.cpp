@@ -152,6 +152,16 @@ void CStratomillView::OnRButtonDown(UINT nFlags, CPoint point) {
   CKvOpenGLView::OnRButtonDown(nFlags, point);
 }
 
+BOOL CStratomillView::PreTranslateMessage(MSG* pMsg) {
+  m_ToolTip.RelayEvent(pMsg);
+  return CKvOpenGLView::PreTranslateMessage(pMsg);
+}
+
+void CStratomillView::OnDestroy() {
+  m_ToolTip.HideTooltip();
+  CKvOpenGLView::OnDestroy();
+}
+
 void CStratomillView::OnMButtonDown(UINT nFlags, CPoint point) { CWnd::OnMButtonDown(nFlags, point); }
 
 BOOL CStratomillView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
