@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <type_traits>
-#include <utility>
 
 #include "boreframe/model3d/stratomill_data.h"
 #include "dockkit/sizing_control_bar.h"
@@ -595,26 +593,10 @@ void CMainFrame::OnImportFault() {
 
 // ---- Keyboard navigation ------------------------------------------------------------------------------------
 
-namespace {
-
-/// Whether the view type cancels its armed operation (CancelOperation).
-template <typename V, typename = void>
-struct HasCancelOperation : std::false_type {};
-template <typename V>
-struct HasCancelOperation<V, std::void_t<decltype(std::declval<V&>().CancelOperation())>> : std::true_type {};
-
-/// Escape: the view's cancel, when the view has one.
-template <typename V>
-void CancelViewOperation(V& view) {
-  if constexpr (HasCancelOperation<V>::value) view.CancelOperation();
-}
-
-}  // namespace
-
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   CStratomillView* view = MainView();
   if (view != nullptr && pMsg->message == WM_KEYDOWN) {
-    if (pMsg->wParam == VK_ESCAPE) CancelViewOperation(*view);
+    if (pMsg->wParam == VK_ESCAPE) view->CancelOperation();
     if (GetKeyState(VK_RCONTROL) & 0x8000) {
       const UINT key = static_cast<UINT>(pMsg->wParam);
       switch (view->GetHandAction()) {
