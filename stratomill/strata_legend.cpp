@@ -5,7 +5,6 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "boreframe/data/geo_stratum.h"
@@ -53,16 +52,7 @@ CStrataLegend::~CStrataLegend() {
 
 void CStrataLegend::SetFont(CDC*, int height, const char* face, int weight, BYTE italic, BYTE underline) {
   if (m_hFont != nullptr) ::DeleteObject(m_hFont);
-  LOGFONT lf{};
-  lf.lfHeight = height;
-  lf.lfWeight = weight;
-  lf.lfItalic = italic;
-  lf.lfUnderline = underline;
-  lf.lfCharSet = GB2312_CHARSET;
-  lf.lfOutPrecision = OUT_TT_PRECIS;
-  lf.lfQuality = ANTIALIASED_QUALITY;
-  if (face != nullptr) std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
-  m_hFont = ::CreateFontIndirect(&lf);
+  m_hFont = CreateOverlayFont(height, face, weight, italic, underline);
   m_nFontHeight = std::abs(height);
 }
 

@@ -86,6 +86,18 @@ bool ReadLine(FILE* fp, std::string& line) {
   return !line.empty();
 }
 
+/// Asks where to save, offering the project's name as the file name. \return false when cancelled
+bool AskSavePath(const char* filter, const char* defExt, CString& path) {
+  platform::FileDialogRequest request;
+  request.open = false;
+  request.filter = filter;
+  request.defExt = defExt;
+  request.initialPath = g_pGeoInfo != nullptr ? g_pGeoInfo->m_strGCMC : CString();
+  request.overwritePrompt = true;
+  int filterIndex = 1;
+  return platform::Ui().FileDialogEx(request, path, filterIndex);
+}
+
 }  // namespace
 
 CStratomillView::ShownKind CStratomillView::ShownModelKind() const {
@@ -221,16 +233,8 @@ int CStratomillView::ExportModelTo(const CString& path, CStratomillData* model) 
 void CStratomillView::OnExportModel() {
   CStratomillData* model = ShownModel();
   if (model == nullptr) return;
-  platform::FileDialogRequest request;
-  request.open = false;
-  request.filter = "DXF格式 (*.dxf)|*.dxf|3DS格式 (*.3ds)|*.3ds|Kelvo格式(*.gom)|*.gom||";
-  request.defExt = "dxf";
-  const CString name = g_pGeoInfo != nullptr ? g_pGeoInfo->m_strGCMC : CString();
-  request.initialPath = name;
-  request.overwritePrompt = true;
   CString path;
-  int filter = 1;
-  if (!platform::Ui().FileDialogEx(request, path, filter)) return;
+  if (!AskSavePath("DXF格式 (*.dxf)|*.dxf|3DS格式 (*.3ds)|*.3ds|Kelvo格式(*.gom)|*.gom||", "dxf", path)) return;
   ExportModelTo(path, model);
 }
 
@@ -261,16 +265,8 @@ void CStratomillView::OnExportImage() {
   CRect client;
   GetClientRect(&client);
   capture.Capture(m_hDC, client);
-  platform::FileDialogRequest request;
-  request.open = false;
-  request.filter = "jpg格式 (*.jpg)|*.jpg|bmp格式 (*.bmp)|*.bmp||";
-  request.defExt = "jpg";
-  const CString name = g_pGeoInfo != nullptr ? g_pGeoInfo->m_strGCMC : CString();
-  request.initialPath = name;
-  request.overwritePrompt = true;
   CString path;
-  int filter = 1;
-  if (!platform::Ui().FileDialogEx(request, path, filter)) return;
+  if (!AskSavePath("jpg格式 (*.jpg)|*.jpg|bmp格式 (*.bmp)|*.bmp||", "jpg", path)) return;
   ExportImageTo(path, capture);
 }
 

@@ -32,16 +32,7 @@ CKvYuTuTuLi::~CKvYuTuTuLi() {
 
 void CKvYuTuTuLi::SetGLFont(CDC*, int, const char* face, int weight, BYTE italic, BYTE underline) {
   if (m_hFont != nullptr) ::DeleteObject(m_hFont);
-  LOGFONT lf{};
-  lf.lfHeight = -16;
-  lf.lfWeight = weight;
-  lf.lfItalic = italic;
-  lf.lfUnderline = underline;
-  lf.lfCharSet = GB2312_CHARSET;
-  lf.lfOutPrecision = OUT_TT_PRECIS;
-  lf.lfQuality = ANTIALIASED_QUALITY;
-  if (face != nullptr) std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
-  m_hFont = ::CreateFontIndirect(&lf);
+  m_hFont = CreateOverlayFont(-16, face, weight, italic, underline);
 }
 
 float CKvYuTuTuLi::LabelValue(int k) const {

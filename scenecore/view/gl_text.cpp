@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -46,4 +47,17 @@ void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, int transparen
     }
   }
   if (oldFont != nullptr) ::SelectObject(hdc, oldFont);
+}
+
+HFONT CreateOverlayFont(int height, const char* face, int weight, BYTE italic, BYTE underline) {
+  LOGFONT lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfItalic = italic;
+  lf.lfUnderline = underline;
+  lf.lfCharSet = GB2312_CHARSET;
+  lf.lfOutPrecision = OUT_TT_PRECIS;
+  lf.lfQuality = ANTIALIASED_QUALITY;
+  if (face != nullptr) std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+  return ::CreateFontIndirect(&lf);
 }

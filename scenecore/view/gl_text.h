@@ -9,3 +9,8 @@
 /// colour; the pixels around the glyphs stay as they are. With transparent set the text background is
 /// transparent (the picture is the same: only the glyphs are drawn). A GL context must be current.
 SCENECORE_API void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, int transparent);
+
+/// A font for the overlay texts of the GL views (legends): GB2312 characters, TrueType, antialiased, of the
+/// given height (negative: character height), weight, italic and underline switches and face (null: the
+/// default face). The caller deletes it.
+SCENECORE_API HFONT CreateOverlayFont(int height, const char* face, int weight, BYTE italic, BYTE underline);
