@@ -92,7 +92,8 @@ bool AskSavePath(const char* filter, const char* defExt, CString& path) {
   request.open = false;
   request.filter = filter;
   request.defExt = defExt;
-  request.initialPath = g_pGeoInfo != nullptr ? g_pGeoInfo->m_strGCMC : CString();
+  const CString name = g_pGeoInfo != nullptr ? g_pGeoInfo->m_strGCMC : CString();  // outlives the dialog
+  request.initialPath = name;
   request.overwritePrompt = true;
   int filterIndex = 1;
   return platform::Ui().FileDialogEx(request, path, filterIndex);
