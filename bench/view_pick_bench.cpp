@@ -4,11 +4,12 @@
 //
 // One timed pick is what a mouse move costs: the view's OnMouseMove with no button held, which runs the
 // selection pass over the snap box round the cursor and takes the nearest named solid. One timed frame is
-// an invalidated view repainted and finished. The ray pick unprojects the same pixel into a ray, walks the
-// octree nodes the ray meets and keeps the nearest triangle hit (the octree is built once with the scene,
-// as the kernel's solids keep theirs; its build time is printed apart). Before timing both picks must name
-// the same solid at the centre of the view; the run stops with an error if they do not. The medians of the
-// repetitions, the ratio pick / ray pick and the growth of each time from one size to the next are printed.
+// an invalidated view repainted and finished. The ray pick casts a ray from the eye through the same
+// pixel, walks the octree nodes the ray meets and keeps the nearest triangle hit (the octree is built once
+// with the scene, as the kernel's solids keep theirs; its build time is printed apart). Before timing both
+// picks must name the same solid at the centre of the view; a benchmark reports an error instead of times
+// if they do not. The medians of the repetitions, the ratio pick / ray pick and the growth of each time
+// from one size to the next are printed.
 //
 // The view needs a GL window: run under xvfb-run (scripts/bench gives it a virtual X server).
 
@@ -144,9 +145,11 @@ Scene& SceneOf(int triangles) {
                  static_cast<float>(hi[0] + 1), static_cast<float>(hi[1] + 1), static_cast<float>(hi[2] + 1),
                  G_cCADPlatOption.m_nOctaTreeDepth, G_cCADPlatOption.m_fOctaTreeRatio);
   for (Tri& t : s.tris) {
-    const float x0 = static_cast<float>(std::min({t.a.x, t.b.x, t.c.x})), x1 = static_cast<float>(std::max({t.a.x, t.b.x, t.c.x}));
-    const float y0 = static_cast<float>(std::min({t.a.y, t.b.y, t.c.y})), y1 = static_cast<float>(std::max({t.a.y, t.b.y, t.c.y}));
-    const float z0 = static_cast<float>(std::min({t.a.z, t.b.z, t.c.z})), z1 = static_cast<float>(std::max({t.a.z, t.b.z, t.c.z}));
+    auto lo3 = [](double a, double b, double c) { return static_cast<float>(std::min({a, b, c})); };
+    auto hi3 = [](double a, double b, double c) { return static_cast<float>(std::max({a, b, c})); };
+    const float x0 = lo3(t.a.x, t.b.x, t.c.x), x1 = hi3(t.a.x, t.b.x, t.c.x);
+    const float y0 = lo3(t.a.y, t.b.y, t.c.y), y1 = hi3(t.a.y, t.b.y, t.c.y);
+    const float z0 = lo3(t.a.z, t.b.z, t.c.z), z1 = hi3(t.a.z, t.b.z, t.c.z);
     s.tree->Insert(&t, x0, y0, z0, x1, y1, z1);
   }
   s.treeBuildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
