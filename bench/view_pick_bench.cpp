@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
     const double build = it != g_scenes.end() ? it->second.treeBuildMs : 0.0;
     std::printf("%10d %10zu %12.3f %12.3f %12.4f %12.1f %14.1f", n, tris, pick, paint, ray,
                 ray > 0 ? pick / ray : 0.0, build);
-    if (prev[0] > 0)
+    if (prev[0] > 0 && pick > 0)
       std::printf("   growth x%.2f pick, x%.2f paint, x%.2f ray", pick / prev[0], paint / prev[1], ray / prev[2]);
     std::printf("\n");
     prev[0] = pick, prev[1] = paint, prev[2] = ray;
