@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ TEST_F(ViewRoad, PlaneDraggedTurnedCutShownPrintedAndExported) {
   EXPECT_GT(std::fabs((turned[4] - turned[1]) * (moved[3] - moved[0]) - (turned[3] - turned[0]) * (moved[4] - moved[1])),
             1e-6 * span(moved) * span(moved));
 
+  std::map<int, double> whole;
+  for (const CGjDiCeng3D* s : roadtest::Solids(model)) whole[s->m_nDiCengIndex] += roadtest::Volume(*s);
+
   // The right button asks, cuts and selects the second part.
   const size_t asked = ui.Boxes().size();
   ui.QueueAnswer(IDYES);
@@ -130,8 +134,10 @@ TEST_F(ViewRoad, PlaneDraggedTurnedCutShownPrintedAndExported) {
   ASSERT_GE(name.size(), 2u);
   EXPECT_EQ(name.substr(name.size() - 2), "-2");
   EXPECT_EQ(bar->GetSelectedNode(), second);
+  std::map<int, double> parts;
   for (auto* part = node->m_itNode->firstChild; part != nullptr; part = part->next) {
     const std::vector<CGjDiCeng3D*> solids = roadtest::Solids(*part->data->m_pData);
+    for (const CGjDiCeng3D* s : solids) parts[s->m_nDiCengIndex] += roadtest::Volume(*s);
     EXPECT_FALSE(solids.empty()) << part->data->m_strName.Str();
     // A stratum present in opposite sectors round a borehole touches itself along the column: closed in the
     // sense that allows that, and outward.
@@ -140,6 +146,12 @@ TEST_F(ViewRoad, PlaneDraggedTurnedCutShownPrintedAndExported) {
       EXPECT_GT(roadtest::Volume(*s), 0.0) << part->data->m_strName.Str() << ", stratum " << s->m_nDiCengIndex;
     }
   }
+
+  // Every stratum keeps its volume across the two parts.
+  double total = 0.0;
+  for (const auto& [index, volume] : whole) total += volume;
+  ASSERT_EQ(parts.size(), whole.size());
+  for (const auto& [index, volume] : whole) EXPECT_NEAR(parts[index], volume, 1e-5 * total) << "stratum " << index;
 
   // The second part shown with ruler and legend: both add dark pixels, the legend in its band at the bottom.
   frame->ShowModel(second->m_pData);
