@@ -1,7 +1,7 @@
 // The main view's overlays drawn under the toolkit (xvfb-run): the ruler, the strata legend's colour and
 // texture boxes and names, the water-content legend for built models only, the overlay pass without a shown
 // model, the project edition's route drawn by the ruler pass and its fault surfaces following its ninth
-// stratum when there is one.
+// stratum when there is one; the scene lit or unlit, and the foundation model standing on the built model only.
 
 #include <GL/gl.h>
 
@@ -12,11 +12,13 @@
 
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/model3d/geo_kinds.h"
+#include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/gj_fault3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
 #include "platform/ui/gl_context.h"
 #include "platform/ui/print.h"
+#include "scenecore/components/sb_object3d.h"
 #include "stratomill/app_startup.h"
 
 #include <wx/print.h>
@@ -290,3 +292,65 @@ TEST_F(ViewOverlayGl, FirstUpdateSetsUpTheLegendFontsAndTheTooltip) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A box solid added to a model; `jichu` 1 makes it a foundation body.
+CGjDiCeng3D* AddBox(CStratomillData* model, double x0, double x1, double z0, double z1, int jichu) {
+  OldType::CKvBox3D box;
+  box.xmin = x0, box.xmax = x1, box.ymin = 0, box.ymax = 100, box.zmin = z0, box.zmax = z1;
+  CKVSBObject3D solid;
+  g_pGeoInfo->Box3DToKVSBObject3D(box, solid);
+  return g_pGeoInfo->KVSBObject3DToGeoDiCeng(solid, model, jichu);
+}
+
+}  // namespace
+
+TEST_F(ViewOverlayGl, SceneLitOrUnlitAndFoundationsOnlyOnTheBuiltModel) {
+  // The built model (the tree's first node) and a model cut from it (its child), each a slab over the left half;
+  // the foundation model a block over the right half.
+  auto* built = new tagGeoModelNode;
+  built->m_strName = "地质模型";
+  built->m_pData = g_pGeoInfo->NewModel();
+  AddBox(built->m_pData, 0, 50, 0, 100, 0);
+  built->m_pData->CalExtent();
+  built->m_itNode = g_pGeoInfo->m_ModelTree.insert(nullptr, built);
+  auto* cut = new tagGeoModelNode;
+  cut->m_strName = "竖切-2";
+  cut->m_pData = g_pGeoInfo->NewModel();
+  AddBox(cut->m_pData, 0, 50, 0, 100, 0);
+  cut->m_pData->CalExtent();
+  cut->m_itNode = g_pGeoInfo->m_ModelTree.append_child(built->m_itNode, cut);
+  g_pGeoInfo->m_pJiChuData = g_pGeoInfo->NewModel();
+  CGjDiCeng3D* block = AddBox(g_pGeoInfo->m_pJiChuData, 60, 100, 0, 100, 1);
+  block->m_fColor[0] = 0.0f, block->m_fColor[1] = 0.0f, block->m_fColor[2] = 0.0f;
+  g_pGeoInfo->m_pJiChuData->CalExtent();
+
+  // Each model rendered with and without the foundation model: only the built one shows it.
+  CStratomillData* foundations = g_pGeoInfo->m_pJiChuData;
+  auto render = [&](CStratomillData* model, bool withFoundations) {
+    g_pGeoInfo->m_pJiChuData = withFoundations ? foundations : nullptr;
+    frame->ShowModel(model);
+    model->SetExtent(0, 0, 0, 100, 100, 100);
+    view->OnZoomAll();
+    auto picture = probe->Render();
+    g_pGeoInfo->m_pJiChuData = foundations;
+    return picture;
+  };
+  const auto builtWith = render(built->m_pData, true);
+  ASSERT_GT(builtWith.width, 0);
+  EXPECT_FALSE(builtWith == render(built->m_pData, false)) << "the foundation block stands on the built model";
+  EXPECT_TRUE(render(cut->m_pData, true) == render(cut->m_pData, false)) << "and not on a model cut from it";
+
+  // Automatic normals light the scene: the same model shades differently.
+  g_pGeoInfo->m_bAutoNormal = 0;
+  const auto unlit = probe->Render();
+  g_pGeoInfo->m_bAutoNormal = 1;
+  const auto lit = probe->Render();
+  g_pGeoInfo->m_bAutoNormal = 0;
+  EXPECT_FALSE(lit == unlit);
+
+  frame->ShowModel(nullptr);
+  g_pGeoInfo->ClearModelTree();
+  g_pGeoInfo->m_pCurModelNode = nullptr;
+}
