@@ -82,6 +82,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_DIG_ANYHOLE, OnUpdateBuiltModelActive)
   ON_COMMAND(ID_IMPORT_3DS, OnImport3DS)
   ON_UPDATE_COMMAND_UI(ID_IMPORT_3DS, OnUpdateBuiltModelActive)
+  ON_COMMAND(ID_QUERY_VOLUMES, OnQueryVolumes)
+  ON_UPDATE_COMMAND_UI(ID_QUERY_VOLUMES, OnUpdateBuiltModelActive)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -640,4 +642,10 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     }
   }
   return CKvCADFrameBase::PreTranslateMessage(pMsg);
+}
+
+// ---- Volume query ----------------------------------------------------------------------------------------------
+
+void CMainFrame::OnQueryVolumes() {
+  if (CStratomillView* view = MainView()) view->QueryVolumes();
 }

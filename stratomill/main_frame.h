@@ -151,6 +151,8 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   static const char* const kNo3DSSolid;
   /// Rule C.
   void OnUpdateBuiltModelActive(CCmdUI* pCmdUI);
+  /// 35791: the view's volume query.
+  void OnQueryVolumes();
 
   // ---- Editor bars ---------------------------------------------------------------------------------------
   /// Hides the section editor and then the borehole editor, each only when shown, through their toggles.

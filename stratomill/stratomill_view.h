@@ -31,6 +31,10 @@ struct tagGeoModelNode;
 /// unreadable row 0.
 STRATOMILL_API int GetSurveyDbVersion(CADODatabase* connection);
 
+/// The borehole diameter display scale of the process: the factor the display-scale command last applied
+/// to the borehole columns (1 at start).
+STRATOMILL_API extern double g_dZKDiameterScale;
+
 class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   DECLARE_DYNCREATE(CStratomillView)
 
@@ -112,6 +116,30 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   void OnUpdateExportSection(CCmdUI* pCmdUI);
   void OnCruise();
   void OnUpdateImportSurvey(CCmdUI* pCmdUI);
+
+  // ---- Settings dialogs and the volume table (view_settings.cpp) -------------------------------------------
+  /// 35810: the ruler text height dialog, starting with m_nRulerTextSize; OK stores the height truncated to
+  /// an integer and repaints. Enabled as 35811 (a model shown and the ruler on).
+  void OnRulerTextLarger();
+  /// 35797: the texture settings of the project for the shown model; when OK changed the display mode or
+  /// the automatic normals, the shown model's textures are deleted (the view's GL context current) and the
+  /// project loads the stratum textures again under a progress window. Enabled as 35789.
+  void OnTextureSettings();
+  void OnUpdateTextureSettings(CCmdUI* pCmdUI);
+  /// 35873: the display scales. OK sets the view's z scale and, for a new diameter scale, gives every
+  /// borehole column of the survey-borehole and model-borehole models the radius 0.8 x scale and rebuilds
+  /// it. After OK and Cancel alike the shown model takes the view's z scale and the camera fits the scene.
+  /// Enabled and checked as 35789.
+  void OnDisplayScales();
+  /// 35818: the survey import options of the project (sample import, thin layer merging). Always enabled.
+  void OnZKImportSetup();
+  void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+  /// Gives every borehole column of `model` the radius 0.8 x `diameterScale` on each layer and rebuilds its
+  /// columns and extent. \return the number of columns changed
+  static int ApplyBoreholeDiameterScale(CStratomillData* model, double diameterScale);
+  /// Frame command 35791: the shown model computes the strata volumes of the project, then the volume
+  /// table shows them (mode 0). Nothing without a project or a shown model.
+  void QueryVolumes();
 
   CString m_strProjectFolder;  ///< project edition: the chosen project's folder, with its separator
 
