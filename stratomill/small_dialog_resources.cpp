@@ -52,8 +52,8 @@ void RegisterSmallDialog(UINT nID) {
       ui::RegisterDialog(nID, Template("设置", 200, 96, {
           ui::LText("三维模型纹理显示方式：", IDC_STATIC, 10, 10, 180, 10),
           ui::ComboBox(IDC_TEXTURE_MODE, 10, 23, 180, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-          ui::CheckBox("自动计算面法线", IDC_TEXTURE_AUTONORMAL, 10, 44, 120, 10, WS_TABSTOP),
-          ui::NotVisible(ui::Disabled(ui::CheckBox("显示图例", IDC_TEXTURE_LEGEND, 10, 58, 120, 10, WS_TABSTOP))),
+          ui::AutoCheckBox("自动计算面法线", IDC_TEXTURE_AUTONORMAL, 10, 44, 120, 10, WS_TABSTOP),
+          ui::NotVisible(ui::Disabled(ui::AutoCheckBox("显示图例", IDC_TEXTURE_LEGEND, 10, 58, 120, 10, WS_TABSTOP))),
           ui::DefPushButton("确定", IDOK, 40, 75, 50, 14),
           ui::PushButton("取消", IDCANCEL, 110, 75, 50, 14)}));
       break;
