@@ -473,6 +473,17 @@ TEST_F(SmallDialogsOnModel, RulerTexturesScalesAndVolumes) {
   }
   EXPECT_EQ(rows.back()[0], "合计");
   EXPECT_NEAR(std::atof(rows.back()[2].c_str()), sum, 0.0005);
+
+  // The same project's table in cut/fill mode, a stratum without volume left out of rows and sum.
+  const_cast<CKvGeoDiCeng*>(listed.front())->m_dVolume = 0.0;
+  sum -= std::atof(rows.front()[2].c_str());
+  const std::vector<TableRow> cutFill = RunTable(g_pGeoInfo, 1, 12.5);
+  ASSERT_EQ(cutFill.size(), listed.size() + 1);
+  EXPECT_EQ(cutFill.front().cells[0], rows[1][0]);
+  EXPECT_EQ(cutFill[listed.size() - 1].cells[0], "挖方合计");
+  EXPECT_NEAR(std::atof(cutFill[listed.size() - 1].cells[2].c_str()), sum, 0.002);
+  EXPECT_EQ(cutFill.back().cells[0], "填方合计");
+  EXPECT_EQ(cutFill.back().cells[2], "12.500");
 }
 
 }  // namespace
