@@ -68,8 +68,23 @@ class STRATOMILL_API CDlgPlanDraw : public CDialog {
 
  protected:
   LRESULT OnKvDxfWndNotify(WPARAM wParam, LPARAM lParam);
+  /// The survey point under the client pixel of the plan window. \return false without a usable transform
+  bool PixelToSurvey(CPoint pixel, double& x, double& y) const;
+  /// The first survey borehole closer to (x, y) than kSnapPixels; (x, y) moves onto it. Null when none.
+  CKvGeoZuanKong* FindHover(double& x, double& y) const;
+  /// Drawing or sketch pick starts: feedback on, the plan window takes the focus and the mouse.
+  void StartInteraction(int state);
+  /// Back to idle: feedback off, the window's flags cleared.
+  void EndInteraction();
+  /// Repaints the plan window, then draws the feedback box (and in drawing, the rubber band) at the pixel.
   void DrawFeedback(CPoint pixel);
-  void ShowSketch(double x, double y);
+  /// The sketch at the survey point: of the hover borehole, else of the virtual borehole of the shown model
+  /// when the point lies inside the site outline. \return false when nothing was shown (outside)
+  bool SketchAt(double x, double y);
+  /// The column sketch of the borehole in the drawing viewer.
+  void ShowSketch(const CKvGeoZuanKong& zk);
+  /// The model the virtual boreholes come from: m_pModel, else the frame's shown model.
+  CStratomillData* SketchModel() const;
   DECLARE_MESSAGE_MAP()
 
  private:
