@@ -84,6 +84,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_IMPORT_3DS, OnUpdateBuiltModelActive)
   ON_COMMAND(ID_QUERY_VOLUMES, OnQueryVolumes)
   ON_UPDATE_COMMAND_UI(ID_QUERY_VOLUMES, OnUpdateBuiltModelActive)
+  ON_COMMAND(ID_LEVEL_SITE, OnLevelSite)
+  ON_UPDATE_COMMAND_UI(ID_LEVEL_SITE, OnUpdateBuiltModelActive)
+  ON_COMMAND(ID_DIG_PIT, OnDigPit)
+  ON_UPDATE_COMMAND_UI(ID_DIG_PIT, OnUpdateBuiltModelActive)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;

@@ -149,6 +149,9 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnImport3DS();
   static const char* const kNot3DSFile;  ///< format with the path
   static const char* const kNo3DSSolid;
+  /// 35793 and 35794: the view's site levelling and foundation pit (rule C).
+  void OnLevelSite();
+  void OnDigPit();
   /// Rule C.
   void OnUpdateBuiltModelActive(CCmdUI* pCmdUI);
   /// 35791: the view's volume query.

@@ -216,6 +216,17 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   long m_nGCSY = -1;             ///< survey project number of the imported project
   CGouJian3D* m_pPickedGouJian = nullptr;  ///< component held by the left button; not owned
 
+  // ---- Site levelling and foundation pit (site_levelling.cpp) ------------------------------------------------
+  /// Refusal of a range or pit outline of fewer than three vertices.
+  static const char* const kTooFewVertices;
+  /// 35793: the site range drawn on the plan, clipped by the site outline, levelled to the elevation the
+  /// user gives; the cut per stratum and the fill total in the volume table. A piece whose cut and fill
+  /// fails ends the command without a table. \return 1 when the table was shown
+  int LevelSite();
+  /// 35794: the pit outline drawn on the plan and its bottom elevation set up as the shown model's
+  /// excavation, operation 8 armed (the right button digs). \return 1 when armed
+  int DigPit();
+
   // ---- Overlays, ruler, legends and printing (view_overlay.cpp) ------------------------------------------------
   /// One ruler mark: the model coordinate and its label ("%.2f" of coordinate x label scale + origin).
   struct RulerMark {
