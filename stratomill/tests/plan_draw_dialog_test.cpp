@@ -132,7 +132,9 @@ TEST_F(PlanDraw, CaptionAndDrawingButtonPerMode) {
     int mode;
     const char* caption;
     const char* button;
-  } rows[] = {{0, "生成任意剖面(入勘察库)", "图上绘制剖面"}, {1, "布置场地范围", "布置场地范围"}, {2, "布置基坑轮廓", "布置基坑轮廓"}};
+  } rows[] = {{0, "生成任意剖面(入勘察库)", "图上绘制剖面"},
+              {1, "布置场地范围", "布置场地范围"},
+              {2, "布置基坑轮廓", "布置基坑轮廓"}};
   for (const auto& row : rows) {
     CDlgPlanDraw dlg;
     Run(dlg, row.mode, [&](CDlgPlanDraw& d, IModalDialog& run) {
