@@ -41,6 +41,7 @@ class WIDGETRY_API CETCell {
   double m_dMin = 0.0, m_dMax = 0.0;
   int32_t m_bReadOnly = 0;   ///< 1: shown only, never edited nor written back
   CArray<CETReact> m_aReact;  ///< reactions stored for the owner
+  CArray<UINT> m_aBmp;        ///< an int row's picture choices (bitmap resources; the index is the value)
 
   int* m_pInt = nullptr;        ///< check, integer and choice rows
   float* m_pFloat = nullptr;    ///< float rows
@@ -85,6 +86,9 @@ class WIDGETRY_API CEasyTableWnd : public CTableWnd {
   CETCell* AddChoice(const char* caption, int* value, std::initializer_list<const char*> choices);
   /// Stores a reaction on the last row added (nothing without a row).
   void AddReact(int type, int p1, int p2, int p3);
+  /// An int row chosen among pictures (bitmap resources): the value is the chosen picture's index. The
+  /// embedded table shows the pictures side by side; the modal form offers them as numbered choices.
+  CETCell* AddIntBmp(const char* caption, int* value, std::initializer_list<UINT> bitmaps);
 
   int GetCellNum() const { return static_cast<int>(m_aCell.size()); }
   CETCell* GetCell(int i) { return i >= 0 && i < GetCellNum() ? m_aCell[static_cast<size_t>(i)].get() : nullptr; }
@@ -107,10 +111,39 @@ class WIDGETRY_API CEasyTableWnd : public CTableWnd {
   std::vector<std::unique_ptr<CETCell>> m_aCell;
 };
 
-/// The input table as callers make it: CEasyInput(caption width, value width).
+/// The change notification of an embedded input table, sent to its parent after a row wrote a new value
+/// into its bound variable: wParam is the row's index, lParam the table's window id.
+constexpr UINT WM_EASYINPUT_CHANGED = 0x1611;
+
+/// The input table as callers make it: CEasyInput(caption width, value width). It is shown either as a
+/// modal form (DoInput) or embedded in a dialog over a placeholder control (CreateEmbedded): there every row
+/// is a live editor that writes each valid edit straight into its bound variable.
 class WIDGETRY_API CEasyInput : public CEasyTableWnd {
  public:
-  CEasyInput() : CEasyTableWnd(100, 100) {}
-  CEasyInput(int captionWidth, int valueWidth) : CEasyTableWnd(captionWidth, valueWidth) {}
-  ~CEasyInput() override = default;
+  CEasyInput();
+  CEasyInput(int captionWidth, int valueWidth);
+  ~CEasyInput() override;
+
+  /// Creates the table as a child window over the control nPlaceholderID of pParent (its rectangle; its id
+  /// unless nWndID is given), one line per row: the caption on the left (as wide as the widest caption, at
+  /// most half the table), the editor on the right. Editors: an edit box for int,
+  /// float, double and text rows (a float or double shown in its format), a drop-down list for check and
+  /// choice rows, the pictures side by side for an int row with picture choices. An edit is written into the
+  /// bound variable as soon as it parses, fits the type and lies within the row's limits (a text that does
+  /// not is not written and the editor shows the stored value again when it loses the focus); then the parent
+  /// gets WM_EASYINPUT_CHANGED. Values nobody edits are never rewritten (a float keeps the digits its
+  /// format hides). Rows added after creation are not shown.
+  /// \return 1 created, 0 without parent, control, rows or window.
+  int CreateEmbedded(CWnd* pParent, UINT nPlaceholderID, UINT nWndID = 0);
+  /// Shows the bound values again in the embedded editors (after the caller changed them).
+  void RefreshCells();
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnPaint() override;
+
+ private:
+  struct Embedded;
+  void CellEdited(int row, int code);
+  std::unique_ptr<Embedded> m_pEmbedded;
 };
