@@ -18,6 +18,7 @@
 #include "stratomill/app_geo_info.h"
 #include "stratomill/app_startup.h"
 #include "stratomill/model_file.h"
+#include "stratomill/model_option_dialogs.h"
 #include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
 #include "stratomill/stratomill_view.h"
@@ -53,6 +54,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_AUTO_LINKING, OnUpdateAlways)
   ON_COMMAND(ID_COMPLETE_ZK, OnCompleteZuanKong)
   ON_UPDATE_COMMAND_UI(ID_COMPLETE_ZK, OnUpdateAlways)
+  ON_COMMAND(ID_LINKING_RULE, OnLinkingRule)
+  ON_UPDATE_COMMAND_UI(ID_LINKING_RULE, OnUpdateAlways)
   ON_COMMAND(ID_HELP_CHM, OnHelpChm)
   ON_UPDATE_COMMAND_UI(ID_HELP_CHM, OnUpdateAlways)
   ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
@@ -408,6 +411,14 @@ void CMainFrame::OnAutoLinking() {
     // The section editor's selected edge is a number in the new linking: its section is built afresh.
     RefreshEditorBars();
   }
+}
+
+void CMainFrame::OnLinkingRule() {
+  if (g_pGeoInfo == nullptr) return;
+  // The dialog edits a copy; the rule changes only on OK, and the next linking run reads it.
+  CDlgLianCengRule dlg(this);
+  dlg.FromRule(g_pGeoInfo->m_cLianCengRule);
+  if (dlg.DoModal() == IDOK) dlg.ToRule(g_pGeoInfo->m_cLianCengRule);
 }
 
 void CMainFrame::OnCompleteZuanKong() {

@@ -107,6 +107,8 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   /// survey-borehole model is rebuilt and shown, the project is no longer linked and the camera fits the
   /// scene. A completion that fails leaves models, linking and linked flag as they were.
   void OnCompleteZuanKong();
+  /// 35823: the linking rule dialog on the project's rule.
+  void OnLinkingRule();
   /// 35871: opens the help file of the program folder with the desktop's viewer.
   void OnHelpChm();
   /// 35795: writes the project into a model file chosen in a save dialog (nothing while no model is shown).

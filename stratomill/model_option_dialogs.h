@@ -44,9 +44,9 @@ enum : int {
 };
 
 /// Registers dialogs 155 and 156 and bitmaps 158 to 165 (done with the program's other resources).
-STRATOMILL_APP_API void RegisterModelOptionResources();
+STRATOMILL_API void RegisterModelOptionResources();
 
-class STRATOMILL_APP_API CDlgModelOption : public CDialog {
+class STRATOMILL_API CDlgModelOption : public CDialog {
  public:
   enum { IDD = IDD_MODEL_OPTION };
   explicit CDlgModelOption(CWnd* pParent = nullptr);
@@ -70,7 +70,7 @@ class STRATOMILL_APP_API CDlgModelOption : public CDialog {
   void EnableMethodControls();
 };
 
-class STRATOMILL_APP_API CDlgLianCengRule : public CDialog {
+class STRATOMILL_API CDlgLianCengRule : public CDialog {
  public:
   enum { IDD = IDD_LIANCENG_RULE };
   explicit CDlgLianCengRule(CWnd* pParent = nullptr);

@@ -12,6 +12,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/ui_types.h"
 #include "stratomill/borehole_editor_bar.h"
+#include "stratomill/model_option_dialogs.h"
 #include "stratomill/section_editor_bar.h"
 #include "stratomill/view_cursors.h"
 #include "stratomill/workspace_panels.h"
@@ -431,5 +432,6 @@ void RegisterStratomillResources() {
   RegisterWorkspacePanelResources();
   RegisterSectionEditorResources();
   RegisterBoreholeEditorResources();
+  RegisterModelOptionResources();
   RegisterViewCursors();
 }

@@ -116,6 +116,9 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   void OnUpdateExportSection(CCmdUI* pCmdUI);
   void OnCruise();
   void OnUpdateImportSurvey(CCmdUI* pCmdUI);
+  /// 35786: the model options dialog on the project's options (enabled with a project).
+  void OnModelOptions();
+  void OnUpdateModelOptions(CCmdUI* pCmdUI);
 
   // ---- Settings dialogs and the volume table (view_settings.cpp) -------------------------------------------
   /// 35810: the ruler text height dialog, starting with m_nRulerTextSize; OK stores the height truncated to

@@ -13,6 +13,7 @@
 #include "scenecore/view/client_capture.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
+#include "stratomill/model_option_dialogs.h"
 #include "stratomill/stratomill_app.h"
 #include "stratomill/stratomill_view.h"
 #include "utilkit/rgb_surface.h"
@@ -209,6 +210,25 @@ void CStratomillView::OnUpdateRulerTextSmaller(CCmdUI* pCmdUI) {
 }
 
 void CStratomillView::OnUpdateImportSurvey(CCmdUI* pCmdUI) { pCmdUI->Enable(g_nLaunchMode != 1); }
+
+void CStratomillView::OnModelOptions() {
+  if (g_pGeoInfo == nullptr) return;
+  // The dialog edits copies; the options change only on OK, and the next model build reads them.
+  CDlgModelOption dlg(this);
+  dlg.m_bChaZhi = g_pGeoInfo->m_bChaZhi;
+  dlg.m_nMethod = g_pGeoInfo->m_nChaZhiMethod;
+  dlg.m_nMiDu = g_pGeoInfo->m_nChaZhiDensity;
+  dlg.m_bDiXing = g_pGeoInfo->m_bAddTerrain;
+  dlg.m_bShuiWei = g_pGeoInfo->m_bShuiWei;
+  if (dlg.DoModal() != IDOK) return;
+  g_pGeoInfo->m_bChaZhi = dlg.m_bChaZhi;
+  g_pGeoInfo->m_nChaZhiMethod = dlg.m_nMethod;
+  g_pGeoInfo->m_nChaZhiDensity = dlg.m_nMiDu;
+  g_pGeoInfo->m_bAddTerrain = dlg.m_bDiXing;
+  g_pGeoInfo->m_bShuiWei = dlg.m_bShuiWei;
+}
+
+void CStratomillView::OnUpdateModelOptions(CCmdUI* pCmdUI) { pCmdUI->Enable(g_pGeoInfo != nullptr); }
 
 // ---- Exports ----------------------------------------------------------------------------------------------
 
