@@ -115,9 +115,10 @@ class WIDGETRY_API CEasyTableWnd : public CTableWnd {
 /// into its bound variable: wParam is the row's index, lParam the table's window id.
 constexpr UINT WM_EASYINPUT_CHANGED = 0x1611;
 
-/// The input table as callers make it: CEasyInput(caption width, value width). It is shown either as a
-/// modal form (DoInput) or embedded in a dialog over a placeholder control (CreateEmbedded): there every row
-/// is a live editor that writes each valid edit straight into its bound variable.
+/// The input table as callers make it: CEasyInput(caption width, value width), the modal form's column
+/// widths. It is shown either as a modal form (DoInput) or embedded in a dialog over a placeholder control
+/// (CreateEmbedded): there every row is a live editor that writes each valid edit straight into its bound
+/// variable.
 class WIDGETRY_API CEasyInput : public CEasyTableWnd {
  public:
   CEasyInput();
@@ -126,9 +127,10 @@ class WIDGETRY_API CEasyInput : public CEasyTableWnd {
 
   /// Creates the table as a child window over the control nPlaceholderID of pParent (its rectangle; its id
   /// unless nWndID is given), one line per row: the caption on the left (as wide as the widest caption, at
-  /// most half the table), the editor on the right. Editors: an edit box for int,
-  /// float, double and text rows (a float or double shown in its format), a drop-down list for check and
-  /// choice rows, the pictures side by side for an int row with picture choices. An edit is written into the
+  /// most half the table), the editor on the right. Editors: an edit box for int, float, double and text
+  /// rows (a float or double shown in its format; a read-only row's box cannot be edited), a drop-down list
+  /// for check and choice rows, the pictures side by side for an int row with picture choices, framing the
+  /// chosen one (a click chooses). An edit is written into the
   /// bound variable as soon as it parses, fits the type and lies within the row's limits (a text that does
   /// not is not written and the editor shows the stored value again when it loses the focus); then the parent
   /// gets WM_EASYINPUT_CHANGED. Values nobody edits are never rewritten (a float keeps the digits its
