@@ -282,4 +282,21 @@ TEST_F(LinkingRuleTest, DialogDefaultsAndTheChangeNotificationAccepted) {
   EXPECT_EQ(0.5f, dlg.m_fJianMieRatio);
 }
 
+TEST(ModelOptionPictures, EveryPictureIsRegisteredAtItsSize) {
+  const struct {
+    UINT id;
+    int width, height;
+  } pictures[] = {{IDB_PINCH_TOP, 150, 120},     {IDB_PINCH_BOTTOM, 150, 120},   {IDB_PINCH_MIDDLE, 150, 120},
+                  {IDB_PINCH_LEVEL, 150, 120},   {IDB_TOP_THINNING, 73, 18},     {IDB_TOP_WEDGE, 73, 18},
+                  {IDB_BOTTOM_THINNING, 73, 18}, {IDB_BOTTOM_WEDGE, 73, 18}};
+  for (const auto& p : pictures) {
+    CBitmap bitmap;
+    BITMAP bm{};
+    ASSERT_TRUE(bitmap.LoadBitmap(p.id)) << p.id;
+    ASSERT_NE(0, bitmap.GetBitmap(&bm));
+    EXPECT_EQ(p.width, bm.bmWidth) << p.id;
+    EXPECT_EQ(p.height, bm.bmHeight) << p.id;
+  }
+}
+
 }  // namespace
