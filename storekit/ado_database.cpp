@@ -119,6 +119,7 @@ CADODatabase::~CADODatabase() { Close(); }
 BOOL CADODatabase::Open(const char* connection, const char* user, const char* password) {
   Close();
   ClearError();
+  m_bOpenRefused = FALSE;
   storekit::COdbcTarget target;
   CString error;
   if (!storekit::MapConnectionText(connection, user, password, target, error)) {
@@ -165,6 +166,7 @@ BOOL CADODatabase::Open(const char* connection, const char* user, const char* pa
     if (!diagnostics.IsEmpty()) text += "\n" + diagnostics;
     SetError(text);
     Close();
+    m_bOpenRefused = TRUE;
     return FALSE;
   }
   d.connected = true;
@@ -180,6 +182,7 @@ BOOL CADODatabase::Open(const char* connection, const char* user, const char* pa
       if (!problem.IsEmpty()) text += "\n" + problem;
       Close();
       SetError(text);
+      m_bOpenRefused = TRUE;
       return FALSE;
     }
   }

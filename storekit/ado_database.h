@@ -36,6 +36,11 @@ class STOREKIT_API CADODatabase {
   /// is damaged ("数据库文件已损坏，无法读取：<file>" and the first problem found).
   BOOL Open(const char* connection, const char* user = "", const char* password = "");
   BOOL IsOpen() const;
+  /// How the last Open failed. TRUE: the driver was reached and refused the connection (a wrong login, a
+  /// file it cannot take as its database, a damaged SQLite file). FALSE: the open succeeded, or no driver
+  /// was reached (a missing file, a file of no known kind, a text that cannot be mapped, a path holding
+  /// ';').
+  BOOL WasOpenRefused() const { return m_bOpenRefused; }
   /// Ends the connection; an open transaction is rolled back. Nothing happens when none is open.
   void Close();
 
@@ -85,5 +90,6 @@ class STOREKIT_API CADODatabase {
   CString m_strFile;
   BOOL m_bInTransaction = FALSE;
   BOOL m_bForceLimited = FALSE;
+  BOOL m_bOpenRefused = FALSE;
   CString m_strLastError;
 };

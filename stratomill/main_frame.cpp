@@ -91,6 +91,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_LEVEL_SITE, OnUpdateBuiltModelActive)
   ON_COMMAND(ID_DIG_PIT, OnDigPit)
   ON_UPDATE_COMMAND_UI(ID_DIG_PIT, OnUpdateBuiltModelActive)
+  // Survey exchange (survey_commands.cpp); the view enables 35783.
+  ON_COMMAND(ID_IMPORT_SURVEY, OnImportSurvey)
+  ON_COMMAND(ID_EXPORT_SECTIONLINE, OnExportSectionLine)
+  ON_UPDATE_COMMAND_UI(ID_EXPORT_SECTIONLINE, OnUpdateBuiltModelActive)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;

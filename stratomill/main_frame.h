@@ -5,7 +5,8 @@
 // (ShowModel) and handles the frame commands: the bar toggles, automatic strata linking, help, the model
 // file's save and read, the borehole completion, the imports of terrain points and contours, the client's
 // terrain map, the terrain's surface image and faults, and the set-up of cutting planes, excavations and an
-// imported 3DS solid on the shown model (cut_commands.cpp).
+// imported 3DS solid on the shown model (cut_commands.cpp), and the survey import and section-line
+// write-back (survey_commands.cpp).
 //
 // The workspace bar (docked on the left at start) holds the three workspace panels. Its pin moves them to
 // the auto-hide strip of its dock side (message 0x414); the frame lays the four strips (top, left, right,
@@ -158,6 +159,18 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnUpdateBuiltModelActive(CCmdUI* pCmdUI);
   /// 35791: the view's volume query.
   void OnQueryVolumes();
+
+  // ---- Survey exchange (35783, 35792) ---------------------------------------------------------------------
+  /// 35783: the editor bars close, the import dialog asks for a survey database and its schema (the last
+  /// chosen one preset, m_nDbVersion), and the view imports a project of it. The project's data source,
+  /// project number, schema and server flag change only when the import succeeds; a cancelled dialog, a
+  /// file that does not open or a failed import leave them as they were. Success clears m_bAutoTuiDing.
+  void OnImportSurvey();
+  /// 35792: asks for a survey database, opens it with the schema-0 password and lets the view write a
+  /// section line into it (CStratomillView::ExportSectionLine). A driver refusing the file shows
+  /// kWriteBackNoConnection; a file no driver takes ends the command silently.
+  void OnExportSectionLine();
+  static const char* const kWriteBackNoConnection;
 
   // ---- Editor bars ---------------------------------------------------------------------------------------
   /// Hides the section editor and then the borehole editor, each only when shown, through their toggles.

@@ -20,6 +20,8 @@
 
 class CADODatabase;
 class CClientCapture;
+class CGeoPolygon;
+class CKvGeoZuanKong;
 class CKvGeoDiCeng;
 class CMainFrame;
 class CStratomillData;
@@ -155,6 +157,30 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// The start-up import: the project object's data source, opened with its schema's password, when the
   /// source is not empty. Any failure leaves the view empty without a message.
   void StartupImport();
+
+  // ---- Section-line write-back (section_line_export.cpp) ---------------------------------------------------
+  /// 35792: the section line drawn in the plan drawing dialog (mode 0) is written into the open survey
+  /// database (WriteSectionLine with the project's strata and outline, the view's origin and project
+  /// number). Nothing without the project object, a shown model or a connection, or when the dialog is
+  /// cancelled.
+  void ExportSectionLine(CADODatabase* connection);
+  /// Writes a section line in one transaction: a borehole vertex (`holes[i]` not null) gives its name; a
+  /// free vertex gives a virtual borehole "VK-<ms>-<n>" from `model` at its model point (survey point less
+  /// (x0, y0)), written with ToDataBase in survey coordinates. A free vertex outside `outline` is moved
+  /// onto it, 0.001 inside towards its neighbour (the previous vertex, the next for the first), across any
+  /// edge including the closing one; one next to an outside vertex, or one under which the model has no
+  /// stratum, is skipped. Then one p_PouXian row (GCSY, "VP-<ms>-1", the names joined by ","), its values
+  /// bound. Fewer than two vertices, or fewer than two names left, show kSectionTooFewHoles; a refused
+  /// borehole (ToDataBase's message) or row (kSectionInsertFailed) rolls everything back; success shows
+  /// kSectionWritten. A progress window owned by `progressOwner` follows the vertices.
+  /// \param line the vertices in survey coordinates
+  /// \return 1 when the section was written
+  static int WriteSectionLine(CADODatabase& connection, CStratomillData& model, const std::vector<CKvGeoDiCeng*>& strata,
+                              const CGeoPolygon& outline, double x0, double y0, long project, const CGeoPolygon& line,
+                              const std::vector<CKvGeoZuanKong*>& holes, CWnd* progressOwner);
+  static const char* const kSectionTooFewHoles;   ///< "钻孔数小于2个，导出失败!"
+  static const char* const kSectionInsertFailed;  ///< "导出剖线失败！"
+  static const char* const kSectionWritten;       ///< "导出剖线成功！"
 
   // ---- File steps of the frame's imports (view_imports.cpp) ------------------------------------------------
   /// Reads the project's faults from the open fault file, rebuilds the fault surfaces of the survey-borehole

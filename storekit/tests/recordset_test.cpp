@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "storekit/ado_database.h"
@@ -237,4 +239,38 @@ TEST(Database, OpenFailuresNameNoPassword) {
   EXPECT_FALSE(db.GetLastErrorString().IsEmpty());
   EXPECT_LT(db.GetLastErrorString().Find("topsecret"), 0);
   EXPECT_FALSE(db.Execute("SELECT 1"));
+}
+
+TEST(Database, OpenTellsARefusingDriverFromNoDriver) {
+  CSqliteFile good("good.sqlite");
+  const std::string folder = good.Folder();
+  auto write = [&](const char* name, const std::string& bytes) {
+    const std::string path = folder + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (f != nullptr) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    return path;
+  };
+  const std::string damaged = write("damaged.mdb", std::string("SQLite format 3\0", 16) + std::string(200, '\x5a'));
+  const std::string unknown = write("unknown.mdb", "not a database at all");
+  const struct {
+    std::string path;
+    BOOL opens;
+    BOOL refused;
+  } cases[] = {{good.Path(), TRUE, FALSE},
+               {folder + "/missing.mdb", FALSE, FALSE},  // no file: no driver reached
+               {unknown, FALSE, FALSE},                  // no driver takes it
+               {damaged, FALSE, TRUE}};                  // the driver refuses it
+  CADODatabase db;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(db.Open(storekit::FormatAccessConnection(c.path.c_str(), "")), c.opens);
+    EXPECT_EQ(db.WasOpenRefused(), c.refused);
+  }
+  // A refusal is forgotten by the next open.
+  ASSERT_TRUE(db.Open(storekit::FormatAccessConnection(good.Path().c_str(), "")));
+  EXPECT_FALSE(db.WasOpenRefused());
 }
