@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "boreframe/data/dlg_gcsel.h"
 #include "boreframe/data/project_choice.h"
 #include "frame_fixture.h"
 #include "storekit/tests/sqlite_file.h"
 #include "stratomill/import_dialog.h"
+#include "stratomill/plan_draw_dialog.h"
 
 #ifndef EXAMPLE_SURVEY_DB
 #error "EXAMPLE_SURVEY_DB names the example database in the build tree"
@@ -33,6 +35,7 @@ class ExampleCopy {
     std::filesystem::copy_file(EXAMPLE_SURVEY_DB, m_file.Path(), std::filesystem::copy_options::overwrite_existing);
   }
   void Exec(const char* sql) { m_file.Exec(sql); }
+  std::vector<CString> Rows(const char* sql) const { return m_file.Rows(sql); }
   const char* Path() const { return m_file.Path().c_str(); }
   const std::string& Folder() const { return m_file.Folder(); }
 
@@ -247,6 +250,62 @@ TEST_F(ImportDialogTest, ImportThatComesToNothingKeepsTheProjectsSource) {
     EXPECT_EQ(Caption(), caption);
     EXPECT_EQ(frame->m_bAutoTuiDing, 1);
   }
+}
+
+TEST_F(ImportDialogTest, WriteBackCommandOpensTheChosenFileAndWritesTheDrawnLine) {
+  Start start;
+  start.source = EXAMPLE_SURVEY_DB;
+  start.project = 1;
+  Open(start);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_GE(g_pGeoInfo->m_vecZuanKong.size(), 2u);
+  // The menu enables the command only on a built model (the road test goes that way); the handler itself
+  // needs any shown model.
+  EXPECT_FALSE(Enabled(ID_EXPORT_SECTIONLINE));
+  CKvGeoZuanKong* a = g_pGeoInfo->m_vecZuanKong[0];
+  CKvGeoZuanKong* b = g_pGeoInfo->m_vecZuanKong[1];
+
+  ExampleCopy copy;
+  const std::string damaged = copy.Folder() + "/damaged.mdb";
+  std::FILE* f = std::fopen(damaged.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const std::string bytes = std::string("SQLite format 3\0", 16) + std::string(300, 'z');
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+
+  // A file the driver refuses, then one that is missing (silence), then a cancelled file dialog.
+  ui.QueueFile(damaged.c_str());
+  frame->OnExportSectionLine();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, CMainFrame::kWriteBackNoConnection);
+  ui.ClearRecords();
+  ui.QueueFile((copy.Folder() + "/missing.mdb").c_str());
+  frame->OnExportSectionLine();
+  ui.QueueFile("");
+  frame->OnExportSectionLine();
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(ui.PendingDialogs(), 0u);
+
+  // The plan dialog in mode 0 gives two boreholes: one section row naming them.
+  int mode = -1;
+  ui.QueueFile(copy.Path());
+  ui.QueueDialog([&](platform::IModalDialog& run) {
+    auto* dlg = dynamic_cast<CDlgPlanDraw*>(run.DialogWindow());
+    ASSERT_NE(dlg, nullptr);
+    mode = dlg->m_nMode;
+    for (CKvGeoZuanKong* zk : {a, b}) {
+      dlg->m_Polygon.AddVertex(CGeoVertex(zk->m_dX + g_pGeoInfo->m_dX0, zk->m_dY + g_pGeoInfo->m_dY0, 0.0));
+      dlg->m_aZuanKong.Add(zk);
+    }
+    run.End(IDOK);
+  });
+  frame->OnExportSectionLine();
+  EXPECT_EQ(mode, 0);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, CStratomillView::kSectionWritten);
+  const std::vector<CString> rows = copy.Rows("SELECT GCSY, PXKH FROM p_PouXian");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], "1|" + a->m_strName + "," + b->m_strName);
 }
 
 }  // namespace
