@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -40,6 +41,16 @@ struct Written {
   std::string name;
   double x, y, collar;
 };
+
+/// Seconds since the system started, from /proc/uptime (-1 when unreadable).
+double Uptime() {
+  double seconds = -1.0;
+  if (std::FILE* f = std::fopen("/proc/uptime", "r")) {
+    if (std::fscanf(f, "%lf", &seconds) != 1) seconds = -1.0;
+    std::fclose(f);
+  }
+  return seconds;
+}
 
 /// Plan distance from a point to the outline's boundary (every edge, the closing one included).
 double DistanceToOutline(const CGeoPolygon& outline, double x, double y) {
@@ -150,7 +161,9 @@ TEST_F(SectionLineExport, BoreholeFreePointBoreholeWritesOneVirtualBoreholeAndTh
   ASSERT_GE(inner.size(), 2u);
   ASSERT_TRUE(project->m_cOutline.IsPointIn(CGeoVertex(0.0, 0.0, 0.0)));
   const size_t layersBefore = LayerRows();
+  const double before = Uptime();
   ASSERT_EQ(Write({Hole(inner[0]), Free(0.0, 0.0), Hole(inner[1])}), 1);
+  const double after = Uptime();
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.Boxes()[0].text, CStratomillView::kSectionWritten);
 
@@ -159,6 +172,12 @@ TEST_F(SectionLineExport, BoreholeFreePointBoreholeWritesOneVirtualBoreholeAndTh
   std::smatch m;
   ASSERT_TRUE(std::regex_match(written[0].name, m, kVirtualName)) << written[0].name;
   EXPECT_EQ(m[1], "1");
+  // The first number is the milliseconds since the system started (while they fit a positive int).
+  if (before >= 0.0 && after < 2.0e6) {
+    const double ms = std::stod(written[0].name.substr(3));
+    EXPECT_GE(ms, before * 1000.0 - 20.0);
+    EXPECT_LE(ms, after * 1000.0 + 20.0);
+  }
   EXPECT_NEAR(written[0].x, 0.0, 1e-5);  // survey coordinates: model plus origin
   EXPECT_NEAR(written[0].y, 0.0, 1e-5);
   // Its layers and depths are those of the model under the point.
