@@ -32,16 +32,13 @@ constexpr double kOutlineNudge = 0.001;
 /// Tolerance of the outline crossing.
 constexpr float kCrossingTolerance = 1e-5f;
 
-/// Milliseconds on the boot clock read by `read` (clock_gettime; the time record's type comes from it).
-template <typename Time>
-uint64_t BootClockMilliseconds(int (*read)(clockid_t, Time*)) {
-  Time now{};
-  read(CLOCK_BOOTTIME, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
-}
-
 /// Milliseconds since the system started, as a 32-bit tick count that wraps (names are formed with "%d").
-int BootMilliseconds() { return static_cast<int>(static_cast<uint32_t>(BootClockMilliseconds(&clock_gettime))); }
+int BootMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+  return static_cast<int>(static_cast<uint32_t>(ms));
+}
 
 /// The step of `from` towards `to` on one axis.
 double Towards(double from, double to) {
