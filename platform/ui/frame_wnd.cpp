@@ -85,6 +85,13 @@ class InsetPanel : public wxPanel, public LayoutInsets {
   bool Layout() override { return LayoutInside(this) || wxPanel::Layout(); }
 };
 
+/// The toolkit's toolbar with its orientation settable after creation (a dialog's toolbar moves between
+/// horizontal and vertical sides).
+class LayerAuiToolBar : public wxAuiToolBar {
+ public:
+  void Orient(bool vertical) { SetOrientation(vertical ? wxVERTICAL : wxHORIZONTAL); }
+};
+
 }  // namespace
 
 using platform::ui::ToWx;
@@ -326,7 +333,7 @@ wxWindow* CToolBar::CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) {
   long style = wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_PLAIN_BACKGROUND;
   if (m_dwStyle & CBRS_GRIPPER) style |= wxAUI_TB_GRIPPER;
   if (m_dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) style |= wxAUI_TB_VERTICAL;
-  wxAuiToolBar* bar = new wxAuiToolBar();
+  wxAuiToolBar* bar = new LayerAuiToolBar();
   bar->Hide();
   if (!bar->Create(pParent, wxID_ANY, wxPoint(cs.x, cs.y), wxDefaultSize, style)) {
     delete bar;
@@ -449,7 +456,39 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
   }
 }
 
-void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
+int CToolBar::HitTest(CPoint point) const {
+  for (int i = 0; i < GetCount(); ++i) {
+    CRect rc;
+    GetItemRect(i, &rc);
+    if (!rc.PtInRect(point)) continue;
+    return (m_pBar->styles[static_cast<size_t>(i)] & TBBS_SEPARATOR) ? -(i + 1) : i;
+  }
+  return -1;
+}
+
+CSize CToolBar::CalcFixedLayout(BOOL, BOOL bHorz) {
+  if (m_pBar->bar == nullptr) return CSize(0, 0);
+  const wxSize size = m_pBar->bar->GetHintSize(bHorz ? wxAUI_DOCK_TOP : wxAUI_DOCK_LEFT);
+  return CSize(size.x, size.y);
+}
+
+void CToolBar::SetBarStyle(DWORD dwStyle) {
+  const DWORD before = m_dwStyle;
+  CControlBar::SetBarStyle(dwStyle);
+  wxAuiToolBar* bar = m_pBar->bar;
+  if (bar == nullptr || m_pDockSite != nullptr || ((before ^ dwStyle) & (CBRS_GRIPPER | CBRS_ALIGN_ANY)) == 0) return;
+  const bool vertical = (dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
+  long style = bar->GetWindowStyleFlag() & ~(wxAUI_TB_GRIPPER | wxAUI_TB_VERTICAL | wxAUI_TB_HORIZONTAL);
+  if (dwStyle & CBRS_GRIPPER) style |= wxAUI_TB_GRIPPER;
+  if (vertical) style |= wxAUI_TB_VERTICAL;
+  bar->SetWindowStyleFlag(style);
+  static_cast<LayerAuiToolBar*>(bar)->Orient(vertical);
+  bar->Realize();
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) { UpdateButtons(pTarget, bDisableIfNoHndler); }
+
+void CToolBar::UpdateButtons(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
   if (pTarget == nullptr) return;
   CToolCmdUI state;
   state.m_pOther = this;
