@@ -24,7 +24,7 @@ constexpr int kFloatExtraWidth = 6;
 constexpr int kCaptionHeight = 16;
 /// Where the tool window goes while its caption is dragged: out of sight but still mapped, since the toolkit
 /// drops the mouse capture of a window that is hidden.
-constexpr int kOutOfSight = -30000;
+constexpr int kOutOfSight = -20000;
 
 LPARAM PackPoint(CPoint pt) {
   return MAKELPARAM(static_cast<WORD>(static_cast<short>(pt.x)), static_cast<WORD>(static_cast<short>(pt.y)));
