@@ -11,7 +11,10 @@
 #include <wx/statusbr.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/core/gbk.h"
+#include "platform/ui/ctrl_types.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/resources.h"
@@ -40,6 +43,7 @@ struct ToolBarState {
   int cx = 16;
   int cy = 15;
   const char* const* xpm = nullptr;
+  int tipIndex = -1;  // the button whose tooltip text was asked for last
 };
 
 struct StatusBarState {
@@ -341,6 +345,13 @@ wxWindow* CToolBar::CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) {
   }
   bar->SetToolBitmapSize(wxSize(m_pBar->cx, m_pBar->cy));
   m_pBar->bar = bar;
+  m_pBar->tipIndex = -1;
+  // The toolkit's bar shows a button's short help when the mouse comes over it: the parent may give the text
+  // first (this runs before the bar's own motion handling).
+  bar->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+    AskToolTip(CPoint(e.GetX(), e.GetY()));
+    e.Skip();
+  });
   // The toolkit's bar draws its buttons and pictures in its own paint handler: no WM_PAINT takes its place.
   GetState()->nativePaint = true;
   return bar;
@@ -454,6 +465,34 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
     item->SetState(state);
     m_pBar->bar->Refresh(false);
   }
+}
+
+void CToolBar::OnDestroy() {
+  m_pBar->bar = nullptr;  // the toolkit's bar goes with the window
+  m_pBar->tipIndex = -1;
+  CControlBar::OnDestroy();
+}
+
+void CToolBar::AskToolTip(CPoint point) {
+  const int index = HitTest(point);
+  if (index == m_pBar->tipIndex) return;
+  m_pBar->tipIndex = index;
+  CWnd* parent = GetParent();
+  if (index < 0 || !(m_dwStyle & CBRS_TOOLTIPS) || parent == nullptr || m_pBar->bar == nullptr) return;
+  const UINT id = m_pBar->ids[static_cast<size_t>(index)];
+  CString tip = platform::ui::LoadResourceStringPart(id, 1);
+  if (tip.IsEmpty()) tip = platform::ui::LoadResourceStringPart(id, 0);
+  TOOLTIPTEXT request{};
+  request.hdr.hwndFrom = m_hWnd;
+  request.hdr.idFrom = id;
+  request.hdr.code = TTN_NEEDTEXT;
+  const size_t n = platform::GbkClampLength(tip, static_cast<size_t>(tip.GetLength()), sizeof request.szText - 1);
+  std::memcpy(request.szText, static_cast<const char*>(tip), n);
+  request.szText[n] = '\0';
+  parent->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&request));
+  if (m_pBar->bar == nullptr) return;
+  const char* text = request.lpszText != nullptr ? request.lpszText : request.szText;
+  m_pBar->bar->SetToolShortHelp(platform::ui::ToWxId(id), ToWx(text));
 }
 
 int CToolBar::HitTest(CPoint point) const {

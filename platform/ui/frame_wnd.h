@@ -152,9 +152,14 @@ class PLATFORM_UI_API CToolBar : public CControlBar {
   /// Runs the update handlers of pTarget's command route for every button (what the idle update does for a
   /// bar whose target is not a frame, such as a dialog holding its own toolbar).
   void UpdateButtons(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+  /// With CBRS_TOOLTIPS, when the mouse comes over a button the parent gets TTN_NEEDTEXT (ctrl_types.h), its
+  /// szText holding the command's own tip; the button's tooltip shows lpszText when the parent set it, else
+  /// szText. The toolkit's motion over the bar calls it.
+  void AskToolTip(CPoint point);
 
  protected:
   wxWindow* CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) override;
+  void OnDestroy() override;
 
  private:
   void Rebuild();

@@ -3,9 +3,11 @@
 // at the drop point, closing the tool window, clicks on buttons, commands and button states.
 
 #include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
 #include <wx/event.h>
 #include <wx/window.h>
 
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/win_app.h"
+#include "platform/ui/wx_bridge.h"
 #include "stratomill/toolbar_dialog.h"
 
 /// Rectangles and points in failure messages.
@@ -80,12 +83,21 @@ class CTestToolbarDlg : public CToolbarDialog {
   BOOL firstEnabled = TRUE;
   int secondChecked = 0;
 
+  std::vector<UINT> tipsAsked;
+
   int OnToolbarCommand(UINT nID) override {
     commands.push_back(nID);
     return 0;
   }
 
  protected:
+  /// The first button's tip comes from the dialog.
+  BOOL OnToolTipText(UINT id, NMHDR* pNMHDR, LRESULT* pResult) {
+    tipsAsked.push_back(id);
+    if (id == kFirst) std::strcpy(reinterpret_cast<TOOLTIPTEXT*>(pNMHDR)->szText, "点选");
+    *pResult = 0;
+    return TRUE;
+  }
   void OnUpdateFirst(CCmdUI* pCmdUI) { pCmdUI->Enable(firstEnabled); }
   void OnUpdateSecond(CCmdUI* pCmdUI) { pCmdUI->SetCheck(secondChecked); }
   DECLARE_MESSAGE_MAP()
@@ -94,6 +106,7 @@ class CTestToolbarDlg : public CToolbarDialog {
 BEGIN_MESSAGE_MAP(CTestToolbarDlg, CToolbarDialog)
   ON_UPDATE_COMMAND_UI(kFirst, OnUpdateFirst)
   ON_UPDATE_COMMAND_UI(kSecond, OnUpdateSecond)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 class ToolbarDialogTest : public testing::Test {
@@ -349,6 +362,30 @@ TEST_F(ToolbarDialogTest, ButtonStatesFollowTheUpdateHandlersDockedAndFloating) 
   EXPECT_FALSE(bar.GetButtonStyle(1) & TBBS_CHECKED);
   ClickButton(bar, 0);
   EXPECT_EQ(std::vector<UINT>{kFirst}, dlg.commands);
+}
+
+TEST_F(ToolbarDialogTest, TooltipRequestsReachTheDialogDockedAndFloating) {
+  CTestToolbarDlg& dlg = Open(TOOLBAR_POS_TOP);
+  CSmartToolbar& bar = *dlg.m_pToolbar;
+  auto tipOf = [&](UINT id) {
+    return platform::ui::FromWx(static_cast<wxAuiToolBar*>(bar.GetPeer())->GetToolShortHelp(platform::ui::ToWxId(id)));
+  };
+  auto hover = [&](int index) {
+    CRect rc;
+    bar.GetItemRect(index, &rc);
+    Mouse(bar, wxEVT_MOTION, rc.CenterPoint(), false);
+  };
+  hover(0);
+  EXPECT_EQ(std::vector<UINT>{kFirst}, dlg.tipsAsked);
+  EXPECT_STREQ("点选", tipOf(kFirst));
+
+  DragToolbar(dlg, CPoint(ClientRectOf(dlg).Width() / 2, ClientRectOf(dlg).Height() / 2));
+  ASSERT_EQ(TOOLBAR_POS_FLOATING, dlg.m_nPosition);
+  dlg.tipsAsked.clear();
+  hover(1);
+  hover(0);
+  EXPECT_EQ((std::vector<UINT>{kSecond, kFirst}), dlg.tipsAsked);
+  EXPECT_STREQ("第二", tipOf(kSecond));  // left to the command's own tip
 }
 
 }  // namespace
