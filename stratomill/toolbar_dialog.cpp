@@ -114,6 +114,8 @@ void CSmartToolbar::OnLButtonDown(UINT nFlags, CPoint point) {
     const int hit = HitTest(point);
     if (hit < 0 || hit >= GetCount()) {
       SetCapture();
+      m_bDragging = true;
+      m_ptLast = point;
       NotifyOwner(TBD_DRAG_START, point);
     } else {
       m_bButtonPressed = 1;
@@ -123,20 +125,30 @@ void CSmartToolbar::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CSmartToolbar::OnMouseMove(UINT nFlags, CPoint point) {
-  if (IsToolbarDocked(m_nPosition) && (nFlags & MK_LBUTTON) && !m_bButtonPressed && GetCapture() == this)
+  if (m_bDragging && (nFlags & MK_LBUTTON) && !m_bButtonPressed) {
+    m_ptLast = point;
     NotifyOwner(TBD_DRAG_MOVE, point);
+  }
   CToolBar::OnMouseMove(nFlags, point);
 }
 
 void CSmartToolbar::OnLButtonUp(UINT nFlags, CPoint point) {
   if (m_bButtonPressed) {
     m_bButtonPressed = 0;
-  } else if (GetCapture() == this) {
+  } else if (m_bDragging) {
+    m_bDragging = false;
     ReleaseCapture();
     NotifyOwner(TBD_DRAG_END, point);
   }
-  Default();
-  (void)nFlags;
+  CToolBar::OnLButtonUp(nFlags, point);
+}
+
+void CSmartToolbar::OnCaptureChanged(CWnd* pWnd) {
+  if (m_bDragging) {
+    m_bDragging = false;
+    NotifyOwner(TBD_DRAG_END, m_ptLast);
+  }
+  CToolBar::OnCaptureChanged(pWnd);
 }
 
 // --- CFloatToolbarDlg -------------------------------------------------------------------------------------------
@@ -229,11 +241,10 @@ BOOL CFloatToolbarDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
   if (pWnd == this && nHitTest == HTCAPTION && message == WM_LBUTTONDOWN && m_pDialog != nullptr) {
     m_bDragging = 1;
     SetCapture();
-    const CPoint pt = CursorInDialog();
-    CRect outer;
-    GetWindowRect(&outer);
+    m_ptLast = CursorInDialog();
+    GetWindowRect(&m_rcBeforeDrag);
     SetWindowPos(nullptr, kOutOfSight, kOutOfSight, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pDialog->SendMessage(TBD_DRAG_START, 0, PackPoint(pt));
+    m_pDialog->SendMessage(TBD_DRAG_START, 0, PackPoint(m_ptLast));
     return TRUE;
   }
   return CWnd::OnSetCursor(pWnd, nHitTest, message);
@@ -251,6 +262,7 @@ void CFloatToolbarDlg::OnMouseMove(UINT nFlags, CPoint point) {
   if (m_bDragging && (nFlags & MK_LBUTTON) && m_pDialog != nullptr) {
     ClientToScreen(&point);
     m_pDialog->ScreenToClient(&point);
+    m_ptLast = point;
     m_pDialog->SendMessage(TBD_DRAG_MOVE, 0, PackPoint(point));
     return;
   }
@@ -261,14 +273,26 @@ void CFloatToolbarDlg::OnLButtonUp(UINT nFlags, CPoint point) {
   if (m_bDragging) {
     m_bDragging = 0;
     ReleaseCapture();
-    if (m_pDialog != nullptr) {
-      ClientToScreen(&point);
-      m_pDialog->ScreenToClient(&point);
-      m_pDialog->SendMessage(TBD_DRAG_END, 0, PackPoint(point));
-    }
+    ClientToScreen(&point);
+    if (m_pDialog != nullptr) m_pDialog->ScreenToClient(&point);
+    EndDrag(point);
     return;
   }
   CWnd::OnLButtonUp(nFlags, point);
+}
+
+void CFloatToolbarDlg::OnCaptureChanged(CWnd* pWnd) {
+  if (m_bDragging) {
+    m_bDragging = 0;
+    EndDrag(m_ptLast);
+  }
+  CWnd::OnCaptureChanged(pWnd);
+}
+
+void CFloatToolbarDlg::EndDrag(CPoint pt) {
+  ShowWindow(SW_HIDE);
+  SetWindowPos(nullptr, m_rcBeforeDrag.left, m_rcBeforeDrag.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (m_pDialog != nullptr) m_pDialog->SendMessage(TBD_DRAG_END, 0, PackPoint(pt));
 }
 
 void CFloatToolbarDlg::OnClose() {
@@ -281,7 +305,7 @@ BOOL CFloatToolbarDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (lParam == 0 && m_pToolbar != nullptr && m_pToolbar->CommandToIndex(nID) >= 0 && m_pDialog != nullptr) {
     m_pDialog->SendMessage(TBD_FLOAT_COMMAND, nID);
     CWnd::OnCommand(wParam, lParam);
-    return TRUE;  // taken here: the command must not reach the dialog a second time
+    return TRUE;  // the dialog ran it
   }
   return CWnd::OnCommand(wParam, lParam);
 }
@@ -430,16 +454,26 @@ void CToolbarDialog::LayoutToolbar(int p) {
   m_nOffsetY = offsetY;
   m_nExtraWidth = extraWidth;
   m_nExtraHeight = extraHeight;
-  if (IsToolbarDocked(p)) {
-    CRect client;
-    GetClientRect(&client);
-    CRect rc = client;
-    if (p & TOOLBAR_POS_TOP) rc.bottom = rc.top + bar.cy;
-    if (p & TOOLBAR_POS_BOTTOM) rc.top = rc.bottom - bar.cy;
-    if (p & TOOLBAR_POS_LEFT) rc.right = rc.left + bar.cx;
-    if (p & TOOLBAR_POS_RIGHT) rc.left = rc.right - bar.cx;
-    m_pToolbar->MoveWindow(&rc);
-  }
+  RepositionToolbar();
+}
+
+void CToolbarDialog::RepositionToolbar() {
+  const int p = m_pToolbar->m_nPosition;
+  if (m_hWnd == nullptr || m_pToolbar->m_hWnd == nullptr || !IsToolbarDocked(p) || m_pToolbar->GetParent() != this)
+    return;
+  const CSize bar = m_pToolbar->GetCurrentSize();
+  CRect rc;
+  GetClientRect(&rc);
+  if (p & TOOLBAR_POS_TOP) rc.bottom = rc.top + bar.cy;
+  if (p & TOOLBAR_POS_BOTTOM) rc.top = rc.bottom - bar.cy;
+  if (p & TOOLBAR_POS_LEFT) rc.right = rc.left + bar.cx;
+  if (p & TOOLBAR_POS_RIGHT) rc.left = rc.right - bar.cx;
+  m_pToolbar->MoveWindow(&rc);
+}
+
+void CToolbarDialog::OnSize(UINT nType, int cx, int cy) {
+  CDialog::OnSize(nType, cx, cy);
+  RepositionToolbar();
 }
 
 void CToolbarDialog::ShowDragFrame(const CRect& rcNew) {

@@ -92,11 +92,17 @@ class STRATOMILL_API CSmartToolbar : public CToolBar {
   void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;
   void OnLButtonUp(UINT nFlags, CPoint point) override;
+  /// A drag whose capture is taken away ends where the mouse was last seen.
+  void OnCaptureChanged(CWnd* pWnd) override;
   /// Sends msg to the owner with point (this toolbar's client coordinates) in the owner's.
   void NotifyOwner(UINT msg, CPoint point);
   /// WM_IDLEUPDATECMDUI: the buttons follow the owner's update handlers while the toolbar is shown.
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  bool m_bDragging = false;  ///< a drag of the empty area holds the mouse
+  CPoint m_ptLast;           ///< where the drag's mouse was last seen (client coordinates)
 };
 
 /// The small tool window of a floating toolbar ("Toolbar"). It draws its own caption strip with a close box
@@ -138,6 +144,7 @@ class STRATOMILL_API CFloatToolbarDlg : public CWnd {
   void OnMouseMove(UINT nFlags, CPoint point) override;
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnCaptureChanged(CWnd* pWnd) override;
   void OnClose() override;
   /// WM_IDLEUPDATECMDUI: passed on to the toolbar inside.
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
@@ -146,7 +153,12 @@ class STRATOMILL_API CFloatToolbarDlg : public CWnd {
  private:
   CToolbarDialog* Dialog() const;
   CPoint CursorInDialog() const;
+  /// Ends a caption drag: the window, out of sight during the drag, is hidden and put back where it was
+  /// before the dialog places it; the dialog gets TBD_DRAG_END at pt (its client coordinates).
+  void EndDrag(CPoint pt);
   CToolbarDialog* m_pDialog = nullptr;
+  CRect m_rcBeforeDrag;  ///< the window's place when a caption drag began (screen coordinates)
+  CPoint m_ptLast;       ///< the drag's last point in the dialog's client coordinates
 };
 
 class STRATOMILL_API CToolbarDialog : public CDialog {
@@ -182,6 +194,9 @@ class STRATOMILL_API CToolbarDialog : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   void OnDestroy() override;
+  /// A docked toolbar stays along its side when the dialog is resized. Derived dialogs that handle
+  /// OnSize call this one.
+  void OnSize(UINT nType, int cx, int cy) override;
   LRESULT OnDragMove(WPARAM wParam, LPARAM lParam);
   LRESULT OnDragEnd(WPARAM wParam, LPARAM lParam);
   LRESULT OnFloatClosed(WPARAM wParam, LPARAM lParam);
@@ -194,4 +209,6 @@ class STRATOMILL_API CToolbarDialog : public CDialog {
  private:
   /// Repaints the drag frame's area (erasing it) and draws rcNew's outline with the drag brush.
   void ShowDragFrame(const CRect& rcNew);
+  /// Puts a docked toolbar along its side of the client area.
+  void RepositionToolbar();
 };

@@ -230,6 +230,18 @@ TEST_F(ToolbarDialogTest, DockingAtTheBottomGrowsTheDialogAndKeepsItsControls) {
   EXPECT_LE(okRect.bottom, barRect.top);
   EXPECT_TRUE(dlg.m_rcDrag.IsRectEmpty());
 
+  // Resized by the user, the dialog keeps the toolbar along its bottom.
+  CRect outer;
+  dlg.GetWindowRect(&outer);
+  dlg.SetWindowPos(nullptr, 0, 0, outer.Width() + 30, outer.Height() + 40, SWP_NOMOVE | SWP_NOZORDER);
+  platform::ui::PumpMessages(20);
+  dlg.m_pToolbar->GetWindowRect(&barRect);
+  dlg.ScreenToClient(&barRect);
+  EXPECT_EQ(ClientRectOf(dlg).bottom, barRect.bottom);
+  EXPECT_EQ(ClientRectOf(dlg).Width(), barRect.Width());
+  dlg.SetWindowPos(nullptr, 0, 0, outer.Width(), outer.Height(), SWP_NOMOVE | SWP_NOZORDER);
+  platform::ui::PumpMessages(20);
+
   // Back to the top: the same extent, the controls move down by it.
   DragToolbar(dlg, CPoint(client.Width() / 2, 5));
   EXPECT_EQ(TOOLBAR_POS_TOP, dlg.m_nPosition);
@@ -386,6 +398,40 @@ TEST_F(ToolbarDialogTest, TooltipRequestsReachTheDialogDockedAndFloating) {
   hover(0);
   EXPECT_EQ((std::vector<UINT>{kSecond, kFirst}), dlg.tipsAsked);
   EXPECT_STREQ("第二", tipOf(kSecond));  // left to the command's own tip
+}
+
+TEST_F(ToolbarDialogTest, ADragThatLosesTheMouseEndsWhereTheMouseWasLastSeen) {
+  // A caption drag takes the tool window out of sight: losing the capture must not lose the window.
+  CTestToolbarDlg& dlg = Open(TOOLBAR_POS_FLOATING);
+  CFloatToolbarDlg& tool = *dlg.m_pFloatWnd;
+  CRect before;
+  tool.GetWindowRect(&before);
+  Mouse(tool, wxEVT_LEFT_DOWN, CPoint(5, tool.GetCaptionRect().CenterPoint().y), true);
+  const CPoint middle(ClientRectOf(dlg).Width() / 2 + 7, ClientRectOf(dlg).Height() / 2 + 3);
+  Mouse(tool, wxEVT_MOTION, Map(dlg, tool, middle), true);
+  ::ReleaseCapture();
+  platform::ui::PumpMessages(20);
+  EXPECT_EQ(0, tool.m_bDragging);
+  EXPECT_EQ(TOOLBAR_POS_FLOATING, dlg.m_nPosition);
+  EXPECT_TRUE(tool.IsWindowVisible());
+  CPoint screen = middle;
+  dlg.ClientToScreen(&screen);
+  CRect after;
+  tool.GetWindowRect(&after);
+  EXPECT_EQ(screen, after.TopLeft());
+  EXPECT_EQ(before.Size(), after.Size());
+  EXPECT_TRUE(dlg.m_rcDrag.IsRectEmpty());
+
+  // The same for the docked toolbar's drag: it docks where the last move pointed.
+  CTestToolbarDlg& docked = Open(TOOLBAR_POS_TOP);
+  CSmartToolbar& bar = *docked.m_pToolbar;
+  Mouse(bar, wxEVT_LEFT_DOWN, EmptyPoint(bar), true);
+  Mouse(bar, wxEVT_MOTION, Map(docked, bar, CPoint(10, ClientRectOf(docked).Height() / 2)), true);
+  ::ReleaseCapture();
+  platform::ui::PumpMessages(20);
+  EXPECT_EQ(TOOLBAR_POS_LEFT, docked.m_nPosition);
+  EXPECT_EQ(TOOLBAR_POS_LEFT, bar.m_nPosition);
+  EXPECT_TRUE(docked.m_rcDrag.IsRectEmpty());
 }
 
 }  // namespace
