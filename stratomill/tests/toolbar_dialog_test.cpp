@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/rgb_image.h"
+#include "platform/core/ui_provider.h"
 #include "platform/ui/capture.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/resources.h"
@@ -432,6 +433,40 @@ TEST_F(ToolbarDialogTest, ADragThatLosesTheMouseEndsWhereTheMouseWasLastSeen) {
   EXPECT_EQ(TOOLBAR_POS_LEFT, docked.m_nPosition);
   EXPECT_EQ(TOOLBAR_POS_LEFT, bar.m_nPosition);
   EXPECT_TRUE(docked.m_rcDrag.IsRectEmpty());
+}
+
+TEST_F(ToolbarDialogTest, ModalRunsSpeakTheProtocolAndTheNextRunStartsWhereTheLastDragLeftTheToolbar) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  CTestToolbarDlg dlg(TOOLBAR_POS_BOTTOM);
+  auto at = [](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
+  ui.QueueDialog([&](platform::IModalDialog& d) {
+    EXPECT_EQ(TOOLBAR_POS_BOTTOM, dlg.m_pToolbar->m_nPosition);
+    EXPECT_GT(dlg.m_nExtraHeight, 0);
+    CRect client;
+    dlg.GetClientRect(&client);
+    dlg.SendMessage(TBD_DRAG_START, 0, at(client.Width() / 2, client.Height() / 2));
+    dlg.SendMessage(TBD_DRAG_MOVE, 0, at(client.Width() / 2 + 5, client.Height() / 2));
+    dlg.SendMessage(TBD_DRAG_END, 0, at(client.Width() / 2 + 5, client.Height() / 2));
+    EXPECT_EQ(TOOLBAR_POS_FLOATING, dlg.m_nPosition);
+    EXPECT_EQ(0, dlg.m_nExtraHeight);
+    dlg.SendMessage(TBD_FLOAT_COMMAND, kThird);
+    d.End(IDOK);
+  });
+  ui.QueueDialog([&](platform::IModalDialog& d) {
+    EXPECT_EQ(dlg.m_pFloatWnd, dlg.m_pToolbar->GetParent());
+    EXPECT_EQ(TOOLBAR_POS_FLOATING, dlg.m_pToolbar->m_nPosition);
+    dlg.SendMessage(TBD_FLOAT_CLOSED);
+    EXPECT_EQ(TOOLBAR_POS_HIDDEN, dlg.m_nPosition);
+    EXPECT_FALSE(dlg.m_pToolbar->IsWindowVisible());
+    d.End(IDCANCEL);
+  });
+  EXPECT_EQ(IDOK, dlg.DoModal());
+  EXPECT_EQ(std::vector<UINT>{kThird}, dlg.commands);
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  EXPECT_EQ(nullptr, dlg.m_pFloatWnd->m_hWnd);
+  EXPECT_EQ(nullptr, dlg.m_pToolbar->m_hWnd);
+  platform::SetUiProvider(nullptr);
 }
 
 }  // namespace
