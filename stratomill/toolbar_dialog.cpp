@@ -164,8 +164,6 @@ CFloatToolbarDlg::~CFloatToolbarDlg() {
   if (m_hWnd != nullptr) DestroyWindow();
 }
 
-int CFloatToolbarDlg::CaptionHeight() { return kCaptionHeight; }
-
 BOOL CFloatToolbarDlg::CreateFor(CToolbarDialog* pDialog, CSmartToolbar* pToolbar) {
   m_pDialog = pDialog;
   m_pToolbar = pToolbar;
@@ -186,8 +184,6 @@ BOOL CFloatToolbarDlg::CreateFor(CToolbarDialog* pDialog, CSmartToolbar* pToolba
   CenterWindow(pDialog);
   return TRUE;
 }
-
-CToolbarDialog* CFloatToolbarDlg::Dialog() const { return m_pDialog; }
 
 CRect CFloatToolbarDlg::GetCaptionRect() const {
   CRect client;

@@ -120,12 +120,10 @@ class STRATOMILL_API CFloatToolbarDlg : public CWnd {
   CSmartToolbar* m_pToolbar = nullptr;  ///< not owned
   int m_bDragging = 0;
 
-  /// Height of the caption strip the window draws above the toolbar.
-  static int CaptionHeight();
-  /// Creates the hidden tool window owned by pDialog, sized for pToolbar's maximum size.
+  /// Creates the hidden tool window owned by pDialog, centred on it: 6 pixels wider than pToolbar's maximum
+  /// width, its client area below the caption strip as high as the toolbar.
   BOOL CreateFor(CToolbarDialog* pDialog, CSmartToolbar* pToolbar);
-  /// Takes the toolbar in and sizes the window so that the area below the caption equals the toolbar's
-  /// maximum size (width + 6).
+  /// Takes the toolbar in and places it below the caption strip.
   void TakeToolbar();
   /// Places the toolbar below the caption strip.
   void RecalcLayout();
@@ -151,7 +149,6 @@ class STRATOMILL_API CFloatToolbarDlg : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CToolbarDialog* Dialog() const;
   CPoint CursorInDialog() const;
   /// Ends a caption drag: the window, out of sight during the drag, is hidden and put back where it was
   /// before the dialog places it; the dialog gets TBD_DRAG_END at pt (its client coordinates).
