@@ -523,7 +523,11 @@ LRESULT CToolbarDialog::OnFloatClosed(WPARAM, LPARAM) {
 }
 
 LRESULT CToolbarDialog::OnFloatCommand(WPARAM wParam, LPARAM) {
-  OnToolbarCommand(static_cast<UINT>(wParam));
+  const UINT nID = static_cast<UINT>(wParam);
+  OnToolbarCommand(nID);
+  // The dialog's own command handlers run as they do for the docked toolbar: a floating button must not do
+  // less than the same button docked.
+  CDialog::OnCommand(MAKEWPARAM(static_cast<WORD>(nID), 0), 0);
   return 0;
 }
 

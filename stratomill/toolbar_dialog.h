@@ -11,8 +11,9 @@
 // client coordinates (packed as a mouse message's lParam): TBD_DRAG_START, TBD_DRAG_MOVE, TBD_DRAG_END,
 // TBD_FLOAT_CLOSED and TBD_FLOAT_COMMAND (wParam the command id).
 //
-// A derived dialog handles its toolbar's buttons in OnToolbarCommand, docked or floating, and sets their
-// states with ON_UPDATE_COMMAND_UI entries of its own message map: on the dialog's idle message
+// A derived dialog handles its toolbar's buttons in OnToolbarCommand, docked or floating (ON_COMMAND entries
+// of its message map run afterwards, floating as well as docked), and sets their states with
+// ON_UPDATE_COMMAND_UI entries of its own message map: on the dialog's idle message
 // (WM_KICKIDLE) the buttons follow those handlers, with the dialog as the command target wherever the
 // toolbar sits. Tooltip requests of the floating toolbar reach the dialog.
 //

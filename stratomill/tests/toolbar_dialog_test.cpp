@@ -85,6 +85,7 @@ class CTestToolbarDlg : public CToolbarDialog {
   int secondChecked = 0;
 
   std::vector<UINT> tipsAsked;
+  int thirdHandled = 0;  ///< runs of the dialog's own handler of the third button
 
   int OnToolbarCommand(UINT nID) override {
     commands.push_back(nID);
@@ -99,12 +100,14 @@ class CTestToolbarDlg : public CToolbarDialog {
     *pResult = 0;
     return TRUE;
   }
+  void OnThird() { ++thirdHandled; }
   void OnUpdateFirst(CCmdUI* pCmdUI) { pCmdUI->Enable(firstEnabled); }
   void OnUpdateSecond(CCmdUI* pCmdUI) { pCmdUI->SetCheck(secondChecked); }
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CTestToolbarDlg, CToolbarDialog)
+  ON_COMMAND(kThird, OnThird)
   ON_UPDATE_COMMAND_UI(kFirst, OnUpdateFirst)
   ON_UPDATE_COMMAND_UI(kSecond, OnUpdateSecond)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, OnToolTipText)
@@ -343,13 +346,18 @@ TEST_F(ToolbarDialogTest, AClickOnAButtonNeverStartsADragAndReachesOnToolbarComm
   EXPECT_EQ(TOOLBAR_POS_TOP, dlg.m_nPosition);
   platform::ui::PumpMessages(10);
   EXPECT_EQ(std::vector<UINT>{kSecond}, dlg.commands);
+  // A button the dialog also has a handler for runs both.
+  ClickButton(bar, 2);
+  EXPECT_EQ((std::vector<UINT>{kSecond, kThird}), dlg.commands);
+  EXPECT_EQ(1, dlg.thirdHandled);
 
-  // Floating, the same click comes through the tool window, once.
+  // Floating, the same click comes through the tool window, once, and runs the dialog's handler too.
   DragToolbar(dlg, CPoint(ClientRectOf(dlg).Width() / 2, ClientRectOf(dlg).Height() / 2));
   ASSERT_EQ(TOOLBAR_POS_FLOATING, dlg.m_nPosition);
   dlg.commands.clear();
   ClickButton(bar, 2);
   EXPECT_EQ(std::vector<UINT>{kThird}, dlg.commands);
+  EXPECT_EQ(2, dlg.thirdHandled);
   EXPECT_EQ(0, bar.m_bButtonPressed);
 }
 
