@@ -315,6 +315,22 @@ constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
 constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
 constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
 
+// Tooltips of a toolbar: before a button's tooltip shows, the bar's parent gets TTN_NEEDTEXT (a TOOLTIPTEXT,
+// hdr.idFrom the button's command id) and may give the text in szText or lpszText; the bar keeps the
+// command's own tip (its string resource) when the answer leaves both empty.
+constexpr UINT TTN_FIRST = 0U - 520U;
+constexpr UINT TTN_NEEDTEXT = TTN_FIRST - 0;
+constexpr UINT TTF_IDISHWND = 0x0001;
+struct TOOLTIPTEXT {
+  NMHDR hdr;
+  LPSTR lpszText;
+  char szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
+typedef TOOLTIPTEXT* LPTOOLTIPTEXT;
+
 // Custom drawing (NM_CUSTOMDRAW): stages and answers.
 constexpr DWORD CDDS_PREPAINT = 0x00000001;
 constexpr DWORD CDDS_POSTPAINT = 0x00000002;

@@ -11,7 +11,10 @@
 #include <wx/statusbr.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/core/gbk.h"
+#include "platform/ui/ctrl_types.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/resources.h"
@@ -40,6 +43,7 @@ struct ToolBarState {
   int cx = 16;
   int cy = 15;
   const char* const* xpm = nullptr;
+  int tipIndex = -1;  // the button whose tooltip text was asked for last
 };
 
 struct StatusBarState {
@@ -83,6 +87,13 @@ class InsetFrame : public wxFrame, public LayoutInsets {
 class InsetPanel : public wxPanel, public LayoutInsets {
  public:
   bool Layout() override { return LayoutInside(this) || wxPanel::Layout(); }
+};
+
+/// The toolkit's toolbar with its orientation settable after creation (a dialog's toolbar moves between
+/// horizontal and vertical sides).
+class LayerAuiToolBar : public wxAuiToolBar {
+ public:
+  void Orient(bool vertical) { SetOrientation(vertical ? wxVERTICAL : wxHORIZONTAL); }
 };
 
 }  // namespace
@@ -326,7 +337,7 @@ wxWindow* CToolBar::CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) {
   long style = wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_PLAIN_BACKGROUND;
   if (m_dwStyle & CBRS_GRIPPER) style |= wxAUI_TB_GRIPPER;
   if (m_dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) style |= wxAUI_TB_VERTICAL;
-  wxAuiToolBar* bar = new wxAuiToolBar();
+  wxAuiToolBar* bar = new LayerAuiToolBar();
   bar->Hide();
   if (!bar->Create(pParent, wxID_ANY, wxPoint(cs.x, cs.y), wxDefaultSize, style)) {
     delete bar;
@@ -334,6 +345,13 @@ wxWindow* CToolBar::CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) {
   }
   bar->SetToolBitmapSize(wxSize(m_pBar->cx, m_pBar->cy));
   m_pBar->bar = bar;
+  m_pBar->tipIndex = -1;
+  // The toolkit's bar shows a button's short help when the mouse comes over it: the parent may give the text
+  // first (this runs before the bar's own motion handling).
+  bar->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+    AskToolTip(CPoint(e.GetX(), e.GetY()));
+    e.Skip();
+  });
   // The toolkit's bar draws its buttons and pictures in its own paint handler: no WM_PAINT takes its place.
   GetState()->nativePaint = true;
   return bar;
@@ -449,7 +467,67 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
   }
 }
 
-void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
+void CToolBar::OnDestroy() {
+  m_pBar->bar = nullptr;  // the toolkit's bar goes with the window
+  m_pBar->tipIndex = -1;
+  CControlBar::OnDestroy();
+}
+
+void CToolBar::AskToolTip(CPoint point) {
+  const int index = HitTest(point);
+  if (index == m_pBar->tipIndex) return;
+  m_pBar->tipIndex = index;
+  CWnd* parent = GetParent();
+  if (index < 0 || !(m_dwStyle & CBRS_TOOLTIPS) || parent == nullptr || m_pBar->bar == nullptr) return;
+  const UINT id = m_pBar->ids[static_cast<size_t>(index)];
+  CString tip = platform::ui::LoadResourceStringPart(id, 1);
+  if (tip.IsEmpty()) tip = platform::ui::LoadResourceStringPart(id, 0);
+  TOOLTIPTEXT request{};
+  request.hdr.hwndFrom = m_hWnd;
+  request.hdr.idFrom = id;
+  request.hdr.code = TTN_NEEDTEXT;
+  const size_t n = platform::GbkClampLength(tip, static_cast<size_t>(tip.GetLength()), sizeof request.szText - 1);
+  std::memcpy(request.szText, static_cast<const char*>(tip), n);
+  request.szText[n] = '\0';
+  parent->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&request));
+  if (m_pBar->bar == nullptr) return;
+  const char* text = request.lpszText != nullptr ? request.lpszText : request.szText;
+  m_pBar->bar->SetToolShortHelp(platform::ui::ToWxId(id), ToWx(text));
+}
+
+int CToolBar::HitTest(CPoint point) const {
+  for (int i = 0; i < GetCount(); ++i) {
+    CRect rc;
+    GetItemRect(i, &rc);
+    if (!rc.PtInRect(point)) continue;
+    return (m_pBar->styles[static_cast<size_t>(i)] & TBBS_SEPARATOR) ? -(i + 1) : i;
+  }
+  return -1;
+}
+
+CSize CToolBar::CalcFixedLayout(BOOL, BOOL bHorz) {
+  if (m_pBar->bar == nullptr) return CSize(0, 0);
+  const wxSize size = m_pBar->bar->GetHintSize(bHorz ? wxAUI_DOCK_TOP : wxAUI_DOCK_LEFT);
+  return CSize(size.x, size.y);
+}
+
+void CToolBar::SetBarStyle(DWORD dwStyle) {
+  const DWORD before = m_dwStyle;
+  CControlBar::SetBarStyle(dwStyle);
+  wxAuiToolBar* bar = m_pBar->bar;
+  if (bar == nullptr || m_pDockSite != nullptr || ((before ^ dwStyle) & (CBRS_GRIPPER | CBRS_ALIGN_ANY)) == 0) return;
+  const bool vertical = (dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
+  long style = bar->GetWindowStyleFlag() & ~(wxAUI_TB_GRIPPER | wxAUI_TB_VERTICAL | wxAUI_TB_HORIZONTAL);
+  if (dwStyle & CBRS_GRIPPER) style |= wxAUI_TB_GRIPPER;
+  if (vertical) style |= wxAUI_TB_VERTICAL;
+  bar->SetWindowStyleFlag(style);
+  static_cast<LayerAuiToolBar*>(bar)->Orient(vertical);
+  bar->Realize();
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) { UpdateButtons(pTarget, bDisableIfNoHndler); }
+
+void CToolBar::UpdateButtons(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
   if (pTarget == nullptr) return;
   CToolCmdUI state;
   state.m_pOther = this;

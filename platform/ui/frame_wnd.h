@@ -56,7 +56,9 @@ class PLATFORM_UI_API CControlBar : public CWnd {
 
   /// CBRS_xxx style of the bar (alignment, borders, tooltips, gripper).
   DWORD GetBarStyle() const { return m_dwStyle; }
-  void SetBarStyle(DWORD dwStyle);
+  /// Sets the CBRS_xxx style; a toolbar outside a frame's docking takes the orientation of the new alignment
+  /// (vertical on the left and right) and shows its gripper with CBRS_GRIPPER.
+  virtual void SetBarStyle(DWORD dwStyle);
   /// The sides the bar may dock on (CBRS_ALIGN_xxx); 0 keeps it where it is.
   void EnableDocking(DWORD dwDockStyle);
   /// True when the bar is shown in its frame.
@@ -139,11 +141,25 @@ class PLATFORM_UI_API CToolBar : public CControlBar {
   /// TBBS_xxx style and state (TBBS_CHECKED, TBBS_DISABLED...) of button nIndex.
   UINT GetButtonStyle(int nIndex) const;
   void SetButtonStyle(int nIndex, UINT nStyle);
+  /// The button under point (client coordinates): its index; a negative number on a separator or where no
+  /// button is.
+  int HitTest(CPoint point) const;
+  /// The bar's size with its buttons in one row (bHorz) or one column; bStretch is ignored.
+  CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
 
+  void SetBarStyle(DWORD dwStyle) override;
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+  /// Runs the update handlers of pTarget's command route for every button (what the idle update does for a
+  /// bar whose target is not a frame, such as a dialog holding its own toolbar).
+  void UpdateButtons(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+  /// With CBRS_TOOLTIPS, when the mouse comes over a button the parent gets TTN_NEEDTEXT (ctrl_types.h), its
+  /// szText holding the command's own tip; the button's tooltip shows lpszText when the parent set it, else
+  /// szText. The toolkit's motion over the bar calls it.
+  void AskToolTip(CPoint point);
 
  protected:
   wxWindow* CreatePeer(CREATESTRUCT& cs, wxWindow* pParent) override;
+  void OnDestroy() override;
 
  private:
   void Rebuild();

@@ -161,6 +161,8 @@ constexpr UINT WM_SIZEPARENT = 0x0361;
 constexpr UINT WM_SETMESSAGESTRING = 0x0362;
 constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 constexpr UINT WM_INITIALUPDATE = 0x0364;
+/// Sent to a modal dialog when the program is idle (the dialog's chance to update its own bars).
+constexpr UINT WM_KICKIDLE = 0x036A;
 
 /// Reflected messages: a parent hands a control's notification back to the control as WM_REFLECT_BASE + the
 /// message (ON_NOTIFY_REFLECT, ON_CONTROL_REFLECT).
@@ -265,6 +267,10 @@ constexpr UINT CS_CLASSDC = 0x0040;
 constexpr UINT CS_PARENTDC = 0x0080;
 constexpr UINT CS_NOCLOSE = 0x0200;
 constexpr UINT CS_SAVEBITS = 0x0800;
+
+// GetNextWindow directions.
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
 
 // SetWindowPos flags.
 constexpr UINT SWP_NOSIZE = 0x0001;
@@ -437,6 +443,7 @@ constexpr UINT ID_INDICATOR_OVR = 0xE704;
 constexpr UINT ID_INDICATOR_REC = 0xE705;
 
 // Standard window ids of the framework.
+constexpr UINT AFX_IDW_CONTROLBAR_FIRST = 0xE800;
 constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;

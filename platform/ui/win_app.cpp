@@ -14,6 +14,7 @@
 
 #include "platform/core/encoding.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/wx_bridge.h"
@@ -275,10 +276,16 @@ BOOL CWinApp::OnIdle(LONG lCount) {
       if (w->m_hWnd == nullptr) continue;
       if (w->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
         static_cast<CFrameWnd*>(w)->OnIdleUpdateCmdUI();
+      } else if (w->IsKindOf(RUNTIME_CLASS(CDialog))) {
+        // A modal dialog updates its own bars and controls on WM_KICKIDLE.
+        CDialog* dialog = static_cast<CDialog*>(w);
+        if (dialog->IsModal() && !dialog->IsEnded() && dialog->IsWindowVisible()) dialog->SendMessage(WM_KICKIDLE, 0, lCount);
       } else if (w->IsKindOf(RUNTIME_CLASS(CControlBar))) {
         CControlBar* bar = static_cast<CControlBar*>(w);
         if (bar->m_pDockSite != nullptr || !bar->IsWindowVisible()) continue;
         CWnd* owner = bar->GetOwner();
+        // A bar owned by a dialog follows that dialog's handlers, not a frame's.
+        if (owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(CDialog))) continue;
         CFrameWnd* target = (owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
                                 ? static_cast<CFrameWnd*>(owner)
                                 : bar->GetParentFrame();

@@ -1491,6 +1491,37 @@ CWnd* CWnd::GetDlgItem(int nID) const {
   return nullptr;
 }
 
+namespace {
+/// The child windows of a toolkit window that have a CWnd, in the toolkit's order; owned top-level windows
+/// (which the toolkit lists among the children) are left out.
+std::vector<CWnd*> ChildWindowsOf(const wxWindow* parent) {
+  std::vector<CWnd*> children;
+  for (wxWindow* c : parent->GetChildren())
+    if (!c->IsTopLevel())
+      if (WndState* s = StateOfPeer(c))
+        if (s->peer == c && s->owner != nullptr) children.push_back(s->owner);
+  return children;
+}
+}  // namespace
+
+CWnd* CWnd::GetTopWindow() const {
+  if (m_hWnd == nullptr) return nullptr;
+  const std::vector<CWnd*> children = ChildWindowsOf(m_pState->peer);
+  return children.empty() ? nullptr : children.front();
+}
+
+CWnd* CWnd::GetNextWindow(UINT nFlag) const {
+  if (m_hWnd == nullptr || m_pState->peer->IsTopLevel() || m_pState->peer->GetParent() == nullptr) return nullptr;
+  const std::vector<CWnd*> siblings = ChildWindowsOf(m_pState->peer->GetParent());
+  for (size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i] != this) continue;
+    if (nFlag == GW_HWNDNEXT) return i + 1 < siblings.size() ? siblings[i + 1] : nullptr;
+    if (nFlag == GW_HWNDPREV) return i > 0 ? siblings[i - 1] : nullptr;
+    return nullptr;
+  }
+  return nullptr;
+}
+
 CWnd* CWnd::GetDescendantWindow(int nID, BOOL) const {
   if (m_hWnd == nullptr) return nullptr;
   std::vector<std::shared_ptr<WndLink>> links;

@@ -203,6 +203,10 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   /// The window's text font (controls and dialogs; WM_SETFONT/WM_GETFONT). The font must outlive its use.
   void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
   CFont* GetFont() const;
+  /// The first child window (a WS_CHILD window, not an owned popup), or null.
+  CWnd* GetTopWindow() const;
+  /// The next (GW_HWNDNEXT) or previous (GW_HWNDPREV) child window of the same parent, or null.
+  CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const;
   /// The first descendant (depth first) with control id nID, or null.
   CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
   BOOL IsChild(const CWnd* pWnd) const;
