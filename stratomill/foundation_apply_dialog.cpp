@@ -343,9 +343,7 @@ void CDlgJiChuApply::OnOK() {
 void CDlgJiChuApply::OnSize(UINT nType, int cx, int cy) {
   CToolbarDialog::OnSize(nType, cx, cy);
   if (GetSafeHwnd() == nullptr || GetDlgItem(IDC_JICHU_IMPORT) == nullptr) return;
-  CRect client;
-  GetClientRect(&client);
-  LayOut(client);
+  LayOut(CRect(0, 0, cx, cy));
 }
 
 void CDlgJiChuApply::LayOut(const CRect& client) {
