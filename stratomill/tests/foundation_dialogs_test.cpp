@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "frame_fixture.h"
 #include "partbench/stepped_foundation.h"
 #include "platform/core/ui_provider.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/win_app.h"
 #include "scenecore/view/dlg_show_dxf3d.h"
 #include "scenecore/view/dxf_painter_option.h"
@@ -398,8 +400,19 @@ TEST_F(FoundationApply, ToolbarPickModesSwitchesAndTooltips) {
     Toolbar(dlg, ID_JICHU_ZHUZHUANG);
     EXPECT_EQ(1, dlg.m_wndPlan.m_bZhuZhuangTu);
     EXPECT_EQ(1, Probe(dlg, ID_JICHU_ZHUZHUANG).checked);
+    // Its cursor over the plan while the switch is on.
+    const HCURSOR chart = ::LoadCursor(nullptr, MAKEINTRESOURCE(IDC_JICHU_ZHUZHUANG_CURSOR));
+    ASSERT_NE(nullptr, chart);
+    dlg.m_wndPlan.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(chart, ::GetCursor());
+    EXPECT_EQ(TRUE, dlg.m_wndPlan.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(dlg.m_wndPlan.GetSafeHwnd()),
+                                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(chart, ::GetCursor());
     Toolbar(dlg, ID_JICHU_ZHUZHUANG);
     EXPECT_EQ(0, dlg.m_wndPlan.m_bZhuZhuangTu);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    dlg.m_wndPlan.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+    EXPECT_NE(chart, ::GetCursor());
 
     Toolbar(dlg, ID_JICHU_BACKCOLOR);
     EXPECT_EQ(RGB(255, 255, 254), dlg.m_wndPlan.GetBackColor());
@@ -614,6 +627,14 @@ TEST_F(FoundationApply, FrameCommandReplacesTheListOnOkAndKeepsItOnCancel) {
   ASSERT_TRUE(Enabled(ID_FOUNDATIONS));
   CStratomillData* before = g_pGeoInfo->m_pJiChuData;
   const auto kept = ProjectFoundations();
+  // The camera is fitted to the scene after the dialog whatever its result: it looks at the model (a block
+  // of 80 x 80 x 20) again after being turned far away.
+  auto moveCamera = [&] { view->GetCamera()->m_vLookAt = OldType::CGeoVector(1e5, -1e5, 1e4); };
+  auto expectFitted = [&] {
+    const OldType::CGeoVector& look = view->GetCamera()->m_vLookAt;
+    EXPECT_LT(std::fabs(look.x) + std::fabs(look.y) + std::fabs(look.z), 200.0);
+  };
+  moveCamera();
   ui.QueueDialog([](IModalDialog& run) {
     EXPECT_EQ(static_cast<UINT>(IDD_JICHU_APPLY), run.DialogTemplateId());
     run.PressButton(IDC_JICHU_IMPORT);
@@ -623,6 +644,8 @@ TEST_F(FoundationApply, FrameCommandReplacesTheListOnOkAndKeepsItOnCancel) {
   EXPECT_EQ(0u, ui.PendingDialogs());
   EXPECT_EQ(kept, ProjectFoundations());
   EXPECT_EQ(before, g_pGeoInfo->m_pJiChuData);
+  expectFitted();
+  moveCamera();
 
   const CKv3DJiChu* old = g_pGeoInfo->m_vecJiChu[0];
   ui.QueueDialog([](IModalDialog& run) {
@@ -637,6 +660,7 @@ TEST_F(FoundationApply, FrameCommandReplacesTheListOnOkAndKeepsItOnCancel) {
   EXPECT_EQ((std::vector<double>{-25.0, -25.0, 38.0}), ProjectFoundations()[2]);
   ASSERT_NE(nullptr, g_pGeoInfo->m_pJiChuData);
   EXPECT_NE(before, g_pGeoInfo->m_pJiChuData);
+  expectFitted();
 }
 
 }  // namespace
