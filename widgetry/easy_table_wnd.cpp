@@ -319,6 +319,7 @@ void CEasyTableWnd::OnPaint() {
 
 void CEasyTableWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   CWnd::OnLButtonDown(nFlags, point);
+  if (GetLieNum() == 0) return;  // no grid: the window is a form's (the rows are its own editors)
   int hang = -1, lie = -1;
   if (HitCell(point, hang, lie) && GetCellDouble(hang, lie) != nullptr) {
     BeginEdit(hang, lie);

@@ -396,6 +396,16 @@ TEST_F(FoundationApply, ToolbarPickModesSwitchesAndTooltips) {
     Toolbar(dlg, ID_JICHU_PICK_RECT);
     Toolbar(dlg, ID_JICHU_PICK_POLYGON);  // another mode replaces the first
     EXPECT_EQ(4, dlg.m_wndPlan.GetPickMode());
+    // The toolbar docked at the top shows the pressed states on the dialog's idle update.
+    ASSERT_NE(nullptr, dlg.m_pToolbar);
+    EXPECT_EQ(CDlgJiChuApply::kToolbarPosition, dlg.m_nPosition);
+    dlg.SendMessage(WM_KICKIDLE, 0, 0);
+    auto pressed = [&](UINT id) {
+      return (dlg.m_pToolbar->GetButtonStyle(dlg.m_pToolbar->CommandToIndex(id)) & TBBS_CHECKED) != 0;
+    };
+    EXPECT_TRUE(pressed(ID_JICHU_PICK_POLYGON));
+    EXPECT_FALSE(pressed(ID_JICHU_PICK_RECT));
+    EXPECT_EQ(9, dlg.m_pToolbar->GetCount());
 
     Toolbar(dlg, ID_JICHU_ZHUZHUANG);
     EXPECT_EQ(1, dlg.m_wndPlan.m_bZhuZhuangTu);
