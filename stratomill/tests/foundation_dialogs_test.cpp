@@ -5,6 +5,7 @@
 // elevation edits, the sample grid, the bottom layout, and the frame's command with OK and Cancel.
 
 #include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/win_app.h"
+#include "platform/ui/wx_bridge.h"
 #include "scenecore/view/dlg_show_dxf3d.h"
 #include "scenecore/view/dxf_painter_option.h"
 #include "stratomill/foundation_apply_dialog.h"
@@ -433,17 +435,19 @@ TEST_F(FoundationApply, ToolbarPickModesSwitchesAndTooltips) {
     EXPECT_EQ(RGB(0, 0, 0), dlg.m_wndPlan.GetBackColor());
     EXPECT_EQ(1, Probe(dlg, ID_JICHU_BACKCOLOR).enabled);
 
+    // Tooltips as the docked toolbar asks for them when the mouse comes over a button.
+    CSmartToolbar& bar = *dlg.m_pToolbar;
     for (auto [id, text] : std::vector<std::pair<UINT, const char*>>{{ID_JICHU_PICK_POINT, "点选"},
                                                                      {ID_JICHU_PICK_RECT, "矩形框选"},
                                                                      {ID_JICHU_PICK_POLYGON, "多边形框选"},
                                                                      {ID_JICHU_ZHUZHUANG, ""},
+                                                                     {ID_JICHU_YEHUA_CHAZHI, ""},
                                                                      {ID_JICHU_BACKCOLOR, ""}}) {
-      TOOLTIPTEXT tip{};
-      tip.hdr.code = TTN_NEEDTEXT;
-      tip.hdr.idFrom = id;
-      std::snprintf(tip.szText, sizeof(tip.szText), "x");
-      dlg.SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&tip));
-      EXPECT_STREQ(text, tip.szText) << id;
+      CRect rc;
+      bar.GetItemRect(bar.CommandToIndex(id), &rc);
+      bar.AskToolTip(rc.CenterPoint());
+      const wxString tip = static_cast<wxAuiToolBar*>(bar.GetPeer())->GetToolShortHelp(platform::ui::ToWxId(id));
+      EXPECT_STREQ(text, platform::ui::FromWx(tip)) << id;
     }
     run.PressButton(IDCANCEL);
   });
