@@ -375,6 +375,8 @@ TEST_F(FoundationApply, WorksOnCopiesWithTheOriginAddedAndCancelKeepsTheProject)
     EXPECT_EQ(0, dlg.m_vecJiChu[2 + 3 * 7]->m_bRound);  // i = 3, j = 0
     EXPECT_EQ(1, dlg.m_vecJiChu[2 + 2 * 7 + 2]->m_bRound);  // i = 2, j = 2
     EXPECT_EQ(37, dlg.m_wndPlan.HitTest(dlg.m_wndPlan.ModelToClient(-5.0 + kOX + 0.5, 5.0 + kOY)));
+    run.PressButton(IDC_JICHU_IMPORT);  // each press adds another grid
+    EXPECT_EQ(72u, dlg.m_vecJiChu.size());
     run.PressButton(IDCANCEL);
   }));
   EXPECT_EQ(before, ProjectFoundations());
