@@ -17,6 +17,7 @@
 #include "scenecore/view/progress_wnd.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/app_startup.h"
+#include "stratomill/foundation_apply_dialog.h"
 #include "stratomill/model_file.h"
 #include "stratomill/model_option_dialogs.h"
 #include "stratomill/resources.h"
@@ -95,6 +96,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_COMMAND(ID_IMPORT_SURVEY, OnImportSurvey)
   ON_COMMAND(ID_EXPORT_SECTIONLINE, OnExportSectionLine)
   ON_UPDATE_COMMAND_UI(ID_EXPORT_SECTIONLINE, OnUpdateBuiltModelActive)
+  ON_COMMAND(ID_FOUNDATIONS, OnFoundations)
+  ON_UPDATE_COMMAND_UI(ID_FOUNDATIONS, OnUpdateBuiltModelActive)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -667,4 +670,14 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
 
 void CMainFrame::OnQueryVolumes() {
   if (CStratomillView* view = MainView()) view->QueryVolumes();
+}
+
+// ---- Foundations -----------------------------------------------------------------------------------------------
+
+void CMainFrame::OnFoundations() {
+  if (g_pGeoInfo == nullptr) return;
+  CDlgJiChuApply dlg(this);
+  dlg.m_pGeoInfo = g_pGeoInfo;
+  if (dlg.DoModal() == IDOK) g_pGeoInfo->FormJiChuModel();
+  if (CStratomillView* view = MainView()) view->OnZoomAll();
 }

@@ -172,6 +172,11 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   void OnExportSectionLine();
   static const char* const kWriteBackNoConnection;
 
+  // ---- Foundations ---------------------------------------------------------------------------------------
+  /// 35850: the foundation application dialog on the project; on OK the project rebuilds its foundation
+  /// model from the foundations it laid out. The view zooms to everything after OK and Cancel alike.
+  void OnFoundations();
+
   // ---- Editor bars ---------------------------------------------------------------------------------------
   /// Hides the section editor and then the borehole editor, each only when shown, through their toggles.
   void CloseEditorBars();

@@ -12,6 +12,8 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/ui_types.h"
 #include "stratomill/borehole_editor_bar.h"
+#include "stratomill/foundation_apply_dialog.h"
+#include "stratomill/foundation_model_dialog.h"
 #include "stratomill/model_option_dialogs.h"
 #include "stratomill/section_editor_bar.h"
 #include "stratomill/view_cursors.h"
@@ -433,5 +435,7 @@ void RegisterStratomillResources() {
   RegisterSectionEditorResources();
   RegisterBoreholeEditorResources();
   RegisterModelOptionResources();
+  RegisterFoundationModelResources();
+  RegisterFoundationApplyResources();
   RegisterViewCursors();
 }

@@ -106,10 +106,121 @@ class WIDGETRY_API CEasyTableWnd : public CTableWnd {
   int m_nCaptionWidth;
   int m_nValueWidth;
 
+  // ---- The table as a child window ------------------------------------------------------------------------
+  // A subclass fills a grid in its ReSetCellData: ClearTable, SetLayout, SetTitle (header texts and column
+  // x positions), SetEditReact, then cells per row (texts, or doubles shown in a printf format) and
+  // SetHangNum. A click on a double cell opens an editor over it; Enter or leaving the editor writes the
+  // number straight into the bound double (an untouched text keeps the value exactly, a text that is not a
+  // finite number or lies outside the cell's limits is refused with a message and nothing is written);
+  // Escape drops the edit. After a written edit the window sends the edit reaction's message to its parent
+  // (wParam the row, lParam the column). Rows and columns count from 0; the header is not a row.
+
+  /// Reaction kinds of SetEditReact: none, or send the message to the parent after a written edit.
+  static constexpr int kReactNone = 0;
+  static constexpr int kReactNotifyParent = 5;
+  /// Flags of SetTitle's header and cell styles: texts centred across the column, grey background.
+  static constexpr int kStyleCentre = 1;
+  static constexpr int kStyleGrey = 2;
+  /// Smallest row height SetLayout takes (pixels).
+  static constexpr int kMinRowHeight = 16;
+
+  /// A table window for subclasses (the form widths at their defaults).
+  CEasyTableWnd();
+
+  /// Creates the window as a visible child of pParent with the id nID over rect (client coordinates of
+  /// pParent); its edit reactions go to pParent. \return 1 created, 0 not.
+  int Create(const RECT& rect, CWnd* pParent, UINT nID);
+  using CWnd::Create;
+  /// Refills the table from the subclass's data. \return 1 refilled, 0 when there is nothing to show.
+  virtual int ReSetCellData() { return 0; }
+
+  /// Empties the grid: header, cells and rows (an open editor is dropped); the layout and reaction stay.
+  void ClearTable();
+  /// The layout value: the height in pixels of the header and of every row (at least kMinRowHeight).
+  void SetLayout(int nLayout);
+  int GetLayout() const { return m_nRowHeight; }
+  /// Sets nLie columns: their header texts and their nLie + 1 x positions in pixels (column i spans
+  /// xPos[i] to xPos[i + 1]; positions must increase), with style flags for the header and for the cells.
+  /// \return 1, or 0 for a refused set-up (nothing changed).
+  int SetTitle(int nLie, const char* const* titles, const int* xPos, int nTitleStyle, int nCellStyle);
+  int GetLieNum() const { return static_cast<int>(m_aTitle.size()); }
+  CString GetTitle(int lie) const;
+  /// x position i (0 to GetLieNum()), -1 out of range.
+  int GetLieX(int i) const;
+  int GetTitleStyle() const { return m_nTitleStyle; }
+  int GetCellStyle() const { return m_nCellStyle; }
+  /// What an edit does after writing its value: kReactNone, or kReactNotifyParent with the message sent.
+  /// \return 1, 0 for another kind.
+  int SetEditReact(int kind, UINT message);
+  int GetEditReact() const { return m_nReactKind; }
+  UINT GetEditReactMessage() const { return m_nReactMessage; }
+
+  /// The number of rows shown (cells of later rows are dropped).
+  void SetHangNum(int nHang);
+  int GetHangNum() const { return m_nHangNum; }
+  /// A cell showing a fixed text, or bound to a double shown in format ("%.3f" when empty). A cell outside
+  /// the columns is refused. \return 1 or 0.
+  int SetCellText(int hang, int lie, const char* text);
+  int SetCellDouble(int hang, int lie, double* value, const char* format);
+  /// Limits of a double cell's edits (a reversed pair is taken in order). \return 1, 0 without such a cell.
+  int SetCellLimit(int hang, int lie, double minValue, double maxValue);
+  /// The text a cell shows (a double cell formats its value now); empty for no cell.
+  CString GetCellText(int hang, int lie) const;
+  /// The double a cell is bound to, null for none.
+  double* GetCellDouble(int hang, int lie) const;
+
+  /// The client rectangle of a cell; of the header when hang is -1.
+  CRect GetCellRect(int hang, int lie) const;
+  /// The cell under a client point. \return 1 with hang and lie set, 0 outside the cells.
+  int HitCell(CPoint point, int& hang, int& lie) const;
+  /// Opens the editor over a double cell (as a click does). \return 1 opened, 0 not.
+  int BeginEdit(int hang, int lie);
+  /// The open editor, null when none.
+  CWnd* GetInplaceEdit() const;
+  /// Closes the open editor, writing its text when commit is true. \return 1 when a value was written.
+  int EndEdit(bool commit);
+  /// Edits a double cell as a user typing text and confirming. \return 1 written (and reacted), 0 not.
+  int EditCell(int hang, int lie, const char* text);
+
+ protected:
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDC* pDC) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+
  private:
   CETCell* NewCell(CETCell::Kind kind, const char* caption);
   std::vector<std::unique_ptr<CETCell>> m_aCell;
+
+  // The grid of the table window.
+  struct GridCell {
+    CString text;
+    double* value = nullptr;
+    CString format;
+    bool limited = false;
+    double minValue = 0.0, maxValue = 0.0;
+  };
+  GridCell* FindGridCell(int hang, int lie);
+  const GridCell* FindGridCell(int hang, int lie) const;
+  int WriteCell(int hang, int lie, const CString& text, bool touched);
+  int m_nRowHeight = 20;
+  std::vector<CString> m_aTitle;
+  std::vector<int> m_aLieX;
+  int m_nTitleStyle = 0;
+  int m_nCellStyle = 0;
+  int m_nReactKind = kReactNone;
+  UINT m_nReactMessage = 0;
+  int m_nHangNum = 0;
+  std::vector<std::vector<GridCell>> m_aGrid;
+  CWnd* m_pNotifyWnd = nullptr;
+  std::unique_ptr<CWnd> m_pEditor;  ///< the open editor (null: none)
+  int m_nEditHang = -1, m_nEditLie = -1;
+  CString m_strEditStart;
 };
+
+/// Creates the table window over the control nPlaceholderID of pParent (the control's rectangle, in its
+/// place; the window takes the id nWndID, the placeholder's when 0) and shows it. \return 1 created, 0
+/// without parent, window or control, or when creation failed.
+WIDGETRY_API int CreateEasyTableWnd(CWnd* pParent, CEasyTableWnd* pWnd, UINT nPlaceholderID, UINT nWndID = 0);
 
 /// The change notification of an embedded input table, sent to its parent after a row wrote a new value
 /// into its bound variable: wParam is the row's index, lParam the table's window id.
