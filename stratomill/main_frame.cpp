@@ -3,10 +3,13 @@
 
 #include "stratomill/main_frame.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "boreframe/data/geo_borehole.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "dockkit/sizing_control_bar.h"
 #include "platform/core/encoding.h"
@@ -20,6 +23,7 @@
 #include "stratomill/foundation_apply_dialog.h"
 #include "stratomill/model_file.h"
 #include "stratomill/model_option_dialogs.h"
+#include "stratomill/presumed_boreholes_dialog.h"
 #include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
 #include "stratomill/stratomill_view.h"
@@ -98,6 +102,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_EXPORT_SECTIONLINE, OnUpdateBuiltModelActive)
   ON_COMMAND(ID_FOUNDATIONS, OnFoundations)
   ON_UPDATE_COMMAND_UI(ID_FOUNDATIONS, OnUpdateBuiltModelActive)
+  ON_COMMAND(ID_PRESUMED_ZK, OnPresumedZuanKong)
+  ON_UPDATE_COMMAND_UI(ID_PRESUMED_ZK, OnUpdateSurveyModelShown)
+  ON_COMMAND(ID_AUTO_PRESUMED_ZK, OnAutoPresumedZuanKong)
+  ON_UPDATE_COMMAND_UI(ID_AUTO_PRESUMED_ZK, OnUpdateSurveyModelShown)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -454,6 +462,81 @@ void CMainFrame::OnCompleteZuanKong() {
   m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
   g_pGeoInfo->m_bLinked = 0;
   if (CStratomillView* view = MainView()) view->OnZoomAll();
+}
+
+// ---- Presumed boreholes --------------------------------------------------------------------------------------
+
+const char* const CMainFrame::kAutoTuiDingDone = "已经自动布置过钻孔,请先删除所有新增钻孔!";
+
+namespace {
+
+/// After boreholes were added or removed: the survey-borehole model shows them, the section editor closes,
+/// the panels and a shown borehole editor take the project again (an index there may name another borehole
+/// now).
+void ShowChangedBoreholes(CMainFrame& frame) {
+  g_pGeoInfo->FormZuanKongModel();
+  if (g_pGeoInfo->m_pZuanKongData != nullptr) {
+    frame.ShowModel(g_pGeoInfo->m_pZuanKongData);
+    if (Shown(frame.m_wndPouMianBar)) frame.OnEditorBar(ID_SECTION_EDITOR);
+  }
+  frame.m_wndWorkspace.SetProject(g_pGeoInfo);
+  frame.RefreshEditorBars();
+}
+
+}  // namespace
+
+void CMainFrame::OnUpdateSurveyModelShown(CCmdUI* pCmdUI) { pCmdUI->Enable(IsSurveyModelShown()); }
+
+void CMainFrame::OnPresumedZuanKong() {
+  if (g_pGeoInfo == nullptr) return;
+  CDlgTuiDingZK dlg(this);
+  dlg.m_bAutoTuiDing = m_bAutoTuiDing;
+  dlg.m_pGeoInfo = g_pGeoInfo;
+  if (dlg.DoModal() == IDCANCEL) ShowChangedBoreholes(*this);
+  m_bAutoTuiDing = dlg.m_bAutoTuiDing;
+}
+
+void CMainFrame::OnAutoPresumedZuanKong() {
+  if (g_pGeoInfo == nullptr) return;
+  if (m_bAutoTuiDing) {
+    AfxMessageBox(kAutoTuiDingDone);
+    return;
+  }
+  std::vector<CKvGeoZuanKong*>& list = g_pGeoInfo->m_vecZuanKong;
+  const size_t count = list.size();
+  if (count < 2) return;
+  size_t a = 0, b = 0;
+  for (size_t i = 1; i < count; ++i) {
+    if (list[i]->m_dX < list[a]->m_dX) a = i;
+    if (list[i]->m_dX > list[b]->m_dX) b = i;
+  }
+  if (a == b) return;
+  // The left normal of the line from A to B.
+  double dx = list[a]->m_dY - list[b]->m_dY, dy = list[b]->m_dX - list[a]->m_dX;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  dx /= length;
+  dy /= length;
+
+  CDlgBuKongWidth dlg(this);
+  if (dlg.DoModal() != IDOK) return;
+  const double w = dlg.m_dWidth;
+  for (size_t i = 0; i < count; ++i) {
+    const CKvGeoZuanKong* zk = list[i];
+    const struct {
+      const char* suffix;
+      double side;
+    } copies[] = {{"_L", 1.0}, {"_R", -1.0}};
+    for (const auto& c : copies) {
+      CKvGeoZuanKong* copy = zk->Clone();
+      copy->m_strName = zk->m_strName + c.suffix;
+      copy->m_dX = zk->m_dX + c.side * w * dx;
+      copy->m_dY = zk->m_dY + c.side * w * dy;
+      g_pGeoInfo->ProcessZKZhuAndYa(copy);
+      list.push_back(copy);
+    }
+  }
+  ShowChangedBoreholes(*this);
+  m_bAutoTuiDing = 1;
 }
 
 void CMainFrame::OnFilePrintSetup() {

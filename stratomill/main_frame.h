@@ -202,6 +202,22 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   /// refreshed, so that none keeps showing (or applies) records that have gone.
   void RefreshEditorBars();
 
+  // ---- Presumed boreholes (presumed_boreholes_dialog.h) ---------------------------------------------------
+  /// 35838: the presumed-boreholes dialog on the project with m_bAutoTuiDing. When it ends with the Cancel
+  /// result (its "确定", Escape, the close box) the survey-borehole model is rebuilt and shown, a shown section
+  /// editor is toggled off, the workspace panels and a shown editor bar take the project again. The flag
+  /// takes the dialog's value.
+  void OnPresumedZuanKong();
+  /// 35874: copies of every borehole at the width asked (dialog 176) on each side of the line from the
+  /// smallest-x to the largest-x borehole (the first of equal ones), named with "_L" (left of the line) and
+  /// "_R"; then the survey-borehole model is rebuilt and shown, a shown section editor is toggled off, the
+  /// panels refreshed and m_bAutoTuiDing set. Refused with kAutoTuiDingDone while the flag is set; nothing
+  /// with fewer than two boreholes, when both ends are one borehole, or when the width is cancelled.
+  void OnAutoPresumedZuanKong();
+  static const char* const kAutoTuiDingDone;
+  /// Rule D.
+  void OnUpdateSurveyModelShown(CCmdUI* pCmdUI);
+
   /// 57606: the framework's printer set-up.
   void OnFilePrintSetup();
   void OnUpdateAlways(CCmdUI* pCmdUI);

@@ -15,6 +15,7 @@
 #include "stratomill/foundation_apply_dialog.h"
 #include "stratomill/foundation_model_dialog.h"
 #include "stratomill/model_option_dialogs.h"
+#include "stratomill/presumed_boreholes_dialog.h"
 #include "stratomill/section_editor_bar.h"
 #include "stratomill/view_cursors.h"
 #include "stratomill/workspace_panels.h"
@@ -437,5 +438,6 @@ void RegisterStratomillResources() {
   RegisterModelOptionResources();
   RegisterFoundationModelResources();
   RegisterFoundationApplyResources();
+  RegisterPresumedBoreholeResources();
   RegisterViewCursors();
 }
