@@ -61,8 +61,8 @@ class PresumedBoreholes : public FrameTest {
     ASSERT_EQ(g_pGeoInfo->m_nZKCount, static_cast<int>(g_pGeoInfo->m_vecZuanKong.size()));
   }
 
-  /// Runs 35838: `body` plays the user in dialog 157, then "确定" ends it.
-  void RunPresumed(const std::function<void(D&)>& body) {
+  /// Runs 35838: `body` plays the user in dialog 157, then "确定" ends it (or the close box).
+  void RunPresumed(const std::function<void(D&)>& body, bool closeBox = false) {
     bool ran = false;
     ui.QueueDialog([&](IModalDialog& run) {
       EXPECT_EQ(run.DialogTemplateId(), static_cast<UINT>(D::IDD));
@@ -71,7 +71,10 @@ class PresumedBoreholes : public FrameTest {
       ASSERT_NE(dlg, nullptr);
       ran = true;
       body(*dlg);
-      run.PressButton(IDCANCEL);
+      if (closeBox)
+        run.Close();
+      else
+        run.PressButton(IDCANCEL);
       EXPECT_TRUE(run.IsEnded());
       EXPECT_EQ(run.Result(), IDCANCEL);
     });
@@ -360,7 +363,9 @@ TEST_F(PresumedBoreholes, AutomaticLayoutCopiesEveryBoreholeToBothSides) {
   Command(ID_AUTO_PRESUMED_ZK);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{CMainFrame::kAutoTuiDingDone});
   EXPECT_EQ(zk.size(), 9u);
-  RunPresumed([](D& dlg) { Press(dlg, D::IDC_DELETE_ADDED); });
+  RunPresumed([](D& dlg) { Press(dlg, D::IDC_DELETE_ADDED); }, true);
+  EXPECT_EQ(frame->m_bAutoTuiDing, 0);
+  EXPECT_EQ(BoreholeColumns(*g_pGeoInfo->m_pZuanKongData), 3);  // the close box ends it as "确定" does
   ui.QueueDialog([](IModalDialog& run) { run.PressButton(IDOK); });
   Command(ID_AUTO_PRESUMED_ZK);
   EXPECT_EQ(zk.size(), 9u);
