@@ -13,6 +13,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/model_road_fixtures.h"
 #include "frame_fixture.h"
+#include "stratomill/foundation_apply_dialog.h"
 #include "stratomill/model_option_dialogs.h"
 #include "stratomill/presumed_boreholes_dialog.h"
 #include "stratomill/workspace_bar.h"
@@ -30,6 +31,16 @@ using platform::IModalDialog;
 double StrataVolume(CStratomillData& model) {
   double v = 0.0;
   for (const CGjDiCeng3D* s : roadtest::Solids(model)) v += roadtest::Volume(*s);
+  return v;
+}
+
+/// The foundation bodies of the model and their volume.
+double FoundationVolume(CStratomillData& model, int& bodies) {
+  model.FormGjAry(kTypeJiChu3D);
+  bodies = model.m_aryGouJian[kTypeJiChu3D].GetSize();
+  double v = 0.0;
+  for (int i = 0; i < bodies; ++i)
+    if (auto* body = dynamic_cast<CGjDiCeng3D*>(model.m_aryGouJian[kTypeJiChu3D][i])) v += roadtest::Volume(*body);
   return v;
 }
 
@@ -98,6 +109,32 @@ class ProgramDialogsRoad : public frametest::FrameTest {
     EXPECT_EQ(ui.PendingDialogs(), 0u);
   }
 
+  /// 35850: the sample grid laid out, all of it picked by a rectangle and set to the bottom elevation typed.
+  void LayOutFoundations(const char* elevation) {
+    ui.QueueDialog([&](IModalDialog& run) {
+      auto* dlg = dynamic_cast<CDlgJiChuApply*>(run.DialogWindow());
+      ASSERT_NE(dlg, nullptr);
+      run.PressButton(IDC_JICHU_IMPORT);
+      ASSERT_EQ(dlg->m_vecJiChu.size(), 35u);
+      dlg->OnToolbarCommand(ID_JICHU_PICK_RECT);
+      ASSERT_EQ(dlg->m_wndPlan.GetPickMode(), 2);
+      CRect client;
+      dlg->m_wndPlan.GetClientRect(&client);
+      dlg->m_wndPlan.PickRect(client, false, false);
+      ASSERT_EQ(dlg->m_wndPlan.GetSelectCount(), 35);
+      ui.QueueDialog([&](IModalDialog& input) {
+        EXPECT_EQ(input.DialogCaption(), CString("基础底面标高"));
+        input.DialogWindow()->GetDlgItem(CEasyTableWnd::kFirstCtrlID)->SetWindowText(elevation);
+        input.PressButton(IDOK);
+      });
+      run.PressButton(IDC_JICHU_DEPTH);
+      run.PressButton(IDOK);
+      EXPECT_TRUE(run.IsEnded());
+    });
+    Command(ID_FOUNDATIONS);
+    EXPECT_EQ(ui.PendingDialogs(), 0u);
+  }
+
   int savedJCSUB = 0;
 };
 
@@ -146,6 +183,51 @@ TEST_F(ProgramDialogsRoad, PresumedBoreholeRuleOptionsFoundationsAndCut) {
   CStratomillData& model = *node->m_pData;
   const double whole = StrataVolume(model);
   ASSERT_GT(whole, 0.0);
+
+  // Foundations below the lowest collar, within the strata, around the plan origin.
+  CWorkspaceBar* bar = view->WorkspaceBar();
+  bar->SelectModelNode(node);
+  frame->ShowModel(&model);
+  ASSERT_TRUE(Enabled(ID_FOUNDATIONS));
+  LayOutFoundations("17.00");
+  const auto& jichu = g_pGeoInfo->m_vecJiChu;
+  ASSERT_EQ(jichu.size(), 35u);
+  for (const CKv3DJiChu* f : jichu) {
+    EXPECT_EQ(f->m_dZ, 17.0);
+    EXPECT_GE(f->m_dX, -25.0 - 1e-6);
+    EXPECT_LE(f->m_dX, -5.0 + 1e-6);
+  }
+  ASSERT_NE(g_pGeoInfo->m_pJiChuData, nullptr);
+  int bodies = 0;
+  const double foundations = FoundationVolume(*g_pGeoInfo->m_pJiChuData, bodies);
+  EXPECT_EQ(bodies, 35);
+  ASSERT_GT(foundations, 0.0);
+
+  // The vertical cut from the menu, carried out with the right button: the strata of the two parts lack
+  // exactly the foundations, which are split into the parts themselves.
+  bar->SelectModelNode(node);
+  frame->ShowModel(&model);
+  view->OnZoomAll();
+  ASSERT_TRUE(Enabled(ID_CUT_VERTICAL));
+  Command(ID_CUT_VERTICAL);
+  ASSERT_EQ(view->m_nOperation, 1);
+  ui.QueueAnswer(IDYES);
+  view->OnRButtonDown(0, CPoint(10, 10));
+  EXPECT_EQ(view->m_nOperation, 0);
+  ASSERT_NE(node->m_itNode->firstChild, nullptr);
+  ASSERT_NE(node->m_itNode->firstChild->next, nullptr);
+  EXPECT_EQ(g_pGeoInfo->m_nFailedCutBooleans, 0);
+  double parts = 0.0, partFoundations = 0.0;
+  int partBodies = 0;
+  for (auto* part = node->m_itNode->firstChild; part != nullptr; part = part->next) {
+    parts += StrataVolume(*part->data->m_pData);
+    int n = 0;
+    partFoundations += FoundationVolume(*part->data->m_pData, n);
+    partBodies += n;
+  }
+  EXPECT_NEAR(whole - parts, foundations, 0.01 * foundations);  // one foundation is about 3% of them
+  EXPECT_GE(partBodies, 35);
+  EXPECT_NEAR(partFoundations, foundations, 1e-3 * foundations);
 }
 
 }  // namespace
