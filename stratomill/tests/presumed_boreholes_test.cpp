@@ -152,8 +152,13 @@ TEST_F(PresumedBoreholes, AClonePlacedAtTheClickedSurveyPoint) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{D::kSelectOne});
     EXPECT_FALSE(dlg.IsEnded());
 
+    // Enter on the plan presses the default button "复制选中钻孔"; the dialog stays open.
     Select(dlg, 1);
-    Press(dlg, IDOK);
+    MSG enter{};
+    enter.hwnd = dlg.m_wndPlan.m_hWnd;
+    enter.message = WM_KEYDOWN;
+    enter.wParam = VK_RETURN;
+    dlg.PreTranslateMessage(&enter);
     EXPECT_FALSE(dlg.IsEnded());
     EXPECT_EQ(dlg.m_nCopyZK, 1);
     EXPECT_EQ(Text(dlg, D::IDC_COPY_SOURCE), CString("ZK2"));
