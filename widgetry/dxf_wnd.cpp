@@ -567,14 +567,19 @@ BOOL CDxfWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
 
 // ---- Placement --------------------------------------------------------------------------------------------------
 
-namespace {
-int CreateOver(CWnd* pParent, CDxfWnd* pWnd, UINT nPlaceholderID, UINT nWndID, int nCmdShow) {
-  if (pParent == nullptr || pWnd == nullptr || pParent->GetSafeHwnd() == nullptr) return 0;
+bool PlaceholderRect(CWnd* pParent, UINT nPlaceholderID, CRect& rect) {
+  if (pParent == nullptr || pParent->GetSafeHwnd() == nullptr) return false;
   CWnd* control = pParent->GetDlgItem(static_cast<int>(nPlaceholderID));
-  if (control == nullptr) return 0;
-  CRect rect;
+  if (control == nullptr) return false;
   control->GetWindowRect(&rect);
   pParent->ScreenToClient(&rect);
+  return true;
+}
+
+namespace {
+int CreateOver(CWnd* pParent, CDxfWnd* pWnd, UINT nPlaceholderID, UINT nWndID, int nCmdShow) {
+  CRect rect;
+  if (pWnd == nullptr || !PlaceholderRect(pParent, nPlaceholderID, rect)) return 0;
   if (!pWnd->Create(rect, pParent, nWndID)) return 0;
   pWnd->ShowWindow(nCmdShow);
   return 1;

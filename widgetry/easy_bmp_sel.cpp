@@ -4,6 +4,7 @@
 
 #include "platform/ui/ctrl_types.h"
 #include "platform/ui/dc.h"
+#include "widgetry/view_wnds.h"
 
 namespace {
 constexpr int kFrame = 3;  // the chosen picture's frame, drawn inside its cell's border
@@ -19,12 +20,8 @@ void CEasyBmpSel::SetBmpData(int* pValue, int nCount, const UINT* pBmpIDs, int n
 }
 
 int CEasyBmpSel::CreateOver(CWnd* pParent, UINT nPlaceholderID, UINT nWndID) {
-  if (pParent == nullptr || pParent->GetSafeHwnd() == nullptr) return 0;
-  CWnd* control = pParent->GetDlgItem(static_cast<int>(nPlaceholderID));
-  if (control == nullptr) return 0;
   CRect rect;
-  control->GetWindowRect(&rect);
-  pParent->ScreenToClient(&rect);
+  if (!PlaceholderRect(pParent, nPlaceholderID, rect)) return 0;
   const UINT id = nWndID != 0 ? nWndID : nPlaceholderID;
   return Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, pParent, id) ? 1 : 0;
 }

@@ -1,4 +1,5 @@
 #include "widgetry/easy_input.h"
+#include "widgetry/number_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -88,38 +89,6 @@ bool IsNumberFormat(const char* f) {
     ++conversions;
   }
   return conversions == 1;
-}
-
-CString Trimmed(const CString& text) {
-  const char* s = text;
-  size_t b = 0, e = std::strlen(s);
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return CString(std::string(s + b, e - b).c_str());
-}
-
-bool ParseInt(const CString& text, int& out) {
-  const CString t = Trimmed(text);
-  const char* b = t;
-  const char* e = b + std::strlen(b);
-  if (b != e && *b == '+') ++b;
-  long long v = 0;
-  const auto r = std::from_chars(b, e, v);
-  if (r.ec != std::errc() || r.ptr != e || v < INT_MIN || v > INT_MAX) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-bool ParseDouble(const CString& text, double& out) {
-  const CString t = Trimmed(text);
-  const char* b = t;
-  const char* e = b + std::strlen(b);
-  if (b != e && *b == '+') ++b;
-  double v = 0.0;
-  const auto r = std::from_chars(b, e, v, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return false;
-  out = v;
-  return true;
 }
 
 CString LimitText(double v) {
@@ -213,7 +182,7 @@ class CEasyInputDlg : public CDialog {
         case CETCell::kInt: {
           CString text;
           w->GetWindowText(text);
-          if (!ParseInt(text, v.i)) return Refuse(w, "“" + c.m_strCaption + "”需要一个整数。");
+          if (!widgetry::ParseWholeInt(text, v.i)) return Refuse(w, "“" + c.m_strCaption + "”需要一个整数。");
           if (c.m_bLimit && (v.i < c.m_dMin || v.i > c.m_dMax)) return RefuseRange(w, c);
           break;
         }
@@ -225,7 +194,7 @@ class CEasyInputDlg : public CDialog {
             v.d = c.m_nKind == CETCell::kFloat ? (c.m_pFloat != nullptr ? *c.m_pFloat : 0.0)
                                                : (c.m_pDouble != nullptr ? *c.m_pDouble : 0.0);
             v.unchanged = true;
-          } else if (!ParseDouble(text, v.d)) {
+          } else if (!widgetry::ParseWholeDouble(text, v.d)) {
             return Refuse(w, "“" + c.m_strCaption + "”需要一个数。");
           }
           if (c.m_nKind == CETCell::kFloat && std::fabs(v.d) > 3.4028234663852886e38)

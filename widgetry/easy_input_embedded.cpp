@@ -15,6 +15,7 @@
 #include "platform/ui/gdi.h"
 #include "widgetry/easy_bmp_sel.h"
 #include "widgetry/easy_input.h"
+#include "widgetry/number_text.h"
 
 namespace {
 
@@ -23,36 +24,6 @@ constexpr int kEditHeight = 20;
 constexpr int kPictureMargin = 4;  // around a row's pictures (the selector's frame sits inside it)
 constexpr int kGap = 4;
 constexpr double kFloatMax = 3.4028234663852886e38;
-
-bool ParseWholeInt(const CString& text, int& out) {
-  std::string s(static_cast<const char*>(text));
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return false;
-  const size_t e = s.find_last_not_of(" \t") + 1;
-  const char* first = s.c_str() + b;
-  const char* last = s.c_str() + e;
-  if (*first == '+') ++first;
-  long long v = 0;
-  const auto r = std::from_chars(first, last, v);
-  if (r.ec != std::errc() || r.ptr != last || v < INT_MIN || v > INT_MAX) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-bool ParseWholeDouble(const CString& text, double& out) {
-  std::string s(static_cast<const char*>(text));
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return false;
-  const size_t e = s.find_last_not_of(" \t") + 1;
-  const char* first = s.c_str() + b;
-  const char* last = s.c_str() + e;
-  if (*first == '+') ++first;
-  double v = 0.0;
-  const auto r = std::from_chars(first, last, v, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
 
 bool WithinLimits(const CETCell& c, double v) { return !c.m_bLimit || (v >= c.m_dMin && v <= c.m_dMax); }
 
@@ -102,13 +73,8 @@ CEasyInput::~CEasyInput() {
 }
 
 int CEasyInput::CreateEmbedded(CWnd* pParent, UINT nPlaceholderID, UINT nWndID) {
-  if (pParent == nullptr || pParent->GetSafeHwnd() == nullptr || GetCellNum() == 0 || GetSafeHwnd() != nullptr)
-    return 0;
-  CWnd* control = pParent->GetDlgItem(static_cast<int>(nPlaceholderID));
-  if (control == nullptr) return 0;
   CRect rect;
-  control->GetWindowRect(&rect);
-  pParent->ScreenToClient(&rect);
+  if (GetCellNum() == 0 || GetSafeHwnd() != nullptr || !PlaceholderRect(pParent, nPlaceholderID, rect)) return 0;
   const UINT id = nWndID != 0 ? nWndID : nPlaceholderID;
   if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, pParent, id)) return 0;
 
@@ -237,7 +203,7 @@ void CEasyInput::CellEdited(int row, int code) {
     switch (c.m_nKind) {
       case CETCell::kInt: {
         int v = 0;
-        if (c.m_pInt != nullptr && ParseWholeInt(text, v) && WithinLimits(c, v)) {
+        if (c.m_pInt != nullptr && widgetry::ParseWholeInt(text, v) && WithinLimits(c, v)) {
           *c.m_pInt = v;
           written = true;
         }
@@ -246,7 +212,7 @@ void CEasyInput::CellEdited(int row, int code) {
       case CETCell::kFloat:
       case CETCell::kDouble: {
         double v = 0.0;
-        if (!ParseWholeDouble(text, v) || !WithinLimits(c, v)) break;
+        if (!widgetry::ParseWholeDouble(text, v) || !WithinLimits(c, v)) break;
         if (c.m_nKind == CETCell::kFloat && c.m_pFloat != nullptr && std::fabs(v) <= kFloatMax) {
           *c.m_pFloat = static_cast<float>(v);
           written = true;
@@ -273,10 +239,10 @@ void CEasyInput::CellEdited(int row, int code) {
     platform::CNumericLocaleGuard guard;
     if (c.m_nKind == CETCell::kInt) {
       int v = 0;
-      good = c.m_pInt != nullptr && ParseWholeInt(text, v) && v == *c.m_pInt;
+      good = c.m_pInt != nullptr && widgetry::ParseWholeInt(text, v) && v == *c.m_pInt;
     } else if (c.m_nKind == CETCell::kFloat || c.m_nKind == CETCell::kDouble) {
       double v = 0.0;
-      good = ParseWholeDouble(text, v) && WithinLimits(c, v) &&
+      good = widgetry::ParseWholeDouble(text, v) && WithinLimits(c, v) &&
              (c.m_nKind == CETCell::kDouble ? (c.m_pDouble != nullptr && v == *c.m_pDouble)
                                             : (c.m_pFloat != nullptr && static_cast<float>(v) == *c.m_pFloat));
       if (!good && text == c.ValueText()) good = true;  // the stored value as its format shows it

@@ -12,6 +12,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
 #include "widgetry/easy_input.h"
+#include "widgetry/number_text.h"
 
 namespace {
 
@@ -25,20 +26,6 @@ CString NumberText(double v) {
   CString s;
   s.Format("%g", v);
   return s;
-}
-
-/// Parses the whole text (blanks around allowed) as a finite double. \return whether it is one.
-bool ParseNumber(const CString& text, double& value) {
-  CString t = text;
-  t.Trim();
-  if (t.IsEmpty()) return false;
-  const char* begin = static_cast<const char*>(t);
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(begin, &end);
-  if (end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
-  value = v;
-  return true;
 }
 
 }  // namespace
@@ -229,7 +216,7 @@ int CEasyTableWnd::EndEdit(bool commit) {
   if (commit && touched) {
     double v = 0.0;
     const GridCell* c = FindGridCell(hang, lie);
-    const bool parsed = ParseNumber(text, v);
+    const bool parsed = widgetry::ParseWholeDouble(text, v);
     if (c == nullptr || !parsed || (c->limited && (v < c->minValue || v > c->maxValue))) {
       // Keep the editor open on the refused text so the user can mend it.
       e->m_closing = true;
@@ -261,7 +248,7 @@ int CEasyTableWnd::WriteCell(int hang, int lie, const CString& text, bool touche
   if (c == nullptr || c->value == nullptr || hang >= m_nHangNum) return 0;
   if (!touched) return 0;
   double v = 0.0;
-  if (!ParseNumber(text, v)) return 0;
+  if (!widgetry::ParseWholeDouble(text, v)) return 0;
   if (c->limited && (v < c->minValue || v > c->maxValue)) return 0;
   *c->value = v;
   if (GetSafeHwnd() != nullptr) Invalidate();
@@ -330,12 +317,8 @@ void CEasyTableWnd::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 int CreateEasyTableWnd(CWnd* pParent, CEasyTableWnd* pWnd, UINT nPlaceholderID, UINT nWndID) {
-  if (pParent == nullptr || pWnd == nullptr || pParent->GetSafeHwnd() == nullptr) return 0;
-  CWnd* control = pParent->GetDlgItem(static_cast<int>(nPlaceholderID));
-  if (control == nullptr) return 0;
   CRect rect;
-  control->GetWindowRect(&rect);
-  pParent->ScreenToClient(&rect);
+  if (pWnd == nullptr || !PlaceholderRect(pParent, nPlaceholderID, rect)) return 0;
   if (!pWnd->Create(rect, pParent, nWndID != 0 ? nWndID : nPlaceholderID)) return 0;
   pWnd->ShowWindow(SW_SHOW);
   return 1;

@@ -210,6 +210,10 @@ class WIDGETRY_API CAdvDxfWnd : public CDxfWnd {
   }
 };
 
+/// The rectangle of the control nPlaceholderID of pParent in pParent's client coordinates: where a window
+/// made over a dialog's placeholder goes. \return false without the parent's window or the control.
+WIDGETRY_API bool PlaceholderRect(CWnd* pParent, UINT nPlaceholderID, CRect& rect);
+
 /// Creates the window over the control nPlaceholderID of pParent (the control's rectangle, in its place;
 /// the window takes the id nWndID) and shows it with nCmdShow. \return 1 created, 0 without parent,
 /// window or control, or when creation failed.

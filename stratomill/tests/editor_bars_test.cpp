@@ -273,16 +273,8 @@ bool Holds(const std::vector<std::vector<double>>& points, const std::vector<dou
 
 // The example project imported at start-up, linked and built through the frame's commands.
 TEST_F(EditorBarsTest, ExampleProjectEditedThroughTheFrame) {
-  Start start;
-  start.source = EXAMPLE_SURVEY_DB;
-  start.project = 1;
-  Open(start);
+  OpenExampleBuilt();
   ASSERT_FALSE(HasFatalFailure());
-  ui.QueueAnswer(IDNO);  // no review of the triangles
-  Command(ID_AUTO_LINKING);
-  ASSERT_EQ(1, g_pGeoInfo->m_bLinked);
-  Command(ID_BUILD_MODEL);
-  ASSERT_EQ(1u, g_pGeoInfo->m_ModelTree.size());
 
   // The section editor: a pinch-out end dragged with the mouse and applied with 35833.
   Command(ID_SECTION_EDITOR);

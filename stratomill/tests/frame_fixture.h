@@ -100,6 +100,24 @@ class FrameTest : public ::testing::Test {
   }
 
   void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+  /// Links the project's strata through the frame (no review of the triangles) and builds the model.
+  void LinkAndBuild() {
+    ui.QueueAnswer(IDNO);  // no review of the triangles
+    Command(ID_AUTO_LINKING);
+    ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);
+    Command(ID_BUILD_MODEL);
+    ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
+  }
+#ifdef EXAMPLE_SURVEY_DB
+  /// Opens the example project (imported at start-up), links and builds it.
+  void OpenExampleBuilt(Start start = Start()) {
+    start.source = EXAMPLE_SURVEY_DB;
+    start.project = 1;
+    Open(start);
+    ASSERT_FALSE(HasFatalFailure());
+    LinkAndBuild();
+  }
+#endif
   /// The update state of a command as a menu would show it (no handler: disabled).
   ProbeUI Update(UINT id) {
     ProbeUI probe;

@@ -44,16 +44,8 @@ class SiteLevelling : public frametest::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    frametest::Start start;
-    start.source = EXAMPLE_SURVEY_DB;
-    start.project = 1;
-    Open(start);
+    OpenExampleBuilt();
     ASSERT_FALSE(HasFatalFailure());
-    ui.QueueAnswer(IDNO);  // no review of the triangles
-    Command(ID_AUTO_LINKING);
-    ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);
-    Command(ID_BUILD_MODEL);
-    ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
     node = g_pGeoInfo->m_ModelTree.begin()->data;
     model = node->m_pData;
     view->WorkspaceBar()->SelectModelNode(node);

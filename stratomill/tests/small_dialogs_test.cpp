@@ -286,16 +286,8 @@ class SmallDialogsOnModel : public frametest::FrameTest {
  protected:
   /// Imports, links and builds the example project; the built model is shown and selected.
   void OpenBuilt() {
-    frametest::Start start;
-    start.source = EXAMPLE_SURVEY_DB;
-    start.project = 1;
-    Open(start);
+    OpenExampleBuilt();
     ASSERT_FALSE(HasFatalFailure());
-    ui.QueueAnswer(IDNO);  // no review of the triangles
-    Command(ID_AUTO_LINKING);
-    ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);
-    Command(ID_BUILD_MODEL);
-    ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
     node = g_pGeoInfo->m_ModelTree.begin()->data;
     view->WorkspaceBar()->SelectModelNode(node);
     frame->ShowModel(node->m_pData);

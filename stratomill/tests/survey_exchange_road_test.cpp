@@ -126,11 +126,8 @@ TEST_F(SurveyExchangeRoad, ImportLinkBuildWriteBackLevelDigAndQueryVolumes) {
   EXPECT_EQ(g_pGeoInfo->m_strSource, copy.Path().c_str());
 
   // Link and build.
-  ui.QueueAnswer(IDNO);  // no review of the triangles
-  Command(ID_AUTO_LINKING);
-  ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);
-  Command(ID_BUILD_MODEL);
-  ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
+  LinkAndBuild();
+  ASSERT_FALSE(HasFatalFailure());
   tagGeoModelNode* node = g_pGeoInfo->m_ModelTree.begin()->data;
   CStratomillData* model = node->m_pData;
   view->WorkspaceBar()->SelectModelNode(node);

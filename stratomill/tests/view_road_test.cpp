@@ -72,17 +72,10 @@ class ViewRoad : public frametest::FrameTest {};
 
 TEST_F(ViewRoad, PlaneDraggedTurnedCutShownPrintedAndExported) {
   frametest::Start start;
-  start.source = EXAMPLE_SURVEY_DB;
-  start.project = 1;
   start.viewClass = RUNTIME_CLASS(CRoadProbeView);
-  Open(start);
+  OpenExampleBuilt(start);
   ASSERT_FALSE(HasFatalFailure());
   auto* probe = static_cast<CRoadProbeView*>(view);
-  ui.QueueAnswer(IDNO);  // no review of the triangles
-  Command(ID_AUTO_LINKING);
-  ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);
-  Command(ID_BUILD_MODEL);
-  ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
   tagGeoModelNode* node = g_pGeoInfo->m_ModelTree.begin()->data;
   CStratomillData& model = *node->m_pData;
 
