@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "boreframe/data/survey_catalog.h"
 #include "scenecore/tests/component_fixtures.h"
 #include "storekit/ado_database.h"
+#include "widgetry/geo_polygon.h"
+#include "widgetry/segment_intersections.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
 
@@ -35,6 +40,18 @@ inline int Import(CAppGeoInfo& project, const char* path, long number = kExample
     return -1;
   }
   return project.LoadDiKan(&db, number);
+}
+
+/// Plan distance from a point to the outline's boundary (every edge, the closing one included).
+inline double DistanceToOutline(const CGeoPolygon& outline, double x, double y) {
+  double best = HUGE_VAL;
+  const int n = outline.GetVertexCount();
+  for (int k = 0; k < n; ++k) {
+    const CGeoVertex& a = outline.GetVertex(k);
+    const CGeoVertex& b = outline.GetVertex((k + 1) % n);
+    best = std::min(best, widgetry::JH_GetMinDist_PointToLineSection(x, y, a.x, a.y, b.x, b.y));
+  }
+  return best;
 }
 
 }  // namespace projecttest

@@ -28,6 +28,8 @@
 
 namespace {
 
+using projecttest::DistanceToOutline;
+
 /// A vertex of a drawn line: a survey borehole, or a free point in model coordinates.
 struct Vertex {
   const CKvGeoZuanKong* hole;
@@ -50,18 +52,6 @@ double Uptime() {
     std::fclose(f);
   }
   return seconds;
-}
-
-/// Plan distance from a point to the outline's boundary (every edge, the closing one included).
-double DistanceToOutline(const CGeoPolygon& outline, double x, double y) {
-  double best = 1e300;
-  const int n = outline.GetVertexCount();
-  for (int k = 0; k < n; ++k) {
-    const CGeoVertex& a = outline.GetVertex(k);
-    const CGeoVertex& b = outline.GetVertex((k + 1) % n);
-    best = std::min(best, widgetry::JH_GetMinDist_PointToLineSection(x, y, a.x, a.y, b.x, b.y));
-  }
-  return best;
 }
 
 class SectionLineExport : public ::testing::Test {

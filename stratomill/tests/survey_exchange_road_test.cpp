@@ -16,6 +16,7 @@
 #include "boreframe/data/project_choice.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
+#include "stratomill/tests/project_fixtures.h"
 #include "storekit/tests/sqlite_file.h"
 #include "stratomill/import_dialog.h"
 #include "stratomill/plan_draw_dialog.h"
@@ -32,6 +33,8 @@
 
 namespace {
 
+using projecttest::DistanceToOutline;
+
 using platform::IModalDialog;
 
 LPARAM At(CPoint p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
@@ -44,18 +47,6 @@ void Click(CDlgPlanDraw& d, double x, double y) {
   EXPECT_TRUE(client.PtInRect(p)) << x << ", " << y;
   d.GetPlanWnd()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(p));
   d.GetPlanWnd()->SendMessage(WM_LBUTTONUP, 0, At(p));
-}
-
-/// Plan distance from a point to the outline's boundary.
-double DistanceToOutline(const CGeoPolygon& outline, double x, double y) {
-  double best = HUGE_VAL;
-  const int n = outline.GetVertexCount();
-  for (int k = 0; k < n; ++k) {
-    const CGeoVertex& a = outline.GetVertex(k);
-    const CGeoVertex& b = outline.GetVertex((k + 1) % n);
-    best = std::min(best, widgetry::JH_GetMinDist_PointToLineSection(x, y, a.x, a.y, b.x, b.y));
-  }
-  return best;
 }
 
 /// Drawings handed to the viewer are not shown in a window here.
