@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "boreframe/data/dlg_gcsel.h"
+#include "boreframe/data/project_choice.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/shell_open.h"
 #include "platform/ui/win_app.h"
@@ -137,6 +139,23 @@ class FrameTest : public ::testing::Test {
   CWinApp* app = nullptr;
   CMainFrame* frame = nullptr;
   CStratomillView* view = nullptr;
+};
+
+/// A frame whose survey imports ask for the project through the project dialog (answered by the scripted
+/// UI); the chooser installed before is put back afterwards.
+class ProjectDialogFrameTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    chooser = InstallProjectSelectionDialog();
+  }
+  void TearDown() override {
+    FrameTest::TearDown();
+    SetSurveyProjectChooser(chooser);
+  }
+
+ private:
+  SurveyProjectChooser chooser = nullptr;
 };
 
 }  // namespace frametest

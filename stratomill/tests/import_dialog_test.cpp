@@ -50,17 +50,8 @@ void Choose(platform::IModalDialog& run, const std::string& path, int version) {
   run.PressButton(IDOK);
 }
 
-class ImportDialogTest : public FrameTest {
+class ImportDialogTest : public frametest::ProjectDialogFrameTest {
  protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    chooser = InstallProjectSelectionDialog();
-  }
-  void TearDown() override {
-    FrameTest::TearDown();
-    SetSurveyProjectChooser(chooser);
-  }
-  SurveyProjectChooser chooser = nullptr;
 };
 
 TEST_F(ImportDialogTest, RefusesFilesThatDoNotFitTheChosenSchema) {

@@ -52,17 +52,15 @@ void Click(CDlgPlanDraw& d, double x, double y) {
 /// Drawings handed to the viewer are not shown in a window here.
 int NoViewer(DXF*, int, int) { return 1; }
 
-class SurveyExchangeRoad : public frametest::FrameTest {
+class SurveyExchangeRoad : public frametest::ProjectDialogFrameTest {
  protected:
   void SetUp() override {
-    FrameTest::SetUp();
-    chooser = InstallProjectSelectionDialog();
+    ProjectDialogFrameTest::SetUp();
     previousShow = SetShowDxfHook(&NoViewer);
   }
   void TearDown() override {
-    FrameTest::TearDown();
+    ProjectDialogFrameTest::TearDown();
     SetShowDxfHook(previousShow);
-    SetSurveyProjectChooser(chooser);
   }
   /// The plan dialog in `mode` answered with the ring (model coordinates, given in survey coordinates).
   void QueuePlan(int mode, const std::vector<std::pair<double, double>>& ring) {
@@ -86,7 +84,6 @@ class SurveyExchangeRoad : public frametest::FrameTest {
     });
   }
 
-  SurveyProjectChooser chooser = nullptr;
   ShowDxfHook previousShow = nullptr;
 };
 

@@ -81,16 +81,8 @@ void PickFirstProject(platform::IModalDialog& dialog) {
   dialog.PressButton(IDOK);
 }
 
-class ViewImportTest : public FrameTest {
+class ViewImportTest : public frametest::ProjectDialogFrameTest {
  protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    chooser = InstallProjectSelectionDialog();
-  }
-  void TearDown() override {
-    FrameTest::TearDown();
-    SetSurveyProjectChooser(chooser);
-  }
   /// Imports the file at `path` (schema 0) through ImportSurveyProject with the project dialog.
   int ImportThroughDialog(const char* path) {
     g_pGeoInfo->m_nGCSY = -1;
@@ -103,7 +95,6 @@ class ViewImportTest : public FrameTest {
     return view->ImportSurveyProject(&db);
   }
 
-  SurveyProjectChooser chooser = nullptr;
 };
 
 TEST_F(ViewImportTest, StartupImportsTheCommandLineProject) {
