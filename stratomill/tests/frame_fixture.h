@@ -15,6 +15,7 @@
 #include "boreframe/data/dlg_gcsel.h"
 #include "boreframe/data/project_choice.h"
 #include "platform/core/ui_provider.h"
+#include "platform/ui/print.h"
 #include "platform/ui/shell_open.h"
 #include "platform/ui/win_app.h"
 #include "platform/tests/ui_probe.h"
@@ -132,6 +133,26 @@ class FrameTest : public ::testing::Test {
     CString text;
     frame->GetWindowText(text);
     return text.Str();
+  }
+
+  /// Prints the view straight onto one A4 page (210 by 297 mm): `page` is the page's picture and `picture`
+  /// the size, in its pixels, of the view's capture printed 210 mm wide from the top-left corner. The page
+  /// must be white below the capture.
+  void PrintOnOneA4Page(platform::RgbImage& page, CSize& picture) {
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    ASSERT_TRUE(view->OnPreparePrinting(&info));
+    EXPECT_EQ(info.GetMaxPage(), 1u);
+    std::vector<platform::RgbImage> pages;
+    ASSERT_TRUE(platform::ui::RenderPrintPages(view, info, 210, 297, pages));
+    ASSERT_EQ(pages.size(), 1u);
+    page = pages[0];
+    CRect client;
+    view->GetClientRect(&client);
+    picture.cx = 210 * kPrintPictureDpi * 10 / 254;
+    picture.cy = static_cast<int>(static_cast<double>(client.Height()) / client.Width() * picture.cx);
+    for (int y = picture.cy + 2; y < page.Height(); y += 37)
+      for (int x = 0; x < page.Width(); x += 41) ASSERT_EQ(page.GetPixel(x, y), RGB(255, 255, 255)) << x << "," << y;
   }
 
   platform::CScriptedUi ui;

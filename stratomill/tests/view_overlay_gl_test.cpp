@@ -17,7 +17,6 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
 #include "platform/ui/gl_context.h"
-#include "platform/ui/print.h"
 #include "scenecore/components/sb_object3d.h"
 #include "stratomill/app_startup.h"
 
@@ -257,16 +256,11 @@ TEST_F(ViewOverlayGl, PrintedPageHoldsTheCaptureAndThePreviewRestoresTheCaption)
   EXPECT_EQ(Caption(), stratomill::FrameCaptionOf(g_strTitle, "示例工程").Str());
 
   // One page, the capture 210 mm wide from the top-left corner, white below it.
-  CPrintInfo info;
-  info.m_bDirect = TRUE;
-  ASSERT_TRUE(view->OnPreparePrinting(&info));
-  EXPECT_EQ(info.GetMaxPage(), 1u);
-  std::vector<platform::RgbImage> pages;
-  ASSERT_TRUE(platform::ui::RenderPrintPages(view, info, 210, 297, pages));
-  ASSERT_EQ(pages.size(), 1u);
-  const platform::RgbImage& page = pages[0];
-  const int width = 210 * kPrintPictureDpi * 10 / 254;
-  const int height = static_cast<int>(static_cast<double>(client.Height()) / client.Width() * width);
+  platform::RgbImage page;
+  CSize picture;
+  PrintOnOneA4Page(page, picture);
+  ASSERT_FALSE(HasFatalFailure());
+  const int width = picture.cx;
   ASSERT_GE(page.Width(), width - 1);
   // The legend's red box, scaled with the capture (its centre 47 pixels up from the view's bottom).
   const double scale = static_cast<double>(width) / client.Width();
@@ -274,8 +268,6 @@ TEST_F(ViewOverlayGl, PrintedPageHoldsTheCaptureAndThePreviewRestoresTheCaption)
                                      static_cast<int>((client.Height() - 47) * scale));
   EXPECT_GT(GetRValue(box), 200);
   EXPECT_LT(GetBValue(box), 60);
-  for (int y = height + 2; y < page.Height(); y += 37)
-    for (int x = 0; x < page.Width(); x += 41) ASSERT_EQ(page.GetPixel(x, y), RGB(255, 255, 255)) << x << "," << y;
 }
 
 }  // namespace

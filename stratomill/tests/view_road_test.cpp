@@ -13,7 +13,6 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/model_road_fixtures.h"
 #include "frame_fixture.h"
-#include "platform/ui/print.h"
 #include "stratomill/workspace_bar.h"
 
 #ifndef EXAMPLE_SURVEY_DB
@@ -167,22 +166,14 @@ TEST_F(ViewRoad, PlaneDraggedTurnedCutShownPrintedAndExported) {
   view->UpdateWindow();
   platform::ui::PumpMessages(50);
   probe->CaptureForPrint();
-  CPrintInfo info;
-  info.m_bDirect = TRUE;
-  ASSERT_TRUE(view->OnPreparePrinting(&info));
-  EXPECT_EQ(info.GetMaxPage(), 1u);
-  std::vector<platform::RgbImage> pages;
-  ASSERT_TRUE(platform::ui::RenderPrintPages(view, info, 210, 297, pages));
-  ASSERT_EQ(pages.size(), 1u);
-  const platform::RgbImage& page = pages[0];
-  const int width = 210 * kPrintPictureDpi * 10 / 254;
-  const int height = static_cast<int>(static_cast<double>(client.Height()) / client.Width() * width);
+  platform::RgbImage page;
+  CSize picture;
+  PrintOnOneA4Page(page, picture);
+  ASSERT_FALSE(HasFatalFailure());
   int inked = 0;
-  for (int y = 0; y < height - 2; y += 7)
-    for (int x = 0; x < width - 2; x += 7) inked += page.GetPixel(x, y) != RGB(255, 255, 255);
+  for (int y = 0; y < picture.cy - 2; y += 7)
+    for (int x = 0; x < picture.cx - 2; x += 7) inked += page.GetPixel(x, y) != RGB(255, 255, 255);
   EXPECT_GT(inked, 100);
-  for (int y = height + 2; y < page.Height(); y += 37)
-    for (int x = 0; x < page.Width(); x += 41) ASSERT_EQ(page.GetPixel(x, y), RGB(255, 255, 255)) << x << "," << y;
 
   // The view exported as JPEG through the save dialog, at the view's size.
   const fs::path jpeg = folder / "road.jpg";
