@@ -96,6 +96,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_LEVEL_SITE, OnUpdateBuiltModelActive)
   ON_COMMAND(ID_DIG_PIT, OnDigPit)
   ON_UPDATE_COMMAND_UI(ID_DIG_PIT, OnUpdateBuiltModelActive)
+  // Route commands of the project edition (route_commands.cpp); always enabled.
+  ON_COMMAND(ID_CROSS_SECTION_CHAINAGE, OnCrossSectionByChainage)
+  ON_UPDATE_COMMAND_UI(ID_CROSS_SECTION_CHAINAGE, OnUpdateAlways)
+  ON_COMMAND(ID_DISPLAY_RANGE, OnDisplayRange)
+  ON_UPDATE_COMMAND_UI(ID_DISPLAY_RANGE, OnUpdateAlways)
   // Survey exchange (survey_commands.cpp); the view enables 35783.
   ON_COMMAND(ID_IMPORT_SURVEY, OnImportSurvey)
   ON_COMMAND(ID_EXPORT_SECTIONLINE, OnExportSectionLine)

@@ -160,6 +160,18 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   /// 35791: the view's volume query.
   void OnQueryVolumes();
 
+  // ---- Route commands of the project edition (route_commands.cpp) ---------------------------------------
+  /// 35879: the route read, the form "横断面里程" asks the chainage (start to end chainage, default the
+  /// start); the vertical cutting plane of the shown built model is turned square to the route at that
+  /// chainage, centred on its point (turned about the model's centre and moved by minus the centre when
+  /// the route does not reach it), and operation 1 armed. Nothing without a readable route or when the
+  /// form is cancelled.
+  void OnCrossSectionByChainage();
+  /// 35881, project edition only: the dialog "线路边界延伸实体设置" asks the section kind and distance of a
+  /// tunnel along the route on the shown built model, which arms operation 6. Without a readable route
+  /// the tunnel set-up only clears the model's excavation and arms nothing.
+  void OnDisplayRange();
+
   // ---- Survey exchange (35783, 35792) ---------------------------------------------------------------------
   /// 35783: the editor bars close, the import dialog asks for a survey database and its schema (the last
   /// chosen one preset, m_nDbVersion), and the view imports a project of it. The project's data source,

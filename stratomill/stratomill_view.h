@@ -146,6 +146,23 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// table shows them (mode 0). Nothing without a project or a shown model.
   void QueryVolumes();
 
+  // ---- Commands reached by their numbers only (route_commands.cpp) ----------------------------------------
+  /// A model is shown and it is not the survey-borehole model.
+  bool ShownModelNotSurvey() const;
+  /// Enabled while ShownModelNotSurvey (35798, 35799, 35800, 35809).
+  void OnUpdateShownNotSurvey(CCmdUI* pCmdUI);
+  /// Enabled while the project object exists (35817).
+  void OnUpdateProjectExists(CCmdUI* pCmdUI);
+  /// 35798: the shown model searches its strata's outlines with the project's outline angle (5 degrees
+  /// without a project).
+  void OnFindStrataOutlines();
+  /// 35799: the terrain clipping of the shown model by the project's terrain.
+  void OnClipByTerrain();
+  /// 35800: pick mode 1, the shown model's point components highlighted (status 5).
+  void OnMovePoints();
+  /// 35809 and 35817: no action.
+  void OnNoAction() {}
+
   CString m_strProjectFolder;  ///< project edition: the chosen project's folder, with its separator
 
   // ---- Survey exchange (survey_exchange.cpp) ---------------------------------------------------------------
