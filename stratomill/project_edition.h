@@ -19,6 +19,7 @@ class CGjDiCeng3D;
 class CKvGeoDiCeng;
 class CKvProgressWnd;
 class CStratomillData;
+class CStratomillView;
 class CWnd;
 
 namespace stratomill {
@@ -61,6 +62,9 @@ STRATOMILL_API CString ProjectFolderOf(const CString& programFolder, const CStri
 STRATOMILL_API CString ReadProjectFolder(const char* settingsPath, const CString& programFolder, int index);
 /// The project name: entry `index` of the names, empty when the index lies outside the list.
 STRATOMILL_API CString ProjectNameOf(const CStringArray& projectNames, int index);
+
+/// The main view of the program's main window (a CMainFrame), or null.
+STRATOMILL_API CStratomillView* MainViewOf(CWnd* mainWnd);
 
 /// Messages of the strata import.
 STRATOMILL_API extern const char* const kStrataCountFailed;     // "地层个数读取失败"

@@ -210,9 +210,12 @@ TEST_F(AppRunTest, TheProjectEditionAsksForTheProjectThenShowsItsMenuAndTitle) {
     static_cast<CComboBox*>(run.DialogWindow()->GetDlgItem(CEasyTableWnd::kFirstCtrlID))->SetCurSel(1);
     run.PressButton(IDOK);
   });
-  // The project's strata import (35876) is sent once the frame is shown; it has no handler yet.
+  // The project's strata import (35876) is sent once the frame is shown; the folder "p2" holds no
+  // "project.ini", so no stratum count is read.
   ASSERT_TRUE(Start({}));
   EXPECT_EQ(scripted.PendingDialogs(), 0u);
+  ASSERT_EQ(scripted.Boxes().size(), 1u);
+  EXPECT_EQ(scripted.Boxes()[0].text, CString("地层个数读取失败"));
   EXPECT_EQ(g_nXiangMu, 2);
   EXPECT_EQ(g_nGCIndex, 1);
   EXPECT_EQ(TemplateResource(), 173u);
