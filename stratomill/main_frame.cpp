@@ -111,6 +111,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_UPDATE_COMMAND_UI(ID_PRESUMED_ZK, OnUpdateSurveyModelShown)
   ON_COMMAND(ID_AUTO_PRESUMED_ZK, OnAutoPresumedZuanKong)
   ON_UPDATE_COMMAND_UI(ID_AUTO_PRESUMED_ZK, OnUpdateSurveyModelShown)
+  // Project edition: the project folder's strata, structure and site-box section.
+  ON_COMMAND(ID_PROJECT_STRATA_IMPORT, OnProjectStrataImport)
+  ON_UPDATE_COMMAND_UI(ID_PROJECT_STRATA_IMPORT, OnUpdateAlways)
+  ON_COMMAND(ID_IMPORT_STRUCTURES, OnImportStructure)
+  ON_UPDATE_COMMAND_UI(ID_IMPORT_STRUCTURES, OnUpdateAlways)
+  ON_COMMAND(ID_SITE_BOX_SECTION, OnSiteBoxSection)
+  ON_UPDATE_COMMAND_UI(ID_SITE_BOX_SECTION, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;

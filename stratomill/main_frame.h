@@ -230,6 +230,19 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   /// Rule D.
   void OnUpdateSurveyModelShown(CCmdUI* pCmdUI);
 
+  // ---- Project edition (project_commands.cpp) ------------------------------------------------------------
+  /// 35876: the project's strata as one model (also sent by start-up): the model tree is emptied, a node named
+  /// with the project name holds a new model over the site box of "project.ini", whose plan centre becomes
+  /// the plan origin of the project and the view port; the strata are imported into it
+  /// (stratomill::ImportProjectStrata), the node shown, made current and selected on the model tab; the view
+  /// looks from the top with the ruler on. Nothing without a view.
+  void OnProjectStrataImport();
+  /// 35880: the chosen 3DS file becomes the project's foundation model (stratomill::ImportStructure3DS).
+  void OnImportStructure();
+  /// 35875: the current model node is cut by the vertical plane along the site box's plan diagonal; the
+  /// current node is selected in the model panel when the cut succeeds.
+  void OnSiteBoxSection();
+
   /// 57606: the framework's printer set-up.
   void OnFilePrintSetup();
   void OnUpdateAlways(CCmdUI* pCmdUI);

@@ -8,6 +8,7 @@
 #include "stratomill/app_geo_info.h"
 #include "stratomill/app_startup.h"
 #include "stratomill/main_frame.h"
+#include "stratomill/project_edition.h"
 #include "stratomill/stratomill_view.h"
 
 CAppGeoInfo* g_pGeoInfo = nullptr;
@@ -89,7 +90,14 @@ BOOL CStratomillApp::InitInstance() {
   m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
   m_pMainWnd->UpdateWindow();
 
-  if (g_nXiangMu == 2) m_pMainWnd->SendMessage(WM_COMMAND, kCmdProjectStrataImport);
+  if (g_nXiangMu == 2) {
+    // The chosen project's folder and name, then the import of its strata.
+    if (CStratomillView* view = stratomill::MainViewOf(m_pMainWnd)) {
+      view->m_strProjectFolder = stratomill::ReadProjectFolder(settingsPath, programFolder, g_nGCIndex);
+      view->m_strProjectName = stratomill::ProjectNameOf(settings.projectNames, g_nGCIndex);
+    }
+    m_pMainWnd->SendMessage(WM_COMMAND, kCmdProjectStrataImport);
+  }
   return TRUE;
 }
 

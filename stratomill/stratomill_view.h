@@ -164,6 +164,7 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   void OnNoAction() {}
 
   CString m_strProjectFolder;  ///< project edition: the chosen project's folder, with its separator
+  CString m_strProjectName;    ///< project edition: the chosen project's name
 
   // ---- Survey exchange (survey_exchange.cpp) ---------------------------------------------------------------
   /// Imports a project of the open survey connection: the project number already set in the project object,

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +26,10 @@
 #include "platform/ui/wnd.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
+#include "stratomill/project_edition.h"
+#include "stratomill/stratomill_view.h"
+#include "boreframe/model3d/stratomill_data.h"
+#include "scenecore/components/export_3ds.h"
 #include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
 #include "scenecore/view/dlg_show_dxf3d.h"
@@ -210,14 +216,68 @@ TEST_F(AppRunTest, TheProjectEditionAsksForTheProjectThenShowsItsMenuAndTitle) {
     static_cast<CComboBox*>(run.DialogWindow()->GetDlgItem(CEasyTableWnd::kFirstCtrlID))->SetCurSel(1);
     run.PressButton(IDOK);
   });
-  // The project's strata import (35876) is sent once the frame is shown; it has no handler yet.
+  // The project's strata import (35876) is sent once the frame is shown; the folder "p2" holds no
+  // "project.ini", so no stratum count is read.
   ASSERT_TRUE(Start({}));
   EXPECT_EQ(scripted.PendingDialogs(), 0u);
+  ASSERT_EQ(scripted.Boxes().size(), 1u);
+  EXPECT_EQ(scripted.Boxes()[0].text, CString("地层个数读取失败"));
   EXPECT_EQ(g_nXiangMu, 2);
   EXPECT_EQ(g_nGCIndex, 1);
   EXPECT_EQ(TemplateResource(), 173u);
   EXPECT_EQ(g_strTitle, CString("Kelvo三维地质建模分析应用系统-Stratomill "));
   EXPECT_EQ(Caption(), CString("Kelvo三维地质建模分析应用系统-Stratomill "));
+}
+
+TEST_F(AppRunTest, TheProjectEditionImportsTheStrataOfTheChosenProjectsFolderAtStart) {
+  WriteSettings("[Settings]\nXiangMu=2\n[CanShu]\nGCMC=一期,二期\nFolderName=p1 , p2\n");
+  // The second project's folder: its settings and one 3DS solid (a unit cube by our writer).
+  const std::filesystem::path strata = folder / "p2" / platform::PathToNative("地层");
+  std::filesystem::create_directories(strata);
+  {
+    std::ofstream ini(folder / "p2" / "project.ini", std::ios::binary);
+    ini << "[CanShu]\nfMinX=100\nfMaxX=102\nfMinY=200\nfMaxY=202\nfMinZ=-1\nfMaxZ=1\nnDC=1\n"
+           "strDCMC=粘土\nnColorDC=2\nFCCZ=100\nstrYTLX=粘土类\nstrXCSD=Q4\nstrDZCY=al\n[Setting]\nStyle=1\n";
+  }
+  std::vector<unsigned char> body(CExport3DS::kBodyHeaderSize, 0);
+  const int32_t counts[2] = {12, 8};
+  std::memcpy(&body[9], counts, sizeof counts);
+  for (int k = 0; k < 8; ++k) {
+    const double p[3] = {(k & 1) ? 102.0 : 100.0, (k & 4) ? 1.0 : -1.0, (k & 2) ? 202.0 : 200.0};
+    body.resize(body.size() + CExport3DS::kBodyVertexSize, 0);
+    std::memcpy(&body[body.size() - 24], p, sizeof p);
+  }
+  const int32_t faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+  for (const auto& f : faces) {
+    body.resize(body.size() + CExport3DS::kBodyFaceSize, 0);
+    std::memcpy(&body[body.size() - 12], f, sizeof f);
+  }
+  CExport3DS writer;
+  ASSERT_EQ(writer.write3DS(platform::PathFromNative((strata / platform::PathToNative("粘土类.3ds")).c_str()), &body, 1), 1);
+  scripted.QueueDialog([](platform::IModalDialog& run) {
+    static_cast<CComboBox*>(run.DialogWindow()->GetDlgItem(CEasyTableWnd::kFirstCtrlID))->SetCurSel(1);
+    run.PressButton(IDOK);
+  });
+
+  ASSERT_TRUE(Start({}));
+  EXPECT_TRUE(scripted.Boxes().empty());
+  CStratomillView* view = stratomill::MainViewOf(app->m_pMainWnd);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->m_strProjectFolder, platform::PathFromNative((folder / "p2").c_str()) + "/");
+  EXPECT_EQ(view->m_strProjectName, CString("二期"));
+  ASSERT_EQ(g_pGeoInfo->m_vecDiCeng.size(), 1u);
+  EXPECT_EQ(g_pGeoInfo->m_vecDiCeng[0]->m_strName, CString("粘土"));
+  EXPECT_EQ(g_pGeoInfo->m_dX0, 101.0);
+  EXPECT_EQ(g_pGeoInfo->m_dY0, 201.0);
+  ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
+  EXPECT_EQ(g_pGeoInfo->m_pCurModelNode, g_pGeoInfo->m_ModelTree.begin()->data);
+  EXPECT_EQ(g_pGeoInfo->m_pCurModelNode->m_strName, CString("二期"));
+  CStratomillData* model = g_pGeoInfo->m_pCurModelNode->m_pData;
+  model->CalExtent();
+  EXPECT_NEAR(model->m_Extent.xmin, -1.0, 1e-9);
+  EXPECT_NEAR(model->m_Extent.ymax, 1.0, 1e-9);
+  EXPECT_NEAR(model->m_Extent.zmin, -1.0, 1e-9);
 }
 
 TEST_F(AppRunTest, TheProjectEditionEndsAtOnceWithoutProjectsOrWhenTheChoiceIsCancelled) {

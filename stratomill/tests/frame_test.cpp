@@ -285,7 +285,8 @@ TEST_F(FrameTest, EnablingRulesFollowTheProjectState) {
 
   // Rule A and the toggles are enabled; a command without a handler is disabled.
   for (UINT id : {35824u, 35871u, 35787u, 35842u, 35845u, 35822u, 35825u, 57606u}) EXPECT_TRUE(Enabled(id)) << id;
-  for (UINT id : {35776u, 35876u, 57664u}) EXPECT_FALSE(Enabled(id)) << id;
+  for (UINT id : {35776u, 57664u}) EXPECT_FALSE(Enabled(id)) << id;
+  for (UINT id : {35875u, 35876u, 35880u}) EXPECT_TRUE(Enabled(id)) << id;
   // The survey import follows the view's rule: enabled outside launch mode 1.
   EXPECT_TRUE(Enabled(35783u));
 }
