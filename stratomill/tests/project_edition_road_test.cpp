@@ -67,10 +67,12 @@ struct Stratum {
 const Stratum kStrata[] = {{"素填土", "填土", 0, 10}, {"粉质黏土", "黏土", -15, 0}, {"中风化砂岩", "砂岩", -40, -15}};
 constexpr double kX0 = 1000, kX1 = 1200, kY0 = 2000, kY1 = 2100;
 
-/// The 3DS file of one box through the components' writer (survey coordinates).
+/// The 3DS file of one box through the components' writer, in survey coordinates with the file's third
+/// axis up, as 3DS programs write it. The writer stores a point (x, y, z) as the file's (x, z, y), so it is
+/// handed the corners with y and z exchanged.
 bool WriteBox3DS(const CString& gbkPath, double x0, double y0, double z0, double x1, double y1, double z1) {
-  const double v[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
-                          {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+  const double v[8][3] = {{x0, z0, y0}, {x1, z0, y0}, {x1, z0, y1}, {x0, z0, y1},
+                          {x0, z1, y0}, {x1, z1, y0}, {x1, z1, y1}, {x0, z1, y1}};
   const int32_t f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
                             {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
   std::vector<unsigned char> body(CExport3DS::kBodyHeaderSize + 8 * CExport3DS::kBodyVertexSize +
@@ -305,8 +307,11 @@ TEST_F(ProjectEditionRoad, ChosenProjectIsImportedCutAtAChainageAndGetsItsDispla
   ASSERT_NE(shown->m_pHoleAny, nullptr);
   ASSERT_NE(shown->m_pHoleAny->m_pSolid, nullptr);
   const auto& b = shown->m_pHoleAny->m_pSolid->bound;
-  EXPECT_NEAR(b.minX, -96, 0.5);  // the first ring stands across the route's start
-  EXPECT_NEAR(b.maxY, 40, 0.5);
+  // From the route's start (-90, 0) to its end (0, 40), 6 m to each side of it.
+  EXPECT_NEAR(b.minX, -90, 1e-3);
+  EXPECT_NEAR(b.maxY, 40, 1e-3);
+  EXPECT_NEAR(b.minY, -6, 1e-3);
+  EXPECT_NEAR(b.maxX, 6, 1e-3);
 }
 
 }  // namespace
