@@ -571,4 +571,21 @@ TEST_F(ProjectFrameTest, SiteBoxSectionCutsTheCurrentModelAlongThePlanDiagonal) 
   for (tagGeoModelNode* half : {g_pGeoInfo->m_pCurModelNode}) EXPECT_EQ(Solids(*half->m_pData).size(), 2u);
 }
 
+TEST_F(ProjectFrameTest, WithoutAProjectFolderNoRouteFileIsOpenedFromTheWorkingFolder) {
+  OpenProject();
+  ASSERT_FALSE(HasFatalFailure());
+  // An unsafe or missing "FolderName" entry leaves the folder empty: "XLLC.txt" of the working folder is
+  // no route of the project.
+  view->m_strProjectFolder.Empty();
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  { std::ofstream(folder / "XLLC.txt") << "0\n100\n2\n0,0,0\n100,0,0\n"; }
+  int start = -1, end = -1;
+  std::vector<OldType::CGeoVector> route;
+  const bool read = view->ReadRoute(start, end, route);
+  fs::current_path(before);
+  EXPECT_FALSE(read);
+  EXPECT_TRUE(route.empty());
+}
+
 }  // namespace
