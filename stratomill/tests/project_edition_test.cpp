@@ -416,6 +416,17 @@ TEST_F(ProjectFolderTest, AFileWithoutMeshAMissingFileAndUnsafeNamesGiveNoSolidO
   EXPECT_EQ(geo.m_vecDiCeng[3]->m_bTextureLoaded, 0);
 }
 
+TEST_F(ProjectFolderTest, ADamagedDxfFileIsToldAndGivesNoSolid) {
+  { std::ofstream(Native("proj/地层/坏.dxf")) << "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n10\nnot a number\n"; }
+  WriteDxf("好", {Face({{kMinX, kMinY, 0}, {kMinX + 1, kMinY, 0}, {kMinX, kMinY + 1, 0}})});
+  WriteStrataIni({"坏层", "好层"}, {"坏", "好"}, "0");
+  const stratomill::StrataImportResult result = Import();
+  EXPECT_EQ(result.strata, 2);
+  EXPECT_EQ(result.solids, 1);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].text.Find(projectFolder + "地层/坏.dxf"), -1);
+}
+
 TEST_F(ProjectFolderTest, TexturesTakeTheJpgElseTheBmpAndAMissingOneIsShownInTheProgress) {
   geo.m_nTextureMode = 2;
   ASSERT_TRUE(platform::WriteJpegFile(program + "texture/粘土-2.jpg", platform::RgbImage(4, 2, RGB(10, 200, 30))));
