@@ -213,7 +213,9 @@ CGjDiCeng3D* StratumSolidFromDxf(CAppGeoInfo& geo, CStratomillData& model, const
 StrataImportResult ImportProjectStrata(CAppGeoInfo& geo, CStratomillData& model, const CString& projectFolder,
                                        double x0, double y0, CWnd* progressOwner) {
   StrataImportResult result;
-  // A second import replaces the strata of the first: the records (and their texture images) go first.
+  // A second import replaces the strata of the first: the records (and their texture images) go first,
+  // with the linking-section panels that point at them.
+  geo.DropModel(geo.m_pPouMianData);
   geo.ClearDiCeng();
 
   ProjectIni ini;

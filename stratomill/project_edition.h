@@ -82,8 +82,10 @@ struct STRATOMILL_API StrataImportResult {
 };
 
 /// Imports the project's strata from the project folder into `model` (model coordinates: survey
-/// coordinates less (x0, y0)). The project's strata and their textures are emptied first, so that a second
-/// import never doubles them and every solid's stratum index names its own record. The texture images
+/// coordinates less (x0, y0)). The project's strata and their textures are emptied first (with the
+/// linking-section model, whose panels point at them), so that a second import never doubles them and every
+/// solid's stratum index names its own record; the caller has emptied the model tree, whose solids point at
+/// them too. The texture images
 /// are "<program folder>texture/<name>-<mode>.jpg", else ".bmp" (mode: the project's texture mode). A
 /// progress window of n steps is owned by `progressOwner` (none when null). Messages are shown.
 STRATOMILL_API StrataImportResult ImportProjectStrata(CAppGeoInfo& geo, CStratomillData& model,

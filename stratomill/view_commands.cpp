@@ -336,6 +336,8 @@ bool CStratomillView::ReadRoute(int& start, int& end, std::vector<OldType::CGeoV
   // Only the project edition has a route; outside it nothing is opened.
   points.clear();
   if (g_nXiangMu != 2) return false;
+  // No project folder (none chosen, or its entry would leave the program folder): no route file.
+  if (m_strProjectFolder.IsEmpty()) return false;
   const double x0 = g_pGeoInfo != nullptr ? g_pGeoInfo->m_dX0 : 0.0;
   const double y0 = g_pGeoInfo != nullptr ? g_pGeoInfo->m_dY0 : 0.0;
   const CString path = m_strProjectFolder + kRouteFileName;

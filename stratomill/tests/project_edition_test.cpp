@@ -416,6 +416,17 @@ TEST_F(ProjectFolderTest, AFileWithoutMeshAMissingFileAndUnsafeNamesGiveNoSolidO
   EXPECT_EQ(geo.m_vecDiCeng[3]->m_bTextureLoaded, 0);
 }
 
+TEST_F(ProjectFolderTest, ADamagedDxfFileIsToldAndGivesNoSolid) {
+  { std::ofstream(Native("proj/地层/坏.dxf")) << "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n10\nnot a number\n"; }
+  WriteDxf("好", {Face({{kMinX, kMinY, 0}, {kMinX + 1, kMinY, 0}, {kMinX, kMinY + 1, 0}})});
+  WriteStrataIni({"坏层", "好层"}, {"坏", "好"}, "0");
+  const stratomill::StrataImportResult result = Import();
+  EXPECT_EQ(result.strata, 2);
+  EXPECT_EQ(result.solids, 1);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].text.Find(projectFolder + "地层/坏.dxf"), -1);
+}
+
 TEST_F(ProjectFolderTest, TexturesTakeTheJpgElseTheBmpAndAMissingOneIsShownInTheProgress) {
   geo.m_nTextureMode = 2;
   ASSERT_TRUE(platform::WriteJpegFile(program + "texture/粘土-2.jpg", platform::RgbImage(4, 2, RGB(10, 200, 30))));
@@ -569,6 +580,23 @@ TEST_F(ProjectFrameTest, SiteBoxSectionCutsTheCurrentModelAlongThePlanDiagonal) 
   EXPECT_EQ(frame->m_wndWorkspace.GetSelectedNode(), g_pGeoInfo->m_pCurModelNode);
   // Each half holds a piece of both strata.
   for (tagGeoModelNode* half : {g_pGeoInfo->m_pCurModelNode}) EXPECT_EQ(Solids(*half->m_pData).size(), 2u);
+}
+
+TEST_F(ProjectFrameTest, WithoutAProjectFolderNoRouteFileIsOpenedFromTheWorkingFolder) {
+  OpenProject();
+  ASSERT_FALSE(HasFatalFailure());
+  // An unsafe or missing "FolderName" entry leaves the folder empty: "XLLC.txt" of the working folder is
+  // no route of the project.
+  view->m_strProjectFolder.Empty();
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  { std::ofstream(folder / "XLLC.txt") << "0\n100\n2\n0,0,0\n100,0,0\n"; }
+  int start = -1, end = -1;
+  std::vector<OldType::CGeoVector> route;
+  const bool read = view->ReadRoute(start, end, route);
+  fs::current_path(before);
+  EXPECT_FALSE(read);
+  EXPECT_TRUE(route.empty());
 }
 
 }  // namespace
