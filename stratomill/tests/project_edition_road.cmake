@@ -4,6 +4,6 @@
 stratomill_app_test(project_edition_road
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/project_edition_road_test.cpp ${CMAKE_CURRENT_LIST_DIR}/app_toolkit_main.cpp
   NOMAIN)
-target_compile_definitions(stratomill_app_project_edition_road_test PRIVATE
-  PROJECT_BOX_DXF_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/project_box_dxf.py")
+target_compile_definitions(stratomill_app_project_edition_road_test
+  PRIVATE PROJECT_FOLDER_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/project_folder.py")
 set_tests_properties(stratomill_app.project_edition_road PROPERTIES RUN_SERIAL TRUE)

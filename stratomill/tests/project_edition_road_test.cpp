@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +20,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/hole_any.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/tests/model_road_fixtures.h"
 #include "platform/core/bmp_file.h"
 #include "platform/core/encoding.h"
 #include "platform/core/jpeg_writer.h"
@@ -28,7 +28,6 @@
 #include "platform/core/ui_provider.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/win_app.h"
-#include "scenecore/components/export_3ds.h"
 #include "scenecore/components/sb_object3d.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
@@ -36,16 +35,14 @@
 #include "stratomill/small_dialogs.h"
 #include "stratomill/stratomill_app.h"
 #include "stratomill/stratomill_view.h"
+#include "stratomill/tests/project_folder_fixture.h"
 #include "stratomill/workspace_bar.h"
 #include "widgetry/easy_input.h"
-
-#ifndef PROJECT_BOX_DXF_SCRIPT
-#error "PROJECT_BOX_DXF_SCRIPT names the DXF writer script"
-#endif
 
 namespace {
 
 namespace fs = std::filesystem;
+using roadtest::Solids;
 
 /// The application in a program folder of the suite's own.
 class CTestApp : public CStratomillApp {
@@ -66,25 +63,6 @@ struct Stratum {
 // Site box: x 1000 .. 1200, y 2000 .. 2100 (plan origin (1100, 2050)), z -40 .. 10.
 const Stratum kStrata[] = {{"素填土", "填土", 0, 10}, {"粉质黏土", "黏土", -15, 0}, {"中风化砂岩", "砂岩", -40, -15}};
 constexpr double kX0 = 1000, kX1 = 1200, kY0 = 2000, kY1 = 2100;
-
-/// The 3DS file of one box through the components' writer, in survey coordinates with the file's third
-/// axis up, as 3DS programs write it. The writer stores a point (x, y, z) as the file's (x, z, y), so it is
-/// handed the corners with y and z exchanged.
-bool WriteBox3DS(const CString& gbkPath, double x0, double y0, double z0, double x1, double y1, double z1) {
-  const double v[8][3] = {{x0, z0, y0}, {x1, z0, y0}, {x1, z0, y1}, {x0, z0, y1},
-                          {x0, z1, y0}, {x1, z1, y0}, {x1, z1, y1}, {x0, z1, y1}};
-  const int32_t f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                            {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-  std::vector<unsigned char> body(CExport3DS::kBodyHeaderSize + 8 * CExport3DS::kBodyVertexSize +
-                                      12 * CExport3DS::kBodyFaceSize,
-                                  0);
-  const int32_t head[3] = {1, 12, 8};
-  std::memcpy(&body[5], head, sizeof head);
-  for (int i = 0; i < 8; ++i) std::memcpy(&body[17 + 32 * i + 8], v[i], sizeof v[i]);
-  for (int i = 0; i < 12; ++i) std::memcpy(&body[17 + 32 * 8 + 20 * i + 8], f[i], sizeof f[i]);
-  CExport3DS writer;
-  return writer.write3DS(gbkPath, &body, 1) == 1;
-}
 
 class ProjectEditionRoad : public ::testing::Test {
  protected:
@@ -133,12 +111,11 @@ class ProjectEditionRoad : public ::testing::Test {
     for (size_t i = 0; i < std::size(kStrata); ++i) {
       const Stratum& s = kStrata[i];
       const std::string rock = std::string("隧道工程/地层/") + s.rock;
-      ASSERT_TRUE(WriteBox3DS(Gbk(rock + ".3ds"), kX0, kY0, s.zmin, kX1, kY1, s.zmax));
-      char command[1024];
-      std::snprintf(command, sizeof command, "/usr/bin/python3 '%s' '%s' %g %g %g %g %g %g %s", PROJECT_BOX_DXF_SCRIPT,
-                    platform::GbkToUtf8(Gbk(rock + ".dxf")).c_str(), kX0, kY0, s.zmin, kX1, kY1, s.zmax,
-                    i == 1 ? "tri" : "quad");
-      ASSERT_EQ(std::system(command), 0) << command;
+      const foldertest::Box solid{{kX0, kY0, s.zmin}, {kX1, kY1, s.zmax}};
+      ASSERT_TRUE(foldertest::WriteBoxes3DS(Gbk(rock + ".3ds"), {solid}));
+      // The same box as 3DFACEs, the second stratum's as triangles.
+      const std::string command = foldertest::BoxDxfCommand(Gbk(rock + ".dxf"), solid, i == 1);
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     // Textures of display mode 0: a JPEG for the first stratum, a BMP for the second, none for the third.
     ASSERT_TRUE(platform::WriteJpegFile(Gbk("texture/素填土-0.jpg"), platform::RgbImage(8, 4, RGB(200, 150, 90))));
@@ -164,15 +141,6 @@ class ProjectEditionRoad : public ::testing::Test {
     ASSERT_NE(frame, nullptr);
     view = frame->MainView();
     ASSERT_NE(view, nullptr);
-  }
-
-  /// The stratum solids of a model.
-  static std::vector<CGjDiCeng3D*> Solids(CStratomillData* model) {
-    std::vector<CGjDiCeng3D*> out;
-    model->FormGjAry(kTypeDiCeng3D);
-    for (int i = 0; i < model->m_aryGouJian[kTypeDiCeng3D].GetSize(); ++i)
-      out.push_back(dynamic_cast<CGjDiCeng3D*>(model->m_aryGouJian[kTypeDiCeng3D][i]));
-    return out;
   }
 
   /// The imported strata and their solids, placed at survey coordinates less the plan origin.
@@ -201,7 +169,7 @@ class ProjectEditionRoad : public ::testing::Test {
     EXPECT_EQ(node->m_strName, CString("滨江隧道"));
     EXPECT_EQ(frame->ShownModel(), node->m_pData);
     EXPECT_EQ(frame->m_wndWorkspace.GetSelectedNode(), node);
-    const std::vector<CGjDiCeng3D*> solids = Solids(node->m_pData);
+    const std::vector<CGjDiCeng3D*> solids = Solids(*node->m_pData);
     ASSERT_EQ(solids.size(), std::size(kStrata));
     for (CGjDiCeng3D* solid : solids) {
       ASSERT_NE(solid, nullptr);
@@ -280,7 +248,7 @@ TEST_F(ProjectEditionRoad, ChosenProjectIsImportedCutAtAChainageAndGetsItsDispla
   ASSERT_NE(half, nullptr);
   EXPECT_EQ(half->m_strName, CString("竖切-2"));
   ASSERT_NE(half->m_pData, nullptr);
-  const std::vector<CGjDiCeng3D*> pieces = Solids(half->m_pData);
+  const std::vector<CGjDiCeng3D*> pieces = Solids(*half->m_pData);
   EXPECT_EQ(pieces.size(), std::size(kStrata));
   // Each piece lies on one side of the plane x = -45.
   for (CGjDiCeng3D* piece : pieces) {

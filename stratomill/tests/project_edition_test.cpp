@@ -9,11 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,25 +22,26 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/tests/model_road_fixtures.h"
 #include "platform/core/bmp_file.h"
 #include "platform/core/encoding.h"
 #include "platform/core/jpeg_writer.h"
 #include "platform/core/rgb_image.h"
 #include "scenecore/components/basic_kinds.h"
-#include "scenecore/components/export_3ds.h"
 #include "stratomill/project_edition.h"
 #include "stratomill/tests/frame_fixture.h"
+#include "stratomill/tests/project_folder_fixture.h"
 #include "stratomill/workspace_bar.h"
 #include "utilkit/rgb_surface.h"
 #include "widgetry/acad_color.h"
 
-#ifndef PROJECT_FOLDER_SCRIPT
-#error "PROJECT_FOLDER_SCRIPT names the Python writer of project files"
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
+using foldertest::Box;
+using foldertest::FolderScriptCommand;
+using foldertest::Quoted;
+using roadtest::Solids;
 using stratomill::ProjectIni;
 
 // A site at survey coordinates whose float spacing is coarse (0.25 m at y 3e6): the solids must arrive at
@@ -54,57 +53,6 @@ constexpr double kX0 = (kMinX + kMaxX) / 2.0, kY0 = (kMinY + kMaxY) / 2.0;
 
 /// Runs a shell command. \return its exit status
 int RunShell(const std::string& command) { return std::system(command.c_str()); }
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-/// An axis-aligned box as 8 corners and 12 outward triangles.
-struct Box {
-  double lo[3], hi[3];
-  std::vector<std::array<double, 3>> Corners() const {
-    std::vector<std::array<double, 3>> c;
-    for (int k = 0; k < 8; ++k)
-      c.push_back({(k & 1) ? hi[0] : lo[0], (k & 2) ? hi[1] : lo[1], (k & 4) ? hi[2] : lo[2]});
-    return c;
-  }
-  static std::vector<std::array<int, 3>> Faces() {
-    return {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-            {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
-  }
-};
-
-/// A body of our 3DS writer (doubles, little-endian).
-std::vector<unsigned char> Body(int id, const Box& box) {
-  const auto corners = box.Corners();
-  const auto faces = Box::Faces();
-  std::vector<unsigned char> b(CExport3DS::kBodyHeaderSize);
-  auto put32 = [&](size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); };
-  put32(5, id);
-  put32(9, static_cast<int32_t>(faces.size()));
-  put32(13, static_cast<int32_t>(corners.size()));
-  for (const auto& c : corners) {
-    const size_t at = b.size();
-    b.resize(at + CExport3DS::kBodyVertexSize, 0);
-    std::memcpy(&b[at + 8], c.data(), 24);
-  }
-  for (const auto& f : faces) {
-    const size_t at = b.size();
-    b.resize(at + CExport3DS::kBodyFaceSize, 0);
-    for (int k = 0; k < 3; ++k) {
-      const int32_t v = f[static_cast<size_t>(k)];
-      std::memcpy(&b[at + 8 + 4 * static_cast<size_t>(k)], &v, 4);
-    }
-  }
-  return b;
-}
-
-/// The model's stratum solids in table order.
-std::vector<CGjDiCeng3D*> Solids(CStratomillData& model) {
-  model.FormGjAry(kTypeDiCeng3D);
-  std::vector<CGjDiCeng3D*> out;
-  for (int i = 0; i < model.m_aryGouJian[kTypeDiCeng3D].GetSize(); ++i)
-    out.push_back(static_cast<CGjDiCeng3D*>(model.m_aryGouJian[kTypeDiCeng3D][i]));
-  return out;
-}
 
 /// The box of a solid's member corners.
 Box BoxOf(const CGjDiCeng3D& solid) {
@@ -151,9 +99,7 @@ class ProjectFolderTest : public frametest::FrameTest {
 
   /// "project.ini" of the project folder, written by configparser.
   void WriteIni(const std::vector<std::string>& items) {
-    std::string command = "/usr/bin/python3 " + Quoted(PROJECT_FOLDER_SCRIPT) + " ini " +
-                          Quoted((projectFolder + stratomill::kProjectIniName).Str());
-    for (const std::string& item : items) command += " " + Quoted(item);
+    const std::string command = FolderScriptCommand("ini", projectFolder + stratomill::kProjectIniName, items);
     ASSERT_EQ(RunShell(command), 0) << command;
   }
   /// The site box and n strata named by `names` with rock types `rocks`, the other lists of length n.
@@ -178,24 +124,14 @@ class ProjectFolderTest : public frametest::FrameTest {
   }
   /// "<rock>.dxf" in the strata folder, one 3DFACE per face.
   void WriteDxf(const std::string& rock, const std::vector<std::string>& faces) {
-    std::string command = "/usr/bin/python3 " + Quoted(PROJECT_FOLDER_SCRIPT) + " dxf " +
-                          Quoted((projectFolder + stratomill::kStrataFolder + rock.c_str() + ".dxf").Str());
-    for (const std::string& f : faces) command += " " + Quoted(f);
+    const std::string command =
+        FolderScriptCommand("dxf", projectFolder + stratomill::kStrataFolder + rock.c_str() + ".dxf", faces);
     ASSERT_EQ(RunShell(command), 0) << command;
   }
   /// "<rock>.3ds" in the strata folder by our writer, one body per box (none: a file without mesh), the
-  /// boxes in the file's axes. The file's third axis is up, as 3DS programs and assimp write it; our writer
-  /// stores a point (x, y, z) as the file's (x, z, y), so it is handed the boxes with y and z exchanged.
+  /// boxes in the file's axes, its third axis up.
   void Write3DS(const std::string& rock, const std::vector<Box>& boxes) {
-    std::vector<std::vector<unsigned char>> bodies;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-      const Box& b = boxes[i];
-      bodies.push_back(Body(static_cast<int>(i + 1), Box{{b.lo[0], b.lo[2], b.lo[1]}, {b.hi[0], b.hi[2], b.hi[1]}}));
-    }
-    CExport3DS writer;
-    ASSERT_EQ(writer.write3DS(projectFolder + stratomill::kStrataFolder + rock.c_str() + ".3ds", bodies.data(),
-                              static_cast<int>(bodies.size())),
-              1);
+    ASSERT_TRUE(foldertest::WriteBoxes3DS(projectFolder + stratomill::kStrataFolder + rock.c_str() + ".3ds", boxes));
   }
   /// A 3DS file by assimp from an OBJ file of the box.
   void WriteAssimp3DS(const CString& gbkPath, const Box& box) {
