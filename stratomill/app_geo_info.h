@@ -272,6 +272,35 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   ///         kFaultFileShort), for a damaged or truncated file: the faults then stay as they were
   int LoadFault(FILE* fp);
 
+  // ---- Contour map, liquefaction maps and linking test (geo_maps.cpp) -----------------------------------
+  /// Pen width, label height and colour of the major and the other contour levels (CChang::AddDengGaoZhi).
+  static constexpr float kMajorPenWidth = 0.3f, kMajorTextHeight = 2.0f;
+  static constexpr int kMajorColor = 0;  ///< the drawing's default colour
+  static constexpr float kMinorPenWidth = 0.1f, kMinorTextHeight = 1.5f;
+  static constexpr int kMinorColor = 8;  ///< grey
+  /// Label room of the contour lines: a line is labelled when at least this many times as long as its label.
+  static constexpr float kContourLabelRoom = 1.01f;
+
+  /// Draws the contour map of the ground the boreholes' collar elevations describe and shows it (Show_DXF):
+  /// the site outline (turned counter-clockwise for good when it runs clockwise) meshed at `meshLength`,
+  /// the heights interpolated at the mesh nodes with the project's method, the levels of
+  /// geomaps::ContourLevels traced (major levels wider, taller labels, default colour; the others thin and
+  /// grey), every borehole a circle and a label of its name and collar elevation with `decimals` decimals.
+  /// A failed mesh tells "剖分失败！"; heights that could not be interpolated at every node
+  /// (geomaps::kContourNoHeights) or too many levels (geomaps::kContourTooManyLevels) are told too; nothing
+  /// is drawn then. An interval or mesh length of 0 or below, or one that is not a number, draws nothing.
+  void DrawDengGaoXianTu(double interval, int decimals, double meshLength);
+  /// Shows the liquefaction zoning map by borehole (DrawYeHuaTu way 0) with every borehole marked and
+  /// labelled with its index ("%.3f", geomaps::kYeHuaUnknown when it has none).
+  void ShowYeHuaTu();
+  /// The same with the index interpolated over the site (way 1) at the fixed density 100; the subdivision
+  /// length is taken and not used.
+  void ShowYeHuaTuChaZhi(double length);
+  /// Links the strata between every two neighbouring boreholes (the edges of the boreholes' plan Delaunay
+  /// triangulation, each edge once) into the survey-borehole model. Nothing without that model.
+  /// \return the number of borehole pairs linked
+  int LianCengTest();
+
   // ---- Stratum textures and terrain image (textures.cpp) -----------------------------------------------
   /// Folder of the stratum texture files below the program folder m_strAppPath.
   static constexpr const char* kTextureFolder = "texture/";

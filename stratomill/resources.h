@@ -85,5 +85,13 @@ enum : UINT {
   ID_EXPORT_MODEL_STRATA = 35883,
 };
 
+/// Commands of menu 132, which no edition loads: reached by their numbers. The borehole plan drawings and
+/// the linking test.
+enum : UINT {
+  ID_LINK_TEST = 35785,        ///< "连层测试"
+  ID_CONTOUR_MAP = 35815,      ///< "绘制等高线..."
+  ID_LIQUEFACTION_MAP = 35816,  ///< "液化分区图..."
+};
+
 /// Registers the main program's menus, toolbars, icons and command strings.
 STRATOMILL_API void RegisterStratomillResources();

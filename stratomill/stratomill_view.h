@@ -122,6 +122,19 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   void OnModelOptions();
   void OnUpdateModelOptions(CCmdUI* pCmdUI);
 
+  // ---- Borehole plan drawings and the linking test (geo_map_commands.cpp) -------------------------------
+  /// 35785: the project's linking test into the survey-borehole model, then a repaint. Enabled while the
+  /// survey-borehole model is shown.
+  void OnLinkTest();
+  void OnUpdateLinkTest(CCmdUI* pCmdUI);
+  /// 35815: the form "等高线" (interval, decimals, mesh length; interval and length above 0), then the
+  /// project's contour map. Enabled with a project.
+  void OnContourMap();
+  /// 35816: the form "等高线" (interpolation box, mesh length above 0), then the project's interpolated or
+  /// plain liquefaction zoning map. Enabled with a project.
+  void OnLiquefactionMap();
+  void OnUpdateProjectMaps(CCmdUI* pCmdUI);
+
   // ---- Settings dialogs and the volume table (view_settings.cpp) -------------------------------------------
   /// 35810: the ruler text height dialog, starting with m_nRulerTextSize; OK stores the height truncated to
   /// an integer and repaints. Enabled as 35811 (a model shown and the ruler on).

@@ -1,7 +1,8 @@
 #pragma once
 // CChang: the toolkit's value field over a triangulated plan: points that carry an elevation and further
 // value columns, triangles over the points, the column shown and the vertical scale a 3D view applies, the
-// elevation range its filler sets, and the contour tracer (TraceOne, chang_trace.cpp).
+// elevation range its filler sets, and the contour tracer (TraceOne, and Trace that draws chosen levels into
+// a drawing: chang_trace.cpp).
 //
 // Tracing: the field is the piecewise linear interpolation of the shown column over the triangles. The
 // contour of a level is where that interpolation equals the level: one segment per triangle whose corners
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/collections.h"
+#include "platform/core/cstring.h"
 #include "platform/core/win_types.h"
 #include "widgetry/fcoor.h"
 #include "widgetry/frect.h"
@@ -26,6 +28,17 @@ typedef std::vector<CDengGaoDian> CChangLine;
 
 class CDC;
 class CBitmap;
+class CBase_SGT;
+
+/// One contour level that CChang::Trace draws: its value, the pen width of its lines (the constant width
+/// of their polylines, in drawing units), the height of its labels and its colour (an AutoCAD colour index;
+/// 0 draws in the drawing's default colour).
+struct WIDGETRY_API CDengGaoZhi {
+  float m_fValue = 0.0f;
+  float m_fWidth = 0.0f;
+  float m_fTextHeight = 0.0f;
+  int32_t m_nColor = 0;
+};
 
 class WIDGETRY_API CChang {
  public:
@@ -35,11 +48,16 @@ class WIDGETRY_API CChang {
   float m_fZScale = 1.0f;      ///< vertical scale of a 3D view
   float m_fZMax = 0.0f;        ///< largest elevation of the points, set by whoever fills the field
   float m_fZMin = 0.0f;        ///< smallest elevation of the points, set likewise
-  int32_t m_nMode = 0;         ///< mode value the field's users store before they trace or draw; tracing
-                               ///< does not read it
+  int32_t m_nMode = 0;         ///< trace mode: how Trace draws the lines (kTracePolylines, else segments);
+                               ///< TraceOne does not read it
   float m_fValueFactor = 1.0f; ///< factor the field's users apply to values they label; tracing does not
                                ///< read it
   std::vector<CChangLine> m_aLine;  ///< the lines of the last TraceOne
+  std::vector<CDengGaoZhi> m_aDengGaoZhi;  ///< the levels Trace draws, in the order added
+  int32_t m_bShowLabel = 0;   ///< first display switch: non-zero labels every drawn line with its level
+  int32_t m_bSmoothLine = 0;  ///< second display switch: non-zero marks the drawn polylines curve-fit, so
+                              ///< that a viewer smooths them; 0 draws them as traced
+  int32_t m_nDecimals = 2;    ///< decimals of the labels: 0, 1 or 2, any other value 3
 
  private:
   CBitmap* m_pImage = nullptr;  ///< the last rendered cloud picture
@@ -81,6 +99,27 @@ class WIDGETRY_API CChang {
   /// \return the number of lines
   int TraceOne(float level);
   int GetLineNum() const { return static_cast<int>(m_aLine.size()); }
+
+  // --- Contour lines into a drawing (chang_trace.cpp) -------------------------------------------------
+  /// Trace modes (m_nMode) that Trace reads.
+  static constexpr int kTraceSegments = 1;   ///< every segment of a line a LINE entity
+  static constexpr int kTracePolylines = 2;  ///< every line one polyline
+  /// Appends a level for Trace: its value, pen width, label height and colour (CDengGaoZhi).
+  /// \return the number of levels
+  int AddDengGaoZhi(float value, float width, float textHeight, int color);
+  /// Traces every level of m_aDengGaoZhi (TraceOne) and draws its lines into the drawing in the level's
+  /// colour on the drawing's current layer. In trace mode kTracePolylines (m_nMode) each line is one
+  /// polyline at the level's elevation whose constant width is the level's pen width, closed lines closed
+  /// and curve-fit when m_bSmoothLine is set; in any other mode each segment is a LINE of that pen width.
+  /// With m_bShowLabel set each line gets its level as text ("%.<decimals>f", m_nDecimals) of the level's
+  /// label height, at the middle of its length and turned along the line there (never upside down), when
+  /// the line is at least `labelRoom` times as long as the label (the label's length taken as its
+  /// characters times its height); shorter lines stay unlabelled. The drawing's colour is left as it was.
+  /// m_aLine holds the lines of the last level afterwards. Nothing is drawn into a null drawing.
+  /// \return the number of lines drawn
+  int Trace(CBase_SGT* drawing, float labelRoom);
+  /// The label of a level with `decimals` decimals (0, 1 or 2; any other value 3).
+  static CString LevelLabel(double value, int decimals);
 
   // --- The field's values, colours and pictures (chang_field.cpp) -----------------------------------------
   // Values are the shown column interpolated linearly over the triangles (in plan). Colours run over a

@@ -101,7 +101,11 @@ CChang::CChang(const CChang& other)
       m_fZMin(other.m_fZMin),
       m_nMode(other.m_nMode),
       m_fValueFactor(other.m_fValueFactor),
-      m_aLine(other.m_aLine) {}
+      m_aLine(other.m_aLine),
+      m_aDengGaoZhi(other.m_aDengGaoZhi),
+      m_bShowLabel(other.m_bShowLabel),
+      m_bSmoothLine(other.m_bSmoothLine),
+      m_nDecimals(other.m_nDecimals) {}
 
 CChang& CChang::operator=(const CChang& other) {
   if (this == &other) return *this;
@@ -114,6 +118,10 @@ CChang& CChang::operator=(const CChang& other) {
   m_nMode = other.m_nMode;
   m_fValueFactor = other.m_fValueFactor;
   m_aLine = other.m_aLine;
+  m_aDengGaoZhi = other.m_aDengGaoZhi;
+  m_bShowLabel = other.m_bShowLabel;
+  m_bSmoothLine = other.m_bSmoothLine;
+  m_nDecimals = other.m_nDecimals;
   return *this;
 }
 

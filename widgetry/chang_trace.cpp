@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "widgetry/chang.h"
+#include "widgetry/dxf_builder.h"
 
 namespace {
 
@@ -144,4 +145,96 @@ int CChang::TraceOne(float level) {
   if (!std::isfinite(level)) return 0;
   Tracer(*this, level).Run(m_aLine);
   return GetLineNum();
+}
+
+// ---- Contour lines into a drawing ------------------------------------------------------------------------
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+/// Plan length of a traced line.
+double LineLength(const CChangLine& line) {
+  double length = 0.0;
+  for (size_t i = 1; i < line.size(); ++i)
+    length += std::hypot(static_cast<double>(line[i].x) - line[i - 1].x, static_cast<double>(line[i].y) - line[i - 1].y);
+  return length;
+}
+
+/// The label of a line: at the middle of its length, turned along the segment there and never upside down.
+void DrawLabel(CBase_SGT* drawing, const CChangLine& line, double length, float height, const CString& text) {
+  double rest = length / 2.0;
+  for (size_t i = 1; i < line.size(); ++i) {
+    const double dx = static_cast<double>(line[i].x) - line[i - 1].x, dy = static_cast<double>(line[i].y) - line[i - 1].y;
+    const double d = std::hypot(dx, dy);
+    if (d < rest || d == 0.0) {
+      rest -= d;
+      continue;
+    }
+    const double t = rest / d;
+    double angle = std::atan2(dy, dx) * 180.0 / kPi;
+    if (angle > 90.0) angle -= 180.0;
+    if (angle <= -90.0) angle += 180.0;
+    drawing->Draw_Text(static_cast<float>(line[i - 1].x + t * dx), static_cast<float>(line[i - 1].y + t * dy), height,
+                       static_cast<float>(angle), text);
+    return;
+  }
+}
+
+}  // namespace
+
+int CChang::AddDengGaoZhi(float value, float width, float textHeight, int color) {
+  CDengGaoZhi level;
+  level.m_fValue = value;
+  level.m_fWidth = width;
+  level.m_fTextHeight = textHeight;
+  level.m_nColor = color;
+  m_aDengGaoZhi.push_back(level);
+  return static_cast<int>(m_aDengGaoZhi.size());
+}
+
+CString CChang::LevelLabel(double value, int decimals) {
+  static const char* const kFormat[] = {"%.0f", "%.1f", "%.2f", "%.3f"};
+  CString text;
+  text.Format(kFormat[decimals >= 0 && decimals <= 2 ? decimals : 3], value);
+  return text;
+}
+
+int CChang::Trace(CBase_SGT* drawing, float labelRoom) {
+  if (drawing == nullptr) return 0;
+  const int oldColor = drawing->GetCurColor();
+  int drawn = 0;
+  for (const CDengGaoZhi& level : m_aDengGaoZhi) {
+    if (TraceOne(level.m_fValue) == 0) continue;
+    drawing->SetCurColor(level.m_nColor != 0 ? level.m_nColor : DXF::kDefaultColor);
+    const CString label = LevelLabel(level.m_fValue, m_nDecimals);
+    for (const CChangLine& line : m_aLine) {
+      const bool closed = line.size() > 2 && line.front().x == line.back().x && line.front().y == line.back().y;
+      if (m_nMode == kTracePolylines) {
+        ACAD_POLYLINE* pline = new ACAD_POLYLINE;
+        pline->m_fElevation = level.m_fValue;
+        if (closed) pline->m_nKind |= ACAD_POLYLINE::kClosed;
+        if (m_bSmoothLine) pline->m_nKind |= ACAD_POLYLINE::kCurveFit;
+        // A closed polyline closes itself: its repeated last point is left out.
+        const size_t count = closed ? line.size() - 1 : line.size();
+        pline->m_aVertex.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+          pline->m_aVertex.push_back({line[i].x, line[i].y, level.m_fValue, level.m_fWidth, level.m_fWidth, 0.0f, 0});
+        drawing->AddEntity(pline);
+        pline->SetLayerName(drawing->GetCurLayer());
+        pline->SetLTypeName(drawing->GetCurLType());
+      } else {
+        for (size_t i = 1; i < line.size(); ++i)
+          drawing->Draw_Line(line[i - 1].x, line[i - 1].y, line[i].x, line[i].y, level.m_fWidth);
+      }
+      ++drawn;
+      if (m_bShowLabel && level.m_fTextHeight > 0.0f) {
+        const double length = LineLength(line);
+        const double labelLength = static_cast<double>(level.m_fTextHeight) * label.GetLength();
+        if (length >= static_cast<double>(labelRoom) * labelLength) DrawLabel(drawing, line, length, level.m_fTextHeight, label);
+      }
+    }
+  }
+  drawing->SetCurColor(oldColor);
+  return drawn;
 }
