@@ -19,6 +19,7 @@
 #include "boreframe/model3d/geo_kinds.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
+#include "widgetry/geo_polygon.h"
 #include "platform/core/encoding.h"
 #include "scenecore/meshing/easy_mesh.h"
 #include "scenecore/meshing/easy_mesh_scapt.h"
@@ -77,6 +78,38 @@ TEST(ContourLevels, BoreholeLabelsByDecimals) {
                {-1, "ZK1(12.346)"}};
   for (const auto& c : cases) EXPECT_EQ(geomaps::BoreholeLabel("ZK1", 12.3456, c.decimals), CString(c.text)) << c.decimals;
   EXPECT_EQ(geomaps::BoreholeLabel("ZK1", 12.345, 1), CString("ZK1(12.3)"));
+}
+
+TEST(ContourMesh, GridFindsTheSameNodesAsTheLinearScan) {
+  // An L-shaped site near the origin and the same site at survey coordinates, where corners of one node
+  // differ from a float's rounding of it by far more than the tolerance.
+  for (const double x0 : {0.0, 3512400.0}) {
+    SCOPED_TRACE(x0);
+    CGeoPolygon outline;
+    const double pts[6][2] = {{0, 0}, {60, 0}, {60, 25}, {25, 25}, {25, 70}, {0, 70}};
+    for (const auto& p : pts) outline.AddVertex(CGeoVertex(x0 + p[0], 401200.0 * (x0 != 0.0) + p[1], 0.0));
+    CKvEasyMesh mesh;
+    mesh.m_nRelax = 1;
+    mesh.m_nSmooth = 1;
+    mesh.Add_PolyGon(outline, 2.0, 1);
+    ASSERT_EQ(mesh.PouFen(), 1);
+    geomaps::ContourMesh grid, linear;
+    geomaps::CollectMeshNodes(mesh, grid);
+    geomaps::CollectMeshNodesLinear(mesh, linear);
+    ASSERT_GT(grid.tri.size(), 500u);
+    EXPECT_EQ(grid.x, linear.x);
+    EXPECT_EQ(grid.y, linear.y);
+    EXPECT_EQ(grid.tri, linear.tri);
+    // Shared: a triangulated disc has about half as many nodes as triangles, never three per triangle.
+    EXPECT_LT(grid.x.size(), grid.tri.size());
+    // Numbered in order of first use.
+    int next = 0;
+    for (const auto& t : grid.tri)
+      for (int n : t) {
+        EXPECT_LE(n, next);
+        if (n == next) ++next;
+      }
+  }
 }
 
 // ---- The drawings --------------------------------------------------------------------------------------
