@@ -137,6 +137,12 @@ void BM_Mesh(benchmark::State& state) {
     auto mesh = Mesh(g_length[n]);
     if (!mesh) state.SkipWithError("the site outline did not mesh");
     benchmark::DoNotOptimize(mesh.get());
+    // The later stages start from this mesh.
+    if (mesh && g_mesh.count(n) == 0) {
+      g_mesh[n] = std::move(mesh);
+      geomaps::CollectMeshNodes(*g_mesh[n], g_field[n]);
+      g_nodes[n] = static_cast<long>(g_field[n].x.size());
+    }
   }
 }
 
@@ -171,8 +177,12 @@ void BM_Tracing(benchmark::State& state) {
   state.counters["lines"] = g_lines[n];
 }
 
-BENCHMARK(BM_WholeMap)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_Mesh)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+// The mesher's point location walks its elements one by one, so a mesh of 1e5 nodes takes minutes: the
+// whole call and the mesh run once there.
+BENCHMARK(BM_Mesh)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_Mesh)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_WholeMap)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_WholeMap)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_NodesGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Interpolation)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Tracing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
@@ -197,7 +207,8 @@ int main(int argc, char** argv) {
     return reporter.m_ms.count(key) ? reporter.m_ms[key] : NAN;
   };
   int status = 0;
-  std::printf("\nContour map of the example site (median ms; the linear scan at 1e5 nodes is one run)\n");
+  std::printf("\nContour map of the example site (median ms; at 1e5 nodes the whole call, the mesh and the linear "
+              "scan are one run each)\n");
   std::printf("%8s %8s %8s %10s %8s %8s %8s %8s %10s %10s\n", "target", "length", "nodes", "whole", "mesh", "grid",
               "interp", "trace", "linear", "lin/grid");
   for (int n : kTargets) {
