@@ -80,14 +80,7 @@ class CutCommands : public frametest::FrameTest {
     Open(start);
     ASSERT_FALSE(HasFatalFailure());
     model = g_pGeoInfo->NewModel();
-    const double v[8][3] = {{0, 0, -20}, {100, 0, -20}, {100, 60, -20}, {0, 60, -20},
-                            {0, 0, 5},   {100, 0, 5},   {100, 60, 5},   {0, 60, 5}};
-    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    std::vector<CGjTri3D*> tris;
-    auto at = [&](int k) { return CDPoint(v[k][0], v[k][1], v[k][2]); };
-    for (const auto& t : f) tris.push_back(model->AddTri(at(t[0]), at(t[1]), at(t[2]), g_pGeoInfo));
-    ASSERT_NE(model->AddDiCeng3D(tris), nullptr);
+ASSERT_NE(frametest::AddBoxSolid(model, g_pGeoInfo), nullptr);
     frame->ShowModel(model);
     ASSERT_TRUE(frame->IsBuiltModelActive());
   }

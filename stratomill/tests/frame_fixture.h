@@ -14,6 +14,8 @@
 
 #include "boreframe/data/dlg_gcsel.h"
 #include "boreframe/data/project_choice.h"
+#include "boreframe/model3d/gj_diceng3d.h"
+#include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/print.h"
 #include "platform/ui/shell_open.h"
@@ -28,6 +30,18 @@
 namespace frametest {
 
 using platformtest::ProbeUI;
+
+/// A stratum solid of the model: the box 0..100 × 0..60 × -20..5, twelve outward triangles.
+inline CGjDiCeng3D* AddBoxSolid(CStratomillData* model, CAppGeoInfo* geo) {
+  const double v[8][3] = {{0, 0, -20}, {100, 0, -20}, {100, 60, -20}, {0, 60, -20},
+                          {0, 0, 5},   {100, 0, 5},   {100, 60, 5},   {0, 60, 5}};
+  const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                        {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+  std::vector<CGjTri3D*> tris;
+  auto at = [&](int k) { return CDPoint(v[k][0], v[k][1], v[k][2]); };
+  for (const auto& t : f) tris.push_back(model->AddTri(at(t[0]), at(t[1]), at(t[2]), geo));
+  return model->AddDiCeng3D(tris);
+}
 
 /// Paths the program asked the desktop to open.
 inline std::vector<std::string>& OpenedDocuments() {

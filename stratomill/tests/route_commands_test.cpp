@@ -139,14 +139,7 @@ class RouteCommands : public frametest::FrameTest {
     g_pGeoInfo->m_dY0 = 2000.0;
     view->m_strProjectFolder = (folder.string() + "/").c_str();
     model = g_pGeoInfo->NewModel();
-    const double v[8][3] = {{0, 0, -20}, {100, 0, -20}, {100, 60, -20}, {0, 60, -20},
-                            {0, 0, 5},   {100, 0, 5},   {100, 60, 5},   {0, 60, 5}};
-    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    std::vector<CGjTri3D*> tris;
-    auto at = [&](int k) { return CDPoint(v[k][0], v[k][1], v[k][2]); };
-    for (const auto& t : f) tris.push_back(model->AddTri(at(t[0]), at(t[1]), at(t[2]), g_pGeoInfo));
-    solid = model->AddDiCeng3D(tris);
+solid = frametest::AddBoxSolid(model, g_pGeoInfo);
     ASSERT_NE(solid, nullptr);
     solid->m_nDiCengIndex = 0;
     frame->ShowModel(model);

@@ -63,14 +63,7 @@ class ViewCommands : public frametest::FrameTest {
     stratum->m_nZCBH = 3, stratum->m_nYCBH = 1, stratum->m_nCYCBH = 0, stratum->m_nAcadColor = 5;
     g_pGeoInfo->m_vecDiCeng.push_back(stratum);
     built = g_pGeoInfo->NewModel();
-    const double v[8][3] = {{0, 0, -20}, {100, 0, -20}, {100, 60, -20}, {0, 60, -20},
-                            {0, 0, 5},   {100, 0, 5},   {100, 60, 5},   {0, 60, 5}};
-    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    std::vector<CGjTri3D*> tris;
-    auto at = [&](int k) { return CDPoint(v[k][0], v[k][1], v[k][2]); };
-    for (const auto& t : f) tris.push_back(built->AddTri(at(t[0]), at(t[1]), at(t[2]), g_pGeoInfo));
-    CGjDiCeng3D* solid = built->AddDiCeng3D(tris);
+CGjDiCeng3D* solid = frametest::AddBoxSolid(built, g_pGeoInfo);
     ASSERT_NE(solid, nullptr);
     solid->m_nDiCengIndex = 0;
     solid->m_pDiCeng = stratum;
