@@ -36,12 +36,8 @@ IMPLEMENT_DYNCREATE(CNodeFrame, CMainFrame)
 constexpr UINT kCommands[] = {ID_CUT_VERTICAL, ID_CUT_HORIZONTAL, ID_CUT_ANYPLANE, ID_DIG_RECTHOLE,
                               ID_DIG_ROUNDHOLE, ID_DIG_ANYHOLE, ID_IMPORT_3DS};
 
-CWnd* Item(IModalDialog& run, int id) { return run.DialogWindow()->GetDlgItem(id); }
-CString ItemText(IModalDialog& run, int id) {
-  CString s;
-  if (CWnd* w = Item(run, id)) w->GetWindowText(s);
-  return s;
-}
+using frametest::Item;
+using frametest::ItemText;
 
 /// A 3DS file of `bodies` one-triangle meshes, through the components' writer.
 void Write3DS(const std::string& path, int bodies) {

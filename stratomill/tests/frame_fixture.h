@@ -31,6 +31,14 @@ namespace frametest {
 
 using platformtest::ProbeUI;
 
+/// A control of a shown dialog, and its text (empty without the control).
+inline CWnd* Item(platform::IModalDialog& run, int id) { return run.DialogWindow()->GetDlgItem(id); }
+inline CString ItemText(platform::IModalDialog& run, int id) {
+  CString s;
+  if (CWnd* w = Item(run, id)) w->GetWindowText(s);
+  return s;
+}
+
 /// A stratum solid of the model: the box 0..100 × 0..60 × -20..5, twelve outward triangles.
 inline CGjDiCeng3D* AddBoxSolid(CStratomillData* model, CAppGeoInfo* geo) {
   const double v[8][3] = {{0, 0, -20}, {100, 0, -20}, {100, 60, -20}, {0, 60, -20},

@@ -187,12 +187,8 @@ std::vector<Entity> OfType(const std::vector<Entity>& all, const std::string& ty
   return out;
 }
 
-CWnd* Item(IModalDialog& run, int id) { return run.DialogWindow()->GetDlgItem(id); }
-CString ItemText(IModalDialog& run, int id) {
-  CString s;
-  if (CWnd* w = Item(run, id)) w->GetWindowText(s);
-  return s;
-}
+using frametest::Item;
+using frametest::ItemText;
 
 class GeoMaps : public frametest::FrameTest {
  protected:

@@ -120,12 +120,8 @@ class CNodeFrame : public CMainFrame {
 };
 IMPLEMENT_DYNCREATE(CNodeFrame, CMainFrame)
 
-CWnd* Item(IModalDialog& run, int id) { return run.DialogWindow()->GetDlgItem(id); }
-CString ItemText(IModalDialog& run, int id) {
-  CString s;
-  if (CWnd* w = Item(run, id)) w->GetWindowText(s);
-  return s;
-}
+using frametest::Item;
+using frametest::ItemText;
 
 class RouteCommands : public frametest::FrameTest {
  protected:
