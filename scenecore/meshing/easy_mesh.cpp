@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "scenecore/meshing/local_origin.h"
@@ -25,6 +26,9 @@ constexpr int kRelaxLastImbalance = 3;
 constexpr int kSmoothRounds = 10;
 // Lawson swaps always end in exact arithmetic; this bounds the passes in case rounding makes them cycle.
 constexpr int kMaxSwapPasses = 100000;
+// Elements whose doubled area is below this share of their squared perimeter count as thin for the point
+// location (their rounded side tests may hold far along their line).
+constexpr double kThinShare = 1e-9;
 
 }  // namespace
 
@@ -66,6 +70,8 @@ void CKvEasyMesh::ClearMid() {
   m_aNode.clear();
   m_aChain.clear();
   m_aElem.clear();
+  m_thin.clear();
+  m_nWalkStart = -1;
 }
 
 void CKvEasyMesh::Add_Point(double x, double y, double spacing, int mark) {
@@ -147,6 +153,11 @@ void CKvEasyMesh::circles(int e) {
   E->Det = xi * (yj - yk) - xj * (yi - yk) + xk * (yi - yj);
   const double li = std::hypot(xj - xk, yj - yk), lj = std::hypot(xk - xi, yk - yi), lk = std::hypot(xi - xj, yi - yj);
   const double p = li + lj + lk;
+  if (!(E->Det > kThinShare * p * p)) {
+    m_thin.insert(e);
+  } else {
+    m_thin.erase(e);
+  }
   if (p > 0.0) {
     E->xin = (xi * li + xj * lj + xk * lk) / p;
     E->yin = (yi * li + yj * lj + yk * lk) / p;
@@ -167,15 +178,83 @@ void CKvEasyMesh::spacing(int e, int n) {
   p->F = (area(p, nj, nk) * ni->F + area(ni, p, nk) * nj->F + area(ni, nj, p) * nk->F) / a;
 }
 
-int CKvEasyMesh::in_elem(const tagMeshNode* n) const {
-  for (size_t e = 0; e < m_aElem.size(); ++e) {
-    const tagMeshElem* E = m_aElem[e];
-    if (E->mark == -1) continue;  // outside the domain: a node there cannot be inserted
-    const tagMeshNode *ni = m_aNode[static_cast<size_t>(E->i)], *nj = m_aNode[static_cast<size_t>(E->j)],
-                      *nk = m_aNode[static_cast<size_t>(E->k)];
-    if (area(ni, nj, n) >= 0 && area(nj, nk, n) >= 0 && area(nk, ni, n) >= 0) return static_cast<int>(e);
+bool CKvEasyMesh::Contains(int e, const tagMeshNode* n) const {
+  const tagMeshElem* E = m_aElem[static_cast<size_t>(e)];
+  const tagMeshNode *ni = m_aNode[static_cast<size_t>(E->i)], *nj = m_aNode[static_cast<size_t>(E->j)],
+                    *nk = m_aNode[static_cast<size_t>(E->k)];
+  return area(ni, nj, n) >= 0 && area(nj, nk, n) >= 0 && area(nk, ni, n) >= 0;
+}
+
+int CKvEasyMesh::in_elem(const tagMeshNode* n, int start) const {
+  const int count = static_cast<int>(m_aElem.size());
+  // Walk from the start element towards the point, always across the side the point lies furthest beyond.
+  // The walk stops at an element that holds the point; it gives up at the mesh's border, at a removed
+  // element or after too many steps (rounding can make it circle), and the scan below decides instead.
+  int found = -1;
+  if (start >= 0 && start < count && m_aElem[static_cast<size_t>(start)]->mark != -1) {
+    const int maxSteps = 100 + 8 * static_cast<int>(std::sqrt(static_cast<double>(count)));
+    int e = start;
+    for (int step = 0; step < maxSteps; ++step) {
+      const tagMeshElem* E = m_aElem[static_cast<size_t>(e)];
+      const tagMeshNode *ni = m_aNode[static_cast<size_t>(E->i)], *nj = m_aNode[static_cast<size_t>(E->j)],
+                        *nk = m_aNode[static_cast<size_t>(E->k)];
+      const double ai = area(nj, nk, n), aj = area(nk, ni, n), ak = area(ni, nj, n);
+      if (ai >= 0 && aj >= 0 && ak >= 0) {
+        found = e;
+        break;
+      }
+      int next = E->ei;
+      double worst = ai;
+      if (aj < worst) next = E->ej, worst = aj;
+      if (ak < worst) next = E->ek;
+      if (next < 0 || m_aElem[static_cast<size_t>(next)]->mark == -1) break;
+      e = next;
+    }
   }
-  return static_cast<int>(m_aElem.size());
+  // A thin element holds points along its whole line, far from where it lies: the scan decides then.
+  if (found >= 0 && m_thin.count(found) == 0) {
+    // The scan takes the first element in index order that holds the point. Any other element holding it
+    // touches the found one at a corner (the point lies on a shared side or corner), so the lowest index
+    // among the elements around the three corners is the scan's answer. A point on a corner itself is left
+    // to the scan: the elements around a boundary corner need not be connected through their sides.
+    const tagMeshElem* F = m_aElem[static_cast<size_t>(found)];
+    int best = found;
+    for (int l = 0; l < 3; ++l) {
+      const int v = CornerNode(const_cast<tagMeshElem*>(F), l);
+      const tagMeshNode* nv = m_aNode[static_cast<size_t>(v)];
+      if (nv->x == n->x && nv->y == n->y) {
+        best = -1;
+        break;
+      }
+      // Turn around corner v both ways from the found element.
+      for (int dir = 0; dir < 2; ++dir) {
+        int e = found;
+        for (int guard = 0; guard < count; ++guard) {
+          tagMeshElem* E = m_aElem[static_cast<size_t>(e)];
+          const int c = CornerOf(E, v);
+          if (c < 0) break;
+          // The neighbour across the side from v to the next corner (dir 0) or to the previous one (dir 1).
+          const int next = CornerNeighbour(E, dir == 0 ? (c + 2) % 3 : (c + 1) % 3);
+          if (next < 0 || next == found || m_aElem[static_cast<size_t>(next)]->mark == -1) break;
+          if (next < best && Contains(next, n)) best = next;
+          e = next;
+        }
+      }
+    }
+    // Thin elements hold points along their whole line under the rounded tests: they are checked apart.
+    if (best >= 0) {
+      for (int t : m_thin) {
+        if (t >= best) break;
+        if (t != found && m_aElem[static_cast<size_t>(t)]->mark != -1 && Contains(t, n)) best = t;
+      }
+      return best;
+    }
+  }
+  for (int e = 0; e < count; ++e) {
+    if (m_aElem[static_cast<size_t>(e)]->mark == -1) continue;  // outside the domain: a node there cannot be inserted
+    if (Contains(e, n)) return e;
+  }
+  return count;
 }
 
 // ---- topology --------------------------------------------------------------------------------------
@@ -216,7 +295,7 @@ int CKvEasyMesh::insert_node(double x, double y, int spacingMode, int prevNode, 
   tagMeshNode* nd = new tagMeshNode{x, y, 0.0, 0.0, 0.0, 0, mark, 0, 0, -1};
   m_aNode.push_back(nd);
   const int n = static_cast<int>(m_aNode.size()) - 1;
-  const int e = in_elem(nd);
+  const int e = in_elem(nd, m_nWalkStart);
   if (e >= static_cast<int>(m_aElem.size())) {  // in no element of the mesh
     delete nd;
     m_aNode.pop_back();
@@ -245,9 +324,12 @@ int CKvEasyMesh::insert_node(double x, double y, int spacingMode, int prevNode, 
   circles(e1);
   circles(e2);
 
-  bowyer(n);
+  const int touched[6] = {si, sj, sk, sideI, sideJ, sideK};
+  bowyer(n, touched, 6);
+  m_nWalkStart = e;
 
-  for (size_t s = 3; s < m_aSide.size(); ++s) {
+  // Boundary nodes: the sides to the chain's neighbours take the segment's mark.
+  for (size_t s = 3; (prevNode >= 0 || nextNode >= 0) && s < m_aSide.size(); ++s) {
     tagMeshSide* S = m_aSide[s];
     if ((S->c == prevNode && S->d == n) || (S->c == n && S->d == prevNode)) S->mark = prevSideMark;
     if ((S->c == nextNode && S->d == n) || (S->c == n && S->d == nextNode)) S->mark = nextSideMark;
@@ -255,31 +337,52 @@ int CKvEasyMesh::insert_node(double x, double y, int spacingMode, int prevNode, 
   return e;
 }
 
-void CKvEasyMesh::bowyer(int node) {
+bool CKvEasyMesh::SwapCandidate(int s, int node) const {
+  const tagMeshSide* S = m_aSide[static_cast<size_t>(s)];
+  return S->mark == 0 && ((S->a == node && S->eb != -1) || (S->b == node && S->ea != -1));
+}
+
+void CKvEasyMesh::bowyer(int node, const int* touched, int touchedCount) {
+  // Only sides facing the new node can swap. They are kept in index order and visited pass by pass as a
+  // scan of every side would visit them: a side that becomes a candidate above the current one is visited
+  // in the same pass, one below it in the next. Only a swap changes which sides face the node: the swapped
+  // side and the four around it.
   const tagMeshNode* p = m_aNode[static_cast<size_t>(node)];
+  std::set<int> candidates;
+  for (int t = 0; t < touchedCount; ++t) {
+    if (touched[t] >= 0 && SwapCandidate(touched[t], node)) candidates.insert(touched[t]);
+  }
   for (int pass = 0; pass < kMaxSwapPasses; ++pass) {
     bool swapped = false;
-    for (size_t s = 0; s < m_aSide.size(); ++s) {
-      const tagMeshSide* S = m_aSide[s];
-      if (S->mark != 0) continue;
-      int far = -1;
-      if (S->a == node && S->eb != -1) {
-        far = S->eb;
-      } else if (S->b == node && S->ea != -1) {
-        far = S->ea;
-      }
-      if (far < 0) continue;
+    for (auto it = candidates.begin(); it != candidates.end();) {
+      const int s = *it;
+      const tagMeshSide* S = m_aSide[static_cast<size_t>(s)];
+      const int far = S->a == node && S->eb != -1 ? S->eb : S->ea;
       const tagMeshElem* F = m_aElem[static_cast<size_t>(far)];
       if (std::hypot(p->x - F->xv, p->y - F->yv) < F->R) {
-        swap_side(static_cast<int>(s));
+        int around[4];
+        swap_side(s, around);
         swapped = true;
+        for (int t : around) {
+          if (t < 0) continue;
+          if (SwapCandidate(t, node)) {
+            candidates.insert(t);
+          } else {
+            candidates.erase(t);
+          }
+        }
+        if (!SwapCandidate(s, node)) {
+          it = candidates.erase(candidates.find(s));
+          continue;
+        }
       }
+      it = candidates.upper_bound(s);
     }
     if (!swapped) return;
   }
 }
 
-void CKvEasyMesh::swap_side(int s) {
+void CKvEasyMesh::swap_side(int s, int* around) {
   tagMeshSide* S = m_aSide[static_cast<size_t>(s)];
   const int ea = S->ea, eb = S->eb, a = S->a, b = S->b, c = S->c, d = S->d;
   tagMeshElem* EA = m_aElem[static_cast<size_t>(ea)];
@@ -291,6 +394,7 @@ void CKvEasyMesh::swap_side(int s) {
   const int nAD = CornerNeighbour(EA, ac), sAD = CornerSide(EA, ac);
   const int nBC = CornerNeighbour(EB, bd), sBC = CornerSide(EB, bd);
   const int nBD = CornerNeighbour(EB, bc), sBD = CornerSide(EB, bc);
+  if (around != nullptr) around[0] = sAC, around[1] = sAD, around[2] = sBC, around[3] = sBD;
 
   // EA becomes (a, b, d) and EB (a, c, b).
   EA->i = a, EA->j = b, EA->k = d;
@@ -409,6 +513,7 @@ void CKvEasyMesh::diamond() {
     if (S->mark == -1 || S->ea < 0 || S->eb < 0) continue;
     tagMeshElem* EA = m_aElem[static_cast<size_t>(S->ea)];
     tagMeshElem* EB = m_aElem[static_cast<size_t>(S->eb)];
+    if (EA->state == kDone && EB->state == kDone) continue;  // nothing left to mark
     bool all = true;
     for (int l = 0; l < 3 && all; ++l) {
       const int na = CornerNeighbour(EA, l), nb = CornerNeighbour(EB, l);
@@ -454,6 +559,7 @@ bool CKvEasyMesh::new_node() {
                                 : rho1 + std::sqrt(std::max(0.0, rho1 * rho1 - q * q));
   const double x = mx + (E->xv - mx) * d / p, y = my + (E->yv - my) * d / p;
   if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  m_nWalkStart = m_nUgly;  // the new node lies near the element it is made for
   return insert_node(x, y, 0, -1, 0, 0, 0, -1) >= 0;
 }
 
@@ -480,7 +586,7 @@ void CKvEasyMesh::relax() {
       ++b->Nne;
       --c->Nne;
       --d->Nne;
-      swap_side(static_cast<int>(s));
+      swap_side(static_cast<int>(s), nullptr);
     }
   }
 }

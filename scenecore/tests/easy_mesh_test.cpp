@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -293,3 +295,81 @@ TEST(EasyMesh, SurveyCoordinatesMeshLikeSmallOnes) {
 }
 
 }  // namespace
+
+// The mesher's choices depend on the order it visits elements and sides in (the first element holding a
+// point, the order of the swaps, the worst element on ties). Its point location and swap search use
+// walks and candidate lists for speed; these meshes were recorded with plain scans over every element and
+// side and must come out bit for bit the same: every node's coordinates and mark, every element's corners
+// and mark, in order. The cases have nodes on sides (the grid and the straight line) and inner chains.
+TEST(EasyMesh, MeshesMatchTheScanningMesher) {
+  auto bits = [](double d) {
+    std::uint64_t u = 0;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+  };
+  auto fingerprint = [&](const CKvEasyMesh& m) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the bytes of each value
+    auto mix = [&h](std::uint64_t v) {
+      for (int b = 0; b < 8; ++b) {
+        h ^= (v >> (8 * b)) & 0xffu;
+        h *= 1099511628211ull;
+      }
+    };
+    for (int n = 0; n < m.Get_Node_Num(); ++n) {
+      double x = 0, y = 0;
+      const int mark = m.Get_Node_Value(n, x, y);
+      mix(bits(x)), mix(bits(y)), mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(mark)));
+    }
+    for (int e = 0; e < m.Get_Triangle_Num(); ++e) {
+      int i = 0, j = 0, k = 0;
+      const int mark = m.Get_Triangle_Value(e, i, j, k);
+      for (int v : {i, j, k, mark}) mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+    }
+    return h;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> outline;
+    double spacing;
+    std::vector<std::pair<double, double>> inner;  // a hole (clockwise, closed) or an open chain
+    double innerSpacing;
+    bool innerClosed;
+    int relax, smooth;
+    int nodes, elements;
+    std::uint64_t fingerprint;
+  };
+  const std::vector<Case> cases = {
+      {"L-shape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 0.03, {}, 0, false, 1, 1, 4093, 8181,
+       0x094ad057cf65fcdeull},
+      {"hole", {{0, 0}, {10, 0}, {10, 8}, {0, 8}}, 0.4, {{2, 2}, {2, 4}, {4, 4}, {4, 2}}, 0.2, true, 0, 0, 934, 1863,
+       0xfa7f19dd02904584ull},
+      {"open inner chain", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 0.3, {{1, 1}, {2, 2.5}, {3, 2}}, 0.1, false, 1, 0, 628,
+       1251, 0xb8a761a6f5a58cb1ull},
+      {"grid points", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}, 0.25, {}, 0,
+       false, 0, 0, 139, 273, 0xe56ce5026c1b777cull},
+      {"straight line", {{0, 0}, {1, 0}, {2, 0}}, 0.3, {}, 0, false, 0, 0, 18, 31, 0x3e50a8063886c401ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKvEasyMesh m;
+    m.m_nRelax = c.relax;
+    m.m_nSmooth = c.smooth;
+    const int n = static_cast<int>(c.outline.size());
+    for (int v = 0; v < n; ++v) {
+      m.Add_Point(c.outline[static_cast<size_t>(v)].first, c.outline[static_cast<size_t>(v)].second, c.spacing, 1);
+      m.Add_Seg(v, (v + 1) % n, 1);
+    }
+    const int inner = static_cast<int>(c.inner.size());
+    for (int v = 0; v < inner; ++v) {
+      m.Add_Point(c.inner[static_cast<size_t>(v)].first, c.inner[static_cast<size_t>(v)].second, c.innerSpacing,
+                  c.innerClosed ? 1 : 2);
+    }
+    for (int v = 0; v + (c.innerClosed ? 0 : 1) < inner; ++v) {
+      m.Add_Seg(n + v, n + (v + 1) % inner, c.innerClosed ? 1 : 2);
+    }
+    ASSERT_EQ(m.PouFen(), 1);
+    EXPECT_EQ(m.Get_Node_Num(), c.nodes);
+    EXPECT_EQ(m.Get_Triangle_Num(), c.elements);
+    EXPECT_EQ(fingerprint(m), c.fingerprint);
+  }
+}
