@@ -26,9 +26,6 @@ constexpr int kRelaxLastImbalance = 3;
 constexpr int kSmoothRounds = 10;
 // Lawson swaps always end in exact arithmetic; this bounds the passes in case rounding makes them cycle.
 constexpr int kMaxSwapPasses = 100000;
-// Elements whose doubled area is below this share of their squared perimeter count as thin for the point
-// location (their rounded side tests may hold far along their line).
-constexpr double kThinShare = 1e-9;
 
 }  // namespace
 
@@ -70,8 +67,6 @@ void CKvEasyMesh::ClearMid() {
   m_aNode.clear();
   m_aChain.clear();
   m_aElem.clear();
-  m_thin.clear();
-  m_nWalkStart = -1;
 }
 
 void CKvEasyMesh::Add_Point(double x, double y, double spacing, int mark) {
@@ -153,11 +148,6 @@ void CKvEasyMesh::circles(int e) {
   E->Det = xi * (yj - yk) - xj * (yi - yk) + xk * (yi - yj);
   const double li = std::hypot(xj - xk, yj - yk), lj = std::hypot(xk - xi, yk - yi), lk = std::hypot(xi - xj, yi - yj);
   const double p = li + lj + lk;
-  if (!(E->Det > kThinShare * p * p)) {
-    m_thin.insert(e);
-  } else {
-    m_thin.erase(e);
-  }
   if (p > 0.0) {
     E->xin = (xi * li + xj * lj + xk * lk) / p;
     E->yin = (yi * li + yj * lj + yk * lk) / p;
@@ -178,83 +168,15 @@ void CKvEasyMesh::spacing(int e, int n) {
   p->F = (area(p, nj, nk) * ni->F + area(ni, p, nk) * nj->F + area(ni, nj, p) * nk->F) / a;
 }
 
-bool CKvEasyMesh::Contains(int e, const tagMeshNode* n) const {
-  const tagMeshElem* E = m_aElem[static_cast<size_t>(e)];
-  const tagMeshNode *ni = m_aNode[static_cast<size_t>(E->i)], *nj = m_aNode[static_cast<size_t>(E->j)],
-                    *nk = m_aNode[static_cast<size_t>(E->k)];
-  return area(ni, nj, n) >= 0 && area(nj, nk, n) >= 0 && area(nk, ni, n) >= 0;
-}
-
-int CKvEasyMesh::in_elem(const tagMeshNode* n, int start) const {
-  const int count = static_cast<int>(m_aElem.size());
-  // Walk from the start element towards the point, always across the side the point lies furthest beyond.
-  // The walk stops at an element that holds the point; it gives up at the mesh's border, at a removed
-  // element or after too many steps (rounding can make it circle), and the scan below decides instead.
-  int found = -1;
-  if (start >= 0 && start < count && m_aElem[static_cast<size_t>(start)]->mark != -1) {
-    const int maxSteps = 100 + 8 * static_cast<int>(std::sqrt(static_cast<double>(count)));
-    int e = start;
-    for (int step = 0; step < maxSteps; ++step) {
-      const tagMeshElem* E = m_aElem[static_cast<size_t>(e)];
-      const tagMeshNode *ni = m_aNode[static_cast<size_t>(E->i)], *nj = m_aNode[static_cast<size_t>(E->j)],
-                        *nk = m_aNode[static_cast<size_t>(E->k)];
-      const double ai = area(nj, nk, n), aj = area(nk, ni, n), ak = area(ni, nj, n);
-      if (ai >= 0 && aj >= 0 && ak >= 0) {
-        found = e;
-        break;
-      }
-      int next = E->ei;
-      double worst = ai;
-      if (aj < worst) next = E->ej, worst = aj;
-      if (ak < worst) next = E->ek;
-      if (next < 0 || m_aElem[static_cast<size_t>(next)]->mark == -1) break;
-      e = next;
-    }
+int CKvEasyMesh::in_elem(const tagMeshNode* n) const {
+  for (size_t e = 0; e < m_aElem.size(); ++e) {
+    const tagMeshElem* E = m_aElem[e];
+    if (E->mark == -1) continue;  // outside the domain: a node there cannot be inserted
+    const tagMeshNode *ni = m_aNode[static_cast<size_t>(E->i)], *nj = m_aNode[static_cast<size_t>(E->j)],
+                      *nk = m_aNode[static_cast<size_t>(E->k)];
+    if (area(ni, nj, n) >= 0 && area(nj, nk, n) >= 0 && area(nk, ni, n) >= 0) return static_cast<int>(e);
   }
-  // A thin element holds points along its whole line, far from where it lies: the scan decides then.
-  if (found >= 0 && m_thin.count(found) == 0) {
-    // The scan takes the first element in index order that holds the point. Any other element holding it
-    // touches the found one at a corner (the point lies on a shared side or corner), so the lowest index
-    // among the elements around the three corners is the scan's answer. A point on a corner itself is left
-    // to the scan: the elements around a boundary corner need not be connected through their sides.
-    const tagMeshElem* F = m_aElem[static_cast<size_t>(found)];
-    int best = found;
-    for (int l = 0; l < 3; ++l) {
-      const int v = CornerNode(const_cast<tagMeshElem*>(F), l);
-      const tagMeshNode* nv = m_aNode[static_cast<size_t>(v)];
-      if (nv->x == n->x && nv->y == n->y) {
-        best = -1;
-        break;
-      }
-      // Turn around corner v both ways from the found element.
-      for (int dir = 0; dir < 2; ++dir) {
-        int e = found;
-        for (int guard = 0; guard < count; ++guard) {
-          tagMeshElem* E = m_aElem[static_cast<size_t>(e)];
-          const int c = CornerOf(E, v);
-          if (c < 0) break;
-          // The neighbour across the side from v to the next corner (dir 0) or to the previous one (dir 1).
-          const int next = CornerNeighbour(E, dir == 0 ? (c + 2) % 3 : (c + 1) % 3);
-          if (next < 0 || next == found || m_aElem[static_cast<size_t>(next)]->mark == -1) break;
-          if (next < best && Contains(next, n)) best = next;
-          e = next;
-        }
-      }
-    }
-    // Thin elements hold points along their whole line under the rounded tests: they are checked apart.
-    if (best >= 0) {
-      for (int t : m_thin) {
-        if (t >= best) break;
-        if (t != found && m_aElem[static_cast<size_t>(t)]->mark != -1 && Contains(t, n)) best = t;
-      }
-      return best;
-    }
-  }
-  for (int e = 0; e < count; ++e) {
-    if (m_aElem[static_cast<size_t>(e)]->mark == -1) continue;  // outside the domain: a node there cannot be inserted
-    if (Contains(e, n)) return e;
-  }
-  return count;
+  return static_cast<int>(m_aElem.size());
 }
 
 // ---- topology --------------------------------------------------------------------------------------
@@ -295,7 +217,7 @@ int CKvEasyMesh::insert_node(double x, double y, int spacingMode, int prevNode, 
   tagMeshNode* nd = new tagMeshNode{x, y, 0.0, 0.0, 0.0, 0, mark, 0, 0, -1};
   m_aNode.push_back(nd);
   const int n = static_cast<int>(m_aNode.size()) - 1;
-  const int e = in_elem(nd, m_nWalkStart);
+  const int e = in_elem(nd);
   if (e >= static_cast<int>(m_aElem.size())) {  // in no element of the mesh
     delete nd;
     m_aNode.pop_back();
@@ -326,7 +248,6 @@ int CKvEasyMesh::insert_node(double x, double y, int spacingMode, int prevNode, 
 
   const int touched[6] = {si, sj, sk, sideI, sideJ, sideK};
   bowyer(n, touched, 6);
-  m_nWalkStart = e;
 
   // Boundary nodes: the sides to the chain's neighbours take the segment's mark.
   for (size_t s = 3; (prevNode >= 0 || nextNode >= 0) && s < m_aSide.size(); ++s) {
@@ -559,7 +480,6 @@ bool CKvEasyMesh::new_node() {
                                 : rho1 + std::sqrt(std::max(0.0, rho1 * rho1 - q * q));
   const double x = mx + (E->xv - mx) * d / p, y = my + (E->yv - my) * d / p;
   if (!std::isfinite(x) || !std::isfinite(y)) return false;
-  m_nWalkStart = m_nUgly;  // the new node lies near the element it is made for
   return insert_node(x, y, 0, -1, 0, 0, 0, -1) >= 0;
 }
 

@@ -12,7 +12,6 @@
 // another; the outer boundary runs counter-clockwise and holes clockwise. Points no segment uses do not
 // become nodes. Coordinates far from (0, 0) mesh as well as small ones (the work is done at a local origin).
 
-#include <set>
 #include <vector>
 
 #include "scenecore/scenecore_export.h"
@@ -116,10 +115,7 @@ class SCENECORE_API CKvEasyMesh {
  private:
   int insert_node(double x, double y, int spacingMode, int prevNode, int prevSideMark, int mark,
                   int nextSideMark, int nextNode);
-  /// The first element in index order (removed ones skipped) holding the point, found by a walk from
-  /// start where it can be; the element count when none holds it.
-  int in_elem(const tagMeshNode* n, int start) const;
-  bool Contains(int e, const tagMeshNode* n) const;
+  int in_elem(const tagMeshNode* n) const;
   /// Lawson swaps around a new node; touched lists the sides that may face it.
   void bowyer(int node, const int* touched, int touchedCount);
   bool SwapCandidate(int s, int node) const;
@@ -146,7 +142,5 @@ class SCENECORE_API CKvEasyMesh {
   std::vector<tagMeshElem*> m_aElem;
   std::vector<tagMeshSide*> m_aSide;
   int m_nUgly;  ///< element chosen for the next insertion, -1 for none
-  int m_nWalkStart = -1;  ///< element the next point location starts from
-  std::set<int> m_thin;   ///< elements too thin for the located walk's answer to be trusted alone
   bool m_bMeshed = false;
 };
