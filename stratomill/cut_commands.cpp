@@ -132,13 +132,9 @@ void CMainFrame::OnDigAnyHole() {
 void CMainFrame::OnImport3DS() {
   CStratomillData* model = CutTarget();
   if (model == nullptr) return;
-  platform::FileDialogRequest request;
-  request.open = true;
-  request.filter = "3ds文件(*.3ds)|*.3ds||";
-  request.mustExist = true;
   CString path;
   int filter = 1;
-  if (!platform::Ui().FileDialogEx(request, path, filter)) return;
+  if (!ChooseFile("3ds文件(*.3ds)|*.3ds||", path, filter)) return;
   // A file the reader would refuse without a word is told before the placement form is asked.
   if (!Looks3DS(path)) {
     CString text;

@@ -578,13 +578,9 @@ void CMainFrame::OnSaveModelFile() {
 
 void CMainFrame::OnReadModelFile() {
   if (g_pGeoInfo == nullptr) return;
-  platform::FileDialogRequest request;
-  request.open = true;
-  request.filter = "三维模型数据文件(*.g3d)|*.g3d||";
-  request.mustExist = true;
   CString path;
   int filter = 1;
-  if (!platform::Ui().FileDialogEx(request, path, filter)) return;
+  if (!ChooseFile("三维模型数据文件(*.g3d)|*.g3d||", path, filter)) return;
   CloseEditorBars();
   // A file that cannot be opened or is refused leaves the project, the view and the caption as they were.
   if (!stratomill::ReadModelFile(*g_pGeoInfo, path)) return;
@@ -605,16 +601,15 @@ void CMainFrame::OnReadModelFile() {
 
 // ---- Imports ---------------------------------------------------------------------------------------------------
 
-namespace {
-
-/// Asks for an existing file with `filter`. \return whether one was chosen; `filter` gets the chosen filter
-bool ChooseFile(const char* filterText, CString& path, int& filter) {
+bool CMainFrame::ChooseFile(const char* filterText, CString& path, int& filter) {
   platform::FileDialogRequest request;
   request.open = true;
   request.filter = filterText;
   request.mustExist = true;
   return platform::Ui().FileDialogEx(request, path, filter);
 }
+
+namespace {
 
 /// Opens the chosen file as text; a file that cannot be opened is reported. \return the stream or null
 FILE* OpenChosen(const CString& path) {

@@ -261,6 +261,9 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   CAutoHideBar m_wndAutoHide[4];  ///< top, left, right and bottom strip
 
  protected:
+  /// Asks for an existing file with `filterText`. \return whether one was chosen; `filter` gets the chosen
+  /// filter
+  static bool ChooseFile(const char* filterText, CString& path, int& filter);
   /// The base's creation (toolbars and view menu), the four strips and the workspace bar docked on the
   /// left, the view menu as "视图(&V)" at position 1, then the borehole editor docked on the right and the
   /// section editor docked at the bottom, both hidden. \return -1 when the base or a bar fails

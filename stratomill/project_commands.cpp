@@ -77,13 +77,9 @@ void CMainFrame::OnProjectStrataImport() {
 void CMainFrame::OnImportStructure() {
   CStratomillView* view = MainView();
   if (view == nullptr || g_pGeoInfo == nullptr) return;
-  platform::FileDialogRequest request;
-  request.open = true;
-  request.filter = "3ds文件(*.3ds)|*.3ds||";
-  request.mustExist = true;
   CString path;
   int filter = 1;
-  if (!platform::Ui().FileDialogEx(request, path, filter)) return;
+  if (!ChooseFile("3ds文件(*.3ds)|*.3ds||", path, filter)) return;
   {
     CWaitCursor wait;
     stratomill::ImportStructure3DS(*g_pGeoInfo, path, g_pGeoInfo->m_dX0, g_pGeoInfo->m_dY0);
