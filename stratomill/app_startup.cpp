@@ -145,6 +145,9 @@ StartupSettings ReadStartupSettings(const char* settingsPath) {
     std::vector<char> buffer(kMaxSettingsList + 1, '\0');
     GetPrivateProfileString("CanShu", "GCMC", "", buffer.data(), static_cast<DWORD>(buffer.size()), settingsPath);
     settings.projectNames = SplitNameList(buffer.data());
+    GetPrivateProfileString("CanShu", "FolderName", "", buffer.data(), static_cast<DWORD>(buffer.size()),
+                            settingsPath);
+    settings.folderNames = SplitNameList(buffer.data());
   }
   return settings;
 }

@@ -57,11 +57,13 @@ struct STRATOMILL_API StartupSettings {
   int edition = 0;             ///< [Settings] XiangMu: 0 standard, 1 client, 2 project edition
   int jcsub = 0;               ///< [CanShu] JCSUB
   CStringArray projectNames;   ///< [CanShu] GCMC split into names; read for the project edition only
+  CStringArray folderNames;    ///< [CanShu] FolderName split likewise: each project's folder below the
+                               ///< program folder; read for the project edition only
 };
 
 /// Reads the settings file (a GBK path). A file that cannot be opened gives the standard edition with
-/// JCSUB off. An edition other than 1 or 2 is the standard edition. "GCMC" is read (at most
-/// kMaxSettingsList bytes) only for the project edition.
+/// JCSUB off. An edition other than 1 or 2 is the standard edition. "GCMC" and "FolderName" are read (at
+/// most kMaxSettingsList bytes each) only for the project edition.
 STRATOMILL_API StartupSettings ReadStartupSettings(const char* settingsPath);
 
 /// Reads an INI value as a switch: a number (non-zero is on), "true"/"yes"/"on" or "false"/"no"/"off" in

@@ -50,5 +50,3 @@ void CStratomillView::OnLiquefactionMap() {
   else
     g_pGeoInfo->ShowYeHuaTu();
 }
-
-void CStratomillView::OnUpdateProjectMaps(CCmdUI* pCmdUI) { pCmdUI->Enable(g_pGeoInfo != nullptr); }

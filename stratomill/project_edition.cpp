@@ -151,13 +151,6 @@ CString ProjectFolderOf(const CString& programFolder, const CStringArray& folder
   return programFolder + entry + "/";
 }
 
-CString ReadProjectFolder(const char* settingsPath, const CString& programFolder, int index) {
-  std::vector<char> buffer(kMaxSettingsList + 1, '\0');
-  GetPrivateProfileString("CanShu", "FolderName", "", buffer.data(), static_cast<DWORD>(buffer.size()),
-                          settingsPath);
-  return ProjectFolderOf(programFolder, SplitNameList(buffer.data()), index);
-}
-
 CString ProjectNameOf(const CStringArray& projectNames, int index) {
   if (index < 0 || index >= projectNames.GetSize()) return CString();
   return projectNames[index];

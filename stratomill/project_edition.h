@@ -58,8 +58,6 @@ STRATOMILL_API bool IsSafePathName(const CString& name);
 /// The project folder: program folder, the entry `index` of the folder names and '/'. Empty when the
 /// index lies outside the list or the entry is not a safe path name (no folder: its files are missing).
 STRATOMILL_API CString ProjectFolderOf(const CString& programFolder, const CStringArray& folderNames, int index);
-/// ProjectFolderOf with the "FolderName" list of the settings file (section "CanShu", at most 1023 bytes).
-STRATOMILL_API CString ReadProjectFolder(const char* settingsPath, const CString& programFolder, int index);
 /// The project name: entry `index` of the names, empty when the index lies outside the list.
 STRATOMILL_API CString ProjectNameOf(const CStringArray& projectNames, int index);
 

@@ -93,7 +93,7 @@ BOOL CStratomillApp::InitInstance() {
   if (g_nXiangMu == 2) {
     // The chosen project's folder and name, then the import of its strata.
     if (CStratomillView* view = stratomill::MainViewOf(m_pMainWnd)) {
-      view->m_strProjectFolder = stratomill::ReadProjectFolder(settingsPath, programFolder, g_nGCIndex);
+      view->m_strProjectFolder = stratomill::ProjectFolderOf(programFolder, settings.folderNames, g_nGCIndex);
       view->m_strProjectName = stratomill::ProjectNameOf(settings.projectNames, g_nGCIndex);
     }
     m_pMainWnd->SendMessage(WM_COMMAND, kCmdProjectStrataImport);

@@ -133,7 +133,6 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// 35816: the form "等高线" (interpolation box, mesh length above 0), then the project's interpolated or
   /// plain liquefaction zoning map. Enabled with a project.
   void OnLiquefactionMap();
-  void OnUpdateProjectMaps(CCmdUI* pCmdUI);
 
   // ---- Settings dialogs and the volume table (view_settings.cpp) -------------------------------------------
   /// 35810: the ruler text height dialog, starting with m_nRulerTextSize; OK stores the height truncated to
@@ -164,7 +163,7 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   bool ShownModelNotSurvey() const;
   /// Enabled while ShownModelNotSurvey (35798, 35799, 35800, 35809).
   void OnUpdateShownNotSurvey(CCmdUI* pCmdUI);
-  /// Enabled while the project object exists (35817).
+  /// Enabled while the project object exists (35815, 35816, 35817).
   void OnUpdateProjectExists(CCmdUI* pCmdUI);
   /// 35798: the shown model searches its strata's outlines with the project's outline angle (5 degrees
   /// without a project).
