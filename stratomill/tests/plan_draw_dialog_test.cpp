@@ -20,6 +20,8 @@
 #include "widgetry/dxf_builder.h"
 #include "widgetry/view_wnds.h"
 
+#include "frame_fixture.h"
+
 namespace {
 
 using platform::CScriptedUi;
@@ -94,14 +96,7 @@ class PlanDraw : public ::testing::Test {
 
     // A slab of one stratum solid over [0, 100] x [0, 60] x [-20, 5].
     model = project->NewModel();
-    const double v[8][3] = {{0, 0, -20}, {100, 0, -20}, {100, 60, -20}, {0, 60, -20},
-                            {0, 0, 5},   {100, 0, 5},   {100, 60, 5},   {0, 60, 5}};
-    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    std::vector<CGjTri3D*> tris;
-    auto p = [&](int k) { return CDPoint(v[k][0], v[k][1], v[k][2]); };
-    for (const auto& t : f) tris.push_back(model->AddTri(p(t[0]), p(t[1]), p(t[2]), project));
-    ASSERT_NE(model->AddDiCeng3D(tris), nullptr);
+    ASSERT_NE(frametest::AddBoxSolid(model, project), nullptr);
   }
   void TearDown() override {
     delete model;
