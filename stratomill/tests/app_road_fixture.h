@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "boreframe/building/dlg_process_pm_tri.h"
 #include "boreframe/data/dlg_gcsel.h"
 #include "platform/core/encoding.h"
 #include "platform/core/profile.h"
@@ -144,6 +145,24 @@ class AppRoad : public ::testing::Test {
     });
     Command(ID_IMPORT_SURVEY);
     EXPECT_EQ(ui.PendingDialogs(), 0u);
+  }
+
+  /// 35824 then 35787: the strata linked, with the review of the triangles (its dialog opened and accepted
+  /// as it stands) or without it, then the model built into the tree's one node.
+  void LinkAndBuild(bool review) {
+    ui.QueueAnswer(review ? IDYES : IDNO);
+    bool reviewed = false;
+    if (review)
+      ui.QueueDialog([&reviewed](platform::IModalDialog& run) {
+        reviewed = dynamic_cast<CDlgProcessPmTri*>(run.DialogWindow()) != nullptr;
+        run.PressButton(IDOK);
+      });
+    Command(ID_AUTO_LINKING);
+    EXPECT_EQ(ui.PendingDialogs(), 0u);
+    EXPECT_EQ(reviewed, review);
+    ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);
+    Command(ID_BUILD_MODEL);
+    ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
   }
 
   platform::CScriptedUi ui;
