@@ -199,9 +199,6 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   // ---- Terrain data and terrain overlay (terrain.cpp) -------------------------------------------------
   /// Two terrain points closer than this in plan are one: the first read wins.
   static constexpr double kTerrainMergeDistance = 1e-5;
-  /// A wall point of the overlay takes its height from the nearest segment of the stratum outline within
-  /// this plan distance (else its own height).
-  static constexpr double kOverlayWallTolerance = 1e-3;
   /// An overlay cap whose mean thickness is at most this fraction of its plan size encloses no volume and
   /// is not added: far above the round-off of a shell folded onto itself, far below a real fill (0.1 mm
   /// over a 100 m site), and of the order of the booleans' own tolerance at site sizes.
@@ -228,11 +225,12 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// contour lines, the extent and point normals turned upward. The view port lets go of the old model
   /// first; the new one is shown when the old one was. \return 1
   int FormTerrainModel();
-  /// Adds to `model`, for every stratum with ground-surface prisms, one cap solid between the stratum's
-  /// ground-surface top and the terrain inside its outline: the top turned down, the terrain clipped to
-  /// each outline loop and walls between them. The cap takes the stratum's index, link and colour, the
+  /// Adds to `model`, for every stratum with ground-surface prisms, one cap solid that fills the space
+  /// between the stratum's ground-surface top and the terrain wherever the terrain lies above the top: the
+  /// top turned down, the terrain over it and walls between them along the outline, one closed outward
+  /// shell (where the terrain dips under the top the cap ends on the line where the two meet). The cap takes the stratum's index, link and colour, the
   /// two-sided and texture switches of the stratum's first solid in the model and the terrain's image. A
-  /// cap that encloses no volume (kCapThinness; the terrain running through the ground top) is not added.
+  /// cap that encloses no volume (kCapThinness; the terrain on or under the ground top) is not added.
   /// \return 1 when the overlay ran; 0 without a model or terrain, when the terrain's and the model's boxes
   ///         do not overlap in plan, or when the terrain lies wholly below the model
   int OverlayTerrain(CStratomillData* model);

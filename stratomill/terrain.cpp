@@ -1,12 +1,17 @@
 // The project's terrain: terrain points read from a point file or from the polylines of a DXF drawing, the
 // terrain model triangulated from them, and the overlay of the terrain on the strata of a built model.
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,9 +20,6 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "meshwork/delaunay.h"
 #include "meshwork/mesh_data.h"
-#include "meshwork/mesh_query.h"
-#include "meshwork/mesh_trans.h"
-#include "meshwork/polyline.h"
 #include "meshwork/triangle.h"
 #include "platform/ui/cursor.h"
 #include "scenecore/components/basic_kinds.h"
@@ -79,35 +81,291 @@ bool ScanPoint(const std::string& line, double& x, double& y, double& z) {
   return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
 }
 
-/// Z of the plan point on the loop: the first segment holding it, else the nearest segment within
-/// `tolerance` (interpolated along it), else `own`. Round-off of the draped outline points must not send
-/// a wall down to 0.
-double LoopHeight(const CKvPolyLine& loop, double x, double y, double own, double tolerance) {
-  double z = 0.0;
-  if (loop.GetZbyXY(x, y, z)) return z;
-  const unsigned n = loop.NumVerts();
-  if (n < 2) return own;
-  double best = DBL_MAX;
-  double bestZ = own;
-  const unsigned segments = loop.IsClosed() ? n : n - 1;
-  for (unsigned i = 0; i < segments; ++i) {
-    TriMesh::CKvPoint3d a, b;
-    loop.GetVertex(i, a);
-    loop.GetVertex((i + 1) % n, b);
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0.0;
-    if (t < 0.0) t = 0.0;
-    if (t > 1.0) t = 1.0;
-    const double px = a.x + t * dx, py = a.y + t * dy;
-    const double d = std::hypot(x - px, y - py);
-    if (d < best) {
-      best = d;
-      bestZ = a.z + t * (b.z - a.z);
+/// The cap of one stratum: the space between its ground-surface top and the terrain wherever the terrain
+/// lies above the top, as one closed shell of outward triangles. The plan is cut into the pieces where
+/// one top triangle and one terrain triangle overlap (both surfaces are planes there); each piece is cut
+/// again where the terrain passes through the top and keeps its part below the terrain. The kept pieces
+/// give the terrain faces (up) and the top faces (down), and their outline gives the walls. Every corner
+/// is made once, from the triangles' own corners and edges, so that neighbouring pieces share their
+/// corners exactly and the shell closes; a terrain dipping under the top gives no inverted faces there.
+class CapBuilder {
+ public:
+  /// A point this close to a top edge's line in plan counts as on it, and a terrain this close to the top
+  /// in height as on it: far above round-off, far below a slice a solid could keep (its booleans drop
+  /// faces thinner than a hundredth of a millimetre).
+  static constexpr double kOn = 1e-4;
+
+  CapBuilder(const std::vector<CKvTri3d>& top, const std::vector<CKvTri3d>& terrain) {
+    for (const CKvTri3d& t : top) AddTriangle(t, m_topPts, m_topIndex, m_topTris);
+    for (const CKvTri3d& t : terrain) AddTriangle(t, m_terPts, m_terIndex, m_terTris);
+  }
+
+  /// The cap's triangles, outward; empty where the terrain lies nowhere above the top.
+  std::vector<CKvTri3d> Build() {
+    std::vector<Box> terBoxes;
+    for (const Tri& r : m_terTris) terBoxes.push_back(BoxOf(r, m_terPts));
+    for (size_t ti = 0; ti < m_topTris.size(); ++ti) {
+      const Tri& t = m_topTris[ti];
+      const Box tb = BoxOf(t, m_topPts);
+      for (size_t ri = 0; ri < m_terTris.size(); ++ri)
+        if (tb.Overlaps(terBoxes[ri])) Piece(t, m_terTris[ri]);
+    }
+    std::vector<CKvTri3d> out;
+    std::set<std::pair<int, int>> edges;
+    for (const auto& f : m_faces)
+      for (int k = 0; k < 3; ++k) edges.insert({f[k], f[(k + 1) % 3]});
+    for (const auto& f : m_faces) {
+      out.emplace_back(Ter(f[0]), Ter(f[1]), Ter(f[2]));
+      out.emplace_back(Top(f[0]), Top(f[2]), Top(f[1]));
+    }
+    // Walls along the outline of the kept pieces, from the top up to the terrain; none where they meet.
+    for (const auto& f : m_faces)
+      for (int k = 0; k < 3; ++k) {
+        const int u = f[k], v = f[(k + 1) % 3];
+        if (edges.count({v, u}) != 0) continue;
+        if (m_verts[v].d > 0.0) out.emplace_back(Top(u), Top(v), Ter(v));
+        if (m_verts[u].d > 0.0) out.emplace_back(Top(u), Ter(v), Ter(u));
+      }
+    return out;
+  }
+
+ private:
+  struct Pt {
+    double x, y, z;
+  };
+  using Tri = std::array<int, 3>;  // counter-clockwise in plan
+  struct Box {
+    double x0, y0, x1, y1;
+    bool Overlaps(const Box& o) const {
+      return x0 <= o.x1 + kOn && o.x0 <= x1 + kOn && y0 <= o.y1 + kOn && o.y0 <= y1 + kOn;
+    }
+  };
+  /// A corner of the pieces, with the heights of the top and the terrain there and their difference.
+  struct Vertex {
+    double x = 0.0, y = 0.0, zTop = 0.0, zTer = 0.0, d = 0.0;
+    bool hasTop = false, hasTer = false, hasD = false;
+  };
+  /// What makes a corner: a terrain point, a top point, a terrain edge crossing a top edge, or the terrain
+  /// passing through the top on the edge between two corners.
+  enum Kind { kTerPoint, kTopPoint, kCrossing, kOnTop };
+  using Key = std::array<long long, 4>;
+  /// The line a piece's edge lies on: a terrain edge or a top edge, each as its two points (lower first).
+  struct Line {
+    bool top;
+    int a, b;
+  };
+  struct PolyVertex {
+    int id;
+    Line line;  // of the edge to the next corner
+  };
+
+  static void AddTriangle(const CKvTri3d& t, std::vector<Pt>& pts, std::map<std::pair<double, double>, int>& index,
+                          std::vector<Tri>& tris) {
+    Tri tri;
+    for (int k = 0; k < 3; ++k) {
+      const auto key = std::make_pair(t.m_pts[k].x, t.m_pts[k].y);
+      auto it = index.find(key);
+      if (it == index.end()) {
+        it = index.emplace(key, static_cast<int>(pts.size())).first;
+        pts.push_back({t.m_pts[k].x, t.m_pts[k].y, t.m_pts[k].z});
+      }
+      tri[k] = it->second;
+    }
+    if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) return;
+    const double area = Cross(pts[tri[0]], pts[tri[1]], pts[tri[2]]);
+    if (area == 0.0) return;
+    if (area < 0.0) std::swap(tri[1], tri[2]);
+    tris.push_back(tri);
+  }
+  static double Cross(const Pt& a, const Pt& b, const Pt& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  }
+  static Box BoxOf(const Tri& t, const std::vector<Pt>& pts) {
+    Box b{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (int i : t) {
+      b.x0 = std::min(b.x0, pts[i].x);
+      b.y0 = std::min(b.y0, pts[i].y);
+      b.x1 = std::max(b.x1, pts[i].x);
+      b.y1 = std::max(b.y1, pts[i].y);
+    }
+    return b;
+  }
+  static Line LineOf(bool top, int a, int b) { return a < b ? Line{top, a, b} : Line{top, b, a}; }
+
+  TriMesh::CKvPoint3d Top(int id) const { return {m_verts[id].x, m_verts[id].y, m_verts[id].zTop}; }
+  TriMesh::CKvPoint3d Ter(int id) const { return {m_verts[id].x, m_verts[id].y, m_verts[id].zTer}; }
+
+  /// The corner of `key`, made by `make` the first time it is asked for.
+  template <typename Make>
+  int Corner(const Key& key, Make make) {
+    const auto it = m_ids.find(key);
+    if (it != m_ids.end()) return it->second;
+    const int id = static_cast<int>(m_verts.size());
+    m_verts.push_back(make());
+    m_ids.emplace(key, id);
+    return id;
+  }
+  int TerPoint(int i) {
+    return Corner({kTerPoint, i, 0, 0}, [&] {
+      Vertex v;
+      v.x = m_terPts[i].x;
+      v.y = m_terPts[i].y;
+      v.zTer = m_terPts[i].z;
+      v.hasTer = true;
+      return v;
+    });
+  }
+  int TopPoint(int j) {
+    return Corner({kTopPoint, j, 0, 0}, [&] {
+      Vertex v;
+      v.x = m_topPts[j].x;
+      v.y = m_topPts[j].y;
+      v.zTop = m_topPts[j].z;
+      v.hasTop = true;
+      return v;
+    });
+  }
+  /// Where the piece edge on `line` crosses the top edge `edge` (a top line of the same top triangle meets
+  /// it at their shared point).
+  int Crossing(const Line& line, const Line& edge) {
+    if (line.top) return TopPoint(line.a == edge.a || line.a == edge.b ? line.a : line.b);
+    const long long edgeKey = static_cast<long long>(edge.a) * static_cast<long long>(m_topPts.size()) + edge.b;
+    return Corner({kCrossing, line.a, line.b, edgeKey}, [&] {
+      const Pt &a = m_terPts[line.a], &b = m_terPts[line.b], &c = m_topPts[edge.a], &d = m_topPts[edge.b];
+      const double den = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+      double t = den != 0.0 ? ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) / den : 0.0;
+      double s = den != 0.0 ? ((c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x)) / den : 0.0;
+      t = std::min(1.0, std::max(0.0, t));
+      s = std::min(1.0, std::max(0.0, s));
+      Vertex v;
+      v.x = a.x + t * (b.x - a.x);
+      v.y = a.y + t * (b.y - a.y);
+      v.zTer = a.z + t * (b.z - a.z);
+      v.zTop = c.z + s * (d.z - c.z);
+      v.hasTer = v.hasTop = true;
+      return v;
+    });
+  }
+  /// Side of the corner against the directed top edge c->d: 1 left, -1 right, 0 on its line.
+  int Side(int id, int c, int d) const {
+    const Line edge = LineOf(true, c, d);
+    const Pt &p = m_topPts[edge.a], &q = m_topPts[edge.b];
+    const double len = std::hypot(q.x - p.x, q.y - p.y);
+    const double dist = ((q.x - p.x) * (m_verts[id].y - p.y) - (q.y - p.y) * (m_verts[id].x - p.x)) / len;
+    if (std::fabs(dist) <= kOn) return 0;
+    const int side = dist > 0.0 ? 1 : -1;
+    return edge.a == c ? side : -side;
+  }
+  /// Heights of both surfaces at the corner (from the piece's planes where it is not one of their points)
+  /// and the terrain's height over the top, snapped to 0 where they meet.
+  void Heights(int id, const Tri& top, const Tri& ter) {
+    Vertex& v = m_verts[id];
+    auto plane = [&](const Tri& t, const std::vector<Pt>& pts) {
+      const Pt &a = pts[t[0]], &b = pts[t[1]], &c = pts[t[2]];
+      const Pt p{v.x, v.y, 0.0};
+      const double area = Cross(a, b, c);
+      return (Cross(p, b, c) * a.z + Cross(a, p, c) * b.z + Cross(a, b, p) * c.z) / area;
+    };
+    if (!v.hasTop) {
+      v.zTop = plane(top, m_topPts);
+      v.hasTop = true;
+    }
+    if (!v.hasTer) {
+      v.zTer = plane(ter, m_terPts);
+      v.hasTer = true;
+    }
+    if (!v.hasD) {
+      v.d = v.zTer - v.zTop;
+      if (std::fabs(v.d) <= kOn) {
+        v.d = 0.0;
+        v.zTer = v.zTop;
+      }
+      v.hasD = true;
     }
   }
-  return best <= tolerance ? bestZ : own;
-}
+  /// Where the terrain passes through the top between the corners u and v (of opposite signs).
+  int OnTop(int u, int v) {
+    const int a = std::min(u, v), b = std::max(u, v);
+    return Corner({kOnTop, a, b, 0}, [&] {
+      const Vertex &p = m_verts[a], &q = m_verts[b];
+      const double t = p.d / (p.d - q.d);
+      Vertex w;
+      w.x = p.x + t * (q.x - p.x);
+      w.y = p.y + t * (q.y - p.y);
+      w.zTop = w.zTer = p.zTop + t * (q.zTop - p.zTop);
+      w.hasTop = w.hasTer = w.hasD = true;
+      return w;
+    });
+  }
+
+  /// The piece where the top triangle and the terrain triangle overlap, cut where the terrain passes
+  /// through the top: its part under the terrain is added to the faces.
+  void Piece(const Tri& top, const Tri& ter) {
+    std::vector<PolyVertex> poly;
+    for (int k = 0; k < 3; ++k) poly.push_back({TerPoint(ter[k]), LineOf(false, ter[k], ter[(k + 1) % 3])});
+    for (int k = 0; k < 3 && poly.size() >= 3; ++k) {
+      const int c = top[k], d = top[(k + 1) % 3];
+      const Line edge = LineOf(true, c, d);
+      std::vector<PolyVertex> out;
+      std::vector<bool> onEdge;
+      const size_t n = poly.size();
+      for (size_t i = 0; i < n; ++i) {
+        const PolyVertex& p = poly[i];
+        const PolyVertex& q = poly[(i + 1) % n];
+        const int sp = Side(p.id, c, d), sq = Side(q.id, c, d);
+        if (sp >= 0) {
+          out.push_back(p);
+          onEdge.push_back(sp == 0);
+        }
+        if (sp * sq < 0) {
+          out.push_back({Crossing(p.line, edge), sp > 0 ? edge : p.line});
+          onEdge.push_back(true);
+        }
+      }
+      // An edge between two corners on the top edge's line lies on it.
+      for (size_t i = 0; i < out.size(); ++i)
+        if (onEdge[i] && onEdge[(i + 1) % out.size()]) out[i].line = edge;
+      poly.clear();
+      for (size_t i = 0; i < out.size(); ++i)
+        if (out[i].id != out[(i + 1) % out.size()].id) poly.push_back(out[i]);
+    }
+    if (poly.size() < 3) return;
+
+    std::vector<int> kept;
+    for (const PolyVertex& p : poly) Heights(p.id, top, ter);
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i) {
+      const int u = poly[i].id, v = poly[(i + 1) % n].id;
+      const double du = m_verts[u].d, dv = m_verts[v].d;
+      if (du >= 0.0) kept.push_back(u);
+      if ((du > 0.0 && dv < 0.0) || (du < 0.0 && dv > 0.0)) kept.push_back(OnTop(u, v));
+    }
+    std::vector<int> ring;
+    for (size_t i = 0; i < kept.size(); ++i)
+      if (kept[i] != kept[(i + 1) % kept.size()]) ring.push_back(kept[i]);
+    // Ears of the convex ring, each at a corner that turns (corners on a straight run stay in the faces).
+    while (ring.size() >= 3) {
+      bool cut = false;
+      for (size_t i = 0; i < ring.size() && !cut; ++i) {
+        const int a = ring[(i + ring.size() - 1) % ring.size()], b = ring[i], c = ring[(i + 1) % ring.size()];
+        const Pt pa{m_verts[a].x, m_verts[a].y, 0.0}, pb{m_verts[b].x, m_verts[b].y, 0.0},
+            pc{m_verts[c].x, m_verts[c].y, 0.0};
+        if (Cross(pa, pb, pc) <= 0.0) continue;
+        m_faces.push_back({a, b, c});
+        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+        cut = true;
+      }
+      if (!cut) break;  // what is left has no area
+    }
+  }
+
+  std::vector<Pt> m_topPts, m_terPts;
+  std::map<std::pair<double, double>, int> m_topIndex, m_terIndex;
+  std::vector<Tri> m_topTris, m_terTris;
+  std::vector<Vertex> m_verts;
+  std::map<Key, int> m_ids;
+  std::vector<Tri> m_faces;  // counter-clockwise in plan, corner ids
+};
 
 /// Whether the terrain's box and the model's box overlap in plan (within the boxes' own tolerance) and the
 /// terrain does not lie wholly below the model. A terrain wholly above the model's ground (a fill, collars
@@ -120,8 +378,8 @@ bool TerrainOverModel(const OldType::CKvBox3D& terrain, const OldType::CKvBox3D&
 }
 
 /// Whether the triangles enclose a volume: the mean thickness of the shell (its volume over half its
-/// surface) exceeds kCapThinness times its plan size (the root of half its surface). A terrain running
-/// through the ground top gives a shell whose faces lie on one another: its volume is round-off only.
+/// surface) exceeds kCapThinness times its plan size (the root of half its surface). A terrain lying
+/// on the ground top gives a shell whose faces lie on one another: its volume is round-off only.
 bool EnclosesVolume(const std::vector<CKvTri3d>& tris) {
   if (tris.empty()) return false;
   // Volumes are taken from the shell's first corner, so that positions far from the origin lose no digits.
@@ -350,6 +608,8 @@ int CAppGeoInfo::OverlayTerrain(CStratomillData* model) {
     progress->StepIt();
     delaunay.Delaunay();
   }
+  std::vector<CKvTri3d> terrainTris;
+  terrain.OutputData(terrainTris);
 
   const OldType::CKvBox3D box = m_pTerrainData->m_Extent;
   model->FormGjAry(kTypeDiCeng3D);
@@ -369,52 +629,10 @@ int CAppGeoInfo::OverlayTerrain(CStratomillData* model) {
     }
     if (top.empty()) continue;
 
-    std::vector<CKvTri3d> cap = top;
-    for (CKvTri3d& tri : cap) tri.Invert();
+    std::vector<CKvTri3d> cap = CapBuilder(top, terrainTris).Build();
 
-    TriMesh::CKvMeshData topMesh;
-    topMesh.InputData(top, true);
-    std::vector<CKvPolyLine> loops;
-    {
-      TriMesh::CKvMeshQuery query(topMesh);
-      query.GetOutline(loops);
-    }
-    for (const CKvPolyLine& loop : loops) {
-      TriMesh::CKvMeshData* clone = terrain.Clone();
-      if (clone == nullptr) continue;
-      std::vector<TriMesh::CKvPoint3d> polygon;
-      loop.OutputData(polygon);
-      {
-        TriMesh::CKvMeshTrans trans(*clone);
-        trans.DigPolygon(polygon, false);
-      }
-      std::vector<CKvTri3d> patch;
-      clone->OutputData(patch);
-      cap.insert(cap.end(), patch.begin(), patch.end());
-
-      CKvPolyLine outline;
-      bool hasOutline = false;
-      if (!patch.empty()) {
-        TriMesh::CKvMeshQuery query(*clone);
-        hasOutline = query.GetOutline(outline);
-      }
-      const unsigned n = hasOutline ? outline.NumVerts() : 0;
-      std::vector<TriMesh::CKvPoint3d> p(n), q(n);
-      for (unsigned k = 0; k < n; ++k) {
-        outline.GetVertex(k, p[k]);
-        q[k] = TriMesh::CKvPoint3d(p[k].x, p[k].y, LoopHeight(loop, p[k].x, p[k].y, p[k].z, kOverlayWallTolerance));
-      }
-      for (unsigned k = 0; k < n; ++k) {
-        const unsigned j = (k + 1) % n;
-        cap.emplace_back(q[k], q[j], p[k]);
-        cap.emplace_back(q[j], p[j], p[k]);
-      }
-      clone->ClearAllData();
-      delete clone;
-    }
-
-    // A cap without volume (the terrain on the ground top) is no solid: its faces lie on one another and
-    // would break every later boolean.
+    // A cap without volume (the terrain on or under the ground top, or a film over it) is no solid: its
+    // faces lie on one another and would break every later boolean.
     if (!EnclosesVolume(cap)) {
       progress->SetText("%d", static_cast<int>(i));
       continue;

@@ -15,6 +15,7 @@
 #include "boreframe/model3d/gj_terrain3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/geo_fixtures.h"
+#include "boreframe/tests/model_road_fixtures.h"
 #include "platform/core/ui_provider.h"
 #include "stratomill/tests/project_fixtures.h"
 #include "widgetry/chang.h"
@@ -353,6 +354,8 @@ TEST_F(Terrain, OverlayCapsTheGroundStrataUpToTheTerrain) {
   const Closure c = Measure(cap);
   for (double a : c.area) EXPECT_NEAR(a, 0.0, 1e-6 * c.total);
   EXPECT_NEAR(c.volume, 100.0 + 300.0, 1e-3);
+  // Closed edge by edge: the top's outline is split where the terrain's edges cross it, as the walls are.
+  EXPECT_EQ(roadtest::ClosedOutwardFault(cap), "");
   // Every corner lies on the stratum's top or on the terrain: the walls meet the terrain and never drop.
   for (const CGjTri3D* t : cap.m_vecTri)
     for (const CGjPoint3D* p : t->m_pPt) {
@@ -385,6 +388,45 @@ TEST_F(Terrain, OverlayWallsWhereTheTerrainEdgeMissesTheLoop) {
     }
   // Between the top at -1 and the terrain 1 + 0.1 x over [-5, 10] x [0, 10].
   EXPECT_NEAR(Measure(cap).volume, 337.5, 0.05);
+  EXPECT_EQ(roadtest::ClosedOutwardFault(cap), "");
+}
+
+TEST_F(Terrain, OverlayCapEndsWhereTheTerrainDipsUnderTheGroundTop) {
+  // The ground top at 2 over [0, 20] x [0, 10]; the terrain 1 + 0.1 x runs through it at x = 10. The cap
+  // fills only the wedge over [10, 20] (volume 10 * 5 = 50): no inverted part where the terrain lies
+  // under the top, and one closed outward shell whose top faces lie on the terrain.
+  OverlayProject project;
+  GroundRect(*project.m_vecDiCeng[0], 0, 0, 0, 20, 10, 2.0);
+  CStratomillData model;
+  Slab(project, model, 0, 0, 0, -3, 20, 10, 2);
+  ASSERT_EQ(project.OverlayTerrain(&model), 1);
+  const auto solids = Solids(model);
+  ASSERT_EQ(solids.size(), 2u);
+  const CGjDiCeng3D& cap = *solids[1];
+  EXPECT_EQ(roadtest::ClosedOutwardFault(cap), "");
+  EXPECT_NEAR(Measure(cap).volume, 50.0, 1e-3);
+  for (const CGjTri3D* t : cap.m_vecTri) {
+    const CDPoint a = t->m_pPt[0]->m_Point, b = t->m_pPt[1]->m_Point, d = t->m_pPt[2]->m_Point;
+    const double nz = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
+    for (const CGjPoint3D* p : t->m_pPt) {
+      EXPECT_GE(p->GetX(), 10.0 - 1e-4);
+      const double terrain = 1.0 + 0.1 * p->GetX();
+      EXPECT_LE(p->GetZ(), terrain + 1e-4);
+      EXPECT_GE(p->GetZ(), 2.0 - 1e-6);
+      if (nz > 1e-9) {
+        EXPECT_NEAR(p->GetZ(), terrain, 1e-4) << p->GetX() << "," << p->GetY();  // the terrain
+      } else if (nz < -1e-9) {
+        EXPECT_NEAR(p->GetZ(), 2.0, 1e-6) << p->GetX() << "," << p->GetY();  // the top turned down
+      }
+    }
+  }
+  // A terrain wholly under the top gives no cap.
+  OverlayProject low;
+  GroundRect(*low.m_vecDiCeng[0], 0, 0, 0, 10, 10, 5.0);
+  CStratomillData under;
+  Slab(low, under, 0, 0, 0, -3, 10, 10, 5);
+  ASSERT_EQ(low.OverlayTerrain(&under), 1);
+  EXPECT_EQ(Solids(under).size(), 1u);
 }
 
 TEST_F(Terrain, OverlayOfBoxesApartGivesZero) {
