@@ -205,11 +205,16 @@ class ClientRoad : public approad::AppRoad {
       ASSERT_NE(dlg, nullptr);
       run.PressButton(IDC_JICHU_IMPORT);
       ASSERT_FALSE(dlg->m_vecJiChu.empty());
-      dlg->OnToolbarCommand(ID_JICHU_PICK_RECT);
+      // The toolbar's rectangle button, then a drag over the whole plan from its top left corner.
+      dlg->SendMessage(WM_COMMAND, MAKEWPARAM(ID_JICHU_PICK_RECT, 0), 0);
       ASSERT_EQ(dlg->m_wndPlan.GetPickMode(), 2);
       CRect client;
       dlg->m_wndPlan.GetClientRect(&client);
-      dlg->m_wndPlan.PickRect(client, false, false);
+      client.DeflateRect(1, 1);
+      dlg->m_wndPlan.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.left, client.top));
+      dlg->m_wndPlan.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.CenterPoint().x, client.CenterPoint().y));
+      dlg->m_wndPlan.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.right, client.bottom));
+      dlg->m_wndPlan.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.right, client.bottom));
       ASSERT_EQ(dlg->m_wndPlan.GetSelectCount(), static_cast<int>(dlg->m_vecJiChu.size()));
       ui.QueueDialog([&](IModalDialog& input) {
         EXPECT_EQ(input.DialogCaption(), CString("基础底面标高"));
