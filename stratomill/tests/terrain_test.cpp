@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -427,6 +428,105 @@ TEST_F(Terrain, OverlayCapEndsWhereTheTerrainDipsUnderTheGroundTop) {
   Slab(low, under, 0, 0, 0, -3, 10, 10, 5);
   ASSERT_EQ(low.OverlayTerrain(&under), 1);
   EXPECT_EQ(Solids(under).size(), 1u);
+}
+
+TEST_F(Terrain, OverlayCapUnderAWavyTerrainHoldsTheFillOnly) {
+  // A terrain on a jittered grid (its triangles in general position against the top's) swelling up to
+  // 0.8 m above and below 1 + 0.01 x; the ground top a tilted plane over [2, 28] x [1, 9] in 4 x 2 cells,
+  // each cut along a diagonal. The cap is one closed outward shell; its top faces lie on the terrain, and
+  // its volume is the fill between the top and the terrain wherever the terrain is the higher one, summed
+  // here cell by cell over a fine grid of the terrain model's own triangles.
+  struct WavyProject : CAppGeoInfo {
+    WavyProject() {
+      m_vecDiCeng = {geotest::Stratum(1, 0, 0, "素填土")};
+      std::string text;
+      char line[96];
+      unsigned seed = 7;
+      auto jitter = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (static_cast<double>((seed >> 16) & 0x7fff) / 32767.0 - 0.5) * 0.8;
+      };
+      for (int i = 0; i <= 20; ++i)
+        for (int j = 0; j <= 10; ++j) {
+          const bool edge = i == 0 || i == 20 || j == 0 || j == 10;
+          const double x = -2.0 + 1.7 * i + (edge ? 0.0 : jitter()), y = -2.0 + 1.4 * j + (edge ? 0.0 : jitter());
+          std::snprintf(line, sizeof line, "%.6f,%.6f,%.6f\n", x, y,
+                        1.0 + 0.01 * x + 0.8 * std::sin(x / 2.3) * std::cos(y / 1.9));
+          text += line;
+        }
+      FILE* fp = Stream(text);
+      LoadTerrainPnt(fp);
+      std::fclose(fp);
+    }
+  };
+  WavyProject project;
+  auto top = [](double x, double y) { return 1.05 + 0.012 * x - 0.02 * y; };
+  const double gx[5] = {2, 8.5, 15, 21.5, 28}, gy[3] = {1, 5, 9};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 2; ++j) {
+      const double c[4][2] = {{gx[i], gy[j]}, {gx[i + 1], gy[j]}, {gx[i + 1], gy[j + 1]}, {gx[i], gy[j + 1]}};
+      const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+      for (const auto& t : tris) {
+        CKvGeoPrism* p = new CKvGeoPrism;
+        p->m_bSurface = 1;
+        for (int k = 0; k < 3; ++k) {
+          p->m_dCorner[k][0] = c[t[k]][0];
+          p->m_dCorner[k][1] = c[t[k]][1];
+          p->m_dCorner[k][2] = top(c[t[k]][0], c[t[k]][1]);
+          p->m_dCorner[k][3] = -5.0;
+        }
+        project.m_vecDiCeng[0]->m_vecPrism.push_back(p);
+      }
+    }
+  CStratomillData model;
+  Slab(project, model, 0, 2, 1, -5, 28, 9, 1);
+  ASSERT_EQ(project.OverlayTerrain(&model), 1);
+  const auto solids = Solids(model);
+  ASSERT_EQ(solids.size(), 2u);
+  const CGjDiCeng3D& cap = *solids[1];
+  EXPECT_EQ(roadtest::ClosedOutwardFault(cap), "");
+
+  // The terrain's height from the terrain model's triangles.
+  ASSERT_NE(project.m_pTerrain, nullptr);
+  auto terrain = [&](double x, double y, double& z) {
+    for (int i = 0; i < project.m_pTerrain->m_aryTri.GetSize(); ++i) {
+      const CGjTri3D* t = project.m_pTerrain->m_aryTri[i];
+      const CDPoint a = t->m_pPt[0]->m_Point, b = t->m_pPt[1]->m_Point, c = t->m_pPt[2]->m_Point;
+      const double d = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+      const double wa = ((b.x - x) * (c.y - y) - (c.x - x) * (b.y - y)) / d;
+      const double wb = ((c.x - x) * (a.y - y) - (a.x - x) * (c.y - y)) / d;
+      const double wc = 1.0 - wa - wb;
+      if (wa < -1e-9 || wb < -1e-9 || wc < -1e-9) continue;
+      z = wa * a.z + wb * b.z + wc * c.z;
+      return true;
+    }
+    return false;
+  };
+  for (const CGjTri3D* t : cap.m_vecTri) {
+    const CDPoint a = t->m_pPt[0]->m_Point, b = t->m_pPt[1]->m_Point, c = t->m_pPt[2]->m_Point;
+    const double nz = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    for (const CDPoint& p : {a, b, c, CDPoint((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3)}) {
+      double z = 0.0;
+      ASSERT_TRUE(terrain(p.x, p.y, z));
+      EXPECT_LE(p.z, z + 1e-4);
+      EXPECT_GE(p.z, top(p.x, p.y) - 1e-4);
+      if (nz > 1e-9) {
+        EXPECT_NEAR(p.z, z, 1e-4) << p.x << "," << p.y;
+      }
+    }
+  }
+  double fill = 0.0;
+  const int n = 520, m = 160;
+  const double cell = (26.0 / n) * (8.0 / m);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < m; ++j) {
+      const double x = 2.0 + 26.0 * (i + 0.5) / n, y = 1.0 + 8.0 * (j + 0.5) / m;
+      double z = 0.0;
+      ASSERT_TRUE(terrain(x, y, z));
+      fill += std::max(0.0, z - top(x, y)) * cell;
+    }
+  ASSERT_GT(fill, 10.0);
+  EXPECT_NEAR(roadtest::Volume(cap), fill, 2e-3 * fill);
 }
 
 TEST_F(Terrain, OverlayOfBoxesApartGivesZero) {
