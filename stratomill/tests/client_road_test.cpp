@@ -236,6 +236,8 @@ TEST_F(ClientRoad, ClientMapOverlaidBuiltFoundationsAndCut) {
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(g_nXiangMu, 1);
   EXPECT_EQ(g_nLaunchMode, 0);
+  EXPECT_EQ(g_strTitle, CString("甲方设计院三维地质基础应用系统 "));
+  EXPECT_TRUE(Enabled(ID_IMPORT_CLIENT_TERRAIN));
 
   // Import and linking without the review of the triangles.
   ImportSurvey(CopyExampleDatabase());
