@@ -8,6 +8,7 @@
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/model3d/gj_terrain3d.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/common_dialogs.h"
 #include "scenecore/components/dpoint.h"
@@ -327,7 +328,8 @@ bool CModelTreePanel::ExportModelTo(tagGeoModelNode* node, const CString& path) 
   } else if (ext == "3DS") {
     node->m_pData->OutPutModel3DS(path, m_pGeoInfo);
   } else if (ext == "GOM") {
-    FILE* fp = std::fopen(text.c_str(), "w");
+    // The path is GBK, as the dialog gave it: the file gets its name in the file system's encoding.
+    FILE* fp = platform::FopenGbk(path, "w");
     if (fp == nullptr) {
       AfxMessageBox(kExportFailed);
       return false;

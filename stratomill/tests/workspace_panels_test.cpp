@@ -22,6 +22,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/gj_terrain3d.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/encoding.h"
 #include "platform/ui/wx_bridge.h"
 #include "scenecore/components/box3d.h"
 #include "scenecore/components/dpoint.h"
@@ -621,6 +622,13 @@ TEST_F(WorkspacePanels, ExportsWriteDxf3dsAndGomThatReadBack) {
   const std::string other = (folder / "block.txt").string();
   EXPECT_TRUE(modelPanel->ExportModelTo(cut, other.c_str()));
   EXPECT_FALSE(std::filesystem::exists(other));
+
+  // The proposed name is Chinese: every format lands under it, the model text file as well.
+  for (const char* extension : {".dxf", ".3ds", ".gom"}) {
+    const CString named = platform::PathFromNative((folder.string() + "/").c_str()) + "示例工程-竖切-2" + extension;
+    EXPECT_TRUE(modelPanel->ExportModelTo(cut, named));
+    EXPECT_TRUE(std::filesystem::exists(platform::PathToNative(named))) << extension;
+  }
 }
 
 // ---- Borehole panel -------------------------------------------------------------------------------------------------
