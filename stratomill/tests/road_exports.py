@@ -3,7 +3,7 @@ they found, one record a line, for the road's suite to hold against the model it
 
   road_exports.py dxf FILE
       ezdxf reads and audits the drawing: "READ|version", "WARN|text" for every warning the reader logged,
-      "AUDIT|errors|fixes", then one line per model-space entity: "3DFACE|colour|x,y,z|x,y,z|x,y,z|x,y,z"
+      "AUDIT|errors|fixes", "EXTENTS|x,y,z|x,y,z" (the header's $EXTMIN and $EXTMAX), then one line per model-space entity: "3DFACE|colour|x,y,z|x,y,z|x,y,z|x,y,z"
       (each coordinate the shortest text that reads back to the stored number) or "ENTITY|type|colour".
   road_exports.py 3ds FILE WORKFOLDER
       lib3ds' 3dsdump: "DUMP|name|vertices|faces", then "P|x,y,z" per point and "F|a,b,c" per face of the
@@ -46,6 +46,7 @@ def read_dxf(path):
     for text in warnings.texts:
         print('WARN|%s' % text)
     print('AUDIT|%d|%d' % (len(auditor.errors), len(auditor.fixes)))
+    print('EXTENTS|%s|%s' % (point(doc.header.get('$EXTMIN', (0, 0, 0))), point(doc.header.get('$EXTMAX', (0, 0, 0)))))
     for e in doc.modelspace():
         t = e.dxftype()
         c = e.dxf.get('color', 256)

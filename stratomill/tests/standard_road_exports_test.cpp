@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -44,8 +46,8 @@ std::string RunTool(const std::string& command) {
   std::string out;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return out;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  char buffer[65536];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
   ::pclose(pipe);
   return out;
 }
@@ -56,6 +58,13 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   std::istringstream in(text);
   while (std::getline(in, piece, separator)) out.push_back(piece);
   return out;
+}
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
 }
 
 /// The checker's records: every line split at "|".
@@ -172,6 +181,7 @@ class StandardRoadExports : public approad::AppRoad {
     const std::string output =
         RunTool(std::string("/usr/bin/python3 ") + ROAD_EXPORTS_SCRIPT + " dxf '" + file.string() + "' 2>&1");
     std::vector<FaceKey> faces;
+    std::vector<Vec> extents;
     bool audited = false;
     for (const auto& r : Records(output)) {
       if (r[0] == "WARN") ADD_FAILURE() << "ezdxf: " << r[1];
@@ -181,6 +191,7 @@ class StandardRoadExports : public approad::AppRoad {
         EXPECT_EQ(r[1], "0") << "audit errors";
         EXPECT_EQ(r[2], "0") << "audit fixes";
       }
+      if (r[0] == "EXTENTS" && r.size() == 3) extents = {Triple(r[1]), Triple(r[2])};
       if (r[0] == "3DFACE" && r.size() == 6)
         faces.push_back(KeyOf(std::stoi(r[1]), {Triple(r[2]), Triple(r[3]), Triple(r[4]), Triple(r[5])}));
     }
@@ -188,7 +199,20 @@ class StandardRoadExports : public approad::AppRoad {
     size_t triangles = 0;
     for (const CGjDiCeng3D* s : of) triangles += s->m_vecTri.size();
     EXPECT_EQ(faces.size(), triangles);
-    ExpectSameFaces(faces, DxfFacesOf(of), file.filename().string());
+    const std::vector<FaceKey> want = DxfFacesOf(of);
+    ExpectSameFaces(faces, want, file.filename().string());
+    // The header's extents are those of the faces, so a viewer's "zoom to extents" shows them all.
+    std::vector<Vec> box = {{1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}};
+    for (const FaceKey& f : want)
+      for (size_t i = 1; i < f.size(); ++i) {
+        const size_t k = (i - 1) % 3;
+        box[0][k] = std::min<double>(box[0][k], f[i]);
+        box[1][k] = std::max<double>(box[1][k], f[i]);
+      }
+    ASSERT_EQ(extents.size(), 2u);
+    for (int m = 0; m < 2; ++m)
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(static_cast<float>(extents[m][k]), static_cast<float>(box[m][k])) << (m == 0 ? "$EXTMIN" : "$EXTMAX");
   }
 
   /// lib3ds and assimp read the 3DS file. The file stores a point (x, y, z) as (x, z, y) and a face (a, b, c)
@@ -405,8 +429,9 @@ class StandardRoadExports : public approad::AppRoad {
     }
   }
 
-  /// ImageMagick reads the picture: its format and the view's client size.
-  void CheckImage(const fs::path& file, const std::string& format) {
+  /// ImageMagick reads the picture: its format and the view's client size; its pixels as ImageMagick
+  /// decodes them, as rows from the top, three bytes a pixel (empty when unread).
+  std::string CheckImage(const fs::path& file, const std::string& format) {
     CRect client;
     view->GetClientRect(&client);
     const std::string read = RunTool("identify -format '%m %w %h' '" + file.string() + "' 2>&1");
@@ -414,8 +439,15 @@ class StandardRoadExports : public approad::AppRoad {
     EXPECT_EQ(read.substr(0, format.size()), format) << read;
     EXPECT_EQ(read.substr(read.find(' ') + 1), std::to_string(client.Width()) + " " + std::to_string(client.Height()))
         << file.filename().string();
-    // The picture holds the drawn model: many colours, not one flat background.
-    EXPECT_GT(std::atoi(RunTool("identify -format '%k' '" + file.string() + "'").c_str()), 8) << file.filename().string();
+    const std::string ppm = RunTool("convert '" + file.string() + "' ppm:-");
+    int width = 0, height = 0, depth = 0, header = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &header) != 3 || depth != 255 ||
+        width != client.Width() || height != client.Height() ||
+        ppm.size() != static_cast<size_t>(header) + 1 + 3u * static_cast<size_t>(width) * static_cast<size_t>(height)) {
+      ADD_FAILURE() << "ImageMagick does not decode " << file.filename().string();
+      return std::string();
+    }
+    return ppm.substr(static_cast<size_t>(header) + 1);
   }
 
   tagGeoModelNode* node = nullptr;
@@ -463,6 +495,23 @@ TEST_F(StandardRoadExports, ModelStrataAndPictureExportedAndReadBackByOtherReade
     CheckModelTextFile(onDisk(chosen(".gom")));
   }
 
+  // Exported again over the same names (the user confirms the replacement): the same bytes; a cancelled
+  // dialog writes nothing.
+  for (const char* extension : {".dxf", ".3ds", ".gom"}) {
+    const std::string first = Contents(onDisk(chosen(extension)));
+    ui.QueueFile(chosen(extension));
+    Command(ID_EXPORT_MODEL);
+    EXPECT_EQ(Contents(onDisk(chosen(extension))), first) << extension;
+  }
+  ui.QueueFile(CString());
+  Command(ID_EXPORT_MODEL);
+  ui.QueueFile(CString());
+  Command(ID_EXPORT_IMAGE);
+  ui.QueueFolder(CString());
+  Command(ID_EXPORT_MODEL_STRATA);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "exports"), fs::directory_iterator()), 3);
+  EXPECT_TRUE(ui.Boxes().empty());
+
   // 35883: one file per stratum, named by its layer numbers, into the folder chosen.
   const CString strataFolder = Gbk("exports/") + "分层模型";
   fs::create_directories(onDisk(strataFolder));
@@ -491,12 +540,42 @@ TEST_F(StandardRoadExports, ModelStrataAndPictureExportedAndReadBackByOtherReade
   view->Invalidate(FALSE);
   view->UpdateWindow();
   platform::ui::PumpMessages(20);
+  std::map<std::string, std::string> pixels;
   for (const auto& [extension, format] : std::map<std::string, std::string>{{".jpg", "JPEG"}, {".bmp", "BMP"}}) {
     ui.QueueFile(chosen(extension.c_str()));
     Command(ID_EXPORT_IMAGE);
     ASSERT_TRUE(fs::exists(onDisk(chosen(extension.c_str())))) << extension;
-    CheckImage(onDisk(chosen(extension.c_str())), format);
+    pixels[extension] = CheckImage(onDisk(chosen(extension.c_str())), format);
   }
+  const std::string& bmp = pixels[".bmp"];
+  const std::string& jpeg = pixels[".jpg"];
+  ASSERT_FALSE(bmp.empty());
+  ASSERT_EQ(jpeg.size(), bmp.size());
+  // One picture in both files: the JPEG differs from the BMP only by its compression.
+  double difference = 0.0;
+  for (size_t i = 0; i < bmp.size(); ++i)
+    difference += std::abs(static_cast<unsigned char>(bmp[i]) - static_cast<unsigned char>(jpeg[i]));
+  EXPECT_LT(difference / static_cast<double>(bmp.size()), 4.0);
+  // Upright: down the middle column the model begins with the ground's top stratum, green (colour 3), seen
+  // from above, and ends with a deeper one; a picture turned upside down would show it the other way round.
+  CRect client;
+  view->GetClientRect(&client);
+  const int width = client.Width(), height = client.Height();
+  auto green = [&](int y) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bmp.data()) + (static_cast<size_t>(y) * width + width / 2) * 3;
+    return p[1] > p[0] + 60 && p[1] > p[2] + 60;
+  };
+  auto background = [&](int y) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bmp.data()) + (static_cast<size_t>(y) * width + width / 2) * 3;
+    return p[0] == 255 && p[1] == 255 && p[2] == 255;
+  };
+  int top = 0, bottom = height - 1;
+  while (top < height && background(top)) ++top;
+  while (bottom > top && background(bottom)) --bottom;
+  ASSERT_LT(top, bottom) << "the model is in the picture";
+  EXPECT_EQ(g_pGeoInfo->GetDiCeng(solids[0]->m_nDiCengIndex)->m_nAcadColor, 3);
+  EXPECT_TRUE(green(top)) << "row " << top;
+  EXPECT_FALSE(green(bottom)) << "row " << bottom;
 
   // Nothing else was left in the folder (no temporary or half-written files).
   std::set<std::string> files;
