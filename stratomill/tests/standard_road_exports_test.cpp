@@ -217,7 +217,8 @@ class StandardRoadExports : public approad::AppRoad {
 
   /// lib3ds and assimp read the 3DS file. The file stores a point (x, y, z) as (x, z, y) and a face (a, b, c)
   /// as (a, c, b); assimp takes the file's third axis as up and turns it to its own second: what it reports
-  /// as (x, y, z) is the model's (x, y, -z), the faces still in the order (a, c, b).
+  /// as (x, y, z) is the model's (x, y, -z), the faces still in the order (a, c, b). (So programs that take
+  /// a 3DS file's third axis as up show the model lying on its side: elevation is the file's second axis.)
   void Check3ds(const fs::path& file) {
     const std::string output = RunTool(std::string("/usr/bin/python3 ") + ROAD_EXPORTS_SCRIPT + " 3ds '" +
                                        file.string() + "' '" + folder.string() + "' 2>&1");
