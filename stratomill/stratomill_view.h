@@ -37,6 +37,12 @@ STRATOMILL_API int GetSurveyDbVersion(CADODatabase* connection);
 /// to the borehole columns (1 at start).
 STRATOMILL_API extern double g_dZKDiameterScale;
 
+/// After the project's boreholes were replaced (a model file read, a survey project imported): the borehole
+/// diameter scale becomes the one their columns are drawn with, the radius every layer shares over 0.8, so
+/// that the display-scale dialog starts from what is shown. Layers of different radii, or no layer, leave
+/// the scale as it is.
+STRATOMILL_API void FollowBoreholeDiameterScale(const std::vector<CKvGeoZuanKong*>& boreholes);
+
 class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   DECLARE_DYNCREATE(CStratomillView)
 

@@ -23,6 +23,21 @@ constexpr double kMergeThreshold = 0.00001;
 
 }  // namespace
 
+void FollowBoreholeDiameterScale(const std::vector<CKvGeoZuanKong*>& boreholes) {
+  double radius = 0.0;
+  for (const CKvGeoZuanKong* zk : boreholes) {
+    if (zk == nullptr) continue;
+    for (const CKvGeoZuanKongDC* layer : zk->m_vecDC) {
+      if (layer == nullptr) continue;
+      if (radius == 0.0)
+        radius = layer->m_dRadius;
+      else if (layer->m_dRadius != radius)
+        return;
+    }
+  }
+  if (radius > 0.0) g_dZKDiameterScale = radius / kColumnRadius;
+}
+
 void CStratomillView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 // ---- Ruler text height -------------------------------------------------------------------------------------

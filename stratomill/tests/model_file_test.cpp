@@ -29,6 +29,7 @@
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
 #include "stratomill/model_file.h"
+#include "stratomill/stratomill_view.h"
 
 #ifdef EXAMPLE_SURVEY_DB
 #include "stratomill/tests/project_fixtures.h"
@@ -455,6 +456,34 @@ TEST_F(ModelFile, FilesSavedAsideAndRead) {
   EXPECT_EQ(stratomill::ReadModelFile(q, platform::PathFromNative((dir / "missing.g3d").c_str())), 0);
   EXPECT_TRUE(ui.Boxes().empty());
   EXPECT_EQ(q.m_nGCSY, 8);
+}
+
+// A file saved while the columns were drawn at another diameter scale keeps their radii; reading it makes that
+// scale the process's, so that the display-scale dialog starts from what is shown. Radii that differ from one
+// layer to another name no scale and leave it alone.
+TEST_F(ModelFile, ReadingSetsTheDiameterScaleOfTheColumns) {
+  struct Case {
+    double first, others, scaleBefore, scaleAfter;
+  };
+  for (const Case& c : {Case{1.6, 1.6, 1.0, 2.0}, Case{0.8, 0.8, 3.0, 1.0}, Case{0.4, 1.2, 1.5, 1.5}}) {
+    SCOPED_TRACE(c.first);
+    CAppGeoInfo p;
+    Populate(p);
+    bool first = true;
+    for (CKvGeoZuanKong* zk : p.m_vecZuanKong)
+      for (CKvGeoZuanKongDC* layer : zk->m_vecDC) {
+        layer->m_dRadius = first ? c.first : c.others;
+        first = false;
+      }
+    const CString path = platform::PathFromNative((dir / "scaled.g3d").c_str());
+    ASSERT_EQ(stratomill::SaveModelFile(p, path), 1);
+    g_dZKDiameterScale = c.scaleBefore;
+    CAppGeoInfo q;
+    ASSERT_EQ(stratomill::ReadModelFile(q, path), 1);
+    EXPECT_DOUBLE_EQ(g_dZKDiameterScale, c.scaleAfter);
+    EXPECT_EQ(Saved(q), Saved(p));  // the radii as they were
+  }
+  g_dZKDiameterScale = 1.0;
 }
 
 TEST_F(ModelFile, FailedSavesKeepTheOldFile) {

@@ -157,9 +157,12 @@ TEST_F(ViewImportTest, StartupImportNeedsTheRightSchemaAndASafePath) {
 TEST_F(ViewImportTest, ImportThroughTheProjectDialogSetsNumberNameAndCaption) {
   Open();
   ASSERT_FALSE(HasFatalFailure());
+  g_dZKDiameterScale = 2.5;  // left by an earlier project's display scales
   ASSERT_EQ(ImportThroughDialog(EXAMPLE_SURVEY_DB), 1);
   EXPECT_EQ(ui.PendingDialogs(), 0u);
   EXPECT_EQ(static_cast<int>(g_pGeoInfo->m_vecZuanKong.size()), kExampleBoreholes);
+  // The imported columns have the plain radius: the diameter scale is 1 again.
+  EXPECT_EQ(g_dZKDiameterScale, 1.0);
   EXPECT_EQ(g_pGeoInfo->m_nGCSY, 1);
   EXPECT_EQ(view->m_nGCSY, 1);
   EXPECT_EQ(g_pGeoInfo->m_strGCMC, kExampleName);
