@@ -4,12 +4,14 @@
 // tooltip, legend and ruler); cut by a vertical plane moved and turned with the mouse; the volume table
 // read; the project saved, reopened by a new application object, built again and saved again.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,12 +125,6 @@ class StandardRoad : public approad::AppRoad {
             CPoint(from.x + (to.x - from.x) * k / 4, from.y + (to.y - from.y) * k / 4));
     Mouse(WM_LBUTTONUP, keys, to);
   }
-  void DumpPicture(const Picture& pic, const std::string& name) {
-    std::ofstream out(fs::path("/tmp") / name, std::ios::binary);
-    out << "P6\n" << pic.width << " " << pic.height << "\n255\n";
-    for (int y = 0; y < pic.height; ++y)
-      for (int x = 0; x < pic.width; ++x) { const BYTE* p = pic.At(x, y); out.put(p[2]); out.put(p[1]); out.put(p[0]); }
-  }
   CModelTreePanel& ModelPanel() { return *view->WorkspaceBar()->m_pModelPanel; }
   /// A click on tab `tab` of the workspace bar: the tab control takes it and tells the bar.
   void ClickTab(int tab) {
@@ -225,6 +221,18 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
   EXPECT_EQ(g_nLaunchMode, 0);
   ImportSurvey(CopyExampleDatabase());
   EXPECT_EQ(g_pGeoInfo->m_vecZuanKong.size(), 42u);
+  ASSERT_NE(g_pGeoInfo->m_pZuanKongData, nullptr);
+  EXPECT_EQ(view->ShownModel(), g_pGeoInfo->m_pZuanKongData);
+  {
+    const Picture columns = ReadPicture(view);
+    int drawn = 0;
+    for (int y = 0; y < columns.height; ++y)
+      for (int x = 0; x < columns.width; ++x) {
+        const BYTE* p = columns.At(x, y);
+        drawn += p[0] < 200 || p[1] < 200 || p[2] < 200;
+      }
+    EXPECT_GT(drawn, 2000) << "the borehole columns are not in the picture";
+  }
   LinkAndBuild(true);
   ASSERT_FALSE(HasFatalFailure());
   ExpectOnlyTexts({"导入勘察数据", "工程选择", "是否人工干预三角形剖面组?", "处理三角形剖面组"});
@@ -392,6 +400,20 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
     EXPECT_EQ(tree.GetChildItem(second), nullptr);
   }
 
+  // The view shows the "-2" part: the legend (still on) holds the strata of its solids, each box drawn.
+  ASSERT_EQ(view->ShownModel(), part2->m_pData);
+  {
+    std::set<int> ofPart;
+    for (const auto& [index, n] : SolidCounts(*part2->m_pData)) ofPart.insert(index);
+    std::set<int> listed;
+    for (const CKvGeoDiCeng* s : view->m_StrataLegend.m_aDiCeng)
+      listed.insert(static_cast<int>(std::find(strata.begin(), strata.end(), s) - strata.begin()));
+    EXPECT_EQ(listed, ofPart);
+    const std::map<int, int> partBoxes = legendColours(ReadPicture(view));
+    for (int index : ofPart)
+      EXPECT_TRUE(partBoxes.count(index) == 1 && partBoxes.at(index) >= 300) << "no legend box of stratum " << index;
+  }
+
   // ---- 35791: the volume tables of the model and of its two parts ---------------------------------------
   const std::map<int, double> volumes = CheckVolumeTable(root);
   const std::map<int, double> volumes1 = CheckVolumeTable(part1);
@@ -424,6 +446,12 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
   EXPECT_TRUE(g_pGeoInfo->m_ModelTree.empty());
   EXPECT_EQ(view->ShownModel(), g_pGeoInfo->m_pZuanKongData);
   EXPECT_EQ(ModelPanel().m_wndTree.GetRootItem(), nullptr) << "the model panel shows models the project no longer has";
+  EXPECT_EQ(ModelPanel().m_wndStrata.GetItemCount(), static_cast<int>(g_pGeoInfo->m_vecDiCeng.size()));
+  // Saved at once, and again after the build: the same bytes as the first save.
+  const fs::path reopened = folder / "reopened.g3d";
+  SaveModelFile(reopened);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(FileBytes(first) == FileBytes(reopened)) << "the reopened project saves other bytes";
   ASSERT_TRUE(Enabled(ID_BUILD_MODEL));
   Command(ID_BUILD_MODEL);
   ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
@@ -446,7 +474,7 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
   const fs::path second = folder / "again.g3d";
   SaveModelFile(second);
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(FileBytes(first) == FileBytes(second)) << "the reopened project saves other bytes";
+  EXPECT_TRUE(FileBytes(first) == FileBytes(second)) << "the project saves other bytes after the build";
   ExpectOnlyTexts({});
 }
 
