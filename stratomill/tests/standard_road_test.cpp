@@ -400,6 +400,16 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
     EXPECT_EQ(tree.GetChildItem(second), nullptr);
   }
 
+  // Each part's solids are closed and outward (a stratum round a borehole may touch itself along its column).
+  for (tagGeoModelNode* part : {part1, part2}) {
+    const std::vector<CGjDiCeng3D*> solids = roadtest::Solids(*part->m_pData);
+    EXPECT_FALSE(solids.empty()) << part->m_strName.Str();
+    for (const CGjDiCeng3D* solid : solids) {
+      EXPECT_EQ(roadtest::TouchingClosedFault(*solid), "") << part->m_strName.Str() << ", stratum " << solid->m_nDiCengIndex;
+      EXPECT_GT(roadtest::Volume(*solid), 0.0) << part->m_strName.Str() << ", stratum " << solid->m_nDiCengIndex;
+    }
+  }
+
   // The view shows the "-2" part: the legend (still on) holds the strata of its solids, each box drawn.
   ASSERT_EQ(view->ShownModel(), part2->m_pData);
   {
@@ -429,6 +439,23 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
   for (const auto& [index, volume] : volumes2) EXPECT_EQ(whole.count(index), 1u) << index;
   ExpectOnlyTexts({"填挖方量"});
   ui.ClearRecords();
+
+  // Built again with the parts in the tree: the panel holds the new model alone, selected and shown.
+  ASSERT_TRUE(Enabled(ID_BUILD_MODEL));
+  Command(ID_BUILD_MODEL);
+  {
+    CTreeCtrl& tree = ModelPanel().m_wndTree;
+    ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
+    tagGeoModelNode* fresh = g_pGeoInfo->m_ModelTree.begin()->data;
+    ASSERT_NE(tree.GetRootItem(), nullptr);
+    EXPECT_EQ(tree.GetNextSiblingItem(tree.GetRootItem()), nullptr);
+    EXPECT_EQ(tree.GetChildItem(tree.GetRootItem()), nullptr);
+    EXPECT_EQ(reinterpret_cast<tagGeoModelNode*>(tree.GetItemData(tree.GetRootItem())), fresh);
+    EXPECT_EQ(view->ShownModel(), fresh->m_pData);
+    EXPECT_EQ(tree.GetSelectedItem(), tree.GetRootItem());
+    EXPECT_EQ(g_pGeoInfo->m_pCurModelNode, fresh);
+  }
+  ExpectOnlyTexts({});
 
   // ---- 35795, a new application object, 35772 and 35787 ---------------------------------------------------
   const fs::path first = folder / "road.g3d";
