@@ -458,6 +458,8 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
   ExpectOnlyTexts({});
 
   // ---- 35795, a new application object, 35772 and 35787 ---------------------------------------------------
+  const CString projectName = g_pGeoInfo->m_strGCMC;
+  ASSERT_FALSE(projectName.IsEmpty());
   const fs::path first = folder / "road.g3d";
   SaveModelFile(first);
   ASSERT_FALSE(HasFatalFailure());
@@ -471,6 +473,12 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
   EXPECT_EQ(g_pGeoInfo->m_vecZuanKong.size(), 42u);
   ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);
   EXPECT_TRUE(g_pGeoInfo->m_ModelTree.empty());
+  EXPECT_EQ(g_pGeoInfo->m_strGCMC, projectName);
+  {
+    CString caption;
+    frame->GetWindowText(caption);
+    EXPECT_EQ(caption, g_strTitle + "-" + projectName);
+  }
   EXPECT_EQ(view->ShownModel(), g_pGeoInfo->m_pZuanKongData);
   EXPECT_EQ(ModelPanel().m_wndTree.GetRootItem(), nullptr) << "the model panel shows models the project no longer has";
   EXPECT_EQ(ModelPanel().m_wndStrata.GetItemCount(), static_cast<int>(g_pGeoInfo->m_vecDiCeng.size()));
