@@ -206,6 +206,36 @@ class StandardRoad : public approad::AppRoad {
     EXPECT_NEAR(total, sum, 0.0006 + 1e-9 * sum) << node->m_strName.Str();
     return solids;
   }
+  /// 35873 through its dialog: the diameter scale the dialog starts with; `diameter` typed and accepted, or
+  /// the dialog cancelled when it is empty.
+  double DisplayScales(const std::string& diameter) {
+    double shown = -1.0;
+    EXPECT_TRUE(Enabled(ID_DISPLAY_SCALES));
+    ui.QueueDialog([&shown, diameter](platform::IModalDialog& run) {
+      CString text;
+      run.DialogWindow()->GetDlgItemText(IDC_SCALE_DIAMETER, text);
+      shown = std::stod(text.Str());
+      if (diameter.empty()) {
+        run.PressButton(IDCANCEL);
+        return;
+      }
+      run.DialogWindow()->SetDlgItemText(IDC_SCALE_DIAMETER, diameter.c_str());
+      run.PressButton(IDC_SCALE_OK);
+    });
+    Command(ID_DISPLAY_SCALES);
+    EXPECT_EQ(ui.PendingDialogs(), 0u);
+    return shown;
+  }
+  /// The column radius every borehole layer of the project shares, -1 when they differ.
+  static double SharedRadius() {
+    double radius = 0.0;
+    for (const CKvGeoZuanKong* zk : g_pGeoInfo->m_vecZuanKong)
+      for (const CKvGeoZuanKongDC* layer : zk->m_vecDC) {
+        if (radius == 0.0) radius = layer->m_dRadius;
+        if (layer->m_dRadius != radius) return -1.0;
+      }
+    return radius;
+  }
   /// 35795 into `path` through the save dialog.
   void SaveModelFile(const fs::path& path) {
     ASSERT_TRUE(Enabled(ID_FILE_SAVE_G3D));
@@ -456,13 +486,21 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
     EXPECT_EQ(g_pGeoInfo->m_pCurModelNode, fresh);
   }
   ExpectOnlyTexts({});
+  ui.ClearRecords();
 
   // ---- 35795, a new application object, 35772 and 35787 ---------------------------------------------------
+  // Saved with the borehole columns drawn twice as thick; set back to the plain diameter before the end (a
+  // new program starts with the diameter scale 1 again).
   const CString projectName = g_pGeoInfo->m_strGCMC;
   ASSERT_FALSE(projectName.IsEmpty());
+  EXPECT_EQ(DisplayScales("2"), 1.0);
+  EXPECT_DOUBLE_EQ(SharedRadius(), 1.6);
   const fs::path first = folder / "road.g3d";
   SaveModelFile(first);
   ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(DisplayScales("1"), 2.0);
+  EXPECT_DOUBLE_EQ(SharedRadius(), 0.8);
+  ASSERT_EQ(g_dZKDiameterScale, 1.0);
   ExitApp();
   StartApp();
   ASSERT_FALSE(HasFatalFailure());
@@ -506,11 +544,14 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
   ASSERT_EQ(again.size(), whole.size());
   for (const auto& [index, volume] : whole)
     EXPECT_NEAR(again.at(index), volume, 1e-9 * std::fabs(volume)) << "stratum " << index;
+  // The columns keep the radius they were saved with, and the display-scale dialog starts from it.
+  EXPECT_DOUBLE_EQ(SharedRadius(), 1.6);
+  EXPECT_EQ(DisplayScales(""), 2.0);
   const fs::path second = folder / "again.g3d";
   SaveModelFile(second);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(FileBytes(first) == FileBytes(second)) << "the project saves other bytes after the build";
-  ExpectOnlyTexts({});
+  ExpectOnlyTexts({"显示比例设置"});
 }
 
 }  // namespace
