@@ -1,18 +1,21 @@
 // The project edition from start to cut: the application started in a program folder the suite writes (the
 // settings file with edition 2 and two projects, the chosen project's folder with "project.ini" in GBK,
 // stratum solids as DXF files written by ezdxf and as 3DS files of the components' writer, textures of the
-// program folder as JPEG, BMP and missing, and the route file "XLLC.txt"). The user chooses the project;
-// start-up imports its strata (35876) from the 3DS files; a second import from the DXF files replaces them
-// without doubling the strata; a cross section at a chainage is set up square to the route and cut with the
-// right button; the display range is armed along the route.
+// program folder as JPEG, BMP and missing, and the route file "XLLC.txt"; the text files with the CRLF line
+// ends of a folder prepared on Windows). The user chooses the project; start-up imports its strata (35876)
+// from the 3DS files; a second import from the DXF files replaces them without doubling the strata; a cross
+// section at a chainage (35879) is set up square to the route and cut with the right button; the display
+// range along the route (35881) is dug out with the right button, first from the half the cut shows, then
+// from the project's model the user picks in the model panel; a last import leaves the one new model.
+// Every result solid is closed and outward, and stratum by stratum the volumes of a cut's two results add up
+// to the model they were cut from and match the slabs' and the tunnel's volumes worked out here.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,37 +25,21 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/model_road_fixtures.h"
 #include "platform/core/bmp_file.h"
-#include "platform/core/encoding.h"
 #include "platform/core/jpeg_writer.h"
-#include "platform/core/profile.h"
-#include "platform/core/ui_provider.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/win_app.h"
+#include "platform/ui/tree_ctrl.h"
 #include "scenecore/components/sb_object3d.h"
-#include "stratomill/app_geo_info.h"
-#include "stratomill/main_frame.h"
-#include "stratomill/resources.h"
 #include "stratomill/small_dialogs.h"
-#include "stratomill/stratomill_app.h"
-#include "stratomill/stratomill_view.h"
+#include "stratomill/tests/app_road_fixture.h"
 #include "stratomill/tests/project_folder_fixture.h"
 #include "stratomill/workspace_bar.h"
+#include "stratomill/workspace_panels.h"
 #include "widgetry/easy_input.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using roadtest::Solids;
-
-/// The application in a program folder of the suite's own.
-class CTestApp : public CStratomillApp {
- public:
-  explicit CTestApp(const fs::path& folder) : m_folder(folder) {}
-  CString GetProgramPath() const override { return platform::PathFromNative((m_folder / "stratomill").c_str()); }
-
- private:
-  fs::path m_folder;
-};
 
 /// A stratum of the project: name, rock type (its solid's file name) and its slab over the site's plan box.
 struct Stratum {
@@ -63,50 +50,51 @@ struct Stratum {
 // Site box: x 1000 .. 1200, y 2000 .. 2100 (plan origin (1100, 2050)), z -40 .. 10.
 const Stratum kStrata[] = {{"素填土", "填土", 0, 10}, {"粉质黏土", "黏土", -15, 0}, {"中风化砂岩", "砂岩", -40, -15}};
 constexpr double kX0 = 1000, kX1 = 1200, kY0 = 2000, kY1 = 2100;
+/// Plan area of the site box.
+constexpr double kSiteArea = (kX1 - kX0) * (kY1 - kY0);
+/// The model coordinate x of the cross section at chainage 1045 (45 m along the route's first leg).
+constexpr double kSectionX = -45.0;
+/// Half side of the display range's square tunnel, and its centre line's length (90 m along x, 40 m along y).
+constexpr double kTunnelHalf = 6.0;
+constexpr double kRouteLength = 130.0;
 
-class ProjectEditionRoad : public ::testing::Test {
+/// The texts a confirmed right button shows.
+const char* const kConfirmCut = "是否确定执行剖切命令?";
+
+/// The volume of each stratum's solids in a model, by stratum index, every solid checked closed and outward.
+std::map<int, double> CheckedVolumes(CStratomillData& model, const std::string& what) {
+  std::map<int, double> out;
+  for (CGjDiCeng3D* s : Solids(model)) {
+    EXPECT_EQ(roadtest::ClosedOutwardFault(*s), "") << what << ", stratum " << s->m_nDiCengIndex;
+    out[s->m_nDiCengIndex] += roadtest::Volume(*s);
+  }
+  return out;
+}
+
+/// The volume of stratum i's slab over the plan range [x0, x1] of the site (model x).
+double SlabVolume(size_t i, double x0, double x1) {
+  return (x1 - x0) * (kY1 - kY0) * (kStrata[i].zmax - kStrata[i].zmin);
+}
+
+class ProjectEditionRoad : public approad::AppRoad {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("sm_project_road_" + std::to_string(getpid()));
-    fs::remove_all(folder);
+    approad::AppRoad::SetUp();
     project = folder / platform::GbkToUtf8("隧道工程");
     fs::create_directories(project / platform::GbkToUtf8("地层"));
     fs::create_directories(folder / "texture");
-    platform::AppProfile().SetFolder(platform::PathFromNative((folder / "profile").c_str()));
-    platform::SetUiProvider(&ui);
-  }
-  void TearDown() override {
-    if (app != nullptr) {
-      if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
-      platform::ui::PumpMessages(30);
-      app->ExitInstance();
-      delete app;
-    }
-    platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
-    platform::AppProfile().SetFolder(nullptr);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
   }
 
-  /// The GBK path of a file below the program folder (relative part in GBK).
-  CString Gbk(const std::string& relativeGbk) const {
-    return platform::PathFromNative((folder.string() + "/").c_str()) + relativeGbk.c_str();
-  }
-  void WriteGbkText(const fs::path& path, const std::string& gbkText) {
-    std::ofstream out(path, std::ios::binary);
-    out << gbkText;
-  }
   void WriteProjectIni(int style) {
-    WriteGbkText(project / "project.ini",
-                 "[CanShu]\nfMinX=1000\nfMaxX=1200\nfMinY=2000\nfMaxY=2100\nfMinZ=-40\nfMaxZ=10\nnDC=3\n"
-                 "strDCMC=素填土, 粉质黏土 ,中风化砂岩\nnColorDC=1,3,5\nFCCZ=80,160.5,600\n"
-                 "strYTLX=填土,黏土,砂岩\nstrXCSD=Q4ml,Q4al,K\nstrDZCY=人工堆积,冲积,沉积\n"
-                 "[Setting]\nStyle=" + std::to_string(style) + "\n");
+    WriteText(project / "project.ini",
+              "[CanShu]\r\nfMinX=1000\r\nfMaxX=1200\r\nfMinY=2000\r\nfMaxY=2100\r\nfMinZ=-40\r\nfMaxZ=10\r\nnDC=3\r\n"
+              "strDCMC=素填土, 粉质黏土 ,中风化砂岩\r\nnColorDC=1,3,5\r\nFCCZ=80,160.5,600\r\n"
+              "strYTLX=填土,黏土,砂岩\r\nstrXCSD=Q4ml,Q4al,K\r\nstrDZCY=人工堆积,冲积,沉积\r\n"
+              "[Setting]\r\nStyle=" + std::to_string(style) + "\r\n");
   }
   /// The whole program folder.
   void WriteProgramFolder() {
-    WriteGbkText(folder / "Stratomill.ini",
-                 "[Settings]\nXiangMu=2\n[CanShu]\nGCMC=滨江隧道,其他工程\nFolderName=隧道工程,其他\n");
+    WriteText("Stratomill.ini", "[Settings]\r\nXiangMu=2\r\n[CanShu]\r\nGCMC=滨江隧道,其他工程\r\nFolderName=隧道工程,其他\r\n");
     WriteProjectIni(1);
     for (size_t i = 0; i < std::size(kStrata); ++i) {
       const Stratum& s = kStrata[i];
@@ -121,26 +109,19 @@ class ProjectEditionRoad : public ::testing::Test {
     ASSERT_TRUE(platform::WriteJpegFile(Gbk("texture/素填土-0.jpg"), platform::RgbImage(8, 4, RGB(200, 150, 90))));
     ASSERT_TRUE(platform::WriteBmpFile(Gbk("texture/粉质黏土-0.bmp"), platform::RgbImage(6, 10, RGB(90, 60, 30))));
     // The route: 90 m along +x through the site's middle, then 40 m along +y (model: (-90, 0) (0, 0) (0, 40)).
-    WriteGbkText(project / "XLLC.txt", "1000\n1130\n3\n1010,2050,0\n1100, 2050, 0\n1100,2090,0\n");
+    WriteText(project / "XLLC.txt", "1000\r\n1130\r\n3\r\n1010,2050,0\r\n1100, 2050, 0\r\n1100,2090,0\r\n");
   }
 
   /// Starts the application; the project choice takes the first project.
-  void Start() {
+  void StartWithProjectChoice() {
     ui.QueueDialog([](platform::IModalDialog& run) {
       EXPECT_EQ(run.DialogCaption(), CString("模型选择"));
       static_cast<CComboBox*>(run.DialogWindow()->GetDlgItem(CEasyTableWnd::kFirstCtrlID))->SetCurSel(0);
       run.PressButton(IDOK);
     });
-    app = new CTestApp(folder);
-    const char* argv[] = {"stratomill"};
-    app->SetCommandLine(1, argv);
-    ASSERT_TRUE(app->InitInstance());
-    platform::ui::PumpMessages(30);
+    StartApp();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(ui.PendingDialogs(), 0u);
-    frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    view = frame->MainView();
-    ASSERT_NE(view, nullptr);
   }
 
   /// The imported strata and their solids, placed at survey coordinates less the plan origin.
@@ -190,96 +171,263 @@ class ProjectEditionRoad : public ::testing::Test {
       EXPECT_NEAR(lo[2], kStrata[i].zmin, 1e-3);
       EXPECT_NEAR(hi[2], kStrata[i].zmax, 1e-3);
     }
+    // Each solid closed and outward, holding its slab's volume.
+    const std::map<int, double> volumes = CheckedVolumes(*node->m_pData, "imported model");
+    for (size_t i = 0; i < std::size(kStrata); ++i)
+      EXPECT_NEAR(volumes.count(static_cast<int>(i)) ? volumes.at(static_cast<int>(i)) : 0.0,
+                  SlabVolume(i, -100, 100), 1e-6) << i;
   }
 
-  platform::CScriptedUi ui;
-  fs::path folder, project;
-  CTestApp* app = nullptr;
-  CMainFrame* frame = nullptr;
-  CStratomillView* view = nullptr;
+  /// The model panel's tree.
+  CTreeCtrl& ModelTree() { return frame->m_wndWorkspace.m_pModelPanel->m_wndTree; }
+
+  /// The first item of the model panel's tree, depth first below `parent` (TVI_ROOT: the whole tree), that
+  /// shows `name`; null when there is none.
+  HTREEITEM FindItem(const char* name, HTREEITEM parent = TVI_ROOT) {
+    CTreeCtrl& tree = ModelTree();
+    for (HTREEITEM item = tree.GetChildItem(parent); item != nullptr; item = tree.GetNextSiblingItem(item)) {
+      if (tree.GetItemText(item) == CString(name)) return item;
+      if (HTREEITEM below = FindItem(name, item)) return below;
+    }
+    return nullptr;
+  }
+
+  /// The user's click on the item: the item under the click point becomes the tree's selection.
+  void ClickItem(HTREEITEM item) {
+    CTreeCtrl& tree = ModelTree();
+    ASSERT_TRUE(tree.EnsureVisible(item));
+    platform::ui::PumpMessages(5);
+    CRect rect;
+    ASSERT_TRUE(tree.GetItemRect(item, &rect, TRUE));
+    const HTREEITEM hit = tree.HitTest(rect.CenterPoint());
+    ASSERT_EQ(hit, item) << "the click point lies on another item";
+    tree.SelectItem(hit);
+    platform::ui::PumpMessages(5);
+  }
+
+  /// The right button on the view with the operation armed, confirmed with Yes.
+  void RightButtonConfirmed() {
+    ui.QueueAnswer(IDYES);
+    view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+    platform::ui::PumpMessages(10);
+    ASSERT_FALSE(ui.Boxes().empty());
+    EXPECT_EQ(ui.Boxes().back().text, CString(kConfirmCut));
+    EXPECT_EQ(view->m_nOperation, 0);
+  }
+
+  /// The two results of a cut: the cut node's last two children, named `name`-1 and `name`-2, the second the
+  /// current node, selected in the model panel and shown. Each result solid is closed and outward; stratum by
+  /// stratum the two results' volumes add up to the volumes of the model they were cut from.
+  /// \return the volumes of the "-1" and "-2" results by stratum index
+  std::vector<std::map<int, double>> ExpectResults(tagGeoModelNode* cut, const std::string& name) {
+    std::vector<std::map<int, double>> out(2);
+    auto pos = cut->m_itNode;
+    std::vector<tagGeoModelNode*> children;
+    for (auto c = pos->firstChild; c != nullptr; c = c->next) children.push_back(c->data);
+    EXPECT_GE(children.size(), 2u);
+    if (children.size() < 2) return out;
+    tagGeoModelNode* first = children[children.size() - 2];
+    tagGeoModelNode* second = children.back();
+    EXPECT_EQ(first->m_strName, CString((name + "-1").c_str()));
+    EXPECT_EQ(second->m_strName, CString((name + "-2").c_str()));
+    EXPECT_EQ(g_pGeoInfo->m_pCurModelNode, second);
+    EXPECT_EQ(frame->m_wndWorkspace.GetSelectedNode(), second);
+    EXPECT_EQ(frame->ShownModel(), second->m_pData);
+    // The panel shows the results as children of the cut model's item.
+    HTREEITEM cutItem = FindItem(cut->m_strName.Str().c_str());
+    EXPECT_NE(cutItem, nullptr);
+    if (cutItem != nullptr) {
+      EXPECT_NE(FindItem((name + "-1").c_str(), cutItem), nullptr);
+      EXPECT_NE(FindItem((name + "-2").c_str(), cutItem), nullptr);
+    }
+    if (first->m_pData == nullptr || second->m_pData == nullptr) {
+      ADD_FAILURE() << "a result without its model";
+      return out;
+    }
+    out[0] = CheckedVolumes(*first->m_pData, name + "-1");
+    out[1] = CheckedVolumes(*second->m_pData, name + "-2");
+    const std::map<int, double> whole = CheckedVolumes(*cut->m_pData, cut->m_strName.Str());
+    for (const auto& [stratum, volume] : whole) {
+      const double parts = (out[0].count(stratum) ? out[0].at(stratum) : 0.0) +
+                           (out[1].count(stratum) ? out[1].at(stratum) : 0.0);
+      EXPECT_NEAR(parts, volume, 1e-6 * volume) << name << ", stratum " << stratum;
+    }
+    return out;
+  }
+
+  /// 35881 answered as the user does: a square tunnel ("矩形") of half side 6 along the route. The tunnel is
+  /// set up on the shown model and armed as the free hole.
+  void DisplayRange() {
+    ui.QueueDialog([](platform::IModalDialog& run) {
+      EXPECT_EQ(run.DialogCaption(), CString("线路边界延伸实体设置"));
+      CWnd* wnd = run.DialogWindow();
+      wnd->CheckDlgButton(IDC_ROUTE_MODE + 2, BST_UNCHECKED);
+      wnd->CheckDlgButton(IDC_ROUTE_MODE + 1, BST_CHECKED);
+      wnd->SetDlgItemText(IDC_ROUTE_DISTANCE, "6");
+      run.PressButton(IDOK);
+    });
+    Command(ID_DISPLAY_RANGE);
+    EXPECT_EQ(ui.PendingDialogs(), 0u);
+    EXPECT_EQ(view->m_nOperation, 6);
+    CStratomillData* shown = frame->ShownModel();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->m_pHoleAny, nullptr);
+    ASSERT_NE(shown->m_pHoleAny->m_pSolid, nullptr);
+    // The tunnel runs from the route's start (-90, 0) to its end (0, 40), 6 m to each side of it and above
+    // and below it, whatever part of the site the shown model holds.
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const CKVSBVertex* v : shown->m_pHoleAny->m_pSolid->vertices) {
+      const double c[3] = {v->x, v->y, v->z};
+      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+    }
+    EXPECT_NEAR(lo[0], -90, 1e-6);
+    EXPECT_NEAR(hi[0], kTunnelHalf, 1e-6);
+    EXPECT_NEAR(lo[1], -kTunnelHalf, 1e-6);
+    EXPECT_NEAR(hi[1], 40, 1e-6);
+    EXPECT_NEAR(lo[2], -kTunnelHalf, 1e-6);
+    EXPECT_NEAR(hi[2], kTunnelHalf, 1e-6);
+  }
+
+  /// The right button has dug the tunnel out of `cut`, whose strata span the model x range [x0, x1]:
+  /// "开洞-1" holds the parts inside the tunnel, "开洞-2" the remainder, neither keeps a cutting plane. The
+  /// tunnel (12 m square, level at 0 m) lies half in the fill and half in the clay and misses the sandstone;
+  /// inside [x0, x1] it holds `centreLine` metres of its centre line, the bend mitred.
+  void ExpectDug(tagGeoModelNode* cut, double x0, double x1, double centreLine) {
+    const std::vector<std::map<int, double>> parts = ExpectResults(cut, "开洞");
+    const double half = (2 * kTunnelHalf) * kTunnelHalf * centreLine;
+    EXPECT_EQ(parts[0].count(2), 0u) << "the sandstone has no part inside the tunnel";
+    for (size_t i = 0; i < std::size(kStrata); ++i) {
+      SCOPED_TRACE(i);
+      const int s = static_cast<int>(i);
+      const double inside = i < 2 ? half : 0.0;
+      EXPECT_NEAR(parts[0].count(s) ? parts[0].at(s) : 0.0, inside, 1e-4 * half);
+      EXPECT_NEAR(parts[1].count(s) ? parts[1].at(s) : 0.0, SlabVolume(i, x0, x1) - inside,
+                  1e-6 * SlabVolume(i, x0, x1));
+    }
+    for (auto c = cut->m_itNode->firstChild; c != nullptr; c = c->next)
+      if (c->data->m_strName.Str().rfind("开洞", 0) == 0) {
+        EXPECT_EQ(c->data->m_pPlane, nullptr);
+      }
+  }
+
+  fs::path project;
 };
 
-TEST_F(ProjectEditionRoad, ChosenProjectIsImportedCutAtAChainageAndGetsItsDisplayRange) {
+TEST_F(ProjectEditionRoad, ChosenProjectIsImportedCutAtAChainageAndDugAlongTheRoute) {
   WriteProgramFolder();
   ASSERT_FALSE(HasFatalFailure());
-  Start();
+
+  // Start-up: the project choice, then the strata imported from the 3DS files (Style 1).
+  StartWithProjectChoice();
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(g_nXiangMu, 2);
   EXPECT_EQ(g_nGCIndex, 0);
   EXPECT_EQ(view->m_strProjectFolder, Gbk("隧道工程/"));
-
-  // Start-up imported the strata from the 3DS files (Style 1).
   {
     SCOPED_TRACE("start-up import, 3DS");
     ExpectImportedStrata();
   }
-  // The import again from the DXF files (Style 0): the strata are replaced, never doubled.
+  ExpectOnlyTexts({"模型选择"});
+
+  // 35876 again from the DXF files (Style 0): the strata are replaced, never doubled.
+  ui.ClearRecords();
   WriteProjectIni(0);
-  frame->SendMessage(WM_COMMAND, ID_PROJECT_STRATA_IMPORT);
+  Command(ID_PROJECT_STRATA_IMPORT);
   {
     SCOPED_TRACE("second import, DXF");
     ExpectImportedStrata();
   }
   ASSERT_FALSE(HasFatalFailure());
-  tagGeoModelNode* node = g_pGeoInfo->m_pCurModelNode;
-  CStratomillData* model = node->m_pData;
+  ExpectOnlyTexts({});
+  tagGeoModelNode* root = g_pGeoInfo->m_pCurModelNode;
+  CStratomillData* model = root->m_pData;
 
-  // Cross section at chainage 1045: 45 m along the first leg, the plane square to it (x = -45).
+  // 35879: the cross section at chainage 1045, 45 m along the first leg, the plane square to it (x = -45).
   ui.ClearRecords();
   ui.QueueDialog([](platform::IModalDialog& run) {
     EXPECT_EQ(run.DialogCaption(), CString("横断面里程"));
     run.DialogWindow()->GetDlgItem(CEasyTableWnd::kFirstCtrlID)->SetWindowText("1045");
     run.PressButton(IDOK);
   });
-  frame->SendMessage(WM_COMMAND, ID_CROSS_SECTION_CHAINAGE);
+  Command(ID_CROSS_SECTION_CHAINAGE);
   EXPECT_EQ(ui.PendingDialogs(), 0u);
   ASSERT_EQ(view->m_nOperation, 1);
-  for (const auto& corner : model->m_PlaneCorner) EXPECT_NEAR(corner.x, -45.0, 1e-9);
+  for (const auto& corner : model->m_PlaneCorner) EXPECT_NEAR(corner.x, kSectionX, 1e-9);
 
-  // The right button, confirmed, cuts the selected model into its two halves.
-  ui.QueueAnswer(IDYES);
-  view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
-  platform::ui::PumpMessages(10);
-  ASSERT_FALSE(ui.Boxes().empty());
-  EXPECT_EQ(ui.Boxes()[0].text, CString("是否确定执行剖切命令?"));
-  EXPECT_EQ(view->m_nOperation, 0);
+  // The right button, confirmed, cuts the model selected in the panel (the project's) into its two halves.
+  RightButtonConfirmed();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 3u);
-  tagGeoModelNode* half = g_pGeoInfo->m_pCurModelNode;
-  ASSERT_NE(half, nullptr);
-  EXPECT_EQ(half->m_strName, CString("竖切-2"));
-  ASSERT_NE(half->m_pData, nullptr);
-  const std::vector<CGjDiCeng3D*> pieces = Solids(*half->m_pData);
-  EXPECT_EQ(pieces.size(), std::size(kStrata));
-  // Each piece lies on one side of the plane x = -45.
-  for (CGjDiCeng3D* piece : pieces) {
-    double lo = 1e300, hi = -1e300;
-    for (const CGjTri3D* t : piece->m_vecTri)
-      for (const CGjPoint3D* p : t->m_pPt) lo = std::min(lo, p->GetX()), hi = std::max(hi, p->GetX());
-    EXPECT_TRUE((lo > -45.001 && hi < 100.001) || (lo > -100.001 && hi < -44.999)) << lo << " " << hi;
+  {
+    SCOPED_TRACE("cross section");
+    const std::vector<std::map<int, double>> halves = ExpectResults(root, "竖切");
+    // Each half holds every stratum's slab on its side of x = -45.
+    for (size_t i = 0; i < std::size(kStrata); ++i) {
+      SCOPED_TRACE(i);
+      const int s = static_cast<int>(i);
+      ASSERT_TRUE(halves[0].count(s) == 1 && halves[1].count(s) == 1);
+      const double west = SlabVolume(i, -100, kSectionX), east = SlabVolume(i, kSectionX, 100);
+      const bool firstWest = std::abs(halves[0].at(s) - west) < 1e-3 * west;
+      EXPECT_NEAR(halves[0].at(s), firstWest ? west : east, 1e-5 * east);
+      EXPECT_NEAR(halves[1].at(s), firstWest ? east : west, 1e-5 * east);
+    }
   }
+  ExpectOnlyTexts({"横断面里程", kConfirmCut});
 
-  // The display range along the route: a rectangular tunnel of half side 6 on the shown model, armed.
-  CStratomillData* shown = frame->ShownModel();
-  ASSERT_NE(shown, nullptr);
-  ui.QueueDialog([](platform::IModalDialog& run) {
-    EXPECT_EQ(run.DialogCaption(), CString("线路边界延伸实体设置"));
-    CWnd* wnd = run.DialogWindow();
-    wnd->CheckDlgButton(IDC_ROUTE_MODE + 2, BST_UNCHECKED);
-    wnd->CheckDlgButton(IDC_ROUTE_MODE + 1, BST_CHECKED);
-    wnd->SetDlgItemText(IDC_ROUTE_DISTANCE, "6");
-    run.PressButton(IDOK);
-  });
-  frame->SendMessage(WM_COMMAND, ID_DISPLAY_RANGE);
-  EXPECT_EQ(ui.PendingDialogs(), 0u);
-  EXPECT_EQ(view->m_nOperation, 6);
-  ASSERT_NE(shown->m_pHoleAny, nullptr);
-  ASSERT_NE(shown->m_pHoleAny->m_pSolid, nullptr);
-  const auto& b = shown->m_pHoleAny->m_pSolid->bound;
-  // From the route's start (-90, 0) to its end (0, 40), 6 m to each side of it.
-  EXPECT_NEAR(b.minX, -90, 1e-3);
-  EXPECT_NEAR(b.maxY, 40, 1e-3);
-  EXPECT_NEAR(b.minY, -6, 1e-3);
-  EXPECT_NEAR(b.maxX, 6, 1e-3);
+  // 35881 on the half the cut shows, and the right button: the tunnel dug out of that half only.
+  ui.ClearRecords();
+  tagGeoModelNode* half = g_pGeoInfo->m_pCurModelNode;
+  const bool westShown = CheckedVolumes(*half->m_pData, "shown half")[0] < SlabVolume(0, -100, 100) / 2;
+  DisplayRange();
+  ASSERT_FALSE(HasFatalFailure());
+  RightButtonConfirmed();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(g_pGeoInfo->m_ModelTree.size(), 5u);
+  {
+    SCOPED_TRACE("display range on the shown half");
+    // The west half holds the route's first 45 m; the east half the other 45 m of the first leg and the
+    // second leg's 40 m.
+    if (westShown)
+      ExpectDug(half, -100, kSectionX, 45.0);
+    else
+      ExpectDug(half, kSectionX, 100, kRouteLength - 45.0);
+  }
+  ExpectOnlyTexts({"线路边界延伸实体设置", kConfirmCut});
+
+  // The user picks the project's model in the model panel: the view shows it.
+  ui.ClearRecords();
+  HTREEITEM rootItem = FindItem("滨江隧道");
+  ASSERT_NE(rootItem, nullptr);
+  ClickItem(rootItem);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(frame->m_wndWorkspace.GetSelectedNode(), root);
+  EXPECT_EQ(g_pGeoInfo->m_pCurModelNode, root);
+  ASSERT_EQ(frame->ShownModel(), model);
+
+  // 35881 on it and the right button: the whole tunnel dug out of the project's model, which keeps its solids.
+  DisplayRange();
+  ASSERT_FALSE(HasFatalFailure());
+  RightButtonConfirmed();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(g_pGeoInfo->m_ModelTree.size(), 7u);
+  {
+    SCOPED_TRACE("display range on the project's model");
+    ExpectDug(root, -100, 100, kRouteLength);
+  }
+  ExpectOnlyTexts({"线路边界延伸实体设置", kConfirmCut});
+
+  // 35876 once more: the tree holds the one new model again, nothing left pointing at the cut results.
+  ui.ClearRecords();
+  Command(ID_PROJECT_STRATA_IMPORT);
+  {
+    SCOPED_TRACE("import after the cuts");
+    ExpectImportedStrata();
+  }
+  EXPECT_EQ(view->m_nOperation, 0);
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(200, 200));
+  view->Invalidate(TRUE);
+  platform::ui::PumpMessages(10);
+  ExpectOnlyTexts({});
 }
 
 }  // namespace
