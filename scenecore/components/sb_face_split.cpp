@@ -343,7 +343,11 @@ void CKVSBSplitter::SplitFace(std::size_t slot, const CKVSBSeg& seg1, const CKVS
       BreakFaceInThree(slot, startPos);  // the cut is a single point
       return;
     }
-    // The corner whose direction to the end runs most nearly along the cut is joined to the farther end.
+    // The corner whose direction to the end runs most nearly along the cut is joined to the nearer end of
+    // the cut, the farther end to the other two corners. The five pieces tile the face only when the
+    // farther end lies inside the triangle of the nearer end and those two corners; when the corner most
+    // nearly along the cut does not give that (two corners lined up with the cut alike, or a cut that runs
+    // past the chosen corner), the next corner that does is taken, so no piece turns over.
     const CKVSBVertex* c[3] = {f.v1, f.v2, f.v3};
     double d[3];
     for (int k = 0; k < 3; ++k) {
@@ -351,7 +355,31 @@ void CKVSBSplitter::SplitFace(std::size_t slot, const CKVSBSeg& seg1, const CKVS
       u.Normalize();
       d[k] = std::fabs(s * u);
     }
-    const int lined = (d[0] > d[1] && d[0] > d[2]) ? 1 : (d[1] > d[2] && d[1] > d[0]) ? 2 : 3;
+    // The first choice as it always was (on a tie the later corner), then the other two, the one more
+    // nearly along the cut first.
+    const int first = (d[0] > d[1] && d[0] > d[2]) ? 0 : (d[1] > d[2] && d[1] > d[0]) ? 1 : 2;
+    int order[3] = {first, (first + 1) % 3, (first + 2) % 3};
+    if (d[order[2]] > d[order[1]]) std::swap(order[1], order[2]);
+    const OldType::CGeoVector normal(f.normal);
+    // True when the triangle a, b, c turns the face's way (counter-clockwise seen from its outside).
+    const auto turnsAlong = [&normal](const CGeoVertex& a, const CGeoVertex& b, const CGeoVertex& c) {
+      return ((OldType::CGeoVector(b - a) ^ OldType::CGeoVector(c - a)) * normal) > 0.0;
+    };
+    for (const int k : order) {
+      const CGeoVertex& L = c[k]->position;
+      const bool endNearer = L.Distance(endPos) < L.Distance(startPos);
+      const CGeoVertex& farEnd = endNearer ? startPos : endPos;
+      const CGeoVertex& nearEnd = endNearer ? endPos : startPos;
+      const CGeoVertex& next = c[(k + 1) % 3]->position;
+      const CGeoVertex& prev = c[(k + 2) % 3]->position;
+      if (turnsAlong(next, prev, farEnd) && turnsAlong(next, farEnd, nearEnd) && turnsAlong(prev, nearEnd, farEnd)) {
+        BreakFaceInFive(slot, farEnd, nearEnd, k + 1);
+        return;
+      }
+    }
+    // No corner gives a tiling (a cut too short to tell its ends apart from the corners' view): the first
+    // choice.
+    const int lined = first + 1;
     const CGeoVertex& L = c[lined - 1]->position;
     if (L.Distance(endPos) < L.Distance(startPos))
       BreakFaceInFive(slot, startPos, endPos, lined);

@@ -33,6 +33,11 @@ TEST(SBFaceSplit, OneCaseForEachKindOfCut) {
       {"corner to edge", {P(-5, -5, -5), P(20, 20, -5), P(0, 0, 20)}, 2, 2},
       {"edge to inside", {P(3, -5, -1), P(3, 3, -1), P(3, -1, 1)}, 4, 2},
       {"corner to inside", {P(-1, -1, -1), P(2, 2, -1), P(0.5, 0.5, 1)}, 3, 2},
+      // The stretch from (4, 1) to (5, 1), the other face ending in the floor at (5, 1): the floor's
+      // corners (0, 0) and (10, 0) lie alike along the cut. Whichever way the cutter faces, the five
+      // pieces tile the floor without one turned over.
+      {"inside the face at both ends, two corners lined up with it alike", {P(4, 1, -1), P(4, 1, 1), P(5, 1, 0)}, 5, 2},
+      {"the same, the cutter turned round", {P(4, 1, 1), P(4, 1, -1), P(5, 1, 0)}, 5, 2},
       {"boxes apart", {P(30, 0, -1), P(30, 5, -1), P(30, 0, 1)}, 1, 0},
   };
   for (const Row& r : rows) {

@@ -6,8 +6,11 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scenecore/components/sb_pool.h"
@@ -255,6 +258,63 @@ TEST(SolidBoolean, CavityFacesPointIntoTheCavity) {
   for (const CKVSBVertex* v : r.vertices) EXPECT_EQ(v->value, 0.0);
   EXPECT_EQ(boolean.Diference_B_And_A(), 1);
   EXPECT_EQ(boolean.GetResult()->IsValid(), 0);
+}
+
+// A tunnel of 18-gon section (radius 6) along x whose axis lies in the bottom face of a box, with its start
+// cap inside the box: the cap's centre and two rim corners lie on one line in that face, so the face is cut
+// by a stretch running into it from both ends, in line with two of its triangles' corners alike. Both
+// results are closed with every edge joining exactly two faces, none lying on another.
+TEST(SolidBoolean, TunnelWhoseCapCentreLiesInAFace) {
+  constexpr int kSides = 18;
+  const auto ring = [](double x) {
+    std::vector<CGeoVertex> r;
+    for (int i = 0; i < kSides; ++i) {
+      const double a = 20.0 * i * M_PI / 180.0;
+      r.push_back(CGeoVertex(x, -6.0 * std::cos(a), 6.0 * std::sin(a)));
+    }
+    return r;
+  };
+  const std::vector<CGeoVertex> r0 = ring(-90.0), r1 = ring(0.0);
+  const CGeoVertex p0(-90.0, 0.0, 0.0), p1(0.0, 0.0, 0.0);
+  std::vector<sbtest::Tri> tris;
+  for (int i = 0; i < kSides; ++i) {
+    const int j = (i + 1) % kSides;
+    tris.push_back({p0, r0[i], r0[j]});
+    tris.push_back({p1, r1[j], r1[i]});
+    tris.push_back({r0[i], r1[i], r1[j]});
+    tris.push_back({r0[i], r1[j], r0[j]});
+  }
+  auto tunnel = sbtest::MakeSolid(tris);
+  const double section = Volume(*tunnel) / 90.0;
+  ASSERT_GT(section, 0.0);
+  auto box = Box(-100, -50, 0, -45, 50, 10);
+  CKvSolidBoolean boolean(box.get(), tunnel.get());
+  struct Op {
+    const char* name;
+    int (CKvSolidBoolean::*run)();
+    double volume;
+  } ops[] = {{"box less the tunnel", &CKvSolidBoolean::Diference_A_And_B, 55.0 * 100 * 10 - 45.0 * section / 2},
+             {"tunnel inside the box", &CKvSolidBoolean::Intersect_A_And_B, 45.0 * section / 2}};
+  for (const Op& op : ops) {
+    SCOPED_TRACE(op.name);
+    EXPECT_EQ((boolean.*op.run)(), 1);
+    const CKVSBObject3D& r = *boolean.GetResult();
+    EXPECT_NEAR(Volume(r), op.volume, 1e-9 * op.volume);
+    std::map<std::pair<const CKVSBVertex*, const CKVSBVertex*>, int> edges;
+    for (const CKVSBFace* f : r.faces) {
+      EXPECT_GT(f->normal * (OldType::CGeoVector(f->v2->position - f->v1->position) ^
+                             OldType::CGeoVector(f->v3->position - f->v1->position)), 0.0);
+      ++edges[{f->v1, f->v2}];
+      ++edges[{f->v2, f->v3}];
+      ++edges[{f->v3, f->v1}];
+    }
+    int unpaired = 0;
+    for (const auto& [e, n] : edges) {
+      const auto back = edges.find({e.second, e.first});
+      unpaired += n != 1 || back == edges.end() || back->second != 1;
+    }
+    EXPECT_EQ(unpaired, 0);
+  }
 }
 
 TEST(SolidBoolean, SolidWithItself) {

@@ -54,9 +54,14 @@ constexpr double kX0 = 1000, kX1 = 1200, kY0 = 2000, kY1 = 2100;
 constexpr double kSiteArea = (kX1 - kX0) * (kY1 - kY0);
 /// The model coordinate x of the cross section at chainage 1045 (45 m along the route's first leg).
 constexpr double kSectionX = -45.0;
-/// Half side of the display range's square tunnel, and its centre line's length (90 m along x, 40 m along y).
+/// Half side of the display range's square tunnel and radius of its round one, and the route's length
+/// (90 m along x, 40 m along y).
 constexpr double kTunnelHalf = 6.0;
 constexpr double kRouteLength = 130.0;
+/// The display range's kinds ("圆形", "矩形") and their sections: the round one an 18-gon.
+constexpr int kRound = 0, kSquare = 1;
+const double kSquareSection = 4 * kTunnelHalf * kTunnelHalf;
+const double kRoundSection = 9 * kTunnelHalf * kTunnelHalf * std::sin(20.0 * M_PI / 180.0);
 
 /// The texts a confirmed right button shows.
 const char* const kConfirmCut = "是否确定执行剖切命令?";
@@ -133,6 +138,15 @@ class ProjectEditionRoad : public approad::AppRoad {
       EXPECT_EQ(s->m_strName, CString(kStrata[i].name));
       EXPECT_EQ(s->m_nZCBH, static_cast<int>(i) + 1);
     }
+    // Colours of the AutoCAD indexes 1, 3 and 5: red, green, blue; the model panel lists the strata with them.
+    const float colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    CColorListCtrl& list = frame->m_wndWorkspace.m_pModelPanel->m_wndStrata;
+    ASSERT_EQ(list.GetItemCount(), static_cast<int>(std::size(kStrata)));
+    for (size_t i = 0; i < std::size(kStrata); ++i) {
+      for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(g_pGeoInfo->m_vecDiCeng[i]->m_fColor[k], colours[i][k]) << i;
+      EXPECT_EQ(list.GetItemText(static_cast<int>(i), 1), CString(kStrata[i].name));
+    }
+    EXPECT_EQ(frame->m_wndWorkspace.m_wndTab.GetCurSel(), workspace::kTabModel);
     // Textures: the JPEG and the BMP are loaded with their sizes; the third has none.
     EXPECT_TRUE(g_pGeoInfo->m_vecDiCeng[0]->m_bTextureLoaded);
     EXPECT_EQ(g_pGeoInfo->m_vecDiCeng[0]->m_nTextureWidth, 8);
@@ -255,14 +269,14 @@ class ProjectEditionRoad : public approad::AppRoad {
     return out;
   }
 
-  /// 35881 answered as the user does: a square tunnel ("矩形") of half side 6 along the route. The tunnel is
-  /// set up on the shown model and armed as the free hole.
-  void DisplayRange() {
-    ui.QueueDialog([](platform::IModalDialog& run) {
+  /// 35881 answered as the user does: a tunnel of `kind` (kRound or kSquare), radius or half side 6, along
+  /// the route. The tunnel is set up on the shown model and armed as the free hole.
+  void DisplayRange(int kind) {
+    ui.QueueDialog([kind](platform::IModalDialog& run) {
       EXPECT_EQ(run.DialogCaption(), CString("线路边界延伸实体设置"));
       CWnd* wnd = run.DialogWindow();
       wnd->CheckDlgButton(IDC_ROUTE_MODE + 2, BST_UNCHECKED);
-      wnd->CheckDlgButton(IDC_ROUTE_MODE + 1, BST_CHECKED);
+      wnd->CheckDlgButton(IDC_ROUTE_MODE + kind, BST_CHECKED);
       wnd->SetDlgItemText(IDC_ROUTE_DISTANCE, "6");
       run.PressButton(IDOK);
     });
@@ -274,7 +288,8 @@ class ProjectEditionRoad : public approad::AppRoad {
     ASSERT_NE(shown->m_pHoleAny, nullptr);
     ASSERT_NE(shown->m_pHoleAny->m_pSolid, nullptr);
     // The tunnel runs from the route's start (-90, 0) to its end (0, 40), 6 m to each side of it and above
-    // and below it, whatever part of the site the shown model holds.
+    // and below it (the 18-gon's top and bottom corners 6 sin 80 degrees), whatever part of the site the
+    // shown model holds.
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
     for (const CKVSBVertex* v : shown->m_pHoleAny->m_pSolid->vertices) {
       const double c[3] = {v->x, v->y, v->z};
@@ -284,17 +299,19 @@ class ProjectEditionRoad : public approad::AppRoad {
     EXPECT_NEAR(hi[0], kTunnelHalf, 1e-6);
     EXPECT_NEAR(lo[1], -kTunnelHalf, 1e-6);
     EXPECT_NEAR(hi[1], 40, 1e-6);
-    EXPECT_NEAR(lo[2], -kTunnelHalf, 1e-6);
-    EXPECT_NEAR(hi[2], kTunnelHalf, 1e-6);
+    const double height = kind == kSquare ? kTunnelHalf : kTunnelHalf * std::sin(80.0 * M_PI / 180.0);
+    EXPECT_NEAR(lo[2], -height, 1e-6);
+    EXPECT_NEAR(hi[2], height, 1e-6);
   }
 
   /// The right button has dug the tunnel out of `cut`, whose strata span the model x range [x0, x1]:
   /// "开洞-1" holds the parts inside the tunnel, "开洞-2" the remainder, neither keeps a cutting plane. The
-  /// tunnel (12 m square, level at 0 m) lies half in the fill and half in the clay and misses the sandstone;
-  /// inside [x0, x1] it holds `centreLine` metres of its centre line, the bend mitred.
-  void ExpectDug(tagGeoModelNode* cut, double x0, double x1, double centreLine) {
+  /// tunnel (level at 0 m, its section `section` square metres, symmetric about its centre line) lies half
+  /// in the fill and half in the clay and misses the sandstone; inside [x0, x1] it holds `centreLine`
+  /// metres of its centre line, the bend mitred.
+  void ExpectDug(tagGeoModelNode* cut, double x0, double x1, double centreLine, double section) {
     const std::vector<std::map<int, double>> parts = ExpectResults(cut, "开洞");
-    const double half = (2 * kTunnelHalf) * kTunnelHalf * centreLine;
+    const double half = section / 2 * centreLine;
     EXPECT_EQ(parts[0].count(2), 0u) << "the sandstone has no part inside the tunnel";
     for (size_t i = 0; i < std::size(kStrata); ++i) {
       SCOPED_TRACE(i);
@@ -374,11 +391,12 @@ TEST_F(ProjectEditionRoad, ChosenProjectIsImportedCutAtAChainageAndDugAlongTheRo
   }
   ExpectOnlyTexts({"横断面里程", kConfirmCut});
 
-  // 35881 on the half the cut shows, and the right button: the tunnel dug out of that half only.
+  // 35881 on the half the cut shows, and the right button: the round tunnel dug out of that half only. Its
+  // axis lies in the face between the fill and the clay, with the corners at 0 and 180 degrees.
   ui.ClearRecords();
   tagGeoModelNode* half = g_pGeoInfo->m_pCurModelNode;
   const bool westShown = CheckedVolumes(*half->m_pData, "shown half")[0] < SlabVolume(0, -100, 100) / 2;
-  DisplayRange();
+  DisplayRange(kRound);
   ASSERT_FALSE(HasFatalFailure());
   RightButtonConfirmed();
   ASSERT_FALSE(HasFatalFailure());
@@ -388,9 +406,9 @@ TEST_F(ProjectEditionRoad, ChosenProjectIsImportedCutAtAChainageAndDugAlongTheRo
     // The west half holds the route's first 45 m; the east half the other 45 m of the first leg and the
     // second leg's 40 m.
     if (westShown)
-      ExpectDug(half, -100, kSectionX, 45.0);
+      ExpectDug(half, -100, kSectionX, 45.0, kRoundSection);
     else
-      ExpectDug(half, kSectionX, 100, kRouteLength - 45.0);
+      ExpectDug(half, kSectionX, 100, kRouteLength - 45.0, kRoundSection);
   }
   ExpectOnlyTexts({"线路边界延伸实体设置", kConfirmCut});
 
@@ -404,15 +422,16 @@ TEST_F(ProjectEditionRoad, ChosenProjectIsImportedCutAtAChainageAndDugAlongTheRo
   EXPECT_EQ(g_pGeoInfo->m_pCurModelNode, root);
   ASSERT_EQ(frame->ShownModel(), model);
 
-  // 35881 on it and the right button: the whole tunnel dug out of the project's model, which keeps its solids.
-  DisplayRange();
+  // 35881 on it and the right button: the whole square tunnel dug out of the project's model, which keeps
+  // its solids.
+  DisplayRange(kSquare);
   ASSERT_FALSE(HasFatalFailure());
   RightButtonConfirmed();
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(g_pGeoInfo->m_ModelTree.size(), 7u);
   {
     SCOPED_TRACE("display range on the project's model");
-    ExpectDug(root, -100, 100, kRouteLength);
+    ExpectDug(root, -100, 100, kRouteLength, kSquareSection);
   }
   ExpectOnlyTexts({"线路边界延伸实体设置", kConfirmCut});
 
