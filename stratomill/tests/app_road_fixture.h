@@ -19,6 +19,7 @@
 #include "platform/core/encoding.h"
 #include "platform/core/profile.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_probe.h"
 #include "platform/ui/win_app.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/import_dialog.h"
@@ -26,6 +27,8 @@
 #include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
 #include "stratomill/stratomill_view.h"
+#include "stratomill/workspace_bar.h"
+#include "stratomill/workspace_panels.h"
 #include "widgetry/work_path.h"
 
 namespace approad {
@@ -107,6 +110,52 @@ class AppRoad : public ::testing::Test {
   void Command(UINT id) {
     frame->SendMessage(WM_COMMAND, id, 0);
     platform::ui::PumpMessages(5);
+  }
+
+  /// The command's state as its menu item would show it (no handler: disabled).
+  bool Enabled(UINT id) {
+    platformtest::ProbeUI probe;
+    probe.m_nID = id;
+    probe.DoUpdate(frame, TRUE);
+    return probe.enabled == 1;
+  }
+
+  /// The model panel's tree.
+  CTreeCtrl& ModelTree() { return frame->m_wndWorkspace.m_pModelPanel->m_wndTree; }
+  /// The model panel's tree item showing `node`, or null.
+  HTREEITEM ModelItem(const tagGeoModelNode* node) {
+    CTreeCtrl& tree = ModelTree();
+    std::vector<HTREEITEM> open{tree.GetRootItem()};
+    while (!open.empty()) {
+      HTREEITEM item = open.back();
+      open.pop_back();
+      for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        if (reinterpret_cast<const tagGeoModelNode*>(tree.GetItemData(item)) == node) return item;
+        open.push_back(tree.GetChildItem(item));
+      }
+    }
+    return nullptr;
+  }
+  /// The user's click on a tree item: the item under the click point becomes the tree's selection (the
+  /// toolkit's tree makes no selection of a sent button message; its selection sends the notifications a
+  /// click sends).
+  void ClickItem(HTREEITEM item) {
+    CTreeCtrl& tree = ModelTree();
+    ASSERT_TRUE(tree.EnsureVisible(item));
+    platform::ui::PumpMessages(5);
+    CRect rect;
+    ASSERT_TRUE(tree.GetItemRect(item, &rect, TRUE));
+    const HTREEITEM hit = tree.HitTest(rect.CenterPoint());
+    ASSERT_EQ(hit, item) << "the click point lies on another item";
+    tree.SelectItem(hit);
+    platform::ui::PumpMessages(5);
+  }
+  /// A click on `node`'s item in the model panel: the panel's selected model is `node`.
+  void ClickModelNode(tagGeoModelNode* node) {
+    HTREEITEM item = ModelItem(node);
+    ASSERT_NE(item, nullptr) << "no tree item for " << platform::GbkToUtf8(node->m_strName.Str().c_str());
+    ClickItem(item);
+    ASSERT_EQ(frame->m_wndWorkspace.m_pModelPanel->GetSelectedNode(), node);
   }
 
   /// Every text recorded since the last ClearRecords (message boxes, error reports, messages and the

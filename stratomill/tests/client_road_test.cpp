@@ -127,38 +127,6 @@ std::string OverlapAt(const std::vector<CGjDiCeng3D*>& solids, double x, double 
 
 class ClientRoad : public approad::AppRoad {
  protected:
-  bool Enabled(UINT id) {
-    platformtest::ProbeUI probe;
-    probe.m_nID = id;
-    probe.DoUpdate(frame, TRUE);
-    return probe.enabled == 1;
-  }
-
-  /// The model panel's tree item of `node`, selected as a click on it selects it.
-  void ClickModelNode(tagGeoModelNode* node) {
-    CWorkspaceBar* bar = view->WorkspaceBar();
-    ASSERT_NE(bar, nullptr);
-    CTreeCtrl& tree = bar->m_pModelPanel->m_wndTree;
-    HTREEITEM found = nullptr;
-    std::vector<HTREEITEM> stack{tree.GetRootItem()};
-    while (!stack.empty() && found == nullptr) {
-      HTREEITEM item = stack.back();
-      stack.pop_back();
-      for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
-        if (reinterpret_cast<tagGeoModelNode*>(tree.GetItemData(item)) == node) {
-          found = item;
-          break;
-        }
-        if (HTREEITEM child = tree.GetChildItem(item)) stack.push_back(child);
-      }
-    }
-    ASSERT_NE(found, nullptr) << "no tree item for the model";
-    tree.SelectItem(nullptr);
-    tree.SelectItem(found);
-    platform::ui::PumpMessages(5);
-    ASSERT_EQ(bar->GetSelectedNode(), node);
-  }
-
   /// The client map of the example site: written by the script from the boreholes' collars; the points it
   /// holds come back in `points` (survey coordinates).
   std::string WriteClientMap(std::vector<Point3>& points) {

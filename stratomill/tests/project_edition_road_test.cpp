@@ -192,9 +192,6 @@ class ProjectEditionRoad : public approad::AppRoad {
                   SlabVolume(i, -100, 100), 1e-6) << i;
   }
 
-  /// The model panel's tree.
-  CTreeCtrl& ModelTree() { return frame->m_wndWorkspace.m_pModelPanel->m_wndTree; }
-
   /// The first item of the model panel's tree, depth first below `parent` (TVI_ROOT: the whole tree), that
   /// shows `name`; null when there is none.
   HTREEITEM FindItem(const char* name, HTREEITEM parent = TVI_ROOT) {
@@ -204,19 +201,6 @@ class ProjectEditionRoad : public approad::AppRoad {
       if (HTREEITEM below = FindItem(name, item)) return below;
     }
     return nullptr;
-  }
-
-  /// The user's click on the item: the item under the click point becomes the tree's selection.
-  void ClickItem(HTREEITEM item) {
-    CTreeCtrl& tree = ModelTree();
-    ASSERT_TRUE(tree.EnsureVisible(item));
-    platform::ui::PumpMessages(5);
-    CRect rect;
-    ASSERT_TRUE(tree.GetItemRect(item, &rect, TRUE));
-    const HTREEITEM hit = tree.HitTest(rect.CenterPoint());
-    ASSERT_EQ(hit, item) << "the click point lies on another item";
-    tree.SelectItem(hit);
-    platform::ui::PumpMessages(5);
   }
 
   /// The right button on the view with the operation armed, confirmed with Yes.

@@ -132,16 +132,9 @@ class StandardRoadExports : public approad::AppRoad {
     node = g_pGeoInfo->m_ModelTree.begin()->data;
     model = node->m_pData;
     ASSERT_NE(model, nullptr);
-    if (frame->ShownModel() != model) {
-      CModelTreePanel* panel = view->WorkspaceBar()->m_pModelPanel;
-      ASSERT_NE(panel, nullptr);
-      HTREEITEM item = panel->m_wndTree.GetRootItem();
-      while (item != nullptr && reinterpret_cast<tagGeoModelNode*>(panel->m_wndTree.GetItemData(item)) != node)
-        item = panel->m_wndTree.GetNextSiblingItem(item);
-      ASSERT_NE(item, nullptr);
-      panel->m_wndTree.SelectItem(item);
-      platform::ui::PumpMessages(5);
-    }
+    // The built model, chosen in the model panel as the user chooses it.
+    ClickModelNode(node);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(frame->ShownModel(), model);
     double scale[3];
     model->GetDisplayTransform(offset, scale);

@@ -105,12 +105,6 @@ std::string FileBytes(const fs::path& path) {
 
 class StandardRoad : public approad::AppRoad {
  protected:
-  bool Enabled(UINT id) {
-    platformtest::ProbeUI probe;
-    probe.m_nID = id;
-    probe.DoUpdate(frame, TRUE);
-    return probe.enabled == 1;
-  }
   /// A mouse message to the view at a client point, as the window system sends it.
   void Mouse(UINT message, UINT flags, CPoint p) {
     view->SendMessage(message, flags, MAKELPARAM(p.x, p.y));
@@ -137,27 +131,10 @@ class StandardRoad : public approad::AppRoad {
     bar->SendMessage(WM_NOTIFY, workspace::kTabId, reinterpret_cast<LPARAM>(&hdr));
     platform::ui::PumpMessages(5);
   }
-  /// The model panel's tree item showing `node`, or null.
-  HTREEITEM ItemOf(tagGeoModelNode* node) {
-    CTreeCtrl& tree = ModelPanel().m_wndTree;
-    std::vector<HTREEITEM> open{tree.GetRootItem()};
-    while (!open.empty()) {
-      HTREEITEM item = open.back();
-      open.pop_back();
-      for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
-        if (reinterpret_cast<tagGeoModelNode*>(tree.GetItemData(item)) == node) return item;
-        open.push_back(tree.GetChildItem(item));
-      }
-    }
-    return nullptr;
-  }
   /// A click on `node`'s item in the model panel's tree: its model is shown.
   void ClickModel(tagGeoModelNode* node) {
-    HTREEITEM item = ItemOf(node);
-    ASSERT_NE(item, nullptr) << node->m_strName.Str();
-    ModelPanel().m_wndTree.SelectItem(item);
-    platform::ui::PumpMessages(5);
-    ASSERT_EQ(ModelPanel().GetSelectedNode(), node);
+    ClickModelNode(node);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(view->ShownModel(), node->m_pData);
   }
   /// 35791 on the shown model: the rows of the volume table (layer code to volume) and its total.
