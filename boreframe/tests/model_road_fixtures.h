@@ -30,7 +30,7 @@ inline std::vector<CGjDiCeng3D*> Solids(CStratomillData& model) {
   return out;
 }
 
-/// Six times the signed volume enclosed by the solid's triangles (positive for outward faces).
+/// The signed volume enclosed by the solid's triangles, by the divergence theorem (positive for outward faces).
 inline double Volume(const CGjDiCeng3D& solid) {
   double v = 0.0;
   for (const CGjTri3D* t : solid.m_vecTri) {
@@ -42,6 +42,13 @@ inline double Volume(const CGjDiCeng3D& solid) {
          a->GetZ() * (b->GetX() * c->GetY() - b->GetY() * c->GetX());
   }
   return v / 6.0;
+}
+
+/// Per stratum index: the summed signed volume of the model's stratum solids.
+inline std::map<int, double> VolumesByStratum(CStratomillData& model) {
+  std::map<int, double> out;
+  for (const CGjDiCeng3D* s : Solids(model)) out[s->m_nDiCengIndex] += Volume(*s);
+  return out;
 }
 
 /// Closed and outward: every edge between the solid's points is used by exactly two faces, once in each

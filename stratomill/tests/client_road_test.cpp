@@ -86,13 +86,6 @@ class TerrainHeights {
   std::vector<Tri> m_tris;
 };
 
-/// Volume per stratum index of a model's stratum solids.
-std::map<int, double> VolumesByStratum(CStratomillData& model) {
-  std::map<int, double> out;
-  for (const CGjDiCeng3D* s : roadtest::Solids(model)) out[s->m_nDiCengIndex] += roadtest::Volume(*s);
-  return out;
-}
-
 /// Every stratum solid of the model closed and outward; a stratum that touches itself along a borehole
 /// column is closed in the sense that allows that.
 void ExpectClosedOutward(CStratomillData& model, const std::string& what) {
@@ -324,7 +317,7 @@ TEST_F(ClientRoad, ClientMapOverlaidBuiltFoundationsAndCut) {
   EXPECT_LT(capped, columns);  // the terrain dips under the ground top somewhere
 
   // Foundations laid out on the site plan; the model stays as it was built.
-  const std::map<int, double> whole = VolumesByStratum(model);
+  const std::map<int, double> whole = roadtest::VolumesByStratum(model);
   ASSERT_TRUE(Enabled(ID_FOUNDATIONS));
   LayOutFoundations("17.00");
   ASSERT_FALSE(HasFatalFailure());
@@ -369,7 +362,7 @@ TEST_F(ClientRoad, ClientMapOverlaidBuiltFoundationsAndCut) {
   for (auto* part = node->m_itNode->firstChild; part != nullptr; part = part->next) {
     CStratomillData& piece = *part->data->m_pData;
     ExpectClosedOutward(piece, std::string("cut part ") + part->data->m_strName.Str());
-    for (const auto& [index, volume] : VolumesByStratum(piece)) parts[index] += volume;
+    for (const auto& [index, volume] : roadtest::VolumesByStratum(piece)) parts[index] += volume;
   }
   ASSERT_EQ(parts.size(), whole.size());
   for (const auto& [index, volume] : whole) EXPECT_NEAR(parts[index], volume, 1e-5 * total) << "stratum " << index;

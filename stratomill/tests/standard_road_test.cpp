@@ -84,13 +84,6 @@ int StratumOfPixel(const BYTE* bgr, const std::vector<CKvGeoDiCeng*>& strata) {
   return bestResidual <= 12.0 ? best : -1;
 }
 
-/// Per stratum index: the summed signed volume of the model's stratum solids (divergence theorem).
-std::map<int, double> SolidVolumes(CStratomillData& model) {
-  std::map<int, double> out;
-  for (const CGjDiCeng3D* s : roadtest::Solids(model)) out[s->m_nDiCengIndex] += roadtest::Volume(*s);
-  return out;
-}
-
 /// Per stratum index: the number of the model's stratum solids.
 std::map<int, int> SolidCounts(CStratomillData& model) {
   std::map<int, int> out;
@@ -162,7 +155,7 @@ class StandardRoad : public approad::AppRoad {
   /// The volume table of `node`'s model, chosen in the model panel, against its solids' volumes summed here.
   std::map<int, double> CheckVolumeTable(tagGeoModelNode* node) {
     ClickModel(node);
-    const std::map<int, double> solids = SolidVolumes(*node->m_pData);
+    const std::map<int, double> solids = roadtest::VolumesByStratum(*node->m_pData);
     double total = 0.0;
     const std::map<std::string, double> rows = VolumeTable(total);
     double sum = 0.0;
@@ -348,7 +341,7 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
   ClickTab(workspace::kTabModel);
   ClickModel(root);
   ASSERT_FALSE(HasFatalFailure());
-  const std::map<int, double> whole = SolidVolumes(model);
+  const std::map<int, double> whole = roadtest::VolumesByStratum(model);
   ASSERT_TRUE(Enabled(ID_CUT_VERTICAL));
   Command(ID_CUT_VERTICAL);
   ASSERT_EQ(view->m_nOperation, 1);
@@ -517,7 +510,7 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
     EXPECT_EQ(tree.GetSelectedItem(), tree.GetRootItem());
   }
   EXPECT_EQ(SolidCounts(rebuilt), builtCounts);
-  const std::map<int, double> again = SolidVolumes(rebuilt);
+  const std::map<int, double> again = roadtest::VolumesByStratum(rebuilt);
   ASSERT_EQ(again.size(), whole.size());
   for (const auto& [index, volume] : whole)
     EXPECT_NEAR(again.at(index), volume, 1e-9 * std::fabs(volume)) << "stratum " << index;
