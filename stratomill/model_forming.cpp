@@ -9,6 +9,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/single_round.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/components/sb_object3d.h"
 #include "scenecore/meshing/tri_generator.h"
@@ -192,7 +193,7 @@ void CAppGeoInfo::FormPouMianModel() {
 
       auto corner = [&](int k, int level) {
         return CDPoint(prism->m_dCorner[k][CKvGeoPrism::CORNER_X], prism->m_dCorner[k][CKvGeoPrism::CORNER_Y],
-                       static_cast<double>(static_cast<float>(prism->m_dCorner[k][level])));
+                       platform::RoundToSingle(prism->m_dCorner[k][level]));
       };
       const CDPoint aTop = corner(ka, CKvGeoPrism::CORNER_TOP), aBot = corner(ka, CKvGeoPrism::CORNER_BOTTOM);
       const CDPoint bTop = corner(kb, CKvGeoPrism::CORNER_TOP), bBot = corner(kb, CKvGeoPrism::CORNER_BOTTOM);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/single_round.h"
+
 namespace {
 
 /// The spline kernel's shift that keeps the logarithm finite at r = 0.
@@ -79,7 +81,7 @@ int SplineCore(int n, const double* kx, const double* ky, const double* kz, int 
   return 1;
 }
 
-double Rounded(double v) { return static_cast<double>(static_cast<float>(v)); }
+double Rounded(double v) { return platform::RoundToSingle(v); }
 
 double Multiquadric(double r2) { return std::sqrt(r2 + 1.0); }
 

@@ -8,6 +8,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/single_round.h"
 #include "scenecore/components/sb_object3d.h"
 #include "scenecore/components/solid_boolean.h"
 #include "widgetry/fpoint.h"
@@ -115,7 +116,8 @@ CGjDiCeng3D* CKvGeoInfoBase::KVSBObject3DToGeoDiCeng(const CKVSBObject3D& solid,
     const CKVSBVertex* v[3] = {f->v1, f->v2, f->v3};
     CDPoint c[3];
     for (int i = 0; i < 3; ++i)
-      c[i] = CDPoint(CFPoint(static_cast<float>(v[i]->x), static_cast<float>(v[i]->y), static_cast<float>(v[i]->z)));
+      c[i] = CDPoint(platform::RoundToSingle(v[i]->x), platform::RoundToSingle(v[i]->y),
+                     platform::RoundToSingle(v[i]->z));
     if (CGjTri3D* t = model->AddTri(c[0], c[1], c[2], this)) tris.push_back(t);
   }
   if (jichu != 0) return model->AddJiChu3D(tris);
