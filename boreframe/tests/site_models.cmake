@@ -1,0 +1,11 @@
+# Site models: the model checker (independent of the geometry code it judges: it reads only the stratum
+# solids' triangles and the boreholes' logs), the synthetic site generator, and the suites that judge
+# built models with them. Every suite's name starts with site_models and carries the label site_models.
+add_library(site_model_checker STATIC ${CMAKE_CURRENT_LIST_DIR}/model_checker.cpp)
+target_include_directories(site_model_checker PUBLIC ${PROJECT_SOURCE_DIR})
+# The exact predicates rely on each operation rounding by itself.
+target_compile_options(site_model_checker PRIVATE -ffp-contract=off)
+
+stratomill_add_test(boreframe site_models_checker SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_checker_test.cpp
+                    LINKS site_model_checker)
+set_property(TEST boreframe.site_models_checker APPEND PROPERTY LABELS site_models)
