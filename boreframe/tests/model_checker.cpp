@@ -175,16 +175,32 @@ struct FaceRef {
   const Triangle* face;
 };
 
+bool Finite(const Triangle& t) {
+  for (const Point& p : t)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  return true;
+}
+
+/// The faces of every solid with finite corners (the edge check reports the others).
 std::vector<FaceRef> AllFaces(const Model& model) {
   std::vector<FaceRef> out;
   for (size_t s = 0; s < model.solids.size(); ++s)
-    for (const Triangle& t : model.solids[s].faces) out.push_back({static_cast<int>(s), &t});
+    for (const Triangle& t : model.solids[s].faces)
+      if (Finite(t)) out.push_back({static_cast<int>(s), &t});
   return out;
 }
 
 std::string Where(const Point& p) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "(%.3f %.3f %.3f)", p.x, p.y, p.z);
+  return buf;
+}
+
+/// A face's corners in full precision, so a fault can be reproduced from its description.
+std::string Corners(const Triangle& t) {
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "[%.17g %.17g %.17g; %.17g %.17g %.17g; %.17g %.17g %.17g]", t[0].x, t[0].y, t[0].z,
+                t[1].x, t[1].y, t[1].z, t[2].x, t[2].y, t[2].z);
   return buf;
 }
 
@@ -247,6 +263,9 @@ class RayIndex {
         const Point& q = t[(k + 2) % 3];
         z += ((p.x - x) * (q.y - y) - (q.x - x) * (p.y - y)) / d * t[k].z;
       }
+      // A sliver too thin for the weights in floating point: its corners' mean, kept within its corners.
+      if (!std::isfinite(z)) z = (t[0].z + t[1].z + t[2].z) / 3.0;
+      z = std::clamp(z, std::min({t[0].z, t[1].z, t[2].z}), std::max({t[0].z, t[1].z, t[2].z}));
       // A face seen counter-clockwise from above faces up: the ray going down enters the solid there.
       events.push_back({z, m_faces[i].solid, o > 0 ? 1 : -1});
     }
@@ -413,6 +432,10 @@ void CheckEdges(const Model& model, const Limits& limits, Verdict& verdict) {
     }
     std::map<std::pair<Point, Point>, int> uses;
     for (const Triangle& t : solid.faces) {
+      if (!Finite(t)) {
+        verdict.edges.Add(name + ": face with a corner not a finite number", limits.faultsKept);
+        continue;
+      }
       if (t[0] == t[1] || t[1] == t[2] || t[2] == t[0]) {
         verdict.edges.Add(name + ": face with two equal corners at " + Where(t[0]), limits.faultsKept);
         continue;
@@ -425,9 +448,10 @@ void CheckEdges(const Model& model, const Limits& limits, Verdict& verdict) {
       if (there == 1 && reverse == 1) continue;
       // Each faulty edge once: from its lesser end, or from the only direction used.
       if (reverse != 0 && e.first.second < e.first.first) continue;
-      verdict.edges.Add(name + ": edge " + Where(e.first.first) + "-" + Where(e.first.second) + " used " +
-                            std::to_string(there) + " times, its reverse " + std::to_string(reverse),
-                        limits.faultsKept);
+      (there == reverse ? verdict.touching : verdict.edges)
+          .Add(name + ": edge " + Where(e.first.first) + "-" + Where(e.first.second) + " used " + std::to_string(there) +
+                   " times, its reverse " + std::to_string(reverse),
+               limits.faultsKept);
     }
   }
 }
@@ -456,9 +480,9 @@ void CheckCrossings(const Model& model, const Limits& limits, Verdict& verdict) 
           if (std::max(ax0, bx0) != ix || std::max(ay0, by0) != iy) continue;
           const bool same = faces[i].solid == faces[j].solid;
           if (!FacesCross(*faces[i].face, *faces[j].face, same)) continue;
-          verdict.crossings.Add(StratumOf(model, faces[i].solid) + " face at " + Where((*faces[i].face)[0]) +
-                                    (same ? " and a face of the same solid at " : " and " + StratumOf(model, faces[j].solid) + " face at ") +
-                                    Where((*faces[j].face)[0]) + " cross",
+          verdict.crossings.Add(StratumOf(model, faces[i].solid) + " face " + Corners(*faces[i].face) +
+                                    (same ? " and a face of the same solid " : " and " + StratumOf(model, faces[j].solid) + " face ") +
+                                    Corners(*faces[j].face) + (same ? " cross or lie on one another" : " cross"),
                                 limits.faultsKept);
         }
     }
@@ -515,13 +539,14 @@ void CheckBoreholes(const Model& model, const Limits& limits, Verdict& verdict) 
   std::vector<Stretch> ray;
   for (const Borehole& zk : model.boreholes) {
     if (zk.layers.empty()) continue;
-    // The borehole's line lies on the solids' edges: rays a few millimetres round it stand for it. Rays
-    // outside the model (a borehole on its rim) are passed over.
+    // The borehole's line lies on the solids' edges: rays a tenth of a millimetre round it stand for it
+    // (close enough that even a surface rising 45 m per metre between clustered holes moves them by less
+    // than the gap tolerance). Rays outside the model (a borehole on its rim) are passed over.
     bool met = false;
     std::string fault;
     for (int k = 0; k < 8 && fault.empty(); ++k) {
       const double a = k * 0.7853981633974483 + 0.3;
-      if (!index.Cast(zk.x + 0.003 * std::cos(a), zk.y + 0.003 * std::sin(a), ray) || ray.empty()) continue;
+      if (!index.Cast(zk.x + 1e-4 * std::cos(a), zk.y + 1e-4 * std::sin(a), ray) || ray.empty()) continue;
       met = true;
       auto stratumOf = [&](const Stretch& s) {
         return s.solids.size() == 1 && !s.insideOut ? model.solids[static_cast<size_t>(s.solids[0])].stratum : -1;
@@ -533,7 +558,7 @@ void CheckBoreholes(const Model& model, const Limits& limits, Verdict& verdict) 
         break;
       }
       for (const Layer& l : zk.layers) {
-        if (l.top - l.bottom > 2.0 * tol) {
+        if (l.top - l.bottom > 2.0 * tol + limits.gap) {
           // The core lies in the layer's stratum (stretches shorter than the gap tolerance aside).
           for (const Stretch& s : ray) {
             const double lo = std::max(s.bottom, l.bottom + tol), hi = std::min(s.top, l.top - tol);
@@ -581,7 +606,8 @@ Verdict Check(const Model& model, const Limits& limits) {
 std::string Verdict::Summary() const {
   if (Ok()) return "ok";
   std::string out;
-  const std::pair<const char*, const Faults*> kinds[] = {{"edges", &edges},         {"crossing faces", &crossings},
+  const std::pair<const char*, const Faults*> kinds[] = {{"edges", &edges},         {"touching edges", &touching},
+                                                         {"crossing faces", &crossings},
                                                          {"overlaps", &overlaps},   {"gaps", &gaps},
                                                          {"boreholes", &boreholes}, {"volumes", &volumes}};
   for (const auto& k : kinds) {

@@ -6,16 +6,18 @@
 //
 // A model an engineer can sign passes every check:
 // - edges: every directed edge of each solid is used exactly once, and its reverse exactly once (closed and
-//   consistently oriented; corners are compared by their exact coordinates), and no face is degenerate;
+//   consistently oriented; corners are compared by their exact coordinates), and no face is degenerate.
+//   Edges used as often one way as the other but more than once (the solid touches itself along them, as a
+//   stratum present in opposite sectors round a borehole does) are counted apart as touching edges;
 // - crossings: no two faces of the model cross in their interiors (orientation tests in exact arithmetic),
 //   and no two faces of one solid lie on one another;
 // - columns: vertical rays over a plan grid through all solids; along each ray no two solids (nor one solid
 //   twice) occupy the same height over more than the overlap tolerance, no solid is inside out, and nothing
 //   is left uncovered over more than the gap tolerance between the ray's lowest and highest crossing;
 // - boreholes: along each borehole's vertical line every logged layer is found in the model: its core (the
-//   layer less the tolerance at either end) lies wholly in the layer's stratum, a layer thinner than twice
-//   the tolerance meets its stratum within the tolerance, and the model's top lies within the tolerance of
-//   the collar;
+//   layer less the tolerance at either end) lies wholly in the layer's stratum (stretches shorter than the
+//   gap tolerance aside), a layer too thin to have a core meets its stratum within the tolerance, and the
+//   model's top lies within the tolerance of the collar;
 // - volumes: every solid encloses a positive volume (divergence theorem), and the solids' volumes sum to
 //   the model's volume measured by the ray columns between their lowest and highest crossing.
 
@@ -79,12 +81,14 @@ struct Faults {
 
 /// What the checker found.
 struct Verdict {
-  Faults edges, crossings, overlaps, gaps, boreholes, volumes;
+  Faults edges, touching, crossings, overlaps, gaps, boreholes, volumes;
   size_t rays = 0;              ///< rays cast over the plan grid
   double solidsVolume = 0.0;    ///< summed divergence-theorem volumes of the solids
   double columnsVolume = 0.0;   ///< the model's volume from the ray columns
   bool Ok() const {
-    return edges.count + crossings.count + overlaps.count + gaps.count + boreholes.count + volumes.count == 0;
+    return edges.count + touching.count + crossings.count + overlaps.count + gaps.count + boreholes.count +
+               volumes.count ==
+           0;
   }
   /// One line per kind of fault with its count and first descriptions, "ok" when there is none.
   std::string Summary() const;

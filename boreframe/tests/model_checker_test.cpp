@@ -69,7 +69,7 @@ TEST(ModelChecker, SoundModelsPass) {
 struct FaultCase {
   const char* name;
   sitecheck::Model model;
-  bool edges, crossings, overlaps, gaps, boreholes, volumes;
+  bool edges, touching, crossings, overlaps, gaps, boreholes, volumes;
 };
 
 TEST(ModelChecker, FindsEachFault) {
@@ -77,32 +77,32 @@ TEST(ModelChecker, FindsEachFault) {
   {
     sitecheck::Model m = Stack();
     m.solids[1].faces.erase(m.solids[1].faces.begin() + 4);  // one half of a side
-    cases.push_back({"missing face", m, true, false, false, false, false, false});
+    cases.push_back({"missing face", m, true, false, false, false, false, false, false});
   }
   {
     sitecheck::Model m = Stack();
     std::swap(m.solids[0].faces[7][1], m.solids[0].faces[7][2]);
-    cases.push_back({"flipped face", m, true, false, false, false, false, true});
+    cases.push_back({"flipped face", m, true, false, false, false, false, false, true});
   }
   {
     sitecheck::Model m = Stack();
     m.solids[1] = Box(1, 2, 2, -3, 8, 8, 1);  // reaches 1 m up into stratum 0
-    cases.push_back({"overlapping boxes", m, false, true, true, false, true, true});
+    cases.push_back({"overlapping boxes", m, false, false, true, true, false, true, true});
   }
   {
     sitecheck::Model m = Stack();
     m.solids[1] = Box(1, 0, 0, -3, 10, 10, -0.5);  // half a metre of nothing under stratum 0
-    cases.push_back({"gap between boxes", m, false, false, false, true, true, true});
+    cases.push_back({"gap between boxes", m, false, false, false, false, true, true, true});
   }
   {
     sitecheck::Model m = Stack();
     m.solids[1] = Box(1, 0, 0, -3, 10, 10, -0.005);  // five millimetres: within the tolerances
-    cases.push_back({"gap under a centimetre", m, false, false, false, false, false, false});
+    cases.push_back({"gap under a centimetre", m, false, false, false, false, false, false, false});
   }
   {
     sitecheck::Model m = Stack();
     for (Triangle& t : m.solids[1].faces) std::swap(t[1], t[2]);
-    cases.push_back({"inside-out box", m, false, false, true, false, true, true});
+    cases.push_back({"inside-out box", m, false, false, false, true, false, true, true});
   }
   {
     sitecheck::Model m = Stack();
@@ -110,24 +110,33 @@ TEST(ModelChecker, FindsEachFault) {
     m.boreholes.push_back(Hole("ZK4", 2, 5, {{0, 4.3, 0}, {1, 0, -3}}));               // the collar 0.3 m higher
     m.boreholes.push_back(Hole("ZK5", 7, 7, {{0, 4, 2}, {2, 2, 1.95}, {0, 1.95, 0}, {1, 0, -3}}));  // a thin layer not built
     m.boreholes.push_back(Hole("ZK6", 30, 30, {{0, 4, 0}}));  // outside the model
-    cases.push_back({"boreholes not met", m, false, false, false, false, true, false});
+    cases.push_back({"boreholes not met", m, false, false, false, false, false, true, false});
   }
   {
     // Two thin slabs of different strata crossing each other at right angles.
     sitecheck::Model m;
     m.solids = {Box(0, 0, 0, 0, 10, 1, 1), Box(1, 4, -3, -2, 5, 4, 3)};
-    cases.push_back({"crossing slabs", m, false, true, true, false, false, true});
+    cases.push_back({"crossing slabs", m, false, false, true, true, false, false, true});
+  }
+  {
+    // One solid of two boxes meeting along a vertical edge.
+    sitecheck::Model m;
+    m.solids = {Box(0, 0, 0, 0, 1, 1, 1)};
+    const Solid other = Box(0, 1, 1, 0, 2, 2, 1);
+    m.solids[0].faces.insert(m.solids[0].faces.end(), other.faces.begin(), other.faces.end());
+    cases.push_back({"solid touching itself", m, false, true, false, false, false, false, false});
   }
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
     const sitecheck::Verdict v = sitecheck::Check(c.model);
     EXPECT_EQ(v.edges.count > 0, c.edges) << v.Summary();
+    EXPECT_EQ(v.touching.count > 0, c.touching) << v.Summary();
     EXPECT_EQ(v.crossings.count > 0, c.crossings) << v.Summary();
     EXPECT_EQ(v.overlaps.count > 0, c.overlaps) << v.Summary();
     EXPECT_EQ(v.gaps.count > 0, c.gaps) << v.Summary();
     EXPECT_EQ(v.boreholes.count > 0, c.boreholes) << v.Summary();
     EXPECT_EQ(v.volumes.count > 0, c.volumes) << v.Summary();
-    EXPECT_FALSE(v.Ok() && (c.edges || c.crossings || c.overlaps || c.gaps || c.boreholes || c.volumes));
+    EXPECT_FALSE(v.Ok() && (c.edges || c.touching || c.crossings || c.overlaps || c.gaps || c.boreholes || c.volumes));
   }
 }
 
