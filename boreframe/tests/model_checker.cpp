@@ -288,12 +288,16 @@ class RayIndex {
     return true;
   }
 
-  /// The stretches of a ray at (x, y), moved a little (well under a millimetre) off edges and corners.
-  bool Cast(double x, double y, std::vector<Stretch>& out) const {
+  /// The stretches of a ray at (x, y), moved a little (well under a millimetre) off edges and corners;
+  /// (x, y) becomes the ray's position.
+  bool Cast(double& x, double& y, std::vector<Stretch>& out) const {
     for (int k = 0; k < 12; ++k) {
       const double dx = k == 0 ? 0.0 : 1.37e-6 * k * (k % 2 == 0 ? 1 : -1) + 0.73e-6 * k;
       const double dy = k == 0 ? 0.0 : 0.91e-6 * k * (k % 3 == 0 ? -1 : 1) + 0.29e-6 * k * k;
-      if (CastExact(x + dx, y + dy, out)) return true;
+      if (CastExact(x + dx, y + dy, out)) {
+        x += dx, y += dy;
+        return true;
+      }
     }
     out.clear();
     return false;
@@ -507,13 +511,13 @@ void CheckColumns(const Model& model, const Limits& limits, Verdict& verdict) {
   std::vector<Stretch> ray;
   for (int iy = 0; iy < ny; ++iy)
     for (int ix = 0; ix < nx; ++ix) {
-      const double x = box.lo[0] + (ix + 0.5) * cx, y = box.lo[1] + (iy + 0.5) * cy;
+      double x = box.lo[0] + (ix + 0.5) * cx, y = box.lo[1] + (iy + 0.5) * cy;
       ++verdict.rays;
       if (!index.Cast(x, y, ray)) continue;  // edges everywhere near: too rare to matter
       if (ray.empty()) continue;
       verdict.columnsVolume += (ray.front().top - ray.back().bottom) * cx * cy;
-      char at[64];
-      std::snprintf(at, sizeof at, "at (%.3f %.3f) ", x, y);
+      char at[96];
+      std::snprintf(at, sizeof at, "at (%.17g %.17g) ", x, y);
       for (const Stretch& s : ray) {
         const double len = s.top - s.bottom;
         char span[64];
@@ -546,7 +550,8 @@ void CheckBoreholes(const Model& model, const Limits& limits, Verdict& verdict) 
     std::string fault;
     for (int k = 0; k < 8 && fault.empty(); ++k) {
       const double a = k * 0.7853981633974483 + 0.3;
-      if (!index.Cast(zk.x + 1e-4 * std::cos(a), zk.y + 1e-4 * std::sin(a), ray) || ray.empty()) continue;
+      double x = zk.x + 1e-4 * std::cos(a), y = zk.y + 1e-4 * std::sin(a);
+      if (!index.Cast(x, y, ray) || ray.empty()) continue;
       met = true;
       auto stratumOf = [&](const Stretch& s) {
         return s.solids.size() == 1 && !s.insideOut ? model.solids[static_cast<size_t>(s.solids[0])].stratum : -1;
