@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -183,6 +187,81 @@ TEST(ModelChecker, FacesCrossOnlyThroughInteriors) {
     const Triangle flipped = {c.other[0], c.other[2], c.other[1]};
     EXPECT_EQ(sitecheck::FacesCross(base, flipped, c.coplanar), c.cross);
   }
+}
+
+/// An exact fraction of integers, compared by cross-multiplication.
+struct Fraction {
+  __int128 num, den;  // den > 0
+  bool operator<(const Fraction& o) const { return num * o.den < o.num * den; }
+};
+
+/// Whether two faces with integer corners cross through their interiors, by another route than the
+/// checker's: each face's segment on the planes' common line, found from the corners' plane distances,
+/// and the open segments compared along the line. Coplanar and degenerate pairs are not judged (-1).
+int CrossByClipping(const int a[3][3], const int b[3][3]) {
+  using V = std::array<int64_t, 3>;
+  auto sub = [](const int* p, const int* q) { return V{p[0] - q[0], p[1] - q[1], p[2] - q[2]}; };
+  auto cross = [](const V& u, const V& v) {
+    return V{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  };
+  auto dot = [](const V& u, const V& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
+  const V na = cross(sub(a[1], a[0]), sub(a[2], a[0])), nb = cross(sub(b[1], b[0]), sub(b[2], b[0]));
+  if (na == V{0, 0, 0} || nb == V{0, 0, 0}) return -1;
+  int64_t da[3], db[3];
+  for (int k = 0; k < 3; ++k) da[k] = dot(nb, sub(a[k], b[0])), db[k] = dot(na, sub(b[k], a[0]));
+  if (da[0] == 0 && da[1] == 0 && da[2] == 0) return -1;
+  auto cut = [](const int64_t* d) {
+    return (d[0] > 0 || d[1] > 0 || d[2] > 0) && (d[0] < 0 || d[1] < 0 || d[2] < 0);
+  };
+  if (!cut(da) || !cut(db)) return 0;
+  const V line = cross(na, nb);
+  auto span = [&](const int t[3][3], const int64_t* d, Fraction& lo, Fraction& hi) {
+    std::vector<Fraction> ends;
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      const V pi{t[i][0], t[i][1], t[i][2]}, pj{t[j][0], t[j][1], t[j][2]};
+      if (d[i] == 0) ends.push_back({dot(line, pi), 1});
+      if ((d[i] > 0 && d[j] < 0) || (d[i] < 0 && d[j] > 0)) {
+        // p = pi + d_i / (d_i - d_j) (pj - pi)
+        __int128 den = d[i] - d[j], num = static_cast<__int128>(dot(line, pi)) * den + static_cast<__int128>(d[i]) * (dot(line, pj) - dot(line, pi));
+        if (den < 0) num = -num, den = -den;
+        ends.push_back({num, den});
+      }
+    }
+    lo = *std::min_element(ends.begin(), ends.end());
+    hi = *std::max_element(ends.begin(), ends.end());
+  };
+  Fraction alo, ahi, blo, bhi;
+  span(a, da, alo, ahi);
+  span(b, db, blo, bhi);
+  const Fraction lo = alo < blo ? blo : alo, hi = ahi < bhi ? ahi : bhi;
+  return lo < hi ? 1 : 0;
+}
+
+TEST(ModelChecker, FacesCrossAgreesWithClipping) {
+  // Corners on a small integer grid meet each other's planes, edges and corners often.
+  std::mt19937 gen(5);
+  int judged = 0, crossing = 0;
+  for (int i = 0; i < 200000; ++i) {
+    int a[3][3], b[3][3];
+    for (auto& p : a)
+      for (int& c : p) c = static_cast<int>(gen() % 7) - 3;
+    for (auto& p : b)
+      for (int& c : p) c = static_cast<int>(gen() % 7) - 3;
+    if (i % 3 == 0) std::copy(a[0], a[0] + 3, b[0]);  // a shared corner
+    const int expect = CrossByClipping(a, b);
+    if (expect < 0) continue;
+    ++judged;
+    crossing += expect;
+    Triangle ta, tb;
+    for (int k = 0; k < 3; ++k) {
+      ta[k] = {static_cast<double>(a[k][0]), static_cast<double>(a[k][1]), static_cast<double>(a[k][2])};
+      tb[k] = {static_cast<double>(b[k][0]), static_cast<double>(b[k][1]), static_cast<double>(b[k][2])};
+    }
+    ASSERT_EQ(sitecheck::FacesCross(ta, tb, false), expect == 1) << i;
+  }
+  EXPECT_GT(judged, 150000);
+  EXPECT_GT(crossing, 10000);
 }
 
 TEST(ModelChecker, PredicatesAreExact) {
