@@ -26,10 +26,14 @@ class SiteRepro : public approad::AppRoad {
   /// The database `name` imported, linked and built (surface 0 straight prisms, 1 interpolated surfaces),
   /// and the model judged.
   void BuildAndJudge(const std::string& name, int surface) {
+    BuildAndJudgeDatabase(std::string(SITE_REPROS_DIR) + "/" + name + ".sqlite", name, surface);
+  }
+  /// The same for the database at `path`, copied into the test's folder.
+  void BuildAndJudgeDatabase(const std::string& path, const std::string& name, int surface) {
     StartApp();
     ASSERT_FALSE(HasFatalFailure());
     const std::string file = name + ".sqlite";
-    approad::fs::copy_file(std::string(SITE_REPROS_DIR) + "/" + file, folder / file);
+    approad::fs::copy_file(path, folder / file);
     ImportSurvey(Gbk(file));
     ASSERT_NE(g_pGeoInfo, nullptr);
     ASSERT_FALSE(g_pGeoInfo->m_vecZuanKong.empty());
@@ -60,6 +64,13 @@ class SiteRepro : public approad::AppRoad {
 };
 
 #ifdef SITE_MODEL_CHECKS_PENDING
+
+#ifdef EXAMPLE_SURVEY_DB
+// The example survey project (42 boreholes): with straight prisms its solids touch themselves along
+// borehole columns; with interpolated surfaces its strata cross and overlap.
+TEST_F(SiteRepro, ExampleSurveyStraight) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 0); }
+TEST_F(SiteRepro, ExampleSurveyInterpolated) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 1); }
+#endif
 
 // 1. Six boreholes; the boolean that takes the sub strata out of the limestone reports success with a result
 // reaching far below the site.
