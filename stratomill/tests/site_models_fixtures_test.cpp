@@ -59,7 +59,15 @@ class SiteRepro : public approad::AppRoad {
     judged.solids = sitecheck::SolidsOf(*g_pGeoInfo->m_ModelTree.begin()->data->m_pData);
     EXPECT_FALSE(judged.solids.empty());
     const sitecheck::Verdict v = sitecheck::Check(judged);
-    EXPECT_TRUE(v.Ok()) << name << (surface != 0 ? ", interpolated surfaces:\n" : ", straight prisms:\n") << v.Summary();
+    // The strata by their index, as the checker names them.
+    std::string legend = "strata:";
+    for (size_t i = 0; i < g_pGeoInfo->m_vecDiCeng.size(); ++i) {
+      const CKvGeoDiCeng* s = g_pGeoInfo->m_vecDiCeng[i];
+      legend += " " + std::to_string(i) + " = " + std::to_string(s->m_nZCBH) + "-" + std::to_string(s->m_nYCBH) + "-" +
+                std::to_string(s->m_nCYCBH) + ";";
+    }
+    EXPECT_TRUE(v.Ok()) << name << (surface != 0 ? ", interpolated surfaces\n" : ", straight prisms\n") << legend << "\n"
+                        << v.Summary();
   }
 };
 
