@@ -541,15 +541,24 @@ void CheckBoreholes(const Model& model, const Limits& limits, Verdict& verdict) 
   const RayIndex index(model);
   const double tol = limits.borehole;
   std::vector<Stretch> ray;
+  // The mean of the solids' corners in plan lies inside the model: a borehole at a sharp corner of the
+  // model's outline is met by the ray towards it.
+  double cx = 0.0, cy = 0.0, corners = 0.0;
+  for (const Solid& s : model.solids)
+    for (const Triangle& t : s.faces)
+      for (const Point& p : t)
+        if (std::isfinite(p.x) && std::isfinite(p.y)) cx += p.x, cy += p.y, corners += 1.0;
+  if (corners > 0.0) cx /= corners, cy /= corners;
   for (const Borehole& zk : model.boreholes) {
     if (zk.layers.empty()) continue;
-    // The borehole's line lies on the solids' edges: rays a tenth of a millimetre round it stand for it
+    // The borehole's line lies on the solids' edges: rays a tenth of a millimetre round it stand for it, the
+    // first towards the model's middle
     // (close enough that even a surface rising 45 m per metre between clustered holes moves them by less
     // than the gap tolerance). Rays outside the model (a borehole on its rim) are passed over.
     bool met = false;
     std::string fault;
-    for (int k = 0; k < 8 && fault.empty(); ++k) {
-      const double a = k * 0.7853981633974483 + 0.3;
+    for (int k = -1; k < 8 && fault.empty(); ++k) {
+      const double a = k < 0 ? std::atan2(cy - zk.y, cx - zk.x) : k * 0.7853981633974483 + 0.3;
       double x = zk.x + 1e-4 * std::cos(a), y = zk.y + 1e-4 * std::sin(a);
       if (!index.Cast(x, y, ray) || ray.empty()) continue;
       met = true;
