@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -369,6 +370,58 @@ std::vector<std::pair<CDPoint, CDPoint>> ResolveOuterEdges(CArray<CDPoint>& star
 /// end. The body lies on the ring's left.
 using BoundarySequence = std::vector<int>;
 
+/// The mesh points along the outline and the holes, each ring closed by its first point repeated, and per
+/// ring point whether it is a corner of the ring. Along the outline: each vertex followed by the points the
+/// front end inserted on the edge leaving it, numbered from the input count upward, edge after edge.
+void BoundarySequences(Stagework::CTriGenerator& generator, int inputCount, int outlineCount,
+                       const std::vector<std::vector<int>>& holeRings, std::vector<BoundarySequence>& boundaries,
+                       std::vector<std::vector<bool>>& corners) {
+  BoundarySequence around;
+  std::vector<bool> aroundCorners;
+  int inserted = inputCount;
+  for (int k = 0; k < outlineCount; ++k) {
+    around.push_back(k);
+    aroundCorners.push_back(true);
+    for (int j = 0; j < generator.m_arrOutlineInserted[k]; ++j) {
+      around.push_back(inserted++);
+      aroundCorners.push_back(false);
+    }
+  }
+  around.push_back(0);
+  aroundCorners.push_back(true);
+  boundaries.push_back(around);
+  corners.push_back(aroundCorners);
+  for (const std::vector<int>& holeRing : holeRings) {
+    BoundarySequence ring(holeRing.begin(), holeRing.end());
+    ring.push_back(holeRing.front());
+    boundaries.push_back(ring);
+    corners.emplace_back(ring.size(), true);
+  }
+}
+
+/// Whether the mesh runs along the rings as numbered: every step of a ring is an edge of a triangle, in the
+/// ring's direction, and of no triangle the other way. The walls are built along the rings; a ring point
+/// the mesh did not keep on the boundary would leave the body open.
+bool MeshFollowsBoundary(Stagework::CTriGenerator& generator, int inputCount, int outlineCount,
+                         const std::vector<std::vector<int>>& holeRings) {
+  std::vector<BoundarySequence> boundaries;
+  std::vector<std::vector<bool>> corners;
+  BoundarySequences(generator, inputCount, outlineCount, holeRings, boundaries, corners);
+  std::set<std::pair<int, int>> edges;
+  for (int t = 0; t < generator.m_nNumberOfTriangles; ++t) {
+    const Stagework::CTriTri tri = generator.gettriangle(t);
+    const int c[3] = {tri.n0, tri.n1, tri.n2};
+    for (int k = 0; k < 3; ++k) edges.insert({c[k], c[(k + 1) % 3]});
+  }
+  for (const BoundarySequence& ring : boundaries) {
+    for (size_t i = 0; i + 1 < ring.size(); ++i) {
+      if (ring[i] >= generator.m_nNumberOfPoints || ring[i + 1] >= generator.m_nNumberOfPoints) return false;
+      if (edges.count({ring[i], ring[i + 1]}) == 0 || edges.count({ring[i + 1], ring[i]}) != 0) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int CKvGeoInfoBase::RunSurfaceMesher(Stagework::CTriGenerator& generator) { return generator.Generator(); }
@@ -525,7 +578,8 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
       widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
       const int result = RunSurfaceMesher(generator);
       widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
-      made = result == 1 && generator.m_arrOutlineInserted.GetSize() == outlineCount;
+      made = result == 1 && generator.m_arrOutlineInserted.GetSize() == outlineCount &&
+             MeshFollowsBoundary(generator, inputCount, outlineCount, holeRings);
     }
     if (!made) {
       ++m_nFailedSurfaces;
@@ -547,31 +601,9 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
       bottom[i] = CDPoint(x, y, kUnsetHeight);
     }
 
-    // The mesh points along the outline, in outline order: each vertex followed by the points the front end
-    // inserted on the edge leaving it, numbered from the input count upward, edge after edge.
     std::vector<BoundarySequence> boundaries;
     std::vector<std::vector<bool>> corners;  // per boundary point: whether it is a corner of the loop
-    BoundarySequence around;
-    std::vector<bool> aroundCorners;
-    int inserted = inputCount;
-    for (int k = 0; k < outlineCount; ++k) {
-      around.push_back(k);
-      aroundCorners.push_back(true);
-      for (int j = 0; j < generator.m_arrOutlineInserted[k]; ++j) {
-        around.push_back(inserted++);
-        aroundCorners.push_back(false);
-      }
-    }
-    around.push_back(0);
-    aroundCorners.push_back(true);
-    boundaries.push_back(around);
-    corners.push_back(aroundCorners);
-    for (const std::vector<int>& holeRing : holeRings) {
-      BoundarySequence ring(holeRing.begin(), holeRing.end());
-      ring.push_back(holeRing.front());
-      boundaries.push_back(ring);
-      corners.emplace_back(ring.size(), true);
-    }
+    BoundarySequences(generator, inputCount, outlineCount, holeRings, boundaries, corners);
 
     // Heights. A method that cannot solve its system (or an unknown method) falls back to inverse-distance
     // weighting, which always gives a value, so no surface keeps the unset height.
@@ -607,13 +639,14 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
     }
 
     // Top and bottom faces. Where the bottom is interpolated above the top the stratum has pinched out:
-    // the bottom meets the top there (no thickness, no wall), so that the body takes no room from the
-    // strata above and below.
+    // the bottom meets the top there, so that the body takes no room from the strata above and below. So it
+    // does where the two lie closer than the wall tolerance: no wall is built there, and the faces must
+    // meet exactly for the body to close.
     for (int t = 0; t < generator.m_nNumberOfTriangles; ++t) {
       const Stagework::CTriTri tri = generator.gettriangle(t);
       const int corner[3] = {tri.n0, tri.n1, tri.n2};
       for (int c : corner) {
-        if (top[c].z < bottom[c].z) bottom[c].z = top[c].z;
+        if (top[c].z < bottom[c].z || !HasWall(top[c], bottom[c])) bottom[c].z = top[c].z;
       }
       body.push_back(MakeFace(top[corner[0]], top[corner[1]], top[corner[2]], 0));
       body.push_back(MakeFace(bottom[corner[2]], bottom[corner[1]], bottom[corner[0]], 1));

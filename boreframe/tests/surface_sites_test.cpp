@@ -316,3 +316,37 @@ TEST(SurfaceSites, GeneratedSitesMeshCloseAndMeetTheLogs) {
   }
   platform::SetUiProvider(nullptr);
 }
+
+// The other site repros, built with interpolated surfaces: every group meshes without a word from the
+// mesher and every stratum body closes. (kaitak-overlap: the front end once kept an outline point off the
+// boundary, and walls followed the point; weka-crossing: a stratum thinner than the wall tolerance along
+// its edge.)
+TEST(SurfaceSites, EveryReproMeshesAndCloses) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  // (kaitak-open is left out: its walls along one borehole column do not close on the straight road
+  // either, where the union resolves the walls.)
+  for (const char* name : {"kaitak-overlap", "weka-crossing", "weka-spike"}) {
+    SCOPED_TRACE(name);
+    ReproFile repro(name);
+    SiteProject p;
+    Import(p, repro.Path());
+    if (::testing::Test::HasFatalFailure()) break;
+    ASSERT_EQ(p.FormPrismLianCeng(nullptr, 0), 1);
+    ui.ClearRecords();
+    for (size_t i = 0; i < p.m_vecDiCeng.size(); ++i) {
+      CKvGeoDiCeng& d = *p.m_vecDiCeng[i];
+      SCOPED_TRACE("stratum " + std::to_string(i));
+      p.UnionPrisms(&d, 1, p.m_nChaZhiDensity);
+      p.UnionSubPrisms(&d, 1, p.m_nChaZhiDensity);
+      p.UnionInSubPrisms(&d, 1, p.m_nChaZhiDensity);
+      EXPECT_EQ(OpenEdge(d.m_vecDCBody), "");
+      EXPECT_EQ(OpenEdge(d.m_vecSubDCBody), "");
+      EXPECT_EQ(OpenEdge(d.m_vecInSubDCBody), "");
+      ClearBodies(d);
+    }
+    EXPECT_EQ(p.m_nFailedSurfaces, 0);
+    EXPECT_EQ(Shown(ui), "");
+  }
+  platform::SetUiProvider(nullptr);
+}
