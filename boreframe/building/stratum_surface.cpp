@@ -2,8 +2,11 @@
 //
 // The group's outer top edges are chained into its outline; the outline is meshed by the triangulation
 // front end with a target edge length derived from the project's density (about `density` triangles per
-// surface); top and bottom heights at the mesh points are interpolated from the prisms' corners; vertical
-// walls along the outline close the body. The walls follow exactly the mesh points that lie on the outline:
+// surface), the group's corners inside it being mesh points as well; top and bottom heights at the mesh
+// points are interpolated from the prisms' corners, so the surfaces pass through the layer boundaries at
+// the boreholes; vertical walls along the outline close the body. Where the bottom comes out above the top
+// the stratum has pinched out and the bottom meets the top. A group too large for the front end's area
+// limit is meshed in plan coordinates divided by a power of two. The walls follow exactly the mesh points that lie on the outline:
 // the front end reports how many points it inserted on each outline edge and how it numbered them, so the
 // walls never have to repeat its division (which works on its own local-origin coordinates and could round
 // differently).
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -54,8 +58,13 @@ constexpr double kMinOutlineArea = 0.001;
 constexpr double kMinEdgeLength = 0.5;
 /// Meshing attempts, each with an edge length one unit longer than the one before.
 constexpr int kMeshAttempts = 7;
-/// Where the interpolated bottom lies above the top it is put this far (single precision) below it.
-constexpr double kCrossingGap = static_cast<double>(0.1f);
+/// The largest triangle area the front end accepts as its area constraint.
+constexpr double kMaxMeshArea = 10000.0;
+/// A corner of the group closer than this to the line of an outer edge lies on it.
+constexpr double kOnEdgeTolerance = 1e-5;
+/// Known points closer than this to the outline or a hole are left to the boundary (no mesh point of
+/// their own).
+constexpr double kInteriorClearance = 0.001;
 /// A boundary point whose top and bottom differ by no more than this (single precision) has no wall.
 constexpr float kWallThickness = 1e-5f;
 
@@ -275,9 +284,143 @@ bool SideSharedInGroup(const std::vector<CKvGeoPrism*>& group, const CKvGeoPrism
   return false;
 }
 
+/// Plan distance from p to the segment a-b.
+double DistanceToSegment(const CDPoint& p, const CDPoint& a, const CDPoint& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+  t = std::max(0.0, std::min(1.0, t));
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+/// Whether corners lie at one place of the outline (x and y each within kCornerPlanTolerance).
+bool SameCorner(const CDPoint& a, const CDPoint& b) {
+  return std::fabs(a.x - b.x) < kCornerPlanTolerance && std::fabs(a.y - b.y) < kCornerPlanTolerance;
+}
+
+/// Makes the outer edges of a group meet end to end. Linking puts a pinch-out point on one side of a linking
+/// edge and not on the other, so a prism's side can be covered in part by the side of a neighbour that ends
+/// at that point: neither side is shared whole, both count as outer, and chained as they are the outline
+/// runs along the covered part twice, once each way, and crosses itself there. Each edge is therefore cut
+/// at every corner of another edge lying inside it (the piece ends take that corner's point, so the chaining
+/// meets it), and pieces running both ways over one plan segment, which lie inside the group, are dropped.
+/// Edges keep their order, each replaced by its pieces in order.
+/// \return the edges as given (start and end) that were cut or dropped in whole or in part
+std::vector<std::pair<CDPoint, CDPoint>> ResolveOuterEdges(CArray<CDPoint>& starts, CArray<CDPoint>& ends) {
+  const int n = std::min(starts.GetSize(), ends.GetSize());
+  std::vector<CDPoint> corners;
+  for (int i = 0; i < n; ++i) {
+    corners.push_back(starts[i]);
+    corners.push_back(ends[i]);
+  }
+  std::vector<CDPoint> from, to;
+  std::vector<int> edgeOf;  // per piece, the edge it was cut from
+  std::vector<bool> cut(static_cast<size_t>(n), false);
+  for (int i = 0; i < n; ++i) {
+    const CDPoint a = starts[i], b = ends[i];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len = std::hypot(dx, dy);
+    std::vector<std::pair<double, CDPoint>> cuts;
+    if (len > 2.0 * kCornerPlanTolerance) {
+      for (const CDPoint& c : corners) {
+        const double t = ((c.x - a.x) * dx + (c.y - a.y) * dy) / (len * len);
+        if (t * len <= kCornerPlanTolerance || (1.0 - t) * len <= kCornerPlanTolerance) continue;
+        if (std::fabs((c.x - a.x) * dy - (c.y - a.y) * dx) / len > kOnEdgeTolerance) continue;
+        if (std::none_of(cuts.begin(), cuts.end(), [&c](const std::pair<double, CDPoint>& k) { return SameCorner(k.second, c); }))
+          cuts.emplace_back(t, c);
+      }
+    }
+    std::sort(cuts.begin(), cuts.end(),
+              [](const std::pair<double, CDPoint>& u, const std::pair<double, CDPoint>& v) { return u.first < v.first; });
+    CDPoint at = a;
+    for (const auto& c : cuts) {
+      from.push_back(at);
+      to.push_back(c.second);
+      edgeOf.push_back(i);
+      at = c.second;
+    }
+    from.push_back(at);
+    to.push_back(b);
+    edgeOf.push_back(i);
+    cut[static_cast<size_t>(i)] = !cuts.empty();
+  }
+  std::vector<bool> dropped(from.size(), false);
+  for (size_t i = 0; i < from.size(); ++i) {
+    for (size_t j = i + 1; j < from.size() && !dropped[i]; ++j) {
+      if (dropped[j] || !SameCorner(from[i], to[j]) || !SameCorner(to[i], from[j])) continue;
+      dropped[i] = dropped[j] = true;
+      cut[static_cast<size_t>(edgeOf[i])] = cut[static_cast<size_t>(edgeOf[j])] = true;
+    }
+  }
+  std::vector<std::pair<CDPoint, CDPoint>> changed;
+  for (int i = 0; i < n; ++i) {
+    if (cut[static_cast<size_t>(i)]) changed.emplace_back(starts[i], ends[i]);
+  }
+  starts.RemoveAll();
+  ends.RemoveAll();
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (dropped[i]) continue;
+    starts.Add(from[i]);
+    ends.Add(to[i]);
+  }
+  return changed;
+}
+
 /// One closed ring of mesh point numbers along which walls are built; the first number is repeated at the
 /// end. The body lies on the ring's left.
 using BoundarySequence = std::vector<int>;
+
+/// The mesh points along the outline and the holes, each ring closed by its first point repeated, and per
+/// ring point whether it is a corner of the ring. Along the outline: each vertex followed by the points the
+/// front end inserted on the edge leaving it, numbered from the input count upward, edge after edge.
+void BoundarySequences(Stagework::CTriGenerator& generator, int inputCount, int outlineCount,
+                       const std::vector<std::vector<int>>& holeRings, std::vector<BoundarySequence>& boundaries,
+                       std::vector<std::vector<bool>>& corners) {
+  BoundarySequence around;
+  std::vector<bool> aroundCorners;
+  int inserted = inputCount;
+  for (int k = 0; k < outlineCount; ++k) {
+    around.push_back(k);
+    aroundCorners.push_back(true);
+    for (int j = 0; j < generator.m_arrOutlineInserted[k]; ++j) {
+      around.push_back(inserted++);
+      aroundCorners.push_back(false);
+    }
+  }
+  around.push_back(0);
+  aroundCorners.push_back(true);
+  boundaries.push_back(around);
+  corners.push_back(aroundCorners);
+  for (const std::vector<int>& holeRing : holeRings) {
+    BoundarySequence ring(holeRing.begin(), holeRing.end());
+    ring.push_back(holeRing.front());
+    boundaries.push_back(ring);
+    corners.emplace_back(ring.size(), true);
+  }
+}
+
+/// Whether the mesh runs along the rings as numbered: every step of a ring is an edge of a triangle, in the
+/// ring's direction, and of no triangle the other way. The walls are built along the rings; a ring point
+/// the mesh did not keep on the boundary would leave the body open.
+bool MeshFollowsBoundary(Stagework::CTriGenerator& generator, int inputCount, int outlineCount,
+                         const std::vector<std::vector<int>>& holeRings) {
+  std::vector<BoundarySequence> boundaries;
+  std::vector<std::vector<bool>> corners;
+  BoundarySequences(generator, inputCount, outlineCount, holeRings, boundaries, corners);
+  std::set<std::pair<int, int>> edges;
+  for (int t = 0; t < generator.m_nNumberOfTriangles; ++t) {
+    const Stagework::CTriTri tri = generator.gettriangle(t);
+    const int c[3] = {tri.n0, tri.n1, tri.n2};
+    for (int k = 0; k < 3; ++k) edges.insert({c[k], c[(k + 1) % 3]});
+  }
+  for (const BoundarySequence& ring : boundaries) {
+    for (size_t i = 0; i + 1 < ring.size(); ++i) {
+      if (ring[i] >= generator.m_nNumberOfPoints || ring[i + 1] >= generator.m_nNumberOfPoints) return false;
+      if (edges.count({ring[i], ring[i + 1]}) == 0 || edges.count({ring[i + 1], ring[i]}) != 0) return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -307,9 +450,19 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
   }
   RemoveLaterDuplicates(topKnown);
   RemoveLaterDuplicates(bottomKnown);
+  const std::vector<CDPoint> knownPlaces = RemovePlanDuplicates(topKnown);
+
+  // Outer edges meeting end to end, without pieces that run both ways.
+  const std::vector<std::pair<CDPoint, CDPoint>> changed = ResolveOuterEdges(starts, ends);
+  auto changedSide = [&changed](const CDPoint& a, const CDPoint& b) {
+    return std::any_of(changed.begin(), changed.end(), [&](const std::pair<CDPoint, CDPoint>& e) {
+      return (SamePlace(e.first, a) && SamePlace(e.second, b)) || (SamePlace(e.first, b) && SamePlace(e.second, a));
+    });
+  };
 
   // Outer sides on segments where another group of the body meets this one: the surfaces take straight
-  // lines there, from the sides' own corners, and the walls are left to the union.
+  // lines there, from the sides' own corners, and the walls are left to the union. A side that lies on the
+  // outline only in part (another prism of the group covers the rest) is walled by the group itself.
   std::vector<building_detail::WallSide> seamWalls;
   if (m_pSeams != nullptr) {
     for (CKvGeoPrism* prism : group) {
@@ -318,6 +471,7 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
       for (int k = 0; k < 3; ++k) {
         const building_detail::WallSide wall = building_detail::PrismWall(*prism, k);
         if (!m_pSeams->Shared(wall.topA, wall.topB) || SideSharedInGroup(group, prism, k)) continue;
+        if (changedSide(wall.topA, wall.topB)) continue;
         seamWalls.push_back(clockwise ? building_detail::ReversedWall(wall) : wall);
       }
     }
@@ -377,14 +531,32 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
       }
       holeRings.push_back(ring);
     }
+    // The group's corners inside the surface are mesh points too, so that the surfaces pass through the
+    // layer boundaries logged there (the interpolation gives the known heights at the known points).
+    for (const CDPoint& p : knownPlaces) {
+      if (!InsideRing(outline, p.x, p.y)) continue;
+      bool clear = true;
+      for (const std::vector<CDPoint>& ring : holes) clear = clear && !InsideRing(ring, p.x, p.y);
+      for (size_t r = 0; r <= holes.size() && clear; ++r) {
+        const std::vector<CDPoint>& ring = r == 0 ? outline : holes[r - 1];
+        for (size_t k = 0; k < ring.size() && clear; ++k)
+          clear = DistanceToSegment(p, ring[k], ring[(k + 1) % ring.size()]) > kInteriorClearance;
+      }
+      if (clear) inputPoints.push_back(p);
+    }
     const int inputCount = static_cast<int>(inputPoints.size());
 
     Stagework::CTriGenerator generator;
+    double scale = 1.0;
     bool made = false;
     for (int attempt = 0; attempt < kMeshAttempts && !made; ++attempt, edgeLength += 1.0) {
+      // A group too large for the front end's area limit at this edge length is meshed in plan coordinates
+      // divided by a power of two (exact both ways), so that it still gets about `density` triangles.
+      scale = 1.0;
+      while ((edgeLength / scale) * (edgeLength / scale) / 2.0 > kMaxMeshArea) scale *= 2.0;
       generator.m_nNumberOfPoints = inputCount;
       generator.m_arrPoint.RemoveAll();
-      for (const CDPoint& p : inputPoints) generator.m_arrPoint.Add(Stagework::CTriPoint{p.x, p.y, p.z});
+      for (const CDPoint& p : inputPoints) generator.m_arrPoint.Add(Stagework::CTriPoint{p.x / scale, p.y / scale, p.z});
       generator.m_arrRegion.RemoveAll();
       Stagework::CRegion ring;
       ring.m_nflag = Stagework::CRegion::kOutline;
@@ -400,13 +572,14 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
       generator.m_nAngle = 0;
       generator.m_nDiv = 1;
       generator.m_nArea = 1;
-      generator.m_fDivLen = edgeLength;
-      generator.m_fAreaConstraint = edgeLength * edgeLength / 2.0;
+      generator.m_fDivLen = edgeLength / scale;
+      generator.m_fAreaConstraint = (edgeLength / scale) * (edgeLength / scale) / 2.0;
 
       widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
       const int result = RunSurfaceMesher(generator);
       widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
-      made = result == 1 && generator.m_arrOutlineInserted.GetSize() == outlineCount;
+      made = result == 1 && generator.m_arrOutlineInserted.GetSize() == outlineCount &&
+             MeshFollowsBoundary(generator, inputCount, outlineCount, holeRings);
     }
     if (!made) {
       ++m_nFailedSurfaces;
@@ -421,35 +594,16 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
     bottom.SetSize(pointCount);
     for (int i = 0; i < pointCount; ++i) {
       const Stagework::CTriPoint p = generator.getpoint(i);
-      top[i] = CDPoint(p.x, p.y, kUnsetHeight);
-      bottom[i] = CDPoint(p.x, p.y, kUnsetHeight);
+      // Input points come back as given; the others are scaled back.
+      const double x = i < inputCount ? inputPoints[static_cast<size_t>(i)].x : p.x * scale;
+      const double y = i < inputCount ? inputPoints[static_cast<size_t>(i)].y : p.y * scale;
+      top[i] = CDPoint(x, y, kUnsetHeight);
+      bottom[i] = CDPoint(x, y, kUnsetHeight);
     }
 
-    // The mesh points along the outline, in outline order: each vertex followed by the points the front end
-    // inserted on the edge leaving it, numbered from the input count upward, edge after edge.
     std::vector<BoundarySequence> boundaries;
     std::vector<std::vector<bool>> corners;  // per boundary point: whether it is a corner of the loop
-    BoundarySequence around;
-    std::vector<bool> aroundCorners;
-    int inserted = inputCount;
-    for (int k = 0; k < outlineCount; ++k) {
-      around.push_back(k);
-      aroundCorners.push_back(true);
-      for (int j = 0; j < generator.m_arrOutlineInserted[k]; ++j) {
-        around.push_back(inserted++);
-        aroundCorners.push_back(false);
-      }
-    }
-    around.push_back(0);
-    aroundCorners.push_back(true);
-    boundaries.push_back(around);
-    corners.push_back(aroundCorners);
-    for (const std::vector<int>& holeRing : holeRings) {
-      BoundarySequence ring(holeRing.begin(), holeRing.end());
-      ring.push_back(holeRing.front());
-      boundaries.push_back(ring);
-      corners.emplace_back(ring.size(), true);
-    }
+    BoundarySequences(generator, inputCount, outlineCount, holeRings, boundaries, corners);
 
     // Heights. A method that cannot solve its system (or an unknown method) falls back to inverse-distance
     // weighting, which always gives a value, so no surface keeps the unset height.
@@ -484,15 +638,15 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
       }
     }
 
-    // Top and bottom faces; a bottom interpolated above its top is put just below it.
+    // Top and bottom faces. Where the bottom is interpolated above the top the stratum has pinched out:
+    // the bottom meets the top there, so that the body takes no room from the strata above and below. So it
+    // does where the two lie closer than the wall tolerance: no wall is built there, and the faces must
+    // meet exactly for the body to close.
     for (int t = 0; t < generator.m_nNumberOfTriangles; ++t) {
       const Stagework::CTriTri tri = generator.gettriangle(t);
       const int corner[3] = {tri.n0, tri.n1, tri.n2};
       for (int c : corner) {
-        if (!(top[c].z < bottom[c].z)) continue;
-        // A crossing within the wall tolerance is interpolation round-off where the stratum pinches out:
-        // it keeps zero thickness (and so no wall) instead of opening a gap.
-        bottom[c].z = HasWall(top[c], bottom[c]) ? top[c].z - kCrossingGap : top[c].z;
+        if (top[c].z < bottom[c].z || !HasWall(top[c], bottom[c])) bottom[c].z = top[c].z;
       }
       body.push_back(MakeFace(top[corner[0]], top[corner[1]], top[corner[2]], 0));
       body.push_back(MakeFace(bottom[corner[2]], bottom[corner[1]], bottom[corner[0]], 1));
@@ -512,7 +666,7 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
   };
 
   const int edgeCount = std::min(starts.GetSize(), ends.GetSize());
-  if (edgeCount == 0) return;
+  if (edgeCount == 0) return;  // (a group whose outer edges all run both ways has no outline either)
 
   std::vector<SurfacePart> parts;
   if (NeedsTracing(starts, ends)) {

@@ -236,9 +236,12 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// Builds the body of one prism group over its plan outline: the outline (chained from the group's outer
   /// top edges, starts[i] -> ends[i]; the edges used are removed from both arrays) is meshed with outline
   /// edges about L = floor(sqrt(2 A / density)) long (at least 0.5; up to seven attempts with L, L + 1, ...),
-  /// the top and bottom heights at the mesh points are interpolated from the prism corners with the
-  /// project's method (inverse distance where that method cannot solve its system or is unknown), a bottom
-  /// above the top is put 0.1 below it, and walls close the body along the outline. Further closed edge
+  /// the top and bottom heights at the mesh points (the group's inner corners among them) are interpolated
+  /// from the prism corners with the project's method (inverse distance where that method cannot solve its
+  /// system or is unknown), a bottom above the top meets the top, and walls close the body along the
+  /// outline. A group whose area limit L * L / 2 exceeds the mesher's 10000 is meshed in plan coordinates
+  /// divided by a power of two. Outer edges covered in part by another outer edge of the group are cut
+  /// there, and pieces running both ways dropped, before the outline is chained. Further closed edge
   /// loops of the group (a ring-shaped group) become holes of the mesh, walled like the outline; the loop of
   /// largest area is the outline. A group that touches itself at a corner, or whose corners at one place
   /// differ in height, has its boundary traced in plan and split into simple loops instead: one surface per

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -58,6 +60,7 @@ class Builder : public CKvGeoInfoBase {
   std::vector<int> kinds;
   int failMeshing = 0;               ///< the next this many mesher runs fail
   std::vector<double> edgeLengths;   ///< the outline edge length of every mesher run
+  std::vector<double> areaLimits;    ///< the area constraint of every mesher run
   std::vector<int> outlineInserted;  ///< the front end's per-edge division of the last good run
 
   void GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector<CKvGeoPrism*>& group, CArray<CDPoint>& starts,
@@ -68,6 +71,7 @@ class Builder : public CKvGeoInfoBase {
   }
   int RunSurfaceMesher(Stagework::CTriGenerator& generator) override {
     edgeLengths.push_back(generator.m_fDivLen);
+    areaLimits.push_back(generator.m_fAreaConstraint);
     if (failMeshing > 0) {
       --failMeshing;
       generator.Init();
@@ -425,16 +429,21 @@ TEST_F(PrismUnion, ClockwiseEdgesGiveTheSameBody) {
 }
 
 TEST_F(PrismUnion, CrossingSurfacesAndZeroThickness) {
-  // Bottom interpolated above the top everywhere: the bottom ends 0.1 (single precision) below the top.
+  // Bottom interpolated above the top everywhere: the stratum has pinched out and takes no room from the
+  // strata above and below (a bottom kept 0.1 under the top would overlap the stratum below by 0.1).
   Stratum crossed;
   AddCell(crossed.d.m_vecPrism, 0, 0, 4.0, [](double, double) { return 1.0; }, [](double, double) { return 2.0; });
   project.m_nChaZhiMethod = 2;
   project.UnionPrisms(&crossed.d, 1, 4);
-  EXPECT_TRUE(IsClosed(crossed.body()));
-  for (const tagGeoTri* t : crossed.body()) {
-    if (t->nMark != 1) continue;
-    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(t->z[i], 1.0 - static_cast<double>(0.1f));
-  }
+  EXPECT_TRUE(IsBalanced(crossed.body()));
+  EXPECT_NEAR(Volume(crossed.body()), 0.0, 1e-9);
+  // Crossing over half the square (top 10, bottom 8 + x): the body holds max(0, 2 - x) over the square, 8.
+  Stratum half;
+  AddCell(half.d.m_vecPrism, 0, 0, 4.0, [](double, double) { return 10.0; }, [](double x, double) { return 8.0 + x; });
+  project.m_nChaZhiMethod = 0;
+  project.UnionPrisms(&half.d, 1, 200);
+  EXPECT_TRUE(IsBalanced(half.body()));
+  EXPECT_NEAR(Volume(half.body()), 8.0, 0.15);
   // A wedge whose thickness is zero along x = 0: no wall there, the body still closed.
   Stratum wedge;
   AddCell(wedge.d.m_vecPrism, 0, 0, 4.0, [](double, double) { return 10.0; }, [](double x, double) { return 10.0 - x; });
@@ -638,5 +647,98 @@ TEST_F(PrismUnion, InterpolatedGroupsMeetingAlongASeam) {
     const double left = 100.0 * (20.0 + 0.1 * 5.0 + 0.05 * 5.0 - 10.0);
     const double right = 100.0 * 4.0 + 100.0 * (20.0 + 0.1 * 15.0 + 0.05 * 5.0 - 16.0);
     EXPECT_NEAR(Volume(s.body()), left + right, 0.01 * (left + right));
+  }
+}
+
+namespace {
+
+/// Heights of the faces of one kind over the plan point (x, y).
+std::vector<double> HeightsAt(const std::vector<tagGeoTri*>& body, int kind, double x, double y) {
+  std::vector<double> out;
+  for (const tagGeoTri* t : body) {
+    if (t->nMark != kind) continue;
+    const double d = (t->x[1] - t->x[0]) * (t->y[2] - t->y[0]) - (t->x[2] - t->x[0]) * (t->y[1] - t->y[0]);
+    if (std::fabs(d) < 1e-12) continue;
+    double w[3];
+    for (int k = 0; k < 3; ++k) {
+      const int b = (k + 1) % 3, c = (k + 2) % 3;
+      w[k] = ((t->x[b] - x) * (t->y[c] - y) - (t->x[c] - x) * (t->y[b] - y)) / d;
+    }
+    if (w[0] >= 0.0 && w[1] >= 0.0 && w[2] >= 0.0) out.push_back(w[0] * t->z[0] + w[1] * t->z[1] + w[2] * t->z[2]);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Groups over a square kilometre and more at the default density: an edge length whose area limit L * L / 2
+// lies above what the mesher accepts still gives a mesh of about `density` triangles, closed, through the
+// group's inner corners.
+TEST_F(PrismUnion, LargeGroupsMeshAtTheDefaultDensity) {
+  for (const double size : {1200.0, 20000.0}) {
+    SCOPED_TRACE("square of " + std::to_string(size) + " m");
+    const double cell = size / 3.0;
+    const auto top = [size](double x, double y) { return 50.0 + 5.0 * std::sin(3.0 * x / size) + 4.0 * std::cos(2.0 * y / size); };
+    const auto bottom = [size](double x, double y) { return 20.0 - 3.0 * std::cos(4.0 * x / size) + 2.0 * std::sin(3.0 * y / size); };
+    Stratum s;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) AddCell(s.d.m_vecPrism, i, j, cell, top, bottom);
+    ui.ClearRecords();
+    project.areaLimits.clear();
+    project.m_nChaZhiMethod = 0;
+    project.UnionPrisms(&s.d, 1, 100);
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_TRUE(ui.Errors().empty());
+    ASSERT_EQ(project.areaLimits.size(), 1u);
+    EXPECT_LE(project.areaLimits[0], 10000.0);
+    EXPECT_TRUE(IsClosed(s.body()));
+    EXPECT_GE(CountKind(s.body(), 0), 50);
+    EXPECT_LE(CountKind(s.body(), 0), 400);
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 2; ++j) {
+        const double x = i * cell + 1e-3, y = j * cell + 2e-3;  // beside the inner corner
+        const std::vector<double> t = HeightsAt(s.body(), 0, x, y), b = HeightsAt(s.body(), 1, x, y);
+        ASSERT_FALSE(t.empty());
+        ASSERT_FALSE(b.empty());
+        EXPECT_NEAR(t[0], top(i * cell, j * cell), 1e-3);
+        EXPECT_NEAR(b[0], bottom(i * cell, j * cell), 1e-3);
+      }
+  }
+}
+
+// A side covered in part by a neighbour's side, as linking leaves it where it put a pinch-out point on one
+// side of an edge only: the lower prism of the group ends at the middle M = (2, 0) of the upper prism's
+// side B -> D, and the group is connected round B through its other sides. Chained as they are, the outer
+// edges ran from B to D and back from M to B, and the mesher refused the crossing outline. The outline is
+// M, D, C, W, X with B inside: meshed without a message, closed, holding the volume under the planes.
+TEST_F(PrismUnion, SideCoveredInPartByANeighbour) {
+  const auto top = [](double x, double) { return 10.0 + 0.1 * x; };
+  const auto bottom = [](double, double y) { return 5.0 + 0.05 * y; };
+  auto c = [&](double x, double y) { return std::array<double, 4>{x, y, top(x, y), bottom(x, y)}; };
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "listed from the other end" : "listed from the upper prism");
+    Stratum s;
+    s.d.m_vecPrism = {Prism({c(0, 0), c(4, 0), c(2, 2)}), Prism({c(2, 0), c(0, 0), c(0, -2)}),
+                      Prism({c(0, -2), c(0, 0), c(-2, 0)}), Prism({c(0, 0), c(2, 2), c(-2, 0)})};
+    if (reversed) std::reverse(s.d.m_vecPrism.begin(), s.d.m_vecPrism.end());
+    double expected = 0.0;  // planar top and bottom: area times the mean thickness at the corners
+    for (const CKvGeoPrism* q : s.d.m_vecPrism) {
+      const double(*k)[4] = q->m_dCorner;
+      const double area = std::fabs((k[1][0] - k[0][0]) * (k[2][1] - k[0][1]) - (k[2][0] - k[0][0]) * (k[1][1] - k[0][1])) / 2.0;
+      expected += area * ((k[0][2] - k[0][3]) + (k[1][2] - k[1][3]) + (k[2][2] - k[2][3])) / 3.0;
+    }
+    ui.ClearRecords();
+    project.groups.clear();
+    project.m_nChaZhiMethod = 0;
+    project.UnionPrisms(&s.d, 1, 20);
+    EXPECT_EQ(project.groups.size(), 1u);
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_TRUE(IsClosed(s.body()));
+    EXPECT_NEAR(Volume(s.body()), expected, 1e-6);
+    // One surface over the plan: no plan point covered twice, none left out.
+    for (const auto& at : {std::array<double, 2>{1.0, -0.5}, std::array<double, 2>{3.0, 0.5}, std::array<double, 2>{-0.5, 0.3}})
+      EXPECT_EQ(HeightsAt(s.body(), 0, at[0] + 1e-4, at[1] + 2e-4).size(), 1u);
   }
 }
