@@ -226,10 +226,13 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// reader's message) changes nothing. The stream is neither opened nor closed. \return LoadFault's result
   int ImportFaults(FILE* fp);
   /// Reads the terrain points of the open point file and shows the terrain model. When the reader skipped
-  /// lines that do not hold three numbers, a message says how many. \return LoadTerrainPnt's result
+  /// lines that do not hold three numbers, a message says how many; a refused file (a value that is no
+  /// survey coordinate, fewer than three points) gives the reader's reason and changes nothing.
+  /// \return LoadTerrainPnt's result
   int ImportTerrainPoints(FILE* fp);
   /// Reads the terrain points of the contour lines of the open DXF file and shows the terrain model; a
-  /// stream that is not DXF gives a message and changes nothing. \return LoadTerrainDxf's result
+  /// stream that is not DXF, or a drawing the reader refused, gives a message and changes nothing.
+  /// \return LoadTerrainDxf's result
   int ImportTerrainContours(FILE* fp);
   /// Gives the terrain surface the image file `path` and repaints.
   void LoadSurfaceImage(const char* path);
