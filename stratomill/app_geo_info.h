@@ -155,7 +155,8 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   // and foundation bodies alike; each plane-cut node keeps its own copy of the plane. An excavation or
   // imported-solid cut puts the removed part in "-1" and the remainder in "-2". A piece is kept when the
   // boolean gave it faces; a boolean that answered 0 (its cut stopped or its result does not close) is
-  // counted in m_nFailedCutBooleans, so a partial cut can be told from a whole one.
+  // counted in m_nFailedCutBooleans, so a partial cut can be told from a whole one; the cut then ends with
+  // one message (kCutIncomplete) naming every part whose boolean failed (m_vecFailedCutParts).
 
   static constexpr const char* kShuQieName1 = "竖切-1";
   static constexpr const char* kShuQieName2 = "竖切-2";
@@ -195,6 +196,11 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
 
   /// Booleans of the last cut that answered 0 (0 for a cut carried out whole).
   int m_nFailedCutBooleans = 0;
+  /// The parts of the last cut whose boolean answered 0, once each: "地层<code> <name>", "基础" or
+  /// "断层<name>".
+  std::vector<CString> m_vecFailedCutParts;
+  /// Heading of the message after a cut that lost a boolean; the parts follow, one a line.
+  static constexpr const char* kCutIncomplete = "以下部分的切割未能完成，切割结果可能不完整：";
 
   // ---- Terrain data and terrain overlay (terrain.cpp) -------------------------------------------------
   /// Two terrain points closer than this in plan are one: the first read wins.
