@@ -87,7 +87,8 @@ TEST_F(ImportDialogTest, RefusesFilesThatDoNotFitTheChosenSchema) {
     std::fwrite(junk.data(), 1, junk.size(), f);
     std::fclose(f);
   }
-  const std::string brokenText = "数据库文件已损坏，无法读取：" + broken.Path();
+  const std::string brokenText = std::string("数据库文件已损坏，无法读取：") + broken.Path();
+  const std::string damagedText = "数据库文件已损坏，无法读取：" + damaged;
   const std::filesystem::path odd = std::filesystem::path(example.Folder()) / "a;b";
   std::filesystem::create_directories(odd);
   std::filesystem::copy_file(EXAMPLE_SURVEY_DB, odd / "example.sqlite");
@@ -103,7 +104,7 @@ TEST_F(ImportDialogTest, RefusesFilesThatDoNotFitTheChosenSchema) {
       {"version value 4.2QR2, schema 0 chosen", qr2.Path(), 0, CDlgImportKCData::kVersionMismatch},
       {"schema 0 chosen, water table of schema 1", water.Path(), 0, CDlgImportKCData::kVersionMismatch},
       {"no project table", noProjects.Path(), 0, CDlgImportKCData::kNoMainDatabase},
-      {"the driver refuses the file", damaged, 0, CDlgImportKCData::kVersionMismatch},
+      {"a file whose header alone is right", damaged, 0, damagedText.c_str()},
       {"no driver takes the file", unknown, 0, nullptr},
       {"a damaged survey file", broken.Path(), 0, brokenText.c_str()},
       {"a path holding ';'", (odd / "example.sqlite").string(), 0, nullptr},
@@ -141,8 +142,9 @@ TEST_F(ImportDialogTest, RefusesFilesThatDoNotFitTheChosenSchema) {
         // The damage text goes on with the first problem found on the next line.
         const CString& told = ui.Boxes()[0].text;
         EXPECT_EQ(told.Left(static_cast<int>(std::strlen(c.message))), c.message);
-        if (told.GetLength() > static_cast<int>(std::strlen(c.message)))
+        if (told.GetLength() > static_cast<int>(std::strlen(c.message))) {
           EXPECT_EQ(told[static_cast<int>(std::strlen(c.message))], '\n') << told;
+        }
       }
     }
   }
