@@ -238,17 +238,8 @@ void CMainFrame::OnImportSurvey() {
   // The connection text (with the password of the settings) is made and used inside the opening only; a
   // path that could carry connection attributes of its own is refused there.
   CADODatabase database;
-  if (!boreframe::OpenSurveyFile(database, path, 0, m_strSettingsPath)) {
-    database.Close();
-    return;
-  }
-
   CADORecordset projects;
-  if (!projects.Open(&database, CADOQuery("x_GongCheng"), 0)) {
-    projects.Close();
-    database.Close();
-    return;
-  }
+  if (!OpenSurveyProjects(database, projects, path, m_strSettingsPath)) return;
   CDlgGCSel chooser;
   chooser.m_strArrayGC.RemoveAll();
   chooser.m_nArrayGC.RemoveAll();
@@ -264,6 +255,24 @@ void CMainFrame::OnImportSurvey() {
 
   if (chooser.DoModal() == IDOK && g_pSurveyGeoInfo != nullptr) ImportProject(database, chooser.m_nSelGC);
   database.Close();
+}
+
+BOOL CMainFrame::OpenSurveyProjects(CADODatabase& database, CADORecordset& projects, const char* path,
+                                    const char* settingsPath) {
+  CString text;
+  if (!boreframe::OpenSurveyFile(database, path, 0, settingsPath)) {
+    text.Format(kSurveyOpenFailed, path);
+    if (!database.GetLastErrorString().IsEmpty()) text += "\n" + database.GetLastErrorString();
+  } else if (!projects.Open(&database, CADOQuery("x_GongCheng"), 0)) {
+    text.Format(kSurveyNoProjects, path);
+    if (!projects.GetLastErrorString().IsEmpty()) text += "\n" + projects.GetLastErrorString();
+    projects.Close();
+  } else {
+    return TRUE;
+  }
+  database.Close();
+  AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+  return FALSE;
 }
 
 int CMainFrame::ImportProject(CADODatabase& database, long project) {

@@ -18,6 +18,7 @@
 #include "fieldlog/fieldlog_export.h"
 
 class CADODatabase;
+class CADORecordset;
 class CDlg3DWindow;
 class CFieldlogView;
 class CStratomillData;
@@ -80,8 +81,18 @@ class FIELDLOG_API CMainFrame : public CTqFrameBase {
   // ---- Menu commands -------------------------------------------------------------------------------------
   /// 32771: one project of a survey database file (.mdb or .sqlite) into the geology object, the boreholes
   /// as symbols into a new store and the 3D borehole data rebuilt. A cancelled dialog, a file that does not
-  /// open, a missing project table or a failed import change nothing.
+  /// open, a missing project table or a failed import change nothing; the first two say why
+  /// (OpenSurveyProjects).
   void OnImportSurvey();
+  /// Refusal of a survey file that does not open ("%s": the file; the database's reason follows on the
+  /// next line when it gives one).
+  static constexpr const char* kSurveyOpenFailed = "无法打开勘察数据库文件：%s";
+  /// Refusal of a survey file without a readable project table ("%s": the file; the reason follows).
+  static constexpr const char* kSurveyNoProjects = "勘察数据库文件中没有可读的工程表（x_GongCheng）：%s";
+  /// Opens the survey file (the password from the settings file) and its project table. \return FALSE,
+  /// having said why (kSurveyOpenFailed, kSurveyNoProjects) and closed the database, when either fails
+  static BOOL OpenSurveyProjects(CADODatabase& database, CADORecordset& projects, const char* path,
+                                 const char* settingsPath);
   /// Project `project` of the open survey database into the geology object: both 3D windows let go of the
   /// 3D data first; on success the plan gets a new store with one symbol per borehole and the 3D borehole
   /// data are rebuilt; a failed import keeps plan, symbols and 3D data. The windows get the data again.

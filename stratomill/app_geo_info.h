@@ -155,7 +155,8 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   // and foundation bodies alike; each plane-cut node keeps its own copy of the plane. An excavation or
   // imported-solid cut puts the removed part in "-1" and the remainder in "-2". A piece is kept when the
   // boolean gave it faces; a boolean that answered 0 (its cut stopped or its result does not close) is
-  // counted in m_nFailedCutBooleans, so a partial cut can be told from a whole one.
+  // counted in m_nFailedCutBooleans, so a partial cut can be told from a whole one; the cut then ends with
+  // one message (kCutIncomplete) naming every part whose boolean failed (m_vecFailedCutParts).
 
   static constexpr const char* kShuQieName1 = "竖切-1";
   static constexpr const char* kShuQieName2 = "竖切-2";
@@ -195,6 +196,11 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
 
   /// Booleans of the last cut that answered 0 (0 for a cut carried out whole).
   int m_nFailedCutBooleans = 0;
+  /// The parts of the last cut whose boolean answered 0, once each: "地层<code> <name>", "基础" or
+  /// "断层<name>".
+  std::vector<CString> m_vecFailedCutParts;
+  /// Heading of the message after a cut that lost a boolean; the parts follow, one a line.
+  static constexpr const char* kCutIncomplete = "以下部分的切割未能完成，切割结果可能不完整：";
 
   // ---- Terrain data and terrain overlay (terrain.cpp) -------------------------------------------------
   /// Two terrain points closer than this in plan are one: the first read wins.
@@ -206,18 +212,35 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Lines of a terrain point file between two updates of the progress text.
   static constexpr int kTerrainTextEvery = 1000;
 
-  /// Reads a terrain point file ("x,y,z" per line) from the stream's position up to the first empty line
-  /// or the end. Plan coordinates are reduced by the project's plan origin in double precision. A line
-  /// that does not hold three numbers (a header, a damaged line) is skipped and counted in
-  /// m_nTerrainSkipped; a point closer than kTerrainMergeDistance in plan to an earlier one is dropped, but
-  /// every read point widens the terrain model's extent. The terrain points, the terrain model and its
-  /// terrain surface are replaced (FormTerrainModel). The stream is neither opened nor closed. \return 1,
-  /// 0 for a null stream (nothing changed)
+  /// Refusal of a terrain point file with a value that is no survey coordinate ("%d": the 1-based line).
+  static constexpr const char* kTerrainBadValue =
+      "地形数据文件第%d行的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
+  /// Refusal of a terrain point file with fewer than three points.
+  static constexpr const char* kTerrainTooFewPoints =
+      "地形数据文件中可读的地形点不足3个，地形未导入，原有地形保持不变。";
+  /// Refusal of a contour drawing with a vertex that is no survey coordinate ("%d": the 1-based polyline).
+  static constexpr const char* kContourBadValue =
+      "DXF文件第%d条多段线的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
+  /// Refusal of a contour drawing whose polylines give fewer than three points (none, or no polyline).
+  static constexpr const char* kContourTooFewPoints =
+      "DXF文件中没有可读的等高线（多段线的点不足3个），地形未导入，原有地形保持不变。";
+
+  /// Reads a terrain point file ("x,y,z" per line) from the stream's position to its end; blank lines are
+  /// skipped wherever they are. Plan coordinates are reduced by the project's plan origin in double
+  /// precision. A line that does not hold three numbers (a header, a damaged line) is skipped and counted
+  /// in m_nTerrainSkipped; a point closer than kTerrainMergeDistance in plan to an earlier one is dropped,
+  /// but every read point widens the terrain model's extent. The terrain points, the terrain model and its
+  /// terrain surface are replaced (FormTerrainModel). The stream is neither opened nor closed.
+  /// \return 1; 0 for a null stream, and 0 with m_strTerrainRefusal set for a file with a value that is no
+  ///         survey coordinate (not finite, beyond kSurveyValueLimit: kTerrainBadValue) or with fewer than
+  ///         three points (kTerrainTooFewPoints): the terrain and m_nTerrainSkipped then stay as they were
   int LoadTerrainPnt(FILE* fp);
   /// Reads the terrain points from the polylines (POLYLINE and LWPOLYLINE) of a DXF drawing in the
   /// stream, in drawing order, reduced by the plan origin in double precision; a polyline's last vertex is
   /// left out only when it repeats its first. Duplicates are dropped as by LoadTerrainPnt. \return 1; 0
-  /// when the stream cannot be read as DXF (the terrain stays as it was, nothing is shown)
+  /// when the stream cannot be read as DXF (m_strTerrainRefusal empty), and 0 with m_strTerrainRefusal
+  /// set for a vertex that is no survey coordinate (kContourBadValue) or fewer than three points
+  /// (kContourTooFewPoints); the terrain then stays as it was and nothing is shown
   int LoadTerrainDxf(FILE* fp);
   /// Rebuilds the terrain model from the terrain points (a point closer than kTerrainMergeDistance in plan
   /// to an earlier one is dropped): extent over the points, octree, plan Delaunay triangulation, one
@@ -235,6 +258,7 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   ///         do not overlap in plan, or when the terrain lies wholly below the model
   int OverlayTerrain(CStratomillData* model);
   int m_nTerrainSkipped = 0;  ///< lines the last LoadTerrainPnt skipped for not holding three numbers
+  CString m_strTerrainRefusal;  ///< why the last terrain read was refused (empty when it was not)
 
  private:
   /// FormTerrainModel with the model's first extent set to `bounds` (minimum x, y, z, maximum x, y, z):
@@ -248,7 +272,8 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   // ---- Fault import (faults.cpp) --------------------------------------------------------------------------
   /// Refusal of a fault file whose first line is missing or is no count of 0 or more.
   static constexpr const char* kFaultFileBadCount = "构造数据文件第一行不是断层数，断层未导入，原有断层保持不变。";
-  /// Refusal of a fault file with a line that lacks a field or holds a field that is no finite number, or
+  /// Refusal of a fault file with a line that lacks a field or holds a field that is no usable number (not
+  /// finite, or beyond the survey import's kSurveyValueLimit), or
   /// a negative number of fault points ("%d": the 1-based fault whose record holds the line).
   static constexpr const char* kFaultFileBadRecord =
       "构造数据文件中第%d个断层的数据格式不正确，断层未导入，原有断层保持不变。";
@@ -260,7 +285,7 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Replaces the project's faults with those of the open fault file (".ggz", survey coordinates): a count
   /// line, then per fault "%s,%d" (name, number of points) and per point "%s,%g,%g,%g,%g" (name, x, y,
   /// top, bottom) and its attitude line "%g,%g,%g". The faults are read into a fresh list, every line
-  /// checked (all its fields there, every number finite), their points moved to model coordinates (less
+  /// checked (all its fields there, every number finite and within kSurveyValueLimit), their points moved to model coordinates (less
   /// the project's plan origin m_dX0, m_dY0, in double precision), and only then put in place of the old
   /// ones. Fault surfaces of the model tree's models that pointed at the old faults lose that link and
   /// their fault position (they are no longer drawn, and cuts make no pieces of them) until the model is

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boreframe/data/geo_fault.h"
+#include "boreframe/data/survey_import.h"
 #include "boreframe/data/record_text.h"
 #include "boreframe/model3d/geo_kinds.h"
 #include "boreframe/model3d/gj_fault3d.h"
@@ -27,7 +28,8 @@ struct FaultList {
   }
 };
 
-bool Finite(double v) { return std::isfinite(v); }
+/// True for a value a survey can hold: finite and within the survey import's limit.
+bool Usable(double v) { return std::isfinite(v) && std::fabs(v) <= kSurveyValueLimit; }
 
 /// Why a fault file was refused.
 enum class Refusal { kNone, kBadCount, kBadRecord, kShort };
@@ -70,7 +72,7 @@ class CFaultFileReader {
       boreframe::CRecordTextField pointName;
       double x = 0.0, y = 0.0, top = 0.0, bottom = 0.0;
       if (widgetry::vsscanf(m_line, "%s,%g,%g,%g,%g\n", pointName.Buffer(), &x, &y, &top, &bottom) != 5 ||
-          !Finite(x) || !Finite(y) || !Finite(top) || !Finite(bottom))
+          !Usable(x) || !Usable(y) || !Usable(top) || !Usable(bottom))
         return Refusal::kBadRecord;
       pointName.DecodeInto(point->m_strName);
       point->m_dX = x - m_x0;
@@ -81,7 +83,7 @@ class CFaultFileReader {
       if (!Line()) return Refusal::kShort;
       CKvGeoAttitude& a = point->m_cAttitude;
       if (widgetry::vsscanf(m_line, "%g,%g,%g\n", &a.m_dValue, &a.m_dDipDirection, &a.m_dDipAngle) != 3 ||
-          !Finite(a.m_dValue) || !Finite(a.m_dDipDirection) || !Finite(a.m_dDipAngle))
+          !Usable(a.m_dValue) || !Usable(a.m_dDipDirection) || !Usable(a.m_dDipAngle))
         return Refusal::kBadRecord;
       fault.m_vecJLD.push_back(point.release());
     }

@@ -15,6 +15,7 @@
 const char* const CDlgImportKCData::kNoVersion = "请选择工程地质Probedesk版本号！";
 const char* const CDlgImportKCData::kVersionMismatch = "选择的数据库和选择的工程地质Probedesk版本不一致！";
 const char* const CDlgImportKCData::kNoMainDatabase = "选择的数据库不是Probedesk主库，请重新选择！";
+const char* const CDlgImportKCData::kDamagedFile = "数据库文件已损坏";
 
 namespace {
 
@@ -55,9 +56,14 @@ BOOL CDlgImportKCData::OnFileNameOK() {
 int CDlgImportKCData::CheckSurveyDatabase(const char* path, int version) const {
   CADODatabase database;
   if (!boreframe::OpenSurveyFile(database, path, version, m_strSettings)) {
-    // A driver that refused the file says the file is not of this schema; a file no driver takes (or a
-    // path that could carry connection attributes) is refused silently.
-    if (database.WasOpenRefused()) AfxMessageBox(kVersionMismatch);
+    // A damaged file is named as such, with the first problem found (the database's own text). Any other
+    // file a driver refused is not of this schema; a file no driver takes (or a path that could carry
+    // connection attributes) is refused silently.
+    const CString& reason = database.GetLastErrorString();
+    if (reason.Find(kDamagedFile) == 0)
+      AfxMessageBox(reason);
+    else if (database.WasOpenRefused())
+      AfxMessageBox(kVersionMismatch);
     return 0;
   }
   int fits = 1;

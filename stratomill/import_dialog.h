@@ -18,6 +18,9 @@ class STRATOMILL_API CDlgImportKCData : public CFileDialog {
   static const char* const kNoVersion;        ///< "请选择工程地质Probedesk版本号！"
   static const char* const kVersionMismatch;  ///< "选择的数据库和选择的工程地质Probedesk版本不一致！"
   static const char* const kNoMainDatabase;   ///< "选择的数据库不是Probedesk主库，请重新选择！"
+  /// How the database layer's text for a damaged file begins ("数据库文件已损坏"): such a file is refused
+  /// with that whole text, which names the file and the first problem found.
+  static const char* const kDamagedFile;
 
   /// An open dialog for an existing file, schema 0 preset; the passwords come from Stratomill.ini in the
   /// project object's program folder (none without a project object).
@@ -30,8 +33,9 @@ class STRATOMILL_API CDlgImportKCData : public CFileDialog {
 
   /// Whether the file at `path` is a survey main database of schema `version`: it opens with the schema's
   /// password, its version table names that schema, a schema-0 file has no table z_g_ShuiWei_SL (which
-  /// marks schema 1), and it has the project table x_GongCheng. A refusal shows its message, except when
-  /// the file cannot be handed to any driver (missing, of no known kind, a path holding ';').
+  /// marks schema 1), and it has the project table x_GongCheng. A refusal shows its message (a damaged file
+  /// the database layer's text naming the damage), except when the file cannot be handed to any driver
+  /// (missing, of no known kind, a path holding ';').
   /// \return 1 when it fits, else 0
   int CheckSurveyDatabase(const char* path, int version) const;
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "boreframe/data/geo_stratum.h"
+
 #include "boreframe/data/geo_values.h"
 #include "boreframe/model3d/building_scene.h"
 #include "boreframe/model3d/geo_kinds.h"
@@ -12,6 +14,7 @@
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/hole_any.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/ui_provider.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/plane3d.h"
 #include "scenecore/components/sb_object3d.h"
@@ -83,19 +86,55 @@ void AddPiece(CAppGeoInfo& geo, const CKVSBObject3D* result, CStratomillData* mo
 
 enum class Op { kDifference, kIntersection };
 
-/// Runs one operation on the boolean; an answer of 0 is counted on the project. \return the result solid
-/// (owned by the boolean), which the caller uses when it has faces
-const CKVSBObject3D* Run(CAppGeoInfo& geo, OldType::CKvSolidBoolean& boolean, Op op) {
+/// How the user knows the solid a boolean worked on: a stratum by its code and name, a foundation body
+/// as such.
+CString PartName(const CAppGeoInfo& geo, const CGjDiCeng3D& from, int jichu) {
+  if (jichu != 0) return "基础";
+  const CKvGeoDiCeng* st = from.m_pDiCeng != nullptr ? from.m_pDiCeng : geo.GetDiCeng(from.m_nDiCengIndex);
+  if (st == nullptr) return "地层";
+  CString name;
+  name.Format("地层%s %s", static_cast<const char*>(st->GetCengHao(geo.m_cDCMap)),
+              static_cast<const char*>(st->m_strName));
+  return name;
+}
+
+/// Counts a boolean of the cut that answered 0 and keeps the name of its part (once) for the closing
+/// message.
+void CountFailure(CAppGeoInfo& geo, const CString& part) {
+  ++geo.m_nFailedCutBooleans;
+  for (const CString& p : geo.m_vecFailedCutParts)
+    if (p == part) return;
+  geo.m_vecFailedCutParts.push_back(part);
+}
+
+/// Starts a cut: nothing has failed yet.
+void StartCut(CAppGeoInfo& geo) {
+  geo.m_nFailedCutBooleans = 0;
+  geo.m_vecFailedCutParts.clear();
+}
+
+/// Ends a cut: when a boolean failed, one message names every part whose result may be incomplete.
+void TellFailedParts(const CAppGeoInfo& geo) {
+  if (geo.m_vecFailedCutParts.empty()) return;
+  CString text(CAppGeoInfo::kCutIncomplete);
+  for (const CString& p : geo.m_vecFailedCutParts) text += "\n" + p;
+  AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+}
+
+/// Runs one operation on the boolean; an answer of 0 is counted on the project under `part`. \return the
+/// result solid (owned by the boolean), which the caller uses when it has faces
+const CKVSBObject3D* Run(CAppGeoInfo& geo, OldType::CKvSolidBoolean& boolean, Op op, const CString& part) {
   const int answer = op == Op::kDifference ? boolean.Diference_A_And_B() : boolean.Intersect_A_And_B();
-  if (answer == 0) ++geo.m_nFailedCutBooleans;
+  if (answer == 0) CountFailure(geo, part);
   return boolean.GetResult();
 }
 
 /// A minus B into "-2" and A intersected with B into "-1", both on one boolean.
 void SplitInto(CutContext& cut, CKVSBObject3D* a, CKVSBObject3D* b, const CGjDiCeng3D& from, int jichu) {
   OldType::CKvSolidBoolean boolean(a, b);
-  AddPiece(cut.geo, Run(cut.geo, boolean, Op::kDifference), cut.second, from, jichu);
-  AddPiece(cut.geo, Run(cut.geo, boolean, Op::kIntersection), cut.first, from, jichu);
+  const CString part = PartName(cut.geo, from, jichu);
+  AddPiece(cut.geo, Run(cut.geo, boolean, Op::kDifference, part), cut.second, from, jichu);
+  AddPiece(cut.geo, Run(cut.geo, boolean, Op::kIntersection, part), cut.first, from, jichu);
 }
 
 /// The half-space box of the solid on the plane's far side, its octree bound set before its faces.
@@ -204,7 +243,7 @@ CStratomillData* SubtractFoundation(CAppGeoInfo& geo, CStratomillData* model, CK
     CKVSBObject3D* b = f->Clone();
     {
       OldType::CKvSolidBoolean boolean(a, b);
-      AddPiece(geo, Run(geo, boolean, Op::kDifference), temp, *s, 0);
+      AddPiece(geo, Run(geo, boolean, Op::kDifference, PartName(geo, *s, 0)), temp, *s, 0);
     }
     delete a;
     delete b;
@@ -225,7 +264,7 @@ int PlaneCut(CAppGeoInfo& geo, tagGeoModelNode* node, const char* name1, const c
     return 0;  // a rectangle without area gives no plane: nothing to cut by
   const OldType::CKvPlane3D plane(n, p);
 
-  geo.m_nFailedCutBooleans = 0;
+  StartCut(geo);
   const CutResults results = AddResultNodes(geo, node, name1, name2, &plane);
   CutContext cut{geo, results.first->m_pData, results.second->m_pData};
 
@@ -266,6 +305,7 @@ int PlaneCut(CAppGeoInfo& geo, tagGeoModelNode* node, const char* name1, const c
   progress->End();
   cut.first->CalExtent();
   cut.second->CalExtent();
+  TellFailedParts(geo);
   return 1;
 }
 
@@ -274,9 +314,9 @@ int PlaneCut(CAppGeoInfo& geo, tagGeoModelNode* node, const char* name1, const c
 /// where the boolean puts them: facing the same way with the intersection, the other way with the
 /// difference. No face of the cutter is taken.
 void SplitSheet(CAppGeoInfo& geo, CKVSBObject3D* sheet, CKVSBObject3D* cutter, std::vector<tagGeoTri*>& outside,
-                std::vector<tagGeoTri*>& inside) {
+                std::vector<tagGeoTri*>& inside, const CString& part) {
   OldType::CKvSolidBoolean boolean(sheet, cutter);
-  if (boolean.IsCutComplete() == 0) ++geo.m_nFailedCutBooleans;
+  if (boolean.IsCutComplete() == 0) CountFailure(geo, part);
   for (const CKVSBFace* f : sheet->faces) {
     std::vector<tagGeoTri*>* to = nullptr;
     if (f->status == KVSBF_OUTSIDE || f->status == KVSBF_COPLANAR_OPPOSITE) to = &outside;
@@ -315,7 +355,7 @@ int CAppGeoInfo::CutModel_Hole(tagGeoModelNode* node) {
   if (model->m_pHoleAny == nullptr || model->m_pHoleAny->m_pSolid == nullptr) return 0;
   const CKVSBObject3D* hole = model->m_pHoleAny->m_pSolid;
 
-  m_nFailedCutBooleans = 0;
+  StartCut(*this);
   const CutResults results = AddResultNodes(*this, node, kHoleName1, kHoleName2, nullptr);
   CutContext cut{*this, results.first->m_pData, results.second->m_pData};
 
@@ -346,7 +386,9 @@ int CAppGeoInfo::CutModel_Hole(tagGeoModelNode* node) {
       AddTriangles(*a, tris);
       CKVSBObject3D* b = hole->Clone();
       std::vector<tagGeoTri*> outside, inside;
-      SplitSheet(*this, a, b, outside, inside);
+      CString part("断层");
+      if (fault->m_pFault != nullptr) part += fault->m_pFault->m_strName;
+      SplitSheet(*this, a, b, outside, inside, part);
       if (!outside.empty()) cut.second->AddFault3D(fault->m_nFaultIndex, outside, this);
       if (!inside.empty()) cut.first->AddFault3D(fault->m_nFaultIndex, inside, this);
       for (tagGeoTri* t : outside) delete t;
@@ -359,6 +401,7 @@ int CAppGeoInfo::CutModel_Hole(tagGeoModelNode* node) {
   progress->End();
   cut.first->CalExtent();
   cut.second->CalExtent();
+  TellFailedParts(*this);
   return 1;
 }
 
@@ -368,7 +411,7 @@ int CAppGeoInfo::CutModel_3DS(tagGeoModelNode* node) {
   CLoad3DSToSBObj& scene = model->m_3DSScene;
   if (scene.m_vecMesh.empty()) return 0;
 
-  m_nFailedCutBooleans = 0;
+  StartCut(*this);
   const CutResults results = AddResultNodes(*this, node, k3DSName1, k3DSName2, nullptr);
   CutContext cut{*this, results.first->m_pData, results.second->m_pData};
 
@@ -388,7 +431,7 @@ int CAppGeoInfo::CutModel_3DS(tagGeoModelNode* node) {
       CKVSBObject3D* b = mesh->m_pSBObject->Clone();
       {
         OldType::CKvSolidBoolean removed(whole, b);
-        AddPiece(*this, Run(*this, removed, Op::kIntersection), cut.first, *s, 0);
+        AddPiece(*this, Run(*this, removed, Op::kIntersection, PartName(*this, *s, 0)), cut.first, *s, 0);
       }
       delete whole;
       delete b;
@@ -397,7 +440,7 @@ int CAppGeoInfo::CutModel_3DS(tagGeoModelNode* node) {
       CKVSBObject3D* next = nullptr;
       {
         OldType::CKvSolidBoolean remainder(rest, b);
-        const CKVSBObject3D* r = Run(*this, remainder, Op::kDifference);
+        const CKVSBObject3D* r = Run(*this, remainder, Op::kDifference, PartName(*this, *s, 0));
         if (r != nullptr && r->IsValid()) next = r->Clone();
       }
       delete b;
@@ -412,5 +455,6 @@ int CAppGeoInfo::CutModel_3DS(tagGeoModelNode* node) {
   progress->End();
   cut.first->CalExtent();
   cut.second->CalExtent();
+  TellFailedParts(*this);
   return 1;
 }

@@ -87,11 +87,13 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   enum ShownKind { kShownNone, kShownSurvey, kShownTerrain, kShownSection, kShownBuilt };
   ShownKind ShownModelKind() const;
   /// Writes the model to `path` by its extension, any case: ".dxf" and ".3ds" through the model's exports,
-  /// ".gom" as the model text file ("导出失败" when it cannot be opened); any other extension writes
-  /// nothing. \return 1 when a file was written
+  /// ".gom" as the model text file; any other extension writes nothing. Every file is written whole or not
+  /// at all (an earlier file stays); a failed DXF or model text file is named with its reason
+  /// ("保存文件失败：<path>（<reason>）"), the 3DS writer names its own. \return 1 when a file was written
   static int ExportModelTo(const CString& path, CStratomillData* model);
   /// Writes a captured picture to `path` by its extension, any case: ".bmp" as the captured DIB, ".jpg"
-  /// JPEG-encoded from the capture in memory; an empty capture or another extension writes nothing.
+  /// JPEG-encoded from the capture in memory; an empty capture or another extension writes nothing. A
+  /// picture that could not be written is named with its reason; an earlier file stays.
   /// \return 1 when a file was written
   static int ExportImageTo(const CString& path, const CClientCapture& capture);
   /// Reads a route file: start and end chainage, the count N, then N point lines "x, y, z" (a line
@@ -224,10 +226,13 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// reader's message) changes nothing. The stream is neither opened nor closed. \return LoadFault's result
   int ImportFaults(FILE* fp);
   /// Reads the terrain points of the open point file and shows the terrain model. When the reader skipped
-  /// lines that do not hold three numbers, a message says how many. \return LoadTerrainPnt's result
+  /// lines that do not hold three numbers, a message says how many; a refused file (a value that is no
+  /// survey coordinate, fewer than three points) gives the reader's reason and changes nothing.
+  /// \return LoadTerrainPnt's result
   int ImportTerrainPoints(FILE* fp);
   /// Reads the terrain points of the contour lines of the open DXF file and shows the terrain model; a
-  /// stream that is not DXF gives a message and changes nothing. \return LoadTerrainDxf's result
+  /// stream that is not DXF, or a drawing the reader refused, gives a message and changes nothing.
+  /// \return LoadTerrainDxf's result
   int ImportTerrainContours(FILE* fp);
   /// Gives the terrain surface the image file `path` and repaints.
   void LoadSurfaceImage(const char* path);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "boreframe/data/survey_import.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/gj_terrain3d.h"
 #include "boreframe/model3d/stratomill_data.h"
@@ -74,11 +75,21 @@ bool IsBlank(const std::string& line) {
   return true;
 }
 
-/// Reads "x,y,z" from the line (blanks around the commas allowed, text after the third number ignored).
-bool ScanPoint(const std::string& line, double& x, double& y, double& z) {
+/// True for a coordinate a survey can hold: finite and within the survey import's limit. A larger value is
+/// no position on a site, and the triangulator cannot work in its round-off.
+bool IsSurveyCoordinate(double v) { return std::isfinite(v) && std::fabs(v) <= kSurveyValueLimit; }
+
+/// What a line of a terrain point file holds.
+enum class PointLine { kPoint, kNoPoint, kBadValue };
+
+/// Reads "x,y,z" from the line (blanks around the commas allowed, text after the third number ignored):
+/// kNoPoint when the line does not start with three numbers, kBadValue when one of them is no survey
+/// coordinate (not finite, or beyond kSurveyValueLimit).
+PointLine ScanPoint(const std::string& line, double& x, double& y, double& z) {
   x = y = z = 0.0;
-  if (std::sscanf(line.c_str(), "%lf ,%lf ,%lf", &x, &y, &z) != 3) return false;
-  return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+  if (std::sscanf(line.c_str(), "%lf ,%lf ,%lf", &x, &y, &z) != 3) return PointLine::kNoPoint;
+  return IsSurveyCoordinate(x) && IsSurveyCoordinate(y) && IsSurveyCoordinate(z) ? PointLine::kPoint
+                                                                                 : PointLine::kBadValue;
 }
 
 /// The cap of one stratum: the space between its ground-surface top and the terrain wherever the terrain
@@ -399,6 +410,7 @@ bool EnclosesVolume(const std::vector<CKvTri3d>& tris) {
 }  // namespace
 
 int CAppGeoInfo::LoadTerrainPnt(FILE* fp) {
+  m_strTerrainRefusal.Empty();
   if (fp == nullptr) return 0;
   CWaitCursor wait;
   CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
@@ -406,15 +418,25 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp) {
   progress->SetPos(100);
   progress->SetText("读取地形文件...");
 
+  // The whole file is read. Blank lines (a blank first line, blank lines between blocks of points, at the
+  // end) are skipped wherever they are and are not counted: stopping at the first of them would drop the
+  // rest of the file without a word.
   TerrainRead read;
   int skipped = 0;
   std::string line;
   int n = 0;
-  while (ReadLine(fp, line) && !IsBlank(line)) {
+  int badLine = 0;
+  while (ReadLine(fp, line)) {
     ++n;
     if (n == 1 || n % kTerrainTextEvery == 0) progress->SetText("读取地形文件(%d行)", n);
+    if (IsBlank(line)) continue;
     double x, y, z;
-    if (!ScanPoint(line, x, y, z)) {
+    const PointLine kind = ScanPoint(line, x, y, z);
+    if (kind == PointLine::kBadValue) {
+      badLine = n;
+      break;
+    }
+    if (kind == PointLine::kNoPoint) {
       ++skipped;
       continue;
     }
@@ -422,6 +444,15 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp) {
   }
   progress->End();
 
+  // A file that is refused leaves the terrain points, the terrain model and the skip count as they were.
+  if (badLine > 0) {
+    m_strTerrainRefusal.Format(kTerrainBadValue, badLine);
+    return 0;
+  }
+  if (read.points.size() < 3) {
+    m_strTerrainRefusal = kTerrainTooFewPoints;
+    return 0;
+  }
   m_nTerrainSkipped = skipped;
   ClearTerrain();
   // Duplicates are dropped by the triangulator's index when the model is formed: the first point wins.
@@ -432,6 +463,7 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp) {
 }
 
 int CAppGeoInfo::LoadTerrainDxf(FILE* fp) {
+  m_strTerrainRefusal.Empty();
   if (fp == nullptr) return 0;
   // The whole stream into memory, then the drawing: a stream that is not DXF changes nothing.
   std::string data;
@@ -448,11 +480,19 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp) {
   progress->SetText("读取等高线文件...");
 
   TerrainRead read;
+  int polyline = 0, badPolyline = 0;
   for (const ACAD_ENTITY* entity : dxf.GetEntities()) {
     if (entity == nullptr || entity->GetType() != ACAD_ENTITY_POLYLINE) continue;
+    ++polyline;
     const auto* pline = static_cast<const ACAD_POLYLINE*>(entity);
     const std::vector<ACAD_POLYLINE::ACAD_VERTEX>& v = pline->m_aVertex;
     size_t count = v.size();
+    // The vertices were reduced by the plan origin: the survey's limit holds for the positions as drawn.
+    for (size_t k = 0; k < count; ++k)
+      if (!IsSurveyCoordinate(v[k].x + m_dX0) || !IsSurveyCoordinate(v[k].y + m_dY0) ||
+          !IsSurveyCoordinate(v[k].z))
+        badPolyline = polyline;
+    if (badPolyline > 0) break;
     // A last vertex that repeats the first closes the line: it is read once. Any other last vertex is a
     // point of the contour and stays, in open and closed lines alike.
     if (count >= 2 && std::hypot(static_cast<double>(v[count - 1].x) - v[0].x,
@@ -462,6 +502,15 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp) {
   }
   progress->End();
 
+  // A drawing that is refused leaves the terrain as it was.
+  if (badPolyline > 0) {
+    m_strTerrainRefusal.Format(kContourBadValue, badPolyline);
+    return 0;
+  }
+  if (read.points.size() < 3) {
+    m_strTerrainRefusal = kContourTooFewPoints;
+    return 0;
+  }
   m_nTerrainSkipped = 0;
   ClearTerrain();
   for (const CDPoint& p : read.points) m_vecTerrain.push_back(new CDPoint(p));

@@ -9,6 +9,7 @@
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/encoding.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/view/client_capture.h"
 #include "stratomill/app_geo_info.h"
@@ -232,21 +233,35 @@ void CStratomillView::OnUpdateModelOptions(CCmdUI* pCmdUI) { pCmdUI->Enable(g_pG
 
 // ---- Exports ----------------------------------------------------------------------------------------------
 
+namespace {
+
+/// Tells the user which file could not be written and why.
+void TellSaveFailure(const CString& path) {
+  platform::Ui().MessageBox(platform::SaveFailureTextFor(path), "提示", MB_OK);
+}
+
+}  // namespace
+
 int CStratomillView::ExportModelTo(const CString& path, CStratomillData* model) {
   if (model == nullptr) return 0;
   const std::string ext = UpperExtension(path);
-  if (ext == "DXF") return model->OutPutModelDXF(path, g_pGeoInfo);
+  // The 3DS writer names its own failures; the DXF and model text files are named here.
   if (ext == "3DS") return model->OutPutModel3DS(path, g_pGeoInfo);
+  platform::ClearSaveFailure();
+  if (ext == "DXF") {
+    if (model->OutPutModelDXF(path, g_pGeoInfo) == 1) return 1;
+    TellSaveFailure(path);
+    return 0;
+  }
   if (ext == "GOM") {
-    FILE* fp = platform::FopenGbk(path, "w");
-    if (fp == nullptr) {
-      platform::Ui().MessageBox("导出失败", "提示", MB_OK);
-      return 0;
+    // Written beside the target and renamed over it when whole: a failed write keeps an earlier file.
+    platform::SafeFileWriter out;
+    if (out.Open(path)) {
+      if (model->SaveData(out.Stream()) != 1) out.GiveUp();
+      if (out.Stream() != nullptr && out.Commit()) return 1;
     }
-    const int saved = model->SaveData(fp);
-    // A failed write (a full disk) is no exported file either.
-    const bool closed = std::fclose(fp) == 0;
-    return saved && closed ? 1 : 0;
+    TellSaveFailure(path);
+    return 0;
   }
   return 0;
 }
@@ -270,13 +285,18 @@ void CStratomillView::OnExportModelStrata() {
 int CStratomillView::ExportImageTo(const CString& path, const CClientCapture& capture) {
   if (capture.IsPaintNULL()) return 0;
   const std::string ext = UpperExtension(path);
-  if (ext == "BMP") return capture.WriteDIB(path) ? 1 : 0;
-  if (ext == "JPG") {
+  if (ext != "BMP" && ext != "JPG") return 0;
+  platform::ClearSaveFailure();
+  bool written;
+  if (ext == "BMP") {
+    written = capture.WriteDIB(path) != 0;
+  } else {
     // Encoded straight from the capture: no temporary file is left behind.
     CCaptureSurface surface;
-    if (!surface.Fill(capture)) return 0;
-    return surface.SaveToFile(path, 1, -1) ? 1 : 0;
+    written = surface.Fill(capture) && surface.SaveToFile(path, 1, -1);
   }
+  if (written) return 1;
+  TellSaveFailure(path);
   return 0;
 }
 

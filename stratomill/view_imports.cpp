@@ -38,7 +38,12 @@ int CStratomillView::ImportFaults(FILE* fp) {
 int CStratomillView::ImportTerrainPoints(FILE* fp) {
   if (g_pGeoInfo == nullptr) return 0;
   const int read = g_pGeoInfo->LoadTerrainPnt(fp);
-  if (read == 0) return 0;
+  if (read == 0) {
+    // A refused file left the terrain as it was: the user learns why.
+    if (!g_pGeoInfo->m_strTerrainRefusal.IsEmpty())
+      platform::Ui().MessageBox(g_pGeoInfo->m_strTerrainRefusal, "导入地形数据", MB_OK | MB_ICONWARNING);
+    return 0;
+  }
   ShowImportedTerrain();
   ReportSkippedTerrainLines(g_pGeoInfo->m_nTerrainSkipped);
   return read;
@@ -48,7 +53,9 @@ int CStratomillView::ImportTerrainContours(FILE* fp) {
   if (g_pGeoInfo == nullptr) return 0;
   const int read = g_pGeoInfo->LoadTerrainDxf(fp);
   if (read == 0) {
-    platform::Ui().MessageBox("该文件不是可读的DXF文件，地形未导入。", "导入地形数据", MB_OK | MB_ICONWARNING);
+    const CString& refusal = g_pGeoInfo->m_strTerrainRefusal;
+    platform::Ui().MessageBox(refusal.IsEmpty() ? CString("该文件不是可读的DXF文件，地形未导入。") : refusal,
+                              "导入地形数据", MB_OK | MB_ICONWARNING);
     return 0;
   }
   ShowImportedTerrain();

@@ -9,6 +9,7 @@
 #include "boreframe/model3d/gj_terrain3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/encoding.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/common_dialogs.h"
 #include "scenecore/components/dpoint.h"
@@ -323,21 +324,24 @@ bool CModelTreePanel::ExportModelTo(tagGeoModelNode* node, const CString& path) 
   std::string ext;
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ext = text.substr(dot + 1);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // The 3DS writer names its own failures; the DXF and model text files are named here.
+  if (ext == "3DS") return node->m_pData->OutPutModel3DS(path, m_pGeoInfo) == 1;
+  if (ext != "DXF" && ext != "GOM") return true;
+  platform::ClearSaveFailure();
+  bool written = false;
   if (ext == "DXF") {
-    node->m_pData->OutPutModelDXF(path, m_pGeoInfo);
-  } else if (ext == "3DS") {
-    node->m_pData->OutPutModel3DS(path, m_pGeoInfo);
-  } else if (ext == "GOM") {
-    // The path is GBK, as the dialog gave it: the file gets its name in the file system's encoding.
-    FILE* fp = platform::FopenGbk(path, "w");
-    if (fp == nullptr) {
-      AfxMessageBox(kExportFailed);
-      return false;
+    written = node->m_pData->OutPutModelDXF(path, m_pGeoInfo) == 1;
+  } else {
+    // The path is GBK, as the dialog gave it: the file gets its name in the file system's encoding. It is
+    // written beside the target and renamed over it when whole, so a failed write keeps an earlier file.
+    platform::SafeFileWriter out;
+    if (out.Open(path)) {
+      if (node->m_pData->SaveData(out.Stream()) != 1) out.GiveUp();
+      written = out.Stream() != nullptr && out.Commit();
     }
-    node->m_pData->SaveData(fp);
-    std::fclose(fp);
   }
-  return true;
+  if (!written) AfxMessageBox(platform::SaveFailureTextFor(path));
+  return written;
 }
 
 // ---- Borehole panel -----------------------------------------------------------------------------------------------

@@ -45,9 +45,6 @@ constexpr UINT ID_TERRAIN_COLOURED = 35872;    ///< "地形曲面彩色显示"
 /// Message to the frame: the borehole panel's row wParam became the current borehole.
 constexpr UINT WM_ZUANKONG_SELECTED = 0x4C3;
 
-/// Message shown when a ".gom" export file cannot be opened.
-constexpr const char* kExportFailed = "导出失败";
-
 /// Registers dialogs 130, 137, 149, menus 164, 166 and bitmap 131 with the window layer (once).
 STRATOMILL_API void RegisterWorkspacePanelResources();
 
@@ -95,8 +92,9 @@ class STRATOMILL_API CModelTreePanel : public CDialog {
   void OnDeleteModel();
   void OnOutputSection();
   void OnExportModel();
-  /// Writes the node's model to `path` by its extension (DXF, 3DS, GOM; any other writes nothing).
-  /// \return false when a ".gom" file could not be opened ("导出失败" shown)
+  /// Writes the node's model to `path` by its extension (DXF, 3DS, GOM; any other writes nothing), whole or
+  /// not at all. \return false when the file could not be written: a DXF or model text file is then named
+  /// with its reason ("保存文件失败：<path>（<reason>）"), the 3DS writer names its own.
   bool ExportModelTo(tagGeoModelNode* node, const CString& path);
 
  protected:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/encoding.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/gbk.h"
 #include "widgetry/dxf_model.h"
 
@@ -931,22 +932,19 @@ int DXF::Write_MemDxf_To_File(const char* path) {
   for (ACAD_ENTITY* e : m_aEntity) AddToExtent(ext, e);
 
   // The file is written beside its place and then renamed over it, so a failed write keeps an earlier
-  // file of that name.
-  const std::string native = platform::PathToNative(path);
-  const std::string temp = native + ".saving";
-  FILE* fp = std::fopen(temp.c_str(), "wb");
-  if (fp == nullptr) {
+  // file of that name; the failure is recorded for the caller's message (platform/core/safe_file.h).
+  platform::SafeFileWriter out;
+  if (!out.Open(path)) {
     std::free(body);
     return 0;
   }
+  FILE* fp = out.Stream();
   PutHeader(fp, ext, w.NextHandle());
-  bool ok = std::fwrite(body, 1, bodySize, fp) == bodySize;
+  const bool ok = std::fwrite(body, 1, bodySize, fp) == bodySize;
   std::free(body);
-  ok = std::fflush(fp) == 0 && ok && std::ferror(fp) == 0;
-  ok = std::fclose(fp) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), native.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  if (!ok) {
+    out.GiveUp();
     return 0;
   }
-  return 1;
+  return out.Commit() ? 1 : 0;
 }

@@ -45,6 +45,8 @@ constexpr ParameterSlot kParameterSlots[] = {
 constexpr const char* kNotLiquefiableGrade = "不液化";
 constexpr double kNotLiquefiableIndex = 0.0;
 
+// Boreholes closer than this (m) in plan to one point, or to one line, span no site.
+constexpr double kPlanTolerance = 0.01;
 // Longest list of problems shown in the closing message; the rest is counted.
 constexpr int kMaxNoticeLines = 20;
 
@@ -223,6 +225,7 @@ class CSurveyReader {
       }
       return 0;
     }
+    NoticeDegeneratePlan();
     MakeOutline(outline);
     // Hand everything over.
     DeleteAll(strata);
@@ -252,6 +255,33 @@ class CSurveyReader {
   }
 
   void Notice(const CString& line) { m_notices.push_back(line); }
+
+  // Boreholes that all stand on one point or on one line in plan span no site: a model over them has no
+  // area. Said (the boreholes are kept), so that a coordinate typed wrong is found.
+  void NoticeDegeneratePlan() {
+    const size_t n = m_boreholes.size();
+    if (n < 2) return;
+    const CKvGeoZuanKong& a = *m_boreholes.front();
+    // The borehole farthest from the first and the greatest distance from the line between the two.
+    const CKvGeoZuanKong* apart = &a;
+    double farthest = 0.0;
+    for (const CKvGeoZuanKong* h : m_boreholes) {
+      const double d = std::hypot(h->m_dX - a.m_dX, h->m_dY - a.m_dY);
+      if (d > farthest) farthest = d, apart = h;
+    }
+    CString line;
+    if (farthest <= kPlanTolerance) {
+      line.Format("全部%d个钻孔位于平面上同一点，无法形成模型范围，请核对钻孔坐标。", static_cast<int>(n));
+      Notice(line);
+      return;
+    }
+    if (n < 3) return;
+    const double ux = (apart->m_dX - a.m_dX) / farthest, uy = (apart->m_dY - a.m_dY) / farthest;
+    for (const CKvGeoZuanKong* h : m_boreholes)
+      if (std::fabs((h->m_dX - a.m_dX) * uy - (h->m_dY - a.m_dY) * ux) > kPlanTolerance) return;
+    line.Format("全部%d个钻孔位于平面上一条直线上，无法形成模型范围，请核对钻孔坐标。", static_cast<int>(n));
+    Notice(line);
+  }
 
   void ShowNotices() const {
     if (m_notices.empty()) return;
@@ -392,7 +422,38 @@ class CSurveyReader {
       if (++k == kColourCount) k = 0;
       ProgressStep();
     }
+    NoticeRepeatedStrata();
     return true;
+  }
+
+  // Two stratum rows of one code: every layer of that code goes to the first of them (FindStratum), so
+  // the second never shows in the model. Said, naming the code and both names.
+  void NoticeRepeatedStrata() {
+    for (size_t i = 0; i < m_strata.size(); ++i) {
+      const CKvGeoDiCeng& a = *m_strata[i];
+      if (a.m_nZCBH < 0 || a.m_nYCBH < 0 || a.m_nCYCBH < 0) continue;  // an unknown text, reported by the layers
+      for (size_t j = 0; j < i; ++j) {
+        const CKvGeoDiCeng& b = *m_strata[j];
+        if (a.m_nZCBH != b.m_nZCBH || a.m_nYCBH != b.m_nYCBH || a.m_nCYCBH != b.m_nCYCBH) continue;
+        CString line;
+        line.Format("地层编号%s重复（%s与%s），该编号的土层都归入%s。", static_cast<const char*>(StratumCode(a)),
+                    static_cast<const char*>(b.m_strName), static_cast<const char*>(a.m_strName),
+                    static_cast<const char*>(b.m_strName));
+        Notice(line);
+        break;
+      }
+    }
+  }
+
+  // The stratum's code as the survey writes it (LayerCode with the schema-2 texts looked up).
+  CString StratumCode(const CKvGeoDiCeng& s) const {
+    CString texts[3];
+    if (m_form == kAccessTexts) {
+      const int numbers[] = {s.m_nZCBH, s.m_nYCBH, s.m_nCYCBH};
+      for (int level = CDCMap::LEVEL_MAIN; level <= CDCMap::LEVEL_SUBSUB; ++level)
+        m_pMaps->LookupText(level, numbers[level], texts[level]);
+    }
+    return LayerCode(s, texts);
   }
 
   void ReadStratumNumbers(CKvGeoDiCeng& s) {
@@ -558,6 +619,14 @@ class CSurveyReader {
       p.z = 0.0;
       p.angle = 0.0;
       m_outlinePoints.Add(p);
+      CString trimmedName(hole->m_strName);
+      trimmedName.Trim();
+      if (trimmedName.IsEmpty()) {
+        // Kept, so that its layers stay visible; a nameless borehole cannot be told apart in the model.
+        CString line;
+        line.Format("孔口坐标（%.2f，%.2f）的钻孔没有编号（ZKBH为空），已导入，请补上编号。", hole->m_dX, hole->m_dY);
+        Notice(line);
+      }
       m_boreholes.push_back(hole.release());
     }
     return true;
@@ -596,6 +665,12 @@ class CSurveyReader {
     if (!OpenOrRefuse(rs, query) || !HasColumnsOrRefuse(rs, query, {"TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH"}))
       return false;
     double runningBottom = hole.m_dLevel;
+    // The layers come ordered by depth. A layer whose sequence number (TCXH, where the survey gives it) is
+    // below that of a layer above it lies out of its sequence: it is kept where its depth puts it, so
+    // that it stays visible, and said, naming the borehole and the layer.
+    const bool sequenced = rs.HasField("TCXH");
+    double highestSequence = 0.0;
+    bool anySequence = false;
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
       double depth = 0.0, dipDirection = 0.0, dipAngle = 0.0;
       int numbers[3] = {0, 0, 0};
@@ -628,6 +703,20 @@ class CSurveyReader {
       rs.GetFieldValue("TCYSQJ", dipAngle);
       if (m_pProgress != nullptr)
         m_pProgress->SetText(kProgressLayer, static_cast<const char*>(hole.m_strName), depth);
+      double sequence = 0.0;
+      CString sequenceText;
+      if (sequenced && ReadSurveyNumber(rs, "TCXH", sequence, sequenceText) == kCellNumber) {
+        if (anySequence && sequence < highestSequence) {
+          CString line;
+          line.Format("钻孔%s的第%.0f层（地层%s，层底深度%.2fm）比前面序号更大的层浅，已按深度排列导入，"
+                      "请核对层序和深度。",
+                      static_cast<const char*>(hole.m_strName), sequence,
+                      static_cast<const char*>(RowCode(numbers, texts)), depth);
+          Notice(line);
+        }
+        if (!anySequence || sequence > highestSequence) highestSequence = sequence;
+        anySequence = true;
+      }
 
       // A text that no stratum row of the project has names an unknown stratum, whatever code 0 stands for.
       const int stratum = known ? FindStratum(numbers) : -1;
@@ -638,15 +727,10 @@ class CSurveyReader {
           AfxMessageBox(text, MB_OK);
           return false;
         }
-        CString code;
-        if (m_form == kAccessTexts)
-          code.Format("%s-%s-%s", static_cast<const char*>(texts[0]), static_cast<const char*>(texts[1]),
-                      static_cast<const char*>(texts[2]));
-        else
-          code.Format("%d-%d-%d", numbers[0], numbers[1], numbers[2]);
         CString line;
         line.Format("钻孔%s层底深度%.2fm处的地层%s不在工程地层中，该层未导入，其深度范围并入下一层。",
-                    static_cast<const char*>(hole.m_strName), depth, static_cast<const char*>(code));
+                    static_cast<const char*>(hole.m_strName), depth,
+                    static_cast<const char*>(RowCode(numbers, texts)));
         Notice(line);
         continue;
       }
@@ -673,6 +757,17 @@ class CSurveyReader {
       }
     }
     return true;
+  }
+
+  // The code of a layer row as the survey writes it: the texts in schema 2, the numbers otherwise.
+  CString RowCode(const int numbers[3], const CString texts[3]) const {
+    CString code;
+    if (m_form == kAccessTexts)
+      code.Format("%s-%s-%s", static_cast<const char*>(texts[0]), static_cast<const char*>(texts[1]),
+                  static_cast<const char*>(texts[2]));
+    else
+      code.Format("%d-%d-%d", numbers[0], numbers[1], numbers[2]);
+    return code;
   }
 
   int FindStratum(const int numbers[3]) const {

@@ -26,6 +26,9 @@
 // or beyond kSurveyValueLimit, a depth (ZKSD) or water depth that is not a usable number, a layer depth that
 // is NULL, not a usable number or negative, or no layer left. A NULL water depth is no observation; a NULL
 // borehole depth reads as 0. Samples and liquefaction rows are read only for the boreholes kept.
+// The same message warns, keeping what it names: two strata of one code (the layers go to the first), a
+// borehole without a name, a layer whose sequence number (TCXH, where given) is below that of a layer
+// above it (kept in depth order), and boreholes that all stand on one point or one line in plan.
 //
 // Positions are survey coordinates; depths d below a collar become elevations collar - d. A parameter the
 // survey lacks is -0.1 in its slot; a borehole without water observations gets the water level -10000.0;

@@ -12,6 +12,7 @@
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/components/export_3ds.h"
 #include "widgetry/dxf_builder.h"
@@ -96,17 +97,22 @@ int CStratomillData::OutPutDCModelDXF(const CString& folder, CKvGeoInfoBase* geo
     groups[name].push_back(dc);
   }
   int written = 0, failed = 0;
+  CString failures;  // one line for each file that could not be written: which and why
   for (const std::string& name : names) {
     CDXF_3D dxf;
     dxf.New_MemDxf();
     for (CGjDiCeng3D* dc : groups[name]) DrawSolidFaces(dxf, dc, geo, off);
-    if (dxf.Write_MemDxf_To_File(name.c_str()) == 1)
+    platform::ClearSaveFailure();
+    if (dxf.Write_MemDxf_To_File(name.c_str()) == 1) {
       ++written;
-    else
+    } else {
       ++failed;
+      failures += "\n";
+      failures += platform::SaveFailureTextFor(name.c_str());
+    }
   }
   if (written == 0 || failed > 0) {
-    AfxMessageBox("未成功输出全部地层模型！", MB_OK);
+    AfxMessageBox(CString("未成功输出全部地层模型！") + failures, MB_OK);
     return 0;
   }
   AfxMessageBox("输出成功！", MB_OK);

@@ -280,7 +280,9 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   int OutPutModelDXF(const CString& path, CKvGeoInfoBase* geo);
   /// One DXF file per stratum, "<folder>/<ZCBH>-<YCBH>-<CYCBH>.dxf", holding the faces of all its solids
   /// (solids naming no stratum are left out). Tells "输出成功！" when every file was written, else
-  /// "未成功输出全部地层模型！" (also when there was nothing to write). \return 1 all written, else 0
+  /// "未成功输出全部地层模型！" (also when there was nothing to write) followed by a line for each file that
+  /// could not be written ("保存文件失败：<path>（<reason>）"); each file is written whole or not at all.
+  /// \return 1 all written, else 0
   int OutPutDCModelDXF(const CString& folder, CKvGeoInfoBase* geo);
   /// The 3DS file of one mesh per stratum solid (bodies from Form3DSBodies). \return the writer's answer:
   /// 0 when a body is refused (a solid beyond 65,535 points or faces) or the file cannot be written.

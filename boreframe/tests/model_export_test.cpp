@@ -203,7 +203,9 @@ TEST_F(ModelExport, FailedWritesAreReported) {
   EXPECT_EQ(model.OutPutModel3DS((missing + "/all.3ds").c_str(), &geo), 0);
   EXPECT_EQ(model.OutPutDCModelDXF(missing.c_str(), &geo), 0);
   ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_STREQ(ui.Boxes()[0].text, "未成功输出全部地层模型！");
+  // Each file that could not be written follows, named with the reason.
+  EXPECT_EQ(std::string(ui.Boxes()[0].text.Str()),
+            "未成功输出全部地层模型！\n保存文件失败：" + missing + "/2-1--1.dxf（文件夹不存在）");
   // Nothing to write is no success either.
   ui.ClearRecords();
   CStratomillData empty;

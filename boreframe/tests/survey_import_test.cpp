@@ -267,6 +267,71 @@ TEST_F(SurveyImportCases, RefusalsChangeNothingAndSayWhy) {
   }
 }
 
+// What the import keeps but the user must look at comes in the one closing message, naming what it is;
+// the import itself goes through with the data visible.
+TEST_F(SurveyImportCases, DoubtfulDataIsImportedAndNamedInTheClosingMessage) {
+  struct Case {
+    const char* what;
+    const char* change;  // SQL run after the fixture
+    const char* notice;  // a line of the closing message
+  } cases[] = {
+      {"layer out of its sequence",
+       "UPDATE z_g_TuCeng SET TCXH = CASE WHEN TCCDSD < 3 THEN 2 WHEN TCCDSD < 7 THEN 1 ELSE 3 END "
+       "WHERE GCSY = 7 AND ZKBH = 'ZK1'",
+       "钻孔ZK1的第1层（地层2-1-0，层底深度6.50m）比前面序号更大的层浅，已按深度排列导入，请核对层序和深度。"},
+      {"repeated stratum code", "UPDATE x_DiCeng SET ZCBH = 1 WHERE GCSY = 7 AND ZCBH = 10",
+       "地层编号1-0-0重复（素填土与中风化砂岩），该编号的土层都归入素填土。"},
+      {"borehole without a name",
+       "UPDATE z_ZuanKong SET ZKBH = '' WHERE GCSY = 7 AND ZKBH = 'ZK1';"
+       "UPDATE z_g_TuCeng SET ZKBH = '' WHERE GCSY = 7 AND ZKBH = 'ZK1'",
+       "孔口坐标（3512000.50，401000.25）的钻孔没有编号（ZKBH为空），已导入，请补上编号。"},
+      {"boreholes on one point",
+       "UPDATE z_ZuanKong SET ZKX = 401000.25, ZKY = 3512000.5 WHERE GCSY = 7 AND ZKBH = 'ZK''2'",
+       "全部2个钻孔位于平面上同一点，无法形成模型范围，请核对钻孔坐标。"},
+      {"boreholes on one line",
+       "UPDATE z_g_TuCeng SET TCCDSD = TCCDSD * 1000 WHERE GCSY = 7 AND ZKBH = '北ZK3';"
+       "UPDATE z_ZuanKong SET ZKX = 401025.125, ZKY = 3512050.25 WHERE GCSY = 7 AND ZKBH = '北ZK3'",
+       "全部3个钻孔位于平面上一条直线上，无法形成模型范围，请核对钻孔坐标。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSqliteFile file;
+    file.Exec(surveytest::SurveySql(kSchema0, surveytest::Options()).c_str());
+    file.Exec(c.change);
+    m_db.Close();
+    ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(file.Path().c_str(), "")));
+    m_form = kSchema0;
+    m_ui.ClearRecords();
+    CKvGeoInfoBase imported;
+    ASSERT_EQ(Import(imported), 1);
+    EXPECT_EQ(imported.m_vecZuanKong.size(), std::strstr(c.what, "line") ? 3u : 2u);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_GE(m_ui.Boxes()[0].text.Find(c.notice), 0) << m_ui.Boxes()[0].text;
+    if (std::strstr(c.what, "sequence")) {
+      // The layer out of its sequence stays where its depth puts it, as do the others.
+      const CKvGeoZuanKong* zk1 = imported.m_vecZuanKong[0];
+      ASSERT_EQ(zk1->m_vecDC.size(), 3u);
+      EXPECT_DOUBLE_EQ(zk1->m_vecDC[0]->m_dBottom, 10.5);
+      EXPECT_DOUBLE_EQ(zk1->m_vecDC[1]->m_dBottom, 6.0);
+      EXPECT_DOUBLE_EQ(zk1->m_vecDC[2]->m_dBottom, -7.5);
+    }
+  }
+  // Without the changes none of these is said: the three boreholes of a real plan are no line.
+  CSqliteFile file;
+  file.Exec(surveytest::SurveySql(kSchema0, surveytest::Options()).c_str());
+  file.Exec("UPDATE z_g_TuCeng SET TCCDSD = TCCDSD * 1000 WHERE GCSY = 7 AND ZKBH = '北ZK3';"
+            "UPDATE z_g_TuCeng SET TCXH = CASE WHEN TCCDSD < 3 THEN 1 WHEN TCCDSD < 7 THEN 2 ELSE 3 END "
+            "WHERE GCSY = 7 AND ZKBH = 'ZK1'");
+  m_db.Close();
+  ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(file.Path().c_str(), "")));
+  m_ui.ClearRecords();
+  CKvGeoInfoBase imported;
+  ASSERT_EQ(Import(imported), 1);
+  ASSERT_EQ(imported.m_vecZuanKong.size(), 3u);
+  for (const platform::CScriptedUi::Box& box : m_ui.Boxes())
+    for (const char* word : {"层序", "重复", "没有编号", "同一点", "直线"}) EXPECT_LT(box.text.Find(word), 0) << box.text;
+}
+
 TEST_F(SurveyImportCases, ServerReadsSubSubLayersAndStrataWithoutNames) {
   surveytest::Options options;
   options.unmatchedLayer = false;

@@ -1,21 +1,27 @@
 // Fieldlog's survey import: the example project arrives reduced by the smallest x and y of its site
 // outline (boreholes, samples and the outline alike) at 1000 plan units per metre; a project that cannot be
-// read changes nothing; the 3D borehole data holds one column per borehole.
+// read changes nothing; a file that will not open says why; the 3D borehole data holds one column per
+// borehole.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "boreframe/data/survey_catalog.h"
 #include "boreframe/data/survey_import.h"
 #include "boreframe/model3d/geo_kinds.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "fieldlog/main_frame.h"
 #include "fieldlog/survey_geo_info.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/wnd.h"
 #include "storekit/ado_database.h"
+#include "storekit/ado_recordset.h"
+#include "storekit/connection_text.h"
 
 #ifndef EXAMPLE_SURVEY_DB
 #error "EXAMPLE_SURVEY_DB names the example database in the build tree"
@@ -125,6 +131,46 @@ TEST_F(SurveyImport, AProjectThatCannotBeReadChangesNothing) {
   EXPECT_DOUBLE_EQ(geo.m_cOutline.GetVertex(0).x, outlineX);
   EXPECT_DOUBLE_EQ(geo.m_dX0, x0);
   EXPECT_DOUBLE_EQ(geo.m_dY0, y0);
+}
+
+// A survey file that will not open, or has no project table, is named with the reason, and the database
+// is left closed.
+TEST_F(SurveyImport, ASurveyFileThatWillNotOpenSaysWhy) {
+  char folderPattern[] = "/tmp/fieldlog-open-XXXXXX";
+  ASSERT_NE(mkdtemp(folderPattern), nullptr);
+  const std::string folder = folderPattern;
+  const std::string missing = folder + "/none.sqlite";
+  const std::string noProjects = folder + "/noprojects.sqlite";
+  std::filesystem::copy_file(EXAMPLE_SURVEY_DB, noProjects);
+  {
+    CADODatabase edit;
+    ASSERT_TRUE(edit.Open(storekit::FormatAccessConnection(noProjects.c_str(), "")));
+    ASSERT_TRUE(edit.Execute("DROP TABLE x_GongCheng"));
+  }
+  struct Case { const char* what; std::string path; const char* format; };
+  const Case cases[] = {{"missing file", missing, CMainFrame::kSurveyOpenFailed},
+                        {"no project table", noProjects, CMainFrame::kSurveyNoProjects}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.ClearRecords();
+    CADODatabase database;
+    CADORecordset projects;
+    EXPECT_FALSE(CMainFrame::OpenSurveyProjects(database, projects, c.path.c_str(), ""));
+    EXPECT_FALSE(database.IsOpen());
+    CString expected;
+    expected.Format(c.format, c.path.c_str());
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text.Left(expected.GetLength()), expected);
+  }
+  // The example file opens without a word.
+  ui.ClearRecords();
+  CADODatabase database;
+  CADORecordset projects;
+  EXPECT_TRUE(CMainFrame::OpenSurveyProjects(database, projects, EXAMPLE_SURVEY_DB, ""));
+  EXPECT_TRUE(ui.Boxes().empty());
+  projects.Close();
+  database.Close();
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(SurveyImport, OneColumnPerBoreholeRebuiltEachTime) {

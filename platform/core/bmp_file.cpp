@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/encoding.h"
+#include "platform/core/safe_file.h"
 
 namespace platform {
 
@@ -76,12 +77,7 @@ std::vector<uint8_t> EncodeDibFile(const uint8_t* block, size_t blockSize) {
 }
 
 bool WriteFileBytes(const char* gbkPath, const std::vector<uint8_t>& bytes) {
-  FILE* f = FopenGbk(gbkPath, "wb");
-  if (f == nullptr) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) std::remove(PathToNative(gbkPath).c_str());
-  return ok;
+  return WriteFileSafely(gbkPath, bytes.data(), bytes.size());
 }
 
 bool WriteBmpFile(const char* gbkPath, const RgbImage& image) {

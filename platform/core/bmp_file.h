@@ -31,7 +31,8 @@ PLATFORM_API std::vector<uint8_t> EncodeBmpFile24(int width, int height, int row
 /// \return empty when the block is too short for its header.
 PLATFORM_API std::vector<uint8_t> EncodeDibFile(const uint8_t* block, size_t blockSize);
 
-/// Writes the bytes to the file, replacing it. A failed write removes the partial file.
+/// Writes the bytes as the file's whole content through WriteFileSafely: a failed write keeps an earlier
+/// file of that name as it was and records why (platform/core/safe_file.h).
 /// \return false when the file cannot be created or written.
 PLATFORM_API bool WriteFileBytes(const char* gbkPath, const std::vector<uint8_t>& bytes);
 /// EncodeBmpFile written to a file. \return false for an empty picture or a file that cannot be written.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/encoding.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/gbk.h"
 
 namespace platform {
@@ -95,15 +96,8 @@ bool CIniFile::Save() const {
     text.append(line.Str());
     text.append(eol);
   }
-  const std::string target = PathToNative(m_path);
-  const std::string aside = target + ".tmp~";
-  FILE* f = std::fopen(aside.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(aside.c_str(), target.c_str()) == 0;
-  if (!ok) std::remove(aside.c_str());
-  return ok;
+  // Written beside the file and renamed over it: a failed save keeps the old settings and records why.
+  return WriteFileSafely(m_path, text.data(), text.size());
 }
 
 int CIniFile::FindSection(const char* section) const {

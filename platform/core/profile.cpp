@@ -142,7 +142,8 @@ void CRecentFileList::ReadList() {
 
 void CRecentFileList::WriteList() {
   platform::CProfile& profile = platform::AppProfile();
-  profile.WriteProfileString(m_section, nullptr, nullptr);
+  // A profile that cannot be written is left at the first failure (its reason stays recorded).
+  if (!profile.WriteProfileString(m_section, nullptr, nullptr)) return;
   for (int i = 0; i < GetSize(); ++i)
-    if (!m_names[i].IsEmpty()) profile.WriteProfileString(m_section, EntryName(i), m_names[i]);
+    if (!m_names[i].IsEmpty() && !profile.WriteProfileString(m_section, EntryName(i), m_names[i])) return;
 }

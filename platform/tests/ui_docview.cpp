@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/core/archive.h"
 #include "platform/core/profile.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "platform/tests/temp_folder.h"
 #include "platform/ui/doc_view.h"
@@ -160,6 +165,44 @@ TEST_F(DocViewTest, SavesAndReopensThroughSerialize) {
   EXPECT_EQ(app->OpenDocumentFile(path.c_str()), nullptr);
   EXPECT_EQ(doc->m_text, CString("kept"));
   EXPECT_TRUE(doc->IsModified());
+}
+
+// A save onto a full disk or into a read-only folder keeps the earlier file, leaves the document modified
+// and names the file and the reason; a profile that cannot be written is named too.
+TEST_F(DocViewTest, FailedSaveKeepsTheEarlierFileAndSaysWhy) {
+  app->OnFileNew();
+  const std::string path = SaveFile("工程.dat", "earlier", 1);
+  std::ifstream in(path, std::ios::binary);
+  const std::string earlier((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  struct Fault { platform::WriteFaultStage stage; int error; const char* reason; };
+  for (const Fault& f : {Fault{platform::WriteFaultStage::kWrite, ENOSPC, "磁盘空间不足"},
+                         Fault{platform::WriteFaultStage::kSync, EIO, "磁盘读写错误"},
+                         Fault{platform::WriteFaultStage::kOpen, EROFS, "磁盘或文件夹只读"}}) {
+    SCOPED_TRACE(f.reason);
+    CDataDoc* doc = Doc();
+    doc->m_text = "a much longer text that does not fit";
+    doc->SetModifiedFlag();
+    ui.ClearRecords();
+    {
+      platform::WriteFaultScope fault(f.stage, f.error, 4);
+      EXPECT_FALSE(doc->DoSave(path.c_str()));
+    }
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), earlier);
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, CString(("保存文件失败：" + path + "（" + f.reason + "）").c_str()));
+    for (const auto& e : std::filesystem::directory_iterator(folder.Path()))  // no temporary file left
+      EXPECT_EQ(e.path().filename().string().find(".saving"), std::string::npos) << e.path();
+  }
+  ui.ClearRecords();
+  {
+    platform::WriteFaultScope fault(platform::WriteFaultStage::kOpen, EACCES);
+    app->AddToRecentFileList(path.c_str());
+  }
+  const CString profile = platform::AppProfile().GetProfilePath();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "保存文件失败：" + profile + "（没有写入权限）");
 }
 
 TEST_F(DocViewTest, FailedOpenKeepsOrReplacesTheDocument) {

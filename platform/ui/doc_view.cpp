@@ -8,6 +8,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/encoding.h"
 #include "platform/core/file.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dc.h"
@@ -22,7 +23,6 @@ namespace {
 const char* const kAskToSave = "是否将更改保存到 %s?";
 const char* const kFailedToOpen = "无法打开文档 %s。";
 const char* const kInvalidFormat = "无法读取文档 %s: 文件格式不对或文件已损坏。";
-const char* const kFailedToSave = "无法保存文档 %s。";
 const char* const kAllFilesFilter = "所有文件 (*.*)|*.*||";
 
 POSITION PositionOf(size_t index) { return reinterpret_cast<POSITION>(static_cast<uintptr_t>(index + 1)); }
@@ -161,28 +161,25 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
 
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
   if (lpszPathName == nullptr || *lpszPathName == '\0') return FALSE;
-  // The document goes to a file beside the target, which then replaces it: a failed save keeps the old file.
-  CString temporary(lpszPathName);
-  temporary += ".saving";
+  // The document goes to a file beside the target, which then replaces it: a failed save keeps the old file
+  // and says which file and why.
+  platform::CSafeFile file;
+  if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+    AfxMessageBox(platform::SaveFailureTextFor(lpszPathName), MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   bool failed;
   {
-    CFile file;
-    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
-      ShowFileError(kFailedToSave, lpszPathName);
-      return FALSE;
-    }
     platform::ui::WaitCursorScope wait;
     CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
     Serialize(ar);
     ar.Close();
     failed = ar.HasError();
-    file.Close();
   }
-  std::error_code ec;
-  if (!failed) std::filesystem::rename(platform::PathToNative(temporary), platform::PathToNative(lpszPathName), ec);
-  if (failed || ec) {
-    std::filesystem::remove(platform::PathToNative(temporary), ec);
-    ShowFileError(kFailedToSave, lpszPathName);
+  if (failed) file.GiveUp();
+  if (failed || !file.Commit()) {
+    // A write the stream refused carries its reason; a document that failed to store itself has none.
+    AfxMessageBox(platform::SaveFailureTextFor(lpszPathName), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   SetModifiedFlag(FALSE);

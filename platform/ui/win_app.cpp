@@ -1,5 +1,6 @@
 #include "platform/ui/win_app.h"
 
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "platform/core/encoding.h"
+#include "platform/core/profile.h"
+#include "platform/core/safe_file.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/doc_view.h"
@@ -317,15 +320,28 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
   m_pRecentFileList->ReadList();
 }
 
+namespace {
+
+/// Writes the recent-file list; a profile that could not be written is named with its reason.
+void WriteRecentFiles(CRecentFileList* list) {
+  platform::ClearSaveFailure();
+  list->WriteList();
+  const CString path = platform::AppProfile().GetProfilePath();
+  if (platform::LastSaveFailureError() != 0 && platform::LastSaveFailurePath() == path)
+    AfxMessageBox(platform::SaveFailureTextFor(path), MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
 void CWinApp::SaveStdProfileSettings() {
-  if (m_pRecentFileList != nullptr) m_pRecentFileList->WriteList();
+  if (m_pRecentFileList != nullptr) WriteRecentFiles(m_pRecentFileList);
 }
 
 void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName) {
   if (m_pRecentFileList == nullptr || lpszPathName == nullptr) return;
   m_pRecentFileList->Add(lpszPathName);
   // Written at once, so a crash later loses nothing.
-  m_pRecentFileList->WriteList();
+  WriteRecentFiles(m_pRecentFileList);
 }
 
 UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {

@@ -6,13 +6,12 @@
 #include <string>
 
 #include "platform/core/encoding.h"
+#include "platform/core/safe_file.h"
 #include "scenecore/components/3ds_chunks.h"
 #include "widgetry/services.h"
 
 namespace {
 
-const char kTextCannotCreate[] = "不能创建3DS文件：%s";
-const char kTextWriteFailed[] = "写入3DS文件失败：%s";
 const char kTextMalformed[] = "错误：第%d个实体的数据块与其顶点数和面数不符，未输出3DS文件!";
 const char kTextTooLarge[] =
     "错误：实体%d有%d个顶点和%d个面，超过了3DS格式每个实体65535个顶点和65535个面的上限，未输出3DS文件!";
@@ -115,10 +114,9 @@ class ByteSink {
   std::vector<unsigned char> m_bytes;
 };
 
-void Report(const char* format, const char* path) {
-  CString text;
-  text.Format(format, path);
-  widgetry::tell_error(threeds::kErrorCode3ds, text);
+/// A file that could not be written: which one and why.
+void ReportSaveFailure(const char* path, int error) {
+  widgetry::tell_error(threeds::kErrorCode3ds, platform::SaveFailureText(path, error));
 }
 
 }  // namespace
@@ -159,11 +157,13 @@ int CExport3DS::write3DS(const CString& path, const std::vector<unsigned char>* 
     return 0;
   }
 
-  FILE* file = platform::FopenGbk(path, "wb");
-  if (file == nullptr) {
-    Report(kTextCannotCreate, path);
+  // The file is written beside its place and replaces an earlier one only when complete.
+  platform::SafeFileWriter out;
+  if (!out.Open(path)) {
+    ReportSaveFailure(path, out.Error());
     return 0;
   }
+  FILE* file = out.Stream();
   // The lengths are known in advance, so the main and editor headers are written complete.
   ByteSink head(2 * threeds::kChunkHeaderSize);
   head.Put(threeds::kChunkMain, m_nIdSize);
@@ -179,9 +179,9 @@ int CExport3DS::write3DS(const CString& path, const std::vector<unsigned char>* 
     written += static_cast<uint64_t>(length);
   }
   assert(!ok || written == total);
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
-    Report(kTextWriteFailed, path);
+  if (!ok) out.GiveUp();
+  if (!ok || !out.Commit()) {
+    ReportSaveFailure(path, out.Error());
     return 0;
   }
   return 1;

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/components/3ds_chunks.h"
 #include "scenecore/components/3ds_scene.h"
@@ -313,13 +315,29 @@ TEST_F(ThreeDS, RefusesBodiesItCannotWriteAndLeavesTheFileAlone) {
 TEST_F(ThreeDS, ReportsFilesItCannotCreateOrFinish) {
   const std::string missing = PathOf("no/such/folder/x.3ds");
   EXPECT_EQ(Write(missing, {MakeBody(1, kTriangle, {{0, 1, 2}})}), 0);
-  EXPECT_THAT(ErrorTexts(), ::testing::ElementsAre("不能创建3DS文件：" + missing));
+  EXPECT_THAT(ErrorTexts(), ::testing::ElementsAre("保存文件失败：" + missing + "（文件夹不存在）"));
 
   // A full disk shows up when the buffered bytes are flushed at close.
   if (fs::exists("/dev/full")) {
     ui.ClearRecords();
     EXPECT_EQ(Write("/dev/full", {MakeBody(1, kTriangle, {{0, 1, 2}})}), 0);
-    EXPECT_THAT(ErrorTexts(), ::testing::ElementsAre("写入3DS文件失败：/dev/full"));
+    EXPECT_THAT(ErrorTexts(), ::testing::ElementsAre("保存文件失败：/dev/full（磁盘空间不足）"));
+  }
+
+  // An earlier file survives a disk that fills midway and a read-only folder.
+  const std::string path = PathOf("kept.3ds");
+  const Bytes before = {'o', 'l', 'd'};
+  struct Fault { platform::WriteFaultStage stage; int error; const char* reason; };
+  for (const Fault& f : {Fault{platform::WriteFaultStage::kWrite, ENOSPC, "磁盘空间不足"},
+                         Fault{platform::WriteFaultStage::kOpen, EROFS, "磁盘或文件夹只读"}}) {
+    WriteFile(path, before);
+    ui.ClearRecords();
+    {
+      platform::WriteFaultScope fault(f.stage, f.error, 40);
+      EXPECT_EQ(Write(path, {MakeBody(1, kTriangle, {{0, 1, 2}})}), 0);
+    }
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_THAT(ErrorTexts(), ::testing::ElementsAre("保存文件失败：" + path + "（" + f.reason + "）"));
   }
 }
 

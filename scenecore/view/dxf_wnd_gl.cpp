@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/cursor.h"
@@ -38,7 +39,6 @@ GLuint g_dxfSelectBuffer[CDxfWndGL::kSelectBufferSize];
 const char* const kNoDoubleBufferText =
     "* 显卡不支持双缓存，会造成视图闪烁,\n  建议升级显卡或显卡驱动,或者更改硬\n  件加速为完全!\n";
 /// Shown when the drawing could not be written.
-const char* const kSaveDxfFailedText = "DXF文件保存失败:\n";
 
 LPARAM PixelParam(CPoint point) { return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)); }
 
@@ -702,7 +702,10 @@ void CDxfWndGL::OnSaveDxf() {
   if (dialog.DoModal() != IDOK) return;
   CString path = dialog.GetPathName();
   ConfirmFileExt(path, "dxf");
-  if (!m_pDxf->Write_MemDxf_To_File(path)) platform::Ui().MessageBox(kSaveDxfFailedText + path, "", MB_OK | MB_ICONERROR);
+  // The drawing is written whole or not at all; a failure names the file and why.
+  platform::ClearSaveFailure();
+  if (!m_pDxf->Write_MemDxf_To_File(path))
+    platform::Ui().MessageBox(platform::SaveFailureTextFor(path), "", MB_OK | MB_ICONERROR);
 }
 
 void CDxfWndGL::OnShowLegend() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/safe_file.h"
 #include "platform/core/encoding.h"
 #include "scenecore/view/axis_triad.h"
 #include "platform/ui/dc.h"
@@ -298,14 +299,15 @@ int CKvOpenGLView::ReadAndWriteToBmp(const char* path) {
   PutLE(header, 1, 2);
   PutLE(header, 24, 2);
   for (int i = 0; i < 6; ++i) PutLE(header, 0, 4);
-  FILE* fp = platform::FopenGbk(path, "wb");
+  // Written whole or not at all: a failed write keeps an earlier picture and records why.
+  platform::SafeFileWriter out;
   int result = 0;
-  if (fp != nullptr) {
-    result = std::fwrite(header.data(), 1, header.size(), fp) == header.size() &&
-                     std::fwrite(pixels, 1, imageSize, fp) == imageSize
-                 ? 1
-                 : 0;
-    if (std::fclose(fp) != 0) result = 0;
+  if (out.Open(path)) {
+    FILE* fp = out.Stream();
+    const bool written = std::fwrite(header.data(), 1, header.size(), fp) == header.size() &&
+                         std::fwrite(pixels, 1, imageSize, fp) == imageSize;
+    if (!written) out.GiveUp();
+    result = written && out.Commit() ? 1 : 0;
   }
   delete[] pixels;
   return result;

@@ -122,6 +122,9 @@ TEST_F(FaultImport, DamagedOrTruncatedFilesAreRefusedAndTheFaultsStay) {
       {"point line missing a field", "1\nF1,1\nP,1,2,3\n0,90,45\n", bad1.Str()},
       {"point field not a number", "2\nF1,1\n" + point + "F2,1\nP,1,x,3,4\n0,90,45\n", bad2.Str()},
       {"point value not finite", "1\nF1,1\nP,nan,2,3,4\n0,90,45\n", bad1.Str()},
+      {"point beyond the survey limit", "2\nF1,1\n" + point + "F2,1\nP,1,2e9,3,4\n0,90,45\n", bad2.Str()},
+      {"point of 1e298", "1\nF1,1\nP,1e298,2,3,4\n0,90,45\n", bad1.Str()},
+      {"attitude beyond the survey limit", "1\nF1,1\nP,1,2,3,4\n0,1e12,45\n", bad1.Str()},
       {"attitude line short", "1\nF1,1\nP,1,2,3,4\n0,90\n", bad1.Str()},
       {"blank line for a point", "1\nF1,1\n\n0,90,45\n", bad1.Str()},
   };

@@ -3,6 +3,7 @@
 // caption and the view's project number, the project's source fields kept when an import is cancelled or
 // fails, and the last schema preset the next time.
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +75,20 @@ TEST_F(ImportDialogTest, RefusesFilesThatDoNotFitTheChosenSchema) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
+  // A survey file whose pages were overwritten in the middle: damaged, not of another schema.
+  ExampleCopy broken("broken.sqlite");
+  {
+    const std::string path = broken.Path();
+    const auto size = std::filesystem::file_size(path);
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, static_cast<long>(size / 2 / 4096 * 4096), SEEK_SET);
+    const std::string junk(8192, '\xA5');
+    std::fwrite(junk.data(), 1, junk.size(), f);
+    std::fclose(f);
+  }
+  const std::string brokenText = std::string("数据库文件已损坏，无法读取：") + broken.Path();
+  const std::string damagedText = "数据库文件已损坏，无法读取：" + damaged;
   const std::filesystem::path odd = std::filesystem::path(example.Folder()) / "a;b";
   std::filesystem::create_directories(odd);
   std::filesystem::copy_file(EXAMPLE_SURVEY_DB, odd / "example.sqlite");
@@ -89,8 +104,9 @@ TEST_F(ImportDialogTest, RefusesFilesThatDoNotFitTheChosenSchema) {
       {"version value 4.2QR2, schema 0 chosen", qr2.Path(), 0, CDlgImportKCData::kVersionMismatch},
       {"schema 0 chosen, water table of schema 1", water.Path(), 0, CDlgImportKCData::kVersionMismatch},
       {"no project table", noProjects.Path(), 0, CDlgImportKCData::kNoMainDatabase},
-      {"the driver refuses the file", damaged, 0, CDlgImportKCData::kVersionMismatch},
+      {"a file whose header alone is right", damaged, 0, damagedText.c_str()},
       {"no driver takes the file", unknown, 0, nullptr},
+      {"a damaged survey file", broken.Path(), 0, brokenText.c_str()},
       {"a path holding ';'", (odd / "example.sqlite").string(), 0, nullptr},
       {"schema 0 accepted", example.Path(), 0, ""},
       {"schema 1 file accepted as schema 1", qr2.Path(), 1, ""},
@@ -123,7 +139,12 @@ TEST_F(ImportDialogTest, RefusesFilesThatDoNotFitTheChosenSchema) {
         EXPECT_TRUE(ui.Boxes().empty());
       } else {
         ASSERT_EQ(ui.Boxes().size(), 1u);
-        EXPECT_EQ(ui.Boxes()[0].text, c.message);
+        // The damage text goes on with the first problem found on the next line.
+        const CString& told = ui.Boxes()[0].text;
+        EXPECT_EQ(told.Left(static_cast<int>(std::strlen(c.message))), c.message);
+        if (told.GetLength() > static_cast<int>(std::strlen(c.message))) {
+          EXPECT_EQ(told[static_cast<int>(std::strlen(c.message))], '\n') << told;
+        }
       }
     }
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "boreframe/data/geo_fault.h"
+#include "boreframe/data/geo_stratum.h"
 #include "boreframe/data/geo_values.h"
 #include "boreframe/model3d/building_scene.h"
 #include "boreframe/model3d/geo_kinds.h"
@@ -21,6 +22,7 @@
 #include "boreframe/model3d/gj_fault3d.h"
 #include "boreframe/model3d/hole_any.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/ui_provider.h"
 #include "scenecore/components/box3d.h"
 #include "scenecore/components/plane3d.h"
 #include "scenecore/components/sb_object3d.h"
@@ -311,8 +313,19 @@ TEST(ModelCuts, MissingNodeExcavationOrSceneChangesNothing) {
   EXPECT_EQ(p.project.m_pCurModelNode, current);
 }
 
-TEST(ModelCuts, BooleansThatAnswer0AreCountedPerCut) {
+TEST(ModelCuts, BooleansThatAnswer0AreCountedPerCutAndTheStratumIsNamed) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  struct Restore {
+    ~Restore() { platform::SetUiProvider(nullptr); }
+  } restore;
   SlabProject p(Slabs(), false);
+  for (int i = 0; i < 3; ++i) {
+    CKvGeoDiCeng* st = new CKvGeoDiCeng;
+    st->m_nZCBH = i + 1, st->m_nYCBH = 0, st->m_nCYCBH = 0;
+    st->m_strName = i == 2 ? "杂填土" : "粉土";
+    p.project.m_vecDiCeng.push_back(st);
+  }
   const double x4[4][3] = {{4, -100, -100}, {4, 100, -100}, {4, 100, 100}, {4, -100, 100}};
   SetPlane(p.root->m_pData, x4);
   // The top stratum loses a face: its booleans cannot close, the others still do.
@@ -322,6 +335,10 @@ TEST(ModelCuts, BooleansThatAnswer0AreCountedPerCut) {
   open->m_vecTriNO.erase(open->m_vecTriNO.begin());
   ASSERT_EQ(p.project.CutModel_ShuQie(p.root), 1);
   EXPECT_GT(p.project.m_nFailedCutBooleans, 0);
+  // One message names the stratum whose cut failed, and only it.
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, CString(CAppGeoInfo::kCutIncomplete) + "\n地层" +
+                                    p.project.m_vecDiCeng[2]->GetCengHao(p.project.m_cDCMap) + " 杂填土");
   const auto far = Pieces(*Child(p.root, 0)->m_pData);
   EXPECT_NEAR(Sum(far.at(0)), 80, 1e-3);
   EXPECT_NEAR(Sum(far.at(1)), 120, 1e-3);
@@ -332,8 +349,10 @@ TEST(ModelCuts, BooleansThatAnswer0AreCountedPerCut) {
   SetPlane(whole->m_pData, x2);
   for (CGjDiCeng3D* s : Bodies(*whole->m_pData, kTypeDiCeng3D))
     if (s->m_nDiCengIndex == 2) whole->m_pData->DeleteGouJian(s);
+  ui.ClearRecords();
   ASSERT_EQ(p.project.CutModel_PingQie(whole), 1);
   EXPECT_EQ(p.project.m_nFailedCutBooleans, 0);
+  EXPECT_TRUE(ui.Boxes().empty());  // a whole cut says nothing
 }
 
 // ---- Foundation subtraction of the vertical cut -----------------------------------------------------------

@@ -1,11 +1,13 @@
-// The project's terrain: point files (duplicates, header and damaged lines, an empty first line, survey-sized
-// values), DXF contours written by ezdxf (R12 POLYLINE and LWPOLYLINE, open and closed), the terrain model
-// and its contour tracer, the move of the terrain with the plan origin, and the overlay of the terrain on
+// The project's terrain: point files (duplicates, header and damaged lines, blank lines, survey-sized
+// values, files refused for values no survey holds or too few points), refused contour drawings, DXF
+// contours written by ezdxf (R12 POLYLINE and LWPOLYLINE, open and closed), the terrain model and its
+// contour tracer, the move of the terrain with the plan origin, and the overlay of the terrain on
 // the ground-surface strata of a model.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -119,9 +121,8 @@ TEST_F(Terrain, PointFileWithHeaderDuplicatesAndDamagedLines) {
       "512010.000001,3012000.000001,99\r\n"  // a duplicate in plan: dropped, but its z widens the range
       "512010,3012010,12\r\n"
       "512000,3012010\r\n"                   // two numbers: skipped
-      "512000,3012010,13\r\n"
-      "\r\n"
-      "512050,3012050,1\r\n";                // after the first empty line: not read
+      "\r\n"                                 // blank: skipped, not counted
+      "512000,3012010,13\r\n";
   ASSERT_EQ(ReadPoints(project, text), 1);
   EXPECT_EQ(project.m_nTerrainSkipped, 2);
   const auto pts = Points(project);
@@ -151,15 +152,53 @@ TEST_F(Terrain, ZonePrefixedEastingsKeepTheirMillimetres) {
   ExpectConsistentTerrain(project);
 }
 
-TEST_F(Terrain, EmptyFirstLineGivesAnEmptyTerrain) {
+TEST_F(Terrain, BlankLinesAreSkippedWhereverTheyAre) {
   CAppGeoInfo project;
-  ASSERT_EQ(ReadPoints(project, "1,2,3\n4,5,6\n7,9,8\n"), 1);
-  ASSERT_EQ(ReadPoints(project, "\n1,2,3\n4,5,6\n"), 1);
-  EXPECT_TRUE(project.m_vecTerrain.empty());
-  ASSERT_NE(project.m_pTerrainData, nullptr);
-  ASSERT_NE(project.m_pTerrain, nullptr);
-  EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 0);
-  EXPECT_EQ(project.m_pTerrain->m_pChang->GetNodeNum(), 0);
+  ASSERT_EQ(ReadPoints(project, "\n  \n0,0,1\n\n10,0,2\r\n\t\n0,10,3\n\n10,10,4\n\n"), 1);
+  EXPECT_EQ(project.m_nTerrainSkipped, 0);
+  EXPECT_EQ(Points(project), (std::vector<std::vector<double>>{{0, 0, 1}, {10, 0, 2}, {0, 10, 3}, {10, 10, 4}}));
+  EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 2);
+}
+
+// A file that would leave no terrain, or holds a value no survey can hold, is refused: the terrain of four
+// points, its model and the count of skipped lines stay, and the reason names the line.
+TEST_F(Terrain, PointFilesThatYieldNothingOrHoldNoSurveyValueKeepTheTerrain) {
+  const std::string tooFew = CAppGeoInfo::kTerrainTooFewPoints;
+  auto badLine = [](int line) {
+    CString text;
+    text.Format(CAppGeoInfo::kTerrainBadValue, line);
+    return std::string(text.Str());
+  };
+  struct Case { const char* what; std::string text; std::string refusal; };
+  const Case cases[] = {
+      {"empty file", "", tooFew},
+      {"blank lines only", "\n\n \n", tooFew},
+      {"header only", "X,Y,Z\n", tooFew},
+      {"two points", "0,0,1\n5,5,2\n", tooFew},
+      {"not a number", "0,0,1\n5,0,2\nnan,5,3\n", badLine(3)},
+      {"infinity", "0,0,1\n5,0,2\n0,inf,3\n", badLine(3)},
+      {"beyond the survey limit", "0,0,1\n5,0,2\n\n0,5,1e10\n", badLine(4)},
+      {"just beyond the limit", "0,0,1\n1000000000.5,0,2\n0,5,3\n", badLine(2)},
+      // These four lines once kept the triangulator busy for ever.
+      {"a coordinate of 1e298", "0,0,1\n10,0,2\n0,10,3\n1e298,5,4\n", badLine(4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAppGeoInfo project;
+    ASSERT_EQ(ReadPoints(project, "X,Y,Z\n0,0,1\n10,0,2\n0,10,3\n10,10,4\n"), 1);
+    CStratomillData* model = project.m_pTerrainData;
+    const auto before = Points(project);
+    EXPECT_EQ(ReadPoints(project, c.text), 0);
+    EXPECT_EQ(std::string(project.m_strTerrainRefusal.Str()), c.refusal);
+    EXPECT_EQ(Points(project), before);
+    EXPECT_EQ(project.m_pTerrainData, model);
+    EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 2);
+    EXPECT_EQ(project.m_nTerrainSkipped, 1);
+  }
+  // The limit itself is a survey value.
+  CAppGeoInfo project;
+  EXPECT_EQ(ReadPoints(project, "0,0,1\n1000000000,0,2\n0,-1000000000,3\n"), 1);
+  EXPECT_TRUE(project.m_strTerrainRefusal.IsEmpty());
 }
 
 TEST_F(Terrain, AReadReplacesTheShownTerrainModel) {
@@ -205,6 +244,59 @@ TEST_F(Terrain, ContoursOfLightweightPolylines) {
                                                      {0, 20, 25}, {10, 20, 25}, {5, 30, 25}};
   EXPECT_EQ(Points(project), expected);
   ExpectConsistentTerrain(project);
+}
+
+/// A DXF drawing of the given entities section body (R12 group codes).
+std::string Drawing(const std::string& entities) {
+  return "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+/// An R12 3D polyline of the vertices.
+std::string Polyline(const std::vector<std::array<double, 3>>& vertices) {
+  std::string out = "  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n8\n";
+  for (const auto& v : vertices) {
+    char text[200];
+    std::snprintf(text, sizeof text, "  0\nVERTEX\n  8\n0\n 10\n%.17g\n 20\n%.17g\n 30\n%.17g\n 70\n32\n", v[0], v[1],
+                  v[2]);
+    out += text;
+  }
+  return out + "  0\nSEQEND\n";
+}
+
+TEST_F(Terrain, ContourDrawingsThatYieldNothingOrHoldNoSurveyValueKeepTheTerrain) {
+  auto badPolyline = [](int n) {
+    CString text;
+    text.Format(CAppGeoInfo::kContourBadValue, n);
+    return std::string(text.Str());
+  };
+  const std::string line = "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n5\n 21\n5\n 31\n0\n";
+  struct Case { const char* what; std::string drawing; std::string refusal; };
+  const Case cases[] = {
+      {"no polyline", Drawing(line), CAppGeoInfo::kContourTooFewPoints},
+      {"no entity", Drawing(""), CAppGeoInfo::kContourTooFewPoints},
+      {"two vertices", Drawing(Polyline({{0, 0, 1}, {5, 5, 1}})), CAppGeoInfo::kContourTooFewPoints},
+      {"a vertex beyond the limit",
+       Drawing(Polyline({{0, 0, 1}, {5, 0, 1}, {0, 5, 1}}) + Polyline({{0, 0, 2}, {2e9, 0, 2}, {0, 7, 2}})),
+       badPolyline(2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAppGeoInfo project;
+    ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n10,10,4\n"), 1);
+    CStratomillData* model = project.m_pTerrainData;
+    FILE* fp = Stream(c.drawing);
+    EXPECT_EQ(project.LoadTerrainDxf(fp), 0);
+    std::fclose(fp);
+    EXPECT_EQ(std::string(project.m_strTerrainRefusal.Str()), c.refusal);
+    EXPECT_EQ(project.m_vecTerrain.size(), 4u);
+    EXPECT_EQ(project.m_pTerrainData, model);
+  }
+  // The same writing with three good vertices is read.
+  CAppGeoInfo project;
+  FILE* fp = Stream(Drawing(Polyline({{0, 0, 1}, {5, 0, 1}, {0, 5, 1}})));
+  EXPECT_EQ(project.LoadTerrainDxf(fp), 1);
+  std::fclose(fp);
+  EXPECT_EQ(project.m_vecTerrain.size(), 3u);
 }
 
 TEST_F(Terrain, AStreamThatIsNoDxfChangesNothing) {

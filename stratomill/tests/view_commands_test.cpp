@@ -2,9 +2,11 @@
 // route file reader, the model exports by extension (read back by ezdxf, assimp and the model reader), the
 // per-stratum export, the image export (read back by ImageMagick) and the frame's keyboard navigation.
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
+#include "platform/core/safe_file.h"
 #include "platform/ui/wx_bridge.h"
 #include "scenecore/components/plane3d.h"
 #include "scenecore/view/client_capture.h"
@@ -324,12 +327,13 @@ TEST_F(ViewCommands, ModelExportDispatchesOnTheExtensionInAnyCase) {
   ASSERT_FALSE(dialogs.empty());
   EXPECT_EQ(dialogs[0].caption, "DXF格式 (*.dxf)|*.dxf|3DS格式 (*.3ds)|*.3ds|Kelvo格式(*.gom)|*.gom||");
 
-  // A model text file that cannot be made says so.
-  ui.QueueFile((dir / "missing" / "x.gom").string().c_str());
+  // A model text file that cannot be made names the file and the reason.
+  const std::string missing = (dir / "missing" / "x.gom").string();
+  ui.QueueFile(missing.c_str());
   Command(ID_EXPORT_MODEL);
   const auto boxes = EventsOf(CScriptedUi::kMessageBox);
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back().text, "导出失败");
+  EXPECT_EQ(boxes.back().text, CString(("保存文件失败：" + missing + "（文件夹不存在）").c_str()));
   // Without a shown model there is no dialog.
   frame->ShowModel(nullptr);
   const size_t before = EventsOf(CScriptedUi::kFileDialog).size();
@@ -386,6 +390,84 @@ TEST_F(ViewCommands, ImageExportWritesBmpAndJpegFromTheCapture) {
   for (const char* name : {"e.bmp", "e.jpg"}) {
     EXPECT_EQ(CStratomillView::ExportImageTo((dir / name).string().c_str(), empty), 0) << name;
     EXPECT_FALSE(fs::exists(dir / name)) << name;
+  }
+}
+
+// Every file the view writes, on a disk that is full (at once or midway) and in a read-only folder: the
+// earlier file of that name stays byte for byte, nothing else is left in the folder, and one message names
+// the file and the reason.
+TEST_F(ViewCommands, AFailedExportKeepsTheEarlierFileAndSaysWhichAndWhy) {
+  frame->ShowModel(built);
+  view->OnZoomAll();
+  platform::ui::PumpMessages(30);
+  struct Writer { const char* name; UINT command; bool folder; };
+  const Writer writers[] = {{"m.dxf", ID_EXPORT_MODEL, false},       {"m.3ds", ID_EXPORT_MODEL, false},
+                            {"m.gom", ID_EXPORT_MODEL, false},       {"p.bmp", ID_EXPORT_IMAGE, false},
+                            {"p.jpg", ID_EXPORT_IMAGE, false},       {"3-1-0.dxf", ID_EXPORT_MODEL_STRATA, true}};
+  struct Fault { const char* name; platform::WriteFaultStage stage; int error; size_t after; const char* reason; };
+  const Fault faults[] = {{"read-only folder", platform::WriteFaultStage::kOpen, EROFS, 0, "磁盘或文件夹只读"},
+                          {"full disk", platform::WriteFaultStage::kWrite, ENOSPC, 0, "磁盘空间不足"},
+                          {"disk full midway", platform::WriteFaultStage::kWrite, ENOSPC, 100, "磁盘空间不足"},
+                          {"full when synced", platform::WriteFaultStage::kSync, ENOSPC, 0, "磁盘空间不足"}};
+  for (const Writer& w : writers) {
+    for (const Fault& f : faults) {
+      SCOPED_TRACE(std::string(w.name) + " / " + f.name);
+      const fs::path here = dir / f.name;
+      fs::create_directories(here);
+      const std::string path = (here / w.name).string();
+      { std::ofstream(path, std::ios::binary) << "the user's earlier file"; }
+      if (w.folder)
+        ui.QueueFolder((here.string() + "/").c_str());
+      else
+        ui.QueueFile(path.c_str());
+      const size_t before = ui.Events().size();
+      {
+        platform::WriteFaultScope fault(f.stage, f.error, f.after);
+        Command(w.command);
+      }
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                "the user's earlier file");
+      EXPECT_EQ(std::distance(fs::directory_iterator(here), fs::directory_iterator()), 1);
+      const std::string expected = "保存文件失败：" + path + "（" + f.reason + "）";
+      int told = 0;
+      for (size_t i = before; i < ui.Events().size(); ++i)
+        if (ui.Events()[i].text.Find(expected.c_str()) >= 0) ++told;
+      EXPECT_EQ(told, 1) << "no single message names " << expected;
+      fs::remove_all(here);
+    }
+  }
+}
+
+// A terrain import that is refused says why in one message and leaves the terrain that was there.
+TEST_F(ViewCommands, ARefusedTerrainImportSaysWhyAndKeepsTheTerrain) {
+  auto import = [&](const std::string& text, bool contours) {
+    FILE* fp = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    const int r = contours ? view->ImportTerrainContours(fp) : view->ImportTerrainPoints(fp);
+    std::fclose(fp);
+    return r;
+  };
+  ASSERT_EQ(import("0,0,1\n10,0,2\n0,10,3\n10,10,4\n", false), 1);
+  CStratomillData* terrain = g_pGeoInfo->m_pTerrainData;
+  CString badValue;
+  badValue.Format(CAppGeoInfo::kTerrainBadValue, 4);
+  struct Case { const char* what; std::string text; bool contours; CString told; };
+  const Case cases[] = {
+      {"empty point file", "", false, CAppGeoInfo::kTerrainTooFewPoints},
+      {"blank first line, nothing else", "\n", false, CAppGeoInfo::kTerrainTooFewPoints},
+      {"1e298", "0,0,1\n10,0,2\n0,10,3\n1e298,5,4\n", false, badValue},
+      {"drawing without polylines", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n", true,
+       CAppGeoInfo::kContourTooFewPoints},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.ClearRecords();
+    EXPECT_EQ(import(c.text, c.contours), 0);
+    const auto boxes = EventsOf(CScriptedUi::kMessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.told);
+    EXPECT_EQ(g_pGeoInfo->m_vecTerrain.size(), 4u);
+    EXPECT_EQ(g_pGeoInfo->m_pTerrainData, terrain);
   }
 }
 

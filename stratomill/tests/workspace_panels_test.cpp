@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "boreframe/model3d/gj_terrain3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/encoding.h"
+#include "platform/core/safe_file.h"
 #include "platform/ui/wx_bridge.h"
 #include "scenecore/components/box3d.h"
 #include "scenecore/components/dpoint.h"
@@ -615,10 +618,30 @@ TEST_F(WorkspacePanels, ExportsWriteDxf3dsAndGomThatReadBack) {
   EXPECT_TRUE(ui.Boxes().empty());
 
   // An unwritable ".gom" says so; an unknown extension writes nothing.
-  ui.QueueFile((folder / "missing" / "block.gom").string().c_str());
+  const std::string missing = (folder / "missing" / "block.gom").string();
+  ui.QueueFile(missing.c_str());
   Command(*modelPanel, ID_MODEL_EXPORT);
   ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_EQ(ui.Boxes()[0].text, CString("导出失败"));
+  EXPECT_EQ(ui.Boxes()[0].text, CString(("保存文件失败：" + missing + "（文件夹不存在）").c_str()));
+  // A disk that fills while the file is written keeps the earlier file and names the file and the reason,
+  // for every format the panel writes.
+  for (const char* name : {"full.gom", "full.dxf", "full.3ds"}) {
+    SCOPED_TRACE(name);
+    const std::string path = (folder / name).string();
+    { std::ofstream(path, std::ios::binary) << "earlier"; }
+    ui.ClearRecords();
+    {
+      platform::WriteFaultScope full(platform::WriteFaultStage::kWrite, ENOSPC, 64);
+      EXPECT_FALSE(modelPanel->ExportModelTo(cut, path.c_str()));
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "earlier");
+    int told = 0;
+    for (const auto& e : ui.Events())
+      if (e.text == CString(("保存文件失败：" + path + "（磁盘空间不足）").c_str())) ++told;
+    EXPECT_EQ(told, 1);
+  }
+  ui.ClearRecords();
   const std::string other = (folder / "block.txt").string();
   EXPECT_TRUE(modelPanel->ExportModelTo(cut, other.c_str()));
   EXPECT_FALSE(std::filesystem::exists(other));
