@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "widgetry/dxf_builder.h"
 
 #ifndef OUTPUTS_DXF_SCRIPT
@@ -62,9 +64,11 @@ std::vector<T*> Entities(const DXF& dxf, ACAD_Entity_Type type) {
   return out;
 }
 
-/// A fresh scratch folder under the system's temporary folder.
+/// A fresh scratch folder under the system's temporary folder, of this process alone (suites and test runs
+/// go side by side).
 inline std::string ScratchDir(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("stratomill_outputs_" + name);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("stratomill_outputs_" + std::to_string(::getpid()) + "_" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
