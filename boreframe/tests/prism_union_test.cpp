@@ -585,9 +585,9 @@ TEST_F(PrismUnion, PiecesMeetingOverOneEdgeLeaveOnlyTheirNetWall) {
        {{C{0, 0, 5, 0}, C{4, 0, 5, 0}, C{4, 4, 5, 0}}, {C{0, 0, 10, 5}, C{4, 0, 10, 5}, C{4, 4, 10, 5}}}, 160.0, 0,
        true},
       {"a thinner layer on the right", {{C{0, 0, 10, 3}, C{4, 0, 10, 3}, C{4, 4, 10, 3}}}, 136.0, 2, true},
-      // Lines crossing between the edge's ends keep both walls as they are: closed, but the edges on the
-      // diagonal are not two-faced.
-      {"bottoms crossing under the edge", {{C{0, 0, 10, -1}, C{4, 0, 10, 0}, C{4, 4, 10, 1}}}, 160.0, 4, false},
+      // Bottoms crossing half way along the edge: the net wall is cut at the crossing, one triangle on each
+      // side of it, each facing out of the side whose bottom is lower there.
+      {"bottoms crossing under the edge", {{C{0, 0, 10, -1}, C{4, 0, 10, 0}, C{4, 4, 10, 1}}}, 160.0, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,2 +1,5 @@
 stratomill_add_test(boreframe interpolation SOURCES ${CMAKE_CURRENT_LIST_DIR}/interpolation_test.cpp)
 stratomill_add_test(boreframe prism_union SOURCES ${CMAKE_CURRENT_LIST_DIR}/prism_union_test.cpp)
+stratomill_add_test(boreframe site_repro_union SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_repro_union_test.cpp)
+target_compile_definitions(boreframe_site_repro_union_test PRIVATE SITE_REPROS="${PROJECT_SOURCE_DIR}/testdata/site-repros"
+  SQLITE3_PROGRAM="${SQLITE3_PROGRAM}")

@@ -1,0 +1,106 @@
+#pragma once
+// Checks of stratum bodies (lists of body triangles) that compute on their own, without the code that made
+// the bodies: how the faces' edges pair up, the enclosed volume, and what a vertical line meets.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boreframe/data/geo_values.h"
+
+namespace bodycheck {
+
+/// Positions of the faces' corners, corners closer than `weld` on every axis being one position.
+class Positions {
+ public:
+  explicit Positions(double weld) : m_weld(weld) {}
+  int Of(double x, double y, double z) {
+    for (size_t i = 0; i < m_points.size(); ++i) {
+      const auto& p = m_points[i];
+      if (std::fabs(p[0] - x) <= m_weld && std::fabs(p[1] - y) <= m_weld && std::fabs(p[2] - z) <= m_weld)
+        return static_cast<int>(i);
+    }
+    m_points.push_back({x, y, z});
+    return static_cast<int>(m_points.size()) - 1;
+  }
+
+ private:
+  double m_weld;
+  std::vector<std::array<double, 3>> m_points;
+};
+
+/// The first fault of the body's edges, empty when every directed edge between two positions is used
+/// exactly once and so is its reverse (a closed surface, no edge shared by more than two faces). Faces
+/// whose corners are not three positions are a fault too.
+inline std::string EdgeFault(const std::vector<tagGeoTri*>& body, double weld = 1e-6) {
+  Positions positions(weld);
+  std::map<std::pair<int, int>, int> used;
+  for (const tagGeoTri* t : body) {
+    int id[3];
+    for (int k = 0; k < 3; ++k) id[k] = positions.Of(t->x[k], t->y[k], t->z[k]);
+    if (id[0] == id[1] || id[1] == id[2] || id[2] == id[0]) return "a face without three corners";
+    for (int k = 0; k < 3; ++k) ++used[{id[k], id[(k + 1) % 3]}];
+  }
+  for (const auto& e : used) {
+    const auto back = used.find({e.first.second, e.first.first});
+    if (e.second != 1 || back == used.end() || back->second != 1)
+      return "an edge used " + std::to_string(e.second) + " times, its reverse " +
+             std::to_string(back == used.end() ? 0 : back->second);
+  }
+  return "";
+}
+
+/// Signed volume by the divergence theorem (positive when the faces point out).
+inline double Volume(const std::vector<tagGeoTri*>& body) {
+  double v = 0.0;
+  for (const tagGeoTri* t : body)
+    v += t->x[0] * (t->y[1] * t->z[2] - t->z[1] * t->y[2]) - t->y[0] * (t->x[1] * t->z[2] - t->z[1] * t->x[2]) +
+         t->z[0] * (t->x[1] * t->y[2] - t->y[1] * t->x[2]);
+  return v / 6.0;
+}
+
+/// A height interval.
+struct Span {
+  double bottom, top;
+};
+
+/// What the vertical line at (x, y) meets: its crossings with the faces sorted downwards must alternate
+/// between faces pointing up (entering) and faces pointing down (leaving); the intervals between are
+/// returned. `fault` is set when they do not alternate (overlapping shells, crossing or missing faces).
+/// The point must not lie in plan on a face's edge.
+inline std::vector<Span> Column(const std::vector<tagGeoTri*>& body, double x, double y, bool& fault) {
+  std::vector<std::pair<double, int>> hits;  // height, +1 face pointing up, -1 down
+  for (const tagGeoTri* t : body) {
+    const double d = (t->x[1] - t->x[0]) * (t->y[2] - t->y[0]) - (t->x[2] - t->x[0]) * (t->y[1] - t->y[0]);
+    if (std::fabs(d) < 1e-12) continue;  // a wall
+    double w[3];
+    for (int k = 0; k < 3; ++k) {
+      const int b = (k + 1) % 3, c = (k + 2) % 3;
+      w[k] = ((t->x[b] - x) * (t->y[c] - y) - (t->x[c] - x) * (t->y[b] - y)) / d;
+    }
+    if (w[0] < 0.0 || w[1] < 0.0 || w[2] < 0.0) continue;
+    hits.emplace_back(w[0] * t->z[0] + w[1] * t->z[1] + w[2] * t->z[2], d > 0.0 ? 1 : -1);
+  }
+  std::sort(hits.begin(), hits.end(), [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+    return a.first > b.first;
+  });
+  fault = hits.size() % 2 != 0;
+  std::vector<Span> out;
+  for (size_t k = 0; k + 1 < hits.size(); k += 2) {
+    if (hits[k].second != 1 || hits[k + 1].second != -1) fault = true;
+    out.push_back(Span{hits[k + 1].first, hits[k].first});
+  }
+  // Intervals touching at one height are one.
+  std::vector<Span> merged;
+  for (const Span& s : out) {
+    if (!merged.empty() && merged.back().bottom - s.top < 1e-7) merged.back().bottom = std::min(merged.back().bottom, s.bottom);
+    else merged.push_back(s);
+  }
+  return merged;
+}
+
+}  // namespace bodycheck
