@@ -18,6 +18,7 @@ namespace bodycheck {
 class Positions {
  public:
   explicit Positions(double weld) : m_weld(weld) {}
+  const std::array<double, 3>& At(int id) const { return m_points[static_cast<size_t>(id)]; }
   int Of(double x, double y, double z) {
     for (size_t i = 0; i < m_points.size(); ++i) {
       const auto& p = m_points[i];
@@ -36,20 +37,52 @@ class Positions {
 /// The first fault of the body's edges, empty when every directed edge between two positions is used
 /// exactly once and so is its reverse (a closed surface, no edge shared by more than two faces). Faces
 /// whose corners are not three positions are a fault too.
-inline std::string EdgeFault(const std::vector<tagGeoTri*>& body, double weld = 1e-6) {
+/// With `touching`, an edge may also be used twice each way where two shells of the body touch along it
+/// (a stratum in two opposite sectors round a borehole), provided no two of its four faces leave it in one
+/// direction, so that none lies on another.
+inline std::string EdgeFault(const std::vector<tagGeoTri*>& body, bool touching = false, double weld = 1e-6) {
   Positions positions(weld);
   std::map<std::pair<int, int>, int> used;
+  std::map<std::pair<int, int>, std::vector<int>> wings;  // per undirected edge, the faces' third corners
   for (const tagGeoTri* t : body) {
     int id[3];
     for (int k = 0; k < 3; ++k) id[k] = positions.Of(t->x[k], t->y[k], t->z[k]);
     if (id[0] == id[1] || id[1] == id[2] || id[2] == id[0]) return "a face without three corners";
-    for (int k = 0; k < 3; ++k) ++used[{id[k], id[(k + 1) % 3]}];
+    for (int k = 0; k < 3; ++k) {
+      const int a = id[k], b = id[(k + 1) % 3];
+      ++used[{a, b}];
+      wings[{std::min(a, b), std::max(a, b)}].push_back(id[(k + 2) % 3]);
+    }
   }
   for (const auto& e : used) {
     const auto back = used.find({e.first.second, e.first.first});
-    if (e.second != 1 || back == used.end() || back->second != 1)
-      return "an edge used " + std::to_string(e.second) + " times, its reverse " +
-             std::to_string(back == used.end() ? 0 : back->second);
+    bool fault = e.second != 1 || back == used.end() || back->second != 1;
+    if (fault && touching && e.second == 2 && back != used.end() && back->second == 2) {
+      // Directions in which the four faces leave the edge, square to it.
+      const auto& a = positions.At(e.first.first);
+      const auto& b = positions.At(e.first.second);
+      const double ex = b[0] - a[0], ey = b[1] - a[1], ez = b[2] - a[2];
+      const double len2 = ex * ex + ey * ey + ez * ez;
+      std::vector<std::array<double, 3>> dirs;
+      fault = false;
+      for (int c : wings[{std::min(e.first.first, e.first.second), std::max(e.first.first, e.first.second)}]) {
+        const auto& p = positions.At(c);
+        const double cx = p[0] - a[0], cy = p[1] - a[1], cz = p[2] - a[2];
+        const double t = (cx * ex + cy * ey + cz * ez) / len2;
+        std::array<double, 3> w = {cx - t * ex, cy - t * ey, cz - t * ez};
+        const double n = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        for (double& x : w) x /= n;
+        for (const auto& d : dirs) fault = fault || d[0] * w[0] + d[1] * w[1] + d[2] * w[2] > 1.0 - 1e-9;
+        dirs.push_back(w);
+      }
+    }
+    if (fault) {
+      const auto& a = positions.At(e.first.first);
+      const auto& b = positions.At(e.first.second);
+      return "an edge (" + std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(a[2]) + ")-(" +
+             std::to_string(b[0]) + " " + std::to_string(b[1]) + " " + std::to_string(b[2]) + ") used " +
+             std::to_string(e.second) + " times, its reverse " + std::to_string(back == used.end() ? 0 : back->second);
+    }
   }
   return "";
 }
