@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace building_detail {
 namespace {
@@ -474,16 +473,6 @@ void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
   const double cell = planEdges == 0 ? 1.0 : std::max(planLength / static_cast<double>(planEdges), 1e-3);
   const EdgePoints inside(points.Points(), cell);
 
-  // An edge met by its reverse already joins two faces: only the others are searched for points.
-  std::unordered_set<unsigned long long> directed;
-  auto edgeKey = [](int a, int b) {
-    return (static_cast<unsigned long long>(static_cast<unsigned>(a)) << 32) | static_cast<unsigned>(b);
-  };
-  for (size_t i = 0; i < corners.size(); ++i) {
-    if (removed[i]) continue;
-    for (int k = 0; k < 3; ++k) directed.insert(edgeKey(corners[i].id[k], corners[i].id[(k + 1) % 3]));
-  }
-
   std::vector<tagGeoTri*> out(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(from));
   out.reserve(body.size());
   std::vector<int> onEdge[3];
@@ -497,7 +486,9 @@ void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
     for (int k = 0; k < 3; ++k) {
       const int a = corners[i].id[k], b = corners[i].id[(k + 1) % 3];
       onEdge[k].clear();
-      if (directed.count(edgeKey(b, a)) == 0) inside.Inside(a, b, onEdge[k]);
+      // Every edge is searched, also one met by its reverse: where parts of a body touch along a line, an
+      // edge may be met by one face the other way and still have a point of a third face inside it.
+      inside.Inside(a, b, onEdge[k]);
       if (!onEdge[k].empty()) ++split, lone = k;
     }
     if (split == 0) {

@@ -214,7 +214,8 @@ bool PlanBoxesMeet(const PlanPrism& p, const PlanPrism& q) {
          lo(q.y) <= hi(p.y) + kTolerance;
 }
 
-/// Whether the prisms' own faces close: every prism has a plan area and no inverted or hair-thin corner, no
+/// Whether the prisms' own faces close: every prism runs counter-clockwise in plan (so that its faces point
+/// out), has a plan area and no inverted or hair-thin corner, no
 /// two prisms meet in plan other than along whole sides or at corners, and every side that the single-
 /// precision comparison finds shared is shared by exactly one other prism with the same four points, while
 /// every side it finds outer has no other prism's side over its plan segment.
@@ -223,7 +224,7 @@ bool PrismsCloseAsGiven(const std::vector<const CKvGeoPrism*>& list) {
   for (const CKvGeoPrism* p : list) {
     plan.emplace_back(*p);
     const PlanPrism& q = plan.back();
-    if (std::fabs(q.Area2()) <= kTolerance * kTolerance) return false;
+    if (std::fabs(q.Area2()) <= kTolerance * kTolerance || building_detail::PrismClockwise(*p)) return false;
     for (int k = 0; k < 3; ++k) {
       const double t = q.top[k] - q.bottom[k];
       if (t < -kTolerance) return false;

@@ -37,8 +37,8 @@ class Positions {
 /// The first fault of the body's edges, empty when every directed edge between two positions is used
 /// exactly once and so is its reverse (a closed surface, no edge shared by more than two faces). Faces
 /// whose corners are not three positions are a fault too.
-/// With `touching`, an edge may also be used twice each way where two shells of the body touch along it
-/// (a stratum in two opposite sectors round a borehole), provided no two of its four faces leave it in one
+/// With `touching`, an edge may also be used as often each way where parts of the body touch along it (a
+/// stratum in two or more separate sectors round a borehole), provided no two of its faces leave it in one
 /// direction, so that none lies on another.
 inline std::string EdgeFault(const std::vector<tagGeoTri*>& body, bool touching = false, double weld = 1e-6) {
   Positions positions(weld);
@@ -57,8 +57,8 @@ inline std::string EdgeFault(const std::vector<tagGeoTri*>& body, bool touching 
   for (const auto& e : used) {
     const auto back = used.find({e.first.second, e.first.first});
     bool fault = e.second != 1 || back == used.end() || back->second != 1;
-    if (fault && touching && e.second == 2 && back != used.end() && back->second == 2) {
-      // Directions in which the four faces leave the edge, square to it.
+    if (fault && touching && back != used.end() && back->second == e.second) {
+      // Directions in which the faces leave the edge, square to it.
       const auto& a = positions.At(e.first.first);
       const auto& b = positions.At(e.first.second);
       const double ex = b[0] - a[0], ey = b[1] - a[1], ez = b[2] - a[2];
@@ -134,6 +134,50 @@ inline std::vector<Span> Column(const std::vector<tagGeoTri*>& body, double x, d
     else merged.push_back(s);
   }
   return merged;
+}
+
+/// The union of the prisms' height intervals at (x, y), computed from the prisms' corners.
+inline std::vector<Span> PrismColumn(const std::vector<CKvGeoPrism*>& prisms, double x, double y) {
+  std::vector<Span> spans;
+  for (const CKvGeoPrism* p : prisms) {
+    const auto& c = p->m_dCorner;
+    const double d = (c[1][0] - c[0][0]) * (c[2][1] - c[0][1]) - (c[2][0] - c[0][0]) * (c[1][1] - c[0][1]);
+    if (std::fabs(d) < 1e-12) continue;
+    double w[3];
+    for (int k = 0; k < 3; ++k) {
+      const int b = (k + 1) % 3, e = (k + 2) % 3;
+      w[k] = ((c[b][0] - x) * (c[e][1] - y) - (c[e][0] - x) * (c[b][1] - y)) / d;
+    }
+    if (w[0] < 0.0 || w[1] < 0.0 || w[2] < 0.0) continue;
+    const double top = w[0] * c[0][2] + w[1] * c[1][2] + w[2] * c[2][2];
+    const double bottom = w[0] * c[0][3] + w[1] * c[1][3] + w[2] * c[2][3];
+    if (top - bottom > 1e-7) spans.push_back({bottom, top});
+  }
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.top > b.top; });
+  std::vector<Span> merged;
+  for (const Span& s : spans) {
+    if (!merged.empty() && s.top >= merged.back().bottom - 1e-7) merged.back().bottom = std::min(merged.back().bottom, s.bottom);
+    else merged.push_back(s);
+  }
+  return merged;
+}
+
+/// Whether the vertical line at (x, y) meets the body where the prisms are and nowhere else (heights
+/// within `tolerance`). \return a description of the difference, empty when there is none
+inline std::string ColumnFault(const std::vector<tagGeoTri*>& body, const std::vector<CKvGeoPrism*>& prisms, double x,
+                               double y, double tolerance = 1e-6) {
+  bool fault = false;
+  const std::vector<Span> got = Column(body, x, y, fault);
+  const std::vector<Span> want = PrismColumn(prisms, x, y);
+  bool same = !fault && got.size() == want.size();
+  for (size_t k = 0; same && k < got.size(); ++k)
+    same = std::fabs(got[k].top - want[k].top) < tolerance && std::fabs(got[k].bottom - want[k].bottom) < tolerance;
+  if (same) return "";
+  std::string text = "at " + std::to_string(x) + " " + std::to_string(y) + (fault ? " (faces out of order)" : "") + ": body";
+  for (const Span& s : got) text += " [" + std::to_string(s.top) + " " + std::to_string(s.bottom) + "]";
+  text += ", prisms";
+  for (const Span& s : want) text += " [" + std::to_string(s.top) + " " + std::to_string(s.bottom) + "]";
+  return text;
 }
 
 }  // namespace bodycheck

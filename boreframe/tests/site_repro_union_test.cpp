@@ -54,32 +54,6 @@ void Import(Project& p, const std::string& site) {
   std::filesystem::remove_all(pattern, ec);
 }
 
-/// The union of the prisms' height intervals at (x, y), computed from the prisms' corners.
-std::vector<bodycheck::Span> PrismColumn(const std::vector<CKvGeoPrism*>& prisms, double x, double y) {
-  std::vector<bodycheck::Span> spans;
-  for (const CKvGeoPrism* p : prisms) {
-    const auto& c = p->m_dCorner;
-    const double d = (c[1][0] - c[0][0]) * (c[2][1] - c[0][1]) - (c[2][0] - c[0][0]) * (c[1][1] - c[0][1]);
-    if (std::fabs(d) < 1e-12) continue;
-    double w[3];
-    for (int k = 0; k < 3; ++k) {
-      const int b = (k + 1) % 3, e = (k + 2) % 3;
-      w[k] = ((c[b][0] - x) * (c[e][1] - y) - (c[e][0] - x) * (c[b][1] - y)) / d;
-    }
-    if (w[0] < 0.0 || w[1] < 0.0 || w[2] < 0.0) continue;
-    const double top = w[0] * c[0][2] + w[1] * c[1][2] + w[2] * c[2][2];
-    const double bottom = w[0] * c[0][3] + w[1] * c[1][3] + w[2] * c[2][3];
-    if (top - bottom > 1e-7) spans.push_back({bottom, top});
-  }
-  std::sort(spans.begin(), spans.end(), [](const bodycheck::Span& a, const bodycheck::Span& b) { return a.top > b.top; });
-  std::vector<bodycheck::Span> merged;
-  for (const bodycheck::Span& s : spans) {
-    if (!merged.empty() && s.top >= merged.back().bottom - 1e-7) merged.back().bottom = std::min(merged.back().bottom, s.bottom);
-    else merged.push_back(s);
-  }
-  return merged;
-}
-
 /// Plan points over the boreholes' box, off any line a face could have along it.
 std::vector<std::pair<double, double>> PlanGrid(const CKvGeoInfoBase& p, int n) {
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
@@ -134,15 +108,7 @@ TEST_P(SiteRepro, StraightBodiesCloseAndHonourTheBoreholes) {
       const std::vector<tagGeoTri*>& body = l == 0 ? s->m_vecDCBody : l == 1 ? s->m_vecSubDCBody : s->m_vecInSubDCBody;
       EXPECT_EQ(bodycheck::EdgeFault(body, true), "");
       int wrong = 0;
-      for (const auto& g : grid) {
-        bool fault = false;
-        const std::vector<bodycheck::Span> got = bodycheck::Column(body, g.first, g.second, fault);
-        const std::vector<bodycheck::Span> want = PrismColumn(*lists[l], g.first, g.second);
-        bool same = !fault && got.size() == want.size();
-        for (size_t k = 0; same && k < got.size(); ++k)
-          same = std::fabs(got[k].top - want[k].top) < 1e-6 && std::fabs(got[k].bottom - want[k].bottom) < 1e-6;
-        wrong += same ? 0 : 1;
-      }
+      for (const auto& g : grid) wrong += bodycheck::ColumnFault(body, *lists[l], g.first, g.second).empty() ? 0 : 1;
       EXPECT_EQ(wrong, 0) << "plan points whose column differs from the prisms'";
       s->ClearDCBody();
       s->ClearSubDCBody();
