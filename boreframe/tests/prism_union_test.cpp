@@ -775,3 +775,53 @@ TEST_F(PrismUnion, GeneratedStrataGiveClosedBodiesWhereThePrismsAre) {
     }
   }
 }
+
+namespace {
+
+/// Which side of the triangle (0,0), (4,0), (0,4) a wall triangle stands on: 0 for y = 0, 1 for x + y = 4,
+/// 2 for x = 0, -1 for none.
+int SideOfWall(const tagGeoTri& t) {
+  bool on[3] = {true, true, true};
+  for (int k = 0; k < 3; ++k) {
+    on[0] = on[0] && t.y[k] == 0.0;
+    on[1] = on[1] && std::fabs(t.x[k] + t.y[k] - 4.0) < 1e-12;
+    on[2] = on[2] && t.x[k] == 0.0;
+  }
+  return on[0] ? 0 : on[1] ? 1 : on[2] ? 2 : -1;
+}
+
+}  // namespace
+
+// Prisms that close as given keep their own faces in order: top, bottom, then the walls of the outer sides
+// 0-1, 1-2 and 2-0 of the first prism, whichever of them a neighbour shares.
+TEST_F(PrismUnion, WallsFollowTheSideOrder) {
+  using C = std::array<double, 4>;
+  struct Case {
+    const char* name;
+    std::vector<std::array<C, 3>> neighbours;
+    std::vector<int> sides;  // the sides of the first prism's walls, in body order
+  };
+  const std::vector<Case> cases = {
+      {"alone", {}, {0, 0, 1, 1, 2, 2}},
+      {"side 1-2 shared", {{C{4, 0, 10, 8}, C{4, 4, 10, 8}, C{0, 4, 10, 8}}}, {0, 0, 2, 2}},
+      {"side 0-1 shared", {{C{0, 0, 10, 8}, C{4, -4, 10, 8}, C{4, 0, 10, 8}}}, {1, 1, 2, 2}},
+      {"sides 0-1 and 2-0 shared",
+       {{C{0, 0, 10, 8}, C{4, -4, 10, 8}, C{4, 0, 10, 8}}, {C{0, 0, 10, 8}, C{0, 4, 10, 8}, C{-4, 4, 10, 8}}},
+       {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stratum s;
+    s.d.m_vecPrism.push_back(Prism({{0, 0, 10, 8}, {4, 0, 10, 8}, {0, 4, 10, 8}}));
+    for (const auto& n : c.neighbours) s.d.m_vecPrism.push_back(Prism({n[0], n[1], n[2]}));
+    project.UnionPrisms(&s.d, 0, 100);
+    const std::vector<tagGeoTri*>& b = s.body();
+    ASSERT_GE(b.size(), 2 + c.sides.size());
+    EXPECT_EQ(b[0]->nMark, 0);
+    EXPECT_EQ(b[1]->nMark, 1);
+    std::vector<int> sides;
+    for (size_t i = 2; i < b.size() && b[i]->nMark == 2; ++i) sides.push_back(SideOfWall(*b[i]));
+    EXPECT_EQ(sides, c.sides);
+    EXPECT_EQ(bodycheck::EdgeFault(b), "");
+  }
+}
