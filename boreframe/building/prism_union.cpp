@@ -1,11 +1,10 @@
 // Union of a stratum's linking prisms into body triangles.
 //
-// Straight road (method 0): every prism gives its top and its bottom; the walls of all prisms are resolved
-// per plan segment (body_seams.cpp), so that neighbouring prisms leave no inner walls, also where a layer
-// is whole on one side of a linking edge and split on the other. Interpolated road: the prisms are split
-// into groups connected through shared sides, and each group's outer top edges go to the surface builder
+// Straight road (method 0): prisms that close as they are give their own faces; any other set is merged
+// into closed bodies (see "Straight road" below). Interpolated road: the prisms are split into groups
+// connected through shared sides, and each group's outer top edges go to the surface builder
 // (stratum_surface.cpp), which meshes the group's outline and interpolates smooth top and bottom surfaces;
-// where groups meet, the walls are made once for the whole body, the same way as for prisms.
+// where groups meet, the walls are made once for the whole body, per plan segment (body_seams.cpp).
 //
 // The group order matters downstream: the surface builder starts its outline at the first outer side of
 // the group's first prism. The flood below therefore keeps the discovery order of a depth-first walk that
