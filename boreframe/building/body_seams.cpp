@@ -413,7 +413,10 @@ void AppendLineWalls(const std::vector<WallSide>& walls, std::vector<tagGeoTri*>
   }
 }
 
-void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
+/// Drops body[from..]'s faces whose corners meet in one point and pairs of faces on the same three points
+/// in opposite orders (two pieces meeting face to face, or a split that folded back on itself); neither
+/// changes the region the faces enclose. Dropped faces are deleted.
+void DropMembranes(std::vector<tagGeoTri*>& body, size_t from) {
   if (from >= body.size()) return;
   SpacePoints points;
   struct Corners {
@@ -456,6 +459,30 @@ void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
     } else {
       open[key].push_back(i);
     }
+  }
+
+  size_t kept = from;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    if (removed[i]) delete body[from + i];
+    else body[kept++] = body[from + i];
+  }
+  body.resize(kept);
+}
+
+void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
+  DropMembranes(body, from);
+  if (from >= body.size()) return;
+  SpacePoints points;
+  struct Corners {
+    int id[3];
+  };
+  std::vector<Corners> corners(body.size() - from);
+  std::vector<bool> removed(corners.size(), false);
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const tagGeoTri* t = body[from + i];
+    for (int k = 0; k < 3; ++k) corners[i].id[k] = points.Number(CDPoint(t->x[k], t->y[k], t->z[k]));
+    const int* c = corners[i].id;
+    if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) removed[i] = true;
   }
 
   // Points inside edges split the faces. The grid's cells are about as wide as the faces' edges in plan.
@@ -535,6 +562,8 @@ void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
     delete t;
   }
   body.swap(out);
+  // A face split round its centroid next to a much shorter edge can give a pair that folds back on itself.
+  DropMembranes(body, from);
 }
 
 int PlanPlaces::Number(double x, double y) {

@@ -176,34 +176,38 @@ struct PlanPrism {
   }
 };
 
-/// Whether the plan triangles of p and q share inner points, or a corner of one lies inside a side of the
-/// other (the sides then meet along only part of their length).
-bool MeetBeyondSides(const PlanPrism& p, const PlanPrism& q) {
-  const auto cornerIn = [](const PlanPrism& a, const PlanPrism& b) {
+/// Whether the plan triangles of p and q share inner points: no side of either has the other wholly on its
+/// outer side (triangles touching along a side or at a corner do not overlap).
+bool InteriorsOverlap(const PlanPrism& p, const PlanPrism& q) {
+  const auto separates = [](const PlanPrism& a, const PlanPrism& b) {
     for (int k = 0; k < 3; ++k) {
-      if (a.HasCorner(b.x[k], b.y[k])) continue;
-      const double d0 = a.Inside(0, b.x[k], b.y[k]), d1 = a.Inside(1, b.x[k], b.y[k]), d2 = a.Inside(2, b.x[k], b.y[k]);
-      if (d0 >= -kTolerance && d1 >= -kTolerance && d2 >= -kTolerance) return true;
+      double deepest = -1e300;
+      for (int c = 0; c < 3; ++c) deepest = std::max(deepest, a.Inside(k, b.x[c], b.y[c]));
+      if (deepest <= kTolerance) return true;
     }
     return false;
   };
-  if (cornerIn(p, q) || cornerIn(q, p)) return true;
-  int shared = 0;
-  for (int k = 0; k < 3; ++k) shared += p.HasCorner(q.x[k], q.y[k]) ? 1 : 0;
-  if (shared == 3) return true;
-  // Sides crossing each other properly.
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const double ax = p.x[i], ay = p.y[i], bx = p.x[(i + 1) % 3], by = p.y[(i + 1) % 3];
-      const double cx = q.x[j], cy = q.y[j], dx = q.x[(j + 1) % 3], dy = q.y[(j + 1) % 3];
-      const double lab = std::hypot(bx - ax, by - ay), lcd = std::hypot(dx - cx, dy - cy);
-      const double c1 = Cross(ax, ay, bx, by, cx, cy) / lab, c2 = Cross(ax, ay, bx, by, dx, dy) / lab;
-      const double c3 = Cross(cx, cy, dx, dy, ax, ay) / lcd, c4 = Cross(cx, cy, dx, dy, bx, by) / lcd;
-      if (((c1 > kTolerance && c2 < -kTolerance) || (c1 < -kTolerance && c2 > kTolerance)) &&
-          ((c3 > kTolerance && c4 < -kTolerance) || (c3 < -kTolerance && c4 > kTolerance)))
-        return true;
+  return !separates(p, q) && !separates(q, p);
+}
+
+/// Whether a corner of p or q lies inside a side of the other, away from its ends (the sides then meet
+/// along only part of their length).
+bool CornerInsideSide(const PlanPrism& p, const PlanPrism& q) {
+  const auto inside = [](const PlanPrism& a, const PlanPrism& b) {
+    for (int c = 0; c < 3; ++c) {
+      if (a.HasCorner(b.x[c], b.y[c])) continue;
+      for (int k = 0; k < 3; ++k) {
+        if (std::fabs(a.Inside(k, b.x[c], b.y[c])) > kTolerance) continue;
+        const int j = (k + 1) % 3;
+        const double dx = a.x[j] - a.x[k], dy = a.y[j] - a.y[k];
+        const double len = std::hypot(dx, dy);
+        const double t = ((b.x[c] - a.x[k]) * dx + (b.y[c] - a.y[k]) * dy) / len;
+        if (t > kTolerance && t < len - kTolerance) return true;
+      }
     }
-  return false;
+    return false;
+  };
+  return inside(p, q) || inside(q, p);
 }
 
 bool PlanBoxesMeet(const PlanPrism& p, const PlanPrism& q) {
@@ -233,7 +237,8 @@ bool PrismsCloseAsGiven(const std::vector<const CKvGeoPrism*>& list) {
   }
   for (size_t i = 0; i < plan.size(); ++i)
     for (size_t j = i + 1; j < plan.size(); ++j)
-      if (PlanBoxesMeet(plan[i], plan[j]) && MeetBeyondSides(plan[i], plan[j])) return false;
+      if (PlanBoxesMeet(plan[i], plan[j]) && (InteriorsOverlap(plan[i], plan[j]) || CornerInsideSide(plan[i], plan[j])))
+        return false;
   // Sides by plan segment.
   building_detail::PlanPlaces places;
   std::map<std::pair<int, int>, std::vector<std::pair<size_t, int>>> segments;
@@ -318,7 +323,7 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
   const std::function<size_t(size_t)> root = [&](size_t i) { return parent[i] == i ? i : parent[i] = root(parent[i]); };
   for (size_t i = 0; i < plan.size(); ++i)
     for (size_t j = i + 1; j < plan.size(); ++j)
-      if (PlanBoxesMeet(plan[i], plan[j]) && MeetBeyondSides(plan[i], plan[j])) parent[root(i)] = root(j);
+      if (PlanBoxesMeet(plan[i], plan[j]) && InteriorsOverlap(plan[i], plan[j])) parent[root(i)] = root(j);
   std::map<size_t, std::vector<size_t>> clusters;
   for (size_t i = 0; i < plan.size(); ++i) clusters[root(i)].push_back(i);
 

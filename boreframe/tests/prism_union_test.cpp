@@ -644,7 +644,7 @@ TEST_F(PrismUnion, InterpolatedGroupsMeetingAlongASeam) {
 
 namespace {
 
-/// A generated stratum of one linking site: a jittered 3 x 3 grid of squares, each cut into two triangles
+/// A generated stratum of one linking site: a jittered n x n grid of squares of side 10, each cut into two triangles
 /// along a random diagonal. Every grid point has the stratum's first interval (sometimes pinched out to
 /// no thickness) and a second, lower one, sometimes standing right on the first. Each triangle gets one of:
 /// nothing; a prism on the first intervals (neighbours then share whole sides); both intervals (a stratum
@@ -652,10 +652,9 @@ namespace {
 /// prism from one corner to points part-way along its two sides, thinning to a knife edge there (the
 /// lens may lie inside the first prism, cross it or stand apart). `simple` keeps to nothing and the
 /// first intervals; otherwise some prisms run clockwise.
-std::vector<CKvGeoPrism*> GeneratedStratum(unsigned seed, bool simple) {
+std::vector<CKvGeoPrism*> GeneratedStratum(unsigned seed, bool simple, int n) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  const int n = 3;
   const double cell = 10.0;
   struct GridPoint {
     double x, y, top0, bottom0, top1, bottom1;
@@ -731,17 +730,25 @@ double PrismVolume(const CKvGeoPrism& p) {
 // touch along an edge, two pairs none lying on another), a vertical line anywhere meets it exactly where the
 // prisms are, and its volume lies between the largest prism's and the prisms' sum - equal to the sum where
 // the prisms only meet along whole sides, and then every prism gives its top and bottom in list order.
+// Larger sites (up to 25 x 25 squares) bring planes crossing a hair away from a corner.
 TEST_F(PrismUnion, GeneratedStrataGiveClosedBodiesWhereThePrismsAre) {
-  for (unsigned seed = 1; seed <= 200; ++seed) {
+  std::vector<std::pair<unsigned, int>> runs;  // seed, squares per side
+  for (unsigned seed = 1; seed <= 200; ++seed) runs.emplace_back(seed, 3);
+  for (unsigned seed = 1; seed <= 20; ++seed) runs.emplace_back(seed, 10);
+  for (unsigned seed = 1; seed <= 3; ++seed) runs.emplace_back(seed, 25);
+  for (const auto& run : runs) {
+    const unsigned seed = run.first;
+    const int n = run.second;
     const bool simple = seed % 4 == 0;
-    SCOPED_TRACE("seed " + std::to_string(seed) + (simple ? " (whole sides only)" : ""));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " on " + std::to_string(n) + " x " + std::to_string(n) +
+                 (simple ? " (whole sides only)" : ""));
     Stratum s;
-    s.d.m_vecPrism = GeneratedStratum(seed, simple);
+    s.d.m_vecPrism = GeneratedStratum(seed, simple, n);
     EXPECT_EQ(project.UnionPrisms(&s.d, 0, 100), 1);
     const std::vector<tagGeoTri*>& body = s.body();
     EXPECT_EQ(bodycheck::EdgeFault(body, true), "");
     std::mt19937 rng(seed * 7919u);
-    std::uniform_real_distribution<double> plan(-1.0, 31.0);
+    std::uniform_real_distribution<double> plan(-1.0, 10.0 * n + 1.0);
     int wrong = 0;
     std::string first;
     for (int k = 0; k < 400; ++k) {
