@@ -160,7 +160,11 @@ struct PlanPrism {
     }
   }
   double Area2() const { return Cross(x[0], y[0], x[1], y[1], x[2], y[2]); }
+  /// The plane's height at (px, py); at a corner exactly the corner's own height, so that faces through
+  /// the corners meet the faces of other bodies built on the same corners without rounding between them.
   double At(int f, double px, double py) const {
+    for (int k = 0; k < 3; ++k)
+      if (px == x[k] && py == y[k]) return f == 0 ? top[k] : f == 1 ? bottom[k] : value[k];
     return plane[f][0] + plane[f][1] * (px - x[0]) + plane[f][2] * (py - y[0]);
   }
   /// Signed distance of (px, py) from side k, positive inside.
