@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace building_detail {
 namespace {
@@ -36,10 +35,12 @@ bool Thick(double top, double bottom) {
 }
 
 /// The two triangles of a wall facing right of a -> b, each left out where its corner has no thickness.
-void AppendWall(const WallSide& w, std::vector<tagGeoTri*>& body) {
-  if (Thick(w.topA.z, w.bottomA.z))
+/// With `welded`, a triangle is left out only where its corner's top and bottom are one point, so that no
+/// crack opens where the corner is thin but not closed; the conforming pass drops those triangles.
+void AppendWall(const WallSide& w, std::vector<tagGeoTri*>& body, bool welded = false) {
+  if (welded ? std::fabs(w.topA.z - w.bottomA.z) > 0.0 : Thick(w.topA.z, w.bottomA.z))
     body.push_back(NewFace(w.topA, w.bottomA, w.bottomB, w.valueA, w.valueA, w.valueB, kSideFace));
-  if (Thick(w.topB.z, w.bottomB.z))
+  if (welded ? std::fabs(w.topB.z - w.bottomB.z) > 0.0 : Thick(w.topB.z, w.bottomB.z))
     body.push_back(NewFace(w.topA, w.bottomB, w.topB, w.valueA, w.valueB, w.valueB, kSideFace));
 }
 
@@ -56,7 +57,7 @@ struct SegmentWalls {
   std::vector<int> signs;
 };
 
-void ResolveSegment(const SegmentWalls& s, std::vector<tagGeoTri*>& body) {
+void ResolveSegment(const SegmentWalls& s, std::vector<tagGeoTri*>& body, bool welded = false) {
   // Every top and bottom line, numbered in order from the lowest; lines equal at both ends are one.
   std::vector<Line> lines;
   for (const WallSide& w : s.walls) {
@@ -84,7 +85,8 @@ void ResolveSegment(const SegmentWalls& s, std::vector<tagGeoTri*>& body) {
   if (!ordered) {
     // Lines crossing between the ends would need the strips cut at the crossing, and the faces on those
     // lines with them: the walls stay as they are.
-    for (size_t k = 0; k < s.walls.size(); ++k) AppendWall(s.signs[k] > 0 ? s.walls[k] : ReversedWall(s.walls[k]), body);
+    for (size_t k = 0; k < s.walls.size(); ++k)
+      AppendWall(s.signs[k] > 0 ? s.walls[k] : ReversedWall(s.walls[k]), body, welded);
     return;
   }
 
@@ -120,7 +122,7 @@ void ResolveSegment(const SegmentWalls& s, std::vector<tagGeoTri*>& body) {
     strip.valueA = va;
     strip.valueB = vb;
     const WallSide facing = count > 0 ? strip : ReversedWall(strip);
-    for (int c = 0; c < std::abs(count); ++c) AppendWall(facing, body);
+    for (int c = 0; c < std::abs(count); ++c) AppendWall(facing, body, welded);
   }
 }
 
@@ -279,7 +281,142 @@ void AppendNetWalls(const std::vector<WallSide>& walls
   for (const auto& s : segments) ResolveSegment(s.second, body);
 }
 
-void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
+void AppendLineWalls(const std::vector<WallSide>& walls, std::vector<tagGeoTri*>& body) {
+  // Each wall's plan direction as an angle in [0, pi), lines a hair short of pi folded to just below 0.
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kAngle = 1e-7;
+  struct Item {
+    size_t wall;
+    double angle, length, offset = 0.0;
+  };
+  std::vector<Item> items;
+  for (size_t i = 0; i < walls.size(); ++i) {
+    const double dx = walls[i].topB.x - walls[i].topA.x, dy = walls[i].topB.y - walls[i].topA.y;
+    const double length = std::hypot(dx, dy);
+    if (length <= kSame) continue;  // no plan length, no wall
+    double angle = std::atan2(dy, dx);
+    if (angle < 0.0) angle += kPi;
+    if (angle >= kPi - kAngle) angle -= kPi;
+    items.push_back(Item{i, angle, length});
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.angle < b.angle; });
+
+  // Runs of one direction, then runs of one line within them, measured along the longest wall of the run.
+  size_t begin = 0;
+  while (begin < items.size()) {
+    size_t end = begin + 1;
+    while (end < items.size() && items[end].angle - items[end - 1].angle <= kAngle) ++end;
+    size_t longest = begin;
+    for (size_t i = begin; i < end; ++i)
+      if (items[i].length > items[longest].length) longest = i;
+    const WallSide& ref = walls[items[longest].wall];
+    const double ux = (ref.topB.x - ref.topA.x) / items[longest].length;
+    const double uy = (ref.topB.y - ref.topA.y) / items[longest].length;
+    for (size_t i = begin; i < end; ++i) {
+      const WallSide& w = walls[items[i].wall];
+      items[i].offset = ux * (w.topA.y + w.topB.y) / 2.0 - uy * (w.topA.x + w.topB.x) / 2.0;
+    }
+    std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin), items.begin() + static_cast<std::ptrdiff_t>(end),
+              [](const Item& a, const Item& b) { return a.offset < b.offset; });
+    size_t from = begin;
+    while (from < end) {
+      size_t to = from + 1;
+      while (to < end && items[to].offset - items[to - 1].offset <= kSame) ++to;
+
+      // The walls of one line, each from its lower end to its higher one along (ux, uy).
+      std::vector<WallSide> line;
+      std::vector<int> signs;
+      std::vector<std::pair<double, double>> spans;
+      std::vector<std::pair<double, CDPoint>> ends;
+      for (size_t i = from; i < to; ++i) {
+        const WallSide& w = walls[items[i].wall];
+        const double ta = ux * w.topA.x + uy * w.topA.y, tb = ux * w.topB.x + uy * w.topB.y;
+        line.push_back(ta <= tb ? w : ReversedWall(w));
+        signs.push_back(ta <= tb ? 1 : -1);
+        spans.emplace_back(std::min(ta, tb), std::max(ta, tb));
+        ends.emplace_back(ta, w.topA);
+        ends.emplace_back(tb, w.topB);
+      }
+      std::sort(ends.begin(), ends.end(), [](const std::pair<double, CDPoint>& a, const std::pair<double, CDPoint>& b) {
+        return a.first < b.first;
+      });
+      std::vector<std::pair<double, CDPoint>> breaks;
+      for (const auto& e : ends)
+        if (breaks.empty() || e.first - breaks.back().first > kSame) breaks.push_back(e);
+
+      // Every stretch between two neighbouring ends, cut again where lines of its walls cross.
+      for (size_t k = 0; k + 1 < breaks.size(); ++k) {
+        const double s0 = breaks[k].first, s1 = breaks[k + 1].first;
+        SegmentWalls stretch;
+        for (size_t j = 0; j < line.size(); ++j) {
+          if (spans[j].first > s0 + kSame || spans[j].second < s1 - kSame) continue;
+          const WallSide& w = line[j];
+          const double len = spans[j].second - spans[j].first;
+          const auto at = [&](double a, double b, double t) { return a + (b - a) * ((t - spans[j].first) / len); };
+          WallSide piece;
+          piece.topA = CDPoint(breaks[k].second.x, breaks[k].second.y, at(w.topA.z, w.topB.z, s0));
+          piece.topB = CDPoint(breaks[k + 1].second.x, breaks[k + 1].second.y, at(w.topA.z, w.topB.z, s1));
+          piece.bottomA = CDPoint(piece.topA.x, piece.topA.y, at(w.bottomA.z, w.bottomB.z, s0));
+          piece.bottomB = CDPoint(piece.topB.x, piece.topB.y, at(w.bottomA.z, w.bottomB.z, s1));
+          piece.valueA = at(w.valueA, w.valueB, s0);
+          piece.valueB = at(w.valueA, w.valueB, s1);
+          stretch.walls.push_back(piece);
+          stretch.signs.push_back(signs[j]);
+        }
+        if (stretch.walls.empty()) continue;
+        std::vector<Line> lines;
+        for (const WallSide& w : stretch.walls) {
+          lines.push_back(Line{w.bottomA.z, w.bottomB.z});
+          lines.push_back(Line{w.topA.z, w.topB.z});
+        }
+        std::vector<double> cuts = {0.0, 1.0};
+        for (size_t i = 0; i < lines.size(); ++i)
+          for (size_t j = i + 1; j < lines.size(); ++j) {
+            const double d0 = lines[i].a - lines[j].a, d1 = lines[i].b - lines[j].b;
+            if ((d0 > kSame && d1 < -kSame) || (d0 < -kSame && d1 > kSame)) cuts.push_back(d0 / (d0 - d1));
+          }
+        std::sort(cuts.begin(), cuts.end());
+        const double planLength = std::hypot(breaks[k + 1].second.x - breaks[k].second.x,
+                                             breaks[k + 1].second.y - breaks[k].second.y);
+        std::vector<double> kept;
+        for (double c : cuts)
+          if (kept.empty() || (c - kept.back()) * planLength > kSame) kept.push_back(c);
+        if (kept.back() < 1.0) kept.back() = 1.0;
+        for (size_t c = 0; c + 1 < kept.size(); ++c) {
+          const double f0 = kept[c], f1 = kept[c + 1];
+          const auto plan = [&](double f) {
+            if (f <= 0.0) return breaks[k].second;
+            if (f >= 1.0) return breaks[k + 1].second;
+            return CDPoint(breaks[k].second.x + (breaks[k + 1].second.x - breaks[k].second.x) * f,
+                           breaks[k].second.y + (breaks[k + 1].second.y - breaks[k].second.y) * f, 0.0);
+          };
+          const CDPoint p0 = plan(f0), p1 = plan(f1);
+          SegmentWalls part;
+          part.signs = stretch.signs;
+          for (const WallSide& w : stretch.walls) {
+            const auto at = [](double a, double b, double f) { return a + (b - a) * f; };
+            WallSide q;
+            q.topA = CDPoint(p0.x, p0.y, at(w.topA.z, w.topB.z, f0));
+            q.topB = CDPoint(p1.x, p1.y, at(w.topA.z, w.topB.z, f1));
+            q.bottomA = CDPoint(p0.x, p0.y, at(w.bottomA.z, w.bottomB.z, f0));
+            q.bottomB = CDPoint(p1.x, p1.y, at(w.bottomA.z, w.bottomB.z, f1));
+            q.valueA = at(w.valueA, w.valueB, f0);
+            q.valueB = at(w.valueA, w.valueB, f1);
+            part.walls.push_back(q);
+          }
+          ResolveSegment(part, body, true);
+        }
+      }
+      from = to;
+    }
+    begin = end;
+  }
+}
+
+/// Drops body[from..]'s faces whose corners meet in one point and pairs of faces on the same three points
+/// in opposite orders (two pieces meeting face to face, or a split that folded back on itself); neither
+/// changes the region the faces enclose. Dropped faces are deleted.
+void DropMembranes(std::vector<tagGeoTri*>& body, size_t from) {
   if (from >= body.size()) return;
   SpacePoints points;
   struct Corners {
@@ -324,6 +461,30 @@ void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
     }
   }
 
+  size_t kept = from;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    if (removed[i]) delete body[from + i];
+    else body[kept++] = body[from + i];
+  }
+  body.resize(kept);
+}
+
+void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
+  DropMembranes(body, from);
+  if (from >= body.size()) return;
+  SpacePoints points;
+  struct Corners {
+    int id[3];
+  };
+  std::vector<Corners> corners(body.size() - from);
+  std::vector<bool> removed(corners.size(), false);
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const tagGeoTri* t = body[from + i];
+    for (int k = 0; k < 3; ++k) corners[i].id[k] = points.Number(CDPoint(t->x[k], t->y[k], t->z[k]));
+    const int* c = corners[i].id;
+    if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) removed[i] = true;
+  }
+
   // Points inside edges split the faces. The grid's cells are about as wide as the faces' edges in plan.
   double planLength = 0.0;
   size_t planEdges = 0;
@@ -339,16 +500,6 @@ void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
   const double cell = planEdges == 0 ? 1.0 : std::max(planLength / static_cast<double>(planEdges), 1e-3);
   const EdgePoints inside(points.Points(), cell);
 
-  // An edge met by its reverse already joins two faces: only the others are searched for points.
-  std::unordered_set<unsigned long long> directed;
-  auto edgeKey = [](int a, int b) {
-    return (static_cast<unsigned long long>(static_cast<unsigned>(a)) << 32) | static_cast<unsigned>(b);
-  };
-  for (size_t i = 0; i < corners.size(); ++i) {
-    if (removed[i]) continue;
-    for (int k = 0; k < 3; ++k) directed.insert(edgeKey(corners[i].id[k], corners[i].id[(k + 1) % 3]));
-  }
-
   std::vector<tagGeoTri*> out(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(from));
   out.reserve(body.size());
   std::vector<int> onEdge[3];
@@ -362,7 +513,9 @@ void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
     for (int k = 0; k < 3; ++k) {
       const int a = corners[i].id[k], b = corners[i].id[(k + 1) % 3];
       onEdge[k].clear();
-      if (directed.count(edgeKey(b, a)) == 0) inside.Inside(a, b, onEdge[k]);
+      // Every edge is searched, also one met by its reverse: where parts of a body touch along a line, an
+      // edge may be met by one face the other way and still have a point of a third face inside it.
+      inside.Inside(a, b, onEdge[k]);
       if (!onEdge[k].empty()) ++split, lone = k;
     }
     if (split == 0) {
@@ -409,6 +562,8 @@ void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
     delete t;
   }
   body.swap(out);
+  // A face split round its centroid next to a much shorter edge can give a pair that folds back on itself.
+  DropMembranes(body, from);
 }
 
 int PlanPlaces::Number(double x, double y) {

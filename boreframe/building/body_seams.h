@@ -38,6 +38,13 @@ WallSide ReversedWall(const WallSide& w);
 /// of one segment cross between its ends the segment keeps every wall as given.
 void AppendNetWalls(const std::vector<WallSide>& walls, std::vector<tagGeoTri*>& body);
 
+/// Appends the net walls of pieces that meet on vertical planes, where the pieces' walls need not share
+/// their ends: walls lying on one line in plan are cut at every end of every one of them and wherever two of
+/// their top and bottom lines cross, and each strip between two neighbouring lines that is covered more
+/// often from one side than from the other becomes a wall facing out of that side. Unlike AppendNetWalls no
+/// two lines of a strip ever cross, whatever the pieces' heights.
+void AppendLineWalls(const std::vector<WallSide>& walls, std::vector<tagGeoTri*>& body);
+
 /// Makes body[from..] one conforming surface: faces whose corners meet in one point are dropped, pairs of
 /// faces on the same three points in opposite orders (two pieces meeting face to face) are removed, and a
 /// face with a point of another face lying inside one of its edges is split there. None of this changes

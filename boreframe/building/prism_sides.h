@@ -64,9 +64,12 @@ inline bool PrismsShareSide(const CKvGeoPrism& p, const CKvGeoPrism& q) {
   return false;
 }
 
-/// The straight body of a list of prisms appended to `body`: for each prism in order its top and its bottom,
-/// then the walls that remain where the prisms' sides meet (AppendNetWalls), the whole made conforming
-/// (ConformBody). Null prisms are skipped.
+/// The straight body of a list of prisms appended to `body`, closed, without parts lying in one another
+/// and without crossing faces, made conforming (ConformBody). Where the prisms neither overlap in plan nor
+/// meet other than along whole sides with equal heights, each prism in order gives its top, its bottom and
+/// the walls of its outer sides 0-1, 1-2, 2-0; otherwise the prisms are merged: over every plan cell their
+/// height intervals are united, and the walls are netted out along every line in plan (AppendLineWalls).
+/// Null prisms are skipped; a prism without plan area or thickness encloses nothing and gives no faces.
 void AppendStraightPrisms(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body);
 
 /// The pieces of the straight body: each prism's top and bottom appended to `body`, the walls of all its

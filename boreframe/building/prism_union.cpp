@@ -1,23 +1,26 @@
 // Union of a stratum's linking prisms into body triangles.
 //
-// Straight road (method 0): every prism gives its top and its bottom; the walls of all prisms are resolved
-// per plan segment (body_seams.cpp), so that neighbouring prisms leave no inner walls, also where a layer
-// is whole on one side of a linking edge and split on the other. Interpolated road: the prisms are split
-// into groups connected through shared sides, and each group's outer top edges go to the surface builder
+// Straight road (method 0): prisms that close as they are give their own faces; any other set is merged
+// into closed bodies (see "Straight road" below). Interpolated road: the prisms are split into groups
+// connected through shared sides, and each group's outer top edges go to the surface builder
 // (stratum_surface.cpp), which meshes the group's outline and interpolates smooth top and bottom surfaces;
-// where groups meet, the walls are made once for the whole body, the same way as for prisms.
+// where groups meet, the walls are made once for the whole body, per plan segment (body_seams.cpp).
 //
 // The group order matters downstream: the surface builder starts its outline at the first outer side of
 // the group's first prism. The flood below therefore keeps the discovery order of a depth-first walk that
 // always takes the first remaining prism (in list order) sharing a side with the prism at hand. It runs on
 // an explicit stack, so a long chain of prisms cannot overflow the call stack.
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include "boreframe/building/prism_sides.h"
 #include "boreframe/data/geo_info_base.h"
+#include "widgetry/fpoint.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ using building_detail::SideOf;
 using building_detail::SidesCoincide;
 using building_detail::TopPoint;
 
-enum BodyKind { kTopFace = 0, kBottomFace = 1 };
+enum BodyKind { kTopFace = 0, kBottomFace = 1, kSideFace = 2 };
 
 /// The top and the bottom of one prism.
 void AppendTopAndBottom(const CKvGeoPrism& p, std::vector<tagGeoTri*>& body) {
@@ -60,6 +63,394 @@ void CollectOuterEdges(const std::vector<CKvGeoPrism*>& group, CArray<CDPoint>& 
   }
 }
 
+
+// ---------------------------------------------------------------------------------------------------------
+// Straight road.
+//
+// Prisms that neither overlap in plan nor meet anywhere but along whole sides with equal tops and bottoms
+// close as they are: each gives its top, its bottom and the walls of the sides no other prism shares, in
+// that order (sides 0-1, 1-2, 2-0). Other prism sets - a stratum met twice down a hole gives prisms over
+// one triangle that overlap or stand on each other, a lens gives prisms over parts of a triangle, and
+// neighbours may meet with different heights along a side or along part of it - are merged: the plan is
+// cut into convex cells over which every prism either lies whole or not at all and no two of the prisms'
+// top and bottom planes cross; in each cell the prisms' height intervals are united, each united interval
+// gives a top and a bottom, and the walls of all cells are netted out line by line in plan.
+
+/// Side k of a prism in single precision.
+PrismSide<CFPoint> FloatSide(const CKvGeoPrism& p, int k) {
+  const PrismSide<CDPoint> d = SideOf(p, k);
+  const auto f = [](const CDPoint& q) {
+    return CFPoint(static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z));
+  };
+  return PrismSide<CFPoint>{{f(d.top[0]), f(d.top[1])}, {f(d.bottom[0]), f(d.bottom[1])}};
+}
+
+/// Whether side k of list[i] is outer: no other prism of the list has a side coinciding with it, compared
+/// in single precision.
+bool SideIsOuter(const std::vector<const CKvGeoPrism*>& list, size_t i, int k) {
+  const PrismSide<CFPoint> side = FloatSide(*list[i], k);
+  for (size_t q = 0; q < list.size(); ++q) {
+    if (q == i) continue;
+    for (int j = 0; j < 3; ++j)
+      if (SidesCoincide(side, FloatSide(*list[q], j))) return false;
+  }
+  return true;
+}
+
+/// A corner whose top and bottom differ by no more than this (single precision) has no wall.
+constexpr float kWallThickness = 1e-5f;
+
+bool ThickCorner(const CKvGeoPrism& p, int c) {
+  const float top = static_cast<float>(p.m_dCorner[c][CKvGeoPrism::CORNER_TOP]);
+  const float bottom = static_cast<float>(p.m_dCorner[c][CKvGeoPrism::CORNER_BOTTOM]);
+  return std::fabs(top - bottom) > kWallThickness;
+}
+
+/// The prisms' own faces: for each prism in list order its top, its bottom, then the walls of its outer
+/// sides 0-1, 1-2 and 2-0, each wall's triangle left out where its corner has no thickness.
+void AppendPrismFaces(const std::vector<const CKvGeoPrism*>& list, std::vector<tagGeoTri*>& body) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const CKvGeoPrism& p = *list[i];
+    AppendTopAndBottom(p, body);
+    const double* v = p.m_dValue;
+    for (int k = 0; k < 3; ++k) {
+      if (!SideIsOuter(list, i, k)) continue;
+      const int a = k, b = (k + 1) % 3;
+      if (ThickCorner(p, a))
+        body.push_back(building_detail::NewFace(TopPoint(p, a), BottomPoint(p, a), BottomPoint(p, b), v[a], v[a], v[b],
+                                                kSideFace));
+      if (ThickCorner(p, b))
+        body.push_back(building_detail::NewFace(TopPoint(p, a), BottomPoint(p, b), TopPoint(p, b), v[a], v[b], v[b],
+                                                kSideFace));
+    }
+  }
+}
+
+/// Points closer than this in plan, and heights closer than this, are one.
+constexpr double kTolerance = 1e-6;
+
+/// Plan area of the triangle a, b, c, times two (positive counter-clockwise).
+double Cross(double ax, double ay, double bx, double by, double cx, double cy) {
+  return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+}
+
+/// A prism with its corners counter-clockwise in plan, and its planes: top, bottom and corner values,
+/// each as z = c0 + c1 (x - x0) + c2 (y - y0) about its first corner.
+struct PlanPrism {
+  const CKvGeoPrism* prism;
+  double x[3], y[3], top[3], bottom[3], value[3];
+  double plane[3][3];  // 0 top, 1 bottom, 2 values
+
+  explicit PlanPrism(const CKvGeoPrism& p) : prism(&p) {
+    const int order[3] = {0, building_detail::PrismClockwise(p) ? 2 : 1, building_detail::PrismClockwise(p) ? 1 : 2};
+    for (int k = 0; k < 3; ++k) {
+      x[k] = p.m_dCorner[order[k]][CKvGeoPrism::CORNER_X];
+      y[k] = p.m_dCorner[order[k]][CKvGeoPrism::CORNER_Y];
+      top[k] = p.m_dCorner[order[k]][CKvGeoPrism::CORNER_TOP];
+      bottom[k] = p.m_dCorner[order[k]][CKvGeoPrism::CORNER_BOTTOM];
+      value[k] = p.m_dValue[order[k]];
+    }
+    const double d = Area2();
+    const double* fields[3] = {top, bottom, value};
+    for (int f = 0; f < 3; ++f) {
+      const double* z = fields[f];
+      plane[f][0] = z[0];
+      plane[f][1] = d == 0.0 ? 0.0 : ((z[1] - z[0]) * (y[2] - y[0]) - (z[2] - z[0]) * (y[1] - y[0])) / d;
+      plane[f][2] = d == 0.0 ? 0.0 : ((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0])) / d;
+    }
+  }
+  double Area2() const { return Cross(x[0], y[0], x[1], y[1], x[2], y[2]); }
+  /// The plane's height at (px, py); at a corner exactly the corner's own height, so that faces through
+  /// the corners meet the faces of other bodies built on the same corners without rounding between them.
+  double At(int f, double px, double py) const {
+    for (int k = 0; k < 3; ++k)
+      if (px == x[k] && py == y[k]) return f == 0 ? top[k] : f == 1 ? bottom[k] : value[k];
+    return plane[f][0] + plane[f][1] * (px - x[0]) + plane[f][2] * (py - y[0]);
+  }
+  /// Signed distance of (px, py) from side k, positive inside.
+  double Inside(int k, double px, double py) const {
+    const int j = (k + 1) % 3;
+    const double len = std::hypot(x[j] - x[k], y[j] - y[k]);
+    return Cross(x[k], y[k], x[j], y[j], px, py) / len;
+  }
+  bool HasCorner(double px, double py) const {
+    for (int k = 0; k < 3; ++k)
+      if (std::fabs(x[k] - px) <= kTolerance && std::fabs(y[k] - py) <= kTolerance) return true;
+    return false;
+  }
+};
+
+/// Whether the plan triangles of p and q share inner points: no side of either has the other wholly on its
+/// outer side (triangles touching along a side or at a corner do not overlap).
+bool InteriorsOverlap(const PlanPrism& p, const PlanPrism& q) {
+  const auto separates = [](const PlanPrism& a, const PlanPrism& b) {
+    for (int k = 0; k < 3; ++k) {
+      double deepest = -1e300;
+      for (int c = 0; c < 3; ++c) deepest = std::max(deepest, a.Inside(k, b.x[c], b.y[c]));
+      if (deepest <= kTolerance) return true;
+    }
+    return false;
+  };
+  return !separates(p, q) && !separates(q, p);
+}
+
+/// Whether a corner of p or q lies inside a side of the other, away from its ends (the sides then meet
+/// along only part of their length).
+bool CornerInsideSide(const PlanPrism& p, const PlanPrism& q) {
+  const auto inside = [](const PlanPrism& a, const PlanPrism& b) {
+    for (int c = 0; c < 3; ++c) {
+      if (a.HasCorner(b.x[c], b.y[c])) continue;
+      for (int k = 0; k < 3; ++k) {
+        if (std::fabs(a.Inside(k, b.x[c], b.y[c])) > kTolerance) continue;
+        const int j = (k + 1) % 3;
+        const double dx = a.x[j] - a.x[k], dy = a.y[j] - a.y[k];
+        const double len = std::hypot(dx, dy);
+        const double t = ((b.x[c] - a.x[k]) * dx + (b.y[c] - a.y[k]) * dy) / len;
+        if (t > kTolerance && t < len - kTolerance) return true;
+      }
+    }
+    return false;
+  };
+  return inside(p, q) || inside(q, p);
+}
+
+bool PlanBoxesMeet(const PlanPrism& p, const PlanPrism& q) {
+  const auto lo = [](const double* v) { return std::min(v[0], std::min(v[1], v[2])); };
+  const auto hi = [](const double* v) { return std::max(v[0], std::max(v[1], v[2])); };
+  return lo(p.x) <= hi(q.x) + kTolerance && lo(q.x) <= hi(p.x) + kTolerance && lo(p.y) <= hi(q.y) + kTolerance &&
+         lo(q.y) <= hi(p.y) + kTolerance;
+}
+
+/// Whether the prisms' own faces close: every prism runs counter-clockwise in plan (so that its faces point
+/// out), has a plan area and no inverted or hair-thin corner, no
+/// two prisms meet in plan other than along whole sides or at corners, and every side that the single-
+/// precision comparison finds shared is shared by exactly one other prism with the same four points, while
+/// every side it finds outer has no other prism's side over its plan segment.
+bool PrismsCloseAsGiven(const std::vector<const CKvGeoPrism*>& list) {
+  std::vector<PlanPrism> plan;
+  for (const CKvGeoPrism* p : list) {
+    plan.emplace_back(*p);
+    const PlanPrism& q = plan.back();
+    if (std::fabs(q.Area2()) <= kTolerance * kTolerance || building_detail::PrismClockwise(*p)) return false;
+    for (int k = 0; k < 3; ++k) {
+      const double t = q.top[k] - q.bottom[k];
+      if (t < -kTolerance) return false;
+      if (std::fabs(t) > kTolerance && std::fabs(static_cast<float>(q.top[k]) - static_cast<float>(q.bottom[k])) <= 1e-5f)
+        return false;
+    }
+  }
+  for (size_t i = 0; i < plan.size(); ++i)
+    for (size_t j = i + 1; j < plan.size(); ++j)
+      if (PlanBoxesMeet(plan[i], plan[j]) && (InteriorsOverlap(plan[i], plan[j]) || CornerInsideSide(plan[i], plan[j])))
+        return false;
+  // Sides by plan segment.
+  building_detail::PlanPlaces places;
+  std::map<std::pair<int, int>, std::vector<std::pair<size_t, int>>> segments;
+  for (size_t i = 0; i < list.size(); ++i)
+    for (int k = 0; k < 3; ++k) {
+      const PrismSide<CDPoint> side = SideOf(*list[i], k);
+      const int a = places.Number(side.top[0].x, side.top[0].y), b = places.Number(side.top[1].x, side.top[1].y);
+      segments[{std::min(a, b), std::max(a, b)}].emplace_back(i, k);
+    }
+  const auto same = [](const CDPoint& a, const CDPoint& b) {
+    return std::fabs(a.x - b.x) <= kTolerance && std::fabs(a.y - b.y) <= kTolerance && std::fabs(a.z - b.z) <= kTolerance;
+  };
+  for (const auto& s : segments) {
+    const auto& sides = s.second;
+    if (sides.size() == 1) continue;
+    if (sides.size() > 2) return false;
+    const PrismSide<CDPoint> u = SideOf(*list[sides[0].first], sides[0].second);
+    const PrismSide<CDPoint> v = SideOf(*list[sides[1].first], sides[1].second);
+    const bool reversed = same(u.top[0], v.top[1]) && same(u.top[1], v.top[0]) && same(u.bottom[0], v.bottom[1]) &&
+                          same(u.bottom[1], v.bottom[0]);
+    const bool forward = same(u.top[0], v.top[0]) && same(u.top[1], v.top[1]) && same(u.bottom[0], v.bottom[0]) &&
+                         same(u.bottom[1], v.bottom[1]);
+    if (!reversed && !forward) return false;
+  }
+  // The single-precision comparison must see the same pairs.
+  for (size_t i = 0; i < list.size(); ++i)
+    for (int k = 0; k < 3; ++k) {
+      const PrismSide<CDPoint> side = SideOf(*list[i], k);
+      const int a = places.Number(side.top[0].x, side.top[0].y), b = places.Number(side.top[1].x, side.top[1].y);
+      const bool paired = segments[{std::min(a, b), std::max(a, b)}].size() == 2;
+      if (paired != !SideIsOuter(list, i, k)) return false;
+    }
+  return true;
+}
+
+/// A convex cell of the plan, counter-clockwise, without repeated or straight-through corners.
+using Cell = std::vector<std::pair<double, double>>;
+
+/// Cuts `cell` by the zero line of h (values at its corners in `h`); corners within `tolerance` of the line
+/// go to both halves. Returns false, leaving the halves empty, when the line does not cross the cell.
+bool CutCell(const Cell& cell, const std::vector<double>& h, double tolerance, Cell& below, Cell& above) {
+  below.clear();
+  above.clear();
+  double lo = 0.0, hi = 0.0;
+  for (double v : h) lo = std::min(lo, v), hi = std::max(hi, v);
+  if (lo >= -tolerance || hi <= tolerance) return false;
+  const size_t n = cell.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const double hi_ = h[i], hj = h[j];
+    if (hi_ <= tolerance) below.push_back(cell[i]);
+    if (hi_ >= -tolerance) above.push_back(cell[i]);
+    if ((hi_ < -tolerance && hj > tolerance) || (hi_ > tolerance && hj < -tolerance)) {
+      // The crossing, computed from the lower-ordered end so both cells of an edge get one point.
+      const bool swap = cell[j] < cell[i];
+      const auto& p = swap ? cell[j] : cell[i];
+      const auto& q = swap ? cell[i] : cell[j];
+      const double hp = swap ? hj : hi_, hq = swap ? hi_ : hj;
+      const double t = hp / (hp - hq);
+      const std::pair<double, double> x(p.first + (q.first - p.first) * t, p.second + (q.second - p.second) * t);
+      below.push_back(x);
+      above.push_back(x);
+    }
+  }
+  return below.size() >= 3 && above.size() >= 3;
+}
+
+/// The cell's corners as seen by the plane `f` of prism p.
+CDPoint CellPoint(const PlanPrism& p, int f, const std::pair<double, double>& c) {
+  return CDPoint(c.first, c.second, p.At(f, c.first, c.second));
+}
+
+void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector<tagGeoTri*>& body) {
+  std::vector<PlanPrism> plan;
+  for (const CKvGeoPrism* p : list) {
+    PlanPrism q(*p);
+    if (std::fabs(q.Area2()) > kTolerance * kTolerance) plan.push_back(q);
+  }
+  // Clusters of prisms overlapping in plan (found with a union-find).
+  std::vector<size_t> parent(plan.size());
+  for (size_t i = 0; i < plan.size(); ++i) parent[i] = i;
+  const std::function<size_t(size_t)> root = [&](size_t i) { return parent[i] == i ? i : parent[i] = root(parent[i]); };
+  for (size_t i = 0; i < plan.size(); ++i)
+    for (size_t j = i + 1; j < plan.size(); ++j)
+      if (PlanBoxesMeet(plan[i], plan[j]) && InteriorsOverlap(plan[i], plan[j])) parent[root(i)] = root(j);
+  std::map<size_t, std::vector<size_t>> clusters;
+  for (size_t i = 0; i < plan.size(); ++i) clusters[root(i)].push_back(i);
+
+  std::vector<building_detail::WallSide> walls;
+  for (const auto& cluster : clusters) {
+    const std::vector<size_t>& members = cluster.second;
+    // First cells: the convex hull of the cluster's corners, cut along every side of every prism of it.
+    std::vector<std::pair<double, double>> corners;
+    for (size_t m : members)
+      for (int k = 0; k < 3; ++k) corners.emplace_back(plan[m].x[k], plan[m].y[k]);
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    Cell hull;
+    for (int pass = 0; pass < 2; ++pass) {
+      const size_t start = hull.size();
+      for (size_t c = 0; c < corners.size(); ++c) {
+        const auto& p = pass == 0 ? corners[c] : corners[corners.size() - 1 - c];
+        while (hull.size() >= start + 2 &&
+               Cross(hull[hull.size() - 2].first, hull[hull.size() - 2].second, hull.back().first, hull.back().second,
+                     p.first, p.second) <= 0.0)
+          hull.pop_back();
+        hull.push_back(p);
+      }
+      hull.pop_back();
+    }
+    std::vector<Cell> cells = {hull};
+    std::vector<double> h;
+    Cell below, above;
+    for (size_t m : members)
+      for (int k = 0; k < 3; ++k) {
+        const PlanPrism& p = plan[m];
+        std::vector<Cell> next;
+        for (const Cell& c : cells) {
+          h.clear();
+          for (const auto& v : c) h.push_back(p.Inside(k, v.first, v.second));
+          if (CutCell(c, h, kTolerance, below, above)) {
+            next.push_back(below);
+            next.push_back(above);
+          } else {
+            next.push_back(c);
+          }
+        }
+        cells.swap(next);
+      }
+
+    // Then each cell is cut where planes of the prisms over it cross, until none do.
+    while (!cells.empty()) {
+      const Cell cell = cells.back();
+      cells.pop_back();
+      double cx = 0.0, cy = 0.0;
+      for (const auto& v : cell) cx += v.first, cy += v.second;
+      cx /= static_cast<double>(cell.size());
+      cy /= static_cast<double>(cell.size());
+      std::vector<size_t> over;
+      for (size_t m : members) {
+        const PlanPrism& p = plan[m];
+        if (p.Inside(0, cx, cy) > 0.0 && p.Inside(1, cx, cy) > 0.0 && p.Inside(2, cx, cy) > 0.0) over.push_back(m);
+      }
+      if (over.empty()) continue;
+      bool cut = false;
+      for (size_t a = 0; a < 2 * over.size() && !cut; ++a)
+        for (size_t b = a + 1; b < 2 * over.size() && !cut; ++b) {
+          const PlanPrism& p = plan[over[a / 2]];
+          const PlanPrism& q = plan[over[b / 2]];
+          const int fp = static_cast<int>(a % 2), fq = static_cast<int>(b % 2);
+          h.clear();
+          for (const auto& v : cell) h.push_back(p.At(fp, v.first, v.second) - q.At(fq, v.first, v.second));
+          if (CutCell(cell, h, kTolerance, below, above)) {
+            cells.push_back(below);
+            cells.push_back(above);
+            cut = true;
+          }
+        }
+      if (cut) continue;
+
+      // The united intervals over the cell, from the lowest.
+      struct Span {
+        size_t bottom, top;  // prisms whose bottom and top planes bound it
+      };
+      std::sort(over.begin(), over.end(), [&](size_t a, size_t b) {
+        return plan[a].At(1, cx, cy) < plan[b].At(1, cx, cy);
+      });
+      std::vector<Span> spans;
+      for (size_t m : over) {
+        const double lo = plan[m].At(1, cx, cy), hi = plan[m].At(0, cx, cy);
+        if (hi - lo <= kTolerance) continue;
+        if (!spans.empty() && lo <= plan[spans.back().top].At(0, cx, cy) + kTolerance) {
+          if (hi > plan[spans.back().top].At(0, cx, cy)) spans.back().top = m;
+        } else {
+          spans.push_back(Span{m, m});
+        }
+      }
+      const size_t n = cell.size();
+      for (const Span& s : spans) {
+        const PlanPrism& t = plan[s.top];
+        const PlanPrism& b = plan[s.bottom];
+        for (size_t i = 1; i + 1 < n; ++i) {
+          body.push_back(building_detail::NewFace(CellPoint(t, 0, cell[0]), CellPoint(t, 0, cell[i]),
+                                                  CellPoint(t, 0, cell[i + 1]), t.At(2, cell[0].first, cell[0].second),
+                                                  t.At(2, cell[i].first, cell[i].second),
+                                                  t.At(2, cell[i + 1].first, cell[i + 1].second), kTopFace));
+          body.push_back(building_detail::NewFace(
+              CellPoint(b, 1, cell[i + 1]), CellPoint(b, 1, cell[i]), CellPoint(b, 1, cell[0]),
+              b.At(2, cell[i + 1].first, cell[i + 1].second), b.At(2, cell[i].first, cell[i].second),
+              b.At(2, cell[0].first, cell[0].second), kBottomFace));
+        }
+        for (size_t i = 0; i < n; ++i) {
+          const auto& u = cell[i];
+          const auto& v = cell[(i + 1) % n];
+          building_detail::WallSide w;
+          w.topA = CellPoint(t, 0, u);
+          w.topB = CellPoint(t, 0, v);
+          w.bottomA = CellPoint(b, 1, u);
+          w.bottomB = CellPoint(b, 1, v);
+          w.valueA = t.At(2, u.first, u.second);
+          w.valueB = t.At(2, v.first, v.second);
+          walls.push_back(w);
+        }
+      }
+    }
+  }
+  building_detail::AppendLineWalls(walls, body);
+}
 }  // namespace
 
 void building_detail::AppendStraightPieces(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body,
@@ -73,9 +464,14 @@ void building_detail::AppendStraightPieces(const std::vector<CKvGeoPrism*>& pris
 
 void building_detail::AppendStraightPrisms(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body) {
   const size_t from = body.size();
-  std::vector<WallSide> walls;
-  AppendStraightPieces(prisms, body, walls);
-  AppendNetWalls(walls, body);
+  std::vector<const CKvGeoPrism*> list;
+  for (const CKvGeoPrism* p : prisms)
+    if (p != nullptr) list.push_back(p);
+  if (PrismsCloseAsGiven(list)) {
+    AppendPrismFaces(list, body);
+  } else {
+    AppendMergedPrisms(list, body);
+  }
   ConformBody(body, from);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "boreframe/data/geo_info_base.h"
+#include "boreframe/tests/body_checks.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/meshing/tri_generator.h"
 
@@ -594,9 +595,9 @@ TEST_F(PrismUnion, PiecesMeetingOverOneEdgeLeaveOnlyTheirNetWall) {
        {{C{0, 0, 5, 0}, C{4, 0, 5, 0}, C{4, 4, 5, 0}}, {C{0, 0, 10, 5}, C{4, 0, 10, 5}, C{4, 4, 10, 5}}}, 160.0, 0,
        true},
       {"a thinner layer on the right", {{C{0, 0, 10, 3}, C{4, 0, 10, 3}, C{4, 4, 10, 3}}}, 136.0, 2, true},
-      // Lines crossing between the edge's ends keep both walls as they are: closed, but the edges on the
-      // diagonal are not two-faced.
-      {"bottoms crossing under the edge", {{C{0, 0, 10, -1}, C{4, 0, 10, 0}, C{4, 4, 10, 1}}}, 160.0, 4, false},
+      // Bottoms crossing half way along the edge: the net wall is cut at the crossing, one triangle on each
+      // side of it, each facing out of the side whose bottom is lower there.
+      {"bottoms crossing under the edge", {{C{0, 0, 10, -1}, C{4, 0, 10, 0}, C{4, 4, 10, 1}}}, 160.0, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -740,5 +741,193 @@ TEST_F(PrismUnion, SideCoveredInPartByANeighbour) {
     // One surface over the plan: no plan point covered twice, none left out.
     for (const auto& at : {std::array<double, 2>{1.0, -0.5}, std::array<double, 2>{3.0, 0.5}, std::array<double, 2>{-0.5, 0.3}})
       EXPECT_EQ(HeightsAt(s.body(), 0, at[0] + 1e-4, at[1] + 2e-4).size(), 1u);
+namespace {
+
+/// A generated stratum of one linking site: a jittered n x n grid of squares of side 10, each cut into two triangles
+/// along a random diagonal. Every grid point has the stratum's first interval (sometimes pinched out to
+/// no thickness) and a second, lower one, sometimes standing right on the first. Each triangle gets one of:
+/// nothing; a prism on the first intervals (neighbours then share whole sides); both intervals (a stratum
+/// met twice down the holes); the first plus a random prism overlapping it; the first plus a lens, a
+/// prism from one corner to points part-way along its two sides, thinning to a knife edge there (the
+/// lens may lie inside the first prism, cross it or stand apart). `simple` keeps to nothing and the
+/// first intervals; otherwise some prisms run clockwise.
+std::vector<CKvGeoPrism*> GeneratedStratum(unsigned seed, bool simple, int n) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double cell = 10.0;
+  struct GridPoint {
+    double x, y, top0, bottom0, top1, bottom1;
+  };
+  std::vector<GridPoint> g;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      GridPoint p;
+      const bool inner = i > 0 && i < n && j > 0 && j < n;
+      p.x = i * cell + (inner ? (unit(rng) - 0.5) * 4.0 : 0.0);
+      p.y = j * cell + (inner ? (unit(rng) - 0.5) * 4.0 : 0.0);
+      p.top0 = 20.0 + unit(rng) * 3.0;
+      p.bottom0 = unit(rng) < 0.25 ? p.top0 : p.top0 - 1.0 - unit(rng) * 4.0;
+      p.top1 = unit(rng) < 0.5 ? p.bottom0 : p.bottom0 - unit(rng) * 3.0;
+      p.bottom1 = unit(rng) < 0.2 ? p.top1 : p.top1 - 0.5 - unit(rng) * 3.0;
+      g.push_back(p);
+    }
+  const auto at = [&](int i, int j) -> const GridPoint& { return g[static_cast<size_t>(j * (n + 1) + i)]; };
+  using Corner = std::array<double, 4>;
+  std::vector<CKvGeoPrism*> out;
+  const auto add = [&](Corner a, Corner b, Corner c) {
+    if (!simple && unit(rng) < 0.3) std::swap(b, c);
+    out.push_back(Prism({a, b, c}));
+  };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const GridPoint* q[4] = {&at(i, j), &at(i + 1, j), &at(i + 1, j + 1), &at(i, j + 1)};
+      const bool diagonal = unit(rng) < 0.5;
+      const GridPoint* tris[2][3] = {{q[0], q[1], diagonal ? q[2] : q[3]},
+                                     {diagonal ? q[0] : q[1], q[2], q[3]}};
+      for (const auto& t : tris) {
+        const int mode = simple ? (unit(rng) < 0.15 ? 0 : 1) : static_cast<int>(unit(rng) * 5.0);
+        if (mode == 0) continue;
+        Corner first[3];
+        for (int k = 0; k < 3; ++k) first[k] = Corner{t[k]->x, t[k]->y, t[k]->top0, t[k]->bottom0};
+        add(first[0], first[1], first[2]);
+        if (mode == 2) {
+          add(Corner{t[0]->x, t[0]->y, t[0]->top1, t[0]->bottom1}, Corner{t[1]->x, t[1]->y, t[1]->top1, t[1]->bottom1},
+              Corner{t[2]->x, t[2]->y, t[2]->top1, t[2]->bottom1});
+        } else if (mode == 3) {
+          Corner c[3];
+          for (int k = 0; k < 3; ++k) {
+            const double top = t[k]->top0 - 3.0 + unit(rng) * 6.0;
+            c[k] = Corner{t[k]->x, t[k]->y, top, top - unit(rng) * 3.0};
+          }
+          add(c[0], c[1], c[2]);
+        } else if (mode == 4) {
+          const int k = static_cast<int>(unit(rng) * 3.0) % 3;
+          const GridPoint* a = t[k];
+          const GridPoint* b = t[(k + 1) % 3];
+          const GridPoint* c = t[(k + 2) % 3];
+          const double r = unit(rng) < 0.5 ? 0.4 : 0.25 + unit(rng) * 0.5;
+          const double top = a->top0 - 4.0 + unit(rng) * 6.0, bottom = top - 0.5 - unit(rng) * 2.0;
+          const double knife = (top + bottom) / 2.0;
+          add(Corner{a->x, a->y, top, bottom}, Corner{a->x + (b->x - a->x) * r, a->y + (b->y - a->y) * r, knife, knife},
+              Corner{a->x + (c->x - a->x) * r, a->y + (c->y - a->y) * r, knife, knife});
+        }
+      }
+    }
+  return out;
+}
+
+/// The volume of a prism with linear top and bottom: its plan area times its mean thickness.
+double PrismVolume(const CKvGeoPrism& p) {
+  const auto& c = p.m_dCorner;
+  const double area = std::fabs((c[1][0] - c[0][0]) * (c[2][1] - c[0][1]) - (c[2][0] - c[0][0]) * (c[1][1] - c[0][1])) / 2.0;
+  return area * ((c[0][2] - c[0][3]) + (c[1][2] - c[1][3]) + (c[2][2] - c[2][3])) / 3.0;
+}
+
+}  // namespace
+
+// Generated strata over many seeds: the body closes with every edge joining two faces (or, where two parts
+// touch along an edge, two pairs none lying on another), a vertical line anywhere meets it exactly where the
+// prisms are, and its volume lies between the largest prism's and the prisms' sum - equal to the sum where
+// the prisms only meet along whole sides, and then every prism gives its top and bottom in list order.
+// Larger sites (up to 25 x 25 squares) bring planes crossing a hair away from a corner.
+TEST_F(PrismUnion, GeneratedStrataGiveClosedBodiesWhereThePrismsAre) {
+  std::vector<std::pair<unsigned, int>> runs;  // seed, squares per side
+  for (unsigned seed = 1; seed <= 200; ++seed) runs.emplace_back(seed, 3);
+  for (unsigned seed = 1; seed <= 20; ++seed) runs.emplace_back(seed, 10);
+  for (unsigned seed = 1; seed <= 3; ++seed) runs.emplace_back(seed, 25);
+  for (const auto& run : runs) {
+    const unsigned seed = run.first;
+    const int n = run.second;
+    const bool simple = seed % 4 == 0;
+    SCOPED_TRACE("seed " + std::to_string(seed) + " on " + std::to_string(n) + " x " + std::to_string(n) +
+                 (simple ? " (whole sides only)" : ""));
+    Stratum s;
+    s.d.m_vecPrism = GeneratedStratum(seed, simple, n);
+    EXPECT_EQ(project.UnionPrisms(&s.d, 0, 100), 1);
+    const std::vector<tagGeoTri*>& body = s.body();
+    EXPECT_EQ(bodycheck::EdgeFault(body, true), "");
+    std::mt19937 rng(seed * 7919u);
+    std::uniform_real_distribution<double> plan(-1.0, 10.0 * n + 1.0);
+    int wrong = 0;
+    std::string first;
+    for (int k = 0; k < 400; ++k) {
+      const std::string fault = bodycheck::ColumnFault(body, s.d.m_vecPrism, plan(rng), plan(rng));
+      if (!fault.empty() && first.empty()) first = fault;
+      wrong += fault.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0) << first;
+    double sum = 0.0, largest = 0.0;
+    for (const CKvGeoPrism* p : s.d.m_vecPrism) sum += PrismVolume(*p), largest = std::max(largest, PrismVolume(*p));
+    const double volume = bodycheck::Volume(body);
+    EXPECT_LE(volume, sum + 1e-6);
+    EXPECT_GE(volume, largest - 1e-6);
+    if (simple) {
+      EXPECT_NEAR(volume, sum, 1e-6);
+      ASSERT_GE(body.size(), 2 * s.d.m_vecPrism.size());
+      size_t at = 0;
+      for (const CKvGeoPrism* p : s.d.m_vecPrism) {
+        // A prism without thickness anywhere encloses nothing and gives no faces; every other one gives its
+        // top, its bottom, then its walls.
+        if (PrismVolume(*p) == 0.0) continue;
+        ASSERT_LT(at + 1, body.size());
+        EXPECT_EQ(body[at]->nMark, 0);
+        EXPECT_EQ(body[at]->z[0], p->m_dCorner[0][CKvGeoPrism::CORNER_TOP]);
+        EXPECT_EQ(body[at + 1]->nMark, 1);
+        EXPECT_EQ(body[at + 1]->z[2], p->m_dCorner[0][CKvGeoPrism::CORNER_BOTTOM]);
+        at += 2;
+        while (at < body.size() && body[at]->nMark == 2) ++at;
+      }
+      EXPECT_EQ(at, body.size());
+    }
+  }
+}
+
+namespace {
+
+/// Which side of the triangle (0,0), (4,0), (0,4) a wall triangle stands on: 0 for y = 0, 1 for x + y = 4,
+/// 2 for x = 0, -1 for none.
+int SideOfWall(const tagGeoTri& t) {
+  bool on[3] = {true, true, true};
+  for (int k = 0; k < 3; ++k) {
+    on[0] = on[0] && t.y[k] == 0.0;
+    on[1] = on[1] && std::fabs(t.x[k] + t.y[k] - 4.0) < 1e-12;
+    on[2] = on[2] && t.x[k] == 0.0;
+  }
+  return on[0] ? 0 : on[1] ? 1 : on[2] ? 2 : -1;
+}
+
+}  // namespace
+
+// Prisms that close as given keep their own faces in order: top, bottom, then the walls of the outer sides
+// 0-1, 1-2 and 2-0 of the first prism, whichever of them a neighbour shares.
+TEST_F(PrismUnion, WallsFollowTheSideOrder) {
+  using C = std::array<double, 4>;
+  struct Case {
+    const char* name;
+    std::vector<std::array<C, 3>> neighbours;
+    std::vector<int> sides;  // the sides of the first prism's walls, in body order
+  };
+  const std::vector<Case> cases = {
+      {"alone", {}, {0, 0, 1, 1, 2, 2}},
+      {"side 1-2 shared", {{C{4, 0, 10, 8}, C{4, 4, 10, 8}, C{0, 4, 10, 8}}}, {0, 0, 2, 2}},
+      {"side 0-1 shared", {{C{0, 0, 10, 8}, C{4, -4, 10, 8}, C{4, 0, 10, 8}}}, {1, 1, 2, 2}},
+      {"sides 0-1 and 2-0 shared",
+       {{C{0, 0, 10, 8}, C{4, -4, 10, 8}, C{4, 0, 10, 8}}, {C{0, 0, 10, 8}, C{0, 4, 10, 8}, C{-4, 4, 10, 8}}},
+       {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stratum s;
+    s.d.m_vecPrism.push_back(Prism({{0, 0, 10, 8}, {4, 0, 10, 8}, {0, 4, 10, 8}}));
+    for (const auto& n : c.neighbours) s.d.m_vecPrism.push_back(Prism({n[0], n[1], n[2]}));
+    project.UnionPrisms(&s.d, 0, 100);
+    const std::vector<tagGeoTri*>& b = s.body();
+    ASSERT_GE(b.size(), 2 + c.sides.size());
+    EXPECT_EQ(b[0]->nMark, 0);
+    EXPECT_EQ(b[1]->nMark, 1);
+    std::vector<int> sides;
+    for (size_t i = 2; i < b.size() && b[i]->nMark == 2; ++i) sides.push_back(SideOfWall(*b[i]));
+    EXPECT_EQ(sides, c.sides);
+    EXPECT_EQ(bodycheck::EdgeFault(b), "");
   }
 }
