@@ -78,7 +78,8 @@ const char* const kPointFile =
     "110,210,13\n";
 
 TEST_F(ViewImports, TerrainPointsAndContoursThroughTheTwoFiltersAndCancel) {
-  EXPECT_TRUE(Enabled(ID_IMPORT_TERRAIN));
+  // The project holds no borehole: the menu leaves the import disabled; the command itself still works.
+  EXPECT_FALSE(Enabled(ID_IMPORT_TERRAIN));
   const std::string pnt = Write("ground.pnt", kPointFile);
 
   // First filter: the point reader; two skipped lines are told.
@@ -143,7 +144,8 @@ std::string WriteClientMap(const std::filesystem::path& folder) {
 }
 
 TEST_F(ViewImports, ClientMapTakesTheInsertsOfLayerGcdInMemory) {
-  EXPECT_TRUE(Enabled(ID_IMPORT_CLIENT_TERRAIN));
+  // The project holds no borehole: the menu leaves the import disabled; the command itself still works.
+  EXPECT_FALSE(Enabled(ID_IMPORT_CLIENT_TERRAIN));
   const std::string map = WriteClientMap(folder);
   ASSERT_FALSE(map.empty()) << "ezdxf could not write the client map";
   g_pGeoInfo->m_dX0 = kX0;
@@ -215,7 +217,8 @@ const char* const kTwoFaults =
     "0,90,45\n";
 
 TEST_F(ViewImports, FaultsAreReadShownOnTheSurveyModelAndARefusedFileKeepsThem) {
-  EXPECT_TRUE(Enabled(ID_IMPORT_FAULT));
+  // The project holds no borehole: the menu leaves the import disabled; the command itself still works.
+  EXPECT_FALSE(Enabled(ID_IMPORT_FAULT));
   g_pGeoInfo->m_dX0 = kX0;
   g_pGeoInfo->m_dY0 = kY0;
   fui.QueueFile(Write("faults.ggz", kTwoFaults).c_str());
@@ -250,7 +253,8 @@ TEST_F(ViewImports, FaultsAreReadShownOnTheSurveyModelAndARefusedFileKeepsThem) 
 }
 
 TEST_F(ViewImports, SurfaceImageGoesToTheTerrainAndNowhereWithoutOne) {
-  EXPECT_TRUE(Enabled(ID_IMPORT_SURFACEIMAGE));
+  // The menu offers the image only once there is a terrain model.
+  EXPECT_FALSE(Enabled(ID_IMPORT_SURFACEIMAGE));
   const std::string image = Write("ground.jpg", "not really an image");
 
   // Without terrain the image has nowhere to go.
@@ -261,6 +265,7 @@ TEST_F(ViewImports, SurfaceImageGoesToTheTerrainAndNowhereWithoutOne) {
   fui.QueueFile(Write("ground.pnt", kPointFile).c_str());
   Command(ID_IMPORT_TERRAIN);
   ASSERT_NE(g_pGeoInfo->m_pTerrain, nullptr);
+  EXPECT_TRUE(Enabled(ID_IMPORT_SURFACEIMAGE));
   fui.ClearRecords();
   fui.QueueFile(image.c_str());
   Command(ID_IMPORT_SURFACEIMAGE);
