@@ -69,13 +69,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKvCADFrameBase)
   ON_COMMAND(ID_FILE_READ_G3D, OnReadModelFile)
   ON_UPDATE_COMMAND_UI(ID_FILE_READ_G3D, OnUpdateAlways)
   ON_COMMAND(ID_IMPORT_TERRAIN, OnImportTerrain)
-  ON_UPDATE_COMMAND_UI(ID_IMPORT_TERRAIN, OnUpdateAlways)
+  ON_UPDATE_COMMAND_UI(ID_IMPORT_TERRAIN, OnUpdateHasBoreholes)
   ON_COMMAND(ID_IMPORT_CLIENT_TERRAIN, OnImportClientTerrain)
-  ON_UPDATE_COMMAND_UI(ID_IMPORT_CLIENT_TERRAIN, OnUpdateAlways)
+  ON_UPDATE_COMMAND_UI(ID_IMPORT_CLIENT_TERRAIN, OnUpdateHasBoreholes)
   ON_COMMAND(ID_IMPORT_SURFACEIMAGE, OnImportSurfaceImage)
-  ON_UPDATE_COMMAND_UI(ID_IMPORT_SURFACEIMAGE, OnUpdateAlways)
+  ON_UPDATE_COMMAND_UI(ID_IMPORT_SURFACEIMAGE, OnUpdateHasTerrainModel)
   ON_COMMAND(ID_IMPORT_FAULT, OnImportFault)
-  ON_UPDATE_COMMAND_UI(ID_IMPORT_FAULT, OnUpdateAlways)
+  ON_UPDATE_COMMAND_UI(ID_IMPORT_FAULT, OnUpdateHasBoreholes)
   ON_COMMAND(ID_CUT_VERTICAL, OnCutVertical)
   ON_UPDATE_COMMAND_UI(ID_CUT_VERTICAL, OnUpdateBuiltModelActive)
   ON_COMMAND(ID_CUT_HORIZONTAL, OnCutHorizontal)
@@ -329,6 +329,10 @@ bool CMainFrame::IsSurveyModelShown() const {
 }
 
 bool CMainFrame::HasTerrainModel() const { return g_pGeoInfo != nullptr && g_pGeoInfo->m_pTerrainData != nullptr; }
+
+void CMainFrame::OnUpdateHasBoreholes(CCmdUI* pCmdUI) { pCmdUI->Enable(HasBoreholes()); }
+
+void CMainFrame::OnUpdateHasTerrainModel(CCmdUI* pCmdUI) { pCmdUI->Enable(HasTerrainModel()); }
 
 // ---- Bar toggles -----------------------------------------------------------------------------------------------
 

@@ -86,6 +86,10 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   bool IsSurveyModelShown() const;
   /// E: a terrain model exists.
   bool HasTerrainModel() const;
+  /// Rule B: the terrain imports (35819, 35851) and the fault import (35784).
+  void OnUpdateHasBoreholes(CCmdUI* pCmdUI);
+  /// Rule E: the surface image (35820).
+  void OnUpdateHasTerrainModel(CCmdUI* pCmdUI);
 
   // ---- Commands ------------------------------------------------------------------------------------------
   void OnViewMainBar();
@@ -168,8 +172,9 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   /// form is cancelled.
   void OnCrossSectionByChainage();
   /// 35881, project edition only: the dialog "线路边界延伸实体设置" asks the section kind and distance of a
-  /// tunnel along the route on the shown built model, which arms operation 6. Without a readable route
-  /// the tunnel set-up only clears the model's excavation and arms nothing.
+  /// tunnel along the route on the shown built model, and operation 6 is armed. Without a readable route
+  /// the tunnel set-up only clears the model's excavation; operation 6 is armed all the same, and the right
+  /// button then cuts nothing and disarms it.
   void OnDisplayRange();
 
   // ---- Survey exchange (35783, 35792) ---------------------------------------------------------------------

@@ -34,7 +34,6 @@
 #include "scenecore/view/viewport.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
-#include "stratomill/stratomill_view.h"
 #include "widgetry/text_reader.h"
 
 namespace stratomill {
@@ -489,8 +488,6 @@ int ReadModelFile(CAppGeoInfo& project, const CString& path) {
   if (fp == nullptr) return 0;  // passed over without a message, as every command does
   const int read = project.Load_Data(fp);
   std::fclose(fp);
-  // The file keeps the column radii its session drew with; the diameter scale follows them.
-  if (read == 1) FollowBoreholeDiameterScale(project.m_vecZuanKong);
   return read;
 }
 

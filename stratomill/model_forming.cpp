@@ -175,8 +175,9 @@ void CAppGeoInfo::FormPouMianModel() {
       const CKvGeoPrism* prism = owner->m_vecPrism[static_cast<size_t>(pair.second)];
       if (prism == nullptr) continue;
 
-      // The prism's corners at the edge's two boreholes; a corner on the edge between them stands in for a
-      // borehole the prism does not reach (a layer pinching out along the edge).
+      // The prism's corners at the edge's two boreholes; a corner on the edge between them stands in for one
+      // borehole the prism does not reach (a layer pinching out along the edge). A prism that reaches neither
+      // borehole gives no panel: its one corner on the edge would make a panel of no width.
       int ka = -1, kb = -1, ko = -1;
       for (int k = 0; k < 3; ++k) {
         const CGeoVertex c(prism->m_dCorner[k][CKvGeoPrism::CORNER_X], prism->m_dCorner[k][CKvGeoPrism::CORNER_Y], 0.0);
@@ -187,6 +188,7 @@ void CAppGeoInfo::FormPouMianModel() {
         else if (ab.IsVertexOn_InCludeNode(c) != 0)
           ko = k;
       }
+      if (ka < 0 && kb < 0) continue;
       if (ka < 0) ka = ko;
       if (kb < 0) kb = ko;
       if (ka < 0 || kb < 0) continue;

@@ -66,12 +66,9 @@ void CMainFrame::OnDisplayRange() {
 
   CStratomillData* model = CutTarget();
   if (model == nullptr) return;
+  // A route of fewer than two points makes no tunnel, only clears the excavation. The free hole is armed all
+  // the same: the right button then finds no excavation to dig, cuts nothing and disarms it.
   model->IniHoleHor(dlg.m_nMode, dlg.m_dDistance, route);
-  // Without a tunnel there is nothing for the right button to dig.
-  if (model->m_pHoleAny == nullptr) {
-    MainView()->Invalidate(TRUE);
-    return;
-  }
   ArmOperation(kOpFreeHole);
 }
 

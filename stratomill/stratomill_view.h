@@ -34,14 +34,14 @@ struct tagGeoModelNode;
 STRATOMILL_API int GetSurveyDbVersion(CADODatabase* connection);
 
 /// The borehole diameter display scale of the process: the factor the display-scale command last applied
-/// to the borehole columns (1 at start).
+/// to the borehole columns (1 at start). Only that command sets it.
 STRATOMILL_API extern double g_dZKDiameterScale;
 
-/// After the project's boreholes were replaced (a model file read, a survey project imported): the borehole
-/// diameter scale becomes the one their columns are drawn with, the radius every layer shares over 0.8, so
-/// that the display-scale dialog starts from what is shown. Layers of different radii, or no layer, leave
-/// the scale as it is.
-STRATOMILL_API void FollowBoreholeDiameterScale(const std::vector<CKvGeoZuanKong*>& boreholes);
+/// The diameter scale the boreholes' columns are drawn at: the radius every layer shares over 0.8, or
+/// `otherwise` when the layers differ in radius or there is no layer. Columns read from a model file keep
+/// the radii of the session that saved them, and the boreholes of a survey import start at radius 0.8, so
+/// this may differ from g_dZKDiameterScale.
+STRATOMILL_API double DrawnBoreholeDiameterScale(const std::vector<CKvGeoZuanKong*>& boreholes, double otherwise);
 
 class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   DECLARE_DYNCREATE(CStratomillView)
@@ -151,10 +151,12 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// project loads the stratum textures again under a progress window. Enabled as 35789.
   void OnTextureSettings();
   void OnUpdateTextureSettings(CCmdUI* pCmdUI);
-  /// 35873: the display scales. OK sets the view's z scale and, for a new diameter scale, gives every
-  /// borehole column of the survey-borehole and model-borehole models the radius 0.8 x scale and rebuilds
-  /// it. After OK and Cancel alike the shown model takes the view's z scale and the camera fits the scene.
-  /// Enabled and checked as 35789.
+  /// 35873: the display scales. The dialog starts with the view's z scale and the diameter scale the
+  /// columns are drawn at (DrawnBoreholeDiameterScale, g_dZKDiameterScale when they share none). OK sets
+  /// the view's z scale and, for a diameter scale other than g_dZKDiameterScale or than the one some column
+  /// is drawn at, gives every borehole column of the survey-borehole and model-borehole models the radius
+  /// 0.8 x scale, rebuilds it and stores the scale in g_dZKDiameterScale. After OK and Cancel alike the
+  /// shown model takes the view's z scale and the camera fits the scene. Enabled and checked as 35789.
   void OnDisplayScales();
   /// 35818: the survey import options of the project (sample import, thin layer merging). Always enabled.
   void OnZKImportSetup();

@@ -59,7 +59,6 @@ int GetSurveyDbVersion(CADODatabase* connection) {
 
 int CStratomillView::LoadProject(CADODatabase* connection, long project) {
   if (!g_pGeoInfo->LoadDiKan(connection, project)) return 0;
-  FollowBoreholeDiameterScale(g_pGeoInfo->m_vecZuanKong);
   g_pGeoInfo->FormZuanKongModel();
   FollowProjectOrigin();
   if (CMainFrame* frame = MainFrame()) {

@@ -78,6 +78,11 @@ void CStratomillView::DragPicked(UINT nFlags, CPoint point) {
   gj->SetX(moved.x);
   gj->SetY(moved.y);
   gj->SetZ(moved.z);
+  // The model finds shared points through an index of their positions: a moved point must be indexed where
+  // it now lies, or the next triangle built there would get a second point instead of this one.
+  auto* owner = dynamic_cast<CStratomillData*>(gj->m_pDataBase);
+  if (owner == nullptr) owner = ShownModel();
+  if (owner != nullptr) owner->InvalidatePointIndex();
   Invalidate(FALSE);
 }
 

@@ -23,7 +23,7 @@ constexpr double kMergeThreshold = 0.00001;
 
 }  // namespace
 
-void FollowBoreholeDiameterScale(const std::vector<CKvGeoZuanKong*>& boreholes) {
+double DrawnBoreholeDiameterScale(const std::vector<CKvGeoZuanKong*>& boreholes, double otherwise) {
   double radius = 0.0;
   for (const CKvGeoZuanKong* zk : boreholes) {
     if (zk == nullptr) continue;
@@ -32,11 +32,26 @@ void FollowBoreholeDiameterScale(const std::vector<CKvGeoZuanKong*>& boreholes) 
       if (radius == 0.0)
         radius = layer->m_dRadius;
       else if (layer->m_dRadius != radius)
-        return;
+        return otherwise;
     }
   }
-  if (radius > 0.0) g_dZKDiameterScale = radius / kColumnRadius;
+  return radius > 0.0 ? radius / kColumnRadius : otherwise;
 }
+
+namespace {
+
+/// Whether every layer of the boreholes already has the radius of the diameter scale.
+bool ColumnsDrawnAt(const std::vector<CKvGeoZuanKong*>& boreholes, double diameterScale) {
+  const double radius = kColumnRadius * diameterScale;
+  for (const CKvGeoZuanKong* zk : boreholes) {
+    if (zk == nullptr) continue;
+    for (const CKvGeoZuanKongDC* layer : zk->m_vecDC)
+      if (layer != nullptr && layer->m_dRadius != radius) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void CStratomillView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
@@ -99,17 +114,23 @@ int CStratomillView::ApplyBoreholeDiameterScale(CStratomillData* model, double d
 }
 
 void CStratomillView::OnDisplayScales() {
+  // The columns may be drawn at another scale than the one this command last applied: a model file keeps the
+  // radii of the session that saved it, a survey import starts at the plain radius. The dialog shows what is
+  // drawn, and an entry the columns do not show yet is applied even when it equals the stored scale.
+  static const std::vector<CKvGeoZuanKong*> kNoBoreholes;
+  const std::vector<CKvGeoZuanKong*>& boreholes = g_pGeoInfo != nullptr ? g_pGeoInfo->m_vecZuanKong : kNoBoreholes;
   CDlgDisplayScale dlg(this);
   dlg.m_dZScale = m_dDispScale[2];
-  dlg.m_dDiameterScale = g_dZKDiameterScale;
+  dlg.m_dDiameterScale = DrawnBoreholeDiameterScale(boreholes, g_dZKDiameterScale);
   if (dlg.DoModal() == IDOK) {
     m_dDispScale[2] = dlg.m_dZScale;
-    if (dlg.m_dDiameterScale != g_dZKDiameterScale) {
+    const double scale = dlg.m_dDiameterScale;
+    if (scale != g_dZKDiameterScale || !ColumnsDrawnAt(boreholes, scale)) {
       if (g_pGeoInfo != nullptr) {
-        ApplyBoreholeDiameterScale(g_pGeoInfo->m_pZuanKongData, dlg.m_dDiameterScale);
-        ApplyBoreholeDiameterScale(g_pGeoInfo->m_pModelZKData, dlg.m_dDiameterScale);
+        ApplyBoreholeDiameterScale(g_pGeoInfo->m_pZuanKongData, scale);
+        ApplyBoreholeDiameterScale(g_pGeoInfo->m_pModelZKData, scale);
       }
-      g_dZKDiameterScale = dlg.m_dDiameterScale;
+      g_dZKDiameterScale = scale;
     }
     Invalidate(TRUE);
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -31,13 +32,15 @@ CString Text(IModalDialog& run, int row) {
   return s;
 }
 
+/// The corners (x, y, z) of the building's one triangle.
+constexpr double kCorners[3][3] = {{10, 20, 30}, {14, 20, 30}, {10, 26, 31}};
+
 /// One triangle body with the id, written through the components' 3DS writer.
 std::string WriteBuilding(const std::string& dir) {
   std::vector<unsigned char> b(17 + 3 * 32 + 20, 0);
   const int32_t head[3] = {77, 1, 3};
   std::memcpy(&b[5], head, 12);
-  const double v[3][3] = {{10, 20, 30}, {14, 20, 30}, {10, 26, 31}};
-  for (int i = 0; i < 3; ++i) std::memcpy(&b[17 + 32 * i + 8], v[i], 24);
+  for (int i = 0; i < 3; ++i) std::memcpy(&b[17 + 32 * i + 8], kCorners[i], 24);
   const int32_t f[3] = {0, 1, 2};
   std::memcpy(&b[17 + 96 + 8], f, 12);
   const std::string path = dir + "/building.3ds";
@@ -84,16 +87,19 @@ TEST_F(BuildingImport, CancelAndRefusedScaleLeaveTheSceneAlone) {
 }
 
 TEST_F(BuildingImport, ConfirmedPlacementLoadsScaledAndMovedByTheDisplayOffset) {
-  // The scene as the reader places it with scale 2 and offsets (1, 2, 3), without any frame link.
-  CLoad3DSToSBObj reference;
-  reference.m_dScaleFactor = 2, reference.m_dOrgX = 1, reference.m_dOrgY = 2, reference.m_dOrgZ = 3;
-  ASSERT_EQ(reference.Load3DSFile(path.c_str()), 1);
-  ASSERT_EQ(reference.m_vecMesh.size(), 1u);
+  // Where each corner the test wrote must land, worked out from the file's layout: the 3DS file holds a
+  // corner (x, y, z) as (x, z, y); the reader takes the offsets X, Y, Z from the file's three axes in its
+  // own order and scales, and the scene keeps the file's axes, so a corner is placed at
+  // ((x - X)·s, (z - Z)·s, (y - Y)·s); the model's frame then moves it by minus the display offset in plan.
+  const double s = 2, org[3] = {1, 2, 3}, display[2] = {100, 200};
+  std::vector<CGeoVertex> want;
+  for (const auto& c : kCorners)
+    want.emplace_back((c[0] - org[0]) * s - display[0], (c[2] - org[2]) * s - display[1], (c[1] - org[1]) * s);
 
   CStratomillData model;
   fixtures::CountingViewPort view;
   CKvCADFrameBase frame;
-  view.m_dDispOffset[0] = 100, view.m_dDispOffset[1] = 200, view.m_dDispOffset[2] = 300;
+  view.m_dDispOffset[0] = display[0], view.m_dDispOffset[1] = display[1], view.m_dDispOffset[2] = 300;
   view.m_dDispScale[2] = 5;
   frame.m_pActiveViewPort = &view;
   model.m_pFrame = &frame;
@@ -113,17 +119,19 @@ TEST_F(BuildingImport, ConfirmedPlacementLoadsScaledAndMovedByTheDisplayOffset) 
   EXPECT_EQ(scene.m_dScaleZ, 5.0);
   ASSERT_EQ(scene.m_vecMesh.size(), 1u);
   const auto& got = scene.m_vecMesh[0]->m_vecVertex;
-  const auto& want = reference.m_vecMesh[0]->m_vecVertex;
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_FLOAT_EQ(static_cast<float>(got[i].x), static_cast<float>(want[i].x - 100));
-    EXPECT_FLOAT_EQ(static_cast<float>(got[i].y), static_cast<float>(want[i].y - 200));
-    EXPECT_EQ(got[i].z, want[i].z);
+    EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << i;
+    EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << i;
+    EXPECT_NEAR(got[i].z, want[i].z, 1e-9) << i;
   }
-  // The solid follows the moved vertices.
+  // The solid follows the moved corners.
   double x0, y0, z0, x1, y1, z1;
   scene.GetExtent(x0, y0, z0, x1, y1, z1);
-  EXPECT_FLOAT_EQ(static_cast<float>(x0), static_cast<float>(std::min({want[0].x, want[1].x, want[2].x}) - 100));
+  EXPECT_NEAR(x0, std::min({want[0].x, want[1].x, want[2].x}), 1e-9);
+  EXPECT_NEAR(x1, std::max({want[0].x, want[1].x, want[2].x}), 1e-9);
+  EXPECT_NEAR(y0, std::min({want[0].y, want[1].y, want[2].y}), 1e-9);
+  EXPECT_NEAR(z1, std::max({want[0].z, want[1].z, want[2].z}), 1e-9);
 
   // A file that cannot be read answers 0 after a confirmed table.
   scripted.QueueDialog([](IModalDialog& run) { run.PressButton(IDOK); });

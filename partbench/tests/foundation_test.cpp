@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -54,9 +55,22 @@ TEST(SteppedFoundation, AssignmentReplacesTheStepsAndKeepsThemIndependent) {
   EXPECT_EQ(copy.m_aryH[1], 0.3);
 }
 
+/// A foundation that counts its destructions, as a component kind of its own would.
+class CCountedFoundation : public CKv3DJiChu {
+ public:
+  explicit CCountedFoundation(int& destroyed) : m_destroyed(destroyed) {}
+  ~CCountedFoundation() override { ++m_destroyed; }
+
+ private:
+  int& m_destroyed;
+};
+
 TEST(SteppedFoundation, OwnerDeletesThroughTheBase) {
-  std::unique_ptr<CPartbenchBase> owned(new CKv3DJiChu);
-  EXPECT_NE(dynamic_cast<CKv3DJiChu*>(owned.get()), nullptr);
+  static_assert(std::has_virtual_destructor<CPartbenchBase>::value,
+                "components are owned and deleted through the base");
+  int destroyed = 0;
+  { std::unique_ptr<CPartbenchBase> owned(new CCountedFoundation(destroyed)); }
+  EXPECT_EQ(destroyed, 1);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/rgb_image.h"
+#include "platform/ui/capture.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/win_app.h"
 #include "stratomill/auto_hide_bar.h"
@@ -48,7 +50,6 @@ TEST(AutoHideLayout, ButtonsAlongEachSideWithSeparators) {
   const CRect button(8, 2, 58, 22);
   EXPECT_EQ(CRect(8, 2, 63, 22), PaintedButton(kTop, button));
   EXPECT_EQ(CRect(8, 2, 58, 27), PaintedButton(kLeft, button));
-  EXPECT_EQ(PaintedButton(kTop, button), PaintedButton(kTop, button));
 }
 
 TEST(AutoHideLayout, SuperfluousSeparatorsGoFromTheEnd) {
@@ -271,6 +272,28 @@ TEST_F(AutoHideStripTest, PinnedPanelsBecomeButtonsAndSlideOutOnHover) {
   Hover(2);
   EXPECT_EQ(2, strip.m_nHotItem);
   EXPECT_TRUE(strip.GetItem(2)->m_pPopup->IsWindowVisible());
+}
+
+TEST_F(AutoHideStripTest, RepaintsDrawEachButtonAtTheSameSize) {
+  Pin(kTop);
+  auto paint = [&]() {
+    platform::RgbImage picture;
+    strip.RedrawWindow();
+    platform::ui::PumpMessages(20);
+    EXPECT_TRUE(platform::ui::CaptureClientArea(&strip, picture));
+    return picture;
+  };
+  const platform::RgbImage first = paint();
+  ASSERT_GT(first.Width(), 0);
+  const platform::RgbImage second = paint();
+  EXPECT_TRUE(first == second) << "a repaint draws the strip differently";
+  // The last button is painted 5 pixels beyond its laid-out end along the strip: highlight, then its frame,
+  // then the strip's face.
+  const CRect r = strip.GetItem(2)->m_rcButton;
+  const int y = r.top + 1;
+  EXPECT_EQ(second.GetPixel(r.right + 3, y), ::GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(second.GetPixel(r.right + 4, y), ::GetSysColor(COLOR_GRAYTEXT));
+  EXPECT_EQ(second.GetPixel(r.right + 5, y), ::GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(AutoHideStripTest, AUsersResizeIsTheNextDepth) {

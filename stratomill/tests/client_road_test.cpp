@@ -198,11 +198,13 @@ TEST_F(ClientRoad, ClientMapOverlaidBuiltFoundationsAndCut) {
   EXPECT_EQ(g_nXiangMu, 1);
   EXPECT_EQ(g_nLaunchMode, 0);
   EXPECT_EQ(g_strTitle, CString("甲方设计院三维地质基础应用系统 "));
-  EXPECT_TRUE(Enabled(ID_IMPORT_CLIENT_TERRAIN));
+  // The client map needs the project's boreholes.
+  EXPECT_FALSE(Enabled(ID_IMPORT_CLIENT_TERRAIN));
 
   // Import and linking without the review of the triangles.
   ImportSurvey(CopyExampleDatabase());
   ASSERT_EQ(g_pGeoInfo->m_vecZuanKong.size(), 42u);
+  EXPECT_TRUE(Enabled(ID_IMPORT_CLIENT_TERRAIN));
   ui.QueueAnswer(IDNO);
   Command(ID_AUTO_LINKING);
   ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);

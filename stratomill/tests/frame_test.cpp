@@ -291,6 +291,50 @@ TEST_F(FrameTest, EnablingRulesFollowTheProjectState) {
   EXPECT_TRUE(Enabled(35783u));
 }
 
+/// Whether the client edition's file menu, opened as the program opens it (its update handlers run first),
+/// offers each of the commands.
+std::vector<bool> FileMenuOffers(CMainFrame* frame, const std::vector<UINT>& ids) {
+  CMenu* file = frame->GetMenu() != nullptr ? frame->GetMenu()->GetSubMenu(0) : nullptr;
+  if (file == nullptr) return {};
+  frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->m_hMenu), MAKELPARAM(0, FALSE));
+  std::vector<bool> out;
+  for (UINT id : ids) {
+    const UINT state = file->GetMenuState(id, MF_BYCOMMAND);
+    out.push_back(state != static_cast<UINT>(-1) && (state & MF_GRAYED) == 0);
+  }
+  return out;
+}
+
+TEST_F(FrameTest, TerrainAndFaultImportsNeedBoreholesAndTheSurfaceImageATerrainModel) {
+  Start start;
+  start.menu = 165;  // the menu that lists the client map too
+  start.edition = 1;
+  start.launchMode = 1;
+  Open(start);
+  ASSERT_FALSE(HasFatalFailure());
+  // The terrain import, the client map and the surface image as the file menu shows them; the fault import,
+  // which no loaded menu lists, through the frame's command state.
+  const std::vector<UINT> menuIds = {35819, 35851, 35820};
+  struct Stage {
+    const char* what;
+    bool boreholes, terrain;
+  };
+  for (const Stage& stage : {Stage{"empty project", false, false}, Stage{"a borehole", true, false},
+                             Stage{"a borehole and terrain", true, true}, Stage{"terrain alone", false, true}}) {
+    SCOPED_TRACE(stage.what);
+    for (CKvGeoZuanKong* zk : g_pGeoInfo->m_vecZuanKong) delete zk;
+    g_pGeoInfo->m_vecZuanKong.clear();
+    if (stage.boreholes) g_pGeoInfo->m_vecZuanKong.push_back(Borehole("ZK1", 0, 0));
+    if (stage.terrain && g_pGeoInfo->m_pTerrainData == nullptr) g_pGeoInfo->m_pTerrainData = g_pGeoInfo->NewModel();
+    if (!stage.terrain) {
+      delete g_pGeoInfo->m_pTerrainData;
+      g_pGeoInfo->m_pTerrainData = nullptr;
+    }
+    EXPECT_EQ(FileMenuOffers(frame, menuIds), (std::vector<bool>{stage.boreholes, stage.boreholes, stage.terrain}));
+    EXPECT_EQ(Enabled(35784), stage.boreholes);
+  }
+}
+
 TEST_F(FrameTest, ShowModelMakesTheViewPortsSceneTheModel) {
   Open();
   ASSERT_FALSE(HasFatalFailure());

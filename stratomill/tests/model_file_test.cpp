@@ -458,14 +458,14 @@ TEST_F(ModelFile, FilesSavedAsideAndRead) {
   EXPECT_EQ(q.m_nGCSY, 8);
 }
 
-// A file saved while the columns were drawn at another diameter scale keeps their radii; reading it makes that
-// scale the process's, so that the display-scale dialog starts from what is shown. Radii that differ from one
-// layer to another name no scale and leave it alone.
-TEST_F(ModelFile, ReadingSetsTheDiameterScaleOfTheColumns) {
+// A file saved while the columns were drawn at another diameter scale keeps their radii. Reading it leaves the
+// process's diameter scale alone: only the display-scale command sets it (the dialog starts from the radii
+// drawn, which the display-scale suite pins).
+TEST_F(ModelFile, ReadingKeepsTheColumnRadiiAndLeavesTheDiameterScale) {
   struct Case {
-    double first, others, scaleBefore, scaleAfter;
+    double first, others, scaleBefore;
   };
-  for (const Case& c : {Case{1.6, 1.6, 1.0, 2.0}, Case{0.8, 0.8, 3.0, 1.0}, Case{0.4, 1.2, 1.5, 1.5}}) {
+  for (const Case& c : {Case{1.6, 1.6, 1.0}, Case{0.8, 0.8, 3.0}, Case{0.4, 1.2, 1.5}}) {
     SCOPED_TRACE(c.first);
     CAppGeoInfo p;
     Populate(p);
@@ -480,8 +480,15 @@ TEST_F(ModelFile, ReadingSetsTheDiameterScaleOfTheColumns) {
     g_dZKDiameterScale = c.scaleBefore;
     CAppGeoInfo q;
     ASSERT_EQ(stratomill::ReadModelFile(q, path), 1);
-    EXPECT_DOUBLE_EQ(g_dZKDiameterScale, c.scaleAfter);
+    EXPECT_EQ(g_dZKDiameterScale, c.scaleBefore);
     EXPECT_EQ(Saved(q), Saved(p));  // the radii as they were
+    bool read = false;
+    for (const CKvGeoZuanKong* zk : q.m_vecZuanKong)
+      for (const CKvGeoZuanKongDC* layer : zk->m_vecDC) {
+        EXPECT_EQ(layer->m_dRadius, read ? c.others : c.first);
+        read = true;
+      }
+    EXPECT_TRUE(read);
   }
   g_dZKDiameterScale = 1.0;
 }

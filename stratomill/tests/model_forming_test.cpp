@@ -262,8 +262,10 @@ TEST_F(ModelForming, SectionPanels) {
   project.Prism(0, {{0, 0, -0.1, -5}, {10, 0, -1, -6}, {0, 10, -2, -7}});
   project.Prism(1, {{0, 0, -2, -3}, {5, 0, -2.5, -2.5}, {0, 10, -3, -4}});
   project.Prism(0, {{0, 0, -5, -8}, {2, 3, -6, -9}, {0, 10, -7, -10}});
+  // A sub-layer prism that reaches neither A nor B, with one corner in the middle of AB: no panel.
+  project.Prism(1, {{5, 0, -4, -4.5}, {5, 5, -4, -5}, {2, 8, -4, -5}});
   tagGeoTriZK* t0 = new tagGeoTriZK(0, 1, 2);
-  t0->vecPrism = {{0, 0}, {1, 0}, {1, 5}, {7, 0}, {0, 1}};  // (1, 5) and (7, 0) name no prism
+  t0->vecPrism = {{0, 0}, {1, 0}, {1, 5}, {7, 0}, {0, 1}, {1, 1}};  // (1, 5) and (7, 0) name no prism
   tagGeoTriZK* t1 = new tagGeoTriZK(0, 1, 2);
   t1->vecPrism = {{0, 0}, {0, 0}};  // never read: an edge takes its first triangle only
   project.m_vecTriZK = {t0, t1};
@@ -285,7 +287,8 @@ TEST_F(ModelForming, SectionPanels) {
   std::map<int, std::vector<CGjDiCeng3D*>> byEdge;
   for (CGjDiCeng3D* p : panels) byEdge[p->m_nTag].push_back(p);
   // Edge 0: the main prism and the lens; edge 1 has no triangle; edge 2 (A-C): the main prism, the lens and
-  // the prism along AC; edges 3 and 4 name a borehole and a triangle that do not exist.
+  // the prism along AC; edges 3 and 4 name a borehole and a triangle that do not exist. The prism that
+  // touches AB only between its ends gives a panel on neither edge.
   ASSERT_EQ(byEdge.size(), 2u);
   ASSERT_EQ(byEdge[0].size(), 2u);
   EXPECT_EQ(byEdge[2].size(), 3u);

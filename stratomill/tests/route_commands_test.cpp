@@ -276,10 +276,10 @@ TEST_F(RouteCommands, DisplayRangeOutsideTheProjectEditionDoesNothing) {
   EXPECT_EQ(view->m_nOperation, 0);
 }
 
-TEST_F(RouteCommands, DisplayRangeWithAnEmptyRouteOnlyClearsTheExcavation) {
+TEST_F(RouteCommands, DisplayRangeWithAnEmptyRouteOnlyClearsTheExcavationAndArmsTheFreeHole) {
   OpenEdition(2);
   ASSERT_FALSE(HasFatalFailure());
-  // No route file: the dialog still asks; OK clears the excavation and arms nothing.
+  // No route file: the dialog still asks; OK clears the excavation and arms the free hole all the same.
   model->IniHoleAny(2.0);
   view->m_nOperation = 0;
   ui.ClearRecords();
@@ -290,8 +290,14 @@ TEST_F(RouteCommands, DisplayRangeWithAnEmptyRouteOnlyClearsTheExcavation) {
   Command(ID_DISPLAY_RANGE);
   EXPECT_EQ(ui.PendingDialogs(), 0u);
   EXPECT_EQ(model->m_pHoleAny, nullptr);
-  EXPECT_EQ(view->m_nOperation, 0);
+  EXPECT_EQ(view->m_nOperation, 6);
   EXPECT_EQ(model->m_mapGouJian[kTypeDiCeng3D].GetCount(), 1);
+  // Armed without an excavation: painting and dragging find nothing to draw or move.
+  view->SendMessage(WM_PAINT);
+  view->OnMouseMove(0, CPoint(300, 200));
+  view->OnMouseMove(MK_LBUTTON | MK_CONTROL | MK_SHIFT, CPoint(340, 230));
+  EXPECT_EQ(model->m_pHoleAny, nullptr);
+  view->m_nOperation = 0;
 
   // Cancel keeps the excavation.
   model->IniHoleAny(2.0);

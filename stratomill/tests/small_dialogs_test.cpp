@@ -434,6 +434,41 @@ TEST_F(SmallDialogsOnModel, RulerTexturesScalesAndVolumes) {
   view->OnZoomAll();
   EXPECT_TRUE(EyeOf(view) == fitted);
 
+  // Columns drawn at another scale than the one stored, as a model file or a survey import leaves them: the
+  // dialog starts from what is drawn (the stored scale when the columns differ among themselves), and an entry
+  // the columns do not show yet reaches them even when it equals the stored scale.
+  auto scales = [&](const char* entered) {
+    double shown = -1.0;
+    ui.QueueDialog([&shown, entered](IModalDialog& dialog) {
+      CString text;
+      dialog.DialogWindow()->GetDlgItemText(IDC_SCALE_DIAMETER, text);
+      shown = std::atof(text.Str().c_str());
+      dialog.DialogWindow()->SetDlgItemText(IDC_SCALE_DIAMETER, entered);
+      dialog.PressButton(IDC_SCALE_OK);
+    });
+    Command(ID_DISPLAY_SCALES);
+    EXPECT_EQ(ui.PendingDialogs(), 0u);
+    return shown;
+  };
+  auto radii = [&]() {
+    std::vector<double> out;
+    for (CGjZuanKong3D* column : columns)
+      for (const CKvGeoZuanKongDC* layer : column->m_pZuanKong->m_vecDC) out.push_back(layer->m_dRadius);
+    return out;
+  };
+  const size_t layers = radii().size();
+  ASSERT_GT(layers, 1u);
+  g_dZKDiameterScale = 2.5;
+  EXPECT_DOUBLE_EQ(scales("2.5"), 2.0);
+  EXPECT_EQ(radii(), std::vector<double>(layers, 0.8 * 2.5));
+  EXPECT_EQ(g_dZKDiameterScale, 2.5);
+  columns.front()->m_pZuanKong->m_vecDC.front()->m_dRadius = 0.8;
+  EXPECT_DOUBLE_EQ(scales("2.5"), 2.5);
+  EXPECT_EQ(radii(), std::vector<double>(layers, 0.8 * 2.5));
+  EXPECT_DOUBLE_EQ(scales("1"), 2.5);
+  EXPECT_EQ(radii(), std::vector<double>(layers, 0.8));
+  EXPECT_EQ(g_dZKDiameterScale, 1.0);
+
   // The volume query: one row per stratum with a volume, in list order, and their sum.
   ASSERT_TRUE(Enabled(ID_QUERY_VOLUMES));
   std::vector<std::vector<std::string>> rows;

@@ -479,6 +479,8 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
   ui.QueueFile(first.string().c_str());
   Command(ID_FILE_READ_G3D);
   EXPECT_EQ(g_pGeoInfo->m_vecZuanKong.size(), 42u);
+  // Only the display-scale command sets the diameter scale: the file's thick columns leave it at 1.
+  EXPECT_EQ(g_dZKDiameterScale, 1.0);
   ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);
   EXPECT_TRUE(g_pGeoInfo->m_ModelTree.empty());
   EXPECT_EQ(g_pGeoInfo->m_strGCMC, projectName);
@@ -521,6 +523,12 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
   SaveModelFile(second);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(FileBytes(first) == FileBytes(second)) << "the project saves other bytes after the build";
+  // The process's scale is still 1, yet entering 1 is not lost: the thick columns become plain again.
+  EXPECT_EQ(g_dZKDiameterScale, 1.0);
+  EXPECT_EQ(DisplayScales("1"), 2.0);
+  EXPECT_DOUBLE_EQ(SharedRadius(), 0.8);
+  EXPECT_EQ(g_dZKDiameterScale, 1.0);
+  EXPECT_EQ(DisplayScales(""), 1.0);
   ExpectOnlyTexts({"显示比例设置"});
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boreframe/data/dlg_gcsel.h"
+#include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/survey_catalog.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/model_road_fixtures.h"
@@ -158,11 +159,17 @@ TEST_F(ViewImportTest, ImportThroughTheProjectDialogSetsNumberNameAndCaption) {
   Open();
   ASSERT_FALSE(HasFatalFailure());
   g_dZKDiameterScale = 2.5;  // left by an earlier project's display scales
-  ASSERT_EQ(ImportThroughDialog(EXAMPLE_SURVEY_DB), 1);
+  const int imported = ImportThroughDialog(EXAMPLE_SURVEY_DB);
+  const double scaleAfter = g_dZKDiameterScale;
+  g_dZKDiameterScale = 1.0;  // as the next test expects it
+  ASSERT_EQ(imported, 1);
   EXPECT_EQ(ui.PendingDialogs(), 0u);
   EXPECT_EQ(static_cast<int>(g_pGeoInfo->m_vecZuanKong.size()), kExampleBoreholes);
-  // The imported columns have the plain radius: the diameter scale is 1 again.
-  EXPECT_EQ(g_dZKDiameterScale, 1.0);
+  // The imported columns have the plain radius; the diameter scale stays what the display-scale command
+  // last applied, which alone sets it.
+  for (const CKvGeoZuanKong* zk : g_pGeoInfo->m_vecZuanKong)
+    for (const CKvGeoZuanKongDC* layer : zk->m_vecDC) EXPECT_EQ(layer->m_dRadius, 0.8);
+  EXPECT_EQ(scaleAfter, 2.5);
   EXPECT_EQ(g_pGeoInfo->m_nGCSY, 1);
   EXPECT_EQ(view->m_nGCSY, 1);
   EXPECT_EQ(g_pGeoInfo->m_strGCMC, kExampleName);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "boreframe/data/geo_borehole.h"
 #include "boreframe/model3d/geo_kinds.h"
 #include "boreframe/model3d/gj_terrain3d.h"
 #include "boreframe/model3d/stratomill_data.h"
@@ -52,6 +53,13 @@ class ViewImports : public frametest::FrameTest {
     Open();
   }
 
+  /// The menus offer the terrain and fault imports once the project holds a borehole: one is added.
+  void AddBorehole() {
+    auto* zk = new CKvGeoZuanKong;
+    zk->m_strName = "ZK1";
+    g_pGeoInfo->m_vecZuanKong.push_back(zk);
+  }
+
   std::string Write(const char* name, const std::string& text) {
     const std::string path = (folder / name).string();
     std::ofstream(path, std::ios::binary) << text;
@@ -78,6 +86,9 @@ const char* const kPointFile =
     "110,210,13\n";
 
 TEST_F(ViewImports, TerrainPointsAndContoursThroughTheTwoFiltersAndCancel) {
+  // Without a borehole the import is disabled, and a disabled command does not run.
+  EXPECT_FALSE(Enabled(ID_IMPORT_TERRAIN));
+  AddBorehole();
   EXPECT_TRUE(Enabled(ID_IMPORT_TERRAIN));
   const std::string pnt = Write("ground.pnt", kPointFile);
 
@@ -143,6 +154,9 @@ std::string WriteClientMap(const std::filesystem::path& folder) {
 }
 
 TEST_F(ViewImports, ClientMapTakesTheInsertsOfLayerGcdInMemory) {
+  // Without a borehole the import is disabled, and a disabled command does not run.
+  EXPECT_FALSE(Enabled(ID_IMPORT_CLIENT_TERRAIN));
+  AddBorehole();
   EXPECT_TRUE(Enabled(ID_IMPORT_CLIENT_TERRAIN));
   const std::string map = WriteClientMap(folder);
   ASSERT_FALSE(map.empty()) << "ezdxf could not write the client map";
@@ -215,6 +229,9 @@ const char* const kTwoFaults =
     "0,90,45\n";
 
 TEST_F(ViewImports, FaultsAreReadShownOnTheSurveyModelAndARefusedFileKeepsThem) {
+  // Without a borehole the import is disabled, and a disabled command does not run.
+  EXPECT_FALSE(Enabled(ID_IMPORT_FAULT));
+  AddBorehole();
   EXPECT_TRUE(Enabled(ID_IMPORT_FAULT));
   g_pGeoInfo->m_dX0 = kX0;
   g_pGeoInfo->m_dY0 = kY0;
@@ -250,17 +267,23 @@ TEST_F(ViewImports, FaultsAreReadShownOnTheSurveyModelAndARefusedFileKeepsThem) 
 }
 
 TEST_F(ViewImports, SurfaceImageGoesToTheTerrainAndNowhereWithoutOne) {
-  EXPECT_TRUE(Enabled(ID_IMPORT_SURFACEIMAGE));
+  // The menu offers the image only once there is a terrain model; a disabled command does not run.
+  EXPECT_FALSE(Enabled(ID_IMPORT_SURFACEIMAGE));
   const std::string image = Write("ground.jpg", "not really an image");
-
-  // Without terrain the image has nowhere to go.
-  fui.QueueFile(image.c_str());
   Command(ID_IMPORT_SURFACEIMAGE);
+  EXPECT_TRUE(FileDialogs().empty());
+
+  // The handler itself, without terrain: the image has nowhere to go.
+  fui.QueueFile(image.c_str());
+  frame->OnImportSurfaceImage();
   EXPECT_EQ(g_pGeoInfo->m_pTerrainData, nullptr);
+
+  AddBorehole();
 
   fui.QueueFile(Write("ground.pnt", kPointFile).c_str());
   Command(ID_IMPORT_TERRAIN);
   ASSERT_NE(g_pGeoInfo->m_pTerrain, nullptr);
+  EXPECT_TRUE(Enabled(ID_IMPORT_SURFACEIMAGE));
   fui.ClearRecords();
   fui.QueueFile(image.c_str());
   Command(ID_IMPORT_SURFACEIMAGE);

@@ -220,6 +220,8 @@ TEST_F(ViewMouse, PickModeHoldsAndDragsAPoint) {
   view->UpdateWindow();
   platform::ui::PumpMessages(20);
   view->m_nPickMode = 1;
+  // The model's point index knows the point where it starts.
+  ASSERT_EQ(node->m_pData->FindDuplicatePoint(50, 30, 5), point);
   const CPoint at = screenOf(50, 30, 5);
   view->OnLButtonDown(MK_LBUTTON, at);
   ASSERT_EQ(view->m_pPickedGouJian, point);
@@ -238,6 +240,16 @@ TEST_F(ViewMouse, PickModeHoldsAndDragsAPoint) {
   view->GetCamera()->GetWorldCoord(at.x, at.y - 40, 0, world);
   EXPECT_NEAR(point->GetZ(), (world.z - view->m_dDispOffset[2]) / 2, 1e-9);
   EXPECT_EQ(Eye(), eye);
+
+  // A triangle built afterwards shares the moved point where it now lies, and gets a point of its own where
+  // the point was.
+  const int pointsBefore = node->m_pData->m_mapGouJian[kTypePoint].GetCount();
+  CGjTri3D* tri = node->m_pData->AddTri(CDPoint(50, 30, point->GetZ()), CDPoint(50, 30, 5), CDPoint(60, 40, 5),
+                                        g_pGeoInfo);
+  ASSERT_NE(tri, nullptr);
+  EXPECT_EQ(tri->GetPt(0), point);
+  EXPECT_NE(tri->GetPt(1), point);
+  EXPECT_EQ(node->m_pData->m_mapGouJian[kTypePoint].GetCount(), pointsBefore + 2);
 }
 
 TEST_F(ViewMouse, ClickOnASectionPanelSelectsItsEdge) {
