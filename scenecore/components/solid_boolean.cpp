@@ -163,7 +163,8 @@ int CKvSolidBoolean::Diference_A_And_B() {
   m_pB->InvertInsideFaces();
   ComposeSolid(KVSBF_OUTSIDE, KVSBF_COPLANAR_OPPOSITE, KVSBF_INSIDE);
   m_pB->InvertInsideFaces();
-  return Finish(m_pA->bound, 0.0, m_dVolumeA);
+  // A - B holds at least what of A cannot lie in B.
+  return Finish(m_pA->bound, std::max(0.0, m_dVolumeA - m_dVolumeB), m_dVolumeA);
 }
 
 int CKvSolidBoolean::Diference_B_And_A() {
@@ -177,7 +178,7 @@ int CKvSolidBoolean::Diference_B_And_A() {
   ComposeSolid(KVSBF_INSIDE, KVSBF_COPLANAR_OPPOSITE, KVSBF_OUTSIDE);
   m_pA->InvertInsideFaces();
   m_pA->InvertOppositeFaces();
-  return Finish(m_pB->bound, 0.0, m_dVolumeB);
+  return Finish(m_pB->bound, std::max(0.0, m_dVolumeB - m_dVolumeA), m_dVolumeB);
 }
 
 }  // namespace OldType

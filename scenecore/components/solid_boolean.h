@@ -39,10 +39,11 @@ class SCENECORE_API CKvSolidBoolean {
   /// result lies within the common part of A's and B's boxes and encloses at most the smaller volume.
   int Intersect_A_And_B();
   /// A's outside faces, A's faces on B's surface facing the other way, and B's inside faces turned over.
-  /// Return as the union; the result lies within A's box and encloses at most A's volume.
+  /// Return as the union; the result lies within A's box and encloses at most A's volume and at least
+  /// A's volume less B's.
   int Diference_A_And_B();
   /// A's inside and opposite-facing faces turned over, and B's outside faces. Return as the union; the
-  /// result lies within B's box and encloses at most B's volume.
+  /// result lies within B's box and encloses at most B's volume and at least B's volume less A's.
   int Diference_B_And_A();
 
   /// The result of the last operation (owned by the boolean), null before the first.
