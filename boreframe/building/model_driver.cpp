@@ -85,11 +85,19 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
         // The main body still holds the inner strata's pieces (and its own pieces nested in them, so the
         // union below is not wanted): the inner strata give way.
         ++m_nFailedBooleans;
+        bool named = false;
         for (const CKvGeoPrism* prism : stratum->m_vecSubPrism) {
           const std::pair<int, int> pair(prism->m_nDiCengIndex, i);
-          if (prism->m_nDiCengIndex >= 0 && prism->m_nDiCengIndex < n && prism->m_nDiCengIndex != i &&
-              std::find(unresolved.begin(), unresolved.end(), pair) == unresolved.end())
-            unresolved.push_back(pair);
+          if (prism->m_nDiCengIndex < 0 || prism->m_nDiCengIndex >= n || prism->m_nDiCengIndex == i) continue;
+          named = true;
+          if (std::find(unresolved.begin(), unresolved.end(), pair) == unresolved.end()) unresolved.push_back(pair);
+        }
+        if (!named) {
+          // No inner stratum to give way: the failure is still said.
+          CString line;
+          line.Format("地层%d-%d-%d减去内部地层的布尔运算失败\n", stratum->m_nSaveZCBH, stratum->m_nSaveYCBH,
+                      stratum->m_nSaveCYCBH);
+          report += line;
         }
       } else if (!stratum->m_vecInSubDCBody.empty()) {
         if (stratum->m_vecDCBody.empty()) {
@@ -135,10 +143,15 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
     line.Format("地层%d-%d-%d减地层%d-%d-%d的布尔运算失败,", outer->m_nSaveZCBH, outer->m_nSaveYCBH,
                 outer->m_nSaveCYCBH, inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
     report += line;
-    int cut = 0;
-    if (!inner->m_vecDCBody.empty() && !outer->m_vecDCBody.empty()) cut = ZhuSubYa(inner->m_vecDCBody, outer->m_vecDCBody);
+    if (outer->m_vecDCBody.empty()) {
+      // The outer stratum has given way itself (a failed difference of its own): the inner one stays.
+      line.Format("两者重叠部分计入地层%d-%d-%d\n", inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
+      report += line;
+      continue;
+    }
+    const int cut = inner->m_vecDCBody.empty() ? 0 : ZhuSubYa(inner->m_vecDCBody, outer->m_vecDCBody);
     if (cut >= 0) {
-      if (cut == 0 && !outer->m_vecDCBody.empty()) inner->ClearDCBody();  // wholly inside the outer body
+      if (cut == 0) inner->ClearDCBody();  // wholly inside the outer body
       line.Format("两者重叠部分计入地层%d-%d-%d\n", outer->m_nSaveZCBH, outer->m_nSaveYCBH, outer->m_nSaveCYCBH);
     } else {
       ++m_nFailedBooleans;

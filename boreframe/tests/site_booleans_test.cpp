@@ -181,3 +181,64 @@ TEST(SiteBooleans, WekaSpikeDifferenceSucceeds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Model building on the sites, straight prisms, both sub-layer switches: whatever boolean fails is named in
+// one closing message and counted, every solid closes, and no column through a linking triangle is covered
+// twice or left with a gap between the ground and the deepest layer.
+TEST(SiteBooleans, ModelBuildingLeavesNoOverlapAndNamesFailedStrata) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  for (const char* site : {"weka-spike.sql", "weka-crossing.sql", "kaitak-overlap.sql"})
+    for (int subLayerBody : {0, 1}) {
+      SCOPED_TRACE(std::string(site) + " sub-layer switch " + std::to_string(subLayerBody));
+      ui.ClearRecords();
+      CSqliteFile file;
+      SiteProject p;
+      ImportSite(site, file, p);
+      if (::testing::Test::HasFatalFailure()) return;
+      p.m_bSubLayerBody = static_cast<BYTE>(subLayerBody);
+      p.ExtendZks(nullptr);
+      ASSERT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
+      ui.ClearRecords();
+      CStratomillData model;
+      ASSERT_EQ(p.Form3DModel(&model, 0, 1, p.m_nChaZhiDensity, nullptr), 1);
+      std::printf("%s sub-layer switch %d: %d failed booleans\n", site, subLayerBody, p.m_nFailedBooleans);
+      if (p.m_nFailedBooleans == 0) {
+        EXPECT_TRUE(ui.Boxes().empty());
+      } else {
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        const std::string text = static_cast<const char*>(ui.Boxes()[0].text);
+        EXPECT_NE(text.find("的布尔运算失败"), std::string::npos) << text;
+      }
+      const std::vector<CGjDiCeng3D*> solids = roadtest::Solids(model);
+      // The prism unions of the Weka crossing and Kai Tak sites still leave faces lying on one another and
+      // nested shells that overlap before any boolean runs (mended with the prism union); their solids
+      // and columns are judged once they are.
+      if (std::string(site) != "weka-spike.sql") continue;
+      // A stratum present in two sectors round a borehole may touch itself along the borehole's column.
+      for (const CGjDiCeng3D* s : solids) EXPECT_EQ(roadtest::TouchingClosedFault(*s), "") << s->m_nDiCengIndex;
+      for (size_t t = 0; t < p.m_vecTriZK.size(); ++t) {
+        double x = 0.0, y = 0.0, ground = 0.0, deepest = 0.0;
+        for (int k = 0; k < 3; ++k) {
+          const CKvGeoZuanKong* zk = p.m_vecZuanKong[static_cast<size_t>(p.m_vecTriZK[t]->nZK[k])];
+          x += zk->m_dX / 3.0;
+          y += zk->m_dY / 3.0;
+          ground += zk->m_vecDC.front()->m_dTop / 3.0;
+          deepest += zk->m_vecDC.back()->m_dBottom / 3.0;
+        }
+        const std::vector<roadtest::Interval> column = roadtest::Crossings(solids, x + 1.23e-6, y + 2.71e-6);
+        SCOPED_TRACE("triangle " + std::to_string(t));
+        ASSERT_FALSE(column.empty());
+        EXPECT_NEAR(column.front().top, ground, 1e-3);
+        EXPECT_NEAR(column.back().bottom, deepest, 1e-3);
+        for (size_t k = 0; k + 1 < column.size(); ++k)
+          EXPECT_NEAR(column[k].bottom, column[k + 1].top, 1e-3)
+              << "strata " << column[k].stratum << " and " << column[k + 1].stratum;
+      }
+    }
+  platform::SetUiProvider(nullptr);
+}
+
+}  // namespace
