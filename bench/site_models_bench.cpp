@@ -1,0 +1,194 @@
+// Model building on synthetic sites of 300, 1,200 and 2,400 boreholes (the site generator of the suites),
+// as the program builds with its default options: the automatic linking (no review) then the model build,
+// by straight prisms, and by interpolated surfaces at the two smaller sizes. Each repetition runs in a fresh
+// process (this program started again with --child), so the time and the peak memory are those of the
+// whole call a user makes in a program that has just loaded the project; the median of the repetitions is
+// reported. The first repetition of each size also judges its model with the model checker (closed solids,
+// crossing faces, gaps and overlaps along vertical rays, the boreholes' layers, the volumes), whose verdict
+// is printed with the figures. No peer builds geological models from boreholes, so the check stands in for
+// a comparison.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boreframe/data/geo_info_base.h"
+#include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/tests/model_checker.h"
+#include "boreframe/tests/model_checker_reading.h"
+#include "boreframe/tests/site_generator.h"
+#include "platform/core/ui_provider.h"
+
+namespace {
+
+constexpr unsigned kSeed = 11;
+constexpr int kRepetitions = 5;
+
+class Project : public CKvGeoInfoBase {
+ public:
+  using CKvGeoInfoBase::Form3DModel;
+};
+
+/// What one child run reports.
+struct Run {
+  double siteMs = 0, linkingMs = 0, buildMs = 0;
+  long peakKb = 0;
+  int messages = 0, failedBooleans = 0, failedSurfaces = 0, solids = 0;
+  std::string verdict;  ///< the checker's counts, when asked
+};
+
+/// The child: the site drawn, linked and built, its figures (and the checker's verdict) on standard output.
+int Child(int n, int surface, bool check) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  auto t0 = std::chrono::steady_clock::now();
+  Project p;
+  const sitegen::Shape shape = sitegen::FillSite(p, kSeed, n);
+  auto t1 = std::chrono::steady_clock::now();
+  p.FormPrismLianCeng(nullptr, 1);
+  auto t2 = std::chrono::steady_clock::now();
+  CStratomillData model;
+  p.Form3DModel(&model, surface, 1, p.m_nChaZhiDensity, nullptr);
+  auto t3 = std::chrono::steady_clock::now();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  sitecheck::Model judged;
+  judged.solids = sitecheck::SolidsOf(model);
+  std::printf("run %.3f %.3f %.3f %ld %zu %d %d %zu\n", ms(t0, t1), ms(t1, t2), ms(t2, t3), usage.ru_maxrss,
+              ui.Boxes().size(), p.m_nFailedBooleans, p.m_nFailedSurfaces, judged.solids.size());
+  if (check) {
+    // The logs as drawn, before the linking touched the project.
+    Project fresh;
+    sitegen::FillSite(fresh, kSeed, n);
+    judged.boreholes = sitecheck::BoreholesOf(fresh);
+    const auto c0 = std::chrono::steady_clock::now();
+    const sitecheck::Verdict v = sitecheck::Check(judged);
+    const auto c1 = std::chrono::steady_clock::now();
+    std::printf("verdict %s: edges %zu, touching %zu, crossings %zu, overlaps %zu, gaps %zu, boreholes %zu, volumes %zu "
+                "(%zu rays, solids %.0f m3, columns %.0f m3; checked in %.0f ms; site: %s)\n",
+                v.Ok() ? "ok" : "FAILED", v.edges.count, v.touching.count, v.crossings.count, v.overlaps.count,
+                v.gaps.count, v.boreholes.count, v.volumes.count, v.rays, v.solidsVolume, v.columnsVolume, ms(c0, c1),
+                shape.Describe().c_str());
+  }
+  std::fflush(stdout);
+  platform::SetUiProvider(nullptr);
+  return 0;
+}
+
+std::string g_self;
+std::map<std::pair<int, int>, std::vector<Run>> g_runs;
+
+/// This program run again as a child; its report, or false when it did not end well.
+bool RunChild(int n, int surface, bool check, Run& run) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    const std::string ns = std::to_string(n), ss = std::to_string(surface);
+    execl(g_self.c_str(), g_self.c_str(), "--child", ns.c_str(), ss.c_str(), check ? "1" : "0", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t got;
+  while ((got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(got));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  const size_t at = out.find("run ");
+  if (at == std::string::npos ||
+      std::sscanf(out.c_str() + at, "run %lf %lf %lf %ld %d %d %d %d", &run.siteMs, &run.linkingMs, &run.buildMs,
+                  &run.peakKb, &run.messages, &run.failedBooleans, &run.failedSurfaces, &run.solids) != 8)
+    return false;
+  const size_t v = out.find("verdict ");
+  if (v != std::string::npos) run.verdict = out.substr(v + 8, out.find('\n', v) - v - 8);
+  return true;
+}
+
+void BM_SiteModel(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int surface = static_cast<int>(state.range(1));
+  std::vector<Run>& runs = g_runs[{n, surface}];
+  for (auto _ : state) {
+    Run run;
+    if (!RunChild(n, surface, runs.empty(), run)) {
+      state.SkipWithError("the child run failed");
+      return;
+    }
+    // The user's call: the linking and the build (the drawing of the site stands in for the import).
+    state.SetIterationTime((run.linkingMs + run.buildMs) / 1000.0);
+    state.counters["linking_ms"] = run.linkingMs;
+    state.counters["build_ms"] = run.buildMs;
+    state.counters["peak_MB"] = run.peakKb / 1024.0;
+    runs.push_back(run);
+  }
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+BENCHMARK(BM_SiteModel)
+    ->Args({300, 0})
+    ->Args({1200, 0})
+    ->Args({2400, 0})
+    ->Args({300, 1})
+    ->Args({1200, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions)
+    ->Iterations(1);
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--child") == 0) return Child(std::atoi(argv[2]), std::atoi(argv[3]), argv[4][0] == '1');
+  g_self = "/proc/self/exe";
+  char path[4096];
+  const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (len > 0) g_self.assign(path, static_cast<size_t>(len));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+
+  std::printf("\nModel building on synthetic sites (seed %u), a fresh process per run, medians of %d runs\n", kSeed,
+              kRepetitions);
+  std::printf("%6s %13s %11s %9s %9s %8s %s\n", "holes", "surfaces", "linking ms", "build ms", "total ms", "peak MB",
+              "messages, failed booleans, failed surfaces, solids; the checker's verdict");
+  bool allOk = true;
+  for (const auto& [key, runs] : g_runs) {
+    if (runs.empty()) continue;
+    std::vector<double> linking, build, total, peak;
+    for (const Run& r : runs) {
+      linking.push_back(r.linkingMs);
+      build.push_back(r.buildMs);
+      total.push_back(r.linkingMs + r.buildMs);
+      peak.push_back(r.peakKb / 1024.0);
+    }
+    const Run& first = runs.front();
+    allOk = allOk && first.verdict.rfind("ok", 0) == 0 && first.failedBooleans == 0 && first.failedSurfaces == 0;
+    std::printf("%6d %13s %11.1f %9.1f %9.1f %8.1f %d, %d, %d, %d; %s\n", key.first,
+                key.second == 0 ? "straight" : "interpolated", Median(linking), Median(build), Median(total), Median(peak),
+                first.messages, first.failedBooleans, first.failedSurfaces, first.solids, first.verdict.c_str());
+  }
+  std::printf("(%s)\n", allOk ? "every model passes the checker" : "some models do not pass the checker: see the verdicts");
+  return 0;
+}

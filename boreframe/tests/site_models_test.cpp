@@ -1,0 +1,136 @@
+// Models built from synthetic sites the way the program builds them with its default options (linking
+// without the review of the triangles, then the build with stratum booleans and the sub-layer bodies),
+// by straight prisms and by interpolated surfaces, judged by the model checker: every solid closed and
+// outward, no crossing faces, no overlap or gap over 1 cm, every borehole met within 0.1 m, the solids'
+// volumes summing to the model's. Each case is a seed, a borehole count and a surface kind.
+//
+// The cases the build does not yet pass are compiled into a separate suite, registered only when the
+// project is configured with -DSITE_MODEL_CHECKS_PENDING=ON (see site_models.cmake); the default suite
+// holds those that pass.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "boreframe/data/geo_info_base.h"
+#include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/tests/model_checker.h"
+#include "boreframe/tests/model_checker_reading.h"
+#include "boreframe/tests/site_generator.h"
+#include "platform/core/ui_provider.h"
+
+namespace {
+
+class Project : public CKvGeoInfoBase {
+ public:
+  using CKvGeoInfoBase::Form3DModel;
+};
+
+struct Case {
+  unsigned seed;
+  int boreholes;
+  int surface;  ///< 0 straight prisms, 1 interpolated surfaces
+  bool pending; ///< fails today: in the pending suite only
+};
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return std::string(info.param.surface == 0 ? "Straight" : "Interpolated") + "_Seed" + std::to_string(info.param.seed) +
+         "_" + std::to_string(info.param.boreholes) + "Holes";
+}
+
+// clang-format off
+const Case kCases[] = {
+#include "boreframe/tests/site_models_cases.inc"
+};
+// clang-format on
+
+#ifdef SITE_MODEL_CHECKS_PENDING
+constexpr bool kPendingSuite = true;
+#else
+constexpr bool kPendingSuite = false;
+#endif
+
+std::vector<Case> SuiteCases() {
+  std::vector<Case> out;
+  for (const Case& c : kCases)
+    if (c.pending == kPendingSuite) out.push_back(c);
+  return out;
+}
+
+class SiteModels : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SiteModels, BuiltModelIsSound) {
+  const Case& c = GetParam();
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  const auto start = std::chrono::steady_clock::now();
+  Project p;
+  const sitegen::Shape shape = sitegen::FillSite(p, c.seed, c.boreholes);
+  SCOPED_TRACE(shape.Describe());
+  sitecheck::Model judged;
+  judged.boreholes = sitecheck::BoreholesOf(p);
+  ASSERT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
+  CStratomillData model;
+  ASSERT_EQ(p.Form3DModel(&model, c.surface, 1, p.m_nChaZhiDensity, nullptr), 1);
+  EXPECT_EQ(p.m_nFailedBooleans, 0);
+  EXPECT_EQ(p.m_nFailedSurfaces, 0);
+  judged.solids = sitecheck::SolidsOf(model);
+  EXPECT_FALSE(judged.solids.empty());
+  const auto built = std::chrono::steady_clock::now();
+  const sitecheck::Verdict v = sitecheck::Check(judged);
+  const auto checked = std::chrono::steady_clock::now();
+  EXPECT_TRUE(v.Ok()) << v.Summary();
+  EXPECT_TRUE(ui.Boxes().empty()) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].text.Str());
+  platform::SetUiProvider(nullptr);
+  RecordProperty("build_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(built - start).count()));
+  RecordProperty("check_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(checked - built).count()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, SiteModels, ::testing::ValuesIn(SuiteCases()), CaseName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SiteModels);
+
+/// The generator draws the same site from the same seed, and over the seeds draws each kind of hard
+/// stratigraphy it offers.
+TEST(SiteGenerator, DeterministicAndVaried) {
+  auto logs = [](unsigned seed, int n) {
+    Project p;
+    sitegen::FillSite(p, seed, n);
+    std::string s;
+    for (const CKvGeoZuanKong* zk : p.m_vecZuanKong) {
+      s += std::to_string(zk->m_dX) + " " + std::to_string(zk->m_dY) + ":";
+      for (const CKvGeoZuanKongDC* dc : zk->m_vecDC) s += " " + std::to_string(dc->m_nDiCengIndex) + "@" + std::to_string(dc->m_dBottom);
+      s += "\n";
+    }
+    return s;
+  };
+  EXPECT_EQ(logs(7, 40), logs(7, 40));
+  EXPECT_NE(logs(7, 40), logs(8, 40));
+  sitegen::Shape any;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    Project p;
+    const sitegen::Shape s = sitegen::FillSite(p, seed, 60);
+    ASSERT_EQ(p.m_vecZuanKong.size(), 60u);
+    for (const CKvGeoZuanKong* zk : p.m_vecZuanKong) {
+      ASSERT_FALSE(zk->m_vecDC.empty());
+      double top = zk->m_dLevel;
+      for (const CKvGeoZuanKongDC* dc : zk->m_vecDC) {
+        EXPECT_DOUBLE_EQ(dc->m_dTop, top);
+        EXPECT_GE(dc->m_dTop - dc->m_dBottom, 0.02 - 1e-12);
+        EXPECT_GE(dc->m_nDiCengIndex, 0);
+        EXPECT_LT(dc->m_nDiCengIndex, static_cast<int>(p.m_vecDiCeng.size()));
+        top = dc->m_dBottom;
+      }
+    }
+    any.lens |= s.lens, any.secondSub |= s.secondSub, any.repeat |= s.repeat, any.steep |= s.steep;
+    any.clustered |= s.clustered, any.collinear |= s.collinear, any.coincident |= s.coincident;
+    any.thinLayers += s.thinLayers, any.missing += s.missing, any.shortHoles += s.shortHoles;
+  }
+  EXPECT_TRUE(any.lens && any.secondSub && any.repeat && any.steep && any.clustered && any.collinear && any.coincident);
+  EXPECT_GT(any.thinLayers, 0);
+  EXPECT_GT(any.missing, 0);
+  EXPECT_GT(any.shortHoles, 0);
+}
+
+}  // namespace

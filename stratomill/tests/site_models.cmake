@@ -1,0 +1,43 @@
+# The survey databases of real sites whose models went wrong (testdata/site-repros), loaded into the build
+# tree with the sqlite3 program, taken through the program's import, linking and build and judged by the
+# model checker. Needs a display. The databases whose models fail today are judged in a second suite,
+# registered only with -DSITE_MODEL_CHECKS_PENDING=ON (option of boreframe/tests/site_models.cmake); move
+# a database's test out of the pending section of site_models_fixtures_test.cpp as its fix lands.
+find_program(SQLITE3_PROGRAM sqlite3 REQUIRED)
+set(SITE_REPROS_DIR ${CMAKE_CURRENT_BINARY_DIR}/site-repros)
+set(site_repro_dbs)
+foreach(repro weka-spike kaitak-overlap kaitak-open weka-crossing kaitak-meshfail)
+  set(sql ${PROJECT_SOURCE_DIR}/testdata/site-repros/${repro}.sql)
+  set(db ${SITE_REPROS_DIR}/${repro}.sqlite)
+  # Built aside and renamed, so an interrupted load never leaves half a database behind.
+  add_custom_command(
+    OUTPUT ${db}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE_REPROS_DIR}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${db}.part
+    COMMAND ${SQLITE3_PROGRAM} -bail ${db}.part ".read ${sql}"
+    COMMAND ${CMAKE_COMMAND} -E rename ${db}.part ${db}
+    DEPENDS ${sql}
+    COMMENT "Loading the site database ${repro}"
+    VERBATIM)
+  list(APPEND site_repro_dbs ${db})
+endforeach()
+add_custom_target(site_repro_dbs DEPENDS ${site_repro_dbs})
+
+function(site_models_fixture_suite name)
+  stratomill_app_test(${name}
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_models_fixtures_test.cpp ${CMAKE_CURRENT_LIST_DIR}/app_toolkit_main.cpp
+    LINKS site_model_checker
+    NOMAIN)
+  target_compile_definitions(stratomill_app_${name}_test PRIVATE SITE_REPROS_DIR="${SITE_REPROS_DIR}" ${ARGN})
+  add_dependencies(stratomill_app_${name}_test site_repro_dbs)
+  if(TARGET example_survey_db)
+    target_compile_definitions(stratomill_app_${name}_test PRIVATE EXAMPLE_SURVEY_DB="${EXAMPLE_SURVEY_DB}")
+    add_dependencies(stratomill_app_${name}_test example_survey_db)
+  endif()
+  set_property(TEST stratomill_app.${name} APPEND PROPERTY LABELS site_models)
+endfunction()
+
+site_models_fixture_suite(site_models_fixtures)
+if(SITE_MODEL_CHECKS_PENDING)
+  site_models_fixture_suite(site_models_fixtures_pending SITE_MODEL_CHECKS_PENDING)
+endif()

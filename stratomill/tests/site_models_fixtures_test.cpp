@@ -1,0 +1,99 @@
+// The survey databases of real sites whose models went wrong (testdata/site-repros), each taken through the
+// program as a user takes it: the import of the survey database (schema 0, project 1), the automatic
+// linking with the review of the triangles declined, and the model build with the default options
+// (straight prisms), or with interpolated surfaces switched on in the model options dialog. The built model
+// is judged by the model checker against the imported boreholes' logs, and the build must report no failed
+// boolean or surface.
+//
+// The databases the build does not yet pass are judged in a separate suite, registered only when the
+// project is configured with -DSITE_MODEL_CHECKS_PENDING=ON (see site_models.cmake).
+
+#include <string>
+
+#include "boreframe/tests/model_checker.h"
+#include "boreframe/tests/model_checker_reading.h"
+#include "stratomill/model_option_dialogs.h"
+#include "stratomill/tests/app_road_fixture.h"
+
+#ifndef SITE_REPROS_DIR
+#error "SITE_REPROS_DIR names the folder of the loaded site databases in the build tree"
+#endif
+
+namespace {
+
+class SiteRepro : public approad::AppRoad {
+ protected:
+  /// The database `name` imported, linked and built (surface 0 straight prisms, 1 interpolated surfaces),
+  /// and the model judged.
+  void BuildAndJudge(const std::string& name, int surface) {
+    BuildAndJudgeDatabase(std::string(SITE_REPROS_DIR) + "/" + name + ".sqlite", name, surface);
+  }
+  /// The same for the database at `path`, copied into the test's folder.
+  void BuildAndJudgeDatabase(const std::string& path, const std::string& name, int surface) {
+    StartApp();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string file = name + ".sqlite";
+    approad::fs::copy_file(path, folder / file);
+    ImportSurvey(Gbk(file));
+    ASSERT_NE(g_pGeoInfo, nullptr);
+    ASSERT_FALSE(g_pGeoInfo->m_vecZuanKong.empty());
+    ExpectOnlyTexts({"导入勘察数据", "工程选择"});
+    ui.ClearRecords();
+    if (surface != 0) {
+      ui.QueueDialog([](platform::IModalDialog& run) {
+        run.PressButton(IDC_MO_CHAZHI);
+        run.PressButton(IDOK);
+      });
+      Command(ID_MODEL_OPTIONS);
+      ASSERT_EQ(ui.PendingDialogs(), 0u);
+      ASSERT_EQ(g_pGeoInfo->m_bChaZhi, 1);
+      ui.ClearRecords();
+    }
+    sitecheck::Model judged;
+    judged.boreholes = sitecheck::BoreholesOf(*g_pGeoInfo);
+    LinkAndBuild(false);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectOnlyTexts({"是否人工干预三角形剖面组?"});
+    EXPECT_EQ(g_pGeoInfo->m_nFailedBooleans, 0);
+    EXPECT_EQ(g_pGeoInfo->m_nFailedSurfaces, 0);
+    judged.solids = sitecheck::SolidsOf(*g_pGeoInfo->m_ModelTree.begin()->data->m_pData);
+    EXPECT_FALSE(judged.solids.empty());
+    const sitecheck::Verdict v = sitecheck::Check(judged);
+    // The strata by their index, as the checker names them.
+    std::string legend = "strata:";
+    for (size_t i = 0; i < g_pGeoInfo->m_vecDiCeng.size(); ++i) {
+      const CKvGeoDiCeng* s = g_pGeoInfo->m_vecDiCeng[i];
+      legend += " " + std::to_string(i) + " = " + std::to_string(s->m_nZCBH) + "-" + std::to_string(s->m_nYCBH) + "-" +
+                std::to_string(s->m_nCYCBH) + ";";
+    }
+    EXPECT_TRUE(v.Ok()) << name << (surface != 0 ? ", interpolated surfaces\n" : ", straight prisms\n") << legend << "\n"
+                        << v.Summary();
+  }
+};
+
+#ifdef SITE_MODEL_CHECKS_PENDING
+
+#ifdef EXAMPLE_SURVEY_DB
+// The example survey project (42 boreholes): with straight prisms its solids touch themselves along
+// borehole columns; with interpolated surfaces its strata cross and overlap.
+TEST_F(SiteRepro, ExampleSurveyStraight) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 0); }
+TEST_F(SiteRepro, ExampleSurveyInterpolated) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 1); }
+#endif
+
+// 1. Six boreholes; the boolean that takes the sub strata out of the limestone reports success with a result
+// reaching far below the site.
+TEST_F(SiteRepro, WekaSpikeStraight) { BuildAndJudge("weka-spike", 0); }
+// 2. Three boreholes; stratum 4's prism union gives two nested shells, and the body is handed over
+// unsubtracted, overlapping the lenses.
+TEST_F(SiteRepro, KaitakOverlapStraight) { BuildAndJudge("kaitak-overlap", 0); }
+// 3. Six boreholes; the prism union leaves the body of stratum 5-1 open.
+TEST_F(SiteRepro, KaitakOpenStraight) { BuildAndJudge("kaitak-open", 0); }
+// 4. Four boreholes; the solids of strata 3 and 3-2 have crossing faces and edges shared by four faces.
+TEST_F(SiteRepro, WekaCrossingStraight) { BuildAndJudge("weka-crossing", 0); }
+// 5. Five boreholes; with interpolated surfaces a group's outline crosses itself and its meshing fails.
+TEST_F(SiteRepro, KaitakMeshfailStraight) { BuildAndJudge("kaitak-meshfail", 0); }
+TEST_F(SiteRepro, KaitakMeshfailInterpolated) { BuildAndJudge("kaitak-meshfail", 1); }
+
+#endif
+
+}  // namespace
