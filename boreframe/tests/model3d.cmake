@@ -5,5 +5,6 @@ stratomill_add_test(boreframe stratum_booleans SOURCES ${CMAKE_CURRENT_LIST_DIR}
 stratomill_add_test(boreframe building_scene SOURCES ${CMAKE_CURRENT_LIST_DIR}/building_scene_test.cpp)
 # Stratum differences on the survey databases of real sites, judged independently of the boolean.
 find_package(SQLite3 REQUIRED)
-stratomill_add_test(boreframe site_booleans SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_booleans_test.cpp LINKS SQLite::SQLite3)
+stratomill_add_test(boreframe site_booleans SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_booleans_test.cpp
+                    LINKS SQLite::SQLite3 site_model_checker)
 target_compile_definitions(boreframe_site_booleans_test PRIVATE SITE_REPROS_DIR="${PROJECT_SOURCE_DIR}/testdata/site-repros")
