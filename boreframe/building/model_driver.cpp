@@ -2,6 +2,8 @@
 // the sub layers are merged into or cut out of their main layers, and every stratum's body is handed to
 // the 3D model as one stratum solid.
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "boreframe/data/geo_info_base.h"
@@ -52,6 +54,13 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
   }
 
   DiCengBianHao(0);
+  // The booleans of every stratum run before any body is handed over, so a sub layer listed before its
+  // main layer is still there to be cut out. Where a difference fails, the two bodies would cover the same
+  // ground: the stratum cut out keeps only what lies outside the other (or no solid when that fails too),
+  // and the user is told which strata.
+  std::vector<std::pair<int, int>> unresolved;  // (inner stratum, outer stratum) whose difference failed
+  std::vector<std::vector<tagGeoTri*>> apart(static_cast<size_t>(n));  // nested pieces kept as own solids
+  CString report;
   for (int i = 0; i < n; ++i) {
     CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
     if (stratum == nullptr) continue;
@@ -69,10 +78,41 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
     if (m_bSubLayerBody != 0) {
       // A boolean with an empty second body would only rebuild the main body as it is, at the cost of a
       // full solid boolean per stratum: it is left out.
-      if (!stratum->m_vecSubDCBody.empty() && ZhuSubYa(stratum->m_vecDCBody, stratum->m_vecSubDCBody) < 0)
+      int cut = 1;
+      if (!stratum->m_vecSubDCBody.empty()) cut = ZhuSubYa(stratum->m_vecDCBody, stratum->m_vecSubDCBody);
+      if (cut == 0) stratum->ClearDCBody();  // every piece lies inside an inner one
+      if (cut < 0) {
+        // The main body still holds the inner strata's pieces (and its own pieces nested in them, so the
+        // union below is not wanted): the inner strata give way.
         ++m_nFailedBooleans;
-      if (!stratum->m_vecInSubDCBody.empty() && ZhuPlusZhu(stratum->m_vecDCBody, stratum->m_vecInSubDCBody) < 0)
-        ++m_nFailedBooleans;
+        bool named = false;
+        for (const CKvGeoPrism* prism : stratum->m_vecSubPrism) {
+          const std::pair<int, int> pair(prism->m_nDiCengIndex, i);
+          if (prism->m_nDiCengIndex < 0 || prism->m_nDiCengIndex >= n || prism->m_nDiCengIndex == i) continue;
+          named = true;
+          if (std::find(unresolved.begin(), unresolved.end(), pair) == unresolved.end()) unresolved.push_back(pair);
+        }
+        if (!named) {
+          // No inner stratum to give way: the failure is still said.
+          CString line;
+          line.Format("地层%d-%d-%d减去内部地层的布尔运算失败\n", stratum->m_nSaveZCBH, stratum->m_nSaveYCBH,
+                      stratum->m_nSaveCYCBH);
+          report += line;
+        }
+      } else if (!stratum->m_vecInSubDCBody.empty()) {
+        if (stratum->m_vecDCBody.empty()) {
+          stratum->m_vecDCBody.swap(stratum->m_vecInSubDCBody);
+        } else if (ZhuPlusZhu(stratum->m_vecDCBody, stratum->m_vecInSubDCBody) != 1) {
+          // The nested pieces lie where the difference took the inner pieces out: as a solid of their
+          // own they touch the rest of the stratum without covering anything twice.
+          ++m_nFailedBooleans;
+          apart[static_cast<size_t>(i)].swap(stratum->m_vecInSubDCBody);
+          CString line;
+          line.Format("地层%d-%d-%d合并嵌套部分的布尔运算失败,嵌套部分单独生成实体\n", stratum->m_nSaveZCBH,
+                      stratum->m_nSaveYCBH, stratum->m_nSaveCYCBH);
+          report += line;
+        }
+      }
       stratum->ClearSubDCBody();
       stratum->ClearInSubDCBody();
     } else if (stratum->IsMainLyer() && boolean != 0) {
@@ -82,29 +122,76 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
         if (progress != nullptr)
           progress->SetText("地层%d减地层%d-%d-%d", stratum->m_nSaveZCBH, other->m_nSaveZCBH, other->m_nSaveYCBH,
                             other->m_nSaveCYCBH);
-        if (!other->m_vecDCBody.empty() && ZhuSubYa(stratum->m_vecDCBody, other->m_vecDCBody) < 0) ++m_nFailedBooleans;
+        if (other->m_vecDCBody.empty() || stratum->m_vecDCBody.empty()) continue;
+        const int cut = ZhuSubYa(stratum->m_vecDCBody, other->m_vecDCBody);
+        if (cut == 0) stratum->ClearDCBody();  // the main layer lies wholly inside the sub layer
+        if (cut < 0) {
+          ++m_nFailedBooleans;
+          unresolved.push_back({j, i});
+        }
       }
     }
+  }
 
-    // Hand-over: the body triangles in order become one stratum solid.
-    std::vector<CGjTri3D*> tris;
-    tris.reserve(stratum->m_vecDCBody.size());
-    for (const tagGeoTri* t : stratum->m_vecDCBody) {
-      if (t == nullptr) continue;
-      CGjTri3D* tri = model->AddTri(CDPoint(t->x[0], t->y[0], t->z[0]), CDPoint(t->x[1], t->y[1], t->z[1]),
-                                    CDPoint(t->x[2], t->y[2], t->z[2]), this);
-      if (tri != nullptr) tris.push_back(tri);
+  // A failed difference of an outer body O minus an inner body I leaves O whole: I := I minus O keeps the
+  // inner stratum only where O does not reach; when that fails as well, I gets no solid.
+  for (const std::pair<int, int>& pair : unresolved) {
+    CKvGeoDiCeng* inner = m_vecDiCeng[static_cast<size_t>(pair.first)];
+    const CKvGeoDiCeng* outer = m_vecDiCeng[static_cast<size_t>(pair.second)];
+    if (inner == nullptr || outer == nullptr) continue;
+    CString line;
+    line.Format("地层%d-%d-%d减地层%d-%d-%d的布尔运算失败,", outer->m_nSaveZCBH, outer->m_nSaveYCBH,
+                outer->m_nSaveCYCBH, inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
+    report += line;
+    if (outer->m_vecDCBody.empty()) {
+      // The outer stratum has given way itself (a failed difference of its own): the inner one stays.
+      line.Format("两者重叠部分计入地层%d-%d-%d\n", inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
+      report += line;
+      continue;
     }
-    CGjDiCeng3D* solid = model->AddDiCeng3D(tris);
-    if (solid != nullptr) {
-      solid->m_bTwoSide = 0;
-      solid->m_nDiCengIndex = i;
-      for (int c = 0; c < 3; ++c) solid->m_fColor[c] = stratum->m_fColor[c];
-      solid->m_pDiCeng = stratum;
+    const int cut = inner->m_vecDCBody.empty() ? 0 : ZhuSubYa(inner->m_vecDCBody, outer->m_vecDCBody);
+    if (cut >= 0) {
+      if (cut == 0) inner->ClearDCBody();  // wholly inside the outer body
+      line.Format("两者重叠部分计入地层%d-%d-%d\n", outer->m_nSaveZCBH, outer->m_nSaveYCBH, outer->m_nSaveCYCBH);
+    } else {
+      ++m_nFailedBooleans;
+      inner->ClearDCBody();
+      line.Format("地层%d-%d-%d未生成实体\n", inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
+    }
+    report += line;
+  }
+
+  // Hand-over: each stratum's body triangles in order become one stratum solid (and nested pieces that
+  // could not be merged a second one).
+  for (int i = 0; i < n; ++i) {
+    CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
+    if (stratum == nullptr) continue;
+    for (std::vector<tagGeoTri*>* body : {&stratum->m_vecDCBody, &apart[static_cast<size_t>(i)]}) {
+      if (body->empty()) continue;
+      std::vector<CGjTri3D*> tris;
+      tris.reserve(body->size());
+      for (const tagGeoTri* t : *body) {
+        if (t == nullptr) continue;
+        CGjTri3D* tri = model->AddTri(CDPoint(t->x[0], t->y[0], t->z[0]), CDPoint(t->x[1], t->y[1], t->z[1]),
+                                      CDPoint(t->x[2], t->y[2], t->z[2]), this);
+        if (tri != nullptr) tris.push_back(tri);
+      }
+      CGjDiCeng3D* solid = model->AddDiCeng3D(tris);
+      if (solid != nullptr) {
+        solid->m_bTwoSide = 0;
+        solid->m_nDiCengIndex = i;
+        for (int c = 0; c < 3; ++c) solid->m_fColor[c] = stratum->m_fColor[c];
+        solid->m_pDiCeng = stratum;
+      }
     }
     stratum->ClearDCBody();
+    for (tagGeoTri* t : apart[static_cast<size_t>(i)]) delete t;
   }
   DiCengBianHao(1);
+  if (!report.IsEmpty()) {
+    report.TrimRight('\n');
+    AfxMessageBox(report, MB_OK);
+  }
 
   delete progress;
   return 1;

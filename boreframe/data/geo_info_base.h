@@ -449,16 +449,20 @@ class BOREFRAME_API CKvGeoInfoBase {
 
   /// Of the last Form3DModel run: prism groups whose interpolated surface could not be made (density 0 or
   /// below: the group has no body; the meshing failed: its straight prisms stand in), and stratum booleans
-  /// that failed (the stratum kept its body as it was before that boolean). Both 0 for a whole model built
-  /// as asked.
+  /// that failed (each named in one closing message; the outer stratum keeps its body and the inner one
+  /// gives way, so no ground is covered twice). Both 0 for a whole model built as asked.
   int m_nFailedSurfaces = 0;
   int m_nFailedBooleans = 0;
 
  protected:
   /// Turns the prisms of a linked project into stratum solids of `model`: unites each stratum's prisms
   /// (method = `surface`, with `density`; sub and in-sub prisms too while m_bSubLayerBody is set), merges
-  /// or subtracts the sub layers, and hands each non-empty main body to the model as a stratum solid
-  /// (index, colour and stratum set, one-sided). Layer numbers are renumbered for the booleans and restored.
+  /// or subtracts the sub layers (every boolean before the first hand-over), and hands each non-empty main
+  /// body to the model as a stratum solid (index, colour and stratum set, one-sided). Where a difference
+  /// fails, the inner stratum keeps only what lies outside the outer one (no solid when that fails too);
+  /// where merging a stratum's nested pieces fails, they become a second solid of the stratum. Failed
+  /// booleans are counted and named in one message box at the end. Layer numbers are renumbered for the
+  /// booleans and restored.
   /// \return 1 when it ran; 0 for a null model ("模型数据为空!") or an unlinked project
   int Form3DModel(CStratomillData* model, int surface, int boolean, int density, CWnd* parent);
   /// Writes one completed record back into borehole `zk`: the last layer deepened to the record's layer

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -136,8 +138,8 @@ TEST_F(ModelDriver, Switches) {
       {"sub layers merged, booleans off", 1, 0, false, {992, 8, 500}, false, {}},
       {"both off: overlapping solids", 0, 0, false, {1000, 8, 500}, false, {}},
       {"booleans only", 0, 1, false, {992, 8, 500}, true, {"地层1减地层1-1-0"}},
-      // The sub layer has already been handed over when its main layer comes: nothing is subtracted.
-      {"sub layer listed first", 0, 1, true, {1000, 8, 500}, true, {"地层1减地层1-1-0"}},
+      // Bodies are handed over after every boolean: a sub layer listed first is still cut out.
+      {"sub layer listed first", 0, 1, true, {992, 8, 500}, true, {"地层1减地层1-1-0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,6 +185,54 @@ TEST_F(ModelDriver, Switches) {
         for (const std::string& t : c.subtractions) expected.push_back(t);
     }
     EXPECT_EQ(Texts(), expected);
+  }
+}
+
+// A difference that fails leaves the outer stratum whole and the inner one only where the outer does not
+// reach, so nothing is covered twice; the user is told which strata. The lens's body is turned inside out
+// (clockwise prism corners), which no difference can take: with the sub-layer switch on it is the main
+// layer's sub body, with it off the sub layer's own body.
+TEST_F(ModelDriver, FailedDifferenceLeavesNoOverlapAndSaysWhich) {
+  struct Case {
+    const char* name;
+    int subLayerBody;
+    bool subFirst;
+  };
+  for (const Case& c : {Case{"sub body of the main layer", 1, false}, Case{"sub layer's own body", 0, false},
+                        Case{"sub layer's own body, listed first", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    ui.ClearRecords();
+    Project p;
+    FillLens(p, c.subFirst);
+    CKvGeoDiCeng* main = p.m_vecDiCeng[c.subFirst ? 1 : 0];
+    CKvGeoDiCeng* sub = p.m_vecDiCeng[c.subFirst ? 0 : 1];
+    std::vector<CKvGeoPrism*>& lens = c.subLayerBody != 0 ? main->m_vecSubPrism : sub->m_vecPrism;
+    for (CKvGeoPrism* prism : lens) {
+      std::swap(prism->m_dCorner[1], prism->m_dCorner[2]);
+      prism->m_nDiCengIndex = c.subFirst ? 0 : 1;
+    }
+    p.m_bSubLayerBody = static_cast<BYTE>(c.subLayerBody);
+    CStratomillData model;
+    ASSERT_EQ(p.Form3DModel(&model, 0, 1, 100, nullptr), 1);
+    EXPECT_EQ(p.m_nFailedBooleans, 1);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "地层1-0-0减地层1-1-0的布尔运算失败,两者重叠部分计入地层1-0-0");
+    // The main layer keeps the lens's ground; the lens has no solid of its own.
+    std::map<int, double> volumes = roadtest::VolumesByStratum(model);
+    const int mainIndex = c.subFirst ? 1 : 0, subIndex = c.subFirst ? 0 : 1;
+    EXPECT_NEAR(volumes[mainIndex], 1000.0, 1e-6);
+    EXPECT_EQ(volumes.count(subIndex) != 0 ? volumes[subIndex] : 0.0, 0.0);
+    EXPECT_NEAR(volumes[2], 500.0, 1e-6);
+    for (const CGjDiCeng3D* s : roadtest::Solids(model)) EXPECT_EQ(roadtest::ClosedOutwardFault(*s), "");
+    // Every column through the block is covered once from the top down to the layer below's base.
+    const std::vector<CGjDiCeng3D*> solids = roadtest::Solids(model);
+    for (const auto& xy : {std::pair<double, double>(3.01, 3.02), std::pair<double, double>(7.3, 1.1)}) {
+      const std::vector<roadtest::Interval> column = roadtest::Crossings(solids, xy.first, xy.second);
+      ASSERT_FALSE(column.empty());
+      EXPECT_NEAR(column.front().top, 0.0, 1e-9);
+      EXPECT_NEAR(column.back().bottom, -15.0, 1e-9);
+      for (size_t k = 0; k + 1 < column.size(); ++k) EXPECT_NEAR(column[k].bottom, column[k + 1].top, 1e-9);
+    }
   }
 }
 

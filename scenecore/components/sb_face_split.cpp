@@ -189,8 +189,8 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
       if (t1 == t2 && t2 == t3) continue;
 
       const CKVSBLine line(*f1, *f2);
-      const CKVSBSeg seg1(line, *f1, s1, s2, s3);
-      const CKVSBSeg seg2(line, *f2, t1, t2, t3);
+      const CKVSBSeg seg1(line, *f1, *f2, s1, s2, s3);
+      const CKVSBSeg seg2(line, *f2, *f1, t1, t2, t3);
       if (!seg1.Overlaps(seg2)) continue;
       if (needle) {
         // A needle is not broken: near enough to a line that points lie on two of its edges within tol at

@@ -17,10 +17,11 @@ enum KVSBSEG_TYPE : int {
 class CKVSBSeg {
  public:
   /// The segment of `face` along `line`; s1, s2, s3 are the sides (1, 0, -1) of the face's corners 1, 2,
-  /// 3 against the other face's plane. A corner on the plane is an end (twice when the other two lie on
+  /// 3 against the plane of `other`. A corner on the plane is an end (twice when the other two lie on
   /// the same side); edges whose corners lie on opposite sides give the remaining ends, in the order
   /// 1-2, 2-3, 3-1.
-  CKVSBSeg(const CKVSBLine& l, const CKVSBFace& face, int s1, int s2, int s3) : line(l) {
+  CKVSBSeg(const CKVSBLine& l, const CKVSBFace& face, const CKVSBFace& other, int s1, int s2, int s3)
+      : line(l), planeNormal(other.normal), planePoint(other.v1->position) {
     if (s1 == 0) {
       AddVertexEnd(face.v1);
       if (s2 == s3) AddVertexEnd(face.v1);
@@ -48,7 +49,7 @@ class CKVSBSeg {
       startVertex = v;
       startType = KVSBSEG_VERTEX;
       startPos = v->position;
-      startDist = line.DistanceAlong(v->position);
+      startDist = line.Along(v->position);
       ends = 1;
       return 1;
     }
@@ -56,7 +57,7 @@ class CKVSBSeg {
       endVertex = v;
       endType = KVSBSEG_VERTEX;
       endPos = v->position;
-      endDist = line.DistanceAlong(v->position);
+      endDist = line.Along(v->position);
       ends = 2;
       if (startVertex->Equals(*endVertex))
         middleType = KVSBSEG_VERTEX;
@@ -68,25 +69,33 @@ class CKVSBSeg {
     return 0;
   }
 
-  /// Sets the next end where the meeting line crosses the edge a-b (a becomes the end's vertex); the
-  /// middle becomes KVSBSEG_FACE and the ends are put in order.
+  /// Sets the next end where the edge a-b crosses the other face's plane, which is where the meeting line
+  /// crosses it (a becomes the end's vertex); the middle becomes KVSBSEG_FACE and the ends are put in
+  /// order. The point is found from the corners' distances to the plane, so it lies on the edge however
+  /// nearly the meeting line runs along the edge or the two planes lie in one another.
   /// \retval 1 set \retval 0 both ends were already set
   int AddEdgeEnd(CKVSBVertex* a, CKVSBVertex* b) {
     if (ends >= 2) return 0;
-    const CKVSBLine edge(OldType::CGeoVector(b->position - a->position), a->position);
+    const double da = planeNormal * OldType::CGeoVector(a->position - planePoint);
+    const double db = planeNormal * OldType::CGeoVector(b->position - planePoint);
+    // The corners lie on opposite sides by more than the tolerance, so da - db is not small.
+    const double t = da / (da - db);
+    const CGeoVertex& pa = a->position;
+    const CGeoVertex& pb = b->position;
+    const CGeoVertex at(pa.x + (pb.x - pa.x) * t, pa.y + (pb.y - pa.y) * t, pa.z + (pb.z - pa.z) * t);
     if (ends == 0) {
       startVertex = a;
       startType = KVSBSEG_EDGE;
-      line.CrossLine(edge, startPos);  // a miss keeps the position as it was
-      startDist = line.DistanceAlong(startPos);
+      startPos = at;
+      startDist = line.Along(startPos);
       middleType = KVSBSEG_FACE;
       ends = 1;
       return 1;
     }
     endVertex = a;
     endType = KVSBSEG_EDGE;
-    line.CrossLine(edge, endPos);
-    endDist = line.DistanceAlong(endPos);
+    endPos = at;
+    endDist = line.Along(endPos);
     middleType = KVSBSEG_FACE;
     ends = 2;
     if (endDist < startDist) Reverse();
@@ -108,9 +117,11 @@ class CKVSBSeg {
   }
 
   CKVSBLine line;                   ///< copy of the meeting line
+  OldType::CGeoVector planeNormal;  ///< the other face's plane: its normal
+  CGeoVertex planePoint;            ///< and its corner 1
   int ends = 0;                     ///< ends set, 0 to 2
-  double startDist = 0.0;           ///< DistanceAlong of the start; at most endDist once both are set
-  double endDist = 0.0;             ///< DistanceAlong of the end
+  double startDist = 0.0;           ///< CKVSBLine::Along of the start; at most endDist once both are set
+  double endDist = 0.0;             ///< CKVSBLine::Along of the end
   int startType = KVSBSEG_NONE;     ///< KVSBSEG_TYPE of the start
   int middleType = KVSBSEG_NONE;    ///< KVSBSEG_TYPE of the middle
   int endType = KVSBSEG_NONE;       ///< KVSBSEG_TYPE of the end

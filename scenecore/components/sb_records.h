@@ -216,23 +216,22 @@ class CKVSBLine {
   CKVSBLine() = default;
 
   /// The line where the planes of two faces meet (stored normals; the plane points are the x, y, z of
-  /// each face's corner 1). Direction N1 x N2, normalised. For planes closer to parallel than tol the
-  /// point stays at the origin.
+  /// each face's corner 1). Direction N1 x N2, normalised; the point is the line's point nearest to the
+  /// first face's corner 1, solved relative to that corner so that planes meeting at a small angle (strata
+  /// surfaces a few thousandths of a degree apart) still give their own line near the faces. For parallel
+  /// planes the point stays at the origin.
   CKVSBLine(const CKVSBFace& f1, const CKVSBFace& f2) {
     const OldType::CGeoVector& n1 = f1.normal;
     const OldType::CGeoVector& n2 = f2.normal;
     direction = n1 ^ n2;
-    if (direction.Length() >= kKVSBTolerance) {
-      const double d1 = -(n1.x * f1.v1->x + n1.y * f1.v1->y + n1.z * f1.v1->z);
-      const double d2 = -(n2.x * f2.v1->x + n2.y * f2.v1->y + n2.z * f2.v1->z);
-      // Zero the coordinate along which the direction is steepest enough, and solve the other two.
-      if (std::fabs(direction.x) > kKVSBTolerance) {
-        point.Set(0.0, (d2 * n1.z - d1 * n2.z) / direction.x, (d1 * n2.y - d2 * n1.y) / direction.x);
-      } else if (std::fabs(direction.y) > kKVSBTolerance) {
-        point.Set((d1 * n2.z - d2 * n1.z) / direction.y, 0.0, (d2 * n1.x - d1 * n2.x) / direction.y);
-      } else {
-        point.Set((d2 * n1.y - d1 * n2.y) / direction.z, (d1 * n2.x - d2 * n1.x) / direction.z, 0.0);
-      }
+    const double len2 = direction * direction;
+    if (len2 > 0.0) {
+      // With o = corner 1 of f1: the point o + r where n1 . r = 0 and n2 . r = n2 . (corner 1 of f2 - o),
+      // r = k (u x n1) / |u|^2 for u = n1 x n2.
+      const CGeoVertex& o = f1.v1->position;
+      const double k = n2 * OldType::CGeoVector(f2.v1->position - o);
+      const OldType::CGeoVector r = (direction ^ n1) * (k / len2);
+      point.Set(o.x + r.x, o.y + r.y, o.z + r.z);
     }
     direction.Normalize();
   }
@@ -248,6 +247,11 @@ class CKVSBLine {
     const double len = v.Length();
     v.Normalize();
     return (v * direction < 0.0) ? -len : len;
+  }
+
+  /// The signed length of p's projection on the line, from the line point along the direction.
+  double Along(const CGeoVertex& p) const {
+    return (p.x - point.x) * direction.x + (p.y - point.y) * direction.y + (p.z - point.z) * direction.z;
   }
 
   /// The point where another line Q + s E meets this one, solved in the first coordinate plane where the

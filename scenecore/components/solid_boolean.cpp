@@ -1,6 +1,7 @@
 #include "scenecore/components/solid_boolean.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -8,10 +9,35 @@
 
 namespace OldType {
 
+namespace {
+
+// Signed volume of the faces (positive for a closed solid whose faces point out), measured from `o` so
+// that it does not lose digits far from the origin.
+double VolumeAbout(const CKVSBObject3D& s, const CGeoVertex& o) {
+  double v = 0.0;
+  for (const CKVSBFace* f : s.faces) {
+    if (f == nullptr) continue;
+    const double a[3] = {f->v1->x - o.x, f->v1->y - o.y, f->v1->z - o.z};
+    const double b[3] = {f->v2->x - o.x, f->v2->y - o.y, f->v2->z - o.z};
+    const double c[3] = {f->v3->x - o.x, f->v3->y - o.y, f->v3->z - o.z};
+    v += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
+  }
+  return v / 6.0;
+}
+
+double Area(const CKVSBObject3D& s) {
+  double a = 0.0;
+  for (const CKVSBFace* f : s.faces)
+    if (f != nullptr) a += f->GetArea();
+  return a;
+}
+
+}  // namespace
 
 CKvSolidBoolean::CKvSolidBoolean(CKVSBObject3D* a, CKVSBObject3D* b, uint32_t seed)
     : m_pResult(nullptr), m_pA(a), m_pB(b), m_bCutComplete(0) {
   if (a == nullptr || b == nullptr) return;
+  MeasureOperands();
   const int cutA = a->SplitFaces(*b);
   // Cutting B by an A that ran away would only run away again: the boolean has failed already.
   const int cutB = cutA ? b->SplitFaces(*a) : 0;
@@ -22,6 +48,31 @@ CKvSolidBoolean::CKvSolidBoolean(CKVSBObject3D* a, CKVSBObject3D* b, uint32_t se
 }
 
 CKvSolidBoolean::~CKvSolidBoolean() { delete m_pResult; }
+
+void CKvSolidBoolean::MeasureOperands() {
+  CKVSBBound box;
+  for (const CKVSBObject3D* s : {m_pA, m_pB})
+    for (const CKVSBFace* f : s->faces)
+      if (f != nullptr)
+        for (const CKVSBVertex* v : {f->v1, f->v2, f->v3}) box.CheckVertex(v->position);
+  if (box.IsEmpty()) return;
+  m_cOrigin.Set((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0, (box.minZ + box.maxZ) / 2.0);
+  m_dVolumeA = VolumeAbout(*m_pA, m_cOrigin);
+  m_dVolumeB = VolumeAbout(*m_pB, m_cOrigin);
+  m_dSlack = kVolumeSlackDepth * (Area(*m_pA) + Area(*m_pB)) + 1e-9 * (std::fabs(m_dVolumeA) + std::fabs(m_dVolumeB));
+}
+
+int CKvSolidBoolean::IsPlausible(const CKVSBBound& box, double least, double most) const {
+  if (m_pResult->faces.empty()) return least <= m_dSlack ? 1 : 0;
+  const double t = kBoxSlack;
+  for (const CKVSBFace* f : m_pResult->faces)
+    for (const CKVSBVertex* v : {f->v1, f->v2, f->v3})
+      if (v->x < box.minX - t || v->x > box.maxX + t || v->y < box.minY - t || v->y > box.maxY + t ||
+          v->z < box.minZ - t || v->z > box.maxZ + t)
+        return 0;
+  const double volume = VolumeAbout(*m_pResult, m_cOrigin);
+  return (volume >= least - m_dSlack && volume <= most + m_dSlack) ? 1 : 0;
+}
 
 void CKvSolidBoolean::NewResult(const CKVSBBound& box) {
   delete m_pResult;
@@ -67,13 +118,16 @@ int CKvSolidBoolean::ComposeSolid(int status1, int status2, int status3) {
   return 1;
 }
 
-int CKvSolidBoolean::Finish() {
+int CKvSolidBoolean::Finish(const CKVSBBound& box, double least, double most) {
   // A cut stopped at its growth limit has failed whatever closing would make of the result: its faces
   // are left as classified, and mending cracks through sheets of half-cut faces is not tried.
   if (!m_bCutComplete) return 0;
   int closed = m_pResult->CloseCracks();
   if (!closed) closed = m_pResult->SettleStrayFaces();
-  return (m_bCutComplete && closed) ? 1 : 0;
+  if (!closed) return 0;
+  // A closed result can still be wrong (faces cut along a wrong line close up round a wrong body): it must
+  // lie in the box it can come from and enclose a volume the operands allow.
+  return IsPlausible(box, least, most);
 }
 
 int CKvSolidBoolean::Union_A_And_B() {
@@ -85,7 +139,7 @@ int CKvSolidBoolean::Union_A_And_B() {
   box.Uint(m_pB->bound);
   NewResult(box);
   ComposeSolid(KVSBF_OUTSIDE, KVSBF_COPLANAR_SAME, KVSBF_OUTSIDE);
-  return Finish();
+  return Finish(box, std::max(m_dVolumeA, m_dVolumeB), m_dVolumeA + m_dVolumeB);
 }
 
 int CKvSolidBoolean::Intersect_A_And_B() {
@@ -97,7 +151,7 @@ int CKvSolidBoolean::Intersect_A_And_B() {
   box.Intersert(m_pB->bound);
   NewResult(box);
   ComposeSolid(KVSBF_INSIDE, KVSBF_COPLANAR_SAME, KVSBF_INSIDE);
-  return Finish();
+  return Finish(box, 0.0, std::min(m_dVolumeA, m_dVolumeB));
 }
 
 int CKvSolidBoolean::Diference_A_And_B() {
@@ -109,7 +163,8 @@ int CKvSolidBoolean::Diference_A_And_B() {
   m_pB->InvertInsideFaces();
   ComposeSolid(KVSBF_OUTSIDE, KVSBF_COPLANAR_OPPOSITE, KVSBF_INSIDE);
   m_pB->InvertInsideFaces();
-  return Finish();
+  // A - B holds at least what of A cannot lie in B.
+  return Finish(m_pA->bound, std::max(0.0, m_dVolumeA - m_dVolumeB), m_dVolumeA);
 }
 
 int CKvSolidBoolean::Diference_B_And_A() {
@@ -123,7 +178,7 @@ int CKvSolidBoolean::Diference_B_And_A() {
   ComposeSolid(KVSBF_INSIDE, KVSBF_COPLANAR_OPPOSITE, KVSBF_OUTSIDE);
   m_pA->InvertInsideFaces();
   m_pA->InvertOppositeFaces();
-  return Finish();
+  return Finish(m_pB->bound, std::max(0.0, m_dVolumeB - m_dVolumeA), m_dVolumeB);
 }
 
 }  // namespace OldType

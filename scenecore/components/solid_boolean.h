@@ -28,16 +28,22 @@ class SCENECORE_API CKvSolidBoolean {
   CKvSolidBoolean& operator=(const CKvSolidBoolean&) = delete;
 
   /// A's faces outside B, A's faces on B's surface facing the same way, B's faces outside A.
-  /// \retval 1 the result is complete and closed (an empty result counts as closed)
-  /// \retval 0 cutting stopped at its growth limit, a solid was null, or the result does not close up;
-  ///         the result solid is still built from the faces as classified
+  /// \retval 1 the result is complete and closed (an empty result counts as closed), lies within the box
+  ///         it can come from (here A's and B's together) and encloses a volume the operands allow (here at
+  ///         least the larger of A's and B's volumes and at most their sum)
+  /// \retval 0 cutting stopped at its growth limit, a solid was null, the result does not close up, or it
+  ///         reaches out of its box or encloses an impossible volume; the result solid is still built from
+  ///         the faces as classified
   int Union_A_And_B();
-  /// The inside faces of both and A's faces on B's surface facing the same way. Return as the union.
+  /// The inside faces of both and A's faces on B's surface facing the same way. Return as the union; the
+  /// result lies within the common part of A's and B's boxes and encloses at most the smaller volume.
   int Intersect_A_And_B();
   /// A's outside faces, A's faces on B's surface facing the other way, and B's inside faces turned over.
-  /// Return as the union.
+  /// Return as the union; the result lies within A's box and encloses at most A's volume and at least
+  /// A's volume less B's.
   int Diference_A_And_B();
-  /// A's inside and opposite-facing faces turned over, and B's outside faces. Return as the union.
+  /// A's inside and opposite-facing faces turned over, and B's outside faces. Return as the union; the
+  /// result lies within B's box and encloses at most B's volume and at least B's volume less A's.
   int Diference_B_And_A();
 
   /// The result of the last operation (owned by the boolean), null before the first.
@@ -52,13 +58,30 @@ class SCENECORE_API CKvSolidBoolean {
   /// Adds A's faces with status1 or status2, then B's faces with status3, by their corner positions.
   int ComposeSolid(int status1, int status2, int status3);
   /// Closes the cracks along the cut in the new result (not after a cut that stopped at its growth limit,
-  /// which answers 0 as it is), then gives the operations' answer.
-  int Finish();
+  /// which answers 0 as it is), then gives the operations' answer: 1 when the result closed and
+  /// IsPlausible holds.
+  int Finish(const CKVSBBound& box, double least, double most);
+  /// Measures A and B as given (before cutting): their volumes about the centre of their faces' box and
+  /// the slack the checks of a result allow.
+  void MeasureOperands();
+  /// 1 when every corner of the result lies within `box` (widened by kBoxSlack) and its volume lies
+  /// between `least` and `most` within the slack; an empty result has volume 0.
+  int IsPlausible(const CKVSBBound& box, double least, double most) const;
+
+  /// How far a result's corner may lie outside the box it can come from.
+  static constexpr double kBoxSlack = 1e-4;
+  /// The volume slack per unit of the operands' surface area: cut points move by up to the kernel's
+  /// tolerance, and the cracks along the cut close over a band about as wide.
+  static constexpr double kVolumeSlackDepth = 1e-4;
 
   CKVSBObject3D* m_pResult;  ///< owned; null until the first operation
   CKVSBObject3D* m_pA;       ///< solid A, not owned
   CKVSBObject3D* m_pB;       ///< solid B, not owned
   int m_bCutComplete;        ///< both cuts finished within the growth limit
+  CGeoVertex m_cOrigin;      ///< where volumes are measured from
+  double m_dVolumeA = 0.0;   ///< A's volume as given
+  double m_dVolumeB = 0.0;   ///< B's volume as given
+  double m_dSlack = 0.0;     ///< the volume a result may miss its bounds by
 };
 
 }  // namespace OldType

@@ -3,3 +3,4 @@ stratomill_add_test(scenecore solid_boolean SOURCES ${CMAKE_CURRENT_LIST_DIR}/so
 stratomill_add_test(scenecore sb_records SOURCES ${CMAKE_CURRENT_LIST_DIR}/sb_records_test.cpp)
 stratomill_add_test(scenecore sb_object3d SOURCES ${CMAKE_CURRENT_LIST_DIR}/sb_object3d_test.cpp)
 stratomill_add_test(scenecore sb_face_split SOURCES ${CMAKE_CURRENT_LIST_DIR}/sb_face_split_test.cpp)
+stratomill_add_test(scenecore sb_strata SOURCES ${CMAKE_CURRENT_LIST_DIR}/sb_strata_test.cpp)
