@@ -322,13 +322,23 @@ TEST_F(ViewTest, RightButtonHandsAnEmptyTextOrCompletesOrRepeats) {
   RightClick();
   EXPECT_EQ(log.texts, std::vector<std::string>{""});
   EXPECT_EQ(view->GetCurWork(), work);
+  // Typed text: the view presses Enter on the command line and does nothing else (the frame's tests
+  // follow the text from there).
   frame.commandLine = " 12,5 ";
   RightClick();
-  ASSERT_EQ(log.points.size(), 1u);
-  EXPECT_NEAR(log.points[0].x, 12.0f, 1e-3);
+  EXPECT_EQ(frame.enters, 1);
+  EXPECT_TRUE(log.points.empty());
+  EXPECT_EQ(log.completes, 0);
+  EXPECT_EQ(view->GetCurWork(), work);
+  frame.commandLine.clear();
   view->m_nState = DTS_WANTPOINT;
   RightClick();
   EXPECT_EQ(log.completes, 1);
+  // Idle with typed text: Enter again, and the last command is not repeated.
+  frame.commandLine = "zoom";
+  RightClick();
+  EXPECT_EQ(frame.enters, 2);
+  EXPECT_EQ(frame.repeats, 1);
 }
 
 // --- Snapping ------------------------------------------------------------------------------------------------------
