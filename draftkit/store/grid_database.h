@@ -231,16 +231,14 @@ class DRAFTKIT_API CGridDataBase : public CTqDataBase {
   };
   static PieceGeometry GeometryOf(CGjNetLine* line);
   // Direction (radians, within the arc's sweep) of node i of a broken arc's node list from its centre.
-  static double ArcDirection(const PieceGeometry& g, const std::vector<CGjNetNode*>& nodes,
-                             const std::vector<double>& angles, size_t i);
+  static double ArcDirection(const PieceGeometry& g, const std::vector<CGjNetNode*>& nodes, size_t i);
   // Splits the line at nodes another line was split at: each node goes where its crossing lies along the
   // line; the line's own end nodes and repeats are passed over. Nothing happens when no node is left.
   void SplitNetLineAtNodes(CGjNetLine* line, const PointArray& crossings, const std::vector<CGjNetNode*>& at);
-  // Makes the pieces of a deleted line between consecutive nodes (arcs sweep between consecutive angles),
-  // records them in m_lastPieces and m_lastNodes, hands the components on, and breaks again every piece
-  // with an end off the line.
-  void MakeBrokenPieces(const PieceGeometry& g, GouJianList& on, const std::vector<CGjNetNode*>& nodes,
-                        const std::vector<double>& angles);
+  // Makes the pieces of a deleted line between consecutive nodes (the first and last are its end nodes;
+  // arc pieces sweep between the nodes' directions from the centre), records them in m_lastPieces and
+  // m_lastNodes, hands the components on, and breaks again every piece with an end off the line.
+  void MakeBrokenPieces(const PieceGeometry& g, GouJianList& on, const std::vector<CGjNetNode*>& nodes);
 
   // Lines waiting to be broken (id and object): breaking runs from this queue so that lines made while an
   // overlap is resolved are broken after it, without recursion.

@@ -519,15 +519,11 @@ void CGridDataBase::BreakOneNetLine(CGjNetLine* line, PointArray& points) {
   QueryGouJianOnNetLine(line, on);
   DeleteWithComponents(line, on);
   std::vector<CGjNetNode*> nodes{startNode};
-  std::vector<double> angles{sa};
   for (const auto& a : kept) {
     nodes.push_back(AddNetNode(a.second.x, a.second.y));
-    angles.push_back(a.first);
   }
   nodes.push_back(endNode);
-  angles.push_back(geometry.ea);
-  if (!arc) angles.clear();
-  MakeBrokenPieces(geometry, on, nodes, angles);
+  MakeBrokenPieces(geometry, on, nodes);
 }
 
 void CGridDataBase::SplitNetLineAtNodes(CGjNetLine* line, const PointArray& crossings,
@@ -565,29 +561,23 @@ void CGridDataBase::SplitNetLineAtNodes(CGjNetLine* line, const PointArray& cros
                    });
   const PieceGeometry geometry = GeometryOf(line);
   std::vector<CGjNetNode*> nodes{line->m_pStartNode};
-  std::vector<double> angles{line->m_fStartAngle};
   for (const auto& o : order) {
     nodes.push_back(o.second);
-    angles.push_back(o.first);
   }
   nodes.push_back(line->m_pEndNode);
-  angles.push_back(line->m_fEndAngle);
-  if (!arc) angles.clear();
   GouJianList on;
   QueryGouJianOnNetLine(line, on);
   DeleteWithComponents(line, on);
-  MakeBrokenPieces(geometry, on, nodes, angles);
+  MakeBrokenPieces(geometry, on, nodes);
 }
 
-double CGridDataBase::ArcDirection(const PieceGeometry& g, const std::vector<CGjNetNode*>& nodes,
-                                   const std::vector<double>& angles, size_t i) {
+double CGridDataBase::ArcDirection(const PieceGeometry& g, const std::vector<CGjNetNode*>& nodes, size_t i) {
   if (i == 0) return g.sa;
   if (i + 1 == nodes.size()) return g.ea;
   double a = widgetry::get_line_angle(g.cx, g.cy, nodes[i]->m_fX, nodes[i]->m_fY);
   if (a < g.sa - 1e-5) a += 2.0 * kPi;
   // A direction past the end by more than the gap back to the start is a hair before the start.
   if (a > g.ea && a - g.ea > g.sa + 2.0 * kPi - a) a -= 2.0 * kPi;
-  (void)angles;
   return std::clamp(a, static_cast<double>(g.sa), static_cast<double>(g.ea));
 }
 
@@ -605,8 +595,7 @@ CGridDataBase::PieceGeometry CGridDataBase::GeometryOf(CGjNetLine* line) {
   return g;
 }
 
-void CGridDataBase::MakeBrokenPieces(const PieceGeometry& g, GouJianList& on, const std::vector<CGjNetNode*>& nodes,
-                                     const std::vector<double>& angles) {
+void CGridDataBase::MakeBrokenPieces(const PieceGeometry& g, GouJianList& on, const std::vector<CGjNetNode*>& nodes) {
   const double t = static_cast<int>(MinNodeDist()) / 10;
   for (size_t i = 0; i + 1 < nodes.size(); ++i) {
     CGjNetNode* a = nodes[i];
@@ -616,7 +605,7 @@ void CGridDataBase::MakeBrokenPieces(const PieceGeometry& g, GouJianList& on, co
     // own sweep: a node another line put off the circle may lie a little before or past its crossing. A
     // piece left without a sweep is made straight.
     double sweep = 0;
-    if (g.arc) sweep = ArcDirection(g, nodes, angles, i + 1) - ArcDirection(g, nodes, angles, i);
+    if (g.arc) sweep = ArcDirection(g, nodes, i + 1) - ArcDirection(g, nodes, i);
     const bool arcPiece = g.arc && sweep > m_fAngleTol;
     CGjNetLine* piece = arcPiece ? CreateNetLineObj(a, b, 1, static_cast<float>(-sweep * kToDeg / 2.0), 1)
                                  : CreateNetLineObj(a, b, 0, 0.0f, 1);
