@@ -135,7 +135,10 @@ inline int ExactOrient(const ExactPoint& a, const ExactPoint& b, const ExactPoin
   EXPECT_LE(high - low, 36) << "coordinates too far apart in magnitude to be judged exactly";
   if (high - low > 36) return 0;
   __int128 n[6];
-  for (int i = 0; i < 6; ++i) n[i] = m[i] == 0 ? 0 : static_cast<__int128>(m[i]) << (e[i] - low);
+  for (int i = 0; i < 6; ++i) {
+    const __int128 scale = static_cast<__int128>(1) << (m[i] == 0 ? 0 : e[i] - low);
+    n[i] = static_cast<__int128>(m[i]) * scale;
+  }
   const __int128 cross = (n[2] - n[0]) * (n[5] - n[1]) - (n[3] - n[1]) * (n[4] - n[0]);
   return cross > 0 ? 1 : cross < 0 ? -1 : 0;
 }
