@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kTotal = 1000000;
 constexpr int kGroup = 100000;
-constexpr BYTE kDeletedType = kTypeLine;
+constexpr BYTE kDeletedType = scenecore::kTypeLine;
 
 using Clock = std::chrono::steady_clock;
 
@@ -38,7 +38,8 @@ std::vector<CGouJian3D*> MakeComponents(int n, DWORD firstSeq) {
     const bool point = i % 2 == 0;
     CGouJian3D* g = point ? static_cast<CGouJian3D*>(new CGjPoint3D) : new CGjLine3D;
     const DWORD seq = firstSeq + static_cast<DWORD>(i / 2);
-    g->m_dwGouJianID = (static_cast<DWORD>(point ? kTypePoint : kTypeLine) << kGouJianTypeShift) | seq;
+    const DWORD type = point ? scenecore::kTypePoint : scenecore::kTypeLine;
+    g->m_dwGouJianID = (type << kGouJianTypeShift) | seq;
     g->m_dwGouJianNO = seq;
     if (point) static_cast<CGjPoint3D*>(g)->m_Point = CDPoint(i, i % 1000, 0.0);
     all.push_back(g);

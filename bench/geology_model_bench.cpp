@@ -61,7 +61,7 @@ void BM_AddTri(benchmark::State& state) {
     CStratomillData* model = new CStratomillData;
     for (const Tri& t : tris) model->AddTri(t[0], t[1], t[2], nullptr);
     state.PauseTiming();
-    g_modelPoints[static_cast<int>(state.range(0))] = model->m_mapGouJian[kTypePoint].GetCount();
+    g_modelPoints[static_cast<int>(state.range(0))] = model->m_mapGouJian[scenecore::kTypePoint].GetCount();
     delete model;
     state.ResumeTiming();
   }

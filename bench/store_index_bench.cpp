@@ -252,7 +252,7 @@ void BM_Numbering(benchmark::State& state) {
     db.m_pFrame = &frame;
     std::vector<CGouJianEx*> texts;
     for (const RowItem& it : items) texts.push_back(db.DrawTextA(it.x, it.y, "1", 0, 0, 10, 0, nullptr));
-    db.SortBianHao(kTypeText);
+    db.SortBianHao(draftkit::kTypeText);
     // The numbers follow x, as the stable sort below orders them (all in one row and band).
     state.PauseTiming();
     std::vector<std::pair<float, CGouJianEx*>> byX;

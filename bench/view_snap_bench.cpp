@@ -36,7 +36,7 @@ class BenchView : public CTqViewKernel {
     m_bBusy = 1;
     m_pCurWork = &work;
     m_bSnapObject = 1;
-    m_byFilter = kTypeLine;
+    m_byFilter = draftkit::kTypeLine;
   }
   ~BenchView() override { m_pCurWork = nullptr; }
   BenchWork work;
@@ -55,7 +55,7 @@ struct Scene {
     std::mt19937 mrng(13);
     // Half the moves land near a segment's end, half anywhere.
     CTqDataBase::GouJianArray arr;
-    db.GetGouJianArray(kTypeLine, &arr);
+    db.GetGouJianArray(draftkit::kTypeLine, &arr);
     std::uniform_int_distribution<int> pick(0, arr.GetSize() - 1);
     std::uniform_real_distribution<float> jitter(-600.0f, 600.0f);
     for (int i = 0; i < kMoves; ++i) {

@@ -3,7 +3,9 @@
 // over the points the first chain did not take. A turn of exactly zero is not popped, so points on a hull
 // edge stay in the hull. Before the sort, the points lying well inside the polygon of the extreme points
 // in eight directions are dropped (Akl and Toussaint): for scattered points that leaves a few per cent,
-// and the sort no longer dominates.
+// and the sort no longer dominates. The filter is used only when it cannot change the result: equal
+// points are merged only as neighbours in sort order, so when the candidates hold equal points the hull
+// is taken over all points.
 
 #include "meshwork/geo_convex.h"
 
@@ -128,15 +130,28 @@ int CKvGeoConvex::Convex(const std::vector<CKvPoint3d>& points, std::vector<CKvP
 {
     if (points.size() < 2)
         return 0;
+    // Sorts, then keeps the first of every run of equal neighbours; true when a run was reduced.
+    const auto sortAndReduce = [](std::vector<CKvPoint3d>& pts) {
+        std::stable_sort(pts.begin(), pts.end(), ComparePt);
+        size_t n = 0;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (n == 0 || !(pts[i] == pts[n - 1]))
+                pts[n++] = pts[i];
+        }
+        const bool reduced = n < pts.size();
+        pts.resize(n);
+        return reduced;
+    };
     std::vector<CKvPoint3d> pts = HullCandidates(points);
-    std::stable_sort(pts.begin(), pts.end(), ComparePt);
-    // Keep the first of every run of equal neighbours.
-    size_t n = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        if (n == 0 || !(pts[i] == pts[n - 1]))
-            pts[n++] = pts[i];
+    // Equality is tested between neighbours in sort order, so a dropped point lying between two equal
+    // candidates keeps both of them. When the filter dropped something and the candidates hold equal
+    // neighbours, the reduction could differ from the one over all points: take all points then.
+    const bool filtered = pts.size() < points.size();
+    if (sortAndReduce(pts) && filtered) {
+        pts = points;
+        sortAndReduce(pts);
     }
-    pts.resize(n);
+    const size_t n = pts.size();
     if (n < 2)
         return 0;
 

@@ -26,10 +26,14 @@
 #include "meshwork/planar_functions.h"
 #include "meshwork/space_math_new.h"
 #include "seamjoin/layer_code.h"
+#include "seamjoin/link_boundaries.h"
 
 using DataType::_sLinkRegion;
 using DataType::_sZK;
 using TriMesh::CKvPoint3d;
+using seamjoin::BoundaryLevel;
+using seamjoin::BoundaryToLayer;
+using seamjoin::LayerToBoundary;
 
 namespace seamjoin {
 
@@ -74,24 +78,6 @@ int* Range(_sLinkRegion& region, int side)
 int LayerCount(const _sZK& zk)
 {
     return static_cast<int>(zk.vecDC.size());
-}
-
-/// The layer at a boundary: the one starting there (startsHere) or the one ending there; -1 for none.
-int BoundaryToLayer(int index, bool startsHere)
-{
-    const int layer = startsHere ? index : index - 1;
-    return layer < 0 ? -1 : layer;
-}
-
-/// Level of a boundary: the top of the layer below it, or the bottom of the last layer. A borehole without
-/// layers, or a negative index (a side the region does not reach), answers the collar level.
-double BoundaryLevel(const _sZK& zk, int boundary)
-{
-    if (zk.vecDC.empty() || boundary < 0)
-        return zk.dLevel;
-    if (boundary < LayerCount(zk))
-        return zk.vecDC[static_cast<size_t>(boundary)].dTop;
-    return zk.vecDC.back().dBottom;
 }
 
 const CString& CodeAt(const _sZK& zk, int layer)
@@ -268,8 +254,8 @@ void SplitAtCommon(const _sLinkRegion& region, std::vector<_sLinkRegion>& out)
         child.strBH = CodeAt(g_zkLink1, pairs[p].nLayer1);
         int t = pairs[p].nLayer1;
         int o = pairs[p].nLayer2;
-        child.nRange1[0] = t;
-        child.nRange2[0] = o;
+        child.nRange1[0] = LayerToBoundary(t, true);
+        child.nRange2[0] = LayerToBoundary(o, true);
         // Each successful take marks at least one pair, so the growth ends within the pair count.
         for (;;) {
             int partner = 0;
@@ -280,8 +266,8 @@ void SplitAtCommon(const _sLinkRegion& region, std::vector<_sLinkRegion>& out)
                 break;
             t = partner;
         }
-        child.nRange1[1] = t + 1;
-        child.nRange2[1] = o + 1;
+        child.nRange1[1] = LayerToBoundary(t, false);
+        child.nRange2[1] = LayerToBoundary(o, false);
         SetCornersFromRanges(child, region);
         out.push_back(child);
     }
@@ -342,7 +328,7 @@ void BuildGaps(const _sLinkRegion& region, const std::vector<_sLinkRegion>& matc
     if (region.bNamed) {
         for (int side = 0; side < 2; ++side) {
             const _sZK& zk = Side(side);
-            const int last = stop[side] - 1;
+            const int last = BoundaryToLayer(stop[side], false);
             if (last >= 0 && last >= Range(region, side)[0] && last < LayerCount(zk)
                 && IsSameBH(CodeAt(zk, last), region.strBH))
                 --stop[side];
@@ -379,9 +365,9 @@ public:
         const int last = BoundaryToLayer(range[1], false);
         if (first < 0 || last < 0)
             return;
-        const int end = std::min(last + 1, LayerCount(*m_pZK));
+        const int end = std::min(LayerToBoundary(last, false), LayerCount(*m_pZK));
         for (int i = first; i < end; ++i)
-            m_runs.push_back(DCRun{i, i + 1, CodeAt(*m_pZK, i), false});
+            m_runs.push_back(DCRun{LayerToBoundary(i, true), LayerToBoundary(i, false), CodeAt(*m_pZK, i), false});
     }
 
     bool IsRepeated(const CString& code) const

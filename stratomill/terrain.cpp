@@ -622,7 +622,7 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
   m_pTerrainData->CalPointNormal();
   // The triangles run clockwise seen from above, so their normals point down; the point normals are
   // turned to face up, or a lit terrain would be dark.
-  const CGouJian3DMap& points = m_pTerrainData->m_mapGouJian[kTypePoint];
+  const CGouJian3DMap& points = m_pTerrainData->m_mapGouJian[scenecore::kTypePoint];
   for (POSITION pos = points.GetStartPosition(); pos != nullptr;) {
     DWORD id;
     CGouJian3D* gj;

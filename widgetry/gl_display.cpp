@@ -100,7 +100,10 @@ float CPole3D::GetRotateParam(float x1, float y1, float z1, float x2, float y2, 
   }
   // Rounding can put the cosine a hair outside [-1, 1]; acos would give NaN there.
   const float c = std::clamp((len * d.z) / denom, -1.0f, 1.0f);
-  angle = std::acos(c) * kDegreesPerRadian;
+  // The arc cosine and its product with the single-precision degree factor are taken in double and rounded
+  // to single once, so a right angle is 89.99999237 degrees (pi/2 x 57.2957763671875 rounded), not the 90 a
+  // single-precision arc cosine followed by a single-precision product rounds to.
+  angle = static_cast<float>(std::acos(static_cast<double>(c)) * static_cast<double>(kDegreesPerRadian));
   return len;
 }
 

@@ -202,7 +202,8 @@ class WIDGETRY_API CPole3D : public C3DObject {
   /// Length of the segment (x1, y1, z1)-(x2, y2, z2) and the turn that brings the z axis onto it: `angle`
   /// in degrees about `axis`, in single precision. The axis is (0, 0, L) x d, normalised, or (0, 1, 0) when
   /// it is shorter than kMinAxisLength (a vertical segment); the angle is the arc cosine of the cosine
-  /// between z and the segment, kept within [-1, 1]. Two equal points answer 0 with angle 0 and axis
+  /// between z and the segment, kept within [-1, 1], taken in double, times kDegreesPerRadian and rounded
+  /// to single once (a right angle is 89.99999237060547). Two equal points answer 0 with angle 0 and axis
   /// (0, 1, 0).
   static float GetRotateParam(float x1, float y1, float z1, float x2, float y2, float z2, float& angle,
                               CVector3& axis);

@@ -75,7 +75,7 @@ CGjPoint3D* CStratomillData::AddPointDirect(const CDPoint& pt, CKvGeoInfoBase* g
     if (v > m_dValueMax) m_dValueMax = v;
     if (v < m_dValueMin) m_dValueMin = v;
   }
-  return Register(p, kTypePoint) ? p : nullptr;
+  return Register(p, scenecore::kTypePoint) ? p : nullptr;
 }
 
 CGjPoint3D* CStratomillData::AddPoint(const CDPoint& pt, CKvGeoInfoBase* geo) {
@@ -94,7 +94,7 @@ CGjLine3D* CStratomillData::AddLine(const CDPoint& a, const CDPoint& b, CKvGeoIn
   line->m_pEndPt = pb;
   line->m_nEndID = static_cast<int>(pb->get_m_dwGouJianID());
   line->m_nEndNO = static_cast<int>(pb->get_m_dwGouJianNO());
-  return Register(line, kTypeLine) ? line : nullptr;
+  return Register(line, scenecore::kTypeLine) ? line : nullptr;
 }
 
 CGjTri3D* CStratomillData::AddTri(const CDPoint& a, const CDPoint& b, const CDPoint& c, CKvGeoInfoBase* geo) {

@@ -125,11 +125,11 @@ void CStratomillData::Form3DSBodies(std::vector<std::vector<unsigned char>>& bod
   GetDisplayTransform(off, scale);
   // The model-wide numbering: the point table's order.
   std::vector<CGjPoint3D*> points;
-  POSITION pos = m_mapGouJian[kTypePoint].GetStartPosition();
+  POSITION pos = m_mapGouJian[scenecore::kTypePoint].GetStartPosition();
   while (pos) {
     DWORD id;
     CGouJian3D* gj;
-    m_mapGouJian[kTypePoint].GetNextAssoc(pos, id, gj);
+    m_mapGouJian[scenecore::kTypePoint].GetNextAssoc(pos, id, gj);
     if (CGjPoint3D* p = dynamic_cast<CGjPoint3D*>(gj)) {
       p->m_nIndex = static_cast<int>(points.size());
       points.push_back(p);

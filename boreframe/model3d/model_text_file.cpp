@@ -19,7 +19,7 @@ struct Section {
   BYTE type;
 };
 constexpr Section kSections[] = {
-    {"##Node", "Node", kTypePoint},          {"##Line", "Line", kTypeLine},
+    {"##Node", "Node", scenecore::kTypePoint},          {"##Line", "Line", scenecore::kTypeLine},
     {"##Tri", "Tri", kTypeTriangle},         {"##TriMesh", "TriMesh", kTypeTriMesh},
     {"##地层", "地层", kTypeDiCeng3D},
 };
@@ -29,9 +29,9 @@ constexpr int kSettingsMarker = 1;
 
 CGouJian3D* NewComponent(BYTE type) {
   switch (type) {
-    case kTypePoint:
+    case scenecore::kTypePoint:
       return new CGjPoint3D;
-    case kTypeLine:
+    case scenecore::kTypeLine:
       return new CGjLine3D;
     case kTypeTriangle:
       return new CGjTri3D;

@@ -24,13 +24,13 @@ CStratomillData::~CStratomillData() {
 
 void CStratomillData::OnAddGouJian(CGouJian3D* pGouJian) {
   CKvCADDataBase::OnAddGouJian(pGouJian);
-  if (m_bPointIndexValid && pGouJian->get_Gjlx() == kTypePoint)
+  if (m_bPointIndexValid && pGouJian->get_Gjlx() == scenecore::kTypePoint)
     if (CGjPoint3D* p = dynamic_cast<CGjPoint3D*>(pGouJian)) m_cPointIndex.Insert(p);
 }
 
 void CStratomillData::OnDelGouJian(CGouJian3D* pGouJian) {
   CKvCADDataBase::OnDelGouJian(pGouJian);
-  if (m_bPointIndexValid && pGouJian->get_Gjlx() == kTypePoint)
+  if (m_bPointIndexValid && pGouJian->get_Gjlx() == scenecore::kTypePoint)
     if (CGjPoint3D* p = dynamic_cast<CGjPoint3D*>(pGouJian)) m_cPointIndex.Remove(p);
 }
 
@@ -60,7 +60,7 @@ void CStratomillData::ClearAnyHole() {
 CGjPoint3D* CStratomillData::FindDuplicatePoint(double x, double y, double z) {
   if (!m_bPointIndexValid) {
     m_cPointIndex.Clear();
-    const CGouJian3DMap& points = m_mapGouJian[kTypePoint];
+    const CGouJian3DMap& points = m_mapGouJian[scenecore::kTypePoint];
     for (POSITION pos = points.GetStartPosition(); pos != nullptr;) {
       DWORD id;
       CGouJian3D* gj;

@@ -58,7 +58,7 @@ TEST_F(ModelContainer, EveryAdderRegistersItsComponentWithTheFramesViewPort) {
     EXPECT_EQ(model.FindGouJian(gj->get_m_dwGouJianID()), gj);
   }
   // The box: 8 shared, hidden corners and 12 triangles numbered 1 to 12.
-  EXPECT_EQ(model.m_mapGouJian[kTypePoint].GetCount(), 8 + 1 + 2 + 3);
+  EXPECT_EQ(model.m_mapGouJian[scenecore::kTypePoint].GetCount(), 8 + 1 + 2 + 3);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(tris[static_cast<size_t>(i)]->get_m_dwGouJianNO(), static_cast<DWORD>(i + 1));
   EXPECT_EQ(tris[0]->GetPt(0)->get_m_byteStatus(), kStatusHidden);
   EXPECT_GT(view.invalidations, 0);
@@ -71,7 +71,7 @@ TEST_F(ModelContainer, ARefusedIdDeletesTheComponentAndAnswersNull) {
   model.m_Contain.SetNextXuHaoToMap(kTypeDiCeng3D, CObject3DUndoContain::kMaxSequence);
   EXPECT_EQ(model.AddDiCeng3D({tri}), nullptr);
   EXPECT_EQ(model.m_Contain.GetCount(), count);
-  model.m_Contain.SetNextXuHaoToMap(kTypePoint, CObject3DUndoContain::kMaxSequence);
+  model.m_Contain.SetNextXuHaoToMap(scenecore::kTypePoint, CObject3DUndoContain::kMaxSequence);
   EXPECT_EQ(model.AddPoint(CDPoint(5, 5, 5), nullptr), nullptr);
   // An existing point is still found.
   EXPECT_EQ(model.AddPoint(CDPoint(0, 0, 0), nullptr), tri->GetPt(0));
@@ -101,7 +101,7 @@ TEST_F(ModelContainer, PointsAreSharedStrictlyWithinTheToleranceWithAndWithoutOc
       }
       CGjPoint3D* p = m.AddPoint(CDPoint(c.x, c.y, c.z), nullptr);
       EXPECT_EQ(p == first, c.shared);
-      EXPECT_EQ(m.m_mapGouJian[kTypePoint].GetCount(), c.shared ? 2 : 3);
+      EXPECT_EQ(m.m_mapGouJian[scenecore::kTypePoint].GetCount(), c.shared ? 2 : 3);
     }
   }
 }
@@ -227,7 +227,7 @@ TEST_F(ModelContainer, ClearGjRemovesOneTypeAndLeavesTrianglesAndPoints) {
   model.ClearGj(kTypeDiCeng3D);
   EXPECT_EQ(model.m_mapGouJian[kTypeDiCeng3D].GetCount(), 0);
   EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 12);
-  EXPECT_EQ(model.m_mapGouJian[kTypePoint].GetCount(), 8);
+  EXPECT_EQ(model.m_mapGouJian[scenecore::kTypePoint].GetCount(), 8);
 }
 
 TEST_F(ModelContainer, DisplayTransformFollowsTheViewPortOrIsTheIdentity) {

@@ -100,11 +100,11 @@ TEST_F(ModelExport, BlocksListEveryPointOfTheModelInWorldCoordinates) {
   // Vertex records in point-table order, offset added; face records name the corners' numbers.
   const auto& blk = bodies[1];
   std::vector<CGjPoint3D*> pts;
-  POSITION pos = model.m_mapGouJian[kTypePoint].GetStartPosition();
+  POSITION pos = model.m_mapGouJian[scenecore::kTypePoint].GetStartPosition();
   while (pos) {
     DWORD id;
     CGouJian3D* gj;
-    model.m_mapGouJian[kTypePoint].GetNextAssoc(pos, id, gj);
+    model.m_mapGouJian[scenecore::kTypePoint].GetNextAssoc(pos, id, gj);
     pts.push_back(static_cast<CGjPoint3D*>(gj));
   }
   ASSERT_EQ(pts.size(), size_t(nv));

@@ -157,7 +157,7 @@ TEST_F(ModelTextFile, ReaderToleranceTable) {
     m.m_dOffset[0] = 3;
     TextStream in(c.text);
     EXPECT_EQ(m.LoadData(in.get()), c.result);
-    EXPECT_EQ(m.m_mapGouJian[kTypePoint].GetCount(), c.points);
+    EXPECT_EQ(m.m_mapGouJian[scenecore::kTypePoint].GetCount(), c.points);
     EXPECT_EQ(m.m_mapGouJian[kTypeTriangle].GetCount(), c.tris);
     EXPECT_EQ(m.m_dOffset[0], c.offset);
     ASSERT_EQ(ui.Boxes().size(), c.message ? 1u : 0u);
@@ -199,7 +199,7 @@ TEST_F(ModelTextFile, HostileRecordsAreDiscardedAndReadingGoesOn) {
     TextStream in(text);
     m.LoadData(in.get());
     EXPECT_EQ(m.m_mapGouJian[kTypeDiCeng3D].GetCount(), c.solidsRead);
-    EXPECT_EQ(m.m_mapGouJian[kTypePoint].GetCount(), 1);
+    EXPECT_EQ(m.m_mapGouJian[scenecore::kTypePoint].GetCount(), 1);
     EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_TRUE(ui.Errors().empty());
   }

@@ -65,12 +65,12 @@ TEST(StratumConversions, StratumSolidToSolidAndBackRoundsToSinglePrecision) {
   geo.GeoDiCengToKVSBObject3D(*s, solid);
   ASSERT_EQ(solid.faces.size(), 12u);
   EXPECT_NEAR(Volume(solid), 6.0, 1e-6);
-  const int before = model.m_mapGouJian[kTypePoint].GetCount();
+  const int before = model.m_mapGouJian[scenecore::kTypePoint].GetCount();
   CGjDiCeng3D* r = geo.KVSBObject3DToGeoDiCeng(solid, &model, 0);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->get_Gjlx(), kTypeDiCeng3D);
   EXPECT_EQ(r->m_vecTri.size(), 12u);
-  EXPECT_EQ(model.m_mapGouJian[kTypePoint].GetCount(), before + 8);  // rounded corners are new points
+  EXPECT_EQ(model.m_mapGouJian[scenecore::kTypePoint].GetCount(), before + 8);  // rounded corners are new points
   const CGjPoint3D* p = r->m_vecTri[0]->GetPt(0);
   for (double c : {p->GetX(), p->GetY(), p->GetZ()}) EXPECT_EQ(c, double(float(c)));
   EXPECT_NEAR(p->GetX(), x0, 1e-3);
@@ -78,7 +78,7 @@ TEST(StratumConversions, StratumSolidToSolidAndBackRoundsToSinglePrecision) {
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->get_Gjlx(), kTypeJiChu3D);
   EXPECT_NE(dynamic_cast<CGjJiChu3D*>(body), nullptr);
-  EXPECT_EQ(model.m_mapGouJian[kTypePoint].GetCount(), before + 8);  // shared with the first copy
+  EXPECT_EQ(model.m_mapGouJian[scenecore::kTypePoint].GetCount(), before + 8);  // shared with the first copy
   EXPECT_EQ(geo.KVSBObject3DToGeoDiCeng(solid, nullptr, 0), nullptr);
   platform::SetUiProvider(nullptr);
 }

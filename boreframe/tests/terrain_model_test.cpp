@@ -280,9 +280,9 @@ TEST_F(TerrainClip, TopStratumIsReplacedByItsIntersectionWithTheBlock) {
   CGjDiCeng3D* lower = Solids(model, 1).at(0);
   const DWORD oldId = old->get_m_dwGouJianID();
   std::map<CGjPoint3D*, CDPoint> points;
-  model.FormGjAry(kTypePoint);
-  for (int i = 0; i < model.m_aryGouJian[kTypePoint].GetSize(); ++i) {
-    auto* p = static_cast<CGjPoint3D*>(model.m_aryGouJian[kTypePoint][i]);
+  model.FormGjAry(scenecore::kTypePoint);
+  for (int i = 0; i < model.m_aryGouJian[scenecore::kTypePoint].GetSize(); ++i) {
+    auto* p = static_cast<CGjPoint3D*>(model.m_aryGouJian[scenecore::kTypePoint][i]);
     points[p] = p->m_Point;
   }
   // The project's terrain has an image and a texture: the new solid drapes it over the block's box.

@@ -65,7 +65,9 @@ class DRAFTKIT_API CGridDataBase : public CTqDataBase {
                                                    CMianGouJian* /*replacement*/) {}
   virtual int CanBreakNetLine(CGjNetLine* /*line*/) { return 1; }
   /// Splits the line at every crossing and resolves overlaps; nothing for a null line or a line the store
-  /// does not hold. Lines made on the way are broken in turn from a queue, never by recursion.
+  /// does not hold. Lines made on the way are broken in turn from a queue, never by recursion. Each
+  /// crossing becomes one node that both lines pass through (the node of this line nearest to it), so the
+  /// net stays planar; a piece bent off its line onto such a node is broken again.
   virtual void BreakNetLine(CGjNetLine* line);
   /// Appends the components lying on the line (the base has none). Callers pass an empty list.
   /// \return whether the list is non-empty.
@@ -169,9 +171,13 @@ class DRAFTKIT_API CGridDataBase : public CTqDataBase {
                        float& angle);
 
   // ---- Breaking ----
-  /// Appends the points where l2 must be split. \return 1 to go on, 0 after an overlap was resolved.
+  /// Appends the points where l2 must be split: every crossing, except one within D of an end node the
+  /// two lines share. \return 1 to go on, 0 after an overlap was resolved.
   int CalcNetLineInterSection(CGjNetLine* l1, CGjNetLine* l2, BreakNodeArray& breaks);
-  /// Replaces the line by the pieces between the points.
+  /// Replaces the line by the pieces between the points. A point within t of an end is dropped (one per
+  /// end); walking along the line, a point within D of the last one kept (or of the end) merges with it.
+  /// Nothing changes when no point is left. A piece that would run within t of a line already joining the
+  /// same two nodes is not made.
   void BreakOneNetLine(CGjNetLine* line, PointArray& points);
   /// 1 when the point is closer than D to either end node of the line.
   int IsDuanPoint(CGjNetLine* line, float x, float y);
@@ -209,10 +215,30 @@ class DRAFTKIT_API CGridDataBase : public CTqDataBase {
   int ResolveStraightOverlap(CGjNetLine* l1, CGjNetLine* l2);
   int ResolveArcOverlap(CGjNetLine* l1, CGjNetLine* l2);
   void BreakQueued(CGjNetLine* line);
+  // True when the point lies within D of an end node the two lines share (they already meet there).
+  bool MeetAtCommonEnd(CGjNetLine* l1, CGjNetLine* l2, float x, float y);
   void DeleteWithComponents(CGjNetLine* line, GouJianList& components);
   void MakePiece(CGjNetLine* l1, GouJianList& onL1, CFPoint p, CFPoint q);
   void MakeArcPiece(CGjNetLine* l1, GouJianList& onL1, double fromRad, double toRad);
   CGjNetLine* AddArcRad(CGjNetLine* l1, double fromRad, double toRad);
+  // What the pieces of a broken line are judged against once the line has left the store: the line, and
+  // its chord or circle.
+  struct PieceGeometry {
+    CGjNetLine* line = nullptr;
+    bool arc = false;
+    CFPoint start, end;
+    float cx = 0, cy = 0, r = 0, sa = 0, ea = 0;
+  };
+  static PieceGeometry GeometryOf(CGjNetLine* line);
+  // Direction (radians, within the arc's sweep) of node i of a broken arc's node list from its centre.
+  static double ArcDirection(const PieceGeometry& g, const std::vector<CGjNetNode*>& nodes, size_t i);
+  // Splits the line at nodes another line was split at: each node goes where its crossing lies along the
+  // line; the line's own end nodes and repeats are passed over. Nothing happens when no node is left.
+  void SplitNetLineAtNodes(CGjNetLine* line, const PointArray& crossings, const std::vector<CGjNetNode*>& at);
+  // Makes the pieces of a deleted line between consecutive nodes (the first and last are its end nodes;
+  // arc pieces sweep between the nodes' directions from the centre), records them in m_lastPieces and
+  // m_lastNodes, hands the components on, and breaks again every piece with an end off the line.
+  void MakeBrokenPieces(const PieceGeometry& g, GouJianList& on, const std::vector<CGjNetNode*>& nodes);
 
   // Lines waiting to be broken (id and object): breaking runs from this queue so that lines made while an
   // overlap is resolved are broken after it, without recursion.

@@ -1,10 +1,16 @@
 // Breaking net lines at their crossings and resolving overlaps, and the classification queries of lines.
+//
+// The plate tracer needs a planar net: lines meet only at nodes. Crossings closer than D to each other or
+// to a node cannot all become nodes (nodes stay D apart), so a crossing is moved onto a node, and the two
+// lines that cross must agree on which: the line being broken keeps its crossings D apart (each merges
+// with its neighbour, never with a whole chain), and every other line is split at the node of the broken
+// line nearest to its crossing. A piece whose end lies off its line is bent, may now cross lines the line
+// did not, and is broken again in its turn.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "draftkit/store/grid_database.h"
-#include "draftkit/view/array_utils.h"
 #include "widgetry/planar_functions.h"
 #include "widgetry/segment_intersections.h"
 
@@ -54,10 +60,48 @@ double DistToNetLine(const CGjNetLine* l, float x, float y) {
   return std::min(Dist(x, y, l->m_fStartX, l->m_fStartY), Dist(x, y, l->m_fEndX, l->m_fEndY));
 }
 
-// A piece end that an existing node took over lies off the broken line, so the piece may meet lines the
-// line did not: such a piece is broken in turn.
-bool Moved(const CGjNetNode* node, const CFPoint& wanted) {
-  return Dist(node->m_fX, node->m_fY, wanted.x, wanted.y) > 0.01;
+// A piece end that lies off the broken line (an existing node took the split point over, or the split
+// point is the node another line was split at) bends the piece away from the line, so the piece may meet
+// lines the line did not: such a piece is broken in turn.
+constexpr double kOffLine = 0.01;
+
+bool OffStraight(const CGjNetNode* node, const CFPoint& start, const CFPoint& end) {
+  return widgetry::JH_GetMinDist_PointToLineSection(node->m_fX, node->m_fY, start.x, start.y, end.x, end.y) >
+         kOffLine;
+}
+
+bool OffCircle(const CGjNetNode* node, float cx, float cy, float r) {
+  return std::fabs(Dist(cx, cy, node->m_fX, node->m_fY) - r) > kOffLine;
+}
+
+// Crossings with an arc, asked with tolerance t. The intersection functions take a line or circle that comes
+// within the tolerance of touching a circle for a tangent and answer one contact point (or none, when that
+// point falls outside the arc); but such a pair can still cross twice, up to 2 sqrt(2 R t) apart (hundreds
+// of units on a large arc). Breaking at the contact alone, or not at all, would leave the crossings without
+// a node, so the crossings are asked again with a tight tolerance, and when that finds more, they are used.
+constexpr float kTightTol = 0.001f;
+
+template <typename Crossings>
+int SeparateNearTangent(const Crossings& crossings, float t, float* xs, float* ys) {
+  const int count = crossings(t, xs, ys);
+  if (count >= 2) return count;
+  float tx[20] = {}, ty[20] = {};
+  const int tight = crossings(kTightTol, tx, ty);
+  if (tight <= count) return count;
+  for (int i = 0; i < tight; ++i) xs[i] = tx[i], ys[i] = ty[i];
+  return tight;
+}
+
+// The middle of a line: of its chord, or of its arc.
+void MiddleOf(const CGjNetLine* l, double& x, double& y) {
+  if (!l->IsRealArc()) {
+    x = (static_cast<double>(l->m_fStartX) + l->m_fEndX) / 2.0;
+    y = (static_cast<double>(l->m_fStartY) + l->m_fEndY) / 2.0;
+    return;
+  }
+  const double a = (static_cast<double>(l->m_fStartAngle) + l->m_fEndAngle) / 2.0;
+  x = l->m_fCenterX + l->m_fR * std::cos(a);
+  y = l->m_fCenterY + l->m_fR * std::sin(a);
 }
 
 // The four overlap tests of two arcs on one circle (angles in radians as the lines keep them).
@@ -117,16 +161,37 @@ void CGridDataBase::BreakQueued(CGjNetLine* line) {
   if (breaks.GetSize() == 0) return;
   PointArray points;
   for (int i = 0; i < breaks.GetSize(); ++i) points.Add(breaks[i].m_point);
+  std::vector<CGjNetNode*> own = {line->m_pStartNode, line->m_pEndNode};
   BreakOneNetLine(line, points);
   const std::vector<std::pair<DWORD, CGjNetLine*>> pieces = m_lastPieces;
+  own.insert(own.end(), m_lastNodes.begin(), m_lastNodes.end());
+  // Every crossing goes to the node of this line that took it: thinning merges crossings closer than D
+  // into one, and a node already within D takes a crossing over. The other line is split at that node, so
+  // both lines pass through it. Split at its own crossing point instead, the other line could be given a
+  // different node (or none, when the point falls within D of its own end), and the two lines would cross
+  // with no node between them.
+  const auto takenBy = [&](const CFPoint& p) {
+    CGjNetNode* nearest = nullptr;
+    double best = 0;
+    for (CGjNetNode* node : own) {
+      if (!Holds(node)) continue;
+      const double dist = Dist(node->m_fX, node->m_fY, p.x, p.y);
+      if (nearest == nullptr || dist < best) nearest = node, best = dist;
+    }
+    return nearest;
+  };
   SortBreakNodeArray(breaks);
   std::vector<CGjNetNode*> used;
   for (int i = 0; i < breaks.GetSize();) {
     CGjNetLine* other = breaks[i].m_pLine;
     PointArray run;
+    std::vector<CGjNetNode*> at;
     int j = i;
-    for (; j < breaks.GetSize() && breaks[j].m_pLine == other; ++j) run.Add(breaks[j].m_point);
-    BreakOneNetLine(other, run);
+    for (; j < breaks.GetSize() && breaks[j].m_pLine == other; ++j) {
+      run.Add(breaks[j].m_point);
+      at.push_back(takenBy(breaks[j].m_point));
+    }
+    SplitNetLineAtNodes(other, run, at);
     used.insert(used.end(), m_lastNodes.begin(), m_lastNodes.end());
     i = j;
   }
@@ -157,6 +222,19 @@ int CGridDataBase::IsDuanPoint(CGjNetLine* line, float x, float y) {
   return (Dist(line->m_fStartX, line->m_fStartY, x, y) < d || Dist(line->m_fEndX, line->m_fEndY, x, y) < d) ? 1 : 0;
 }
 
+// A meeting point near an end of both lines is where they already join only when those ends are one node.
+// Near two different end nodes (each within D of the point, but D or more apart) the lines cross with no
+// node between them, so the point is recorded like any crossing.
+bool CGridDataBase::MeetAtCommonEnd(CGjNetLine* l1, CGjNetLine* l2, float x, float y) {
+  if (!IsDuanPoint(l1, x, y) || !IsDuanPoint(l2, x, y)) return false;
+  const double d = MinNodeDist();
+  for (CGjNetNode* n : {l1->m_pStartNode, l1->m_pEndNode}) {
+    if (n == nullptr || (n != l2->m_pStartNode && n != l2->m_pEndNode)) continue;
+    if (Dist(n->m_fX, n->m_fY, x, y) < d) return true;
+  }
+  return false;
+}
+
 int CGridDataBase::CalcNetLineInterSection(CGjNetLine* l1, CGjNetLine* l2, BreakNodeArray& breaks) {
   const float t = static_cast<float>(static_cast<int>(MinNodeDist()) / 10);
   const bool arc1 = l1->IsRealArc() != 0, arc2 = l2->IsRealArc() != 0;
@@ -168,7 +246,7 @@ int CGridDataBase::CalcNetLineInterSection(CGjNetLine* l1, CGjNetLine* l2, Break
     if (widgetry::JH_GetInterPoint_LineSection_LineSection(l1->m_fStartX, l1->m_fStartY, l1->m_fEndX, l1->m_fEndY,
                                                            l2->m_fStartX, l2->m_fStartY, l2->m_fEndX, l2->m_fEndY,
                                                            &x, &y, t) == 1) {
-      if (IsDuanPoint(l1, x, y) && IsDuanPoint(l2, x, y)) return 1;
+      if (MeetAtCommonEnd(l1, l2, x, y)) return 1;
       float lx = x, ly = y;
       if (widgetry::JH_GetInterPoint_Line(l1->m_fStartX, l1->m_fStartY, l1->m_fEndX, l1->m_fEndY, l2->m_fStartX,
                                           l2->m_fStartY, l2->m_fEndX, l2->m_fEndY, &lx, &ly, 0.1f) == 1) {
@@ -183,18 +261,24 @@ int CGridDataBase::CalcNetLineInterSection(CGjNetLine* l1, CGjNetLine* l2, Break
     const bool oneCircle = Dist(l1->m_fCenterX, l1->m_fCenterY, l2->m_fCenterX, l2->m_fCenterY) < MinNodeDist() &&
                            std::fabs(l1->m_fR - l2->m_fR) < t;
     if (oneCircle && ResolveArcOverlap(l1, l2)) return 0;
-    count = widgetry::JH_GetInterPoint_Arc_Arc(l1->m_fCenterX, l1->m_fCenterY, l1->m_fR, l1->m_fStartAngle,
-                                               l1->m_fEndAngle, l2->m_fCenterX, l2->m_fCenterY, l2->m_fR,
-                                               l2->m_fStartAngle, l2->m_fEndAngle, xs, ys, t);
+    const auto arcArc = [&](float tol, float* x, float* y) {
+      return widgetry::JH_GetInterPoint_Arc_Arc(l1->m_fCenterX, l1->m_fCenterY, l1->m_fR, l1->m_fStartAngle,
+                                                l1->m_fEndAngle, l2->m_fCenterX, l2->m_fCenterY, l2->m_fR,
+                                                l2->m_fStartAngle, l2->m_fEndAngle, x, y, tol);
+    };
+    count = SeparateNearTangent(arcArc, t, xs, ys);
   } else {
     CGjNetLine* straight = arc1 ? l2 : l1;
     CGjNetLine* arc = arc1 ? l1 : l2;
-    count = widgetry::JH_GetInterPoint_LineSection_Arc(straight->m_fStartX, straight->m_fStartY, straight->m_fEndX,
-                                                       straight->m_fEndY, arc->m_fCenterX, arc->m_fCenterY, arc->m_fR,
-                                                       arc->m_fStartAngle, arc->m_fEndAngle, xs, ys, t);
+    const auto lineArc = [&](float tol, float* x, float* y) {
+      return widgetry::JH_GetInterPoint_LineSection_Arc(straight->m_fStartX, straight->m_fStartY, straight->m_fEndX,
+                                                        straight->m_fEndY, arc->m_fCenterX, arc->m_fCenterY,
+                                                        arc->m_fR, arc->m_fStartAngle, arc->m_fEndAngle, x, y, tol);
+    };
+    count = SeparateNearTangent(lineArc, t, xs, ys);
   }
   for (int i = 0; i < count; ++i) {
-    if (IsDuanPoint(l1, xs[i], ys[i]) && IsDuanPoint(l2, xs[i], ys[i])) continue;
+    if (MeetAtCommonEnd(l1, l2, xs[i], ys[i])) continue;
     breaks.Add(CBreakNode(l2, CFPoint(xs[i], ys[i], 0.0f)));
   }
   return 1;
@@ -392,67 +476,156 @@ void CGridDataBase::BreakOneNetLine(CGjNetLine* line, PointArray& points) {
     }
   }
   if (points.GetSize() == 0) return;
-  CFPoint s = start, e = end;
-  points.Add(s);
-  points.Add(e);
-  for (bool again = true; again;) {
-    again = false;
-    for (int i = 0; i < points.GetSize() && !again; ++i) {
-      for (int j = i + 1; j < points.GetSize(); ++j) {
-        if (Dist(points[i].x, points[i].y, points[j].x, points[j].y) < d) {
-          points.RemoveAt(i);
-          again = true;
-          break;
-        }
-      }
+  // The points in their order along the line: by their share of the chord, or by their direction from
+  // the centre (a direction that rounding put a hair below the start is the start itself).
+  const bool arc = line->IsRealArc() != 0;
+  const float cx = line->m_fCenterX, cy = line->m_fCenterY, r = line->m_fR, sa = line->m_fStartAngle;
+  const double dx = end.x - start.x, dy = end.y - start.y, chord2 = dx * dx + dy * dy;
+  std::vector<std::pair<double, CFPoint>> along;
+  for (int i = 0; i < points.GetSize(); ++i) {
+    double key = 0;
+    CFPoint p = points[i];
+    if (arc) {
+      float a = static_cast<float>(widgetry::get_line_angle(cx, cy, p.x, p.y));
+      if (a < sa) a = (sa - a < 1e-5f) ? sa : a + kTwoPiF;
+      key = a;
+      p = CFPoint(static_cast<float>(cx + r * std::cos(key)), static_cast<float>(cy + r * std::sin(key)), 0.0f);
+    } else if (chord2 > 0) {
+      key = ((p.x - start.x) * dx + (p.y - start.y) * dy) / chord2;
     }
+    along.emplace_back(key, p);
   }
+  std::stable_sort(along.begin(), along.end(),
+                   [](const std::pair<double, CFPoint>& a, const std::pair<double, CFPoint>& b) {
+                     return a.first < b.first;
+                   });
+  // Points closer than D merge: walking from the start, a point is kept when it lies D or more from the
+  // last kept point, and the last kept one goes when it lies within D of the end. Every dropped point lies
+  // within D of a kept one; a chain of points each within D of the next is not merged into one point far
+  // from the others (merging each with its neighbour in turn would move a crossing any distance).
+  std::vector<std::pair<double, CFPoint>> kept;
+  CFPoint last = start;
+  for (const auto& a : along) {
+    if (Dist(a.second.x, a.second.y, last.x, last.y) < d) continue;
+    kept.push_back(a);
+    last = a.second;
+  }
+  while (!kept.empty() && Dist(kept.back().second.x, kept.back().second.y, end.x, end.y) < d) kept.pop_back();
+  if (kept.empty()) return;
+  const PieceGeometry geometry = GeometryOf(line);
+  CGjNetNode* const startNode = line->m_pStartNode;
+  CGjNetNode* const endNode = line->m_pEndNode;
   GouJianList on;
   QueryGouJianOnNetLine(line, on);
-  if (!line->IsRealArc()) {
-    SortFloatPointArray(points, line->IsVertical() ? 'Y' : 'X');
-    DeleteWithComponents(line, on);
-    for (int i = 0; i + 1 < points.GetSize(); ++i) {
-      CGjNetNode* a = AddNetNode(points[i].x, points[i].y);
-      CGjNetNode* b = AddNetNode(points[i + 1].x, points[i + 1].y);
-      if (a == nullptr || b == nullptr || a == b) continue;
-      // A straight line between the two nodes, either way round, is not made twice.
-      bool present = false;
-      NetLineList between;
-      GetNetLineOnNetNode(a, b, between);
-      for (POSITION pos = between.GetHeadPosition(); pos != nullptr;)
-        if (!between.GetNext(pos)->IsRealArc()) present = true;
-      if (present) continue;
-      CGjNetLine* piece = CreateNetLineObj(a, b, 0, 0.0f, 1);
-      if (!__AddNetLineDirect(piece)) {
-        delete piece;
-        continue;
-      }
-      m_lastPieces.emplace_back(piece->m_dwGouJianID, piece);
-      m_lastNodes.push_back(a);
-      m_lastNodes.push_back(b);
-      CreateGouJianAfterBreak(line, piece, on);
-      if (Moved(a, points[i]) || Moved(b, points[i + 1])) BreakNetLine(piece);
-    }
-    return;
-  }
-  const float cx = line->m_fCenterX, cy = line->m_fCenterY, r = line->m_fR, sa = line->m_fStartAngle;
-  CArray<float, float> angles;
-  for (int i = 0; i < points.GetSize(); ++i) {
-    float a = static_cast<float>(widgetry::get_line_angle(cx, cy, points[i].x, points[i].y));
-    // Only a direction truly below the start goes one turn further; one that rounding put a hair below it
-    // is the start itself.
-    if (a < sa) a = (sa - a < 1e-5f) ? sa : a + kTwoPiF;
-    angles.Add(a);
-  }
-  SortFloatArray(angles);
   DeleteWithComponents(line, on);
-  for (int i = 0; i + 1 < angles.GetSize(); ++i) {
-    const double al = angles[i], be = angles[i + 1];
-    CGjNetNode* a = AddNetNode(static_cast<float>(cx + r * std::cos(al)), static_cast<float>(cy + r * std::sin(al)));
-    CGjNetNode* b = AddNetNode(static_cast<float>(cx + r * std::cos(be)), static_cast<float>(cy + r * std::sin(be)));
+  std::vector<CGjNetNode*> nodes{startNode};
+  for (const auto& a : kept) {
+    nodes.push_back(AddNetNode(a.second.x, a.second.y));
+  }
+  nodes.push_back(endNode);
+  MakeBrokenPieces(geometry, on, nodes);
+}
+
+void CGridDataBase::SplitNetLineAtNodes(CGjNetLine* line, const PointArray& crossings,
+                                        const std::vector<CGjNetNode*>& at) {
+  m_lastPieces.clear();
+  m_lastNodes.clear();
+  if (line == nullptr || !Holds(line)) return;
+  const bool arc = line->IsRealArc() != 0;
+  const CFPoint start = line->GetStartPoint(), end = line->GetEndPoint();
+  const float cx = line->m_fCenterX, cy = line->m_fCenterY, sa = line->m_fStartAngle;
+  // Each node is placed where its crossing lies along the line: by the crossing's share of the chord, or
+  // by its direction from the centre.
+  const double dx = end.x - start.x, dy = end.y - start.y, chord2 = dx * dx + dy * dy;
+  std::vector<std::pair<double, CGjNetNode*>> order;
+  for (int i = 0; i < crossings.GetSize() && i < static_cast<int>(at.size()); ++i) {
+    CGjNetNode* node = at[static_cast<size_t>(i)];
+    if (node == nullptr || node == line->m_pStartNode || node == line->m_pEndNode) continue;
+    bool twice = false;
+    for (const auto& o : order) twice |= o.second == node;
+    if (twice) continue;
+    double key = 0;
+    if (arc) {
+      float a = static_cast<float>(widgetry::get_line_angle(cx, cy, crossings[i].x, crossings[i].y));
+      if (a < sa) a = (sa - a < 1e-5f) ? sa : a + kTwoPiF;
+      key = a;
+    } else if (chord2 > 0) {
+      key = ((crossings[i].x - start.x) * dx + (crossings[i].y - start.y) * dy) / chord2;
+    }
+    order.emplace_back(key, node);
+  }
+  if (order.empty()) return;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const std::pair<double, CGjNetNode*>& a, const std::pair<double, CGjNetNode*>& b) {
+                     return a.first < b.first;
+                   });
+  const PieceGeometry geometry = GeometryOf(line);
+  std::vector<CGjNetNode*> nodes{line->m_pStartNode};
+  for (const auto& o : order) {
+    nodes.push_back(o.second);
+  }
+  nodes.push_back(line->m_pEndNode);
+  GouJianList on;
+  QueryGouJianOnNetLine(line, on);
+  DeleteWithComponents(line, on);
+  MakeBrokenPieces(geometry, on, nodes);
+}
+
+double CGridDataBase::ArcDirection(const PieceGeometry& g, const std::vector<CGjNetNode*>& nodes, size_t i) {
+  if (i == 0) return g.sa;
+  if (i + 1 == nodes.size()) return g.ea;
+  double a = widgetry::get_line_angle(g.cx, g.cy, nodes[i]->m_fX, nodes[i]->m_fY);
+  if (a < g.sa - 1e-5) a += 2.0 * kPi;
+  // A direction past the end by more than the gap back to the start is a hair before the start.
+  if (a > g.ea && a - g.ea > g.sa + 2.0 * kPi - a) a -= 2.0 * kPi;
+  return std::clamp(a, static_cast<double>(g.sa), static_cast<double>(g.ea));
+}
+
+CGridDataBase::PieceGeometry CGridDataBase::GeometryOf(CGjNetLine* line) {
+  PieceGeometry g;
+  g.line = line;
+  g.arc = line->IsRealArc() != 0;
+  g.start = line->GetStartPoint();
+  g.end = line->GetEndPoint();
+  g.cx = line->m_fCenterX;
+  g.cy = line->m_fCenterY;
+  g.r = line->m_fR;
+  g.sa = line->m_fStartAngle;
+  g.ea = line->m_fEndAngle;
+  return g;
+}
+
+void CGridDataBase::MakeBrokenPieces(const PieceGeometry& g, GouJianList& on, const std::vector<CGjNetNode*>& nodes) {
+  const double t = static_cast<int>(MinNodeDist()) / 10;
+  for (size_t i = 0; i + 1 < nodes.size(); ++i) {
+    CGjNetNode* a = nodes[i];
+    CGjNetNode* b = nodes[i + 1];
     if (a == nullptr || b == nullptr || a == b) continue;
-    CGjNetLine* piece = CreateNetLineObj(a, b, 1, static_cast<float>(-(be - al) * kToDeg / 2.0), 1);
+    // An arc piece sweeps between the directions of its end nodes from the centre, kept within the line's
+    // own sweep: a node another line put off the circle may lie a little before or past its crossing. A
+    // piece left without a sweep is made straight.
+    double sweep = 0;
+    if (g.arc) sweep = ArcDirection(g, nodes, i + 1) - ArcDirection(g, nodes, i);
+    const bool arcPiece = g.arc && sweep > m_fAngleTol;
+    CGjNetLine* piece = arcPiece ? CreateNetLineObj(a, b, 1, static_cast<float>(-sweep * kToDeg / 2.0), 1)
+                                 : CreateNetLineObj(a, b, 0, 0.0f, 1);
+    // A line between the same two nodes that runs where the piece would run is the piece already: a
+    // straight line for a straight piece, or any line whose middle lies within t of the piece's middle (an
+    // arc bent so flat that it follows a straight line or another arc would cross it back and forth).
+    bool present = false;
+    NetLineList between;
+    GetNetLineOnNetNode(a, b, between);
+    for (POSITION pos = between.GetHeadPosition(); pos != nullptr;) {
+      const CGjNetLine* other = between.GetNext(pos);
+      double mx = 0, my = 0, px = 0, py = 0;
+      MiddleOf(other, mx, my);
+      MiddleOf(piece, px, py);
+      if ((!other->IsRealArc() && !arcPiece) || std::hypot(mx - px, my - py) < t) present = true;
+    }
+    if (present) {
+      delete piece;
+      continue;
+    }
     if (!__AddNetLineDirect(piece)) {
       delete piece;
       continue;
@@ -460,10 +633,11 @@ void CGridDataBase::BreakOneNetLine(CGjNetLine* line, PointArray& points) {
     m_lastPieces.emplace_back(piece->m_dwGouJianID, piece);
     m_lastNodes.push_back(a);
     m_lastNodes.push_back(b);
-    CreateGouJianAfterBreak(line, piece, on);
-    if (Moved(a, CFPoint(static_cast<float>(cx + r * std::cos(al)), static_cast<float>(cy + r * std::sin(al)), 0.0f)) ||
-        Moved(b, CFPoint(static_cast<float>(cx + r * std::cos(be)), static_cast<float>(cy + r * std::sin(be)), 0.0f)))
-      BreakNetLine(piece);
+    // g.line is gone from the store; the hook only reads which line the components came from.
+    CreateGouJianAfterBreak(g.line, piece, on);
+    const bool off = g.arc ? OffCircle(a, g.cx, g.cy, g.r) || OffCircle(b, g.cx, g.cy, g.r)
+                           : OffStraight(a, g.start, g.end) || OffStraight(b, g.start, g.end);
+    if (off) BreakNetLine(piece);
   }
 }
 

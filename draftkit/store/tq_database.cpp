@@ -580,7 +580,7 @@ CGouJianEx* CTqDataBase::DrawPoint(float x, float y, DWORD colour, DWORD key, BY
   CGraphEntity* e = gj->GetDrawGraph()->Draw_Point(x, y);
   e->m_crColor = colour;
   e->m_bSnap = snap;
-  return AddShortcut(gj, kTypePoint, key, status);
+  return AddShortcut(gj, draftkit::kTypePoint, key, status);
 }
 
 CGouJianEx* CTqDataBase::DrawLine(float x1, float y1, float x2, float y2, float width, DWORD colour, DWORD key,
@@ -590,7 +590,7 @@ CGouJianEx* CTqDataBase::DrawLine(float x1, float y1, float x2, float y2, float 
   e->m_crColor = colour;
   e->m_nLineType = 0;
   e->m_bSnap = snap;
-  return AddShortcut(gj, kTypeLine, key, status);
+  return AddShortcut(gj, draftkit::kTypeLine, key, status);
 }
 
 CGouJianEx* CTqDataBase::DrawArc(float cx, float cy, float r, float startAngle, float endAngle, float width,
@@ -600,7 +600,7 @@ CGouJianEx* CTqDataBase::DrawArc(float cx, float cy, float r, float startAngle, 
   e->m_crColor = colour;
   e->m_nLineType = 0;
   e->m_bSnap = snap;
-  return AddShortcut(gj, kTypeArc, key, status);
+  return AddShortcut(gj, draftkit::kTypeArc, key, status);
 }
 
 CGouJianEx* CTqDataBase::DrawCircle(float cx, float cy, float r, float width, DWORD colour, DWORD key, BYTE status,
@@ -610,7 +610,7 @@ CGouJianEx* CTqDataBase::DrawCircle(float cx, float cy, float r, float width, DW
   e->m_crColor = colour;
   e->m_nLineType = 0;
   e->m_bSnap = snap;
-  return AddShortcut(gj, kTypeCircle, key, status);
+  return AddShortcut(gj, draftkit::kTypeCircle, key, status);
 }
 
 CGouJianEx* CTqDataBase::DrawCircleRgn(float cx, float cy, float r, DWORD colour, DWORD key, BYTE status,
@@ -620,7 +620,7 @@ CGouJianEx* CTqDataBase::DrawCircleRgn(float cx, float cy, float r, DWORD colour
   e->m_crColor = colour;
   e->m_nLineType = 0;
   e->m_bSnap = snap;
-  return AddShortcut(gj, kTypeCircleRgn, key, status);
+  return AddShortcut(gj, draftkit::kTypeCircleRgn, key, status);
 }
 
 CGouJianEx* CTqDataBase::DrawPolygonRgn(CArray<CFPoint, CFPoint>& points, DWORD colour, DWORD key, BYTE status,
@@ -630,7 +630,7 @@ CGouJianEx* CTqDataBase::DrawPolygonRgn(CArray<CFPoint, CFPoint>& points, DWORD 
   e->m_crColor = colour;
   e->m_nLineType = 0;
   e->m_bSnap = snap;
-  return AddShortcut(gj, kTypePolygonRgn, key, status);
+  return AddShortcut(gj, draftkit::kTypePolygonRgn, key, status);
 }
 
 CGouJianEx* CTqDataBase::DrawTextA(float x, float y, const CString& text, DWORD key, BYTE status, float height,
@@ -643,7 +643,7 @@ CGouJianEx* CTqDataBase::DrawTextA(float x, float y, const CString& text, DWORD 
   gj->m_fAngle = angle;
   gj->m_strText = text;
   gj->m_crColor = colour != nullptr ? *colour : GetAcadRGBColor(g_cTqProfile.m_nTextColor);
-  return AddShortcut(gj, kTypeText, key, status);
+  return AddShortcut(gj, draftkit::kTypeText, key, status);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -683,18 +683,18 @@ void CTqDataBase::SetTextHeight(float height, ByteArray* types) { ChangeTextHeig
 
 void CTqDataBase::ScaleTextGouJianOnly(float factor) {
   ByteArray types;
-  types.Add(kTypeText);
+  types.Add(draftkit::kTypeText);
   ScaleText(factor, &types);
 }
 
 void CTqDataBase::SetTextHeightTextGouJianOnly(float height) {
   ByteArray types;
-  types.Add(kTypeText);
+  types.Add(draftkit::kTypeText);
   SetTextHeight(height, &types);
 }
 
 void CTqDataBase::SwitchText(DWORD key) {
-  for (CGouJianEx* gj : Members(m_mapGouJian[kTypeText]))
+  for (CGouJianEx* gj : Members(m_mapGouJian[draftkit::kTypeText]))
     if (gj->m_dwKey == key) gj->m_byteStatus = gj->m_byteStatus == 2 ? 0 : 2;
 }
 

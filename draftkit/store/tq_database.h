@@ -32,7 +32,9 @@ DRAFTKIT_API extern const char* const kTextIndexWaiting;
 /// 1 while the busy cursor of a long completion is up.
 DRAFTKIT_API int IsIndexWaitCursorUp();
 
-/// Component types of the retained-drawing shortcuts.
+namespace draftkit {
+/// Component types of the retained-drawing shortcuts. They live in the library's namespace: the 3D
+/// components have point and line types of their own with other values, and a file may see both.
 enum ShortcutType : BYTE {
   kTypeText = 4,
   kTypePoint = 6,
@@ -42,6 +44,7 @@ enum ShortcutType : BYTE {
   kTypeCircleRgn = 10,
   kTypePolygonRgn = 16,
 };
+}  // namespace draftkit
 
 class DRAFTKIT_API CTqDataBase {
  public:
@@ -157,27 +160,27 @@ class DRAFTKIT_API CTqDataBase {
   void Clear_GouJian(BYTE type, DWORD key);
   void Hide_GouJian(BYTE type, DWORD key);
   void Show_GouJian(BYTE type, DWORD key);
-  void ClearText(DWORD key) { Clear_GouJian(kTypeText, key); }
-  void HideText(DWORD key) { Hide_GouJian(kTypeText, key); }
-  void ShowText(DWORD key) { Show_GouJian(kTypeText, key); }
-  void ClearPoint(DWORD key) { Clear_GouJian(kTypePoint, key); }
-  void HidePoint(DWORD key) { Hide_GouJian(kTypePoint, key); }
-  void ShowPoint(DWORD key) { Show_GouJian(kTypePoint, key); }
-  void ClearLine(DWORD key) { Clear_GouJian(kTypeLine, key); }
-  void HideLine(DWORD key) { Hide_GouJian(kTypeLine, key); }
-  void ShowLine(DWORD key) { Show_GouJian(kTypeLine, key); }
-  void ClearArc(DWORD key) { Clear_GouJian(kTypeArc, key); }
-  void HideArc(DWORD key) { Hide_GouJian(kTypeArc, key); }
-  void ShowArc(DWORD key) { Show_GouJian(kTypeArc, key); }
-  void ClearCircle(DWORD key) { Clear_GouJian(kTypeCircle, key); }
-  void HideCircle(DWORD key) { Hide_GouJian(kTypeCircle, key); }
-  void ShowCircle(DWORD key) { Show_GouJian(kTypeCircle, key); }
-  void ClearCircleRgn(DWORD key) { Clear_GouJian(kTypeCircleRgn, key); }
-  void HideCircleRgn(DWORD key) { Hide_GouJian(kTypeCircleRgn, key); }
-  void ShowCircleRgn(DWORD key) { Show_GouJian(kTypeCircleRgn, key); }
-  void ClearPolygonRgn(DWORD key) { Clear_GouJian(kTypePolygonRgn, key); }
-  void HidePolygonRgn(DWORD key) { Hide_GouJian(kTypePolygonRgn, key); }
-  void ShowPolygonRgn(DWORD key) { Show_GouJian(kTypePolygonRgn, key); }
+  void ClearText(DWORD key) { Clear_GouJian(draftkit::kTypeText, key); }
+  void HideText(DWORD key) { Hide_GouJian(draftkit::kTypeText, key); }
+  void ShowText(DWORD key) { Show_GouJian(draftkit::kTypeText, key); }
+  void ClearPoint(DWORD key) { Clear_GouJian(draftkit::kTypePoint, key); }
+  void HidePoint(DWORD key) { Hide_GouJian(draftkit::kTypePoint, key); }
+  void ShowPoint(DWORD key) { Show_GouJian(draftkit::kTypePoint, key); }
+  void ClearLine(DWORD key) { Clear_GouJian(draftkit::kTypeLine, key); }
+  void HideLine(DWORD key) { Hide_GouJian(draftkit::kTypeLine, key); }
+  void ShowLine(DWORD key) { Show_GouJian(draftkit::kTypeLine, key); }
+  void ClearArc(DWORD key) { Clear_GouJian(draftkit::kTypeArc, key); }
+  void HideArc(DWORD key) { Hide_GouJian(draftkit::kTypeArc, key); }
+  void ShowArc(DWORD key) { Show_GouJian(draftkit::kTypeArc, key); }
+  void ClearCircle(DWORD key) { Clear_GouJian(draftkit::kTypeCircle, key); }
+  void HideCircle(DWORD key) { Hide_GouJian(draftkit::kTypeCircle, key); }
+  void ShowCircle(DWORD key) { Show_GouJian(draftkit::kTypeCircle, key); }
+  void ClearCircleRgn(DWORD key) { Clear_GouJian(draftkit::kTypeCircleRgn, key); }
+  void HideCircleRgn(DWORD key) { Hide_GouJian(draftkit::kTypeCircleRgn, key); }
+  void ShowCircleRgn(DWORD key) { Show_GouJian(draftkit::kTypeCircleRgn, key); }
+  void ClearPolygonRgn(DWORD key) { Clear_GouJian(draftkit::kTypePolygonRgn, key); }
+  void HidePolygonRgn(DWORD key) { Hide_GouJian(draftkit::kTypePolygonRgn, key); }
+  void ShowPolygonRgn(DWORD key) { Show_GouJian(draftkit::kTypePolygonRgn, key); }
 
   // Retained-drawing shortcuts: one primitive in its own colour as a component of the shortcut's type.
   // \return the new component (owned by the store), null when its id was refused.
@@ -202,7 +205,7 @@ class DRAFTKIT_API CTqDataBase {
   void SetTextHeightTextGouJianOnly(float height);
   /// Type-4 components of the key: hidden ones are shown, the others hidden.
   void SwitchText(DWORD key);
-  void ClearTextGouJianAll() { Clear_GouJian(kTypeText); }
+  void ClearTextGouJianAll() { Clear_GouJian(draftkit::kTypeText); }
   /// Width of the text in drawing units, measured in "Arial" (GB2312) on the drawing view; 0 without a
   /// view that can measure.
   float GetTextWidth(const CString& text, float height);

@@ -167,6 +167,52 @@ TEST_F(FrameTest, EnterAndSpaceWhileACommandRuns) {
   EXPECT_FALSE(view->IsSelecting());
 }
 
+// A right click while the command line holds text is Enter on the command line, whatever runs.
+TEST_F(FrameTest, RightClickWithTypedTextActsAsEnter) {
+  const auto rightClick = [&](const char* typed) {
+    prompt->m_wndCmdLine.SetWindowText(typed);
+    view->OnRButtonDown(0, CPoint(5, 5));
+    Drain();
+  };
+  // Idle: the typed name starts its command, echoed as Enter echoes it, and the line is cleared.
+  view->ReSetToInitialState(1);
+  frame->invoked.clear();
+  rightClick("zoom");
+  EXPECT_EQ(std::vector<int>{0x10002}, frame->invoked);
+  EXPECT_NE(nullptr, dynamic_cast<CZoom*>(view->m_pCurWork));
+  EXPECT_EQ(kEcho, LastHistory());
+  EXPECT_TRUE(CommandLine().IsEmpty());
+  // An unknown name is refused as Enter refuses it; the last command is not repeated.
+  view->ReSetToInitialState(1);
+  frame->invoked.clear();
+  rightClick("xyz");
+  EXPECT_EQ(kIllegal, LastHistory());
+  EXPECT_TRUE(frame->invoked.empty());
+  EXPECT_EQ(nullptr, view->m_pCurWork);
+
+  // A running command that wants a point gets the typed point; it is not completed.
+  viewtest::Log& log = NewLog();
+  auto* work = new viewtest::TestWork(view, &log, 2, DTS_NESTED);
+  view->DoWork(work);
+  Drain();
+  view->m_nState = DTS_WANTPOINT | DTS_WANTTEXT;
+  rightClick(" 12,5 ");
+  ASSERT_EQ(1u, log.points.size());
+  EXPECT_NEAR(12.0f, log.points[0].x, 1e-3);
+  EXPECT_NEAR(5.0f, log.points[0].y, 1e-3);
+  EXPECT_EQ(0, log.completes);
+  EXPECT_EQ(work, view->m_pCurWork);
+  EXPECT_TRUE(CommandLine().IsEmpty());
+  // The second point makes the command ask for a selection; typed text then completes the selection as
+  // Enter does, instead of being handed to the selection as text.
+  Type("20,5", VK_RETURN);
+  ASSERT_TRUE(view->IsSelecting());
+  rightClick("abc");
+  EXPECT_EQ(1, log.sellists);
+  EXPECT_FALSE(view->IsSelecting());
+  EXPECT_EQ(std::vector<std::string>{}, log.texts);
+}
+
 TEST_F(FrameTest, RealKeysReachTheCommandLine) {
   // Keys pressed on the keyboard (the X server's test extension): Tab stays on the command line and is
   // not typed into it, Enter runs the typed name.

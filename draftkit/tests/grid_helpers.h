@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -100,6 +101,107 @@ inline void PointAt(const CGjNetLine* l, double f, double& x, double& y) {
   y = l->m_fCenterY + l->m_fR * std::sin(a);
 }
 
+// ---- Exact crossings of straight lines ----
+// Every float is an integer times a power of two. The coordinates of one predicate are scaled to integers
+// sharing the smallest exponent among them, and the orientation is taken in 128-bit integers, so the sign is
+// exact whatever the rounding of the code under test.
+
+struct ExactPoint {
+  float x, y;
+};
+
+// Integer mantissa and binary exponent of a float (value = mantissa * 2^exponent); 0 for zero.
+inline void SplitFloat(float v, int64_t& mantissa, int& exponent) {
+  int e = 0;
+  const double m = std::frexp(static_cast<double>(v), &e);
+  mantissa = static_cast<int64_t>(std::ldexp(m, 24));
+  exponent = e - 24;
+}
+
+// Sign of (b - a) x (c - a): 1 counter-clockwise, -1 clockwise, 0 on one line.
+inline int ExactOrient(const ExactPoint& a, const ExactPoint& b, const ExactPoint& c) {
+  const float v[6] = {a.x, a.y, b.x, b.y, c.x, c.y};
+  int64_t m[6];
+  int e[6];
+  int low = 1 << 20, high = -(1 << 20);
+  for (int i = 0; i < 6; ++i) {
+    SplitFloat(v[i], m[i], e[i]);
+    if (m[i] == 0) continue;
+    low = std::min(low, e[i]);
+    high = std::max(high, e[i]);
+  }
+  if (high < low) return 0;  // all zero
+  // 24-bit mantissas shifted by at most 36 bits stay below 2^61; differences below 2^62, products 2^124.
+  EXPECT_LE(high - low, 36) << "coordinates too far apart in magnitude to be judged exactly";
+  if (high - low > 36) return 0;
+  __int128 n[6];
+  for (int i = 0; i < 6; ++i) {
+    const __int128 scale = static_cast<__int128>(1) << (m[i] == 0 ? 0 : e[i] - low);
+    n[i] = static_cast<__int128>(m[i]) * scale;
+  }
+  const __int128 cross = (n[2] - n[0]) * (n[5] - n[1]) - (n[3] - n[1]) * (n[4] - n[0]);
+  return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+}
+
+// p lies on the closed segment ab, given that the three are on one line.
+inline bool ExactWithin(const ExactPoint& a, const ExactPoint& b, const ExactPoint& p) {
+  return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+         p.y <= std::max(a.y, b.y);
+}
+
+// The closed segments ab and cd have a point in common.
+inline bool ExactSegmentsMeet(const ExactPoint& a, const ExactPoint& b, const ExactPoint& c, const ExactPoint& d) {
+  const int o1 = ExactOrient(a, b, c), o2 = ExactOrient(a, b, d);
+  const int o3 = ExactOrient(c, d, a), o4 = ExactOrient(c, d, b);
+  if (o1 * o2 < 0 && o3 * o4 < 0) return true;
+  return (o1 == 0 && ExactWithin(a, b, c)) || (o2 == 0 && ExactWithin(a, b, d)) ||
+         (o3 == 0 && ExactWithin(c, d, a)) || (o4 == 0 && ExactWithin(c, d, b));
+}
+
+inline ExactPoint At(const CGjNetNode* n) { return ExactPoint{n->m_fX, n->m_fY}; }
+
+// Straight lines of the net meet only at the nodes they share: lines without a common node have no point
+// in common at all, lines with one common node only that node (they do not run along each other from it),
+// and no two straight lines join the same two nodes.
+inline void ExpectStraightLinesMeetOnlyAtNodes(const std::vector<CGjNetLine*>& lines) {
+  std::vector<const CGjNetLine*> straight;
+  for (const CGjNetLine* l : lines)
+    if (!l->IsRealArc()) straight.push_back(l);
+  int reported = 0;
+  for (size_t i = 0; i < straight.size() && reported < 5; ++i) {
+    for (size_t j = i + 1; j < straight.size() && reported < 5; ++j) {
+      const CGjNetLine* a = straight[i];
+      const CGjNetLine* b = straight[j];
+      const CGjNetNode* a1 = a->m_pStartNode;
+      const CGjNetNode* a2 = a->m_pEndNode;
+      const CGjNetNode* b1 = b->m_pStartNode;
+      const CGjNetNode* b2 = b->m_pEndNode;
+      const int shared = (a1 == b1 || a1 == b2 ? 1 : 0) + (a2 == b1 || a2 == b2 ? 1 : 0);
+      bool bad = false;
+      if (shared == 2) {
+        bad = true;
+      } else if (shared == 1) {
+        // From the common node n the two lines run to f and g: they overlap only along one ray.
+        const CGjNetNode* n = (a1 == b1 || a1 == b2) ? a1 : a2;
+        const CGjNetNode* f = n == a1 ? a2 : a1;
+        const CGjNetNode* g = n == b1 ? b2 : b1;
+        if (ExactOrient(At(n), At(f), At(g)) == 0) {
+          const bool sameX = (f->m_fX > n->m_fX) == (g->m_fX > n->m_fX) && (f->m_fX < n->m_fX) == (g->m_fX < n->m_fX);
+          const bool sameY = (f->m_fY > n->m_fY) == (g->m_fY > n->m_fY) && (f->m_fY < n->m_fY) == (g->m_fY < n->m_fY);
+          bad = sameX && sameY;
+        }
+      } else {
+        bad = ExactSegmentsMeet(At(a1), At(a2), At(b1), At(b2));
+      }
+      if (bad) {
+        ++reported;
+        ADD_FAILURE() << Describe(a) << " and " << Describe(b) << " meet away from a common node ("
+                      << shared << " shared)";
+      }
+    }
+  }
+}
+
 // The net's invariants: lines meet only at shared nodes (no crossing away from the ends, no shared
 // stretch), no two nodes closer than D, every line in both end stars and in its binary star, and every
 // star and binary-star entry a line the store holds.
@@ -143,6 +245,7 @@ inline void ExpectInvariants(CGridDataBase& db, const std::string& step) {
   }
   EXPECT_EQ(starred, static_cast<int>(2 * lines.size()));
   EXPECT_EQ(db.m_mapStar.GetCount(), static_cast<int>(nodes.size()));
+  ExpectStraightLinesMeetOnlyAtNodes(lines);
   // Lines meet only at their nodes: points along each line stay clear of every other line except near
   // the nodes, and the lines' own crossings lie at nodes of both.
   const double clear = 0.2;

@@ -499,8 +499,60 @@ TEST_F(GridStore, ClassificationQueries) {
 
 // ---- Invariants ----
 
-TEST_F(GridStore, SeededRandomInsertionsKeepTheNetPlanarAndUndoEmptiesIt) {
-  std::mt19937 rng(20261214);
+// Two lines crossing within D of an end of each, where those ends are different nodes (more than D apart):
+// the crossing still becomes a node of both lines.
+TEST_F(GridStore, ACrossingNearTheEndsOfTwoLinesGetsANode) {
+  db_.AddNetLine(P(0, 0), P(1000, 0), 0, 0);
+  db_.AddNetLine(P(1235, -400), P(960, 40), 0, 0);  // crosses at (985, 0): 15 from one end, 47 from the other
+  ExpectInvariants(db_, "crossing near two ends");
+  EXPECT_EQ(Net(db_), (Set{"S 0,0-960,40", "S 960,40-1000,0", "S 960,40-1235,-400"}));
+}
+
+// A line crossing a row of lines 40 apart (closer than D): crossings merge only with a neighbour, so every
+// piece still runs within D of the line it came from; merging each crossing with the next in turn would
+// pull the whole row onto one node.
+TEST_F(GridStore, CrossingsCloserThanDMergeOnlyWithANeighbour) {
+  std::vector<std::pair<CFPoint, CFPoint>> drawn;
+  for (int k = 0; k <= 10; ++k) drawn.emplace_back(P(1000.0f + 40 * k, 0), P(1000.0f + 40 * k, 1000));
+  drawn.emplace_back(P(900, 500), P(1500, 500));
+  for (const auto& d : drawn) db_.AddNetLine(d.first, d.second, 0, 0);
+  ExpectInvariants(db_, "row crossed");
+  const double dmin = CGridDataBase::MinNodeDist();
+  for (CGjNetLine* l : Lines(db_)) {
+    bool follows = false;
+    for (const auto& d : drawn) {
+      const auto near = [&](const CGjNetNode* n) {
+        return widgetry::JH_GetMinDist_PointToLineSection(n->m_fX, n->m_fY, d.first.x, d.first.y, d.second.x,
+                                                          d.second.y) < dmin;
+      };
+      follows |= near(l->m_pStartNode) && near(l->m_pEndNode);
+    }
+    EXPECT_TRUE(follows) << Describe(l) << " strays from every line drawn";
+  }
+}
+
+// A line that comes within t of touching a large arc still crosses it twice, 310 apart: both crossings are
+// nodes of both lines. Between them the arc bulges 4 from the line, within t: the two are kept once.
+TEST_F(GridStore, ALineNearlyTangentToAnArcIsSplitAtBothCrossings) {
+  db_.AddArc(P(0, 0), 3000, 0, 180);
+  db_.AddNetLine(P(-1000, 2996), P(1000, 2996), 0, 0);
+  ExpectInvariants(db_, "near tangent");
+  const double x = std::sqrt(3000.0 * 3000.0 - 2996.0 * 2996.0);
+  for (double cx : {-x, x}) {
+    bool noded = false;
+    for (CGjNetNode* n : Nodes(db_)) noded |= std::hypot(n->m_fX - cx, n->m_fY - 2996.0) < 1.0;
+    EXPECT_TRUE(noded) << "no node at the crossing near x " << cx;
+  }
+  EXPECT_EQ(Net(db_), (Set{"A 0,0 r3000 0-87", "A 0,0 r3000 93-180", "S -1000,2996--155,2996",
+                           "S -155,2996-155,2996", "S 155,2996-1000,2996"}));
+}
+
+// Straight lines and arcs at random on a 10000 x 10000 site, the net checked every 20 insertions, then the
+// whole group undone; each seed in its own store.
+void InsertAtRandomAndUndo(unsigned seed) {
+  CGridDataBase db;
+  db.Start();
+  std::mt19937 rng(seed);
   std::uniform_int_distribution<int> coord(0, 100), radius(5, 30), angle(0, 23);
   for (int i = 0; i < 120; ++i) {
     // Each value drawn in its own statement, so the sequence does not depend on argument order.
@@ -511,18 +563,26 @@ TEST_F(GridStore, SeededRandomInsertionsKeepTheNetPlanarAndUndoEmptiesIt) {
       const float s = angle(rng) * 15.0f;
       float e = angle(rng) * 15.0f;
       if (e == s) e += 90;
-      db_.AddArc(P(v[0], v[1]), r, s, e);
+      db.AddArc(P(v[0], v[1]), r, s, e);
     } else {
-      db_.AddNetLine(P(v[0], v[1]), P(v[2], v[3]), 0, 0);
+      db.AddNetLine(P(v[0], v[1]), P(v[2], v[3]), 0, 0);
     }
-    if (i % 20 == 19) ExpectInvariants(db_, "after insertion " + std::to_string(i));
+    if (i % 20 == 19) ExpectInvariants(db, "after insertion " + std::to_string(i));
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(Lines(db).size(), 200u);
+  db.Undo(nullptr, nullptr);
+  EXPECT_EQ(db.GetGouJianCount(), 0);
+  EXPECT_EQ(db.m_mapStar.GetCount(), 0);
+  EXPECT_EQ(db.m_mapBinaryStar.GetCount(), 0);
+}
+
+TEST_F(GridStore, SeededRandomInsertionsKeepTheNetPlanarAndUndoEmptiesIt) {
+  for (unsigned seed : {20261214u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    InsertAtRandomAndUndo(seed);
     if (HasFailure()) return;
   }
-  EXPECT_GT(Lines(db_).size(), 200u);
-  db_.Undo(nullptr, nullptr);
-  EXPECT_EQ(db_.GetGouJianCount(), 0);
-  EXPECT_EQ(db_.m_mapStar.GetCount(), 0);
-  EXPECT_EQ(db_.m_mapBinaryStar.GetCount(), 0);
 }
 
 TEST_F(GridStore, NetOfLinesDiagonalsAndArcsOnOneCircle) {

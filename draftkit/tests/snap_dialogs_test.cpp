@@ -363,7 +363,7 @@ TEST_F(DialogTest, AUserZoomsFitsPansSelectsDeletesUndoesAndSetsTheSwitches) {
   EXPECT_EQ(view->m_bHighLight, 0);
   // A command asks for lines; the user drags a window around both lines and ends the selection.
   std::vector<CGouJianEx*> chosen;
-  auto* cmd = new CCmdSimpleSelect(&db, view, kTypeLine);
+  auto* cmd = new CCmdSimpleSelect(&db, view, draftkit::kTypeLine);
   static std::vector<CGouJianEx*>* sink = nullptr;
   sink = &chosen;
   cmd->m_pfnOnSelect = [](CTqDataBase* store, CTqViewMgr*, CCmdSimpleSelect::GouJianList* list) {

@@ -29,7 +29,7 @@ class SelectTest : public MgrTest {
   }
   /// A command that selects lines with the current method and records how many it was handed.
   CCmdSimpleSelect* StartSelect() {
-    auto* cmd = new CCmdSimpleSelect(&db, view, kTypeLine);
+    auto* cmd = new CCmdSimpleSelect(&db, view, draftkit::kTypeLine);
     cmd->m_strPrompt = "选择直线:";
     cmd->m_pfnOnSelect = &RecordSelection;
     return Start(cmd);
@@ -110,7 +110,7 @@ TEST_F(SelectTest, AWaitingCommandTakesThePointsAndEndsWithTheSelection) {
   Log& log = NewLog();
   auto* waiting = new TestWork(view, &log, 9);
   waiting->m_bNeedSelect = 1;
-  waiting->m_byFilter = kTypeLine;
+  waiting->m_byFilter = draftkit::kTypeLine;
   Start(waiting);
   ASSERT_EQ(view->GetCurWork(), view->m_pSelect[0]);
   EXPECT_EQ(log.prepares, 1);  // prepared through the selection

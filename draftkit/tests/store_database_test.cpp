@@ -388,12 +388,12 @@ TEST_F(StoreDatabase, ShortcutsOfEveryTypeByKey) {
   DWORD red = RGB(255, 0, 0);
   auto make = [&](BYTE type, DWORD key) -> CGouJianEx* {
     switch (type) {
-      case kTypeText: return db.DrawTextA(0, 0, "字", key, 0, 200, 0, &red);
-      case kTypePoint: return db.DrawPoint(1, 1, red, key, 0, 1);
-      case kTypeLine: return db.DrawLine(0, 0, 10, 10, 1, red, key, 0, 1);
-      case kTypeArc: return db.DrawArc(0, 0, 10, 0, 90, 1, red, key, 0, 1);
-      case kTypeCircle: return db.DrawCircle(0, 0, 10, 1, red, key, 0, 1);
-      case kTypeCircleRgn: return db.DrawCircleRgn(0, 0, 10, red, key, 0, 1);
+      case draftkit::kTypeText: return db.DrawTextA(0, 0, "字", key, 0, 200, 0, &red);
+      case draftkit::kTypePoint: return db.DrawPoint(1, 1, red, key, 0, 1);
+      case draftkit::kTypeLine: return db.DrawLine(0, 0, 10, 10, 1, red, key, 0, 1);
+      case draftkit::kTypeArc: return db.DrawArc(0, 0, 10, 0, 90, 1, red, key, 0, 1);
+      case draftkit::kTypeCircle: return db.DrawCircle(0, 0, 10, 1, red, key, 0, 1);
+      case draftkit::kTypeCircleRgn: return db.DrawCircleRgn(0, 0, 10, red, key, 0, 1);
       default: return db.DrawPolygonRgn(poly, red, key, 0, 0);
     }
   };
@@ -403,13 +403,15 @@ TEST_F(StoreDatabase, ShortcutsOfEveryTypeByKey) {
     Op hide, show, clear;
   };
   const Row rows[] = {
-      {kTypeText, &CTqDataBase::HideText, &CTqDataBase::ShowText, &CTqDataBase::ClearText},
-      {kTypePoint, &CTqDataBase::HidePoint, &CTqDataBase::ShowPoint, &CTqDataBase::ClearPoint},
-      {kTypeLine, &CTqDataBase::HideLine, &CTqDataBase::ShowLine, &CTqDataBase::ClearLine},
-      {kTypeArc, &CTqDataBase::HideArc, &CTqDataBase::ShowArc, &CTqDataBase::ClearArc},
-      {kTypeCircle, &CTqDataBase::HideCircle, &CTqDataBase::ShowCircle, &CTqDataBase::ClearCircle},
-      {kTypeCircleRgn, &CTqDataBase::HideCircleRgn, &CTqDataBase::ShowCircleRgn, &CTqDataBase::ClearCircleRgn},
-      {kTypePolygonRgn, &CTqDataBase::HidePolygonRgn, &CTqDataBase::ShowPolygonRgn, &CTqDataBase::ClearPolygonRgn},
+      {draftkit::kTypeText, &CTqDataBase::HideText, &CTqDataBase::ShowText, &CTqDataBase::ClearText},
+      {draftkit::kTypePoint, &CTqDataBase::HidePoint, &CTqDataBase::ShowPoint, &CTqDataBase::ClearPoint},
+      {draftkit::kTypeLine, &CTqDataBase::HideLine, &CTqDataBase::ShowLine, &CTqDataBase::ClearLine},
+      {draftkit::kTypeArc, &CTqDataBase::HideArc, &CTqDataBase::ShowArc, &CTqDataBase::ClearArc},
+      {draftkit::kTypeCircle, &CTqDataBase::HideCircle, &CTqDataBase::ShowCircle, &CTqDataBase::ClearCircle},
+      {draftkit::kTypeCircleRgn, &CTqDataBase::HideCircleRgn, &CTqDataBase::ShowCircleRgn,
+       &CTqDataBase::ClearCircleRgn},
+      {draftkit::kTypePolygonRgn, &CTqDataBase::HidePolygonRgn, &CTqDataBase::ShowPolygonRgn,
+       &CTqDataBase::ClearPolygonRgn},
   };
   for (const Row& row : rows) {
     CGouJianEx* one = make(row.type, 1);
@@ -418,7 +420,7 @@ TEST_F(StoreDatabase, ShortcutsOfEveryTypeByKey) {
     EXPECT_EQ(one->get_Gjlx(), row.type);
     EXPECT_EQ(one->m_dwGouJianNO, one->m_dwGouJianID & 0xFFFFFFu);
     ASSERT_EQ(one->GetDrawGraph()->GetCount(), 1);
-    if (row.type != kTypeText) {
+    if (row.type != draftkit::kTypeText) {
       EXPECT_EQ(one->GetDrawGraph()->m_bOwnColor, 1);
       EXPECT_EQ(one->GetDrawGraph()->GetAt(0)->m_crColor, red);
     }
@@ -612,17 +614,17 @@ TEST_F(StoreDatabase, TenThousandComponentsThroughTheShortcuts) {
   EXPECT_TRUE(origin);
   db.SortBianHaoAll();
   // Texts sort by their insertion points: row by row from the bottom, by x within a row.
-  ASSERT_EQ(db.m_arrGouJian[kTypeText].GetSize(), 5000);
+  ASSERT_EQ(db.m_arrGouJian[draftkit::kTypeText].GetSize(), 5000);
   for (int i = 0; i < 5000; ++i) {
-    CGouJianEx* gj = db.m_arrGouJian[kTypeText][i];
+    CGouJianEx* gj = db.m_arrGouJian[draftkit::kTypeText][i];
     EXPECT_EQ(gj->m_dwGouJianNO, static_cast<DWORD>(i + 1));
     if (i > 0) {
-      const CFPoint a = db.m_arrGouJian[kTypeText][i - 1]->GetSortPoint(), b = gj->GetSortPoint();
+      const CFPoint a = db.m_arrGouJian[draftkit::kTypeText][i - 1]->GetSortPoint(), b = gj->GetSortPoint();
       EXPECT_TRUE(a.y < b.y || (a.y == b.y && a.x < b.x)) << i;
     }
   }
   db.Undo(nullptr, nullptr);  // the circles go
-  EXPECT_EQ(db.GetGouJianCount(kTypeCircle), 0);
+  EXPECT_EQ(db.GetGouJianCount(draftkit::kTypeCircle), 0);
   CheckConsistent(db);
   const CString path = work.Gbk() + "big.dxf";
   ui.QueueFile(path);

@@ -204,7 +204,7 @@ TEST_F(DrawingTest, CommandWithNestedSelectionSnapAndPreviewUndoneByEsc) {
   auto* work = new TestWork(view, &log, 2);  // two points; the first asks for a selection
   work->waiting = DTS_NESTED;
   work->m_nSelectMethod = 0;
-  work->m_byFilter = kTypeLine;
+  work->m_byFilter = draftkit::kTypeLine;
   work->SwitchRubberLine(new CLineRubberLine, 0);
   view->DoWork(work);
   Drain();

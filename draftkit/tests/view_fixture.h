@@ -36,6 +36,7 @@ class RecordingFrame : public CTqFrameServices {
   void RestoreParaPrompt() override { current = "命令: "; }
   CString GetCommandLineText() override { return CString(commandLine.c_str()); }
   void SetCommandLineText(const CString& text) override { commandLine = static_cast<const char*>(text); }
+  void PressEnterOnCommandLine() override { ++enters; }
   void SetInputFlag(int input) override { inputFlags.push_back(input); }
   void SetLocate(const CFPoint& p) override { locate = p; }
   void SetOffset(const CFPoint& p) override { offset = p; }
@@ -63,6 +64,7 @@ class RecordingFrame : public CTqFrameServices {
   std::string commandLine;
   CFPoint locate, offset;
   int repeats = 0;
+  int enters = 0;  // Enter pressed on the command line by the view
 };
 
 /// What a test command was asked and told.

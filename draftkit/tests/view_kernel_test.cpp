@@ -65,12 +65,12 @@ TEST_F(ViewTest, NestedSelectionHandsBackTheListAndAsksTheStateOnceMore) {
   Log& log = NewLog();
   auto* work = new TestWork(view, &log, 1, DTS_NESTED);
   work->m_nSelectMethod = 0;
-  work->m_byFilter = kTypeLine;
+  work->m_byFilter = draftkit::kTypeLine;
   view->DoWork(work);
   Drain();
   Click(10, 10);  // the command asks for a selection
   EXPECT_EQ(view->GetCurWork(), select.get());
-  EXPECT_EQ(select->m_byFilter, kTypeLine);
+  EXPECT_EQ(select->m_byFilter, draftkit::kTypeLine);
   Click(120, 100);  // picks the line
   EXPECT_EQ(view->m_pSelList->GetCount(), 1);
   const int queriesBefore = log.queries;
@@ -322,13 +322,23 @@ TEST_F(ViewTest, RightButtonHandsAnEmptyTextOrCompletesOrRepeats) {
   RightClick();
   EXPECT_EQ(log.texts, std::vector<std::string>{""});
   EXPECT_EQ(view->GetCurWork(), work);
+  // Typed text: the view presses Enter on the command line and does nothing else (the frame's tests
+  // follow the text from there).
   frame.commandLine = " 12,5 ";
   RightClick();
-  ASSERT_EQ(log.points.size(), 1u);
-  EXPECT_NEAR(log.points[0].x, 12.0f, 1e-3);
+  EXPECT_EQ(frame.enters, 1);
+  EXPECT_TRUE(log.points.empty());
+  EXPECT_EQ(log.completes, 0);
+  EXPECT_EQ(view->GetCurWork(), work);
+  frame.commandLine.clear();
   view->m_nState = DTS_WANTPOINT;
   RightClick();
   EXPECT_EQ(log.completes, 1);
+  // Idle with typed text: Enter again, and the last command is not repeated.
+  frame.commandLine = "zoom";
+  RightClick();
+  EXPECT_EQ(frame.enters, 2);
+  EXPECT_EQ(frame.repeats, 1);
 }
 
 // --- Snapping ------------------------------------------------------------------------------------------------------
@@ -441,7 +451,7 @@ TEST_F(ViewTest, HitTestWindowAgainstCrossingAndToggles) {
   CGouJianEx* inside = db.DrawLine(20, 20, 40, 20, 0, 1, 0, 0, 1);
   CGouJianEx* across = db.DrawLine(50, 20, 150, 20, 0, 1, 0, 0, 1);
   CGouJianEx* hidden = db.DrawLine(20, 30, 40, 30, 0, 1, 0, 2, 1);
-  view->m_byFilter = kTypeLine;
+  view->m_byFilter = draftkit::kTypeLine;
   CFRect rc(10, 10, 80, 40);
   CTqViewKernel::GouJianList* sel = view->m_pSelList;
   CTqViewKernel::GouJianList added, removed;
@@ -465,10 +475,10 @@ TEST_F(ViewTest, FilterAndExtraTypes) {
   CGouJianEx* hidden = db.DrawPoint(30, 35, 1, 0, 2, 1);
   EXPECT_EQ(view->m_byFilter, 255);  // idle: only type 255
   EXPECT_EQ(view->InFilter(line), 0);
-  view->m_byFilter = kTypeLine;
+  view->m_byFilter = draftkit::kTypeLine;
   EXPECT_EQ(view->InFilter(line), 1);
   EXPECT_EQ(view->InFilter(point), 0);
-  view->m_arTypes.Add(kTypePoint);
+  view->m_arTypes.Add(draftkit::kTypePoint);
   EXPECT_EQ(view->InFilter(point), 1);
   EXPECT_EQ(view->InFilter(hidden), 0);
   line->set_Gjlx(255);

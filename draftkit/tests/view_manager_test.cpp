@@ -201,7 +201,7 @@ TEST_F(MgrTest, ShowAllFitsTheStoreAndTheGridWhileItIsShown) {
   view->_Svr_Extends();  // the store alone, whatever the grid switch
   EXPECT_FLOAT_EQ(view->m_coor.GetScale(), 0.1f);
   // Every component hidden: there is nothing to fit.
-  db.Hide_GouJian(kTypeLine);
+  db.Hide_GouJian(draftkit::kTypeLine);
   CFPoint lo, hi;
   EXPECT_EQ(view->GetMaxRect(lo, hi), 0);
   const short saved = view->m_nSavedCount;

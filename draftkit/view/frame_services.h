@@ -28,6 +28,10 @@ class DRAFTKIT_API CTqFrameServices {
   /// The text on the command line, and replacing it.
   virtual CString GetCommandLineText() = 0;
   virtual void SetCommandLineText(const CString& text) = 0;
+  /// Presses Enter on the command line: the typed text is submitted exactly as the key would submit it
+  /// (a command name started, a point or text handed to the running command, a selection completed).
+  /// A frame without a command line does nothing.
+  virtual void PressEnterOnCommandLine() {}
   /// The prompt pane's input flag: 1 while typed text is handed to a command (a prompt change then does
   /// not archive the old prompt).
   virtual void SetInputFlag(int input) = 0;

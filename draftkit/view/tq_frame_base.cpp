@@ -284,6 +284,12 @@ void CTqFrameBase::SetCommandLineText(const CString& text) {
   if (prompt != nullptr && prompt->m_wndCmdLine.m_hWnd != nullptr) prompt->m_wndCmdLine.SetWindowText(text);
 }
 
+void CTqFrameBase::PressEnterOnCommandLine() {
+  CPromptView* prompt = GetPromptView();
+  if (prompt != nullptr && prompt->m_wndCmdLine.m_hWnd != nullptr)
+    prompt->m_wndCmdLine.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+}
+
 void CTqFrameBase::SetInputFlag(int input) {
   if (CPromptView* prompt = GetPromptView()) prompt->m_bNoArchive = input;
 }

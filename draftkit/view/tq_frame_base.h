@@ -101,6 +101,7 @@ class DRAFTKIT_API CTqFrameBase : public CFrameWnd, public CTqFrameServices {
   void RestoreParaPrompt() override;
   CString GetCommandLineText() override;
   void SetCommandLineText(const CString& text) override;
+  void PressEnterOnCommandLine() override;
   void SetInputFlag(int input) override;
   void SetCatchStsText(const CString&) {}
   void SetLocate(const CFPoint& p) override;

@@ -655,13 +655,9 @@ void CTqViewKernel::OnRButtonDown(UINT nFlags, CPoint point) {
       PostWork(DTWORK_NOTHING);
       handled = true;
     } else if (!text.IsEmpty()) {
-      // The typed text is submitted as Enter would: handed to the running command.
-      if (m_bBusy == 1 && m_pCurWork != nullptr) {
-        char buffer[kMaxInputText + 1];
-        std::snprintf(buffer, sizeof(buffer), "%s", static_cast<const char*>(text));
-        frame->SetCommandLineText("");
-        SendMessage(WM_DTVIEW_WORK, DTWORK_INPUT, reinterpret_cast<LPARAM>(buffer));
-      }
+      // Typed text is submitted as if Enter had been pressed on the command line, whatever runs: a
+      // command name starts, a point or text goes to the running command, a selection completes.
+      frame->PressEnterOnCommandLine();
       handled = true;
     }
   }

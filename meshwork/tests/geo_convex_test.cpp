@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <algorithm>
+#include <cmath>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include "meshwork/geo_convex.h"
@@ -58,7 +60,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {1.0, 2.0, 0.0}, {2.0, 0.0, 0.0}, {1.0, 2.0, 0.0}},
                  {{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {1.0, 2.0, 0.0}}, 1},
         HullCase{"two points differing in z", {{1.0, 1.0, 0.0}, {1.0, 1.0, 0.5}},
-                 {{1.0, 1.0, 0.0}, {1.0, 1.0, 0.5}}, 0}));
+                 {{1.0, 1.0, 0.0}, {1.0, 1.0, 0.5}}, 0},
+        // Two hull points within 1e-6 of each other are merged only as neighbours in y order: an inner point
+        // between them in that order keeps both.
+        HullCase{"near-equal hull points parted by an inner point",
+                 {{0.0, 0.0, 0.0}, {10.0, 0.0, 0.0}, {10.0, 5.0, 0.0}, {10.0, 5.0000005, 0.0}, {10.0, 10.0, 0.0},
+                  {0.0, 10.0, 0.0}, {5.0, 5.0000002, 0.0}},
+                 {{0.0, 0.0, 0.0}, {10.0, 0.0, 0.0}, {10.0, 5.0, 0.0}, {10.0, 5.0000005, 0.0}, {10.0, 10.0, 0.0},
+                  {0.0, 10.0, 0.0}},
+                 1},
+        HullCase{"near-equal hull points as neighbours",
+                 {{0.0, 0.0, 0.0}, {10.0, 0.0, 0.0}, {10.0, 5.0, 0.0}, {10.0, 5.0000005, 0.0}, {10.0, 10.0, 0.0},
+                  {0.0, 10.0, 0.0}, {5.0, 6.0, 0.0}},
+                 {{0.0, 0.0, 0.0}, {10.0, 0.0, 0.0}, {10.0, 5.0, 0.0}, {10.0, 10.0, 0.0}, {0.0, 10.0, 0.0}},
+                 1}));
 
 TEST(Convex, TooFewDistinctPointsLeaveTheHullUntouched)
 {
@@ -69,6 +84,88 @@ TEST(Convex, TooFewDistinctPointsLeaveTheHullUntouched)
         EXPECT_EQ(CKvGeoConvex::Convex(in, hull), 0);
         ASSERT_EQ(hull.size(), 1u);
         EXPECT_POINT(hull[0], 7.0, 7.0, 7.0, 0.0);
+    }
+}
+
+/// The hull by the monotone chain over all points, written out step by step: sort by y then x, reduce runs
+/// of neighbours equal per coordinate (within 1e-6; below magnitude 1 also relatively, unless one is 0) to
+/// their first, climb the right side, come back down the left over the points the climb did not take.
+Pts ChainOverAllPoints(Pts pts)
+{
+    const auto same = [](double a, double b) {
+        const double d = std::fabs(a - b), m = std::max(std::fabs(a), std::fabs(b));
+        return a == b || (d < 1e-6 && (a == 0.0 || b == 0.0 || m >= 1.0 || d / m < 1e-6));
+    };
+    std::stable_sort(pts.begin(), pts.end(), [](const CKvPoint3d& p, const CKvPoint3d& q) {
+        return p.y < q.y || (p.y == q.y && p.x < q.x);
+    });
+    Pts p;
+    for (const CKvPoint3d& q : pts) {
+        if (p.empty() || !(same(q.x, p.back().x) && same(q.y, p.back().y) && same(q.z, p.back().z)))
+            p.push_back(q);
+    }
+    const size_t n = p.size();
+    if (n < 2)
+        return {};
+    const auto clockwise = [&](size_t a, size_t b, size_t c) {
+        return (p[c].y - p[a].y) * (p[b].x - p[a].x) - (p[b].y - p[a].y) * (p[c].x - p[a].x) < 0;
+    };
+    std::vector<size_t> s{0, 1};
+    for (size_t j = 2; j < n; ++j) {
+        while (s.size() > 1 && clockwise(s[s.size() - 2], s.back(), j))
+            s.pop_back();
+        s.push_back(j);
+    }
+    std::vector<char> marked(n, 0);
+    for (size_t k = 1; k < s.size(); ++k)
+        marked[s[k]] = 1;
+    marked[n - 1] = 1;
+    for (size_t i = n; i-- > 0;) {
+        if (marked[i])
+            continue;
+        while (s.size() > 1 && clockwise(s[s.size() - 2], s.back(), i))
+            s.pop_back();
+        s.push_back(i);
+    }
+    Pts hull;
+    for (size_t k = 0; k + 1 < s.size(); ++k)
+        hull.push_back(p[s[k]]);
+    return hull;
+}
+
+TEST(Convex, SameHullAsTheChainOverAllPoints)
+{
+    // Polygons on a circle whose corners get near-twins (within 1e-6), with many inner points (the ones a
+    // pre-filter may drop), some of them lying between twins in y order.
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 gen(seed);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        Pts pts;
+        const int corners = 6 + static_cast<int>(u(gen) * 14);
+        for (int k = 0; k < corners; ++k) {
+            const double a = 2.0 * M_PI * (k + 0.8 * u(gen)) / corners;
+            const CKvPoint3d c(100.0 * std::cos(a), 100.0 * std::sin(a), 0.0);
+            pts.push_back(c);
+            if (u(gen) < 0.5) {
+                const double dy = 1e-6 * (0.05 + 0.9 * u(gen));  // within the 1e-6 of equal coordinates
+                const CKvPoint3d twin(c.x + (u(gen) - 0.5) * 8e-7, c.y + dy, 0.0);
+                pts.push_back(twin);
+                if (u(gen) < 0.7)
+                    pts.emplace_back(0.1 * c.x, c.y + dy * u(gen), 0.0);  // inner, between the twins in y
+            }
+        }
+        for (int i = 0; i < 400; ++i) {
+            const double r = 60.0 * std::sqrt(u(gen)), a = 2.0 * M_PI * u(gen);
+            pts.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
+        }
+        std::shuffle(pts.begin(), pts.end(), gen);
+        const Pts expected = ChainOverAllPoints(pts);
+        Pts hull;
+        CKvGeoConvex::Convex(pts, hull);
+        ASSERT_EQ(expected.size(), hull.size());
+        for (size_t i = 0; i < hull.size(); ++i)
+            EXPECT_POINT(hull[i], expected[i].x, expected[i].y, expected[i].z, 0.0);
     }
 }
 

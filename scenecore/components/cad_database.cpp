@@ -349,7 +349,7 @@ void CKvCADDataBase::CalPointNormal() {
     tris.GetNextAssoc(pos, id, gj);
     if (const CGjTri3D* t = dynamic_cast<const CGjTri3D*>(gj)) live.insert(t);
   }
-  const CGouJian3DMap& points = m_mapGouJian[kTypePoint];
+  const CGouJian3DMap& points = m_mapGouJian[scenecore::kTypePoint];
   for (POSITION pos = points.GetStartPosition(); pos != nullptr;) {
     DWORD id;
     CGouJian3D* gj;

@@ -61,7 +61,7 @@ void CGjLine3D::OnCalcParameters() {
 
 CDPoint CGjLine3D::GetCentroid() { return CDPoint(m_fMid[0], m_fMid[1], m_fMid[2]); }
 
-int CGjLine3D::QueryBasicType() { return kTypeLine; }
+int CGjLine3D::QueryBasicType() { return scenecore::kTypeLine; }
 
 void CGjLine3D::DrawGL(UINT mode, double* offset, double* scale, int, int highlight) {
   if (!scenecore::draw::IsDrawingMode(mode) || !IsVisable()) return;

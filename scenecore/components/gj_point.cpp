@@ -31,7 +31,7 @@ void CGjPoint3D::CalExtent() { SetExtent(m_Point.x, m_Point.y, m_Point.z, m_Poin
 
 CDPoint CGjPoint3D::GetCentroid() { return m_Point; }
 
-int CGjPoint3D::QueryBasicType() { return kTypePoint; }
+int CGjPoint3D::QueryBasicType() { return scenecore::kTypePoint; }
 
 int CGjPoint3D::ApplyTempMatrix() {
   if (m_pTempMatrix == nullptr) return 1;

@@ -39,8 +39,10 @@ enum GouJianStatus : BYTE {
   kStatusHighlighted = 5   ///< drawn by the database's drawing pass as if it were the hot object
 };
 
+namespace scenecore {
 /// Component types: the high byte of an id and the answer of QueryBasicType. 80 to 85 belong to the
-/// geology kinds.
+/// geology kinds. They live in the library's namespace: the 2D store has point and line types of its own
+/// with other values, and a file may see both.
 enum GouJianType : BYTE {
   kTypePoint = 1,
   kTypeLine = 2,
@@ -49,6 +51,15 @@ enum GouJianType : BYTE {
   kTypeTriMesh = 48,
   kTypeTriSolid = 64
 };
+}  // namespace scenecore
+
+// The surface kinds have no namesake in another library and stay visible unqualified; point and line are
+// always written scenecore::kTypePoint and scenecore::kTypeLine.
+using scenecore::GouJianType;
+using scenecore::kTypePolygon;
+using scenecore::kTypeTriangle;
+using scenecore::kTypeTriMesh;
+using scenecore::kTypeTriSolid;
 
 /// Bits of an id below the type byte: the per-type sequence number.
 constexpr DWORD kGouJianSequenceMask = 0x00FFFFFFu;

@@ -56,7 +56,7 @@ class DrawingTest : public ::testing::Test {
   CGjPoint3D* AddPoint(double x, double y, double z = 0.0, BYTE status = kStatusNormal) {
     CGjPoint3D* p = new CGjPoint3D(&db);
     p->m_Point = CDPoint(x, y, z);
-    p->m_dwGouJianID = db.GetNextID(kTypePoint);
+    p->m_dwGouJianID = db.GetNextID(scenecore::kTypePoint);
     p->m_byteStatus = status;
     p->m_pViewPort = &view;
     db.AddGouJian(p);
@@ -65,7 +65,7 @@ class DrawingTest : public ::testing::Test {
   CGjLine3D* AddLine(CGjPoint3D* a, CGjPoint3D* b) {
     CGjLine3D* l = new CGjLine3D(&db);
     l->m_pStartPt = a, l->m_pEndPt = b;
-    l->m_dwGouJianID = db.GetNextID(kTypeLine);
+    l->m_dwGouJianID = db.GetNextID(scenecore::kTypeLine);
     l->m_pViewPort = &view;
     db.AddGouJian(l);
     return l;

@@ -613,8 +613,9 @@ TEST_F(DxfPainterTest, PolylineKindsAndTheirClosingSegment) {
 }
 
 TEST_F(DxfPainterTest, AWideStraightSegmentIsAQuadOfItsVertexWidths) {
-  // Vertex 0 carries the widths of the segment that starts at it: 4 at its start, 8 at its end.
-  Pline(d, 0, {{0, 0, 0, 4, 8, 0, 0}, {40, 0, 0, 0, 0, 0, 0}});
+  // The segment takes the start width of its first vertex (4) and the end width of its second (8); the
+  // first vertex's end width and the second's start width (100, 60) play no part.
+  Pline(d, 0, {{0, 0, 0, 4, 100, 0, 0}, {40, 0, 0, 60, 8, 0, 0}});
   const auto prims = Feedback([&] { painter.DrawDxf(GL_RENDER, &d); });
   std::set<std::pair<int, int>> corners;
   for (const FbPrim& p : prims) {
@@ -649,7 +650,7 @@ TEST_F(DxfPainterTest, TheWidthAlongABulgedSegmentGoesFromStartToEnd) {
   for (float bulge : {1.0f, -1.0f}) {
     SCOPED_TRACE(bulge);
     d.New_MemDxf();
-    Pline(d, 0, {{-20, 0, 0, 2, 6, bulge, 0}, {20, 0, 0, 0, 0, 0, 0}});
+    Pline(d, 0, {{-20, 0, 0, 2, 100, bulge, 0}, {20, 0, 0, 60, 6, 0, 0}});
     const auto prims = Feedback([&] { painter.DrawDxf(GL_RENDER, &d); });
     ASSERT_GT(Count(prims, FbPrim::kPolygon), 0);
     float nearStart[2] = {1e9f, -1e9f}, nearEnd[2] = {1e9f, -1e9f};

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,26 +40,28 @@ void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-/// A 3 x 2 BMP of `bits` bits per pixel whose top row is red, green, blue and bottom row white, black,
-/// yellow (indices into a palette for 4 and 8 bits).
-std::vector<uint8_t> MakeBmp(int bits) {
+/// A BMP of `bits` bits per pixel made of 3 x 2 square cells of `cell` pixels, whose top row of cells is red,
+/// green, blue and bottom row white, black, yellow (indices into a palette for 4 and 8 bits).
+std::vector<uint8_t> MakeBmp(int bits, int cell = 1) {
   const COLORREF top[3] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
   const COLORREF bottom[3] = {RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 0)};
   const COLORREF palette[6] = {top[0], top[1], top[2], bottom[0], bottom[1], bottom[2]};
   const int entries = bits == 4 ? 16 : bits == 8 ? 256 : 0;
-  const int rowBytes = ((3 * bits + 31) / 32) * 4;
+  const int width = 3 * cell, height = 2 * cell;
+  const int rowBytes = ((width * bits + 31) / 32) * 4;
   std::vector<uint8_t> rows;
-  for (int r = 0; r < 2; ++r) {  // bottom row first
+  for (int r = 0; r < height; ++r) {  // bottom row first
     std::vector<uint8_t> row(static_cast<size_t>(rowBytes), 0);
-    const int first = r == 0 ? 3 : 0;
-    for (int x = 0; x < 3; ++x) {
-      const COLORREF c = palette[first + x];
+    const int first = r < cell ? 3 : 0;
+    for (int x = 0; x < width; ++x) {
+      const int index = first + x / cell;
+      const COLORREF c = palette[index];
       if (bits == 24) {
         row[3 * x] = GetBValue(c), row[3 * x + 1] = GetGValue(c), row[3 * x + 2] = GetRValue(c);
       } else if (bits == 8) {
-        row[x] = static_cast<uint8_t>(first + x);
+        row[x] = static_cast<uint8_t>(index);
       } else {
-        row[x / 2] |= static_cast<uint8_t>((first + x) << (x % 2 == 0 ? 4 : 0));
+        row[x / 2] |= static_cast<uint8_t>(index << (x % 2 == 0 ? 4 : 0));
       }
     }
     rows.insert(rows.end(), row.begin(), row.end());
@@ -66,7 +69,8 @@ std::vector<uint8_t> MakeBmp(int bits) {
   std::vector<uint8_t> out;
   const uint32_t offset = 54 + 4 * entries;
   PutLE(out, 0x4D42, 2), PutLE(out, offset + static_cast<uint32_t>(rows.size()), 4), PutLE(out, 0, 4);
-  PutLE(out, offset, 4), PutLE(out, 40, 4), PutLE(out, 3, 4), PutLE(out, 2, 4), PutLE(out, 1, 2);
+  PutLE(out, offset, 4), PutLE(out, 40, 4), PutLE(out, static_cast<uint32_t>(width), 4);
+  PutLE(out, static_cast<uint32_t>(height), 4), PutLE(out, 1, 2);
   PutLE(out, static_cast<uint32_t>(bits), 2);
   for (int i = 0; i < 6; ++i) PutLE(out, 0, 4);
   for (int i = 0; i < entries; ++i) {
@@ -254,7 +258,9 @@ TEST_F(BackGroundGL, PicturesOfFourEightAndTwentyFourBitsBecomeTextures) {
     SBACKGROUND_PARAMS p;
     bg.GetParams(&p);
     p.nMirrorMode = BG_MIRROR_NONE;
-    p.strImageFile = File(("pic" + std::to_string(bits) + ".bmp").c_str(), MakeBmp(bits)).c_str();
+    // Cells of 8 pixels: the scaler's filter blends neighbouring cells (and the opposite edge into the
+    // outermost texels), so each cell is looked at in its middle.
+    p.strImageFile = File(("pic" + std::to_string(bits) + ".bmp").c_str(), MakeBmp(bits, 8)).c_str();
     bg.SetParams(&p);
     glEnable(GL_TEXTURE_2D);
     Show(bg);
@@ -263,12 +269,59 @@ TEST_F(BackGroundGL, PicturesOfFourEightAndTwentyFourBitsBecomeTextures) {
     EXPECT_NE(0u, bg.GetTexture());
     EXPECT_EQ(32, bg.GetTextureWidth());
     EXPECT_EQ(32, bg.GetTextureHeight());
-    EXPECT_EQ(RGB(255, 0, 0), Pixel(1, 1)) << bits << " bits: top-left";
-    EXPECT_EQ(RGB(0, 0, 255), Pixel(W - 2, 1)) << bits << " bits: top-right";
-    EXPECT_EQ(RGB(255, 255, 255), Pixel(1, H - 2)) << bits << " bits: bottom-left";
-    EXPECT_EQ(RGB(255, 255, 0), Pixel(W - 2, H - 2)) << bits << " bits: bottom-right";
+    EXPECT_EQ(RGB(255, 0, 0), Pixel(W / 6, H / 4)) << bits << " bits: top-left";
+    EXPECT_EQ(RGB(0, 0, 255), Pixel(W - W / 6, H / 4)) << bits << " bits: top-right";
+    EXPECT_EQ(RGB(255, 255, 255), Pixel(W / 6, H - H / 4)) << bits << " bits: bottom-left";
+    EXPECT_EQ(RGB(255, 255, 0), Pixel(W - W / 6, H - H / 4)) << bits << " bits: bottom-right";
   }
   EXPECT_TRUE(scripted.Boxes().empty());
+}
+
+TEST_F(BackGroundGL, AnEnlargedPictureIsSmoothedNotBlocky) {
+  // An 8 x 8 picture, black on the left half and white on the right, becomes a 32 x 32 texture (4 texels a
+  // pixel). Filtered, the step between the halves becomes a ramp of greys; nearest sampling would keep only
+  // black and white. Away from the step and the edges the halves keep their colours.
+  const int side = 8;
+  const int rowBytes = ((side * 24 + 31) / 32) * 4;
+  std::vector<uint8_t> bmp;
+  PutLE(bmp, 0x4D42, 2), PutLE(bmp, 54 + rowBytes * side, 4), PutLE(bmp, 0, 4), PutLE(bmp, 54, 4);
+  PutLE(bmp, 40, 4), PutLE(bmp, side, 4), PutLE(bmp, side, 4), PutLE(bmp, 1, 2), PutLE(bmp, 24, 2);
+  for (int i = 0; i < 6; ++i) PutLE(bmp, 0, 4);
+  for (int r = 0; r < side; ++r)
+    for (int b = 0; b < rowBytes; ++b) bmp.push_back(b < 3 * side && b / 3 >= side / 2 ? 255 : 0);
+  CGLBackGround bg;
+  SBACKGROUND_PARAMS p;
+  bg.GetParams(&p);
+  p.nMirrorMode = BG_MIRROR_NONE;
+  p.strImageFile = File("halves.bmp", bmp).c_str();
+  bg.SetParams(&p);
+  Show(bg);
+  ASSERT_TRUE(bg.HasImage());
+  const int tw = bg.GetTextureWidth(), th = bg.GetTextureHeight();
+  ASSERT_EQ(32, tw);
+  ASSERT_EQ(32, th);
+  std::vector<GLubyte> texels(static_cast<size_t>(tw * th * 3));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glBindTexture(GL_TEXTURE_2D, bg.GetTexture());
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  for (int y = 2; y < th - 2; ++y) {
+    SCOPED_TRACE(y);
+    const GLubyte* row = texels.data() + 3 * y * tw;
+    std::set<int> greys;
+    for (int x = 2; x < tw - 2; ++x) {
+      const int v = row[3 * x];
+      EXPECT_EQ(v, row[3 * x + 1]);
+      EXPECT_EQ(v, row[3 * x + 2]);
+      if (x > 2) {
+        EXPECT_LE(row[3 * (x - 1)], v) << x;  // the ramp only rises from black to white
+      }
+      if (v > 0 && v < 255) greys.insert(v);
+    }
+    EXPECT_EQ(0, row[3 * 4]);
+    EXPECT_EQ(255, row[3 * (tw - 5)]);
+    EXPECT_GE(greys.size(), 2u) << "the step between the halves is not smoothed";
+  }
 }
 
 TEST_F(BackGroundGL, UnreadableFilesAreReportedAndTheGradientIsDrawn) {

@@ -81,7 +81,7 @@ struct SmallScene {
   CGjPoint3D* AddPoint(double x, double y, double z) {
     auto* p = new CGjPoint3D(&db);
     p->m_Point = CDPoint(x, y, z);
-    p->m_dwGouJianID = db.GetNextID(kTypePoint);
+    p->m_dwGouJianID = db.GetNextID(scenecore::kTypePoint);
     p->m_byteStatus = kStatusHidden;
     db.AddGouJian(p);
     return p;

@@ -131,7 +131,7 @@ TEST_F(ViewTest, PickingNamesTheNearestComponentThroughTheTable) {
   EXPECT_EQ(view->IsOnAnyObject(hits), 1);
   EXPECT_EQ(view->GetTopObject(hits), scene.near);
   EXPECT_EQ(view->GetTopObjectByType(hits, kTypeTriMesh), scene.near);
-  EXPECT_EQ(view->GetTopObjectByType(hits, kTypeLine), nullptr);
+  EXPECT_EQ(view->GetTopObjectByType(hits, scenecore::kTypeLine), nullptr);
 
   // A hidden component is never hit.
   scene.near->m_byteStatus = kStatusHidden;

@@ -580,8 +580,8 @@ int CDxfPainterGL::DrawPolyline(GLenum mode, ACAD_ENTITY* e) {
     const ACAD_POLYLINE::ACAD_VERTEX& p0 = v[static_cast<size_t>(i)];
     const ACAD_POLYLINE::ACAD_VERTEX& p1 = v[static_cast<size_t>((i + 1) % n)];
     if (!takesPart(p0) || !takesPart(p1)) continue;
-    // A vertex's start and end width belong to the segment that starts at it.
-    const float h0 = p0.fStartWidth / 2.0f, h1 = p0.fEndWidth / 2.0f;
+    // The segment starts at its first vertex's start width and ends at its second vertex's end width.
+    const float h0 = p0.fStartWidth / 2.0f, h1 = p1.fEndWidth / 2.0f;
     const bool wide = h0 > kThinHalfWidth || h1 > kThinHalfWidth;
     if (std::fabs(p0.fBulge) < kStraightBulge) {
       if (wide) {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <GL/glu.h>
+
 #include "platform/core/bmp_file.h"
 #include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
@@ -103,18 +105,24 @@ bool CGLBackGround::CreateTexture() {
   int tw = 0, th = 0;
   TextureSize(image.Width(), image.Height(), m_nRows, m_nColumns, tw, th);
   std::vector<GLubyte> scaled(static_cast<size_t>(tw) * static_cast<size_t>(th) * 3);
-  // Scaled by nearest sampling: GLU's gluScaleImage blends the whole picture into every texel when it
-  // magnifies a picture smaller than the texture, and the texture is drawn with nearest filtering anyway.
-  for (int y = 0; y < th; ++y) {
-    const uint8_t* row = image.Row(static_cast<int>(static_cast<int64_t>(y) * image.Height() / th));
-    for (int x = 0; x < tw; ++x) {
-      const uint8_t* px = row + 3 * (static_cast<int64_t>(x) * image.Width() / tw);
-      GLubyte* out = scaled.data() + 3 * (static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x));
-      out[0] = px[0], out[1] = px[1], out[2] = px[2];
-    }
-  }
+  // GLU's scaler box-filters the picture to the texture's power-of-two size, so an enlarged picture shows
+  // smooth shades instead of blocks. The rows are tightly packed on both sides.
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  const GLint status = gluScaleImage(GL_RGB, image.Width(), image.Height(), GL_UNSIGNED_BYTE, image.Data(), tw, th,
+                                       GL_UNSIGNED_BYTE, scaled.data());
+  if (status != 0) {
+    glPopClientAttrib();
+    ReportError(CString("Can not load picture. \nPicture is too large."));
+    return false;
+  }
   glBindTexture(GL_TEXTURE_2D, m_nTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, tw, th, 0, GL_RGB, GL_UNSIGNED_BYTE, scaled.data());
   glPopClientAttrib();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "seamjoin/link_boundaries.h"
 #include "seamjoin/link_dc.h"
 #include "seamjoin_fixtures.h"
 
@@ -25,6 +26,38 @@ Lines Link(const DataType::_sZK& a, const DataType::_sZK& b, int maxDepth = 1000
 }
 
 }  // namespace
+
+// Boundary b lies above layer b; the layer count names the bottom of the last layer. Negative results
+// answer -1.
+TEST(LinkBoundaries, LayersAndBoundariesConvertBothWays)
+{
+    struct Case
+    {
+        int index;
+        bool flag;
+        int layerToBoundary;
+        int boundaryToLayer;
+    };
+    const Case cases[] = {
+        {0, true, 0, 0},  {0, false, 1, -1}, {3, true, 3, 3},    {3, false, 4, 2},
+        {-1, true, -1, -1}, {-1, false, 0, -1}, {-2, false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << (c.flag ? " set" : " clear"));
+        EXPECT_EQ(c.layerToBoundary, seamjoin::LayerToBoundary(c.index, c.flag));
+        EXPECT_EQ(c.boundaryToLayer, seamjoin::BoundaryToLayer(c.index, c.flag));
+    }
+    // Every layer of a column: its two boundaries lead back to it, and their levels are its top and bottom.
+    const auto zk = Borehole("A", 0, 0, 0, {{"1-0-0", -2}, {"2-0-0", -5}, {"3-0-0", -6}});
+    for (int layer = 0; layer < 3; ++layer) {
+        SCOPED_TRACE(layer);
+        const int above = seamjoin::LayerToBoundary(layer, true), below = seamjoin::LayerToBoundary(layer, false);
+        EXPECT_EQ(layer, seamjoin::BoundaryToLayer(above, true));
+        EXPECT_EQ(layer, seamjoin::BoundaryToLayer(below, false));
+        EXPECT_EQ(zk.vecDC[static_cast<size_t>(layer)].dTop, seamjoin::BoundaryLevel(zk, above));
+        EXPECT_EQ(zk.vecDC[static_cast<size_t>(layer)].dBottom, seamjoin::BoundaryLevel(zk, below));
+    }
+}
 
 TEST(LinkDc, EqualCodesInEqualOrderGiveOneNamedLeafPerLayer)
 {

@@ -243,11 +243,11 @@ class StandardRoadExports : public approad::AppRoad {
 
     // Every point of the model, in world coordinates, as single precision numbers.
     std::vector<Vec> modelPoints;
-    POSITION pos = model->m_mapGouJian[kTypePoint].GetStartPosition();
+    POSITION pos = model->m_mapGouJian[scenecore::kTypePoint].GetStartPosition();
     while (pos != nullptr) {
       DWORD id;
       CGouJian3D* gj;
-      model->m_mapGouJian[kTypePoint].GetNextAssoc(pos, id, gj);
+      model->m_mapGouJian[scenecore::kTypePoint].GetNextAssoc(pos, id, gj);
       const auto* p = static_cast<const CGjPoint3D*>(gj);
       modelPoints.push_back({p->GetX() + offset[0], p->GetY() + offset[1], p->GetZ() + offset[2]});
     }
@@ -355,14 +355,14 @@ class StandardRoadExports : public approad::AppRoad {
     if (b.get_m_dwGouJianNO() != a.get_m_dwGouJianNO()) out << "number " << b.get_m_dwGouJianNO() << "; ";
     if (b.get_m_byteStatus() != a.get_m_byteStatus()) out << "status " << int(b.get_m_byteStatus()) << "; ";
     for (int k = 0; k < 3; ++k) value("colour", b.m_fColor[k], a.m_fColor[k]);
-    if (type == kTypePoint) {
+    if (type == scenecore::kTypePoint) {
       const auto& p = static_cast<const CGjPoint3D&>(a);
       const auto& q = static_cast<const CGjPoint3D&>(b);
       value("x", q.GetX(), p.GetX());
       value("y", q.GetY(), p.GetY());
       value("z", q.GetZ(), p.GetZ());
       value("value", q.GetV(), p.GetV());
-    } else if (type == kTypeLine) {
+    } else if (type == scenecore::kTypeLine) {
       const auto& p = static_cast<const CGjLine3D&>(a);
       const auto& q = static_cast<const CGjLine3D&>(b);
       if (q.m_nStartID != id(p.m_pStartPt) || q.m_nEndID != id(p.m_pEndPt)) out << "end points; ";
@@ -398,7 +398,7 @@ class StandardRoadExports : public approad::AppRoad {
     ASSERT_NE(fp, nullptr);
     EXPECT_EQ(back.LoadData(fp), 1);
     std::fclose(fp);
-    for (BYTE type : {BYTE(kTypePoint), BYTE(kTypeLine), BYTE(kTypeTriangle), BYTE(kTypeTriMesh), BYTE(kTypeDiCeng3D)}) {
+    for (BYTE type : {BYTE(scenecore::kTypePoint), BYTE(scenecore::kTypeLine), BYTE(kTypeTriangle), BYTE(kTypeTriMesh), BYTE(kTypeDiCeng3D)}) {
       SCOPED_TRACE("type " + std::to_string(type));
       EXPECT_EQ(back.m_mapGouJian[type].GetCount(), model->m_mapGouJian[type].GetCount());
       int differing = 0;
