@@ -57,7 +57,11 @@ int CDlgImportKCData::CheckSurveyDatabase(const char* path, int version) const {
   if (!boreframe::OpenSurveyFile(database, path, version, m_strSettings)) {
     // A driver that refused the file says the file is not of this schema; a file no driver takes (or a
     // path that could carry connection attributes) is refused silently.
-    if (database.WasOpenRefused()) AfxMessageBox(kVersionMismatch);
+    // A file locked by another program (the survey program in a transaction) is said to be in use.
+    if (database.WasBusy())
+      AfxMessageBox(database.GetLastErrorString());
+    else if (database.WasOpenRefused())
+      AfxMessageBox(kVersionMismatch);
     return 0;
   }
   int fits = 1;
