@@ -1,5 +1,6 @@
 #include "storekit/ado_database.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -127,10 +128,25 @@ void CADODatabase::SetBusyWait(int milliseconds) {
   m_nBusyWaitMs = milliseconds < 0 ? 0 : (milliseconds > kMaxBusyWaitMs ? kMaxBusyWaitMs : milliseconds);
 }
 
-void CADODatabase::SetStatementError(const CString& text, bool busy, const char* busyFormat) {
+namespace {
+
+long long SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+/// Whole seconds since `startedMs`, at least 1: the wait the message states.
+int SecondsSince(long long startedMs) {
+  const long long seconds = (SteadyMs() - startedMs + 500) / 1000;
+  return seconds < 1 ? 1 : static_cast<int>(seconds);
+}
+
+}  // namespace
+
+void CADODatabase::SetStatementError(const CString& text, bool busy, const char* busyFormat, long long startedMs) {
   if (busy && m_nDriver == storekit::kDriverSqlite) {
     CString message;
-    message.Format(busyFormat, (m_nBusyWaitMs + 999) / 1000, static_cast<const char*>(m_strFile));
+    message.Format(busyFormat, SecondsSince(startedMs), static_cast<const char*>(m_strFile));
     SetError(message);
     m_bBusy = TRUE;
     return;
@@ -209,11 +225,12 @@ BOOL CADODatabase::Open(const char* connection, const char* user, const char* pa
     // before anything is read from it.
     CString problem;
     bool busy = false;
+    const long long started = SteadyMs();
     if (!QuickCheck(problem, busy)) {
       if (busy) {
         // Another program holds the file locked (an exclusive transaction): the file is in use, not damaged.
         CString text;
-        text.Format(kBusyReadText, (m_nBusyWaitMs + 999) / 1000, static_cast<const char*>(target.file));
+        text.Format(kBusyReadText, SecondsSince(started), static_cast<const char*>(target.file));
         Close();
         SetError(text);
         m_bBusy = TRUE;
@@ -298,8 +315,9 @@ BOOL CADODatabase::Execute(const char* sql, const std::vector<CADOVariant>& para
   m_pImpl->queryCache.Clear();  // the statement may change what client-side queries read
   CStatement statement(m_pImpl->dbc);
   CString error;
+  const long long started = SteadyMs();
   if (!statement.Run(sql, params, m_pImpl->secrets, error)) {
-    SetStatementError(error, statement.WasBusy(), kBusyWriteText);
+    SetStatementError(error, statement.WasBusy(), kBusyWriteText, started);
     return FALSE;
   }
   if (affected != nullptr) {
@@ -339,13 +357,14 @@ BOOL CADODatabase::CommitTransaction() {
     SetError("没有进行中的数据库事务。");
     return FALSE;
   }
+  const long long started = SteadyMs();
   const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, m_pImpl->dbc, SQL_COMMIT);
   if (!SQL_SUCCEEDED(r)) {
     // The transaction stays open: the caller rolls it back. (A commit refused while another program reads
     // the file leaves every row of the transaction unwritten.)
     bool busy = false;
     const CString error = DiagnosticText(SQL_HANDLE_DBC, m_pImpl->dbc, m_pImpl->secrets, &busy);
-    SetStatementError(error.IsEmpty() ? CString("数据库事务提交失败。") : error, busy, kBusyWriteText);
+    SetStatementError(error.IsEmpty() ? CString("数据库事务提交失败。") : error, busy, kBusyWriteText, started);
     return FALSE;
   }
   SQLSetConnectAttr(m_pImpl->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);

@@ -48,9 +48,10 @@ class STOREKIT_API CADODatabase {
   /// How long a statement on an SQLite file waits for another program's lock on the file before it fails,
   /// in milliseconds. The survey program keeps its file open while it runs, often inside a transaction,
   /// so a short wait rides out its brief writes while a held lock is reported within a few seconds instead
-  /// of freezing the program. SQLite's driver waits this long for each lock it needs; a commit may wait for
-  /// it twice (once for the lock, once on the driver's own retry).
-  static constexpr int kDefaultBusyWaitMs = 3000;
+  /// of freezing the program (the driver's own default is 100 s). SQLite waits this long for a lock and the
+  /// driver, when the lock is still held, once more: a held lock is reported after about twice this time,
+  /// which the message states.
+  static constexpr int kDefaultBusyWaitMs = 2500;
   /// Sets the busy wait used by the next Open (clamped to 0 .. 60 s).
   void SetBusyWait(int milliseconds);
   int GetBusyWait() const { return m_nBusyWaitMs; }
@@ -108,7 +109,8 @@ class STOREKIT_API CADODatabase {
     m_bBusy = FALSE;
   }
   /// Sets the error of a failed statement or commit: the busy text when the file was locked, else `text`.
-  void SetStatementError(const CString& text, bool busy, const char* busyFormat);
+  /// `startedMs` is the steady clock's reading (milliseconds) when the statement started.
+  void SetStatementError(const CString& text, bool busy, const char* busyFormat, long long startedMs);
 
   std::unique_ptr<Impl> m_pImpl;
   storekit::DriverKind m_nDriver = storekit::kDriverNone;
