@@ -1,5 +1,6 @@
 #include "storekit/ado_database.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -10,8 +11,9 @@
 namespace storekit {
 namespace detail {
 
-CString DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle, const std::vector<CString>& secrets) {
+CString DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle, const std::vector<CString>& secrets, bool* busy) {
   CString text;
+  if (busy != nullptr) *busy = false;
   if (handle == SQL_NULL_HANDLE) return text;
   for (SQLSMALLINT i = 1;; ++i) {
     SQLCHAR state[6] = {0};
@@ -20,6 +22,9 @@ CString DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle, const std::vect
     SQLSMALLINT length = 0;
     const SQLRETURN r = SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length);
     if (!SQL_SUCCEEDED(r)) break;
+    // SQLite's driver passes SQLite's result code as the native error; the low byte is the primary code.
+    constexpr SQLINTEGER kSqliteBusy = 5, kSqliteLocked = 6;
+    if (busy != nullptr && ((native & 0xff) == kSqliteBusy || (native & 0xff) == kSqliteLocked)) *busy = true;
     CString line = platform::Utf8ToGbk(reinterpret_cast<const char*>(message));
     for (const CString& secret : secrets) {
       if (!secret.IsEmpty()) line.Replace(secret, "***");
@@ -43,6 +48,7 @@ CStatement::~CStatement() {
 
 bool CStatement::Run(const char* sql, const std::vector<CADOVariant>& params, const std::vector<CString>& secrets,
                      CString& error) {
+  m_busy = false;
   if (m_hstmt == SQL_NULL_HSTMT) {
     error = "无法建立数据库语句。";
     return false;
@@ -50,7 +56,7 @@ bool CStatement::Run(const char* sql, const std::vector<CADOVariant>& params, co
   const std::string sqlText = platform::GbkToUtf8(sql);
   SQLRETURN r = SQLPrepare(m_hstmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sqlText.c_str())), SQL_NTS);
   if (!SQL_SUCCEEDED(r)) {
-    error = DiagnosticText(SQL_HANDLE_STMT, m_hstmt, secrets);
+    error = DiagnosticText(SQL_HANDLE_STMT, m_hstmt, secrets, &m_busy);
     return false;
   }
   // Every buffer is in place before the first bind: the vector must not move afterwards.
@@ -99,7 +105,7 @@ bool CStatement::Run(const char* sql, const std::vector<CADOVariant>& params, co
   }
   r = SQLExecute(m_hstmt);
   if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) {
-    error = DiagnosticText(SQL_HANDLE_STMT, m_hstmt, secrets);
+    error = DiagnosticText(SQL_HANDLE_STMT, m_hstmt, secrets, &m_busy);
     if (error.IsEmpty()) error = "数据库语句执行失败。";
     return false;
   }
@@ -112,7 +118,41 @@ bool CStatement::Run(const char* sql, const std::vector<CADOVariant>& params, co
 using storekit::detail::CStatement;
 using storekit::detail::DiagnosticText;
 
+const char* const CADODatabase::kBusyReadText = "勘察数据库正被其他程序使用（已等待%d秒），无法读取：%s";
+const char* const CADODatabase::kBusyWriteText = "勘察数据库正被其他程序使用（已等待%d秒），无法写入：%s";
+
 CADODatabase::CADODatabase() : m_pImpl(new Impl) {}
+
+void CADODatabase::SetBusyWait(int milliseconds) {
+  constexpr int kMaxBusyWaitMs = 60000;
+  m_nBusyWaitMs = milliseconds < 0 ? 0 : (milliseconds > kMaxBusyWaitMs ? kMaxBusyWaitMs : milliseconds);
+}
+
+namespace {
+
+long long SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+/// Whole seconds since `startedMs`, at least 1: the wait the message states.
+int SecondsSince(long long startedMs) {
+  const long long seconds = (SteadyMs() - startedMs + 500) / 1000;
+  return seconds < 1 ? 1 : static_cast<int>(seconds);
+}
+
+}  // namespace
+
+void CADODatabase::SetStatementError(const CString& text, bool busy, const char* busyFormat, long long startedMs) {
+  if (busy && m_nDriver == storekit::kDriverSqlite) {
+    CString message;
+    message.Format(busyFormat, SecondsSince(startedMs), static_cast<const char*>(m_strFile));
+    SetError(message);
+    m_bBusy = TRUE;
+    return;
+  }
+  SetError(text);
+}
 
 CADODatabase::~CADODatabase() { Close(); }
 
@@ -153,6 +193,14 @@ BOOL CADODatabase::Open(const char* connection, const char* user, const char* pa
     Close();
     return FALSE;
   }
+  if (target.kind == storekit::kDriverSqlite &&
+      !storekit::FindConnectionAttribute(attributes, {"Timeout"}, secret)) {
+    // The driver's own busy wait is 100 s per lock; ours is short (see kDefaultBusyWaitMs).
+    CString timeout;
+    timeout.Format("Timeout=%d;", m_nBusyWaitMs);
+    if (!target.odbcText.IsEmpty() && target.odbcText[target.odbcText.GetLength() - 1] != ';') target.odbcText += ";";
+    target.odbcText += timeout;
+  }
   const std::string odbcText = platform::GbkToUtf8(target.odbcText);
   const SQLRETURN r = SQLDriverConnect(d.dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(odbcText.c_str())),
                                        SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
@@ -176,7 +224,19 @@ BOOL CADODatabase::Open(const char* connection, const char* user, const char* pa
     // A damaged page can make SQLite end a scan early as if the table ended there; such a file is refused
     // before anything is read from it.
     CString problem;
-    if (!QuickCheck(problem)) {
+    bool busy = false;
+    const long long started = SteadyMs();
+    if (!QuickCheck(problem, busy)) {
+      if (busy) {
+        // Another program holds the file locked (an exclusive transaction): the file is in use, not damaged.
+        CString text;
+        text.Format(kBusyReadText, SecondsSince(started), static_cast<const char*>(target.file));
+        Close();
+        SetError(text);
+        m_bBusy = TRUE;
+        m_bOpenRefused = TRUE;
+        return FALSE;
+      }
       CString text;
       text.Format("数据库文件已损坏，无法读取：%s", static_cast<const char*>(target.file));
       if (!problem.IsEmpty()) text += "\n" + problem;
@@ -189,13 +249,17 @@ BOOL CADODatabase::Open(const char* connection, const char* user, const char* pa
   return TRUE;
 }
 
-bool CADODatabase::QuickCheck(CString& problem) {
+bool CADODatabase::QuickCheck(CString& problem, bool& busy) {
+  busy = false;
   CStatement statement(m_pImpl->dbc);
-  if (!statement.Run("PRAGMA quick_check(1)", {}, m_pImpl->secrets, problem)) return false;
+  if (!statement.Run("PRAGMA quick_check(1)", {}, m_pImpl->secrets, problem)) {
+    busy = statement.WasBusy();
+    return false;
+  }
   const SQLHSTMT h = statement.Handle();
   const SQLRETURN r = SQLFetch(h);
   if (!SQL_SUCCEEDED(r)) {
-    problem = DiagnosticText(SQL_HANDLE_STMT, h, m_pImpl->secrets);
+    problem = DiagnosticText(SQL_HANDLE_STMT, h, m_pImpl->secrets, &busy);
     return false;
   }
   char answer[512] = {0};
@@ -251,8 +315,9 @@ BOOL CADODatabase::Execute(const char* sql, const std::vector<CADOVariant>& para
   m_pImpl->queryCache.Clear();  // the statement may change what client-side queries read
   CStatement statement(m_pImpl->dbc);
   CString error;
+  const long long started = SteadyMs();
   if (!statement.Run(sql, params, m_pImpl->secrets, error)) {
-    SetError(error);
+    SetStatementError(error, statement.WasBusy(), kBusyWriteText, started);
     return FALSE;
   }
   if (affected != nullptr) {
@@ -292,10 +357,14 @@ BOOL CADODatabase::CommitTransaction() {
     SetError("没有进行中的数据库事务。");
     return FALSE;
   }
+  const long long started = SteadyMs();
   const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, m_pImpl->dbc, SQL_COMMIT);
   if (!SQL_SUCCEEDED(r)) {
-    // The transaction stays open: the caller may still roll it back.
-    SetError(DiagnosticText(SQL_HANDLE_DBC, m_pImpl->dbc, m_pImpl->secrets));
+    // The transaction stays open: the caller rolls it back. (A commit refused while another program reads
+    // the file leaves every row of the transaction unwritten.)
+    bool busy = false;
+    const CString error = DiagnosticText(SQL_HANDLE_DBC, m_pImpl->dbc, m_pImpl->secrets, &busy);
+    SetStatementError(error.IsEmpty() ? CString("数据库事务提交失败。") : error, busy, kBusyWriteText, started);
     return FALSE;
   }
   SQLSetConnectAttr(m_pImpl->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);

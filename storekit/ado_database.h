@@ -32,8 +32,9 @@ class STOREKIT_API CADODatabase {
   /// the text's login for a server; the file drivers ignore both (SQLite has no password and MDBTools
   /// does not check Access passwords). An open connection is closed first.
   /// An SQLite file is checked (SQLite's quick integrity check) before it is used.
-  /// \return FALSE (error text set) when the text cannot be mapped, the driver refuses, or an SQLite file
-  /// is damaged ("数据库文件已损坏，无法读取：<file>" and the first problem found).
+  /// \return FALSE (error text set) when the text cannot be mapped, the driver refuses, an SQLite file
+  /// is damaged ("数据库文件已损坏，无法读取：<file>" and the first problem found), or another program
+  /// holds the SQLite file locked past the busy wait (kBusyReadText; WasBusy() is TRUE).
   BOOL Open(const char* connection, const char* user = "", const char* password = "");
   BOOL IsOpen() const;
   /// How the last Open failed. TRUE: the driver was reached and refused the connection (a wrong login, a
@@ -43,6 +44,23 @@ class STOREKIT_API CADODatabase {
   BOOL WasOpenRefused() const { return m_bOpenRefused; }
   /// Ends the connection; an open transaction is rolled back. Nothing happens when none is open.
   void Close();
+
+  /// How long a statement on an SQLite file waits for another program's lock on the file before it fails,
+  /// in milliseconds. The survey program keeps its file open while it runs, often inside a transaction,
+  /// so a short wait rides out its brief writes while a held lock is reported within a few seconds instead
+  /// of freezing the program (the driver's own default is 100 s). SQLite waits this long for a lock and the
+  /// driver, when the lock is still held, once more: a held lock is reported after about twice this time,
+  /// which the message states.
+  static constexpr int kDefaultBusyWaitMs = 2500;
+  /// Sets the busy wait used by the next Open (clamped to 0 .. 60 s).
+  void SetBusyWait(int milliseconds);
+  int GetBusyWait() const { return m_nBusyWaitMs; }
+  /// TRUE when the last failure (Open, Execute, CommitTransaction) came from another program holding the
+  /// database file locked; the error text is then kBusyReadText or kBusyWriteText with the file's name.
+  BOOL WasBusy() const { return m_bBusy; }
+  /// "...正被其他程序使用..." texts of a locked file (format: seconds waited, file).
+  static const char* const kBusyReadText;
+  static const char* const kBusyWriteText;
 
   /// Runs one statement. `sql` holds a '?' for each value of `params`, which pass as bound parameters
   /// (GBK texts are converted for the driver; a NULL variant binds NULL). `affected` (may be null)
@@ -55,7 +73,10 @@ class STOREKIT_API CADODatabase {
   /// Starts a transaction: statements from here on take effect only at CommitTransaction.
   /// \return FALSE when no connection is open, a transaction is already open, or the driver refuses.
   BOOL BeginTransaction();
-  /// Makes the transaction's statements permanent and returns to one statement at a time.
+  /// Makes the transaction's statements permanent and returns to one statement at a time. TRUE only once
+  /// the driver has committed: the rows are then in the file for every other connection.
+  /// \return FALSE (error text set) when the commit is refused, for instance while another program reads
+  /// the file (WasBusy()); the transaction then stays open and the caller must roll it back.
   BOOL CommitTransaction();
   /// Undoes every statement of the transaction and returns to one statement at a time.
   BOOL RollbackTransaction();
@@ -82,8 +103,14 @@ class STOREKIT_API CADODatabase {
   void SetError(const CString& text) { m_strLastError = text; }
   /// SQLite's quick integrity check of the open file. \return false with the first problem found (or the
   /// driver's error) in `problem`.
-  bool QuickCheck(CString& problem);
-  void ClearError() { m_strLastError.Empty(); }
+  bool QuickCheck(CString& problem, bool& busy);
+  void ClearError() {
+    m_strLastError.Empty();
+    m_bBusy = FALSE;
+  }
+  /// Sets the error of a failed statement or commit: the busy text when the file was locked, else `text`.
+  /// `startedMs` is the steady clock's reading (milliseconds) when the statement started.
+  void SetStatementError(const CString& text, bool busy, const char* busyFormat, long long startedMs);
 
   std::unique_ptr<Impl> m_pImpl;
   storekit::DriverKind m_nDriver = storekit::kDriverNone;
@@ -91,5 +118,7 @@ class STOREKIT_API CADODatabase {
   BOOL m_bInTransaction = FALSE;
   BOOL m_bForceLimited = FALSE;
   BOOL m_bOpenRefused = FALSE;
+  BOOL m_bBusy = FALSE;
+  int m_nBusyWaitMs = kDefaultBusyWaitMs;
   CString m_strLastError;
 };

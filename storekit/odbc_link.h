@@ -25,7 +25,10 @@ namespace storekit {
 namespace detail {
 
 /// The driver's diagnostic records of a handle as one GBK text, with every secret replaced by "***".
-CString DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle, const std::vector<CString>& secrets);
+/// `busy` (may be null) is set when a record says the database is locked by another connection (SQLite's
+/// SQLITE_BUSY or SQLITE_LOCKED as the native error).
+CString DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle, const std::vector<CString>& secrets,
+                       bool* busy = nullptr);
 
 /// One statement handle, freed at the end of its scope, with the buffers of its bound parameters (which
 /// must live until the statement has run).
@@ -41,6 +44,8 @@ class CStatement {
   /// Prepares `sql` (GBK), binds `params` and runs it. \return false with the driver's message in `error`.
   bool Run(const char* sql, const std::vector<CADOVariant>& params, const std::vector<CString>& secrets,
            CString& error);
+  /// True when the last Run failed because another connection holds a lock on the database.
+  bool WasBusy() const { return m_busy; }
 
  private:
   struct Param {
@@ -52,6 +57,7 @@ class CStatement {
   };
   SQLHSTMT m_hstmt = SQL_NULL_HSTMT;
   std::vector<Param> m_params;
+  bool m_busy = false;
 };
 
 }  // namespace detail

@@ -14,6 +14,7 @@
 #include "boreframe/model3d/geo_kinds.h"
 #include "boreframe/model3d/gj_fault3d.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/input_limits.h"
 #include "platform/core/ui_provider.h"
 #include "stratomill/app_geo_info.h"
 #include "widgetry/text_reader.h"
@@ -28,8 +29,8 @@ struct FaultList {
   }
 };
 
-/// True for a value a survey can hold: finite and within the survey import's limit.
-bool Usable(double v) { return std::isfinite(v) && std::fabs(v) <= kSurveyValueLimit; }
+// Every number of the file: finite and within the bound all readers of outside files share.
+bool Usable(double v) { return platform::IsInputValue(v); }
 
 /// Why a fault file was refused.
 enum class Refusal { kNone, kBadCount, kBadRecord, kShort };

@@ -56,11 +56,12 @@ BOOL CDlgImportKCData::OnFileNameOK() {
 int CDlgImportKCData::CheckSurveyDatabase(const char* path, int version) const {
   CADODatabase database;
   if (!boreframe::OpenSurveyFile(database, path, version, m_strSettings)) {
-    // A damaged file is named as such, with the first problem found (the database's own text). Any other
-    // file a driver refused is not of this schema; a file no driver takes (or a path that could carry
-    // connection attributes) is refused silently.
+    // A file locked by another program (the survey program in a transaction) is said to be in use; a
+    // damaged file is named as such, with the first problem found (the database's own text). Any other file
+    // a driver refused is not of this schema; a file no driver takes (or a path that could carry connection
+    // attributes) is refused silently.
     const CString& reason = database.GetLastErrorString();
-    if (reason.Find(kDamagedFile) == 0)
+    if (database.WasBusy() || reason.Find(kDamagedFile) == 0)
       AfxMessageBox(reason);
     else if (database.WasOpenRefused())
       AfxMessageBox(kVersionMismatch);

@@ -29,6 +29,7 @@
 #include "boreframe/data/record_text.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/encoding.h"
+#include "platform/core/input_limits.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/view/progress_wnd.h"
 #include "scenecore/view/viewport.h"
@@ -42,6 +43,8 @@ const char* const kModelFileCreateFailed = "无法创建文件“%s”，三维�
 const char* const kModelFileWriteFailed = "写入文件“%s”时出错，三维模型数据未保存，原有文件保持不变。";
 const char* const kModelFileDamaged = "三维模型数据文件已损坏或不完整（%s），未读取，当前工程保持不变。";
 const char* const kModelFileBadIndex = "三维模型数据文件中%s的序号超出范围，未读取，当前工程保持不变。";
+const char* const kModelFileBadValue =
+    "三维模型数据文件中%s的数值不是有限数或绝对值超过1000000000，未读取，当前工程保持不变。";
 
 }  // namespace stratomill
 
@@ -280,6 +283,49 @@ const char* CheckLinkIndices(const CAppGeoInfo& p) {
   return nullptr;
 }
 
+bool Usable(double v) { return platform::IsInputValue(v); }
+
+// Every coordinate and level the file gives must be a number the model can hold: finite and within the
+// bound all readers of outside files share. NaN in a borehole or the plan origin would otherwise reach the
+// model as coordinates that compare false with everything.
+// \return "" when all are, else the record holding the first that is not ("钻孔ZK2", "场地边界第3点")
+CString CheckValues(const CAppGeoInfo& p) {
+  CString where;
+  if (!Usable(p.m_dX0) || !Usable(p.m_dY0) || !Usable(p.m_dZ0)) return kPartVersion;
+  for (const CKvGeoZuanKong* zk : p.m_vecZuanKong) {
+    bool usable = Usable(zk->m_dX) && Usable(zk->m_dY) && Usable(zk->m_dLevel) && Usable(zk->m_dDepth) &&
+                  Usable(zk->m_dWaterLevel);
+    for (const CKvGeoZuanKongDC* dc : zk->m_vecDC) usable = usable && Usable(dc->m_dTop) && Usable(dc->m_dBottom);
+    if (!usable) {
+      where.Format("%s%s", kPartBoreholes, static_cast<const char*>(zk->m_strName));
+      return where;
+    }
+  }
+  for (size_t i = 0; i < p.m_vecQuYang.size(); ++i) {
+    const CKvGeoDiCengQuYang* q = p.m_vecQuYang[i];
+    if (!Usable(q->m_dX) || !Usable(q->m_dY) || !Usable(q->m_dZ)) {
+      where.Format("第%d个%s", static_cast<int>(i + 1), kPartSamples);
+      return where;
+    }
+  }
+  for (int i = 0; i < p.m_cOutline.GetVertexCount(); ++i) {
+    const CGeoVertex& v = p.m_cOutline.GetVertex(i);
+    if (!Usable(v.x) || !Usable(v.y) || !Usable(v.z)) {
+      where.Format("%s第%d点", kPartOutline, i + 1);
+      return where;
+    }
+  }
+  for (const CKvGeoFault* f : p.m_vecFault) {
+    for (const CKvGeoJLD* j : f->m_vecJLD) {
+      if (!Usable(j->m_dX) || !Usable(j->m_dY) || !Usable(j->m_dTop) || !Usable(j->m_dBottom)) {
+        where.Format("%s%s", kPartFaults, static_cast<const char*>(f->m_strName));
+        return where;
+      }
+    }
+  }
+  return where;
+}
+
 void Refuse(const char* format, const char* part) {
   CString text;
   text.Format(format, part);
@@ -357,12 +403,15 @@ int CAppGeoInfo::Load_Data(FILE* fp) {
   CAppGeoInfo read;
   const char* damaged = CModelFileParser(fp, read, progress).Parse();
   const char* badIndex = damaged == nullptr ? CheckLinkIndices(read) : nullptr;
-  if (damaged != nullptr || badIndex != nullptr) {
+  const CString badValue = damaged == nullptr && badIndex == nullptr ? CheckValues(read) : CString();
+  if (damaged != nullptr || badIndex != nullptr || !badValue.IsEmpty()) {
     delete progress;
     if (damaged != nullptr) {
       Refuse(stratomill::kModelFileDamaged, damaged);
-    } else {
+    } else if (badIndex != nullptr) {
       Refuse(stratomill::kModelFileBadIndex, badIndex);
+    } else {
+      Refuse(stratomill::kModelFileBadValue, badValue);
     }
     return 0;
   }

@@ -18,6 +18,9 @@ STRATOMILL_API extern const char* const kModelFileWriteFailed;
 STRATOMILL_API extern const char* const kModelFileDamaged;
 /// Message of a read that refused a file whose linking records name missing items ("%s": the part).
 STRATOMILL_API extern const char* const kModelFileBadIndex;
+/// Refusal of a file with a coordinate or level that is not finite or lies beyond platform::kMaxInputValue
+/// ("%s": the record, e.g. the borehole).
+STRATOMILL_API extern const char* const kModelFileBadValue;
 
 /// Saves the project into the file `path` (GBK). The file is written under a new name beside it, flushed
 /// to the disk, given the old file's permissions (or the usual ones for a new file) and then renamed over

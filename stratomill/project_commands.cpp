@@ -17,11 +17,15 @@ namespace {
 /// The ruler's text grows by this much when the project's strata are shown.
 constexpr int kRulerTextGrowth = 6;
 
-/// "project.ini" of the view's project folder (the default settings without a folder or file).
-stratomill::ProjectIni ReadViewProjectIni(const CStratomillView& view) {
+/// "project.ini" of the view's project folder (the default settings without a folder or file). A refused
+/// file is told in a message box and sets `refused`.
+stratomill::ProjectIni ReadViewProjectIni(const CStratomillView& view, bool* refused = nullptr) {
   stratomill::ProjectIni ini;
+  CString problem;
   if (!view.m_strProjectFolder.IsEmpty())
-    stratomill::ReadProjectIni(view.m_strProjectFolder + stratomill::kProjectIniName, ini);
+    stratomill::ReadProjectIni(view.m_strProjectFolder + stratomill::kProjectIniName, ini, &problem);
+  if (!problem.IsEmpty()) AfxMessageBox(problem, MB_OK | MB_ICONSTOP);
+  if (refused != nullptr) *refused = !problem.IsEmpty();
   return ini;
 }
 
@@ -31,6 +35,10 @@ void CMainFrame::OnProjectStrataImport() {
   CStratomillView* view = MainView();
   if (view == nullptr || g_pGeoInfo == nullptr) return;
   CAppGeoInfo& geo = *g_pGeoInfo;
+  // A refused settings file is told before anything of the shown project goes.
+  bool refused = false;
+  const stratomill::ProjectIni ini = ReadViewProjectIni(*view, &refused);
+  if (refused) return;
 
   // The project's model tree holds the imported model only; the view port lets go of a tree model first.
   geo.DropModelTree();
@@ -41,7 +49,6 @@ void CMainFrame::OnProjectStrataImport() {
   model->m_pFrame = this;
 
   // The site box's plan centre is the plan origin of the project and the view port.
-  const stratomill::ProjectIni ini = ReadViewProjectIni(*view);
   const double x0 = (ini.fMinX + ini.fMaxX) / 2.0, y0 = (ini.fMinY + ini.fMaxY) / 2.0;
   if (m_pActiveViewPort != nullptr) {
     m_pActiveViewPort->m_dCoorOrigin[0] = x0;

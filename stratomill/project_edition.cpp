@@ -14,6 +14,7 @@
 #include "platform/core/encoding.h"
 #include "platform/core/gbk.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/input_limits.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/components/dpoint.h"
 #include "scenecore/components/sb_object3d.h"
@@ -120,17 +121,28 @@ CKVSBObject3D* LoadFirstMesh(CLoad3DSToSBObj& scene, const char* path, double x0
 
 }  // namespace
 
-bool ReadProjectIni(const char* path, ProjectIni& ini) {
+const char* const kProjectIniBadValue = "工程设置文件“%s”中%s的数值不是有限数或绝对值超过1000000000，未读取。";
+
+bool ReadProjectIni(const char* path, ProjectIni& ini, CString* problem) {
   ini = ProjectIni();
+  if (problem != nullptr) problem->Empty();
   FILE* file = platform::FopenGbk(path, "r");
   if (file == nullptr) return false;
   std::fclose(file);
-  ini.fMinX = ReadReal("fMinX", path);
-  ini.fMaxX = ReadReal("fMaxX", path);
-  ini.fMinY = ReadReal("fMinY", path);
-  ini.fMaxY = ReadReal("fMaxY", path);
-  ini.fMinZ = ReadReal("fMinZ", path);
-  ini.fMaxZ = ReadReal("fMaxZ", path);
+  const struct {
+    const char* key;
+    double* value;
+  } box[] = {{"fMinX", &ini.fMinX}, {"fMaxX", &ini.fMaxX}, {"fMinY", &ini.fMinY},
+             {"fMaxY", &ini.fMaxY}, {"fMinZ", &ini.fMinZ}, {"fMaxZ", &ini.fMaxZ}};
+  for (const auto& b : box) {
+    *b.value = ReadReal(b.key, path);
+    // A NaN or absurd site box would place the whole project nowhere: the file is refused.
+    if (!platform::IsInputValue(*b.value)) {
+      ini = ProjectIni();
+      if (problem != nullptr) problem->Format(kProjectIniBadValue, path, b.key);
+      return false;
+    }
+  }
   ini.nDC = static_cast<int>(GetPrivateProfileInt(kSectionCanShu, "nDC", -1, path));
   ini.strDCMC = SplitNameList(ReadText(kSectionCanShu, "strDCMC", path));
   ini.nColorDC = SplitNameList(ReadText(kSectionCanShu, "nColorDC", path));
@@ -212,7 +224,13 @@ StrataImportResult ImportProjectStrata(CAppGeoInfo& geo, CStratomillData& model,
   geo.ClearDiCeng();
 
   ProjectIni ini;
-  if (!projectFolder.IsEmpty()) ReadProjectIni(projectFolder + kProjectIniName, ini);
+  CString problem;
+  if (!projectFolder.IsEmpty()) ReadProjectIni(projectFolder + kProjectIniName, ini, &problem);
+  if (!problem.IsEmpty()) {
+    result.message = problem;
+    Warn(result.message);
+    return result;
+  }
   const int n = ini.nDC;
   if (n <= 0) {
     result.message = kStrataCountFailed;

@@ -48,9 +48,14 @@ struct STRATOMILL_API ProjectIni {
 };
 
 /// Reads "project.ini" at the GBK path. Every text value is read as at most kMaxProjectText bytes.
-/// \return false when the file cannot be opened (`ini` is then the default: box all 0, nDC -1, no lists,
-///         Style 0)
-STRATOMILL_API bool ReadProjectIni(const char* path, ProjectIni& ini);
+/// A site-box value that is given but is not finite or lies beyond platform::kMaxInputValue refuses the
+/// file: `ini` is then the default and `problem` (may be null) names the file and the key
+/// (kProjectIniBadValue).
+/// \return false when the file cannot be opened or is refused (`ini` is then the default: box all 0,
+///         nDC -1, no lists, Style 0)
+STRATOMILL_API bool ReadProjectIni(const char* path, ProjectIni& ini, CString* problem = nullptr);
+/// "%s": the file, "%s": the key.
+STRATOMILL_API extern const char* const kProjectIniBadValue;
 
 /// True when the name can be one part of a file path: no '/', no '\' outside a GBK character, no "..".
 STRATOMILL_API bool IsSafePathName(const CString& name);

@@ -1,7 +1,8 @@
 // The section line written back to the survey database: the line drawn on the site plan becomes one row of
 // p_PouXian naming its boreholes in line order; each free point of the line becomes a virtual borehole
 // computed from the shown model and written first (z_ZuanKong and z_g_TuCeng). Everything is one
-// transaction: a refused borehole or section row undoes all of it.
+// transaction: a refused borehole, section row or commit undoes all of it, and success is told only after
+// the commit.
 
 #include <time.h>
 
@@ -167,12 +168,22 @@ int CStratomillView::WriteSectionLine(CADODatabase& connection, CStratomillData&
   section.Format("VP-%d-%d", BootMilliseconds(), 1);
   const std::vector<CADOVariant> row = {CADOVariant(project), CADOVariant(section), CADOVariant(names)};
   if (!connection.Execute("INSERT INTO p_PouXian (GCSY, PXBH, PXKH) VALUES (?, ?, ?)", row)) {
-    AfxMessageBox(kSectionInsertFailed);
+    // A file locked by the survey program is named as such; other refusals keep the plain text.
+    AfxMessageBox(connection.WasBusy() ? CString(kSectionInsertFailed) + "\n" + connection.GetLastErrorString()
+                                       : CString(kSectionInsertFailed));
     rollback();
     progress->End();
     return 0;
   }
-  if (transaction) connection.CommitTransaction();
+  // Success is reported only once the commit went through: a commit refused (the survey program reading
+  // the file, a full disk) leaves the rows in this connection only, and they are rolled back.
+  if (transaction && !connection.CommitTransaction()) {
+    const CString reason = connection.GetLastErrorString();
+    rollback();
+    progress->End();
+    AfxMessageBox(CString(kSectionInsertFailed) + "\n" + reason);
+    return 0;
+  }
   progress->End();
   AfxMessageBox(kSectionWritten);
   return 1;

@@ -98,11 +98,16 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   static int ExportImageTo(const CString& path, const CClientCapture& capture);
   /// Reads a route file: start and end chainage, the count N, then N point lines "x, y, z" (a line
   /// without exactly three comma-separated fields is skipped but counts); x and y less the origin.
-  /// \return false when the file cannot be opened
+  /// A point whose number is not finite or lies beyond platform::kMaxInputValue refuses the whole file:
+  /// no point is kept and `problem` (may be null) names the file and the line (kRouteBadValue).
+  /// \return false when the file cannot be opened or is refused
   static bool ReadRouteFile(const char* path, double x0, double y0, int& start, int& end,
-                            std::vector<OldType::CGeoVector>& points);
-  /// The route file "XLLC.txt" of the project folder, with the project's plan origin.
-  /// \return false when the file cannot be opened
+                            std::vector<OldType::CGeoVector>& points, CString* problem = nullptr);
+  /// "%s": the route file, "%d": its line.
+  static const char* const kRouteBadValue;
+  /// The route file "XLLC.txt" of the project folder, with the project's plan origin. A refused file is
+  /// told in a message box and gives no route.
+  /// \return false when the file cannot be opened or is refused
   bool ReadRoute(int& start, int& end, std::vector<OldType::CGeoVector>& points) const;
 
   void OnShowZuanKong();

@@ -33,7 +33,10 @@ void CMainFrame::OnImportSurvey() {
   m_nDbVersion = version;
 
   CADODatabase database;
-  if (!boreframe::OpenSurveyFile(database, path, version, SettingsFile())) return;
+  if (!boreframe::OpenSurveyFile(database, path, version, SettingsFile())) {
+    if (database.WasBusy()) AfxMessageBox(database.GetLastErrorString());
+    return;
+  }
 
   // The import reads the new source; the project keeps its old source until the import succeeded, so that
   // a cancelled or failed import leaves the data it still holds tagged with the file they came from.
@@ -68,7 +71,11 @@ void CMainFrame::OnExportSectionLine() {
   if (dlg.DoModal() != IDOK) return;
   CADODatabase database;
   if (!boreframe::OpenSurveyFile(database, dlg.GetPathName(), 0, SettingsFile())) {
-    if (database.WasOpenRefused()) AfxMessageBox(kWriteBackNoConnection);
+    // A file locked by the survey program is not a wrong database: the message says it is in use.
+    if (database.WasBusy())
+      AfxMessageBox(database.GetLastErrorString());
+    else if (database.WasOpenRefused())
+      AfxMessageBox(kWriteBackNoConnection);
     return;
   }
   view->ExportSectionLine(&database);

@@ -9,6 +9,7 @@
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/encoding.h"
+#include "platform/core/input_limits.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/view/client_capture.h"
@@ -326,9 +327,13 @@ void CStratomillView::OnUpdateExportSection(CCmdUI* pCmdUI) {
   pCmdUI->Enable(kind != kShownNone && kind != kShownSurvey && plane);
 }
 
+const char* const CStratomillView::kRouteBadValue =
+    "路线文件“%s”第%d行的数值不是有限数或绝对值超过1000000000，路线未读取。";
+
 bool CStratomillView::ReadRouteFile(const char* path, double x0, double y0, int& start, int& end,
-                                    std::vector<OldType::CGeoVector>& points) {
+                                    std::vector<OldType::CGeoVector>& points, CString* problem) {
   points.clear();
+  if (problem != nullptr) problem->Empty();
   FILE* fp = platform::FopenGbk(path, "r");
   if (fp == nullptr) return false;
   std::string line;
@@ -345,8 +350,16 @@ bool CStratomillView::ReadRouteFile(const char* path, double x0, double y0, int&
       from = comma + 1;
     }
     if (pieces.size() != 3) continue;
-    points.emplace_back(std::atof(pieces[0].c_str()) - x0, std::atof(pieces[1].c_str()) - y0,
-                        std::atof(pieces[2].c_str()));
+    const double x = std::atof(pieces[0].c_str()), y = std::atof(pieces[1].c_str()), z = std::atof(pieces[2].c_str());
+    if (!platform::IsInputValue(x) || !platform::IsInputValue(y) || !platform::IsInputValue(z)) {
+      // A NaN or absurd point would give a route through nowhere: the whole file is refused.
+      std::fclose(fp);
+      points.clear();
+      start = end = 0;
+      if (problem != nullptr) problem->Format(kRouteBadValue, path, i + 4);
+      return false;
+    }
+    points.emplace_back(x - x0, y - y0, z);
   }
   std::fclose(fp);
   return true;
@@ -361,7 +374,10 @@ bool CStratomillView::ReadRoute(int& start, int& end, std::vector<OldType::CGeoV
   const double x0 = g_pGeoInfo != nullptr ? g_pGeoInfo->m_dX0 : 0.0;
   const double y0 = g_pGeoInfo != nullptr ? g_pGeoInfo->m_dY0 : 0.0;
   const CString path = m_strProjectFolder + kRouteFileName;
-  return ReadRouteFile(path, x0, y0, start, end, points);
+  CString problem;
+  const bool read = ReadRouteFile(path, x0, y0, start, end, points, &problem);
+  if (!problem.IsEmpty()) AfxMessageBox(problem, MB_OK | MB_ICONSTOP);
+  return read;
 }
 
 void CStratomillView::OnCruise() {

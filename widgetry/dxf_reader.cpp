@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/encoding.h"
+#include "platform/core/input_limits.h"
 #include "widgetry/dxf_model.h"
 
 namespace {
@@ -137,6 +138,10 @@ double ToDouble(const Group& g) {
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
   if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
     Fail(DxfReadReport::kBadFormat, g.line, "组值不是数字");
+  // Coordinates (x, y, z of every point, elevation and thickness) share the bound of all outside
+  // numbers: a larger one turns infinite as the drawing's float.
+  if (g.code >= 10 && g.code <= 39 && !platform::IsInputValue(v))
+    Fail(DxfReadReport::kBadFormat, g.line, std::string("坐标") + platform::kBadInputValueReason);
   return v;
 }
 

@@ -165,6 +165,8 @@ void CFRegion::Serialize(CArchive& ar) {
   }
   SetSize(count);
   for (int i = 0; i < count; ++i) ElementAt(i).Serialize(ar);
+  // Nothing of a damaged region is kept (the archive past its end, or a record with an unusable value).
+  if (ar.HasError()) SetSize(0);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/archive.h"
+#include "platform/core/input_limits.h"
 
 double CFShape::Distance(const CFPoint& p) const {
   const double rho = CFPoint(x, y, z).Distance(p);
@@ -47,6 +48,9 @@ void CFShape::Serialize(CArchive& ar) {
     ar << x << y << z << r << a << b;
   } else {
     ar >> x >> y >> z >> r >> a >> b;
+    // A record with a NaN, infinite or absurd value is damage: the archive's error state tells the reader.
+    for (const float v : {x, y, z, r, a, b})
+      if (!platform::IsInputValue(v)) ar.SetError();
   }
 }
 

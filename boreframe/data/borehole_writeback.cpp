@@ -24,6 +24,14 @@ constexpr const char* kMsgReadOnly = "勘察数据库是Access文件，本平台
 
 double Round6(double value) { return std::round(value * kDecimalScale) / kDecimalScale; }
 
+/// Shows `text`; when the survey file was locked by another program, the reason follows on its own line.
+void Refuse(const CADODatabase& connection, const char* text) {
+  if (connection.WasBusy())
+    AfxMessageBox(CString(text) + "\n" + connection.GetLastErrorString(), MB_OK);
+  else
+    AfxMessageBox(text, MB_OK);
+}
+
 }  // namespace
 
 int CKvGeoZuanKong::ToDataBase(const CKvGeoDiCengList& strata, CADODatabase& connection, long project) const {
@@ -41,13 +49,22 @@ int CKvGeoZuanKong::ToDataBase(const CKvGeoDiCengList& strata, CADODatabase& con
       return 0;
     }
   }
+  // Outside a caller's transaction the borehole and its layers are written as one: a refused layer leaves
+  // no borehole without its layers.
+  const bool own = !connection.IsInTransaction();
+  if (own && !connection.BeginTransaction()) {
+    Refuse(connection, kMsgBoreholeFailed);
+    return 0;
+  }
+  auto fail = [&](const char* text) {
+    Refuse(connection, text);
+    if (own) connection.RollbackTransaction();
+    return 0;
+  };
   const std::vector<CADOVariant> hole = {CADOVariant(project), CADOVariant(m_strName), CADOVariant(kVirtualHoleKind),
                                          CADOVariant(Round6(m_dX)), CADOVariant(Round6(m_dY)),
                                          CADOVariant(Round6(m_dLevel)), CADOVariant(kVirtualHoleMark)};
-  if (!connection.Execute(boreframe::CSurveyCatalog::InsertBoreholeSql(), hole)) {
-    AfxMessageBox(kMsgBoreholeFailed, MB_OK);
-    return 0;
-  }
+  if (!connection.Execute(boreframe::CSurveyCatalog::InsertBoreholeSql(), hole)) return fail(kMsgBoreholeFailed);
   for (size_t i = 0; i < m_vecDC.size(); ++i) {
     const CKvGeoZuanKongDC* layer = m_vecDC[i];
     const CKvGeoDiCeng* s = strata[static_cast<size_t>(layer->m_nDiCengIndex)];
@@ -56,10 +73,14 @@ int CKvGeoZuanKong::ToDataBase(const CKvGeoDiCengList& strata, CADODatabase& con
         CADOVariant(static_cast<int>(i + 1)), CADOVariant(s->m_nZCBH), CADOVariant(s->m_nYCBH),
         CADOVariant(s->m_nCYCBH),    CADOVariant(s->m_strAge),      CADOVariant(s->m_strGenesis),
         CADOVariant(s->m_strName)};
-    if (!connection.Execute(boreframe::CSurveyCatalog::InsertLayerSql(), row)) {
-      AfxMessageBox(kMsgLayerFailed, MB_OK);
-      return 0;
-    }
+    if (!connection.Execute(boreframe::CSurveyCatalog::InsertLayerSql(), row)) return fail(kMsgLayerFailed);
+  }
+  if (own && !connection.CommitTransaction()) {
+    // The commit was refused: nothing is in the file; the reason is always told.
+    const CString reason = connection.GetLastErrorString();
+    connection.RollbackTransaction();
+    AfxMessageBox(CString(kMsgBoreholeFailed) + "\n" + reason, MB_OK);
+    return 0;
   }
   return 1;
 }

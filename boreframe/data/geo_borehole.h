@@ -100,8 +100,10 @@ class BOREFRAME_API CKvGeoZuanKong {
   /// Writes this borehole into the survey database as a virtual borehole: one z_ZuanKong row (GCSY =
   /// project, ZKBH = name, ZKLX "三维虚拟孔", ZKX, ZKY, ZKBG rounded to six decimals, ZKXN 1), then per layer
   /// from the top at position i one z_g_TuCeng row (TCCDSD = collar - bottom rounded to six decimals, TCXH =
-  /// i + 1, the stratum's three numbers, age, genesis and name). Every value is a bound parameter. Callers
-  /// bracket the call in a transaction and roll back on 0: rows written before a failure stay until then.
+  /// i + 1, the stratum's three numbers, age, genesis and name). Every value is a bound parameter. Inside a
+  /// caller's transaction the caller rolls back on 0 (rows written before a failure stay until then);
+  /// otherwise the call makes its own transaction and returns 1 only after it committed. A survey file
+  /// locked by another program is named as the reason on the message's second line.
   /// Nothing is written, and a message says why, when the database is read only (an Access file) or a layer
   /// names no stratum of `strata`.
   /// \param[in] strata the project's strata; each layer's stratum index points into it

@@ -42,6 +42,7 @@
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/data/layer_code_map.h"
 #include "platform/core/cstring.h"
+#include "platform/core/input_limits.h"
 #include "widgetry/geo_polygon.h"
 
 class CADODatabase;
@@ -50,8 +51,9 @@ class CKvProgressWnd;
 /// Value of a parameter that the survey does not give.
 constexpr double kSurveyMissingValue = -0.1;
 /// Largest magnitude of a value a survey can hold (coordinates, levels, depths, parameters); a value
-/// beyond it, or one that is not finite, is no usable number.
-constexpr double kSurveyValueLimit = 1e9;
+/// beyond it, or one that is not finite, is no usable number. The bound shared by every reader of outside
+/// files.
+constexpr double kSurveyValueLimit = platform::kMaxInputValue;
 
 /// Reads project `project` (GCSY) of an Access survey database of schema 0 or 1 (`schema` chooses the
 /// water-level table: z_g_ShuiWei for 0 and 2, z_g_ShuiWei_SL for 1).

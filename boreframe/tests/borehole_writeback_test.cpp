@@ -15,6 +15,8 @@
 #include "storekit/ado_database.h"
 #include "storekit/tests/sqlite_file.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 class WriteBack : public ::testing::Test {
@@ -89,6 +91,42 @@ TEST_F(WriteBack, FailedBoreholeRowSaysSo) {
   ASSERT_EQ(m_ui.Boxes().size(), 1u);
   EXPECT_EQ(m_ui.Boxes()[0].text, "导出三维虚拟钻孔失败！");
   EXPECT_TRUE(LayerRows().empty());
+}
+
+TEST_F(WriteBack, FailedLayerOutsideATransactionLeavesNoBorehole) {
+  m_file.Exec("CREATE TRIGGER refuse BEFORE INSERT ON z_g_TuCeng WHEN NEW.TCXH = 2 "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 0);
+  EXPECT_FALSE(m_db.IsInTransaction());
+  EXPECT_TRUE(HoleRows().empty());
+  EXPECT_TRUE(LayerRows().empty());
+}
+
+// The survey program holding the file: its read keeps the commit from going through, its write lock the
+// first row. Either way the message names the file in use and nothing reaches the file.
+TEST_F(WriteBack, FileLockedByAnotherProgramWritesNothingAndSaysSo) {
+  for (const char* lock : {"BEGIN; SELECT COUNT(*) FROM z_ZuanKong;", "BEGIN IMMEDIATE;"}) {
+    SCOPED_TRACE(lock);
+    m_ui.ClearRecords();
+    m_db.Close();
+    m_db.SetBusyWait(200);
+    ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(m_file.Path().c_str(), "")));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_file.Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, lock, nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 0);
+    EXPECT_FALSE(m_db.IsInTransaction());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text.Find("导出三维虚拟钻孔失败！\n勘察数据库正被其他程序使用"), 0)
+        << m_ui.Boxes()[0].text.Str();
+    EXPECT_TRUE(HoleRows().empty());
+    EXPECT_TRUE(LayerRows().empty());
+  }
+  // Once the other program lets go, the same connection writes.
+  EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 1);
+  EXPECT_EQ(HoleRows().size(), 1u);
 }
 
 TEST_F(WriteBack, AccessFileAndUnknownStratumWriteNothing) {

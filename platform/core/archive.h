@@ -36,6 +36,9 @@ class PLATFORM_API CArchive {
 
   /// True once a read went past the end of the data, a write failed, or the wrong direction was used.
   bool HasError() const { return m_error; }
+  /// Sets the error state from a loading reader: a record it read holds a value no model can take (a
+  /// coordinate that is not finite or beyond platform::kMaxInputValue).
+  void SetError() { m_error = true; }
   /// True when a loading archive has no unread byte left (also when no file is attached).
   BOOL IsBufferEmpty() const;
 

@@ -10,6 +10,7 @@
 #include "platform/core/cstring.h"
 #include "platform/core/encoding.h"
 #include "platform/core/gbk.h"
+#include "platform/core/input_limits.h"
 #include "scenecore/components/3ds_chunks.h"
 #include "widgetry/services.h"
 
@@ -18,7 +19,7 @@ namespace {
 const char kTextDamaged[] = "3DS文件已损坏(%s)，未读入任何实体：%s";
 
 // What is wrong with a damaged file. Every fault is found before the scene hears of any object.
-enum class Damage { kNone, kTruncated, kBadLength, kNoNameEnd, kBadCount, kBadIndex };
+enum class Damage { kNone, kTruncated, kBadLength, kNoNameEnd, kBadCount, kBadIndex, kBadCoordinate };
 
 const char* ReasonText(Damage damage) {
   switch (damage) {
@@ -27,6 +28,7 @@ const char* ReasonText(Damage damage) {
     case Damage::kNoNameEnd: return "对象名称没有结束符";
     case Damage::kBadCount: return "顶点数或面数超出数据块";
     case Damage::kBadIndex: return "面的顶点序号超出范围";
+    case Damage::kBadCoordinate: return "顶点坐标的数值不是有限数或绝对值超过1000000000";
     case Damage::kNone: break;
   }
   return "";
@@ -147,7 +149,11 @@ Damage readVertList(ChunkFile& file, long data, long end, MeshRecord& mesh) {
   if (!file.Read(data + 2, raw.data(), raw.size())) return Damage::kTruncated;
   mesh.vertexCount = count;
   mesh.vertices.resize(static_cast<size_t>(count) * 3);
-  for (size_t i = 0; i < mesh.vertices.size(); ++i) mesh.vertices[i] = GetFloat(raw.data() + 4 * i);
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    mesh.vertices[i] = GetFloat(raw.data() + 4 * i);
+    // The bound of every outside number: NaN, infinities and absurd sizes make no model.
+    if (!platform::IsInputValue(mesh.vertices[i])) return Damage::kBadCoordinate;
+  }
   return Damage::kNone;
 }
 

@@ -4,6 +4,7 @@
 // failing insert, an Access file), and a quote in a name.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -93,6 +94,7 @@ class SectionLineExport : public ::testing::Test {
       holes.push_back(const_cast<CKvGeoZuanKong*>(v.hole));
     }
     CADODatabase db;
+    db.SetBusyWait(200);  // a lock in these tests is held throughout: a short wait ends the same way
     if (!boreframe::OpenSurveyFile(db, copy.Path().c_str(), 0, "")) return -1;
     db.ForceLimitedDriver(accessFile ? TRUE : FALSE);
     return CStratomillView::WriteSectionLine(db, from != nullptr ? *from : *model, project->m_vecDiCeng,
@@ -289,6 +291,53 @@ TEST_F(SectionLineExport, RefusalsKeepNothing) {
   ASSERT_EQ(Sections().size(), 1u);
   const std::string row = Sections()[0].Str();
   EXPECT_EQ(row.substr(row.rfind('|') + 1), std::string(inner[0]->m_strName.Str()) + "," + inner[1]->m_strName.Str());
+}
+
+// The survey program holding the file while the line is written: a read of its own keeps the commit from
+// going through (success used to be told although the rows never reached the file), its write lock keeps
+// the first virtual borehole out, and an exclusive lock keeps the file from opening. The message names
+// the file in use and an independent connection finds nothing written.
+TEST_F(SectionLineExport, FileLockedByAnotherProgramWritesNothingAndSaysSo) {
+  const std::vector<const CKvGeoZuanKong*> inner = InnerHoles();
+  ASSERT_GE(inner.size(), 2u);
+  const struct {
+    const char* lock;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"BEGIN; SELECT COUNT(*) FROM z_ZuanKong;", 0, CStratomillView::kSectionInsertFailed},
+      {"BEGIN IMMEDIATE;", 0, "导出三维虚拟钻孔失败！"},
+      {"BEGIN EXCLUSIVE;", -1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lock);
+    std::filesystem::copy_file(EXAMPLE_SURVEY_DB, copy.Path(), std::filesystem::copy_options::overwrite_existing);
+    const size_t holesBefore = copy.Rows("SELECT * FROM z_ZuanKong").size();
+    const size_t layersBefore = LayerRows();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(copy.Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, c.lock, nullptr, nullptr, nullptr), SQLITE_OK);
+    ui.ClearRecords();
+    EXPECT_EQ(Write({Hole(inner[0]), Free(0.0, 0.0), Hole(inner[1])}), c.result);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    if (c.message != nullptr) {
+      ASSERT_EQ(ui.Boxes().size(), 1u);
+      EXPECT_EQ(ui.Boxes()[0].text.Find(CString(c.message) + "\n勘察数据库正被其他程序使用"), 0)
+          << ui.Boxes()[0].text.Str();
+      EXPECT_GE(ui.Boxes()[0].text.Find("无法写入"), 0);
+    }
+    EXPECT_TRUE(Sections().empty());
+    EXPECT_EQ(copy.Rows("SELECT * FROM z_ZuanKong").size(), holesBefore);
+    EXPECT_EQ(LayerRows(), layersBefore);
+  }
+  // Unlocked, the same line is written and told as such only after the rows are in the file.
+  std::filesystem::copy_file(EXAMPLE_SURVEY_DB, copy.Path(), std::filesystem::copy_options::overwrite_existing);
+  ui.ClearRecords();
+  EXPECT_EQ(Write({Hole(inner[0]), Free(0.0, 0.0), Hole(inner[1])}), 1);
+  EXPECT_EQ(Sections().size(), 1u);
+  ASSERT_FALSE(ui.Boxes().empty());
+  EXPECT_EQ(ui.Boxes().back().text, CStratomillView::kSectionWritten);
 }
 
 TEST_F(SectionLineExport, NamesAreWrittenAsTheyAre) {

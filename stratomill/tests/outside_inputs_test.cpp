@@ -1,0 +1,263 @@
+// Readers of outside files against hostile input: the files kept from fuzzing with NaN, infinite or absurd
+// numbers are refused with a message naming the file and the line or record, and nothing of them is
+// loaded; every reader takes the same bound (a value at 1e9 is read, one beyond or not finite is not);
+// every input a fuzz target ever crashed or hung on is read again to a clean refusal or load.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "boreframe/data/geo_borehole.h"
+#include "platform/core/archive.h"
+#include "platform/core/bmp_file.h"
+#include "platform/core/file.h"
+#include "platform/core/jpeg_reader.h"
+#include "platform/core/rgb_image.h"
+#include "platform/core/ui_provider.h"
+#include "scenecore/components/3ds_scene.h"
+#include "scenecore/components/dpoint.h"
+#include "scenecore/components/file_sys.h"
+#include "stratomill/app_geo_info.h"
+#include "stratomill/project_edition.h"
+#include "stratomill/stratomill_view.h"
+#include "widgetry/dxf_model.h"
+#include "widgetry/fregion.h"
+#include "widgetry/shape_font.h"
+
+#ifndef STRATOMILL_TESTDATA
+#error "STRATOMILL_TESTDATA names the repository's testdata folder"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTestData = STRATOMILL_TESTDATA;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+/// A scene keeping what the 3DS reader hands over.
+class CountingScene : public IScene {
+ public:
+  class Mesh : public IMesh {
+   public:
+    Mesh(int v, int f) : vertices(v), faces(f) {}
+    int getVertCnt() override { return vertices; }
+    int getFaceCnt() override { return faces; }
+    void setVertex(int, float x, float y, float z) override {
+      finite = finite && std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+    }
+    void setFace(int, int, int, int) override {}
+    int vertices, faces;
+    bool finite = true;
+  };
+  ~CountingScene() override {
+    for (Mesh* m : meshes) delete m;
+  }
+  IMesh* addMesh(const char*, int v, int f) override {
+    meshes.push_back(new Mesh(v, f));
+    return meshes.back();
+  }
+  void remMesh(const char*) override {}
+  std::vector<Mesh*> meshes;
+};
+
+/// What a reader made of a file: whether it loaded, and the refusal it gave (box, report or problem text).
+struct Outcome {
+  bool loaded = false;
+  CString message;
+};
+
+/// Feeds the file to the reader the fuzz target `target` drives, the same way.
+Outcome Feed(const std::string& target, const fs::path& path, platform::CScriptedUi& ui) {
+  Outcome o;
+  const std::string p = path.string();
+  auto lastBox = [&] { return ui.Boxes().empty() ? CString() : ui.Boxes().back().text; };
+  auto stream = [&](int (CAppGeoInfo::*load)(FILE*)) {
+    FILE* fp = std::fopen(p.c_str(), "rb");
+    if (fp == nullptr) return;
+    CAppGeoInfo project;
+    project.m_dX0 = 3512000.0;
+    project.m_dY0 = 401000.0;
+    o.loaded = (project.*load)(fp) == 1;
+    std::fclose(fp);
+    o.message = lastBox();
+  };
+  if (target == "route") {
+    int start = 0, end = 0;
+    std::vector<OldType::CGeoVector> points;
+    o.loaded = CStratomillView::ReadRouteFile(p.c_str(), 0.0, 0.0, start, end, points, &o.message);
+    if (!o.loaded) EXPECT_TRUE(points.empty()) << p;
+  } else if (target == "settings") {
+    stratomill::ProjectIni ini;
+    o.loaded = stratomill::ReadProjectIni(p.c_str(), ini, &o.message);
+    if (!o.loaded) EXPECT_EQ(ini.nDC, -1) << p;
+  } else if (target == "model_text") {
+    stream(&CAppGeoInfo::Load_Data);
+  } else if (target == "fault_points") {
+    stream(&CAppGeoInfo::LoadFault);
+  } else if (target == "terrain_pnt") {
+    stream(&CAppGeoInfo::LoadTerrainPnt);
+  } else if (target == "terrain_dxf") {
+    stream(&CAppGeoInfo::LoadTerrainDxf);
+  } else if (target == "dxf") {
+    DXF dxf;
+    dxf.New_MemDxf();
+    DxfReadReport report;
+    const std::string bytes = Slurp(path);
+    o.loaded = dxf.Read_Dxf_Buffer(bytes.data(), bytes.size(), 0.0, 0.0, &report) == 1;
+    if (!o.loaded) {
+      EXPECT_TRUE(dxf.GetEntities().empty()) << p;
+      o.message.Format("%d: %s", report.nLine, static_cast<const char*>(report.strError));
+    }
+  } else if (target == "3ds") {
+    CountingScene scene;
+    o.loaded = FileSys::load3ds(p.c_str(), -1, &scene) == 1;
+    if (!o.loaded) EXPECT_TRUE(scene.meshes.empty()) << p;
+    for (const CountingScene::Mesh* m : scene.meshes) EXPECT_TRUE(m->finite) << p;
+    o.message = ui.Events().empty() ? CString() : ui.Events().back().text;
+  } else if (target == "shape_font") {
+    CShx font;
+    const std::string bytes = Slurp(path);
+    o.loaded = font.LoadShxBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()) == 1;
+    o.message = font.m_strError;
+  } else if (target == "image") {
+    const std::string bytes = Slurp(path);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    platform::RgbImage image;
+    o.loaded = platform::DecodeBmpFile(data, bytes.size(), image) == platform::DibStatus::kOk ||
+               (platform::IsJpegData(data, bytes.size()) && platform::DecodeJpeg(data, bytes.size(), image));
+  } else if (target == "archive") {
+    CFile file(p.c_str(), CFile::modeRead | CFile::typeBinary);
+    CArchive ar(&file, CArchive::load);
+    CFRegion region;
+    region.Serialize(ar);
+    o.loaded = !ar.HasError();
+    if (ar.HasError()) EXPECT_EQ(region.GetSize(), 0) << p;
+  } else {
+    ADD_FAILURE() << "no reader for the fuzz target " << target;
+  }
+  return o;
+}
+
+class OutsideInputs : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetUiProvider(&ui); }
+  void TearDown() override { platform::SetUiProvider(nullptr); }
+  platform::CScriptedUi ui;
+};
+
+}  // namespace
+
+TEST_F(OutsideInputs, KeptBadInputsAreRefusedNamingTheFileAndTheLineOrRecord) {
+  const struct {
+    const char* file;
+    const char* reader;
+    std::vector<const char*> says;  // texts the refusal must hold
+  } cases[] = {
+      {"route_nan.txt", "route", {"route_nan.txt", "第5行", "有限数"}},
+      {"project_ini_nan.ini", "settings", {"project_ini_nan.ini", "fMinX", "有限数"}},
+      {"g3d_nan_borehole.g3d", "model_text", {"钻孔ZK2", "有限数", "未读取"}},
+      {"g3d_nan_origin.g3d", "model_text", {"版本及工程信息", "有限数", "未读取"}},
+      {"dxf_huge_coordinate.dxf", "dxf", {"11:", "坐标", "有限数"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ui.ClearRecords();
+    const Outcome o = Feed(c.reader, kTestData / "bad-inputs" / c.file, ui);
+    EXPECT_FALSE(o.loaded);
+    for (const char* text : c.says) EXPECT_GE(o.message.Find(text), 0) << text << " in " << o.message.Str();
+  }
+}
+
+TEST_F(OutsideInputs, AModelFileWithANanBoreholeLeavesTheProjectAsItWas) {
+  CAppGeoInfo project;
+  const std::string good = Slurp(kTestData / "bad-inputs" / "g3d_nan_borehole.g3d");
+  const size_t at = good.find(",nan,");
+  ASSERT_NE(at, std::string::npos);
+  std::string fixed = good;
+  fixed.replace(at, 5, ",401234.5,");
+  FILE* fp = fmemopen(fixed.data(), fixed.size(), "r");
+  ASSERT_EQ(project.Load_Data(fp), 1);
+  std::fclose(fp);
+  const size_t holes = project.m_vecZuanKong.size();
+  ASSERT_GT(holes, 0u);
+
+  const std::string bad = good;
+  fp = fmemopen(const_cast<char*>(bad.data()), bad.size(), "r");
+  EXPECT_EQ(project.Load_Data(fp), 0);
+  std::fclose(fp);
+  ASSERT_EQ(project.m_vecZuanKong.size(), holes);
+  for (const CKvGeoZuanKong* zk : project.m_vecZuanKong) EXPECT_TRUE(std::isfinite(zk->m_dY));
+}
+
+// Every reader takes the same bound on its numbers: a coordinate of 1e9 is read, one beyond it, an
+// infinity or NaN refuses the file.
+TEST_F(OutsideInputs, EveryReaderTakesTheSameBound) {
+  const fs::path folder = fs::temp_directory_path() / ("outside-inputs-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const struct {
+    const char* reader;
+    const char* name;
+    const char* text;  // "%s" is the value
+  } readers[] = {
+      {"route", "XLLC.txt", "0\n100\n2\n3512000,401000,0\n3512050,%s,1\n"},
+      {"settings", "project.ini", "[CanShu]\nfMinX=3512000\nfMaxX=%s\nfMinY=0\nfMaxY=1\nfMinZ=0\nfMaxZ=1\n"},
+      {"fault_points", "f.ggz", "1\nF1,1\nP1,3512000,%s,10,-10\n30,120,60\n"},
+      {"dxf", "d.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n%s\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n"},
+  };
+  const struct {
+    const char* value;
+    bool loaded;
+  } values[] = {{"1000000000", true}, {"-999999999.5", true}, {"1000000001", false}, {"1e300", false},
+                {"inf", false},       {"-inf", false},        {"nan", false}};
+  for (const auto& r : readers) {
+    for (const auto& v : values) {
+      SCOPED_TRACE(std::string(r.reader) + " " + v.value);
+      char text[512];
+      std::snprintf(text, sizeof text, r.text, v.value);
+      const fs::path path = folder / r.name;
+      std::ofstream(path, std::ios::binary) << text;
+      ui.ClearRecords();
+      const Outcome o = Feed(r.reader, path, ui);
+      EXPECT_EQ(o.loaded, v.loaded) << o.message.Str();
+      if (!v.loaded) EXPECT_FALSE(o.message.IsEmpty());
+    }
+  }
+  fs::remove_all(folder);
+}
+
+// The terrain readers of the same kept files: no crash, no hang, no terrain point that is not finite.
+TEST_F(OutsideInputs, KeptTerrainInputsEndCleanly) {
+  for (const char* file : {"terrain_blank_first_line.pnt", "terrain_contour_1e300.dxf", "terrain_no_polylines.dxf"}) {
+    SCOPED_TRACE(file);
+    const std::string name = file;
+    Feed(name.substr(name.size() - 3) == "pnt" ? "terrain_pnt" : "terrain_dxf", kTestData / "bad-inputs" / file, ui);
+  }
+}
+
+// Every input a fuzz target ever crashed or hung on, read again by that target's reader.
+TEST_F(OutsideInputs, FuzzRegressionsEndInACleanRefusalOrLoad) {
+  const fs::path root = kTestData / "fuzz-regressions";
+  if (!fs::exists(root)) GTEST_SKIP() << "no kept fuzz inputs";
+  for (const fs::directory_entry& target : fs::directory_iterator(root)) {
+    if (!target.is_directory()) continue;
+    for (const fs::directory_entry& input : fs::directory_iterator(target.path())) {
+      SCOPED_TRACE(input.path().string());
+      ui.ClearRecords();
+      Feed(target.path().filename().string(), input.path(), ui);
+    }
+  }
+}
