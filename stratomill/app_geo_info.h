@@ -224,6 +224,15 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Refusal of a contour drawing whose polylines give fewer than three points (none, or no polyline).
   static constexpr const char* kContourTooFewPoints =
       "DXF文件中没有可读的等高线（多段线的点不足3个），地形未导入，原有地形保持不变。";
+  /// The same four refusals when the reader knows the file's path ("%s": the GBK path).
+  static constexpr const char* kTerrainBadValueIn =
+      "地形数据文件“%s”第%d行的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
+  static constexpr const char* kTerrainTooFewPointsIn =
+      "地形数据文件“%s”中可读的地形点不足3个，地形未导入，原有地形保持不变。";
+  static constexpr const char* kContourBadValueIn =
+      "DXF文件“%s”第%d条多段线的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
+  static constexpr const char* kContourTooFewPointsIn =
+      "DXF文件“%s”中没有可读的等高线（多段线的点不足3个），地形未导入，原有地形保持不变。";
 
   /// Reads a terrain point file ("x,y,z" per line) from the stream's position to its end; blank lines are
   /// skipped wherever they are. Plan coordinates are reduced by the project's plan origin in double
@@ -233,15 +242,18 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// terrain surface are replaced (FormTerrainModel). The stream is neither opened nor closed.
   /// \return 1; 0 for a null stream, and 0 with m_strTerrainRefusal set for a file with a value that is no
   ///         survey coordinate (not finite, beyond kSurveyValueLimit: kTerrainBadValue) or with fewer than
-  ///         three points (kTerrainTooFewPoints): the terrain and m_nTerrainSkipped then stay as they were
-  int LoadTerrainPnt(FILE* fp);
+  ///         three points (kTerrainTooFewPoints): the terrain and m_nTerrainSkipped then stay as they were.
+  ///         Given the file's GBK path, the refusal names the file (kTerrainBadValueIn,
+  ///         kTerrainTooFewPointsIn).
+  int LoadTerrainPnt(FILE* fp, const char* path = nullptr);
   /// Reads the terrain points from the polylines (POLYLINE and LWPOLYLINE) of a DXF drawing in the
   /// stream, in drawing order, reduced by the plan origin in double precision; a polyline's last vertex is
   /// left out only when it repeats its first. Duplicates are dropped as by LoadTerrainPnt. \return 1; 0
   /// when the stream cannot be read as DXF (m_strTerrainRefusal empty), and 0 with m_strTerrainRefusal
   /// set for a vertex that is no survey coordinate (kContourBadValue) or fewer than three points
-  /// (kContourTooFewPoints); the terrain then stays as it was and nothing is shown
-  int LoadTerrainDxf(FILE* fp);
+  /// (kContourTooFewPoints); the terrain then stays as it was and nothing is shown. Given the file's GBK
+  /// path, the refusal names the file (kContourBadValueIn, kContourTooFewPointsIn).
+  int LoadTerrainDxf(FILE* fp, const char* path = nullptr);
   /// Rebuilds the terrain model from the terrain points (a point closer than kTerrainMergeDistance in plan
   /// to an earlier one is dropped): extent over the points, octree, plan Delaunay triangulation, one
   /// triangle per triangle (clockwise seen from above), the terrain surface with its contour tracer and

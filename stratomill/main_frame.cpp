@@ -639,9 +639,9 @@ void CMainFrame::OnImportTerrain() {
   FILE* fp = OpenChosen(path);
   if (fp == nullptr) return;
   if (filter == 2)
-    view->ImportTerrainContours(fp);
+    view->ImportTerrainContours(fp, path);
   else
-    view->ImportTerrainPoints(fp);
+    view->ImportTerrainPoints(fp, path);
   std::fclose(fp);
 }
 
@@ -684,7 +684,8 @@ void CMainFrame::OnImportClientTerrain() {
   }
   FILE* fp = fmemopen(points.data(), points.size(), "r");
   if (fp == nullptr) return;
-  view->ImportTerrainPoints(fp);
+  // A refusal names the client map the points came from.
+  view->ImportTerrainPoints(fp, path);
   std::fclose(fp);
 }
 

@@ -235,12 +235,12 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// Reads the terrain points of the open point file and shows the terrain model. When the reader skipped
   /// lines that do not hold three numbers, a message says how many; a refused file (a value that is no
   /// survey coordinate, fewer than three points) gives the reader's reason and changes nothing.
-  /// \return LoadTerrainPnt's result
-  int ImportTerrainPoints(FILE* fp);
+  /// \return LoadTerrainPnt's result. Given the file's GBK path, every refusal names the file.
+  int ImportTerrainPoints(FILE* fp, const char* path = nullptr);
   /// Reads the terrain points of the contour lines of the open DXF file and shows the terrain model; a
   /// stream that is not DXF, or a drawing the reader refused, gives a message and changes nothing.
-  /// \return LoadTerrainDxf's result
-  int ImportTerrainContours(FILE* fp);
+  /// \return LoadTerrainDxf's result. Given the file's GBK path, every refusal names the file.
+  int ImportTerrainContours(FILE* fp, const char* path = nullptr);
   /// Gives the terrain surface the image file `path` and repaints.
   void LoadSurfaceImage(const char* path);
   /// After a terrain import: the frame shows the terrain model, the workspace panels take the project and

@@ -409,7 +409,7 @@ bool EnclosesVolume(const std::vector<CKvTri3d>& tris) {
 
 }  // namespace
 
-int CAppGeoInfo::LoadTerrainPnt(FILE* fp) {
+int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   m_strTerrainRefusal.Empty();
   if (fp == nullptr) return 0;
   CWaitCursor wait;
@@ -445,12 +445,20 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp) {
   progress->End();
 
   // A file that is refused leaves the terrain points, the terrain model and the skip count as they were.
+  // The refusal names the file when its path is known.
+  const bool named = path != nullptr && *path != '\0';
   if (badLine > 0) {
-    m_strTerrainRefusal.Format(kTerrainBadValue, badLine);
+    if (named)
+      m_strTerrainRefusal.Format(kTerrainBadValueIn, path, badLine);
+    else
+      m_strTerrainRefusal.Format(kTerrainBadValue, badLine);
     return 0;
   }
   if (read.points.size() < 3) {
-    m_strTerrainRefusal = kTerrainTooFewPoints;
+    if (named)
+      m_strTerrainRefusal.Format(kTerrainTooFewPointsIn, path);
+    else
+      m_strTerrainRefusal = kTerrainTooFewPoints;
     return 0;
   }
   m_nTerrainSkipped = skipped;
@@ -462,7 +470,7 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp) {
   return 1;
 }
 
-int CAppGeoInfo::LoadTerrainDxf(FILE* fp) {
+int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   m_strTerrainRefusal.Empty();
   if (fp == nullptr) return 0;
   // The whole stream into memory, then the drawing: a stream that is not DXF changes nothing.
@@ -503,12 +511,20 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp) {
   progress->End();
 
   // A drawing that is refused leaves the terrain as it was.
+  // The refusal names the file when its path is known.
+  const bool named = path != nullptr && *path != '\0';
   if (badPolyline > 0) {
-    m_strTerrainRefusal.Format(kContourBadValue, badPolyline);
+    if (named)
+      m_strTerrainRefusal.Format(kContourBadValueIn, path, badPolyline);
+    else
+      m_strTerrainRefusal.Format(kContourBadValue, badPolyline);
     return 0;
   }
   if (read.points.size() < 3) {
-    m_strTerrainRefusal = kContourTooFewPoints;
+    if (named)
+      m_strTerrainRefusal.Format(kContourTooFewPointsIn, path);
+    else
+      m_strTerrainRefusal = kContourTooFewPoints;
     return 0;
   }
   m_nTerrainSkipped = 0;

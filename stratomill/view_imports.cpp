@@ -35,9 +35,9 @@ int CStratomillView::ImportFaults(FILE* fp) {
   return read;
 }
 
-int CStratomillView::ImportTerrainPoints(FILE* fp) {
+int CStratomillView::ImportTerrainPoints(FILE* fp, const char* path) {
   if (g_pGeoInfo == nullptr) return 0;
-  const int read = g_pGeoInfo->LoadTerrainPnt(fp);
+  const int read = g_pGeoInfo->LoadTerrainPnt(fp, path);
   if (read == 0) {
     // A refused file left the terrain as it was: the user learns why.
     if (!g_pGeoInfo->m_strTerrainRefusal.IsEmpty())
@@ -49,13 +49,18 @@ int CStratomillView::ImportTerrainPoints(FILE* fp) {
   return read;
 }
 
-int CStratomillView::ImportTerrainContours(FILE* fp) {
+int CStratomillView::ImportTerrainContours(FILE* fp, const char* path) {
   if (g_pGeoInfo == nullptr) return 0;
-  const int read = g_pGeoInfo->LoadTerrainDxf(fp);
+  const int read = g_pGeoInfo->LoadTerrainDxf(fp, path);
   if (read == 0) {
-    const CString& refusal = g_pGeoInfo->m_strTerrainRefusal;
-    platform::Ui().MessageBox(refusal.IsEmpty() ? CString("该文件不是可读的DXF文件，地形未导入。") : refusal,
-                              "导入地形数据", MB_OK | MB_ICONWARNING);
+    CString refusal = g_pGeoInfo->m_strTerrainRefusal;
+    if (refusal.IsEmpty()) {
+      if (path != nullptr && *path != '\0')
+        refusal.Format("文件“%s”不是可读的DXF文件，地形未导入，原有地形保持不变。", path);
+      else
+        refusal = "该文件不是可读的DXF文件，地形未导入。";
+    }
+    platform::Ui().MessageBox(refusal, "导入地形数据", MB_OK | MB_ICONWARNING);
     return 0;
   }
   ShowImportedTerrain();

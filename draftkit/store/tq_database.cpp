@@ -13,6 +13,7 @@
 #include "draftkit/view/frame_services.h"
 #include "draftkit/view/tq_profile.h"
 #include "draftkit/view/view_services.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dc.h"
@@ -772,7 +773,11 @@ int CTqDataBase::Write_DXF(int /*unused*/) {
     }
   }
   if (g_pFrame != nullptr) g_pFrame->ShutDownProgress();
-  return builder.Write_MemDxf_To_File(static_cast<const char*>(path)) ? 1 : 0;
+  // The writer keeps an earlier file of the name when it fails; the user learns which file and why.
+  platform::ClearSaveFailure();
+  if (builder.Write_MemDxf_To_File(static_cast<const char*>(path))) return 1;
+  platform::Ui().MessageBox(platform::SaveFailureTextFor(path), "提示", MB_OK);
+  return 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -211,7 +211,8 @@ class DRAFTKIT_API CTqDataBase {
   float GetTextWidth(const CString& text, float height);
 
   /// Asks for a file name and writes every visible component of types 1 to 254 to it as DXF. \return 1
-  /// written, 0 cancelled or not written.
+  /// written, 0 cancelled or not written (a message then names the file and the reason; an earlier file
+  /// of the name stays as it was).
   int Write_DXF(int unused = 0);
 
   // Diagnostics.

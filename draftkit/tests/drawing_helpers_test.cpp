@@ -2,13 +2,17 @@
 // SaveBitMapToFile's 24-bit files, read back by ImageMagick.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "draftkit/view/draw_utils.h"
 #include "platform/core/bmp_file.h"
 #include "platform/core/encoding.h"
+#include "platform/core/safe_file.h"
 #include "platform/ui/dc.h"
 #include "temp_work_folder.h"
 #include "widgetry/acad_color.h"
@@ -112,6 +116,33 @@ TEST(DrawingHelpers, BitmapFileIsA24BitBmp) {
 
   EXPECT_EQ(SaveBitMapToFile(nullptr, "x.bmp"), 0);
   EXPECT_EQ(SaveBitMapToFile(picture.bitmap, "/no/such/folder/x.bmp"), 0);
+}
+
+// A bitmap file that cannot be written (a read-only folder, a full disk) keeps the earlier file byte for
+// byte, and the recorded failure gives the text that names the file and the reason.
+TEST(DrawingHelpers, AFailedBitmapFileKeepsTheEarlierFileAndRecordsWhichAndWhy) {
+  CTempWorkFolder work;
+  Surface picture(13, 7, RGB(0, 0, 255));
+  const CString path = work.Gbk() + "截图 2.bmp";
+  const std::string native = work.Native("截图 2.bmp");
+  struct Fault { const char* name; platform::WriteFaultStage stage; int error; size_t after; const char* reason; };
+  const Fault faults[] = {{"read-only folder", platform::WriteFaultStage::kOpen, EROFS, 0, "磁盘或文件夹只读"},
+                          {"full disk", platform::WriteFaultStage::kWrite, ENOSPC, 0, "磁盘空间不足"},
+                          {"disk full midway", platform::WriteFaultStage::kWrite, ENOSPC, 100, "磁盘空间不足"}};
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    { std::ofstream(native, std::ios::binary) << "the user's earlier file"; }
+    platform::ClearSaveFailure();
+    {
+      platform::WriteFaultScope fault(f.stage, f.error, f.after);
+      EXPECT_EQ(SaveBitMapToFile(picture.bitmap, path), 0);
+    }
+    std::ifstream in(native, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "the user's earlier file");
+    EXPECT_EQ(std::string(platform::SaveFailureTextFor(path).Str()),
+              "保存文件失败：" + std::string(path.Str()) + "（" + f.reason + "）");
+  }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // shortcuts, texts and DXF export.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -16,6 +20,7 @@
 #include "draftkit/view/tq_profile.h"
 #include "draftkit/view/view_services.h"
 #include "platform/core/encoding.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "temp_work_folder.h"
 
@@ -587,6 +592,46 @@ TEST_F(StoreDatabase, DxfExportThroughTheFileDialog) {
   EXPECT_TRUE(Has(facts, "textstyle HZ"));
   EXPECT_TRUE(Has(facts, "style HZ txt hztxt 0.75"));
   for (const std::string& f : facts) EXPECT_EQ(f.find("Error"), std::string::npos) << f;
+}
+
+// A DXF export on a full disk or into a read-only folder keeps the earlier file byte for byte, leaves nothing
+// beside it, and one message names the file and the reason.
+TEST_F(StoreDatabase, AFailedDxfExportKeepsTheEarlierFileAndSaysWhichAndWhy) {
+  CTempWorkFolder work;
+  CTqDataBase db;
+  db.DrawLine(0, 0, 100, 0, 1, RGB(255, 0, 0), 0, 0, 1);
+  struct Fault { const char* name; platform::WriteFaultStage stage; int error; size_t after; const char* reason; };
+  const Fault faults[] = {{"read-only folder", platform::WriteFaultStage::kOpen, EROFS, 0, "磁盘或文件夹只读"},
+                          {"full disk", platform::WriteFaultStage::kWrite, ENOSPC, 0, "磁盘空间不足"},
+                          {"disk full midway", platform::WriteFaultStage::kWrite, ENOSPC, 100, "磁盘空间不足"},
+                          {"full when synced", platform::WriteFaultStage::kSync, ENOSPC, 0, "磁盘空间不足"}};
+  const CString path = work.Gbk() + "导出.dxf";
+  const std::string native = platform::PathToNative(path);
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    { std::ofstream(native, std::ios::binary) << "the user's earlier file"; }
+    ui.ClearRecords();
+    ui.QueueFile(path);
+    {
+      platform::WriteFaultScope fault(f.stage, f.error, f.after);
+      EXPECT_EQ(db.Write_DXF(0), 0);
+    }
+    std::ifstream in(native, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "the user's earlier file");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(platform::PathToNative(work.Gbk())),
+                            std::filesystem::directory_iterator()),
+              1);
+    const std::string expected = "保存文件失败：" + std::string(path.Str()) + "（" + f.reason + "）";
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text.Str(), expected);
+  }
+  // Without a fault the file is written and nothing is said.
+  ui.ClearRecords();
+  ui.QueueFile(path);
+  EXPECT_EQ(db.Write_DXF(0), 1);
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_NE(Facts(native).size(), 0u);
 }
 
 TEST_F(StoreDatabase, TenThousandComponentsThroughTheShortcuts) {

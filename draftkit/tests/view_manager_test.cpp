@@ -1,5 +1,6 @@
 // The view manager: zoom steps and their limits, fits, pans, previous views, the show commands, the
 // highlight, undo and redo glue, replacing a running command, and the stored last view.
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <sstream>
 
 #include "draftkit/view/tq_profile.h"
+#include "platform/core/safe_file.h"
 #include "temp_work_folder.h"
 #include "view_mgr_fixture.h"
 
@@ -476,6 +478,42 @@ TEST_F(StoredViewTest, DamagedOrIncompleteValuesAreRefused) {
                             "Coor.Beta=1.5707963\n");
   EXPECT_EQ(view->ReadLastCoordinateFromReg(), 1);
   EXPECT_FLOAT_EQ(view->m_coor.GetScale(), 2.0f);
+}
+
+// A stored view that cannot be written as the view closes (a full disk, a read-only folder) keeps the
+// earlier profile byte for byte, leaves nothing beside it, and one message names the file and the reason.
+TEST_F(StoredViewTest, AFailedWriteKeepsTheProfileAndSaysWhichAndWhy) {
+  g_cTqProfile.m_strRegKey = "Stratomill";
+  g_cTqProfile.m_strRegSubKey = "Plan";
+  struct Fault { const char* name; platform::WriteFaultStage stage; int error; size_t after; const char* reason; };
+  const Fault faults[] = {{"read-only folder", platform::WriteFaultStage::kOpen, EROFS, 0, "磁盘或文件夹只读"},
+                          {"full disk", platform::WriteFaultStage::kWrite, ENOSPC, 0, "磁盘空间不足"},
+                          {"disk full midway", platform::WriteFaultStage::kWrite, ENOSPC, 10, "磁盘空间不足"}};
+  const std::string earlier = "[Plan]\nCoor.X=1\nCoor.Y=2\nCoor.Z=0\nCoor.Scale=2\n";
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    Write(File("Stratomill"), earlier);
+    platform::CScriptedUi ui;
+    platform::SetUiProvider(&ui);
+    view->m_coor.Init(CFPoint(120.5f, -3.25f, 0.0f), 2.5f, true);
+    {
+      platform::WriteFaultScope fault(f.stage, f.error, f.after);
+      DestroyView();
+    }
+    platform::SetUiProvider(nullptr);
+    EXPECT_EQ(Read(File("Stratomill")), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(File("Stratomill").parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    const std::string expected = "保存文件失败：" + File("Stratomill").string() + "（" + f.reason + "）";
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text.Str(), expected);
+    MakeView();
+  }
+  // Written again, the view is stored.
+  DestroyView();
+  EXPECT_NE(Read(File("Stratomill")).find("Coor.Scale="), std::string::npos);
+  MakeView();
 }
 
 TEST_F(StoredViewTest, EmptyKeyNamesWriteAndReadNothing) {

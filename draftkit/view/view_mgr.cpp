@@ -13,6 +13,8 @@
 #include "draftkit/view/stock_commands.h"
 #include "draftkit/view/tq_profile.h"
 #include "platform/core/profile.h"
+#include "platform/core/safe_file.h"
+#include "platform/core/ui_provider.h"
 
 CTqViewMgr* g_pCurViewMgr = nullptr;
 
@@ -122,7 +124,10 @@ CTqViewMgr::~CTqViewMgr() {
   delete m_pShowMove;
   m_pShowMove = nullptr;
   if (g_pCurViewMgr == this) g_pCurViewMgr = nullptr;
-  WriteLastCoordinateToReg();
+  // The last view is stored as the view closes; a profile that cannot be written is named with its reason.
+  platform::ClearSaveFailure();
+  if (WriteLastCoordinateToReg() == 0 && platform::LastSaveFailureError() != 0)
+    platform::Ui().MessageBox(platform::SaveFailureTextFor(StoredViewProfile().GetProfilePath()), "提示", MB_OK);
 }
 
 CRect CTqViewMgr::ClientArea() const {
@@ -572,13 +577,13 @@ int CTqViewMgr::WriteLastCoordinateToReg() {
   const double values[7] = {m_coor.m_ptOrigin.x, m_coor.m_ptOrigin.y, m_coor.m_ptOrigin.z, m_coor.m_fScale,
                             m_coor.m_bReverseY ? 1.0 : 0.0, m_coor.m_fAlpha,      m_coor.m_fBeta};
   platform::CProfile profile = StoredViewProfile();
-  int ok = 1;
   for (int i = 0; i < 7; ++i) {
     CString text;
     text.Format("%.7f", values[i]);
-    if (!profile.WriteProfileString(sub, kCoorNames[i], text)) ok = 0;
+    // A profile that cannot be written is left at the first failure, whose reason stays recorded.
+    if (!profile.WriteProfileString(sub, kCoorNames[i], text)) return 0;
   }
-  return ok;
+  return 1;
 }
 
 int CTqViewMgr::ReadLastCoordinateFromReg() {

@@ -299,6 +299,42 @@ TEST_F(Terrain, ContourDrawingsThatYieldNothingOrHoldNoSurveyValueKeepTheTerrain
   EXPECT_EQ(project.m_vecTerrain.size(), 3u);
 }
 
+// Given the file's path, each refusal names the file as well as the line or polyline; the terrain stays.
+TEST_F(Terrain, ARefusalNamesTheFileItWasGiven) {
+  const std::string path = "/数据/工地 1/ground.pnt";
+  auto named = [&](const char* format, int n) {
+    CString text;
+    if (n > 0)
+      text.Format(format, path.c_str(), n);
+    else
+      text.Format(format, path.c_str());
+    return std::string(text.Str());
+  };
+  struct Case { const char* what; std::string text; bool contours; std::string refusal; };
+  const Case cases[] = {
+      {"points beyond the limit", "0,0,1\n5,0,2\n\n0,5,1e10\n", false, named(CAppGeoInfo::kTerrainBadValueIn, 4)},
+      {"two points", "0,0,1\n5,5,2\n", false, named(CAppGeoInfo::kTerrainTooFewPointsIn, 0)},
+      {"a contour vertex beyond the limit",
+       Drawing(Polyline({{0, 0, 1}, {5, 0, 1}, {0, 5, 1}}) + Polyline({{0, 0, 2}, {2e9, 0, 2}, {0, 7, 2}})), true,
+       named(CAppGeoInfo::kContourBadValueIn, 2)},
+      {"no contour", Drawing(""), true, named(CAppGeoInfo::kContourTooFewPointsIn, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAppGeoInfo project;
+    ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n10,10,4\n"), 1);
+    CStratomillData* model = project.m_pTerrainData;
+    FILE* fp = Stream(c.text);
+    EXPECT_EQ(c.contours ? project.LoadTerrainDxf(fp, path.c_str()) : project.LoadTerrainPnt(fp, path.c_str()), 0);
+    std::fclose(fp);
+    EXPECT_EQ(std::string(project.m_strTerrainRefusal.Str()), c.refusal);
+    EXPECT_NE(c.refusal.find("“" + path + "”"), std::string::npos);
+    EXPECT_NE(c.refusal.find("原有地形保持不变"), std::string::npos);
+    EXPECT_EQ(project.m_vecTerrain.size(), 4u);
+    EXPECT_EQ(project.m_pTerrainData, model);
+  }
+}
+
 TEST_F(Terrain, AStreamThatIsNoDxfChangesNothing) {
   CAppGeoInfo project;
   ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n"), 1);

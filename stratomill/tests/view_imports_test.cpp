@@ -114,14 +114,55 @@ TEST_F(ViewImports, TerrainPointsAndContoursThroughTheTwoFiltersAndCancel) {
   EXPECT_EQ(frame->ShownModel(), g_pGeoInfo->m_pTerrainData);
   EXPECT_TRUE(fui.Boxes().empty());
 
-  // A point file chosen under the DXF filter is refused with a message; the terrain stays.
+  // A point file chosen under the DXF filter is refused with a message naming it; the terrain stays.
   fui.ClearRecords();
   fui.QueueFile(pnt.c_str());
   fui.QueueFilter(2);
   Command(ID_IMPORT_TERRAIN);
   EXPECT_EQ(TerrainPoints(), 6u);
   ASSERT_EQ(fui.Boxes().size(), 1u);
-  EXPECT_EQ(fui.Boxes()[0].text, "该文件不是可读的DXF文件，地形未导入。");
+  EXPECT_EQ(fui.Boxes()[0].text.Str(), "文件“" + pnt + "”不是可读的DXF文件，地形未导入，原有地形保持不变。");
+
+  // Files the readers refuse under either filter: one message naming the file and the line or polyline;
+  // the terrain stays.
+  struct Refused { const char* what; const char* name; std::string text; int filter; std::string told; };
+  auto told = [](const char* format, const std::string& path, int n) {
+    CString text;
+    if (n > 0)
+      text.Format(format, path.c_str(), n);
+    else
+      text.Format(format, path.c_str());
+    return std::string(text.Str());
+  };
+  const std::string twoPoints = (folder / "two.pnt").string(), beyond = (folder / "beyond.pnt").string();
+  const std::string empty = (folder / "empty.dxf").string(), far = (folder / "far.dxf").string();
+  const Refused refused[] = {
+      {"two points", "two.pnt", "0,0,1\n5,5,2\n", 1, told(CAppGeoInfo::kTerrainTooFewPointsIn, twoPoints, 0)},
+      {"a value beyond the limit", "beyond.pnt", "0,0,1\n5,0,2\n0,5,1e10\n", 1,
+       told(CAppGeoInfo::kTerrainBadValueIn, beyond, 3)},
+      {"a drawing without polylines", "empty.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n", 2,
+       told(CAppGeoInfo::kContourTooFewPointsIn, empty, 0)},
+      {"a vertex beyond the limit", "far.dxf",
+       "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n8\n"
+       "  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n 30\n1\n 70\n32\n"
+       "  0\nVERTEX\n  8\n0\n 10\n2e9\n 20\n0\n 30\n1\n 70\n32\n"
+       "  0\nVERTEX\n  8\n0\n 10\n0\n 20\n5\n 30\n1\n 70\n32\n"
+       "  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n",
+       2, told(CAppGeoInfo::kContourBadValueIn, far, 1)},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.what);
+    fui.ClearRecords();
+    const std::string path = Write(r.name, r.text);
+    fui.QueueFile(path.c_str());
+    fui.QueueFilter(r.filter);
+    Command(ID_IMPORT_TERRAIN);
+    EXPECT_EQ(TerrainPoints(), 6u);
+    EXPECT_EQ(frame->ShownModel(), g_pGeoInfo->m_pTerrainData);
+    ASSERT_EQ(fui.Boxes().size(), 1u);
+    EXPECT_EQ(fui.Boxes()[0].text.Str(), r.told);
+    EXPECT_GE(fui.Boxes()[0].text.Find(("“" + path + "”").c_str()), 0);
+  }
 
   // Cancel: nothing read, nothing said.
   fui.ClearRecords();
