@@ -741,6 +741,9 @@ TEST_F(PrismUnion, SideCoveredInPartByANeighbour) {
     // One surface over the plan: no plan point covered twice, none left out.
     for (const auto& at : {std::array<double, 2>{1.0, -0.5}, std::array<double, 2>{3.0, 0.5}, std::array<double, 2>{-0.5, 0.3}})
       EXPECT_EQ(HeightsAt(s.body(), 0, at[0] + 1e-4, at[1] + 2e-4).size(), 1u);
+  }
+}
+
 namespace {
 
 /// A generated stratum of one linking site: a jittered n x n grid of squares of side 10, each cut into two triangles
