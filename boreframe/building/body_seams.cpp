@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <unordered_map>
 
 namespace building_detail {
@@ -337,6 +338,37 @@ void AppendLineWalls(const std::vector<WallSide>& walls, std::vector<tagGeoTri*>
         ends.emplace_back(ta, w.topA);
         ends.emplace_back(tb, w.topB);
       }
+      // Walls apart in height, or apart along the line, are netted apart: a wall is cut only at the ends of
+      // walls it meets, so that a face edge along it gains no point from a wall far above or below.
+      const size_t count = line.size();
+      std::vector<size_t> group(count);
+      for (size_t j = 0; j < count; ++j) group[j] = j;
+      const std::function<size_t(size_t)> root = [&](size_t j) { return group[j] == j ? j : group[j] = root(group[j]); };
+      // Lowest and highest point of wall j at t along the line (walls are straight between their ends).
+      const auto heights = [&](size_t j, double t, double& lo, double& hi) {
+        const double len = spans[j].second - spans[j].first;
+        const double f = len > 0.0 ? std::min(1.0, std::max(0.0, (t - spans[j].first) / len)) : 0.0;
+        const double top = line[j].topA.z + (line[j].topB.z - line[j].topA.z) * f;
+        const double bottom = line[j].bottomA.z + (line[j].bottomB.z - line[j].bottomA.z) * f;
+        lo = std::min(top, bottom);
+        hi = std::max(top, bottom);
+      };
+      for (size_t i = 0; i < count; ++i)
+        for (size_t j = i + 1; j < count; ++j) {
+          const double s0 = std::max(spans[i].first, spans[j].first), s1 = std::min(spans[i].second, spans[j].second);
+          if (s1 - s0 < -kSame) continue;
+          // Apart when one lies wholly above the other at both ends of the stretch they share.
+          double li0, hi0, lj0, hj0, li1, hi1, lj1, hj1;
+          heights(i, s0, li0, hi0), heights(j, s0, lj0, hj0), heights(i, s1, li1, hi1), heights(j, s1, lj1, hj1);
+          const bool above = li0 > hj0 + kSame && li1 > hj1 + kSame, below = lj0 > hi0 + kSame && lj1 > hi1 + kSame;
+          if (!above && !below) group[root(i)] = root(j);
+        }
+      const std::vector<std::pair<double, CDPoint>> allEnds = ends;
+      for (size_t g = 0; g < count; ++g) {
+      if (root(g) != g) continue;
+      ends.clear();
+      for (size_t j = 0; j < count; ++j)
+        if (root(j) == g) ends.push_back(allEnds[2 * j]), ends.push_back(allEnds[2 * j + 1]);
       std::sort(ends.begin(), ends.end(), [](const std::pair<double, CDPoint>& a, const std::pair<double, CDPoint>& b) {
         return a.first < b.first;
       });
@@ -349,6 +381,7 @@ void AppendLineWalls(const std::vector<WallSide>& walls, std::vector<tagGeoTri*>
         const double s0 = breaks[k].first, s1 = breaks[k + 1].first;
         SegmentWalls stretch;
         for (size_t j = 0; j < line.size(); ++j) {
+          if (root(j) != g) continue;
           if (spans[j].first > s0 + kSame || spans[j].second < s1 - kSame) continue;
           const WallSide& w = line[j];
           const double len = spans[j].second - spans[j].first;
@@ -406,6 +439,7 @@ void AppendLineWalls(const std::vector<WallSide>& walls, std::vector<tagGeoTri*>
           }
           ResolveSegment(part, body, true);
         }
+      }
       }
       from = to;
     }

@@ -332,7 +332,16 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
   for (size_t i = 0; i < plan.size(); ++i) clusters[root(i)].push_back(i);
 
   std::vector<building_detail::WallSide> walls;
+  struct Span {
+    size_t bottom, top;  // prisms whose bottom and top planes bound it
+    size_t count;        // prisms united in it
+  };
+  struct DoneCell {
+    Cell cell;
+    std::vector<Span> spans;
+  };
   for (const auto& cluster : clusters) {
+    std::vector<DoneCell> done;
     const std::vector<size_t>& members = cluster.second;
     // First cells: the convex hull of the cluster's corners, cut along every side of every prism of it.
     std::vector<std::pair<double, double>> corners;
@@ -354,6 +363,7 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
       hull.pop_back();
     }
     std::vector<Cell> cells = {hull};
+    std::vector<bool> alone(plan.size(), true);
     std::vector<double> h;
     Cell below, above;
     for (size_t m : members)
@@ -404,9 +414,6 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
       if (cut) continue;
 
       // The united intervals over the cell, from the lowest.
-      struct Span {
-        size_t bottom, top;  // prisms whose bottom and top planes bound it
-      };
       std::sort(over.begin(), over.end(), [&](size_t a, size_t b) {
         return plan[a].At(1, cx, cy) < plan[b].At(1, cx, cy);
       });
@@ -416,12 +423,26 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
         if (hi - lo <= kTolerance) continue;
         if (!spans.empty() && lo <= plan[spans.back().top].At(0, cx, cy) + kTolerance) {
           if (hi > plan[spans.back().top].At(0, cx, cy)) spans.back().top = m;
+          ++spans.back().count;
         } else {
-          spans.push_back(Span{m, m});
+          spans.push_back(Span{m, m, 1});
         }
       }
+      done.push_back(DoneCell{cell, spans});
+      for (size_t m : over) {
+        bool own = false;
+        for (const Span& s : spans) own = own || (s.top == m && s.bottom == m && s.count == 1);
+        if (!own) alone[m] = false;
+      }
+    }
+    // A prism alone in its own interval over every cell of its plan keeps its own top and bottom and its
+    // own walls, all through its own corners: the faces of the strata above and below built on the same
+    // corners then meet it in the same points.
+    for (const DoneCell& d : done) {
+      const Cell& cell = d.cell;
       const size_t n = cell.size();
-      for (const Span& s : spans) {
+      for (const Span& s : d.spans) {
+        if (s.count == 1 && s.top == s.bottom && alone[s.top]) continue;
         const PlanPrism& t = plan[s.top];
         const PlanPrism& b = plan[s.bottom];
         for (size_t i = 1; i + 1 < n; ++i) {
@@ -446,6 +467,27 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
           w.valueB = t.At(2, v.first, v.second);
           walls.push_back(w);
         }
+      }
+    }
+    for (size_t m : members) {
+      if (!alone[m]) continue;
+      const PlanPrism& p = plan[m];
+      body.push_back(building_detail::NewFace(CDPoint(p.x[0], p.y[0], p.top[0]), CDPoint(p.x[1], p.y[1], p.top[1]),
+                                              CDPoint(p.x[2], p.y[2], p.top[2]), p.value[0], p.value[1], p.value[2],
+                                              kTopFace));
+      body.push_back(building_detail::NewFace(
+          CDPoint(p.x[2], p.y[2], p.bottom[2]), CDPoint(p.x[1], p.y[1], p.bottom[1]),
+          CDPoint(p.x[0], p.y[0], p.bottom[0]), p.value[2], p.value[1], p.value[0], kBottomFace));
+      for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3;
+        building_detail::WallSide w;
+        w.topA = CDPoint(p.x[k], p.y[k], p.top[k]);
+        w.topB = CDPoint(p.x[j], p.y[j], p.top[j]);
+        w.bottomA = CDPoint(p.x[k], p.y[k], p.bottom[k]);
+        w.bottomB = CDPoint(p.x[j], p.y[j], p.bottom[j]);
+        w.valueA = p.value[k];
+        w.valueB = p.value[j];
+        walls.push_back(w);
       }
     }
   }

@@ -934,3 +934,42 @@ TEST_F(PrismUnion, WallsFollowTheSideOrder) {
     EXPECT_EQ(bodycheck::EdgeFault(b), "");
   }
 }
+
+// A prism with a lens of its stratum standing apart from it in height over part of its plan (the stratum
+// met twice down a hole, the lens from one corner to points part-way along two sides): the strata above
+// and below build their faces on the prism's own corners, so the prism keeps its own top and bottom
+// through its corners, whole, and the body stays closed.
+TEST_F(PrismUnion, PrismApartFromALensKeepsItsOwnTopAndBottom) {
+  using C = std::array<double, 4>;
+  const C a{0.0, 0.0, 10.1, 8.3}, b{7.0, 0.3, 12.7, 9.9}, c{1.1, 6.0, 11.3, 7.7};
+  struct Case {
+    const char* name;
+    std::vector<C> main;  // corners of the prism
+    std::vector<C> lens;  // corners of the lens
+  };
+  const Case cases[] = {
+      {"lens below", {a, b, c}, {{0.0, 0.0, 6.0, 5.0}, {2.8, 0.12, 6.5, 6.5}, {0.44, 2.4, 6.2, 6.2}}},
+      {"lens above, prism clockwise", {a, c, b}, {{7.0, 0.3, 14.0, 13.5}, {4.2, 0.18, 13.9, 13.9}, {4.64, 2.58, 13.9, 13.9}}},
+  };
+  for (const Case& k : cases) {
+    Stratum s;
+    s.d.m_vecPrism = {Prism({k.main[0], k.main[1], k.main[2]}), Prism({k.lens[0], k.lens[1], k.lens[2]})};
+    project.UnionPrisms(&s.d, 0, 100);
+    EXPECT_TRUE(IsClosed(s.body())) << k.name;
+    // Faces of each kind whose corners are exactly the prism's corners at its top (0) or bottom (1).
+    for (int kind = 0; kind < 2; ++kind) {
+      std::vector<std::array<double, 3>> want;
+      for (const C& p : k.main) want.push_back({p[0], p[1], kind == 0 ? p[2] : p[3]});
+      std::sort(want.begin(), want.end());
+      int found = 0;
+      for (const tagGeoTri* t : s.body()) {
+        if (t->nMark != kind) continue;
+        std::vector<std::array<double, 3>> got;
+        for (int i = 0; i < 3; ++i) got.push_back({t->x[i], t->y[i], t->z[i]});
+        std::sort(got.begin(), got.end());
+        if (got == want) ++found;
+      }
+      EXPECT_EQ(found, 1) << k.name << (kind == 0 ? ": top" : ": bottom");
+    }
+  }
+}
