@@ -85,13 +85,13 @@ Outcome Feed(const std::string& target, const fs::path& path, platform::CScripte
   Outcome o;
   const std::string p = path.string();
   auto lastBox = [&] { return ui.Boxes().empty() ? CString() : ui.Boxes().back().text; };
-  auto stream = [&](int (CAppGeoInfo::*load)(FILE*)) {
+  auto stream = [&](auto load) {
     FILE* fp = std::fopen(p.c_str(), "rb");
     if (fp == nullptr) return;
     CAppGeoInfo project;
     project.m_dX0 = 3512000.0;
     project.m_dY0 = 401000.0;
-    o.loaded = (project.*load)(fp) == 1;
+    o.loaded = load(project, fp) == 1;
     std::fclose(fp);
     o.message = lastBox();
   };
@@ -105,13 +105,13 @@ Outcome Feed(const std::string& target, const fs::path& path, platform::CScripte
     o.loaded = stratomill::ReadProjectIni(p.c_str(), ini, &o.message);
     if (!o.loaded) EXPECT_EQ(ini.nDC, -1) << p;
   } else if (target == "model_text") {
-    stream(&CAppGeoInfo::Load_Data);
+    stream([](CAppGeoInfo& g, FILE* f) { return g.Load_Data(f); });
   } else if (target == "fault_points") {
-    stream(&CAppGeoInfo::LoadFault);
+    stream([](CAppGeoInfo& g, FILE* f) { return g.LoadFault(f); });
   } else if (target == "terrain_pnt") {
-    stream(&CAppGeoInfo::LoadTerrainPnt);
+    stream([&](CAppGeoInfo& g, FILE* f) { return g.LoadTerrainPnt(f, p.c_str()); });
   } else if (target == "terrain_dxf") {
-    stream(&CAppGeoInfo::LoadTerrainDxf);
+    stream([&](CAppGeoInfo& g, FILE* f) { return g.LoadTerrainDxf(f, p.c_str()); });
   } else if (target == "dxf") {
     DXF dxf;
     dxf.New_MemDxf();
@@ -239,12 +239,23 @@ TEST_F(OutsideInputs, EveryReaderTakesTheSameBound) {
   fs::remove_all(folder);
 }
 
-// The terrain readers of the same kept files: no crash, no hang, no terrain point that is not finite.
+// The terrain readers of the same kept files: blank lines are skipped (the three points after the blank first
+// line load); a contour at 1e300 and a drawing without polylines are refused, naming the file.
 TEST_F(OutsideInputs, KeptTerrainInputsEndCleanly) {
-  for (const char* file : {"terrain_blank_first_line.pnt", "terrain_contour_1e300.dxf", "terrain_no_polylines.dxf"}) {
-    SCOPED_TRACE(file);
-    const std::string name = file;
-    Feed(name.substr(name.size() - 3) == "pnt" ? "terrain_pnt" : "terrain_dxf", kTestData / "bad-inputs" / file, ui);
+  const struct {
+    const char* file;
+    bool loaded;
+  } cases[] = {{"terrain_blank_first_line.pnt", true},
+               {"terrain_contour_1e300.dxf", false},
+               {"terrain_no_polylines.dxf", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string name = c.file;
+    ui.ClearRecords();
+    const Outcome o =
+        Feed(name.substr(name.size() - 3) == "pnt" ? "terrain_pnt" : "terrain_dxf", kTestData / "bad-inputs" / name, ui);
+    EXPECT_EQ(o.loaded, c.loaded) << o.message.Str();
+    if (!c.loaded) EXPECT_NE(o.message.Find(c.file), -1) << o.message.Str();
   }
 }
 
