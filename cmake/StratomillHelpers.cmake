@@ -20,6 +20,10 @@ function(stratomill_add_library name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
+# Every suite runs on a virtual X server of its own (scripts/with-display), so GUI suites running side by
+# side never take the keyboard focus or the display from each other.
+set(STRATOMILL_WITH_DISPLAY bash ${PROJECT_SOURCE_DIR}/scripts/with-display)
+
 # The mains that start the window toolkit before the tests run, shared by the GUI suites.
 set(STRATOMILL_SHARED_TEST_MAINS
   ${PROJECT_SOURCE_DIR}/platform/tests/ui_test_main.cpp
@@ -28,8 +32,7 @@ set(STRATOMILL_SHARED_TEST_MAINS
 
 # stratomill_add_test(<library> <name> SOURCES <files...> [LINKS <targets...>] [NOMAIN])
 # One GoogleTest executable per concept; CTest label is the library's name. NOMAIN: the suite brings
-# its own main() (GUI suites that must start the toolkit first). scripts/test runs every suite under
-# xvfb-run, so suites that open windows or GL contexts have a display.
+# its own main() (GUI suites that must start the toolkit first). Every suite runs on a display of its own.
 function(stratomill_add_test library name)
   cmake_parse_arguments(ARG "NOMAIN" "" "SOURCES;LINKS" ${ARGN})
   set(target ${library}_${name}_test)
@@ -56,7 +59,7 @@ function(stratomill_add_test library name)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   set_property(GLOBAL APPEND PROPERTY STRATOMILL_TEST_TARGETS ${target})
-  add_test(NAME ${library}.${name} COMMAND ${target})
+  add_test(NAME ${library}.${name} COMMAND ${STRATOMILL_WITH_DISPLAY} $<TARGET_FILE:${target}>)
   set_tests_properties(${library}.${name} PROPERTIES
     LABELS "${library}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

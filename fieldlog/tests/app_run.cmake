@@ -11,7 +11,7 @@ set_tests_properties(fieldlog_app.app_run PROPERTIES RUN_SERIAL TRUE)
 
 get_filename_component(FIELDLOG_EXAMPLES_DIR ${EXAMPLE_SURVEY_DB} DIRECTORY)
 add_test(NAME fieldlog_app.program_window
-  COMMAND bash ${PROJECT_SOURCE_DIR}/stratomill/tests/program_window_test.sh --folder ${FIELDLOG_EXAMPLES_DIR}
+  COMMAND ${STRATOMILL_WITH_DISPLAY} bash ${PROJECT_SOURCE_DIR}/stratomill/tests/program_window_test.sh --folder ${FIELDLOG_EXAMPLES_DIR}
           --shot ${CMAKE_CURRENT_BINARY_DIR}/fieldlog_window.png $<TARGET_FILE:fieldlog> "三维地质基础分析")
 set_tests_properties(fieldlog_app.program_window PROPERTIES LABELS fieldlog ENVIRONMENT "LC_ALL=C.UTF-8"
                      TIMEOUT 300)

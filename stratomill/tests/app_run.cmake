@@ -8,7 +8,7 @@ stratomill_app_test(app_run
 target_compile_definitions(stratomill_app_app_run_test PRIVATE EXAMPLE_SURVEY_DB="${EXAMPLE_SURVEY_DB}")
 
 add_test(NAME stratomill_app.program_window
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/program_window_test.sh --database ${EXAMPLE_SURVEY_DB}
+  COMMAND ${STRATOMILL_WITH_DISPLAY} bash ${CMAKE_CURRENT_LIST_DIR}/program_window_test.sh --database ${EXAMPLE_SURVEY_DB}
           $<TARGET_FILE:stratomill> "Kelvo勘察三维地质软件-滨江路综合楼岩土工程详细勘察")
 set_tests_properties(stratomill_app.program_window PROPERTIES LABELS stratomill ENVIRONMENT "LC_ALL=C.UTF-8"
                      TIMEOUT 300)
