@@ -243,13 +243,13 @@ TEST_F(ViewMouse, PickModeHoldsAndDragsAPoint) {
 
   // A triangle built afterwards shares the moved point where it now lies, and gets a point of its own where
   // the point was.
-  const int pointsBefore = node->m_pData->m_mapGouJian[kTypePoint].GetCount();
+  const int pointsBefore = node->m_pData->m_mapGouJian[scenecore::kTypePoint].GetCount();
   CGjTri3D* tri = node->m_pData->AddTri(CDPoint(50, 30, point->GetZ()), CDPoint(50, 30, 5), CDPoint(60, 40, 5),
                                         g_pGeoInfo);
   ASSERT_NE(tri, nullptr);
   EXPECT_EQ(tri->GetPt(0), point);
   EXPECT_NE(tri->GetPt(1), point);
-  EXPECT_EQ(node->m_pData->m_mapGouJian[kTypePoint].GetCount(), pointsBefore + 2);
+  EXPECT_EQ(node->m_pData->m_mapGouJian[scenecore::kTypePoint].GetCount(), pointsBefore + 2);
 }
 
 TEST_F(ViewMouse, ClickOnASectionPanelSelectsItsEdge) {
