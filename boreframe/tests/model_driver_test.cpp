@@ -48,6 +48,26 @@ CKvGeoDiCeng* Stratum(int zcbh, int ycbh, int cycbh) {
 
 /// Main layer 1 (a 10 x 10 x 10 block whose sub prisms are a 2 x 2 x 2 lens inside it), its sub layer 1-1
 /// (that lens as its own main prisms), and main layer 2 below.
+// The twelve faces of a box, each facing into the box (an inside-out body no difference can take).
+void AppendInsideOutBox(std::vector<tagGeoTri*>& body, double x0, double y0, double x1, double y1, double top,
+                        double bottom) {
+  const double c[8][3] = {{x0, y0, bottom}, {x1, y0, bottom}, {x1, y1, bottom}, {x0, y1, bottom},
+                          {x0, y0, top},    {x1, y0, top},    {x1, y1, top},    {x0, y1, top}};
+  // Outward triangles (counter-clockwise seen from outside), written reversed.
+  const int outward[12][3] = {{4, 5, 6}, {4, 6, 7}, {0, 2, 1}, {0, 3, 2}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+  for (const auto& f : outward) {
+    tagGeoTri* t = new tagGeoTri;
+    const int order[3] = {f[0], f[2], f[1]};
+    for (int i = 0; i < 3; ++i) {
+      t->x[i] = c[order[i]][0];
+      t->y[i] = c[order[i]][1];
+      t->z[i] = c[order[i]][2];
+    }
+    body.push_back(t);
+  }
+}
+
 void FillLens(Project& p, bool subFirst) {
   CKvGeoDiCeng* main = Stratum(1, 0, 0);
   AddBox(main->m_vecPrism, 0, 0, 10, 10, 0, -10);
@@ -206,11 +226,14 @@ TEST_F(ModelDriver, FailedDifferenceLeavesNoOverlapAndSaysWhich) {
     FillLens(p, c.subFirst);
     CKvGeoDiCeng* main = p.m_vecDiCeng[c.subFirst ? 1 : 0];
     CKvGeoDiCeng* sub = p.m_vecDiCeng[c.subFirst ? 0 : 1];
+    // The union turns clockwise prisms the right way out, so the inside-out lens is handed to the build as
+    // a ready body; its prisms keep naming the lens's stratum but enclose nothing.
     std::vector<CKvGeoPrism*>& lens = c.subLayerBody != 0 ? main->m_vecSubPrism : sub->m_vecPrism;
     for (CKvGeoPrism* prism : lens) {
-      std::swap(prism->m_dCorner[1], prism->m_dCorner[2]);
+      for (int k = 0; k < 3; ++k) prism->m_dCorner[k][3] = prism->m_dCorner[k][2];
       prism->m_nDiCengIndex = c.subFirst ? 0 : 1;
     }
+    AppendInsideOutBox(c.subLayerBody != 0 ? main->m_vecSubDCBody : sub->m_vecDCBody, 2, 2, 4, 4, -4, -6);
     p.m_bSubLayerBody = static_cast<BYTE>(c.subLayerBody);
     CStratomillData model;
     ASSERT_EQ(p.Form3DModel(&model, 0, 1, 100, nullptr), 1);

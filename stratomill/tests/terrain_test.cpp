@@ -264,11 +264,7 @@ std::string Polyline(const std::vector<std::array<double, 3>>& vertices) {
 }
 
 TEST_F(Terrain, ContourDrawingsThatYieldNothingOrHoldNoSurveyValueKeepTheTerrain) {
-  auto badPolyline = [](int n) {
-    CString text;
-    text.Format(CAppGeoInfo::kContourBadValue, n);
-    return std::string(text.Str());
-  };
+
   const std::string line = "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n5\n 21\n5\n 31\n0\n";
   struct Case { const char* what; std::string drawing; std::string refusal; };
   const Case cases[] = {
@@ -277,7 +273,7 @@ TEST_F(Terrain, ContourDrawingsThatYieldNothingOrHoldNoSurveyValueKeepTheTerrain
       {"two vertices", Drawing(Polyline({{0, 0, 1}, {5, 5, 1}})), CAppGeoInfo::kContourTooFewPoints},
       {"a vertex beyond the limit",
        Drawing(Polyline({{0, 0, 1}, {5, 0, 1}, {0, 5, 1}}) + Polyline({{0, 0, 2}, {2e9, 0, 2}, {0, 7, 2}})),
-       badPolyline(2)},
+       ""},  // refused by the drawing reader itself, which bounds every coordinate
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -314,9 +310,8 @@ TEST_F(Terrain, ARefusalNamesTheFileItWasGiven) {
   const Case cases[] = {
       {"points beyond the limit", "0,0,1\n5,0,2\n\n0,5,1e10\n", false, named(CAppGeoInfo::kTerrainBadValueIn, 4)},
       {"two points", "0,0,1\n5,5,2\n", false, named(CAppGeoInfo::kTerrainTooFewPointsIn, 0)},
-      {"a contour vertex beyond the limit",
-       Drawing(Polyline({{0, 0, 1}, {5, 0, 1}, {0, 5, 1}}) + Polyline({{0, 0, 2}, {2e9, 0, 2}, {0, 7, 2}})), true,
-       named(CAppGeoInfo::kContourBadValueIn, 2)},
+      // A contour vertex beyond the limit is refused by the drawing reader itself; the view names the file
+      // (view_imports suite).
       {"no contour", Drawing(""), true, named(CAppGeoInfo::kContourTooFewPointsIn, 0)},
   };
   for (const Case& c : cases) {
