@@ -447,23 +447,35 @@ void AppendLineWalls(const std::vector<WallSide>& walls, std::vector<tagGeoTri*>
   }
 }
 
-/// Drops body[from..]'s faces whose corners meet in one point and pairs of faces on the same three points
-/// in opposite orders (two pieces meeting face to face, or a split that folded back on itself); neither
-/// changes the region the faces enclose. Dropped faces are deleted.
-void DropMembranes(std::vector<tagGeoTri*>& body, size_t from) {
-  if (from >= body.size()) return;
-  SpacePoints points;
-  struct Corners {
-    int id[3];
-  };
-  std::vector<Corners> corners(body.size() - from);
-  std::vector<bool> removed(corners.size(), false);
+namespace {
+
+/// The point numbers of body[from..]'s corners, and which faces are degenerate (two corners one point).
+struct Corners {
+  int id[3];
+};
+void NumberCorners(const std::vector<tagGeoTri*>& body, size_t from, SpacePoints& points,
+                   std::vector<Corners>& corners, std::vector<bool>& removed) {
+  corners.assign(body.size() - from, Corners{});
+  removed.assign(corners.size(), false);
   for (size_t i = 0; i < corners.size(); ++i) {
     const tagGeoTri* t = body[from + i];
     for (int k = 0; k < 3; ++k) corners[i].id[k] = points.Number(CDPoint(t->x[k], t->y[k], t->z[k]));
     const int* c = corners[i].id;
     if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) removed[i] = true;
   }
+}
+
+}  // namespace
+
+/// Drops body[from..]'s faces whose corners meet in one point and pairs of faces on the same three points
+/// in opposite orders (two pieces meeting face to face, or a split that folded back on itself); neither
+/// changes the region the faces enclose. Dropped faces are deleted.
+void DropMembranes(std::vector<tagGeoTri*>& body, size_t from) {
+  if (from >= body.size()) return;
+  SpacePoints points;
+  std::vector<Corners> corners;
+  std::vector<bool> removed;
+  NumberCorners(body, from, points, corners, removed);
 
   // Faces on the same three points in opposite orders cancel, first with first.
   struct Triple {
@@ -507,17 +519,9 @@ void ConformBody(std::vector<tagGeoTri*>& body, size_t from) {
   DropMembranes(body, from);
   if (from >= body.size()) return;
   SpacePoints points;
-  struct Corners {
-    int id[3];
-  };
-  std::vector<Corners> corners(body.size() - from);
-  std::vector<bool> removed(corners.size(), false);
-  for (size_t i = 0; i < corners.size(); ++i) {
-    const tagGeoTri* t = body[from + i];
-    for (int k = 0; k < 3; ++k) corners[i].id[k] = points.Number(CDPoint(t->x[k], t->y[k], t->z[k]));
-    const int* c = corners[i].id;
-    if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) removed[i] = true;
-  }
+  std::vector<Corners> corners;
+  std::vector<bool> removed;
+  NumberCorners(body, from, points, corners, removed);
 
   // Points inside edges split the faces. The grid's cells are about as wide as the faces' edges in plan.
   double planLength = 0.0;
