@@ -233,6 +233,12 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
       "DXF文件“%s”第%d条多段线的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
   static constexpr const char* kContourTooFewPointsIn =
       "DXF文件“%s”中没有可读的等高线（多段线的点不足3个），地形未导入，原有地形保持不变。";
+  /// Refusal of a contour drawing whose reader found a coordinate that is no survey value ("%d": the 1-based
+  /// line of the file), without and with the file's path.
+  static constexpr const char* kContourBadLine =
+      "DXF文件第%d行的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
+  static constexpr const char* kContourBadLineIn =
+      "DXF文件“%s”第%d行的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
 
   /// Reads a terrain point file ("x,y,z" per line) from the stream's position to its end; blank lines are
   /// skipped wherever they are. Plan coordinates are reduced by the project's plan origin in double

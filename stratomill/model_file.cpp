@@ -326,9 +326,17 @@ CString CheckValues(const CAppGeoInfo& p) {
   return where;
 }
 
+// The model file ReadModelFile is reading (GBK path), named in a refusal; null while a bare stream is read.
+const char* g_readingModelFile = nullptr;
+
 void Refuse(const char* format, const char* part) {
   CString text;
   text.Format(format, part);
+  if (g_readingModelFile != nullptr) {
+    CString file;
+    file.Format("\n文件：%s", g_readingModelFile);
+    text += file;
+  }
   AfxMessageBox(text, MB_OK | MB_ICONSTOP);
 }
 
@@ -535,7 +543,9 @@ int SaveModelFile(CAppGeoInfo& project, const CString& path) {
 int ReadModelFile(CAppGeoInfo& project, const CString& path) {
   FILE* fp = platform::FopenGbk(path, "r");
   if (fp == nullptr) return 0;  // passed over without a message, as every command does
+  g_readingModelFile = path.Str().c_str();
   const int read = project.Load_Data(fp);
+  g_readingModelFile = nullptr;
   std::fclose(fp);
   return read;
 }

@@ -22,6 +22,7 @@
 #include "meshwork/delaunay.h"
 #include "meshwork/mesh_data.h"
 #include "meshwork/triangle.h"
+#include "platform/core/input_limits.h"
 #include "platform/ui/cursor.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/sb_object3d.h"
@@ -479,7 +480,18 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   size_t got;
   while ((got = std::fread(buf, 1, sizeof buf, fp)) > 0) data.append(buf, got);
   DXF dxf;
-  if (dxf.New_MemDxf() == 0 || dxf.Read_Dxf_Buffer(data.data(), data.size(), m_dX0, m_dY0) == 0) return 0;
+  DxfReadReport report;
+  if (dxf.New_MemDxf() == 0 || dxf.Read_Dxf_Buffer(data.data(), data.size(), m_dX0, m_dY0, &report) == 0) {
+    // The drawing reader refuses a coordinate that is not finite or lies beyond what a survey holds, naming
+    // its line; other failures leave the caller's "not a readable DXF file".
+    if (report.nLine > 0 && report.strError.Find(platform::kBadInputValueReason) >= 0) {
+      if (path != nullptr && *path != '\0')
+        m_strTerrainRefusal.Format(kContourBadLineIn, path, report.nLine);
+      else
+        m_strTerrainRefusal.Format(kContourBadLine, report.nLine);
+    }
+    return 0;
+  }
 
   CWaitCursor wait;
   CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it

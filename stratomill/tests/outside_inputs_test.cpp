@@ -25,6 +25,7 @@
 #include "scenecore/components/dpoint.h"
 #include "scenecore/components/file_sys.h"
 #include "stratomill/app_geo_info.h"
+#include "stratomill/model_file.h"
 #include "stratomill/project_edition.h"
 #include "stratomill/stratomill_view.h"
 #include "widgetry/dxf_model.h"
@@ -180,6 +181,17 @@ TEST_F(OutsideInputs, KeptBadInputsAreRefusedNamingTheFileAndTheLineOrRecord) {
     EXPECT_FALSE(o.loaded);
     for (const char* text : c.says) EXPECT_GE(o.message.Find(text), 0) << text << " in " << o.message.Str();
   }
+}
+
+// Read through the frame's reader, the refusal also names the file.
+TEST_F(OutsideInputs, AModelFileRefusalNamesTheFile) {
+  CAppGeoInfo project;
+  ui.ClearRecords();
+  const std::string path = (kTestData / "bad-inputs" / "g3d_nan_origin.g3d").string();
+  EXPECT_EQ(stratomill::ReadModelFile(project, CString(path.c_str())), 0);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_GE(ui.Boxes()[0].text.Find("版本及工程信息"), 0) << ui.Boxes()[0].text.Str();
+  EXPECT_GE(ui.Boxes()[0].text.Find(path.c_str()), 0) << ui.Boxes()[0].text.Str();
 }
 
 TEST_F(OutsideInputs, AModelFileWithANanBoreholeLeavesTheProjectAsItWas) {

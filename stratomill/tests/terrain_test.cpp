@@ -264,6 +264,11 @@ std::string Polyline(const std::vector<std::array<double, 3>>& vertices) {
 }
 
 TEST_F(Terrain, ContourDrawingsThatYieldNothingOrHoldNoSurveyValueKeepTheTerrain) {
+  auto badLine = [](int n) {
+    CString text;
+    text.Format(CAppGeoInfo::kContourBadLine, n);
+    return std::string(text.Str());
+  };
 
   const std::string line = "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n5\n 21\n5\n 31\n0\n";
   struct Case { const char* what; std::string drawing; std::string refusal; };
@@ -273,7 +278,7 @@ TEST_F(Terrain, ContourDrawingsThatYieldNothingOrHoldNoSurveyValueKeepTheTerrain
       {"two vertices", Drawing(Polyline({{0, 0, 1}, {5, 5, 1}})), CAppGeoInfo::kContourTooFewPoints},
       {"a vertex beyond the limit",
        Drawing(Polyline({{0, 0, 1}, {5, 0, 1}, {0, 5, 1}}) + Polyline({{0, 0, 2}, {2e9, 0, 2}, {0, 7, 2}})),
-       ""},  // refused by the drawing reader itself, which bounds every coordinate
+       badLine(75)},  // the drawing reader's line of the 2e9 group
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

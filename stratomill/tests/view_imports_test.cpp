@@ -148,7 +148,7 @@ TEST_F(ViewImports, TerrainPointsAndContoursThroughTheTwoFiltersAndCancel) {
        "  0\nVERTEX\n  8\n0\n 10\n2e9\n 20\n0\n 30\n1\n 70\n32\n"
        "  0\nVERTEX\n  8\n0\n 10\n0\n 20\n5\n 30\n1\n 70\n32\n"
        "  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n",
-       2, told("文件“%s”不是可读的DXF文件，地形未导入，原有地形保持不变。", far, 0)},  // the drawing reader refuses it
+       2, told(CAppGeoInfo::kContourBadLineIn, far, 29)},  // line 29: the group code of the 2e9
   };
   for (const Refused& r : refused) {
     SCOPED_TRACE(r.what);
