@@ -618,7 +618,7 @@ Verdict Check(const Model& model, const Limits& limits) {
 }
 
 std::string Verdict::Summary() const {
-  if (Ok()) return "ok";
+  if (Ok() && touching.count == 0) return "ok";
   std::string out;
   const std::pair<const char*, const Faults*> kinds[] = {{"edges", &edges},         {"touching edges", &touching},
                                                          {"crossing faces", &crossings},

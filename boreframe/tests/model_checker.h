@@ -8,7 +8,9 @@
 // - edges: every directed edge of each solid is used exactly once, and its reverse exactly once (closed and
 //   consistently oriented; corners are compared by their exact coordinates), and no face is degenerate.
 //   Edges used as often one way as the other but more than once (the solid touches itself along them, as a
-//   stratum present in opposite sectors round a borehole does) are counted apart as touching edges;
+//   stratum present in opposite sectors round a borehole does, or a repeated stratum whose parting pinches
+//   out along a linking edge) are counted apart as touching edges and reported, but they are no fault: the
+//   solid is still watertight and its volume whole, and the ground really does meet itself along that line;
 // - crossings: no two faces of the model cross in their interiors (orientation tests in exact arithmetic),
 //   and no two faces of one solid lie on one another;
 // - columns: vertical rays over a plan grid through all solids; along each ray no two solids (nor one solid
@@ -85,12 +87,11 @@ struct Verdict {
   size_t rays = 0;              ///< rays cast over the plan grid
   double solidsVolume = 0.0;    ///< summed divergence-theorem volumes of the solids
   double columnsVolume = 0.0;   ///< the model's volume from the ray columns
+  /// No fault; touching edges are reported by Summary() but do not count against the model.
   bool Ok() const {
-    return edges.count + touching.count + crossings.count + overlaps.count + gaps.count + boreholes.count +
-               volumes.count ==
-           0;
+    return edges.count + crossings.count + overlaps.count + gaps.count + boreholes.count + volumes.count == 0;
   }
-  /// One line per kind of fault with its count and first descriptions, "ok" when there is none.
+  /// One line per kind of finding with its count and first descriptions, "ok" when there is none.
   std::string Summary() const;
 };
 

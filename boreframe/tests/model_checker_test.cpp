@@ -140,7 +140,8 @@ TEST(ModelChecker, FindsEachFault) {
     EXPECT_EQ(v.gaps.count > 0, c.gaps) << v.Summary();
     EXPECT_EQ(v.boreholes.count > 0, c.boreholes) << v.Summary();
     EXPECT_EQ(v.volumes.count > 0, c.volumes) << v.Summary();
-    EXPECT_FALSE(v.Ok() && (c.edges || c.touching || c.crossings || c.overlaps || c.gaps || c.boreholes || c.volumes));
+    // Touching edges are reported, yet a solid meeting itself along a line is still closed.
+    EXPECT_EQ(v.Ok(), !(c.edges || c.crossings || c.overlaps || c.gaps || c.boreholes || c.volumes));
   }
 }
 
