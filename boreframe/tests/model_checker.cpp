@@ -408,6 +408,29 @@ bool FacesCross(const Triangle& t1, const Triangle& t2, bool coplanar) {
   return Orient3(p1, q1, p2, q2) < 0 && Orient3(p1, r1, r2, p2) < 0;
 }
 
+namespace {
+
+/// How far the corners of `a` reach on the lesser side of the plane of `b`, in long double.
+long double LesserSideReach(const Triangle& a, const Triangle& b) {
+  const long double ux = b[1].x - b[0].x, uy = b[1].y - b[0].y, uz = b[1].z - b[0].z;
+  const long double vx = b[2].x - b[0].x, vy = b[2].y - b[0].y, vz = b[2].z - b[0].z;
+  const long double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+  const long double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (!(len > 0.0L)) return 0.0L;
+  long double above = 0.0L, below = 0.0L;
+  for (const Point& p : a) {
+    const long double d = (nx * (p.x - b[0].x) + ny * (p.y - b[0].y) + nz * (p.z - b[0].z)) / len;
+    above = std::max(above, d), below = std::max(below, -d);
+  }
+  return std::min(above, below);
+}
+
+}  // namespace
+
+double CrossingDepth(const Triangle& a, const Triangle& b) {
+  return static_cast<double>(std::min(LesserSideReach(a, b), LesserSideReach(b, a)));
+}
+
 double SolidVolume(const Solid& solid) {
   if (solid.faces.empty()) return 0.0;
   const Point& o = solid.faces.front()[0];
@@ -484,9 +507,11 @@ void CheckCrossings(const Model& model, const Limits& limits, Verdict& verdict) 
           if (std::max(ax0, bx0) != ix || std::max(ay0, by0) != iy) continue;
           const bool same = faces[i].solid == faces[j].solid;
           if (!FacesCross(*faces[i].face, *faces[j].face, same)) continue;
-          verdict.crossings.Add(StratumOf(model, faces[i].solid) + " face " + Corners(*faces[i].face) +
+          const bool hairline = !same && CrossingDepth(*faces[i].face, *faces[j].face) <= limits.hairline;
+          (hairline ? verdict.hairlines : verdict.crossings).Add(StratumOf(model, faces[i].solid) + " face " + Corners(*faces[i].face) +
                                     (same ? " and a face of the same solid " : " and " + StratumOf(model, faces[j].solid) + " face ") +
-                                    Corners(*faces[j].face) + (same ? " cross or lie on one another" : " cross"),
+                                    Corners(*faces[j].face) +
+                                    (same ? " cross or lie on one another" : hairline ? " touch (hairline)" : " cross"),
                                 limits.faultsKept);
         }
     }
@@ -618,10 +643,11 @@ Verdict Check(const Model& model, const Limits& limits) {
 }
 
 std::string Verdict::Summary() const {
-  if (Ok() && touching.count == 0) return "ok";
+  if (Ok() && touching.count == 0 && hairlines.count == 0) return "ok";
   std::string out;
   const std::pair<const char*, const Faults*> kinds[] = {{"edges", &edges},         {"touching edges", &touching},
                                                          {"crossing faces", &crossings},
+                                                         {"hairline contacts", &hairlines},
                                                          {"overlaps", &overlaps},   {"gaps", &gaps},
                                                          {"boreholes", &boreholes}, {"volumes", &volumes}};
   for (const auto& k : kinds) {

@@ -12,7 +12,11 @@
 //   out along a linking edge) are counted apart as touching edges and reported, but they are no fault: the
 //   solid is still watertight and its volume whole, and the ground really does meet itself along that line;
 // - crossings: no two faces of the model cross in their interiors (orientation tests in exact arithmetic),
-//   and no two faces of one solid lie on one another;
+//   and no two faces of one solid lie on one another. Faces of two solids that cross by no more than a
+//   micrometre are hairline contacts, reported but no fault: a point the builder computes where two faces
+//   meet (a cut, a merged cell's corner) lies on the other solid's face only to the last bits of a double,
+//   so two strata meeting along a computed line cross there by 1e-13 m, which no volume, section or file
+//   can show (the model's own files keep single precision in places);
 // - columns: vertical rays over a plan grid through all solids; along each ray no two solids (nor one solid
 //   twice) occupy the same height over more than the overlap tolerance, no solid is inside out, and nothing
 //   is left uncovered over more than the gap tolerance between the ray's lowest and highest crossing;
@@ -66,6 +70,7 @@ struct Limits {
   double overlap = 0.01;       ///< longest overlap along a ray that is let pass (m)
   double gap = 0.01;           ///< longest gap along a ray that is let pass (m)
   double borehole = 0.1;       ///< how far the model may place a logged layer's ends (m)
+  double hairline = 1e-6;      ///< deepest crossing of two solids' faces taken as a hairline contact (m)
   int gridColumns = 60;        ///< rays along the longer side of the model's plan box (more across a square)
   double volumeShare = 0.01;   ///< share of the model's volume the summed solid volumes may differ by
   size_t faultsKept = 20;      ///< descriptions kept per kind of fault (all are counted)
@@ -84,10 +89,12 @@ struct Faults {
 /// What the checker found.
 struct Verdict {
   Faults edges, touching, crossings, overlaps, gaps, boreholes, volumes;
+  Faults hairlines;  ///< faces of two solids crossing by no more than Limits::hairline: reported, no fault
   size_t rays = 0;              ///< rays cast over the plan grid
   double solidsVolume = 0.0;    ///< summed divergence-theorem volumes of the solids
   double columnsVolume = 0.0;   ///< the model's volume from the ray columns
-  /// No fault; touching edges are reported by Summary() but do not count against the model.
+  /// No fault; touching edges and hairline contacts are reported by Summary() but do not count against the
+  /// model.
   bool Ok() const {
     return edges.count + crossings.count + overlaps.count + gaps.count + boreholes.count + volumes.count == 0;
   }
@@ -133,5 +140,8 @@ int Orient2(double ax, double ay, double bx, double by, double cx, double cy);
 /// Whether two faces meet at a point inside both (not only along edges or at corners). Faces in one
 /// plane count when `coplanar` is set and their interiors overlap.
 bool FacesCross(const Triangle& a, const Triangle& b, bool coplanar);
+/// How deep two crossing faces pass through each other: for each face, how far its corners reach on the
+/// lesser side of the other face's plane; the smaller of the two (m).
+double CrossingDepth(const Triangle& a, const Triangle& b);
 
 }  // namespace sitecheck

@@ -190,6 +190,38 @@ TEST(ModelChecker, FacesCrossOnlyThroughInteriors) {
   }
 }
 
+/// Two strata's faces that meet along a line computed by a cut cross by the last bits of a double: a hairline
+/// contact, reported apart; a face of another stratum passing a millimetre through is a crossing.
+TEST(ModelChecker, HairlineContactsAreToldFromCrossings) {
+  // Taken from a built model: a stratum's cut face and the face of the stratum cut out of it.
+  const Triangle cut = {Point{-5.7588239270641592, 17.914119618676509, 49.426104067800253},
+                        Point{-34.155764746872634, -30.360679774997898, 47.615286119638199},
+                        Point{-6.0620482846515991, 17.398638210777868, 49.434982652245829}};
+  const Triangle inner = {Point{6.8311529493745269, -28.083628791873053, 45.733183754026868},
+                          Point{-11.385254915624213, 8.3491869381244186, 49.590849219069121},
+                          Point{3.7950849718747373, 34.155764746872634, 49.146360093340249}};
+  ASSERT_TRUE(sitecheck::FacesCross(cut, inner, false));
+  EXPECT_LT(sitecheck::CrossingDepth(cut, inner), 1e-12);
+  const Triangle base = {Point{0, 0, 0}, Point{4, 0, 0}, Point{0, 4, 0}};
+  const Triangle through = {Point{1, 1, -0.001}, Point{3, 0.5, 1}, Point{0.5, 3, 1}};
+  EXPECT_NEAR(sitecheck::CrossingDepth(base, through), 0.001, 1e-12);
+  auto solid = [](int stratum, const Triangle& t) {
+    Solid s;
+    s.stratum = stratum;
+    s.faces = {t};
+    return s;
+  };
+  for (const auto& c : {std::make_pair(inner, true), std::make_pair(through, false)}) {
+    sitecheck::Model m;
+    m.solids = {solid(0, c.second ? cut : base), solid(1, c.first)};
+    sitecheck::Verdict v;
+    const sitecheck::Limits limits;
+    sitecheck::CheckCrossings(m, limits, v);
+    EXPECT_EQ(v.hairlines.count, c.second ? 1u : 0u);
+    EXPECT_EQ(v.crossings.count, c.second ? 0u : 1u);
+  }
+}
+
 /// An exact fraction of integers, compared by cross-multiplication.
 struct Fraction {
   __int128 num, den;  // den > 0

@@ -71,12 +71,18 @@ class SiteRepro : public approad::AppRoad {
   }
 };
 
-#ifdef SITE_MODEL_CHECKS_PENDING
+#ifndef SITE_MODEL_CHECKS_PENDING
 
 #ifdef EXAMPLE_SURVEY_DB
-// The example survey project (42 boreholes): with straight prisms its solids touch themselves along
-// borehole columns; with interpolated surfaces its strata cross and overlap.
+// The example survey project (42 boreholes), straight prisms: its solids touch themselves along borehole
+// columns, which is no fault.
 TEST_F(SiteRepro, ExampleSurveyStraight) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 0); }
+#endif
+
+#else
+
+#ifdef EXAMPLE_SURVEY_DB
+// With interpolated surfaces the example project's strata cross and overlap.
 TEST_F(SiteRepro, ExampleSurveyInterpolated) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 1); }
 #endif
 
