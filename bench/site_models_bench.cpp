@@ -76,9 +76,9 @@ int Child(int n, int surface, bool check) {
     const auto c0 = std::chrono::steady_clock::now();
     const sitecheck::Verdict v = sitecheck::Check(judged);
     const auto c1 = std::chrono::steady_clock::now();
-    std::printf("verdict %s: edges %zu, touching %zu, crossings %zu, overlaps %zu, gaps %zu, boreholes %zu, volumes %zu "
+    std::printf("verdict %s: edges %zu, touching %zu, crossings %zu, hairlines %zu, overlaps %zu, gaps %zu, boreholes %zu, volumes %zu "
                 "(%zu rays, solids %.0f m3, columns %.0f m3; checked in %.0f ms; site: %s)\n",
-                v.Ok() ? "ok" : "FAILED", v.edges.count, v.touching.count, v.crossings.count, v.overlaps.count,
+                v.Ok() ? "ok" : "FAILED", v.edges.count, v.touching.count, v.crossings.count, v.hairlines.count, v.overlaps.count,
                 v.gaps.count, v.boreholes.count, v.volumes.count, v.rays, v.solidsVolume, v.columnsVolume, ms(c0, c1),
                 shape.Describe().c_str());
   }
