@@ -549,8 +549,11 @@ class PrismLines {
     std::sort(m_corners.begin(), m_corners.end());
     m_corners.erase(std::unique(m_corners.begin(), m_corners.end()), m_corners.end());
     if (m_sides.empty()) return;
-    // Cells about as wide as a side is long on average: a side then covers a few cells.
-    m_cell = std::max({length / static_cast<double>(m_sides.size()), (x1 - x0 + y1 - y0) * 1e-6, kMinCell});
+    // Cells about as wide as a side is long on average: a side then covers a few cells. Where many tiny
+    // sides pull the average down, the grid stays within kMaxCellsAcross along the site, so that a side
+    // spanning the site is searched over a bounded number of cells.
+    m_cell = std::max({length / static_cast<double>(m_sides.size()), std::max(x1 - x0, y1 - y0) / kMaxCellsAcross,
+                       kMinCell});
     for (size_t i = 0; i < m_corners.size(); ++i)
       m_cornerCells[Key(Cell(m_corners[i].first), Cell(m_corners[i].second))].push_back(i);
     for (size_t i = 0; i < m_sides.size(); ++i) {
@@ -613,6 +616,8 @@ class PrismLines {
  private:
   /// Cells no smaller than this, so that a site of one repeated point still has a usable grid.
   static constexpr double kMinCell = 1e-3;
+  /// Most cells along the longer side of the prisms' plan box.
+  static constexpr double kMaxCellsAcross = 1024.0;
   long long Cell(double v) const { return static_cast<long long>(std::floor(v / m_cell)); }
   static long long Key(long long cx, long long cy) { return cx * 1000003LL + cy; }
   template <class F>
