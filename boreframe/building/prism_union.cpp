@@ -1,10 +1,12 @@
 // Union of a stratum's linking prisms into body triangles.
 //
-// Straight road (method 0): prisms that close as they are give their own faces; any other set is merged
-// into closed bodies (see "Straight road" below). Interpolated road: the prisms are split into groups
-// connected through shared sides, and each group's outer top edges go to the surface builder
-// (stratum_surface.cpp), which meshes the group's outline and interpolates smooth top and bottom surfaces;
-// where groups meet, the walls are made once for the whole body, per plan segment (body_seams.cpp).
+// Straight road (method 0): the prisms are first split along their sides wherever a prism of any stratum
+// begins or ends on that line (see "Prism sides made to meet the other prisms" below); prisms that then
+// close as they are give their own faces; any other set is merged into closed bodies (see "Straight road").
+// Interpolated road: the prisms are split into groups connected through shared sides, and each group's
+// outer top edges go to the surface builder (stratum_surface.cpp), which meshes the group's outline and
+// interpolates smooth top and bottom surfaces; where groups meet, the walls are made once for the whole
+// body, per plan segment (body_seams.cpp).
 //
 // The group order matters downstream: the surface builder starts its outline at the first outer side of
 // the group's first prism. The flood below therefore keeps the discovery order of a depth-first walk that
@@ -15,6 +17,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -493,6 +497,192 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
   }
   building_detail::AppendLineWalls(walls, body);
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// Prism sides made to meet the other prisms along one line.
+//
+// Linking places the corners of lenses and pinch-outs between the boreholes, on the sides of the linking
+// triangles, and the two triangles of a side each link their own layers: along a side, one triangle's
+// layers may end at points and heights that the other triangle's do not share, and the top of a layer on
+// one side may pass the bottom of another layer on the other side. Where a face of one stratum ends at such
+// a point on the edge of another stratum's face, the point lies on that edge only to the last bits of a
+// double, and the two faces pass through each other around it as far as they reach. A stratum's straight
+// body is therefore built from its prisms split, along each side, wherever anything of another prism on
+// that line begins or ends: a prism corner of the site (any stratum, any list) inside the side, and a point
+// where the side's top or bottom line crosses the top or bottom line of a prism side on the same plan line.
+// Every stratum splits at the same points, so the faces of neighbouring strata meet at shared corners. A
+// split prism keeps its plan, its heights and its values (each interpolated along the side).
+
+/// One prism side: its two ends in plan with their top and bottom heights.
+struct SideRecord {
+  double x[2], y[2], top[2], bottom[2];
+};
+
+/// The corners and sides of every prism of every stratum of the project (all three lists), bucketed on a
+/// square plan grid for the search along a side.
+class PrismLines {
+ public:
+  explicit PrismLines(const std::vector<CKvGeoDiCeng*>& strata) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300, length = 0.0;
+    for (const CKvGeoDiCeng* s : strata) {
+      if (s == nullptr) continue;
+      for (const std::vector<CKvGeoPrism*>* list : {&s->m_vecPrism, &s->m_vecSubPrism, &s->m_vecInSubPrism})
+        for (const CKvGeoPrism* p : *list) {
+          if (p == nullptr) continue;
+          for (int k = 0; k < 3; ++k) {
+            const double* a = p->m_dCorner[k];
+            const double* b = p->m_dCorner[(k + 1) % 3];
+            m_corners.emplace_back(a[CKvGeoPrism::CORNER_X], a[CKvGeoPrism::CORNER_Y]);
+            SideRecord r;
+            for (int e = 0; e < 2; ++e) {
+              const double* c = e == 0 ? a : b;
+              r.x[e] = c[CKvGeoPrism::CORNER_X], r.y[e] = c[CKvGeoPrism::CORNER_Y];
+              r.top[e] = c[CKvGeoPrism::CORNER_TOP], r.bottom[e] = c[CKvGeoPrism::CORNER_BOTTOM];
+              x0 = std::min(x0, r.x[e]), x1 = std::max(x1, r.x[e]);
+              y0 = std::min(y0, r.y[e]), y1 = std::max(y1, r.y[e]);
+            }
+            length += std::hypot(r.x[1] - r.x[0], r.y[1] - r.y[0]);
+            m_sides.push_back(r);
+          }
+        }
+    }
+    std::sort(m_corners.begin(), m_corners.end());
+    m_corners.erase(std::unique(m_corners.begin(), m_corners.end()), m_corners.end());
+    if (m_sides.empty()) return;
+    // Cells about as wide as a side is long on average: a side then covers a few cells. Where many tiny
+    // sides pull the average down, the grid stays within kMaxCellsAcross along the site, so that a side
+    // spanning the site is searched over a bounded number of cells.
+    m_cell = std::max({length / static_cast<double>(m_sides.size()), std::max(x1 - x0, y1 - y0) / kMaxCellsAcross,
+                       kMinCell});
+    for (size_t i = 0; i < m_corners.size(); ++i)
+      m_cornerCells[Key(Cell(m_corners[i].first), Cell(m_corners[i].second))].push_back(i);
+    for (size_t i = 0; i < m_sides.size(); ++i) {
+      const SideRecord& r = m_sides[i];
+      ForCells(std::min(r.x[0], r.x[1]), std::min(r.y[0], r.y[1]), std::max(r.x[0], r.x[1]), std::max(r.y[0], r.y[1]),
+               [&](long long key) { m_sideCells[key].push_back(i); });
+    }
+  }
+
+  /// The first point along the plan segment a -> b (heights at a and b given) where the side must be split:
+  /// a prism corner within kTolerance of the segment, or a crossing of its top or bottom line with the top
+  /// or bottom line of a prism side on the same plan line; only points farther than kTolerance from both
+  /// ends count. \return false when there is none; else `t` is its share of the way from a to b and `x`, `y`
+  /// its plan position (a corner's own coordinates where it is a corner)
+  bool FirstSplit(const SideRecord& q, double& t, double& x, double& y) const {
+    const double dx = q.x[1] - q.x[0], dy = q.y[1] - q.y[0];
+    const double len = std::hypot(dx, dy);
+    if (!(len > 2.0 * kTolerance)) return false;
+    double best = len - kTolerance;  // distance along the side of the first split found so far
+    bool found = false;
+    const auto along = [&](double px, double py) { return ((px - q.x[0]) * dx + (py - q.y[0]) * dy) / len; };
+    const auto off = [&](double px, double py) { return std::fabs(dx * (py - q.y[0]) - dy * (px - q.x[0])) / len; };
+    const double bx0 = std::min(q.x[0], q.x[1]) - kTolerance, bx1 = std::max(q.x[0], q.x[1]) + kTolerance;
+    const double by0 = std::min(q.y[0], q.y[1]) - kTolerance, by1 = std::max(q.y[0], q.y[1]) + kTolerance;
+    ForCells(bx0, by0, bx1, by1, [&](long long key) {
+      const auto c = m_cornerCells.find(key);
+      if (c != m_cornerCells.end())
+        for (size_t i : c->second) {
+          const double px = m_corners[i].first, py = m_corners[i].second;
+          const double s = along(px, py);
+          if (!(s > kTolerance && s < best) || off(px, py) > kTolerance) continue;
+          best = s, x = px, y = py, found = true;
+        }
+      const auto sides = m_sideCells.find(key);
+      if (sides == m_sideCells.end()) return;
+      for (size_t i : sides->second) {
+        const SideRecord& r = m_sides[i];
+        if (off(r.x[0], r.y[0]) > kTolerance || off(r.x[1], r.y[1]) > kTolerance) continue;
+        // Both on one line: compare the heights over the stretch they share.
+        const double s0 = along(r.x[0], r.y[0]), s1 = along(r.x[1], r.y[1]);
+        if (std::fabs(s1 - s0) <= kTolerance) continue;
+        const double lo = std::max(0.0, std::min(s0, s1)), hi = std::min(len, std::max(s0, s1));
+        if (hi - lo <= kTolerance) continue;
+        const auto own = [&](const double* z, double s) { return z[0] + (z[1] - z[0]) * (s / len); };
+        const auto other = [&](const double* z, double s) { return z[0] + (z[1] - z[0]) * ((s - s0) / (s1 - s0)); };
+        for (const double* zq : {q.top, q.bottom})
+          for (const double* zr : {r.top, r.bottom}) {
+            const double d0 = own(zq, lo) - other(zr, lo), d1 = own(zq, hi) - other(zr, hi);
+            if (!((d0 < -kTolerance && d1 > kTolerance) || (d0 > kTolerance && d1 < -kTolerance))) continue;
+            const double s = lo + (hi - lo) * (d0 / (d0 - d1));
+            if (!(s > kTolerance && s < best)) continue;
+            best = s, x = q.x[0] + dx * (s / len), y = q.y[0] + dy * (s / len), found = true;
+          }
+      }
+    });
+    t = best / len;
+    return found;
+  }
+
+ private:
+  /// Cells no smaller than this, so that a site of one repeated point still has a usable grid.
+  static constexpr double kMinCell = 1e-3;
+  /// Most cells along the longer side of the prisms' plan box.
+  static constexpr double kMaxCellsAcross = 1024.0;
+  long long Cell(double v) const { return static_cast<long long>(std::floor(v / m_cell)); }
+  static long long Key(long long cx, long long cy) { return cx * 1000003LL + cy; }
+  template <class F>
+  void ForCells(double x0, double y0, double x1, double y1, F&& f) const {
+    for (long long cx = Cell(x0); cx <= Cell(x1); ++cx)
+      for (long long cy = Cell(y0); cy <= Cell(y1); ++cy) f(Key(cx, cy));
+  }
+
+  std::vector<std::pair<double, double>> m_corners;
+  std::vector<SideRecord> m_sides;
+  double m_cell = 1.0;
+  std::unordered_map<long long, std::vector<size_t>> m_cornerCells, m_sideCells;
+};
+
+/// The prisms split along their sides where PrismLines finds anything of another prism beginning or ending.
+/// Prisms that need no split are passed on as they are; the pieces of split ones are owned by `pieces`. A
+/// piece keeps the prism's corner order (so its winding), and its new corner takes the heights and the
+/// value interpolated along the side.
+std::vector<CKvGeoPrism*> SplitAlongLines(const std::vector<CKvGeoPrism*>& prisms, const PrismLines& lines,
+                                          std::vector<std::unique_ptr<CKvGeoPrism>>& pieces) {
+  std::vector<CKvGeoPrism*> out;
+  std::vector<CKvGeoPrism*> work;
+  for (auto it = prisms.rbegin(); it != prisms.rend(); ++it)
+    if (*it != nullptr) work.push_back(*it);
+  // Depth-first on an explicit stack, so the pieces of one prism follow one another in list order.
+  while (!work.empty()) {
+    CKvGeoPrism* p = work.back();
+    work.pop_back();
+    bool split = false;
+    for (int k = 0; k < 3 && !split; ++k) {
+      const int a = k, b = (k + 1) % 3;
+      const double* ca = p->m_dCorner[a];
+      const double* cb = p->m_dCorner[b];
+      SideRecord q;
+      for (int e = 0; e < 2; ++e) {
+        const double* c = e == 0 ? ca : cb;
+        q.x[e] = c[CKvGeoPrism::CORNER_X], q.y[e] = c[CKvGeoPrism::CORNER_Y];
+        q.top[e] = c[CKvGeoPrism::CORNER_TOP], q.bottom[e] = c[CKvGeoPrism::CORNER_BOTTOM];
+      }
+      double t = 0.0, x = 0.0, y = 0.0;
+      if (!lines.FirstSplit(q, t, x, y)) continue;
+      double mid[4];
+      mid[CKvGeoPrism::CORNER_X] = x;
+      mid[CKvGeoPrism::CORNER_Y] = y;
+      for (int f : {CKvGeoPrism::CORNER_TOP, CKvGeoPrism::CORNER_BOTTOM}) mid[f] = ca[f] + (cb[f] - ca[f]) * t;
+      const double value = p->m_dValue[a] + (p->m_dValue[b] - p->m_dValue[a]) * t;
+      // Piece one ends the side at the new corner, piece two starts it there.
+      auto first = std::make_unique<CKvGeoPrism>(*p);
+      auto second = std::make_unique<CKvGeoPrism>(*p);
+      for (int f = 0; f < 4; ++f) {
+        first->m_dCorner[b][f] = mid[f];
+        second->m_dCorner[a][f] = mid[f];
+      }
+      first->m_dValue[b] = value;
+      second->m_dValue[a] = value;
+      work.push_back(second.get());
+      work.push_back(first.get());
+      pieces.push_back(std::move(first));
+      pieces.push_back(std::move(second));
+      split = true;
+    }
+    if (!split) out.push_back(p);
+  }
+  return out;
+}
 }  // namespace
 
 void building_detail::AppendStraightPieces(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body,
@@ -535,7 +725,9 @@ int CKvGeoInfoBase::UnionInSubPrisms(CKvGeoDiCeng* stratum, int method, int dens
 int CKvGeoInfoBase::UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvGeoPrism*>& prisms,
                                    std::vector<tagGeoTri*>& body, int method, int density, int kind) {
   if (method == 0) {
-    building_detail::AppendStraightPrisms(prisms, body);
+    const PrismLines lines(m_vecDiCeng);
+    std::vector<std::unique_ptr<CKvGeoPrism>> pieces;
+    building_detail::AppendStraightPrisms(SplitAlongLines(prisms, lines, pieces), body);
     return 1;
   }
 

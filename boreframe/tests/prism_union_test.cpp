@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "boreframe/data/geo_info_base.h"
+#include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/body_checks.h"
+#include "boreframe/tests/model_checker.h"
+#include "boreframe/tests/model_checker_reading.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/meshing/tri_generator.h"
 
@@ -50,6 +53,7 @@ void AddCell(std::vector<CKvGeoPrism*>& list, int i, int j, double cell, const H
 class Builder : public CKvGeoInfoBase {
  public:
   using CKvGeoInfoBase::FindRelatePrismOne;
+  using CKvGeoInfoBase::Form3DModel;
   using CKvGeoInfoBase::FindRelatePrismOutLine;
   using CKvGeoInfoBase::GenerateQuMianFromPrisms;
   using CKvGeoInfoBase::UnionInSubPrisms;
@@ -971,5 +975,63 @@ TEST_F(PrismUnion, PrismApartFromALensKeepsItsOwnTopAndBottom) {
       }
       EXPECT_EQ(found, 1) << k.name << (kind == 0 ? ": top" : ": bottom");
     }
+  }
+}
+
+// Two linking triangles share a side. Over one lies the stratum above, over the other the stratum below,
+// whose top, linked from its own triangle, passes the upper stratum's bottom along the shared side and
+// ends at a pinch point placed part-way along it (a point computed between the two boreholes, which lies on
+// the side only to the last bits of a double), once on the upper stratum's bottom edge and once off it.
+// The solids built from the two strata must meet along the side at shared corners only: the model checker,
+// with its exact predicates, finds no crossing faces and every solid closed, over many generated sites.
+TEST_F(PrismUnion, StrataMeetingAlongALinkingSideShareTheirCorners) {
+  std::mt19937 rng(20261215);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const auto pick = [&](double lo, double hi) { return lo + (hi - lo) * unit(rng); };
+  for (int seed = 0; seed < 200; ++seed) {
+    SCOPED_TRACE("site " + std::to_string(seed));
+    // Boreholes p0 and p1 end the shared side; p2 lies to its left (triangle p0 p1 p2 counter-clockwise),
+    // p3 to its right (triangle p1 p0 p3 counter-clockwise), at survey-like reduced coordinates.
+    const double x0 = pick(-70.0, -40.0), y0 = pick(-20.0, 0.0);
+    const double ang = pick(0.0, 6.28), len = pick(15.0, 60.0);
+    const double x1 = x0 + len * std::cos(ang), y1 = y0 + len * std::sin(ang);
+    const double nx = -std::sin(ang), ny = std::cos(ang);  // left of p0 -> p1
+    const double w2 = pick(10.0, 40.0), w3 = pick(10.0, 40.0), s2 = pick(0.2, 0.8), s3 = pick(0.2, 0.8);
+    const double x2 = x0 + (x1 - x0) * s2 + nx * w2, y2 = y0 + (y1 - y0) * s2 + ny * w2;
+    const double x3 = x0 + (x1 - x0) * s3 - nx * w3, y3 = y0 + (y1 - y0) * s3 - ny * w3;
+    // The pinch point, placed as linking places it: a share of the way from p0 to p1.
+    const double t = pick(0.2, 0.8);
+    const double xm = x0 + (x1 - x0) * t, ym = y0 + (y1 - y0) * t;
+    // The upper stratum's bottom along the side, and the lower stratum's top passing it.
+    const double b0 = pick(-28.0, -24.0), b1 = pick(-28.0, -24.0);
+    const double bm = b0 + (b1 - b0) * t;
+    const bool onEdge = seed % 2 == 0;
+    const double tm = onEdge ? bm : bm + pick(-0.5, 0.5);
+    const double t0 = b0 + pick(0.1, 1.0), t1 = b1 - pick(0.1, 1.0);  // above at p0, below at p1
+
+    Builder p;
+    p.m_bLinked = 1;
+    for (int k = 0; k < 2; ++k) {
+      CKvGeoDiCeng* s = new CKvGeoDiCeng;
+      s->m_nZCBH = k + 1;
+      s->m_nYCBH = 0;
+      s->m_nCYCBH = 0;
+      p.m_vecDiCeng.push_back(s);
+    }
+    p.m_vecDiCeng[0]->m_vecPrism = {Prism({{x0, y0, -10.0, b0}, {x1, y1, -10.0, b1}, {x2, y2, -9.0, pick(-30.0, -26.0)}})};
+    const double bottom = -45.0, top3 = pick(-30.0, -26.0);
+    p.m_vecDiCeng[1]->m_vecPrism = {Prism({{x1, y1, t1, bottom}, {xm, ym, tm, bottom}, {x3, y3, top3, bottom}}),
+                                    Prism({{xm, ym, tm, bottom}, {x0, y0, t0, bottom}, {x3, y3, top3, bottom}})};
+
+    CStratomillData model;
+    ASSERT_EQ(p.Form3DModel(&model, 0, 1, 100, nullptr), 1);
+    sitecheck::Model judged;
+    judged.solids = sitecheck::SolidsOf(model);
+    ASSERT_EQ(judged.solids.size(), 2u);
+    sitecheck::Verdict v;
+    sitecheck::CheckEdges(judged, sitecheck::Limits(), v);
+    sitecheck::CheckCrossings(judged, sitecheck::Limits(), v);
+    EXPECT_EQ(v.edges.count, 0u) << v.Summary();
+    EXPECT_EQ(v.crossings.count, 0u) << v.Summary();
   }
 }

@@ -79,6 +79,12 @@ class SiteRepro : public approad::AppRoad {
 TEST_F(SiteRepro, ExampleSurveyStraight) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 0); }
 #endif
 
+// Six boreholes whose weathered-granite grades repeat down the holes: lenses end on the linking sides at
+// points and heights the neighbouring triangles' layers do not share.
+TEST_F(SiteRepro, KaitakOpenStraight) { BuildAndJudge("kaitak-open", 0); }
+// Five boreholes of the same site, with lenses ending on the linking sides as well.
+TEST_F(SiteRepro, KaitakMeshfailStraight) { BuildAndJudge("kaitak-meshfail", 0); }
+
 #else
 
 #ifdef EXAMPLE_SURVEY_DB
@@ -92,12 +98,9 @@ TEST_F(SiteRepro, WekaSpikeStraight) { BuildAndJudge("weka-spike", 0); }
 // 2. Three boreholes; stratum 4's prism union gives two nested shells, and the body is handed over
 // unsubtracted, overlapping the lenses.
 TEST_F(SiteRepro, KaitakOverlapStraight) { BuildAndJudge("kaitak-overlap", 0); }
-// 3. Six boreholes; the prism union leaves the body of stratum 5-1 open.
-TEST_F(SiteRepro, KaitakOpenStraight) { BuildAndJudge("kaitak-open", 0); }
 // 4. Four boreholes; the solids of strata 3 and 3-2 have crossing faces and edges shared by four faces.
 TEST_F(SiteRepro, WekaCrossingStraight) { BuildAndJudge("weka-crossing", 0); }
 // 5. Five boreholes; with interpolated surfaces a group's outline crosses itself and its meshing fails.
-TEST_F(SiteRepro, KaitakMeshfailStraight) { BuildAndJudge("kaitak-meshfail", 0); }
 TEST_F(SiteRepro, KaitakMeshfailInterpolated) { BuildAndJudge("kaitak-meshfail", 1); }
 
 #endif
