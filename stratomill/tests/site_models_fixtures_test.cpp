@@ -79,6 +79,11 @@ class SiteRepro : public approad::AppRoad {
 TEST_F(SiteRepro, ExampleSurveyStraight) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 0); }
 #endif
 
+// Three boreholes whose strata repeat down the holes: a piece of stratum 4 lies inside a piece of 5-2 that
+// lies inside stratum 4, with lenses of 5-1, 5-2 and 6 inside it, and a lens of 5-2 inside a lens of 5-1
+// inside that piece. Each piece owns its ground once.
+TEST_F(SiteRepro, KaitakOverlapStraight) { BuildAndJudge("kaitak-overlap", 0); }
+
 #else
 
 #ifdef EXAMPLE_SURVEY_DB
@@ -89,9 +94,6 @@ TEST_F(SiteRepro, ExampleSurveyInterpolated) { BuildAndJudgeDatabase(EXAMPLE_SUR
 // 1. Six boreholes; the boolean that takes the sub strata out of the limestone reports success with a result
 // reaching far below the site.
 TEST_F(SiteRepro, WekaSpikeStraight) { BuildAndJudge("weka-spike", 0); }
-// 2. Three boreholes; stratum 4's prism union gives two nested shells, and the body is handed over
-// unsubtracted, overlapping the lenses.
-TEST_F(SiteRepro, KaitakOverlapStraight) { BuildAndJudge("kaitak-overlap", 0); }
 // 3. Six boreholes; the prism union leaves the body of stratum 5-1 open.
 TEST_F(SiteRepro, KaitakOpenStraight) { BuildAndJudge("kaitak-open", 0); }
 // 4. Four boreholes; the solids of strata 3 and 3-2 have crossing faces and edges shared by four faces.
