@@ -3,6 +3,7 @@
 // the 3D model as one stratum solid.
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,73 @@
 #include "platform/core/ui_provider.h"
 #include "platform/ui/wnd.h"
 #include "scenecore/view/progress_wnd.h"
+
+namespace {
+
+// Linking leaves a stratum's pieces as prisms of one region tree: a stratum's main list holds every piece
+// of it, also pieces lying inside a piece of another stratum (a layer of limestone inside a clay lens inside
+// the limestone), and its sub list the pieces of other strata lying directly inside one of its own pieces.
+// Two pieces are therefore either apart or one inside the other, never partly overlapping, and whether a
+// piece lies inside another follows from its corners and one inner point alone.
+
+// How far a corner may lie outside a prism and still count as inside it: the level tolerance of linking,
+// which puts the pinch-out corners of a nested piece on the walls and faces of the piece around it.
+constexpr double kNestTolerance = 0.001;
+// A piece thinner than this at every corner encloses nothing; it is never taken to lie inside another.
+constexpr double kFlatPiece = 1e-5;
+
+/// Whether (x, y, z) lies in the straight prism `m` (its top and bottom the planes through its corners'
+/// tops and bottoms) or within `tol` of it; a negative `tol` asks for that much room inside it.
+bool InPrism(const CKvGeoPrism& m, double x, double y, double z, double tol) {
+  const double(&c)[3][4] = m.m_dCorner;
+  const double area2 = (c[1][0] - c[0][0]) * (c[2][1] - c[0][1]) - (c[1][1] - c[0][1]) * (c[2][0] - c[0][0]);
+  if (std::fabs(area2) < kNestTolerance * kNestTolerance) return false;
+  double w[3];
+  for (int k = 0; k < 3; ++k) {
+    const double* a = c[(k + 1) % 3];
+    const double* b = c[(k + 2) % 3];
+    // Barycentric weight of corner k, and the plan distance of the point inside the side facing corner k.
+    w[k] = ((b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0])) / area2;
+    const double side = std::hypot(b[0] - a[0], b[1] - a[1]);
+    if (w[k] * std::fabs(area2) / side < -tol) return false;
+  }
+  const double top = w[0] * c[0][2] + w[1] * c[1][2] + w[2] * c[2][2];
+  const double bottom = w[0] * c[0][3] + w[1] * c[1][3] + w[2] * c[2][3];
+  return z <= top + tol && z >= bottom - tol;
+}
+
+/// Whether the piece `inner` lies inside the piece `outer`: all six corners within the linking tolerance
+/// of it and its inner point (the mean of its corners) inside it. A flat piece lies inside nothing.
+bool PieceInside(const CKvGeoPrism& inner, const CKvGeoPrism& outer) {
+  if (&inner == &outer) return false;
+  double sum[3] = {0.0, 0.0, 0.0};
+  bool flat = true;
+  for (const auto& corner : inner.m_dCorner) {
+    if (std::fabs(corner[2] - corner[3]) > kFlatPiece) flat = false;
+    for (int level = 2; level <= 3; ++level)
+      if (!InPrism(outer, corner[0], corner[1], corner[level], kNestTolerance)) return false;
+    sum[0] += corner[0];
+    sum[1] += corner[1];
+    sum[2] += corner[2] + corner[3];
+  }
+  return !flat && InPrism(outer, sum[0] / 3.0, sum[1] / 3.0, sum[2] / 6.0, 0.0);
+}
+
+/// A stratum's pieces lying inside pieces of other strata, at one depth of nesting (how many of the
+/// stratum's sub pieces enclose them), with the sub pieces lying inside them: these are cut out of the
+/// body before it joins the rest of the stratum.
+struct NestedBody {
+  std::vector<tagGeoTri*> body;
+  std::vector<tagGeoTri*> inner;
+  std::vector<int> innerStrata;  ///< the strata of the sub pieces inside, each once
+};
+
+void FreeBody(std::vector<tagGeoTri*>& body) {
+  for (tagGeoTri* t : body) delete t;
+  body.clear();
+}
+
+}  // namespace
 
 int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean, int density, CWnd* parent) {
   if (model == nullptr) {
@@ -36,14 +104,74 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
     progress->SetText("合并地质体单元...");
   }
 
-  // Union: every stratum's prisms become body triangles.
-  for (CKvGeoDiCeng* stratum : m_vecDiCeng) {
+  // The union of `prisms` as the main (or sub) prisms of `stratum` would give it, the stratum's own lists
+  // and bodies left as they were.
+  const auto unite = [&](CKvGeoDiCeng* stratum, std::vector<CKvGeoPrism*> prisms, bool sub) {
+    std::vector<tagGeoTri*> body;
+    std::vector<CKvGeoPrism*>& list = sub ? stratum->m_vecSubPrism : stratum->m_vecPrism;
+    std::vector<tagGeoTri*>& united = sub ? stratum->m_vecSubDCBody : stratum->m_vecDCBody;
+    list.swap(prisms);
+    united.swap(body);
+    if (sub)
+      UnionSubPrisms(stratum, surface, density);
+    else
+      UnionPrisms(stratum, surface, density);
+    list.swap(prisms);
+    united.swap(body);
+    return body;
+  };
+
+  // Union: every stratum's prisms become body triangles. With the sub layers merged, a stratum whose
+  // pieces nest inside pieces of other strata is united depth by depth: the body holds the outermost
+  // pieces, from which every sub piece is cut; each deeper set of pieces loses only the sub pieces inside
+  // it and then joins the body. (The in-sub pieces, the stratum's pieces two levels down, are among them;
+  // merging them whole would count the ground of whatever lies inside them twice, and pieces further
+  // down would be lost.)
+  std::vector<std::vector<NestedBody>> nested(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
     if (progress != nullptr) progress->StepIt();
     if (stratum == nullptr) continue;
-    UnionPrisms(stratum, surface, density);
+    std::vector<std::vector<CKvGeoPrism*>> depths(1);
     if (m_bSubLayerBody != 0) {
-      UnionSubPrisms(stratum, surface, density);
-      UnionInSubPrisms(stratum, surface, density);
+      for (CKvGeoPrism* piece : stratum->m_vecPrism) {
+        size_t depth = 0;
+        if (piece != nullptr)
+          for (const CKvGeoPrism* sub : stratum->m_vecSubPrism)
+            if (sub != nullptr && PieceInside(*piece, *sub)) ++depth;
+        if (depth >= depths.size()) depths.resize(depth + 1);
+        depths[depth].push_back(piece);
+      }
+    }
+    if (depths.size() == 1) {
+      UnionPrisms(stratum, surface, density);
+      if (m_bSubLayerBody != 0) {
+        UnionSubPrisms(stratum, surface, density);
+        UnionInSubPrisms(stratum, surface, density);
+      }
+      continue;
+    }
+    const std::vector<tagGeoTri*> outermost = unite(stratum, depths[0], false);
+    stratum->m_vecDCBody.insert(stratum->m_vecDCBody.end(), outermost.begin(), outermost.end());
+    UnionSubPrisms(stratum, surface, density);
+    for (size_t d = 1; d < depths.size(); ++d) {
+      if (depths[d].empty()) continue;
+      NestedBody piece;
+      std::vector<CKvGeoPrism*> inside;
+      for (CKvGeoPrism* sub : stratum->m_vecSubPrism) {
+        if (sub == nullptr) continue;
+        for (const CKvGeoPrism* own : depths[d])
+          if (PieceInside(*sub, *own)) {
+            inside.push_back(sub);
+            if (std::find(piece.innerStrata.begin(), piece.innerStrata.end(), sub->m_nDiCengIndex) ==
+                piece.innerStrata.end())
+              piece.innerStrata.push_back(sub->m_nDiCengIndex);
+            break;
+          }
+      }
+      piece.body = unite(stratum, depths[d], false);
+      if (!inside.empty()) piece.inner = unite(stratum, inside, true);
+      nested[static_cast<size_t>(i)].push_back(std::move(piece));
     }
   }
 
@@ -68,7 +196,8 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
       progress->StepIt();
       progress->SetText("地层%d-%d-%d...", stratum->m_nSaveZCBH, stratum->m_nSaveYCBH, stratum->m_nSaveCYCBH);
     }
-    if (stratum->m_vecDCBody.empty()) {
+    std::vector<NestedBody>& pieces = nested[static_cast<size_t>(i)];
+    if (stratum->m_vecDCBody.empty() && pieces.empty()) {
       // Nothing to hand over; sub bodies left from the union would only be saved stale.
       stratum->ClearSubDCBody();
       stratum->ClearInSubDCBody();
@@ -79,7 +208,8 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
       // A boolean with an empty second body would only rebuild the main body as it is, at the cost of a
       // full solid boolean per stratum: it is left out.
       int cut = 1;
-      if (!stratum->m_vecSubDCBody.empty()) cut = ZhuSubYa(stratum->m_vecDCBody, stratum->m_vecSubDCBody);
+      if (!stratum->m_vecDCBody.empty() && !stratum->m_vecSubDCBody.empty())
+        cut = ZhuSubYa(stratum->m_vecDCBody, stratum->m_vecSubDCBody);
       if (cut == 0) stratum->ClearDCBody();  // every piece lies inside an inner one
       if (cut < 0) {
         // The main body still holds the inner strata's pieces (and its own pieces nested in them, so the
@@ -99,20 +229,48 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
                       stratum->m_nSaveCYCBH);
           report += line;
         }
-      } else if (!stratum->m_vecInSubDCBody.empty()) {
-        if (stratum->m_vecDCBody.empty()) {
-          stratum->m_vecDCBody.swap(stratum->m_vecInSubDCBody);
-        } else if (ZhuPlusZhu(stratum->m_vecDCBody, stratum->m_vecInSubDCBody) != 1) {
-          // The nested pieces lie where the difference took the inner pieces out: as a solid of their
-          // own they touch the rest of the stratum without covering anything twice.
-          ++m_nFailedBooleans;
-          apart[static_cast<size_t>(i)].swap(stratum->m_vecInSubDCBody);
-          CString line;
-          line.Format("地层%d-%d-%d合并嵌套部分的布尔运算失败,嵌套部分单独生成实体\n", stratum->m_nSaveZCBH,
-                      stratum->m_nSaveYCBH, stratum->m_nSaveCYCBH);
-          report += line;
+      } else {
+        // The nested pieces, each less the sub pieces inside it (where that fails, the piece stays whole and
+        // the strata inside give way to it as below), join the body.
+        std::vector<std::vector<tagGeoTri*>*> joining;
+        for (NestedBody& piece : pieces) {
+          const int inner = piece.inner.empty() ? 1 : ZhuSubYa(piece.body, piece.inner);
+          if (inner == 0) FreeBody(piece.body);  // wholly taken by the strata inside it
+          if (inner < 0) {
+            ++m_nFailedBooleans;
+            for (const int j : piece.innerStrata) {
+              const std::pair<int, int> pair(j, i);
+              if (j >= 0 && j < n && j != i &&
+                  std::find(unresolved.begin(), unresolved.end(), pair) == unresolved.end())
+                unresolved.push_back(pair);
+            }
+          }
+          joining.push_back(&piece.body);
+        }
+        joining.push_back(&stratum->m_vecInSubDCBody);
+        for (std::vector<tagGeoTri*>* body : joining) {
+          if (body->empty()) continue;
+          if (stratum->m_vecDCBody.empty()) {
+            stratum->m_vecDCBody.swap(*body);
+          } else if (ZhuPlusZhu(stratum->m_vecDCBody, *body) != 1) {
+            // The nested pieces lie where the difference took the inner pieces out: as a solid of their
+            // own they touch the rest of the stratum without covering anything twice.
+            ++m_nFailedBooleans;
+            std::vector<tagGeoTri*>& own = apart[static_cast<size_t>(i)];
+            own.insert(own.end(), body->begin(), body->end());
+            body->clear();
+            CString line;
+            line.Format("地层%d-%d-%d合并嵌套部分的布尔运算失败,嵌套部分单独生成实体\n", stratum->m_nSaveZCBH,
+                        stratum->m_nSaveYCBH, stratum->m_nSaveCYCBH);
+            report += line;
+          }
         }
       }
+      for (NestedBody& piece : pieces) {
+        FreeBody(piece.body);
+        FreeBody(piece.inner);
+      }
+      pieces.clear();
       stratum->ClearSubDCBody();
       stratum->ClearInSubDCBody();
     } else if (stratum->IsMainLyer() && boolean != 0) {
@@ -149,7 +307,10 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
       report += line;
       continue;
     }
-    const int cut = inner->m_vecDCBody.empty() ? 0 : ZhuSubYa(inner->m_vecDCBody, outer->m_vecDCBody);
+    int cut = inner->m_vecDCBody.empty() ? 0 : ZhuSubYa(inner->m_vecDCBody, outer->m_vecDCBody);
+    // Nested pieces of the outer stratum kept as a solid of their own are taken out as well.
+    const std::vector<tagGeoTri*>& outerApart = apart[static_cast<size_t>(pair.second)];
+    if (cut > 0 && !outerApart.empty()) cut = ZhuSubYa(inner->m_vecDCBody, outerApart);
     if (cut >= 0) {
       if (cut == 0) inner->ClearDCBody();  // wholly inside the outer body
       line.Format("两者重叠部分计入地层%d-%d-%d\n", outer->m_nSaveZCBH, outer->m_nSaveYCBH, outer->m_nSaveCYCBH);

@@ -1,11 +1,12 @@
 // The model building driver: its refusals, the progress it shows, the sub-layer and boolean switches, a
-// sub layer listed before its main layer, the layer numbers around the run, what each solid carries, and
-// Generate3DModel when linking fails.
+// sub layer listed before its main layer, pieces of strata nested in one another, the layer numbers around
+// the run, what each solid carries, and Generate3DModel when linking fails.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <utility>
 #include <string>
 #include <vector>
@@ -255,6 +256,93 @@ TEST_F(ModelDriver, FailedDifferenceLeavesNoOverlapAndSaysWhich) {
       EXPECT_NEAR(column.front().top, 0.0, 1e-9);
       EXPECT_NEAR(column.back().bottom, -15.0, 1e-9);
       for (size_t k = 0; k + 1 < column.size(); ++k) EXPECT_NEAR(column[k].bottom, column[k + 1].top, 1e-9);
+    }
+  }
+}
+
+// Pieces of a stratum nested inside pieces of other strata, as linking lists them: every piece of a
+// stratum in its main list, the pieces of other strata directly inside one of its pieces in its sub list,
+// and its pieces two levels down in its in-sub list as well. Strata 0, 1 and 2 are square boxes on one
+// diagonal, nested five deep: 0 holds 1, which holds a piece of 0, which holds 2, which holds a piece of 1.
+// Each stratum must own exactly the ground where it is the innermost box (the nested piece of 0 less
+// stratum 2 inside it; the piece of 1 inside 2 kept), which the boxes give without the builder: volumes
+// by the divergence theorem against the boxes' figures, and vertical lines through the solids against the
+// innermost box at every height. Box sizes are drawn over many seeds.
+TEST_F(ModelDriver, NestedPiecesOwnTheirGroundOnce) {
+  struct Box {
+    int stratum;
+    double lo, hi, top, bottom;  ///< plan square [lo, hi] x [lo, hi]
+    double Volume() const { return (hi - lo) * (hi - lo) * (top - bottom); }
+    bool Holds(double x, double y, double z) const {
+      return x > lo && x < hi && y > lo && y < hi && z < top && z > bottom;
+    }
+  };
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    ui.ClearRecords();
+    std::mt19937 rng(seed);
+    // Margins on a quarter-metre grid, so every corner is exact in single precision.
+    const auto margin = [&rng]() { return 0.25 * static_cast<double>(1 + rng() % 6); };
+    std::vector<Box> boxes;  // outermost first, each inside the one before
+    boxes.push_back({0, 0.0, 20.0, 0.0, -20.0});
+    for (const int stratum : {1, 0, 2, 1}) {
+      const Box& out = boxes.back();
+      Box in{stratum, out.lo + margin(), out.hi - margin(), out.top - margin(), out.bottom + margin()};
+      boxes.push_back(in);
+    }
+    Project p;
+    p.m_vecDiCeng = {Stratum(1, 0, 0), Stratum(2, 0, 0), Stratum(3, 0, 0)};
+    const auto add = [](std::vector<CKvGeoPrism*>& list, const Box& b) {
+      const size_t first = list.size();
+      AddBox(list, b.lo, b.lo, b.hi, b.hi, b.top, b.bottom);
+      for (size_t k = first; k < list.size(); ++k) list[k]->m_nDiCengIndex = b.stratum;
+    };
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      CKvGeoDiCeng* own = p.m_vecDiCeng[static_cast<size_t>(boxes[k].stratum)];
+      add(own->m_vecPrism, boxes[k]);
+      if (k + 1 < boxes.size()) add(own->m_vecSubPrism, boxes[k + 1]);
+      if (k >= 2 && boxes[k - 2].stratum == boxes[k].stratum)
+        add(p.m_vecDiCeng[static_cast<size_t>(boxes[k].stratum)]->m_vecInSubPrism, boxes[k]);
+    }
+    p.m_bLinked = 1;
+    CStratomillData model;
+    ASSERT_EQ(p.Form3DModel(&model, 0, 1, 100, nullptr), 1);
+    EXPECT_EQ(p.m_nFailedBooleans, 0);
+    EXPECT_TRUE(Boxes().empty());
+
+    std::map<int, double> expected;
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      expected[boxes[k].stratum] += boxes[k].Volume();
+      if (k + 1 < boxes.size()) expected[boxes[k].stratum] -= boxes[k + 1].Volume();
+    }
+    const std::map<int, double> volumes = roadtest::VolumesByStratum(model);
+    for (const auto& v : expected) {
+      ASSERT_EQ(volumes.count(v.first), 1u) << "stratum " << v.first;
+      EXPECT_NEAR(volumes.at(v.first), v.second, 1e-6 * boxes[0].Volume()) << "stratum " << v.first;
+    }
+    const std::vector<CGjDiCeng3D*> solids = roadtest::Solids(model);
+    for (const CGjDiCeng3D* s : solids) EXPECT_EQ(roadtest::TouchingClosedFault(*s), "") << s->m_nDiCengIndex;
+    // Vertical lines through every ring of the nest (not on a diagonal, where the prisms meet).
+    std::uniform_real_distribution<double> across(0.0, 1.0);
+    for (size_t ring = 0; ring < boxes.size(); ++ring) {
+      const double lo = boxes[ring].lo, inner = ring + 1 < boxes.size() ? boxes[ring + 1].lo : boxes[ring].hi;
+      const double x = lo + (inner - lo) * (0.2 + 0.6 * across(rng));
+      const double y = boxes[ring].hi - (inner - lo) * (0.3 + 0.4 * across(rng));
+      SCOPED_TRACE(::testing::Message() << "line at " << x << ", " << y);
+      const std::vector<roadtest::Interval> column = roadtest::Crossings(solids, x, y);
+      ASSERT_FALSE(column.empty());
+      EXPECT_NEAR(column.front().top, boxes[0].top, 1e-6);
+      EXPECT_NEAR(column.back().bottom, boxes[0].bottom, 1e-6);
+      for (size_t k = 0; k < column.size(); ++k) {
+        if (k + 1 < column.size()) {
+          EXPECT_NEAR(column[k].bottom, column[k + 1].top, 1e-6) << "interval " << k;
+        }
+        const double z = 0.5 * (column[k].top + column[k].bottom);
+        int innermost = -1;
+        for (const Box& b : boxes)
+          if (b.Holds(x, y, z)) innermost = b.stratum;
+        EXPECT_EQ(column[k].stratum, innermost) << "at z " << z;
+      }
     }
   }
 }

@@ -84,6 +84,10 @@ TEST_F(SiteRepro, ExampleSurveyStraight) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_
 TEST_F(SiteRepro, KaitakOpenStraight) { BuildAndJudge("kaitak-open", 0); }
 // Five boreholes of the same site, with lenses ending on the linking sides as well.
 TEST_F(SiteRepro, KaitakMeshfailStraight) { BuildAndJudge("kaitak-meshfail", 0); }
+// Three boreholes whose strata repeat down the holes: a piece of stratum 4 lies inside a piece of 5-2 that
+// lies inside stratum 4, with lenses of 5-1, 5-2 and 6 inside it, and a lens of 5-2 inside a lens of 5-1
+// inside that piece. Each piece owns its ground once.
+TEST_F(SiteRepro, KaitakOverlapStraight) { BuildAndJudge("kaitak-overlap", 0); }
 
 #else
 
@@ -92,13 +96,13 @@ TEST_F(SiteRepro, KaitakMeshfailStraight) { BuildAndJudge("kaitak-meshfail", 0);
 TEST_F(SiteRepro, ExampleSurveyInterpolated) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 1); }
 #endif
 
-// 1. Six boreholes; the boolean that takes the sub strata out of the limestone reports success with a result
-// reaching far below the site.
+// 1. Six boreholes along a site about 1,100 m long and 130 m wide. The solids are sound (the difference
+// that takes the sub strata out of the limestone is exact, every borehole is met, no gap or overlap), but the
+// checker's ray grid, sized by the longer side, has seven rows across the site: its column volume comes out
+// 2.9% above the solids' enclosed volumes (every solid alike), where a grid of sixty rows across gives 0.05%.
 TEST_F(SiteRepro, WekaSpikeStraight) { BuildAndJudge("weka-spike", 0); }
-// 2. Three boreholes; stratum 4's prism union gives two nested shells, and the body is handed over
-// unsubtracted, overlapping the lenses.
-TEST_F(SiteRepro, KaitakOverlapStraight) { BuildAndJudge("kaitak-overlap", 0); }
-// 4. Four boreholes; the solids of strata 3 and 3-2 have crossing faces and edges shared by four faces.
+// 4. Four boreholes along a site about 300 m long and 22 m wide: sound solids, judged on a grid of five rows
+// across the site, whose column volume comes out 3.7% above the solids' (0.02% with sixty rows across).
 TEST_F(SiteRepro, WekaCrossingStraight) { BuildAndJudge("weka-crossing", 0); }
 // 5. Five boreholes; with interpolated surfaces a group's outline crosses itself and its meshing fails.
 TEST_F(SiteRepro, KaitakMeshfailInterpolated) { BuildAndJudge("kaitak-meshfail", 1); }
