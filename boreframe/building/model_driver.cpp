@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "boreframe/building/surface_refinement.h"
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
@@ -36,14 +37,18 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
     progress->SetText("合并地质体单元...");
   }
 
-  // Union: every stratum's prisms become body triangles.
+  // Union: every stratum's prisms become body triangles. Interpolated surfaces are shaped on the finished
+  // bodies of all strata together (after the booleans), so the union gives straight prisms for them; a
+  // density of 0 or below is refused by each group's surface as before.
+  const bool shapeSurfaces = surface != 0 && density > 0;
+  const int unionMethod = shapeSurfaces ? 0 : surface;
   for (CKvGeoDiCeng* stratum : m_vecDiCeng) {
     if (progress != nullptr) progress->StepIt();
     if (stratum == nullptr) continue;
-    UnionPrisms(stratum, surface, density);
+    UnionPrisms(stratum, unionMethod, density);
     if (m_bSubLayerBody != 0) {
-      UnionSubPrisms(stratum, surface, density);
-      UnionInSubPrisms(stratum, surface, density);
+      UnionSubPrisms(stratum, unionMethod, density);
+      UnionInSubPrisms(stratum, unionMethod, density);
     }
   }
 
@@ -159,6 +164,17 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
       line.Format("地层%d-%d-%d未生成实体\n", inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
     }
     report += line;
+  }
+
+  if (shapeSurfaces) {
+    std::vector<building_detail::StratumBody> bodies;
+    for (int i = 0; i < n; ++i) {
+      CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
+      if (stratum == nullptr) continue;
+      bodies.push_back({i, &stratum->m_vecDCBody});
+      bodies.push_back({i, &apart[static_cast<size_t>(i)]});
+    }
+    building_detail::ShapeBodiesToSurfaces(bodies, m_vecZuanKong, density, m_nChaZhiMethod);
   }
 
   // Hand-over: each stratum's body triangles in order become one stratum solid (and nested pieces that

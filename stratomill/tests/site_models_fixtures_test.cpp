@@ -77,14 +77,11 @@ class SiteRepro : public approad::AppRoad {
 // The example survey project (42 boreholes), straight prisms: its solids touch themselves along borehole
 // columns, which is no fault.
 TEST_F(SiteRepro, ExampleSurveyStraight) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 0); }
+// The same with interpolated surfaces switched on.
+TEST_F(SiteRepro, ExampleSurveyInterpolated) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 1); }
 #endif
 
 #else
-
-#ifdef EXAMPLE_SURVEY_DB
-// With interpolated surfaces the example project's strata cross and overlap.
-TEST_F(SiteRepro, ExampleSurveyInterpolated) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 1); }
-#endif
 
 // 1. Six boreholes; the boolean that takes the sub strata out of the limestone reports success with a result
 // reaching far below the site.
@@ -96,7 +93,8 @@ TEST_F(SiteRepro, KaitakOverlapStraight) { BuildAndJudge("kaitak-overlap", 0); }
 TEST_F(SiteRepro, KaitakOpenStraight) { BuildAndJudge("kaitak-open", 0); }
 // 4. Four boreholes; the solids of strata 3 and 3-2 have crossing faces and edges shared by four faces.
 TEST_F(SiteRepro, WekaCrossingStraight) { BuildAndJudge("weka-crossing", 0); }
-// 5. Five boreholes; with interpolated surfaces a group's outline crosses itself and its meshing fails.
+// 5. Five boreholes; with interpolated surfaces a group's outline crosses itself and its meshing fails. The
+// interpolated surfaces are shaped on the straight bodies, whose faces of strata 4, 5 and 7 still cross.
 TEST_F(SiteRepro, KaitakMeshfailStraight) { BuildAndJudge("kaitak-meshfail", 0); }
 TEST_F(SiteRepro, KaitakMeshfailInterpolated) { BuildAndJudge("kaitak-meshfail", 1); }
 
