@@ -14,7 +14,8 @@
 // 2. Every refined point lies on one contact, an upper stratum over a lower one (the model's top and
 //    bottom taking -1), known from the faces it lies in: a face shared whole by two bodies gives the two
 //    strata, a face of one body only is the model's top or bottom. Each contact is interpolated from the
-//    boreholes' levels where that upper layer lies directly on that lower one.
+//    boreholes' levels where that upper layer lies directly on that lower one; a contact logged at fewer
+//    than three places, or at two levels in one place (a sequence repeated down a hole), stays straight.
 // 3. A point may not move by as much as half the vertical distance, at its own place, to the plane of any
 //    other face lying above or below its face over the same ground. The faces are planes and a refined
 //    face is linear between its points, so by convexity each face stays on its side of every other face
@@ -71,6 +72,8 @@ struct P3 {
 };
 bool operator<(const P3& a, const P3& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); }
 bool operator==(const P3& a, const P3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+/// The midpoint, the same to the last bit whichever end comes first (a + (b - a) / 2 would not be): the
+/// faces on either side of an edge run along it in opposite directions.
 P3 Mid(const P3& a, const P3& b) { return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5, (a.z + b.z) * 0.5}; }
 double PlanLength2(const P3& a, const P3& b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
