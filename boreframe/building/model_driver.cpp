@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "boreframe/building/surface_refinement.h"
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
@@ -104,6 +105,12 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
     progress->SetText("合并地质体单元...");
   }
 
+  // Interpolated surfaces are shaped on the finished bodies of all strata together (after the booleans), so
+  // the union gives straight prisms for them; a density of 0 or below is refused by each group's surface as
+  // before.
+  const bool shapeSurfaces = surface != 0 && density > 0;
+  const int unionMethod = shapeSurfaces ? 0 : surface;
+
   // The union of `prisms` as the main (or sub) prisms of `stratum` would give it, the stratum's own lists
   // and bodies left as they were.
   const auto unite = [&](CKvGeoDiCeng* stratum, std::vector<CKvGeoPrism*> prisms, bool sub) {
@@ -113,9 +120,9 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
     list.swap(prisms);
     united.swap(body);
     if (sub)
-      UnionSubPrisms(stratum, surface, density);
+      UnionSubPrisms(stratum, unionMethod, density);
     else
-      UnionPrisms(stratum, surface, density);
+      UnionPrisms(stratum, unionMethod, density);
     list.swap(prisms);
     united.swap(body);
     return body;
@@ -144,16 +151,16 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
       }
     }
     if (depths.size() == 1) {
-      UnionPrisms(stratum, surface, density);
+      UnionPrisms(stratum, unionMethod, density);
       if (m_bSubLayerBody != 0) {
-        UnionSubPrisms(stratum, surface, density);
-        UnionInSubPrisms(stratum, surface, density);
+        UnionSubPrisms(stratum, unionMethod, density);
+        UnionInSubPrisms(stratum, unionMethod, density);
       }
       continue;
     }
     const std::vector<tagGeoTri*> outermost = unite(stratum, depths[0], false);
     stratum->m_vecDCBody.insert(stratum->m_vecDCBody.end(), outermost.begin(), outermost.end());
-    UnionSubPrisms(stratum, surface, density);
+    UnionSubPrisms(stratum, unionMethod, density);
     for (size_t d = 1; d < depths.size(); ++d) {
       if (depths[d].empty()) continue;
       NestedBody piece;
@@ -320,6 +327,17 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
       line.Format("地层%d-%d-%d未生成实体\n", inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
     }
     report += line;
+  }
+
+  if (shapeSurfaces) {
+    std::vector<building_detail::StratumBody> bodies;
+    for (int i = 0; i < n; ++i) {
+      CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
+      if (stratum == nullptr) continue;
+      bodies.push_back({i, &stratum->m_vecDCBody});
+      bodies.push_back({i, &apart[static_cast<size_t>(i)]});
+    }
+    building_detail::ShapeBodiesToSurfaces(bodies, m_vecZuanKong, density, m_nChaZhiMethod);
   }
 
   // Hand-over: each stratum's body triangles in order become one stratum solid (and nested pieces that

@@ -77,6 +77,8 @@ class SiteRepro : public approad::AppRoad {
 // The example survey project (42 boreholes), straight prisms: its solids touch themselves along borehole
 // columns, which is no fault.
 TEST_F(SiteRepro, ExampleSurveyStraight) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 0); }
+// The same with interpolated surfaces switched on.
+TEST_F(SiteRepro, ExampleSurveyInterpolated) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 1); }
 #endif
 
 // Six boreholes whose weathered-granite grades repeat down the holes: lenses end on the linking sides at
@@ -91,20 +93,12 @@ TEST_F(SiteRepro, KaitakOverlapStraight) { BuildAndJudge("kaitak-overlap", 0); }
 
 #else
 
-#ifdef EXAMPLE_SURVEY_DB
-// With interpolated surfaces the example project's strata cross and overlap.
-TEST_F(SiteRepro, ExampleSurveyInterpolated) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 1); }
-#endif
-
-// 1. Six boreholes along a site about 1,100 m long and 130 m wide. The solids are sound (the difference
-// that takes the sub strata out of the limestone is exact, every borehole is met, no gap or overlap), but the
-// checker's ray grid, sized by the longer side, has seven rows across the site: its column volume comes out
-// 2.9% above the solids' enclosed volumes (every solid alike), where a grid of sixty rows across gives 0.05%.
+// 1. Six boreholes along a site about 1,100 m long and 130 m wide (the difference that takes the sub strata
+// out of the limestone once reported success with a result reaching far below the site).
 TEST_F(SiteRepro, WekaSpikeStraight) { BuildAndJudge("weka-spike", 0); }
-// 4. Four boreholes along a site about 300 m long and 22 m wide: sound solids, judged on a grid of five rows
-// across the site, whose column volume comes out 3.7% above the solids' (0.02% with sixty rows across).
+// 4. Four boreholes along a site about 300 m long and 22 m wide.
 TEST_F(SiteRepro, WekaCrossingStraight) { BuildAndJudge("weka-crossing", 0); }
-// 5. Five boreholes; with interpolated surfaces a group's outline crosses itself and its meshing fails.
+// 5. Five boreholes; with interpolated surfaces a group's outline once crossed itself and its meshing failed.
 TEST_F(SiteRepro, KaitakMeshfailInterpolated) { BuildAndJudge("kaitak-meshfail", 1); }
 
 #endif

@@ -1,0 +1,536 @@
+// Interpolated surfaces on finished stratum bodies.
+//
+// The straight-prism bodies after the stratum booleans are closed and meet one another without crossing.
+// Interpolating each stratum's surfaces on a mesh of its own would lose that: two strata's meshes of one
+// contact never coincide. Here the bodies themselves are refined and only the refined points move, each by
+// a value that depends on nothing but its own exact coordinates and data every body sharing it sees:
+//
+// 1. Refinement is longest-edge style red-green bisection in plan: a face edge is halved when its plan
+//    length exceeds L, the halves are judged again, and a face is split into two, three or four children
+//    by the pattern of its halved edges (the diagonal of a three-child split by the shorter plan length,
+//    ties by the points' order). The decisions look at an edge's end points or a face's corner set only,
+//    so two bodies sharing an edge or a face (in either orientation) split it alike. Walls are not refined
+//    and their edges are not halved: the surfaces meet them along the straight lines they stand on.
+// 2. Every refined point lies on one contact, an upper stratum over a lower one (the model's top and
+//    bottom taking -1), known from the faces it lies in: a face shared whole by two bodies gives the two
+//    strata, a face of one body only is the model's top or bottom. Each contact is interpolated from the
+//    boreholes' levels where that upper layer lies directly on that lower one; a contact logged at fewer
+//    than three places, or at two levels in one place (a sequence repeated down a hole), stays straight.
+// 3. A point may not move by as much as half the vertical distance, at its own place, to the plane of any
+//    other face lying above or below its face over the same ground. The faces are planes and a refined
+//    face is linear between its points, so by convexity each face stays on its side of every other face
+//    everywhere between the points as well: no crossing, no gap, no overlap, and a layer keeps at least a
+//    tenth of its straight thickness. Points of a face touched by another body other than along whole
+//    shared faces and edges (one body's wall standing inside another's face, a contact triangulated
+//    differently by its two bodies) keep their height, as do points where two contacts meet.
+
+#include "boreframe/building/surface_refinement.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "boreframe/building/interpolation.h"
+#include "boreframe/data/geo_borehole.h"
+#include "platform/core/collections.h"
+#include "scenecore/components/dpoint.h"
+
+namespace building_detail {
+namespace {
+
+/// A face whose unit normal has a vertical part below this stands within about 0.06 degrees of vertical:
+/// a wall.
+constexpr double kWallNormalZ = 1e-3;
+/// The shortest plan edge length of the refinement.
+constexpr double kMinEdgeLength = 0.5;
+/// Share of the vertical distance to a neighbouring face that a point may move by. Two faces moving
+/// towards each other thus keep a tenth of their distance.
+constexpr double kMoveShare = 0.45;
+/// Faces closer than this where a point lies keep the point where it is: a move would bring two points of
+/// the model within the distance at which the model takes them for one (1e-6 m).
+constexpr double kMinGap = 1e-4;
+/// A point of another face closer than this to a face touches it (m).
+constexpr double kTouch = 1e-6;
+/// Plan overlaps of two faces smaller than this are only touching (m^2).
+constexpr double kOverlapArea = 1e-12;
+/// Halvings beyond those the longest edge needs, for the children of three-child splits.
+constexpr int kExtraDepth = 3;
+/// The deepest refinement at all.
+constexpr int kMaxDepth = 24;
+/// Known points of a contact closer than this in plan are one place.
+constexpr double kSamePlace = 1e-5;
+/// Stratum number of the model's top and bottom in a contact.
+constexpr int kOutside = -1;
+
+struct P3 {
+  double x, y, z;
+};
+bool operator<(const P3& a, const P3& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); }
+bool operator==(const P3& a, const P3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+/// The midpoint, the same to the last bit whichever end comes first (a + (b - a) / 2 would not be): the
+/// faces on either side of an edge run along it in opposite directions.
+P3 Mid(const P3& a, const P3& b) { return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5, (a.z + b.z) * 0.5}; }
+double PlanLength2(const P3& a, const P3& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return dx * dx + dy * dy;
+}
+double Cross2(const P3& a, const P3& b, const P3& c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+using Edge = std::pair<P3, P3>;
+Edge EdgeKey(const P3& a, const P3& b) { return b < a ? Edge(b, a) : Edge(a, b); }
+
+using Contact = std::pair<int, int>;  ///< (upper stratum, lower stratum)
+
+struct Face {
+  tagGeoTri* tri = nullptr;
+  int body = -1;
+  P3 c[3];
+  bool wall = false;
+  double a = 0.0, bx = 0.0, by = 0.0;  ///< plane z = a + bx x + by y (not for walls)
+  double lo[2] = {0, 0}, hi[2] = {0, 0};
+  int partner = -1;      ///< the same face, reversed, in another body
+  bool frozen = false;   ///< its points keep their straight heights
+  Contact contact{kOutside, kOutside};
+  std::vector<std::pair<int, double>> neighbours;  ///< faces over the same ground, and +1/-1: this one above/below
+  double Z(double x, double y) const { return a + bx * x + by * y; }
+};
+
+/// The part two plan triangles have in common: its area and its centroid.
+struct Overlap {
+  double area = 0.0;
+  double x = 0.0, y = 0.0;
+};
+
+/// The overlap of the plan triangle p (counter-clockwise) with the plan triangle q (either way round), by
+/// clipping p against q's three edges (Sutherland-Hodgman).
+Overlap PlanOverlap(const P3* p, const P3* q) {
+  std::vector<std::array<double, 2>> poly = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}};
+  P3 qq[3] = {q[0], q[1], q[2]};
+  if (Cross2(qq[0], qq[1], qq[2]) < 0.0) std::swap(qq[1], qq[2]);
+  for (int k = 0; k < 3 && !poly.empty(); ++k) {
+    const P3& a = qq[k];
+    const P3& b = qq[(k + 1) % 3];
+    auto side = [&](const std::array<double, 2>& v) { return (b.x - a.x) * (v[1] - a.y) - (b.y - a.y) * (v[0] - a.x); };
+    std::vector<std::array<double, 2>> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const auto& u = poly[i];
+      const auto& v = poly[(i + 1) % poly.size()];
+      const double su = side(u), sv = side(v);
+      if (su >= 0.0) out.push_back(u);
+      if ((su >= 0.0) != (sv >= 0.0)) {
+        const double t = su / (su - sv);
+        out.push_back({u[0] + (v[0] - u[0]) * t, u[1] + (v[1] - u[1]) * t});
+      }
+    }
+    poly.swap(out);
+  }
+  Overlap o;
+  double twice = 0.0, cx = 0.0, cy = 0.0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const auto& u = poly[i];
+    const auto& v = poly[(i + 1) % poly.size()];
+    const double c = u[0] * v[1] - v[0] * u[1];
+    twice += c;
+    cx += (u[0] + v[0]) * c;
+    cy += (u[1] + v[1]) * c;
+  }
+  o.area = twice * 0.5;
+  if (o.area > 0.0) {
+    o.x = cx / (3.0 * twice);
+    o.y = cy / (3.0 * twice);
+  }
+  return o;
+}
+
+/// Whether the plan point (x, y) lies in the plan triangle of f or within kTouch of it.
+bool OnPlan(const Face& f, double x, double y) {
+  const double orient = Cross2(f.c[0], f.c[1], f.c[2]) > 0.0 ? 1.0 : -1.0;
+  for (int k = 0; k < 3; ++k) {
+    const P3& a = f.c[k];
+    const P3& b = f.c[(k + 1) % 3];
+    const double len = std::sqrt(PlanLength2(a, b));
+    if (len == 0.0) return false;
+    const double d = orient * ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / len;
+    if (d < -kTouch) return false;
+  }
+  return true;
+}
+
+/// The refined triangles of one face.
+struct Refiner {
+  const std::set<Edge>* locked;
+  double limit2;  ///< L^2
+  int maxDepth;
+
+  struct Tri {
+    P3 p[3];
+    double v[3];
+  };
+
+  bool Halve(const P3& a, const P3& b, int depth) const {
+    return depth < maxDepth && PlanLength2(a, b) > limit2 && locked->count(EdgeKey(a, b)) == 0;
+  }
+
+  void Run(const P3& a, const P3& b, const P3& c, double va, double vb, double vc, int depth,
+           std::vector<Tri>& out) const {
+    // Iterative: an explicit stack of triangles still to judge.
+    struct Item {
+      P3 p[3];
+      double v[3];
+      int depth;
+    };
+    std::vector<Item> stack{{{a, b, c}, {va, vb, vc}, depth}};
+    while (!stack.empty()) {
+      Item t = stack.back();
+      stack.pop_back();
+      bool h[3];
+      int n = 0;
+      for (int k = 0; k < 3; ++k) n += (h[k] = Halve(t.p[k], t.p[(k + 1) % 3], t.depth)) ? 1 : 0;
+      if (n == 0) {
+        out.push_back({{t.p[0], t.p[1], t.p[2]}, {t.v[0], t.v[1], t.v[2]}});
+        continue;
+      }
+      // Rotate so that the pattern starts where it should: one halved edge first, or the one edge kept first.
+      int r = 0;
+      for (int k = 0; k < 3; ++k)
+        if ((n == 1 && h[k]) || (n == 2 && !h[k])) r = k;
+      const P3 A = t.p[r], B = t.p[(r + 1) % 3], C = t.p[(r + 2) % 3];
+      const double vA = t.v[r], vB = t.v[(r + 1) % 3], vC = t.v[(r + 2) % 3];
+      const int d = t.depth + 1;
+      auto push = [&](const P3& p, const P3& q, const P3& s, double vp, double vq, double vs) {
+        stack.push_back({{p, q, s}, {vp, vq, vs}, d});
+      };
+      if (n == 1) {  // edge A-B halved
+        const P3 m = Mid(A, B);
+        const double vm = (vA + vB) * 0.5;
+        push(A, m, C, vA, vm, vC);
+        push(m, B, C, vm, vB, vC);
+      } else if (n == 2) {  // edge A-B kept, B-C and C-A halved
+        const P3 mbc = Mid(B, C), mca = Mid(C, A);
+        const double vbc = (vB + vC) * 0.5, vca = (vC + vA) * 0.5;
+        push(mca, mbc, C, vca, vbc, vC);
+        const double d1 = PlanLength2(A, mbc), d2 = PlanLength2(B, mca);
+        bool first = d1 < d2;
+        if (d1 == d2) first = std::min(A, mbc) < std::min(B, mca);
+        if (first) {
+          push(A, B, mbc, vA, vB, vbc);
+          push(A, mbc, mca, vA, vbc, vca);
+        } else {
+          push(A, B, mca, vA, vB, vca);
+          push(B, mbc, mca, vB, vbc, vca);
+        }
+      } else {
+        const P3 mab = Mid(A, B), mbc = Mid(B, C), mca = Mid(C, A);
+        const double vab = (vA + vB) * 0.5, vbc = (vB + vC) * 0.5, vca = (vC + vA) * 0.5;
+        push(A, mab, mca, vA, vab, vca);
+        push(mab, B, mbc, vab, vB, vbc);
+        push(mca, mbc, C, vca, vbc, vC);
+        push(mab, mbc, mca, vab, vbc, vca);
+      }
+    }
+  }
+};
+
+/// What is known of a refined point.
+struct PointState {
+  double bound = std::numeric_limits<double>::infinity();  ///< largest move allowed
+  Contact contact{kOutside, kOutside};
+  bool hasContact = false;
+  double z = 0.0;  ///< new height
+};
+
+/// The levels at which `upper` lies directly on `lower` in the boreholes taking part in linking; empty
+/// when one place has two different levels (a contact repeated down a hole).
+CArray<CDPoint> KnownLevels(const std::vector<CKvGeoZuanKong*>& boreholes, const Contact& contact) {
+  CArray<CDPoint> known;
+  auto add = [&](double x, double y, double z) {
+    for (int i = 0; i < known.GetSize(); ++i) {
+      if (std::fabs(known[i].x - x) < kSamePlace && std::fabs(known[i].y - y) < kSamePlace) {
+        if (known[i].z != z) return false;
+        return true;
+      }
+    }
+    known.Add(CDPoint(x, y, z));
+    return true;
+  };
+  for (const CKvGeoZuanKong* zk : boreholes) {
+    if (zk == nullptr || zk->m_bLink == 0 || zk->m_vecDC.empty()) continue;
+    const size_t n = zk->m_vecDC.size();
+    for (size_t i = 0; i <= n; ++i) {
+      const int up = i == 0 ? kOutside : zk->m_vecDC[i - 1]->m_nDiCengIndex;
+      const int down = i == n ? kOutside : zk->m_vecDC[i]->m_nDiCengIndex;
+      if (up != contact.first || down != contact.second) continue;
+      const double level = i == n ? zk->m_vecDC[n - 1]->m_dBottom : zk->m_vecDC[i]->m_dTop;
+      if (!add(zk->m_dX, zk->m_dY, level)) return CArray<CDPoint>();
+    }
+  }
+  return known;
+}
+
+}  // namespace
+
+SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
+                                     const std::vector<CKvGeoZuanKong*>& boreholes, int density, int method) {
+  SurfaceShaping result;
+  if (density <= 0) return result;
+
+  // Faces of all bodies, their planes and plan boxes.
+  std::vector<Face> faces;
+  for (size_t b = 0; b < bodies.size(); ++b) {
+    if (bodies[b].faces == nullptr) continue;
+    for (tagGeoTri* t : *bodies[b].faces) {
+      if (t == nullptr) continue;
+      Face f;
+      f.tri = t;
+      f.body = static_cast<int>(b);
+      for (int k = 0; k < 3; ++k) f.c[k] = {t->x[k], t->y[k], t->z[k]};
+      const double ux = f.c[1].x - f.c[0].x, uy = f.c[1].y - f.c[0].y, uz = f.c[1].z - f.c[0].z;
+      const double vx = f.c[2].x - f.c[0].x, vy = f.c[2].y - f.c[0].y, vz = f.c[2].z - f.c[0].z;
+      const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+      const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+      f.wall = !(len > 0.0) || std::fabs(nz) <= kWallNormalZ * len;
+      if (!f.wall) {
+        f.bx = -nx / nz;
+        f.by = -ny / nz;
+        f.a = f.c[0].z - f.bx * f.c[0].x - f.by * f.c[0].y;
+      }
+      for (int a = 0; a < 2; ++a) {
+        f.lo[a] = std::numeric_limits<double>::infinity();
+        f.hi[a] = -f.lo[a];
+      }
+      for (const P3& p : f.c) {
+        f.lo[0] = std::min(f.lo[0], p.x), f.hi[0] = std::max(f.hi[0], p.x);
+        f.lo[1] = std::min(f.lo[1], p.y), f.hi[1] = std::max(f.hi[1], p.y);
+      }
+      faces.push_back(f);
+    }
+  }
+  if (faces.empty()) return result;
+
+  // Edge length from the largest plan area a stratum covers (its upward faces).
+  std::map<int, double> covered;
+  double longest2 = 0.0;
+  for (const Face& f : faces) {
+    for (int k = 0; k < 3; ++k) longest2 = std::max(longest2, PlanLength2(f.c[k], f.c[(k + 1) % 3]));
+    const double area = Cross2(f.c[0], f.c[1], f.c[2]) * 0.5;
+    if (!f.wall && area > 0.0) covered[bodies[static_cast<size_t>(f.body)].stratum] += area;
+  }
+  double largest = 0.0;
+  for (const auto& c : covered) largest = std::max(largest, c.second);
+  double L = std::floor(std::sqrt(2.0 * largest / density));
+  if (L < kMinEdgeLength) L = kMinEdgeLength;
+  result.edgeLength = L;
+
+  // Partners: the same three corners in the opposite order in another body.
+  {
+    std::map<std::array<P3, 3>, std::vector<int>> byCorners;
+    for (size_t i = 0; i < faces.size(); ++i) {
+      std::array<P3, 3> key = {faces[i].c[0], faces[i].c[1], faces[i].c[2]};
+      std::sort(key.begin(), key.end());
+      byCorners[key].push_back(static_cast<int>(i));
+    }
+    for (const auto& entry : byCorners) {
+      const std::vector<int>& same = entry.second;
+      for (int i : same) {
+        Face& f = faces[static_cast<size_t>(i)];
+        int found = 0;
+        for (int j : same) {
+          const Face& g = faces[static_cast<size_t>(j)];
+          if (j == i || g.body == f.body || f.wall) continue;
+          const bool reversed = (Cross2(f.c[0], f.c[1], f.c[2]) > 0.0) != (Cross2(g.c[0], g.c[1], g.c[2]) > 0.0);
+          if (reversed) {
+            f.partner = j;
+            ++found;
+          } else {
+            f.frozen = true;
+          }
+        }
+        if (same.size() > 2 || found > 1) f.frozen = true;  // more than two bodies on one face
+      }
+    }
+  }
+
+  // Contacts.
+  for (Face& f : faces) {
+    if (f.wall) continue;
+    const bool up = Cross2(f.c[0], f.c[1], f.c[2]) > 0.0;  // outward normal points up: the body's top
+    const int own = bodies[static_cast<size_t>(f.body)].stratum;
+    const int other = f.partner >= 0 ? bodies[static_cast<size_t>(faces[static_cast<size_t>(f.partner)].body)].stratum
+                                     : kOutside;
+    f.contact = up ? Contact(other, own) : Contact(own, other);
+    if (f.contact.first == f.contact.second) f.frozen = true;
+  }
+
+  // Faces over the same ground, through a grid of plan cells.
+  double lo[2] = {faces[0].lo[0], faces[0].lo[1]}, hi[2] = {faces[0].hi[0], faces[0].hi[1]};
+  for (const Face& f : faces)
+    for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], f.lo[a]), hi[a] = std::max(hi[a], f.hi[a]);
+  const double span = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+  const int cellsPerSide = std::max(1, std::min(512, static_cast<int>(std::sqrt(static_cast<double>(faces.size())))));
+  const double cell = span > 0.0 ? span / cellsPerSide : 1.0;
+  auto cellOf = [&](double v, int a) {
+    return std::min(cellsPerSide - 1, std::max(0, static_cast<int>((v - lo[a]) / cell)));
+  };
+  std::map<std::pair<int, int>, std::vector<int>> grid;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const Face& f = faces[i];
+    for (int cx = cellOf(f.lo[0] - kTouch, 0); cx <= cellOf(f.hi[0] + kTouch, 0); ++cx)
+      for (int cy = cellOf(f.lo[1] - kTouch, 1); cy <= cellOf(f.hi[1] + kTouch, 1); ++cy)
+        grid[{cx, cy}].push_back(static_cast<int>(i));
+  }
+
+  for (size_t i = 0; i < faces.size(); ++i) {
+    Face& f = faces[i];
+    if (f.wall || f.frozen) continue;
+    std::set<int> seen;
+    const bool ccw = Cross2(f.c[0], f.c[1], f.c[2]) > 0.0;
+    const P3 ccwF[3] = {f.c[0], ccw ? f.c[1] : f.c[2], ccw ? f.c[2] : f.c[1]};
+    for (int cx = cellOf(f.lo[0] - kTouch, 0); cx <= cellOf(f.hi[0] + kTouch, 0) && !f.frozen; ++cx) {
+      for (int cy = cellOf(f.lo[1] - kTouch, 1); cy <= cellOf(f.hi[1] + kTouch, 1) && !f.frozen; ++cy) {
+        for (int j : grid[{cx, cy}]) {
+          if (j == static_cast<int>(i) || j == f.partner || !seen.insert(j).second) continue;
+          const Face& g = faces[static_cast<size_t>(j)];
+          if (g.lo[0] > f.hi[0] + kTouch || g.hi[0] < f.lo[0] - kTouch || g.lo[1] > f.hi[1] + kTouch ||
+              g.hi[1] < f.lo[1] - kTouch)
+            continue;
+          // A corner of another face lying on this face, other than one of its own corners: touched.
+          for (const P3& p : g.c) {
+            if (p == f.c[0] || p == f.c[1] || p == f.c[2]) continue;
+            if (std::fabs(f.Z(p.x, p.y) - p.z) <= kTouch && OnPlan(f, p.x, p.y)) f.frozen = true;
+          }
+          if (f.frozen || g.wall) continue;
+          const Overlap o = PlanOverlap(ccwF, g.c);
+          if (!(o.area > kOverlapArea)) continue;
+          // Which one lies above: the faces do not cross, so the sign of their planes' difference at the
+          // overlap's centroid holds over the whole overlap.
+          const double gap = f.Z(o.x, o.y) - g.Z(o.x, o.y);
+          if (std::fabs(gap) <= kTouch) {
+            f.frozen = true;  // one plane: the contact is split differently by two bodies
+            continue;
+          }
+          f.neighbours.push_back({j, gap > 0.0 ? 1.0 : -1.0});
+        }
+      }
+    }
+  }
+
+  // Edges of walls are not halved.
+  std::set<Edge> locked;
+  for (const Face& f : faces)
+    if (f.wall)
+      for (int k = 0; k < 3; ++k) locked.insert(EdgeKey(f.c[k], f.c[(k + 1) % 3]));
+  std::set<P3> corners;
+  for (const Face& f : faces)
+    for (const P3& p : f.c) corners.insert(p);
+
+  Refiner refiner;
+  refiner.locked = &locked;
+  refiner.limit2 = L * L;
+  int depth = 0;
+  while (depth < kMaxDepth && std::ldexp(L, depth) * std::ldexp(L, depth) < longest2) ++depth;
+  refiner.maxDepth = std::min(kMaxDepth, depth + kExtraDepth);
+
+  // Refine, and gather for every refined point its contact and the largest move allowed.
+  std::vector<std::vector<Refiner::Tri>> pieces(faces.size());
+  std::map<P3, PointState> points;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    Face& f = faces[i];
+    if (f.wall) continue;
+    refiner.Run(f.c[0], f.c[1], f.c[2], f.tri->v[0], f.tri->v[1], f.tri->v[2], 0, pieces[i]);
+    for (const Refiner::Tri& t : pieces[i]) {
+      double bound[3];
+      for (int k = 0; k < 3; ++k) bound[k] = f.frozen ? 0.0 : std::numeric_limits<double>::infinity();
+      if (!f.frozen) {
+        for (const auto& nb : f.neighbours) {
+          const Face& g = faces[static_cast<size_t>(nb.first)];
+          const P3 ccw[3] = {t.p[0], Cross2(t.p[0], t.p[1], t.p[2]) > 0.0 ? t.p[1] : t.p[2],
+                             Cross2(t.p[0], t.p[1], t.p[2]) > 0.0 ? t.p[2] : t.p[1]};
+          if (!(PlanOverlap(ccw, g.c).area > kOverlapArea)) continue;
+          double gap[3];
+          bool apart = true;
+          for (int k = 0; k < 3; ++k) {
+            gap[k] = nb.second * (t.p[k].z - g.Z(t.p[k].x, t.p[k].y));
+            if (!(gap[k] > 0.0)) apart = false;
+            if (gap[k] < kMinGap) gap[k] = 0.0;
+          }
+          for (int k = 0; k < 3; ++k) bound[k] = std::min(bound[k], apart ? kMoveShare * gap[k] : 0.0);
+        }
+      }
+      for (int k = 0; k < 3; ++k) {
+        if (corners.count(t.p[k]) != 0) continue;
+        PointState& s = points[t.p[k]];
+        s.z = t.p[k].z;
+        s.bound = std::min(s.bound, bound[k]);
+        if (!s.hasContact) {
+          s.contact = f.contact;
+          s.hasContact = true;
+        } else if (s.contact != f.contact) {
+          s.bound = 0.0;  // two contacts meet here
+        }
+      }
+    }
+  }
+  result.pointsAdded = static_cast<int>(points.size());
+
+  // Interpolate each contact at its movable points.
+  std::map<Contact, std::vector<std::map<P3, PointState>::iterator>> byContact;
+  for (auto it = points.begin(); it != points.end(); ++it) {
+    if (std::isfinite(it->second.bound) && it->second.bound > 0.0) byContact[it->second.contact].push_back(it);
+    else if (std::isinf(it->second.bound)) it->second.bound = 0.0;
+  }
+  for (auto& entry : byContact) {
+    const CArray<CDPoint> known = KnownLevels(boreholes, entry.first);
+    if (known.GetSize() < 3) continue;
+    CArray<CDPoint> targets;
+    for (const auto& it : entry.second) targets.Add(CDPoint(it->first.x, it->first.y, it->first.z));
+    if (QuMianChaZhi(known, targets, method) != 1) continue;
+    for (size_t i = 0; i < entry.second.size(); ++i) {
+      PointState& s = entry.second[i]->second;
+      const double want = targets[static_cast<int>(i)].z;
+      if (!std::isfinite(want)) continue;
+      const double move = std::max(-s.bound, std::min(s.bound, want - s.z));
+      if (move != 0.0) {
+        s.z += move;
+        ++result.pointsMoved;
+      }
+    }
+  }
+
+  // Replace every refined face by its pieces at their new heights.
+  std::vector<std::vector<tagGeoTri*>> rebuilt(bodies.size());
+  for (size_t i = 0; i < faces.size(); ++i) {
+    Face& f = faces[i];
+    std::vector<tagGeoTri*>& out = rebuilt[static_cast<size_t>(f.body)];
+    if (f.wall || pieces[i].size() == 1) {
+      out.push_back(f.tri);
+      continue;
+    }
+    for (const Refiner::Tri& t : pieces[i]) {
+      tagGeoTri* n = new tagGeoTri;
+      for (int k = 0; k < 3; ++k) {
+        n->x[k] = t.p[k].x;
+        n->y[k] = t.p[k].y;
+        const auto it = points.find(t.p[k]);
+        n->z[k] = it == points.end() ? t.p[k].z : it->second.z;
+        n->v[k] = t.v[k];
+      }
+      n->nMark = f.tri->nMark;
+      out.push_back(n);
+    }
+    delete f.tri;
+    f.tri = nullptr;
+  }
+  for (size_t b = 0; b < bodies.size(); ++b) {
+    if (bodies[b].faces == nullptr) continue;
+    // Null entries of the body list are kept out; every other face was gathered above in list order.
+    bodies[b].faces->swap(rebuilt[b]);
+  }
+  return result;
+}
+
+}  // namespace building_detail

@@ -1,0 +1,63 @@
+#pragma once
+// Interpolated surfaces on finished stratum bodies: the closed straight-prism bodies of all strata are
+// refined alike and their refined points are moved onto the interpolated contact surfaces between strata,
+// so that the bodies stay closed, keep meeting one another face to face and never cross. Internal to the
+// model-building code.
+
+#include <vector>
+
+#include "boreframe/boreframe_export.h"
+#include "boreframe/data/geo_values.h"
+
+class CKvGeoZuanKong;
+
+namespace building_detail {
+
+/// A stratum body handed to the surface step: the index of its stratum in the project's strata list and
+/// its faces (owned by the caller's list; the step replaces faces it refines by new ones and deletes the
+/// old ones).
+struct StratumBody {
+  int stratum = -1;
+  std::vector<tagGeoTri*>* faces = nullptr;
+};
+
+/// What the surface step did, for the caller's report and for tests.
+struct SurfaceShaping {
+  double edgeLength = 0.0;  ///< the plan edge length the faces were refined to
+  int pointsAdded = 0;      ///< refined points (each counted once, however many faces share it)
+  int pointsMoved = 0;      ///< refined points that left their straight position
+};
+
+/// Refines every body and moves the refined points onto the interpolated contact surfaces.
+///
+/// The bodies must be closed and must meet one another without crossing (the straight-prism bodies after
+/// the stratum booleans are). The step keeps this:
+/// - Every face edge longer in plan than the edge length L is halved, again and again, by a rule that
+///   looks at the edge's two end points only, and face interiors are split by a rule that looks at the
+///   face's own corners only, so every solid sharing an edge or a face splits it alike. L = floor(sqrt(2A /
+///   density)) (at least 0.5), A the largest plan area a stratum covers: that stratum's surfaces get about
+///   `density` triangles.
+/// - The corners of the straight bodies never move: at the boreholes they are the logged levels.
+/// - Walls (faces standing within 0.06 degrees of vertical) are not refined, nor are the edges they use.
+/// - A refined point lies on a contact between an upper and a lower stratum (either may be -1: the model's
+///   top or bottom); the contact's surface is interpolated (`method`, the project's interpolation method)
+///   from the boreholes' levels where that upper layer lies directly on that lower layer. A point takes the
+///   value once, by its exact coordinates, however many faces share it.
+/// - A point moves up or down by at most 0.45 of the vertical distance, at its own place, to the plane of
+///   every other face lying above or below its face over common ground (the straight faces'), so no two
+///   faces cross and every layer keeps at least a tenth of its straight thickness: no layer pinches out or
+///   spreads where it did not. Points on faces that touch another body other than along whole shared faces
+///   and edges, and points where two different contacts meet, keep their straight height; so do the points
+///   of a contact that no borehole logs at three places or more, or that a borehole logs twice at one
+///   place.
+///
+/// \param bodies     the bodies of all strata of the model
+/// \param boreholes  the project's boreholes; only those taking part in linking are read
+/// \param density    triangles per surface aimed at; must be above 0
+/// \param method     interpolation method of QuMianChaZhi (0 spline, 1 radial basis, 2 inverse distance)
+/// \retval what was done; with density 0 or below nothing is changed and edgeLength stays 0
+BOREFRAME_API SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
+                                                   const std::vector<CKvGeoZuanKong*>& boreholes, int density,
+                                                   int method);
+
+}  // namespace building_detail
