@@ -529,7 +529,11 @@ void CheckColumns(const Model& model, const Limits& limits, Verdict& verdict) {
   const Box& box = index.Extent();
   if (box.Empty()) return;
   const double w = box.hi[0] - box.lo[0], h = box.hi[1] - box.lo[1];
-  const double step = std::max(w, h) / std::max(limits.gridColumns, 1);
+  // At least gridColumns rays across the narrower side: on a long, narrow site a grid sized by the longer
+  // side leaves a handful of rows across, and the cells the outline cuts then misstate the model's volume
+  // by several percent. Very elongated boxes are held to ten times that many rays along the longer side.
+  const int across = std::max(limits.gridColumns, 1);
+  const double step = std::max(std::min(w, h) / across, std::max(w, h) / (10.0 * across));
   if (!(step > 0.0)) return;
   const int nx = std::max(1, static_cast<int>(std::ceil(w / step))), ny = std::max(1, static_cast<int>(std::ceil(h / step)));
   const double cx = w / nx, cy = h / ny;

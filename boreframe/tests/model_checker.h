@@ -71,7 +71,8 @@ struct Limits {
   double gap = 0.01;           ///< longest gap along a ray that is let pass (m)
   double borehole = 0.1;       ///< how far the model may place a logged layer's ends (m)
   double hairline = 1e-6;      ///< deepest crossing of two solids' faces taken as a hairline contact (m)
-  int gridColumns = 60;        ///< rays along the longer side of the model's plan box (more across a square)
+  int gridColumns = 60;        ///< rays across the narrower side of the model's plan box (at most ten times
+                               ///< as many along the longer side)
   double volumeShare = 0.01;   ///< share of the model's volume the summed solid volumes may differ by
   size_t faultsKept = 20;      ///< descriptions kept per kind of fault (all are counted)
 };

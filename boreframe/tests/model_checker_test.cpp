@@ -117,9 +117,10 @@ TEST(ModelChecker, FindsEachFault) {
     cases.push_back({"boreholes not met", m, false, false, false, false, false, true, false});
   }
   {
-    // Two thin slabs of different strata crossing each other at right angles.
+    // Two thin slabs of different strata crossing each other at right angles (their sides on the ray grid's
+    // cell borders, so the columns measure the plan exactly: 59 m3 against the solids' 60).
     sitecheck::Model m;
-    m.solids = {Box(0, 0, 0, 0, 10, 1, 1), Box(1, 4, -3, -2, 5, 4, 3)};
+    m.solids = {Box(0, 0, 4, 0, 10, 5, 1), Box(1, 4, 0, -2, 5, 10, 3)};
     cases.push_back({"crossing slabs", m, false, false, true, true, false, false, true});
   }
   {

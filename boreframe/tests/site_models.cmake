@@ -13,16 +13,7 @@ set_property(TEST boreframe.site_models_checker APPEND PROPERTY LABELS site_mode
 add_library(site_generator STATIC ${CMAKE_CURRENT_LIST_DIR}/site_generator.cpp)
 target_link_libraries(site_generator PUBLIC boreframe)
 
-# Models of synthetic sites judged by the checker. The cases that fail today are built into a separate
-# suite, registered only with -DSITE_MODEL_CHECKS_PENDING=ON; turn their cases' pending mark off in
-# site_models_cases.inc as the fixes land.
-option(SITE_MODEL_CHECKS_PENDING "Register the site-model cases that do not pass yet" OFF)
+# Models of synthetic sites judged by the checker, straight prisms and interpolated surfaces.
 stratomill_add_test(boreframe site_models SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_models_test.cpp
                     LINKS site_model_checker site_generator)
 set_property(TEST boreframe.site_models APPEND PROPERTY LABELS site_models)
-if(SITE_MODEL_CHECKS_PENDING)
-  stratomill_add_test(boreframe site_models_pending SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_models_test.cpp
-                      LINKS site_model_checker site_generator)
-  target_compile_definitions(boreframe_site_models_pending_test PRIVATE SITE_MODEL_CHECKS_PENDING)
-  set_property(TEST boreframe.site_models_pending APPEND PROPERTY LABELS "site_models;site_models_pending")
-endif()

@@ -3,10 +3,6 @@
 // by straight prisms and by interpolated surfaces, judged by the model checker: every solid closed and
 // outward, no crossing faces, no overlap or gap over 1 cm, every borehole met within 0.1 m, the solids'
 // volumes summing to the model's. Each case is a seed, a borehole count and a surface kind.
-//
-// The cases the build does not yet pass are compiled into a separate suite, registered only when the
-// project is configured with -DSITE_MODEL_CHECKS_PENDING=ON (see site_models.cmake); the default suite
-// holds those that pass.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +28,6 @@ struct Case {
   unsigned seed;
   int boreholes;
   int surface;  ///< 0 straight prisms, 1 interpolated surfaces
-  bool pending; ///< fails today: in the pending suite only
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
@@ -45,19 +40,6 @@ const Case kCases[] = {
 #include "boreframe/tests/site_models_cases.inc"
 };
 // clang-format on
-
-#ifdef SITE_MODEL_CHECKS_PENDING
-constexpr bool kPendingSuite = true;
-#else
-constexpr bool kPendingSuite = false;
-#endif
-
-std::vector<Case> SuiteCases() {
-  std::vector<Case> out;
-  for (const Case& c : kCases)
-    if (c.pending == kPendingSuite) out.push_back(c);
-  return out;
-}
 
 class SiteModels : public ::testing::TestWithParam<Case> {};
 
@@ -88,10 +70,8 @@ TEST_P(SiteModels, BuiltModelIsSound) {
   RecordProperty("check_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(checked - built).count()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sites, SiteModels, ::testing::ValuesIn(SuiteCases()), CaseName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SiteModels);
+INSTANTIATE_TEST_SUITE_P(Sites, SiteModels, ::testing::ValuesIn(kCases), CaseName);
 
-#ifndef SITE_MODEL_CHECKS_PENDING
 /// The generator draws the same site from the same seed, and over the seeds draws each kind of hard
 /// stratigraphy it offers.
 TEST(SiteGenerator, DeterministicAndVaried) {
@@ -133,6 +113,5 @@ TEST(SiteGenerator, DeterministicAndVaried) {
   EXPECT_GT(any.missing, 0);
   EXPECT_GT(any.shortHoles, 0);
 }
-#endif
 
 }  // namespace

@@ -1,8 +1,6 @@
 # The survey databases of real sites whose models went wrong (testdata/site-repros), loaded into the build
 # tree with the sqlite3 program, taken through the program's import, linking and build and judged by the
-# model checker. Needs a display. The databases whose models fail today are judged in a second suite,
-# registered only with -DSITE_MODEL_CHECKS_PENDING=ON (option of boreframe/tests/site_models.cmake); move
-# a database's test out of the pending section of site_models_fixtures_test.cpp as its fix lands.
+# model checker. Needs a display.
 find_program(SQLITE3_PROGRAM sqlite3 REQUIRED)
 set(SITE_REPROS_DIR ${CMAKE_CURRENT_BINARY_DIR}/site-repros)
 set(site_repro_dbs)
@@ -28,7 +26,7 @@ function(site_models_fixture_suite name)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_models_fixtures_test.cpp ${CMAKE_CURRENT_LIST_DIR}/app_toolkit_main.cpp
     LINKS site_model_checker
     NOMAIN)
-  target_compile_definitions(stratomill_app_${name}_test PRIVATE SITE_REPROS_DIR="${SITE_REPROS_DIR}" ${ARGN})
+  target_compile_definitions(stratomill_app_${name}_test PRIVATE SITE_REPROS_DIR="${SITE_REPROS_DIR}")
   add_dependencies(stratomill_app_${name}_test site_repro_dbs)
   if(TARGET example_survey_db)
     target_compile_definitions(stratomill_app_${name}_test PRIVATE EXAMPLE_SURVEY_DB="${EXAMPLE_SURVEY_DB}")
@@ -38,7 +36,3 @@ function(site_models_fixture_suite name)
 endfunction()
 
 site_models_fixture_suite(site_models_fixtures)
-if(SITE_MODEL_CHECKS_PENDING)
-  site_models_fixture_suite(site_models_fixtures_pending SITE_MODEL_CHECKS_PENDING)
-  set_property(TEST stratomill_app.site_models_fixtures_pending APPEND PROPERTY LABELS site_models_pending)
-endif()

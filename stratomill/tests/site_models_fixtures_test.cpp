@@ -4,9 +4,6 @@
 // (straight prisms), or with interpolated surfaces switched on in the model options dialog. The built model
 // is judged by the model checker against the imported boreholes' logs, and the build must report no failed
 // boolean or surface.
-//
-// The databases the build does not yet pass are judged in a separate suite, registered only when the
-// project is configured with -DSITE_MODEL_CHECKS_PENDING=ON (see site_models.cmake).
 
 #include <string>
 
@@ -71,8 +68,6 @@ class SiteRepro : public approad::AppRoad {
   }
 };
 
-#ifndef SITE_MODEL_CHECKS_PENDING
-
 #ifdef EXAMPLE_SURVEY_DB
 // The example survey project (42 boreholes), straight prisms: its solids touch themselves along borehole
 // columns, which is no fault.
@@ -81,26 +76,27 @@ TEST_F(SiteRepro, ExampleSurveyStraight) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_
 TEST_F(SiteRepro, ExampleSurveyInterpolated) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 1); }
 #endif
 
-// Six boreholes whose weathered-granite grades repeat down the holes: lenses end on the linking sides at
-// points and heights the neighbouring triangles' layers do not share.
-TEST_F(SiteRepro, KaitakOpenStraight) { BuildAndJudge("kaitak-open", 0); }
-// Five boreholes of the same site, with lenses ending on the linking sides as well.
-TEST_F(SiteRepro, KaitakMeshfailStraight) { BuildAndJudge("kaitak-meshfail", 0); }
-// Three boreholes whose strata repeat down the holes: a piece of stratum 4 lies inside a piece of 5-2 that
+// The five databases, each with straight prisms and with interpolated surfaces.
+// 1. Six boreholes along a site about 1,100 m long and 130 m wide: the difference that takes the sub strata
+// out of the limestone once reported success with a result reaching 550 m below the site.
+TEST_F(SiteRepro, WekaSpikeStraight) { BuildAndJudge("weka-spike", 0); }
+TEST_F(SiteRepro, WekaSpikeInterpolated) { BuildAndJudge("weka-spike", 1); }
+// 2. Three boreholes whose strata repeat down the holes: a piece of stratum 4 lies inside a piece of 5-2 that
 // lies inside stratum 4, with lenses of 5-1, 5-2 and 6 inside it, and a lens of 5-2 inside a lens of 5-1
 // inside that piece. Each piece owns its ground once.
 TEST_F(SiteRepro, KaitakOverlapStraight) { BuildAndJudge("kaitak-overlap", 0); }
-
-#else
-
-// 1. Six boreholes along a site about 1,100 m long and 130 m wide (the difference that takes the sub strata
-// out of the limestone once reported success with a result reaching far below the site).
-TEST_F(SiteRepro, WekaSpikeStraight) { BuildAndJudge("weka-spike", 0); }
-// 4. Four boreholes along a site about 300 m long and 22 m wide.
+TEST_F(SiteRepro, KaitakOverlapInterpolated) { BuildAndJudge("kaitak-overlap", 1); }
+// 3. Six boreholes whose weathered-granite grades repeat down the holes: lenses end on the linking sides at
+// points and heights the neighbouring triangles' layers do not share.
+TEST_F(SiteRepro, KaitakOpenStraight) { BuildAndJudge("kaitak-open", 0); }
+TEST_F(SiteRepro, KaitakOpenInterpolated) { BuildAndJudge("kaitak-open", 1); }
+// 4. Four boreholes along a site about 300 m long and 22 m wide, where strata 3 and 3-2 meet at the linking
+// edges.
 TEST_F(SiteRepro, WekaCrossingStraight) { BuildAndJudge("weka-crossing", 0); }
-// 5. Five boreholes; with interpolated surfaces a group's outline once crossed itself and its meshing failed.
+TEST_F(SiteRepro, WekaCrossingInterpolated) { BuildAndJudge("weka-crossing", 1); }
+// 5. Five boreholes, with lenses ending on the linking sides as well; with interpolated surfaces a group's
+// outline once crossed itself and its meshing failed.
+TEST_F(SiteRepro, KaitakMeshfailStraight) { BuildAndJudge("kaitak-meshfail", 0); }
 TEST_F(SiteRepro, KaitakMeshfailInterpolated) { BuildAndJudge("kaitak-meshfail", 1); }
-
-#endif
 
 }  // namespace
