@@ -36,3 +36,12 @@ function(site_models_fixture_suite name)
 endfunction()
 
 site_models_fixture_suite(site_models_fixtures)
+# The interpolated builds take as long as the straight ones together: they run as a second suite of the same
+# program, so that neither comes near the suites' time limit in the sanitized build.
+set_property(TEST stratomill_app.site_models_fixtures APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=*Straight")
+add_test(NAME stratomill_app.site_models_fixtures_interpolated
+         COMMAND ${STRATOMILL_WITH_DISPLAY} $<TARGET_FILE:stratomill_app_site_models_fixtures_test>)
+set_tests_properties(stratomill_app.site_models_fixtures_interpolated PROPERTIES
+  LABELS "stratomill;site_models"
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+  ENVIRONMENT "LC_ALL=C.UTF-8;STRATOMILL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;GTEST_FILTER=*Interpolated")
