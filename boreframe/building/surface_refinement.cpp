@@ -5,6 +5,9 @@
 // contact never coincide. Here the bodies themselves are refined and only the refined points move, each by
 // a value that depends on nothing but its own exact coordinates and data every body sharing it sees:
 //
+// 0. Corners closer than the model's duplicate tolerance (1e-6 m) on every axis are taken as one point,
+//    the copy met first, before anything is decided: the bodies are closed only up to such copies, and
+//    every rule below compares points exactly.
 // 1. Refinement is longest-edge style red-green bisection in plan: a face edge is halved when its plan
 //    length exceeds L, the halves are judged again, and a face is split into two, three or four children
 //    by the pattern of its halved edges (the diagonal of a three-child split by the shorter plan length,
@@ -29,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
@@ -66,6 +70,9 @@ constexpr int kMaxDepth = 24;
 constexpr double kSamePlace = 1e-5;
 /// Stratum number of the model's top and bottom in a contact.
 constexpr int kOutside = -1;
+/// Corners closer than this on every axis are one point of the model (the model's own tolerance for a
+/// duplicate point, m): the booleans may leave one corner in two copies a few bits apart.
+constexpr double kSamePoint = 1e-6;
 
 struct P3 {
   double x, y, z;
@@ -160,6 +167,47 @@ bool OnPlan(const Face& f, double x, double y) {
   }
   return true;
 }
+
+/// One copy for every group of corners that are one point of the model. The bodies are closed and meet
+/// one another only up to such copies: a corner may reach two faces sharing an edge a few bits apart.
+/// Every decision below compares points exactly, so each face works on the copy of a corner met first
+/// (in the order the faces come); otherwise a wall's edge would go unrecognised in its neighbour, which
+/// would halve it while the wall does not, and the body would open.
+class CornerWelder {
+ public:
+  P3 Weld(const P3& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return p;
+    const Cell c = CellOf(p);
+    const Copy* first = nullptr;
+    for (std::int64_t i = c[0] - 1; i <= c[0] + 1; ++i)
+      for (std::int64_t j = c[1] - 1; j <= c[1] + 1; ++j)
+        for (std::int64_t k = c[2] - 1; k <= c[2] + 1; ++k) {
+          const auto it = cells_.find(Cell{i, j, k});
+          if (it == cells_.end()) continue;
+          for (const Copy& q : it->second)
+            if (std::fabs(q.p.x - p.x) < kSamePoint && std::fabs(q.p.y - p.y) < kSamePoint &&
+                std::fabs(q.p.z - p.z) < kSamePoint && (first == nullptr || q.order < first->order))
+              first = &q;
+        }
+    if (first != nullptr) return first->p;
+    cells_[c].push_back({p, count_++});
+    return p;
+  }
+
+ private:
+  using Cell = std::array<std::int64_t, 3>;
+  struct Copy {
+    P3 p;
+    size_t order;
+  };
+  static Cell CellOf(const P3& p) {
+    // Coordinates of a site are far below the 9e12 m at which a cell number would leave int64.
+    auto n = [](double v) { return static_cast<std::int64_t>(std::floor(v / kSamePoint)); };
+    return {n(p.x), n(p.y), n(p.z)};
+  }
+  std::map<Cell, std::vector<Copy>> cells_;
+  size_t count_ = 0;
+};
 
 /// The refined triangles of one face.
 struct Refiner {
@@ -281,6 +329,7 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
 
   // Faces of all bodies, their planes and plan boxes.
   std::vector<Face> faces;
+  CornerWelder welder;
   for (size_t b = 0; b < bodies.size(); ++b) {
     if (bodies[b].faces == nullptr) continue;
     for (tagGeoTri* t : *bodies[b].faces) {
@@ -288,7 +337,11 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
       Face f;
       f.tri = t;
       f.body = static_cast<int>(b);
-      for (int k = 0; k < 3; ++k) f.c[k] = {t->x[k], t->y[k], t->z[k]};
+      for (int k = 0; k < 3; ++k) {
+        f.c[k] = welder.Weld({t->x[k], t->y[k], t->z[k]});
+        // A face left as it is carries the copy its neighbours are refined with.
+        t->x[k] = f.c[k].x, t->y[k] = f.c[k].y, t->z[k] = f.c[k].z;
+      }
       const double ux = f.c[1].x - f.c[0].x, uy = f.c[1].y - f.c[0].y, uz = f.c[1].z - f.c[0].z;
       const double vx = f.c[2].x - f.c[0].x, vy = f.c[2].y - f.c[0].y, vz = f.c[2].z - f.c[0].z;
       const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;

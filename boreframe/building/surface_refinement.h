@@ -37,7 +37,9 @@ struct SurfaceShaping {
 ///   face's own corners only, so every solid sharing an edge or a face splits it alike. L = floor(sqrt(2A /
 ///   density)) (at least 0.5), A the largest plan area a stratum covers: that stratum's surfaces get about
 ///   `density` triangles.
-/// - The corners of the straight bodies never move: at the boreholes they are the logged levels.
+/// - The corners of the straight bodies never move: at the boreholes they are the logged levels. Copies of
+///   one corner closer than the model's duplicate tolerance (1e-6 m on every axis) are first made one, the
+///   copy met first in the bodies' order, in every face, refined or not.
 /// - Walls (faces standing within 0.06 degrees of vertical) are not refined, nor are the edges they use.
 /// - A refined point lies on a contact between an upper and a lower stratum (either may be -1: the model's
 ///   top or bottom); the contact's surface is interpolated (`method`, the project's interpolation method)

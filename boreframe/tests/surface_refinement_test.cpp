@@ -329,6 +329,65 @@ TEST(SurfaceRefinement, ContactSplitDifferentlyStaysStraight) {
   EXPECT_TRUE(v.Ok()) << v.Summary();
 }
 
+TEST(SurfaceRefinement, CornerCopiesBitsApartSplitAlike) {
+  // The booleans may leave one corner of a body in two copies a few bits apart (the model takes points
+  // closer than 1e-6 m for one). Here the ground's faces carry copies of the site's edge corners nudged
+  // off the copies its walls carry, or the walls carry the nudged ones: the ground may not halve an edge
+  // it shares with a wall that stays whole, which would open the body and lay faces over the wall's. The
+  // bodies are handed to a model as the program hands them over, and judged there.
+  struct Case {
+    const char* name;
+    bool nudgeWalls;  ///< the walls' copies nudged, else the ground faces'
+    double by;        ///< nudge along x; 0 for one unit in the last place
+  };
+  const Case cases[] = {{"ground faces, one bit", false, 0.0},
+                        {"ground faces, 0.3 micrometre", false, 3e-7},
+                        {"walls, one bit", true, 0.0},
+                        {"walls, 0.3 micrometre", true, 3e-7}};
+  LayeredSite site;
+  site.cells = 2;
+  site.spacing = 61.3;
+  site.origin = 17.9;
+  site.contacts = {[](double x, double y) { return 40.0 + 3.0 * std::sin(x / 30.0) + 2.0 * std::cos(y / 25.0); },
+                   [](double x, double y) { return 25.0 + 2.0 * std::sin((x - y) / 45.0); },
+                   [](double x, double) { return 5.0 + 0.01 * x; }};
+  const double first = site.X(0), last = site.X(site.cells);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shaped s;
+    s.boreholes = site.Boreholes();
+    for (size_t k = 0; k < site.Strata(); ++k) s.bodies.push_back(site.Body(k));
+    for (tagGeoTri* t : s.bodies[0]) {
+      if (IsWall(*t) != c.nudgeWalls) continue;
+      for (int n = 0; n < 3; ++n) {
+        const bool edge = t->x[n] == first || t->x[n] == last || t->y[n] == first || t->y[n] == last;
+        if (!edge || t->z[n] != site.contacts[0](t->x[n], t->y[n])) continue;  // the ground's corners only
+        t->x[n] = c.by == 0.0 ? std::nextafter(t->x[n], 1e9) : t->x[n] + c.by;
+      }
+    }
+    s.Shape(100, 0);
+    EXPECT_GT(s.result.pointsMoved, 0);
+
+    CStratomillData model;
+    for (size_t k = 0; k < s.bodies.size(); ++k) {
+      std::vector<CGjTri3D*> tris;
+      for (const tagGeoTri* t : s.bodies[k]) {
+        CGjTri3D* tri = model.AddTri(CDPoint(t->x[0], t->y[0], t->z[0]), CDPoint(t->x[1], t->y[1], t->z[1]),
+                                     CDPoint(t->x[2], t->y[2], t->z[2]), nullptr);
+        ASSERT_NE(tri, nullptr);
+        tris.push_back(tri);
+      }
+      CGjDiCeng3D* solid = model.AddDiCeng3D(tris);
+      ASSERT_NE(solid, nullptr);
+      solid->m_nDiCengIndex = static_cast<int>(k);
+    }
+    sitecheck::Model judged = s.Judged();
+    judged.solids = sitecheck::SolidsOf(model);
+    const sitecheck::Verdict v = sitecheck::Check(judged);
+    EXPECT_TRUE(v.Ok()) << v.Summary();
+  }
+}
+
 TEST(SurfaceRefinement, NoDensityLeavesBodiesAlone) {
   const LayeredSite site = PinchingSite();
   for (int density : {0, -5}) {
