@@ -65,6 +65,13 @@ const Triple kFive[3][5] = {
 // A face whose height over its longest edge is at most this is a needle, which cutting does not break.
 constexpr double kNeedleHeight = 10.0 * kTol;
 
+// A cut runs across a needle, rather than along it, when the stretch it shares with the needle is longer
+// than this: its two ends then lie on different long edges, too far apart for a point to lie on both
+// within tol.
+constexpr double kAcrossNeedle = 4.0 * kTol;
+// The share of a needle's area its pieces may miss (rounding) before the break counts as having refused one.
+constexpr double kNeedleAreaKept = 1e-9;
+
 bool IsNeedle(const CKVSBFace& f) {
   const double longest = std::max({f.v1->position.Distance(f.v2->position), f.v2->position.Distance(f.v3->position),
                                    f.v3->position.Distance(f.v1->position)});
@@ -192,17 +199,38 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
       const CKVSBSeg seg1(line, *f1, *f2, s1, s2, s3);
       const CKVSBSeg seg2(line, *f2, *f1, t1, t2, t3);
       if (!seg1.Overlaps(seg2)) continue;
-      if (needle) {
-        // A needle is not broken: near enough to a line that points lie on two of its edges within tol at
-        // once, its pieces can be broken back into one another for ever. Its corners go on the cut
-        // instead, so that no status is carried along it across the other surface; the cracks beside it
-        // close when the result is composed.
+      // A needle is not broken where the cut runs along it or only just across it: near enough to a line
+      // that points lie on two of its edges within tol at once, its pieces can be broken back into one
+      // another for ever. Its corners go on the cut instead, so that no status is carried along it across
+      // the other surface; the cracks beside it close when the result is composed.
+      const auto keepNeedle = [f1] {
         for (CKVSBVertex* c : {f1->v1, f1->v2, f1->v3}) c->SetState(KVSBV_BOUNDARY);
+      };
+      if (needle && std::min(seg1.endDist, seg2.endDist) - std::max(seg1.startDist, seg2.startDist) <= kAcrossNeedle) {
+        keepNeedle();
         continue;
       }
 
       const std::size_t before = m_faces.size();
       SplitFace(slot, seg1, seg2);
+      if (needle && m_faces[slot] != f1) {
+        // A cut across a needle (a sliver from earlier breaks reaching over another surface of the other
+        // solid) breaks it like any face: left whole, the needle would keep one status on both sides of
+        // that surface, and the result would hold it folded onto its neighbours there. When a piece is
+        // refused as too small, the break would lose that piece's area: the needle stays whole instead.
+        double area = 0.0;
+        for (std::size_t i = before; i < m_faces.size(); ++i) area += m_faces[i]->GetArea();
+        if (area < f1->GetArea() * (1.0 - kNeedleAreaKept)) {
+          while (m_faces.size() > before) {
+            m_solid.FreeFace(m_faces.back());
+            m_faces.pop_back();
+          }
+          m_faces[slot] = f1;
+          --m_holes;
+          keepNeedle();
+          continue;
+        }
+      }
       if (m_faces[slot] != f1 && m_faces.size() == before + 1) {
         // Every piece but one was refused as degenerate: the break only moved a corner of f1 within a
         // needle, and breaking the piece again could move it back. f1 stays as it was.

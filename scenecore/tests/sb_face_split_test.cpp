@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "scenecore/components/sb_object3d.h"
@@ -107,6 +108,49 @@ TEST(SBFaceSplit, GrowthLimitStopsCuttingAndSaysSo) {
   double area = 0.0;
   for (const CKVSBFace* f : other->faces) area += f->GetArea();
   EXPECT_NEAR(area, 50.0, 1e-9);
+}
+
+TEST(SBFaceSplit, NeedleIsBrokenWhereACutCrossesIt) {
+  // A needle 9e-5 wide at its base and 4 long: the slivers earlier breaks leave between near-coincident
+  // cut points. A plane across it where it is still several tolerances wide breaks it, each piece on one
+  // side of the plane; near its tip, where the cut across it is within a few tolerances, it stays whole
+  // and its corners go on the cut.
+  const double base = 9e-5, length = 4.0;
+  struct Row {
+    const char* name;
+    double y;     // the cutting plane y = const
+    bool broken;  // pieces on both sides
+  } rows[] = {
+      {"a quarter up, 6.75e-5 across", 1.0, true},
+      {"half way, 4.5e-5 across", 2.0, true},
+      {"near the tip, 1.8e-5 across", 3.2, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto needle = MakeSolid({{P(0, 0, 0), P(base, 0, 0), P(0, length, 0)}});
+    const auto cutter = MakeSolid({{P(-5, r.y, -5), P(20, r.y, -5), P(0, r.y, 20)}});
+    ASSERT_EQ(needle->SplitFaces(*cutter), 1);
+    double area = 0.0;
+    int below = 0, above = 0;
+    for (const CKVSBFace* f : needle->faces) {
+      area += f->GetArea();
+      EXPECT_GT(f->normal.z, 0.0);
+      double lo = 1e300, hi = -1e300;
+      for (const CKVSBVertex* v : {f->v1, f->v2, f->v3}) lo = std::min(lo, v->y), hi = std::max(hi, v->y);
+      if (hi <= r.y + kKVSBTolerance) ++below;
+      if (lo >= r.y - kKVSBTolerance) ++above;
+    }
+    EXPECT_NEAR(area, 0.5 * base * length, 1e-12);
+    if (r.broken) {
+      // Every piece lies on one side of the plane, and both sides hold pieces.
+      EXPECT_EQ(static_cast<std::size_t>(below + above), needle->faces.size());
+      EXPECT_GT(below, 0);
+      EXPECT_GT(above, 0);
+    } else {
+      EXPECT_EQ(needle->faces.size(), 1u);
+      for (const CKVSBVertex* v : needle->vertices) EXPECT_EQ(v->state, KVSBV_BOUNDARY);
+    }
+  }
 }
 
 }  // namespace
