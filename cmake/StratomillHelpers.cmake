@@ -33,6 +33,13 @@ set(STRATOMILL_SHARED_TEST_MAINS
 # stratomill_add_test(<library> <name> SOURCES <files...> [LINKS <targets...>] [NOMAIN])
 # One GoogleTest executable per concept; CTest label is the library's name. NOMAIN: the suite brings
 # its own main() (GUI suites that must start the toolkit first). Every suite runs on a display of its own.
+# Extra compile options for the suites' own sources (not the libraries they test, not the test helper
+# libraries). The sanitized build passes -O0: there the suites' code only drives the libraries, which keep
+# their optimization and instrumentation, and the suites' sources - two thirds of all compile time, heavy
+# with test-framework macros - compile in half the time unoptimized.
+set(STRATOMILL_SUITE_CODE_FLAGS "" CACHE STRING "Extra compile options for the test suites' own sources")
+separate_arguments(STRATOMILL_SUITE_CODE_OPTIONS UNIX_COMMAND "${STRATOMILL_SUITE_CODE_FLAGS}")
+
 function(stratomill_add_test library name)
   cmake_parse_arguments(ARG "NOMAIN" "" "SOURCES;LINKS" ${ARGN})
   set(target ${library}_${name}_test)
@@ -54,6 +61,7 @@ function(stratomill_add_test library name)
     endif()
   endforeach()
   add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${STRATOMILL_SUITE_CODE_OPTIONS})
   target_link_libraries(${target} PRIVATE ${shared_mains} ${library} ${ARG_LINKS} GTest::gtest GTest::gmock)
   if(NOT ARG_NOMAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
@@ -113,6 +121,8 @@ function(stratomill_share_test_headers)
   add_executable(stratomill_test_pch_wx ${PROJECT_SOURCE_DIR}/cmake/test_pch_donor.cpp)
   target_link_libraries(stratomill_test_pch_wx PRIVATE GTest::gtest GTest::gmock platform_ui_wx)
   target_precompile_headers(stratomill_test_pch_wx PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch_wx.h)
+  target_compile_options(stratomill_test_pch PRIVATE ${STRATOMILL_SUITE_CODE_OPTIONS})
+  target_compile_options(stratomill_test_pch_wx PRIVATE ${STRATOMILL_SUITE_CODE_OPTIONS})
   foreach(target IN LISTS targets)
     stratomill_uses_toolkit_flags(${target} toolkit)
     if(toolkit)
