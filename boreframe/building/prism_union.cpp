@@ -314,10 +314,62 @@ bool CutCell(const Cell& cell, const std::vector<double>& h, double tolerance, C
   return below.size() >= 3 && above.size() >= 3;
 }
 
-/// The cell's corners as seen by the plane `f` of prism p.
-CDPoint CellPoint(const PlanPrism& p, int f, const std::pair<double, double>& c) {
-  return CDPoint(c.first, c.second, p.At(f, c.first, c.second));
-}
+/// The plan points of a cluster's cells. A crossing that CutCell computes on a cell's edge lands where the
+/// neighbouring cell, whose edge may run between other ends along the same line, computes it only to the
+/// last bits of a double; on planes that fall metres per metre the two would give faces meeting at two
+/// points instead of one. Every cell corner is therefore taken from here: a point within kTolerance in plan
+/// of one already known becomes that point, the prisms' own corners being known first.
+class CellPoints {
+ public:
+  void Snap(std::pair<double, double>& p) {
+    const long long cx = Bin(p.first), cy = Bin(p.second);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy) {
+        const auto it = m_cells.find({cx + dx, cy + dy});
+        if (it == m_cells.end()) continue;
+        for (size_t i : it->second) {
+          const std::pair<double, double>& q = m_points[i];
+          if (std::fabs(q.first - p.first) <= kTolerance && std::fabs(q.second - p.second) <= kTolerance) {
+            p = q;
+            return;
+          }
+        }
+      }
+    m_cells[{cx, cy}].push_back(m_points.size());
+    m_points.push_back(p);
+  }
+  /// Corner c of a cell as seen by the plane `f` of prism p. Over one plan point, heights within kTolerance
+  /// of one already given are that height: the pieces of one prism split along its sides, and prisms on the
+  /// same corners, evaluate their planes there only to the last bits of a double.
+  CDPoint At(const PlanPrism& p, int f, const std::pair<double, double>& c) {
+    double z = p.At(f, c.first, c.second);
+    std::vector<double>& known = m_heights[c];
+    bool found = false;
+    for (double k : known)
+      if (std::fabs(k - z) <= kTolerance) {
+        z = k;
+        found = true;
+        break;
+      }
+    if (!found) known.push_back(z);
+    return CDPoint(c.first, c.second, z);
+  }
+  void Snap(Cell& cell) {
+    for (auto& v : cell) Snap(v);
+    // Corners made one by the snap leave the cell once.
+    Cell kept;
+    for (const auto& v : cell)
+      if (kept.empty() || kept.back() != v) kept.push_back(v);
+    while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
+    cell.swap(kept);
+  }
+
+ private:
+  static long long Bin(double v) { return static_cast<long long>(std::floor(v / (4.0 * kTolerance))); }
+  std::map<std::pair<long long, long long>, std::vector<size_t>> m_cells;
+  std::vector<std::pair<double, double>> m_points;
+  std::map<std::pair<double, double>, std::vector<double>> m_heights;
+};
 
 void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector<tagGeoTri*>& body) {
   std::vector<PlanPrism> plan;
@@ -366,6 +418,14 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
       }
       hull.pop_back();
     }
+    CellPoints points;
+    for (const auto& c : corners) {
+      auto q = c;
+      points.Snap(q);
+    }
+    for (size_t m : members)
+      for (int k = 0; k < 3; ++k)
+        for (int f = 0; f < 2; ++f) points.At(plan[m], f, {plan[m].x[k], plan[m].y[k]});
     std::vector<Cell> cells = {hull};
     std::vector<bool> alone(plan.size(), true);
     std::vector<double> h;
@@ -378,8 +438,10 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
           h.clear();
           for (const auto& v : c) h.push_back(p.Inside(k, v.first, v.second));
           if (CutCell(c, h, kTolerance, below, above)) {
-            next.push_back(below);
-            next.push_back(above);
+            points.Snap(below);
+            points.Snap(above);
+            if (below.size() >= 3) next.push_back(below);
+            if (above.size() >= 3) next.push_back(above);
           } else {
             next.push_back(c);
           }
@@ -410,8 +472,10 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
           h.clear();
           for (const auto& v : cell) h.push_back(p.At(fp, v.first, v.second) - q.At(fq, v.first, v.second));
           if (CutCell(cell, h, kTolerance, below, above)) {
-            cells.push_back(below);
-            cells.push_back(above);
+            points.Snap(below);
+            points.Snap(above);
+            if (below.size() >= 3) cells.push_back(below);
+            if (above.size() >= 3) cells.push_back(above);
             cut = true;
           }
         }
@@ -450,12 +514,12 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
         const PlanPrism& t = plan[s.top];
         const PlanPrism& b = plan[s.bottom];
         for (size_t i = 1; i + 1 < n; ++i) {
-          body.push_back(building_detail::NewFace(CellPoint(t, 0, cell[0]), CellPoint(t, 0, cell[i]),
-                                                  CellPoint(t, 0, cell[i + 1]), t.At(2, cell[0].first, cell[0].second),
+          body.push_back(building_detail::NewFace(points.At(t, 0, cell[0]), points.At(t, 0, cell[i]),
+                                                  points.At(t, 0, cell[i + 1]), t.At(2, cell[0].first, cell[0].second),
                                                   t.At(2, cell[i].first, cell[i].second),
                                                   t.At(2, cell[i + 1].first, cell[i + 1].second), kTopFace));
           body.push_back(building_detail::NewFace(
-              CellPoint(b, 1, cell[i + 1]), CellPoint(b, 1, cell[i]), CellPoint(b, 1, cell[0]),
+              points.At(b, 1, cell[i + 1]), points.At(b, 1, cell[i]), points.At(b, 1, cell[0]),
               b.At(2, cell[i + 1].first, cell[i + 1].second), b.At(2, cell[i].first, cell[i].second),
               b.At(2, cell[0].first, cell[0].second), kBottomFace));
         }
@@ -463,10 +527,10 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
           const auto& u = cell[i];
           const auto& v = cell[(i + 1) % n];
           building_detail::WallSide w;
-          w.topA = CellPoint(t, 0, u);
-          w.topB = CellPoint(t, 0, v);
-          w.bottomA = CellPoint(b, 1, u);
-          w.bottomB = CellPoint(b, 1, v);
+          w.topA = points.At(t, 0, u);
+          w.topB = points.At(t, 0, v);
+          w.bottomA = points.At(b, 1, u);
+          w.bottomB = points.At(b, 1, v);
           w.valueA = t.At(2, u.first, u.second);
           w.valueB = t.At(2, v.first, v.second);
           walls.push_back(w);

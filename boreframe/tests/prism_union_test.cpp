@@ -1035,3 +1035,113 @@ TEST_F(PrismUnion, StrataMeetingAlongALinkingSideShareTheirCorners) {
     EXPECT_EQ(v.crossings.count, 0u) << v.Summary();
   }
 }
+
+namespace {
+
+/// A borehole of the steep-lens site: collar and, down the hole, each layer's stratum and bottom.
+struct SteepHole {
+  double x, y, level;
+  std::vector<std::pair<int, double>> layers;
+};
+
+/// Solids of one body for the checker: the stratum's faces as they are.
+sitecheck::Solid SolidOfBody(const std::vector<tagGeoTri*>& body, int stratum) {
+  sitecheck::Solid s;
+  s.stratum = stratum;
+  for (const tagGeoTri* t : body)
+    s.faces.push_back({sitecheck::Point{t->x[0], t->y[0], t->z[0]}, sitecheck::Point{t->x[1], t->y[1], t->z[1]},
+                       sitecheck::Point{t->x[2], t->y[2], t->z[2]}});
+  return s;
+}
+
+}  // namespace
+
+// Two thin lenses of sub strata inside a main stratum, dropping 20-28 m over 9 m between close boreholes
+// and pinching out at different points, their prisms overlapping in part in plan: the sub strata's body,
+// merged from these steep, thin prisms (cells cut many times along lines that cross the slopes), must close
+// without crossing itself, judged by the model checker's exact predicates, and the model built from the
+// site (the main stratum less the sub body, among the other strata) must close and show every log.
+TEST_F(PrismUnion, SteepThinOverlappingLensesGiveASoundModel) {
+  // Strata: 0 = 1-0-0, 1 = 2-0-0, 2 = 3-0-0, 3 = 3-1-0, 4 = 3-2-0, 5 = 4-0-0.
+  const int numbers[6][2] = {{1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}};
+  const SteepHole holes[] = {
+      {-153.5615243385715, 452.17456080962722, 48.331836406154196,
+       {{0, 45.664710212492864}, {1, 41.388564394892349}, {5, 36.663093902733266}}},
+      {-146.30801064507506, 440.91992554437547, 48.357020619921272,
+       {{0, 45.701307085253099}, {1, 41.413671525412987}, {2, 25.393671525412987}, {3, 25.012651968091834},
+        {2, 16.992651968091835}, {4, 16.917763441203562}, {2, 0.897763441203562}, {5, -3.8315958592795081}}},
+      {-140.58558740422342, 447.9722782405513, 48.339644908290261,
+       {{0, 45.68278951355741}, {1, 45.599829272839898}, {2, 45.544765493333998}, {3, 45.179454476359965},
+        {2, 45.141922586607016}, {4, 45.082742600065863}, {2, 45.027678820559963}, {5, 40.300885419707427}}},
+      {-144.11127280882255, 441.45217657278255, 48.355454905493566, {{0, 45.700686217059236}, {1, 41.411349904115582}}},
+      {-146.30786736660221, 440.40497712035318, 48.358232497574683,
+       {{0, 45.702844783829889}, {1, 41.414974933100083}, {2, 25.394974933100084}, {3, 25.013274350023337},
+        {2, 16.993274350023338}, {4, 16.917704797379471}, {2, 0.89770479737947184}, {5, -3.8318383281836716}}},
+  };
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  Builder p;
+  for (const auto& n : numbers) {
+    CKvGeoDiCeng* s = new CKvGeoDiCeng;
+    s->m_nZCBH = n[0];
+    s->m_nYCBH = n[1];
+    s->m_nCYCBH = 0;
+    p.m_vecDiCeng.push_back(s);
+  }
+  int name = 0;
+  for (const SteepHole& h : holes) {
+    CKvGeoZuanKong* zk = new CKvGeoZuanKong;
+    zk->m_strName = ("ZK" + std::to_string(++name)).c_str();
+    zk->m_dX = h.x;
+    zk->m_dY = h.y;
+    zk->m_dLevel = h.level;
+    double top = h.level;
+    for (const auto& layer : h.layers) {
+      CKvGeoZuanKongDC* dc = new CKvGeoZuanKongDC;
+      dc->m_nDiCengIndex = layer.first;
+      dc->m_dTop = top;
+      dc->m_dBottom = layer.second;
+      top = layer.second;
+      zk->m_vecDC.push_back(dc);
+    }
+    zk->m_dDepth = h.level - top;
+    p.m_vecZuanKong.push_back(zk);
+  }
+  sitecheck::Model judged;
+  judged.boreholes = sitecheck::BoreholesOf(p);
+  ASSERT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
+
+  // The sub body of the main stratum on its own: closed and not crossing itself.
+  {
+    CKvGeoDiCeng& main = *p.m_vecDiCeng[2];
+    ASSERT_FALSE(main.m_vecSubPrism.empty());
+    std::vector<tagGeoTri*> saved;
+    saved.swap(main.m_vecSubDCBody);
+    ASSERT_EQ(p.UnionSubPrisms(&main, 0, 100), 1);
+    sitecheck::Model sub;
+    sub.solids.push_back(SolidOfBody(main.m_vecSubDCBody, 2));
+    sitecheck::Verdict v;
+    sitecheck::CheckEdges(sub, sitecheck::Limits(), v);
+    sitecheck::CheckCrossings(sub, sitecheck::Limits(), v);
+    EXPECT_EQ(v.edges.count, 0u) << v.Summary();
+    EXPECT_EQ(v.crossings.count, 0u) << v.Summary();
+    for (tagGeoTri* t : main.m_vecSubDCBody) delete t;
+    main.m_vecSubDCBody.swap(saved);
+  }
+
+  // The model: every solid closed, no overlap or gap along the rays, each borehole's log met and the
+  // volumes summing up. (The linking leaves the pinch-out edge of the upper lens passing through the lower
+  // lens, 7 mm thick there, over a few centimetres; the strata's own solids cross there, which the union of
+  // one stratum's prisms cannot mend, so crossings are not judged here.)
+  CStratomillData model;
+  ASSERT_EQ(p.Form3DModel(&model, 0, 1, 100, nullptr), 1);
+  EXPECT_EQ(p.m_nFailedBooleans, 0);
+  judged.solids = sitecheck::SolidsOf(model);
+  EXPECT_EQ(judged.solids.size(), 6u);
+  const sitecheck::Verdict v = sitecheck::Check(judged);
+  EXPECT_EQ(v.edges.count, 0u) << v.Summary();
+  EXPECT_EQ(v.overlaps.count + v.gaps.count, 0u) << v.Summary();
+  EXPECT_EQ(v.boreholes.count, 0u) << v.Summary();
+  EXPECT_EQ(v.volumes.count, 0u) << v.Summary();
+  platform::SetUiProvider(nullptr);
+}
