@@ -212,7 +212,9 @@ class BOREFRAME_API CKvGeoInfoBase {
   // in plan every face points out of the body. Triangle kinds (tagGeoTri::nMark): 0 top, 1 bottom, 2 side.
 
   /// Turns the stratum's main prisms into triangles appended to its main body (m_vecDCBody; the list is not
-  /// cleared). Method 0: each prism's top and bottom, and the walls that remain where the prisms' sides
+  /// cleared). Method 0: the prisms are first split along their sides wherever a prism of any stratum
+  /// begins or ends on that line (so neighbouring strata meet at shared corners), then each prism's top
+  /// and bottom, and the walls that remain where the prisms' sides
   /// meet on one plan segment (covered from one side only: equal sides of neighbours leave nothing, a
   /// layer whole on one side and split by a lens on the other leaves the wall of the gap); any other
   /// method: per group of prisms connected through shared sides, interpolated top and bottom surfaces
@@ -456,8 +458,12 @@ class BOREFRAME_API CKvGeoInfoBase {
 
  protected:
   /// Turns the prisms of a linked project into stratum solids of `model`: unites each stratum's prisms
-  /// (method = `surface`, with `density`; sub and in-sub prisms too while m_bSubLayerBody is set), merges
-  /// or subtracts the sub layers (every boolean before the first hand-over), and hands each non-empty main
+  /// (straight; sub and in-sub prisms too while m_bSubLayerBody is set; with the sub layers merged, a
+  /// stratum's pieces nested inside its sub pieces are united depth by depth, each losing only the sub
+  /// pieces inside it), merges or subtracts the sub layers (every boolean before the first hand-over),
+  /// with `surface` set and `density` above 0 shapes the finished bodies of all strata onto interpolated
+  /// contact surfaces together (surface_refinement.h; density 0 or below: each prism group's own surface
+  /// refuses it as before), and hands each non-empty main
   /// body to the model as a stratum solid (index, colour and stratum set, one-sided). Where a difference
   /// fails, the inner stratum keeps only what lies outside the outer one (no solid when that fails too);
   /// where merging a stratum's nested pieces fails, they become a second solid of the stratum. Failed
