@@ -198,7 +198,7 @@ std::string Where(const Point& p) {
 
 /// A face's corners in full precision, so a fault can be reproduced from its description.
 std::string Corners(const Triangle& t) {
-  char buf[200];
+  char buf[256];
   std::snprintf(buf, sizeof buf, "[%.17g %.17g %.17g; %.17g %.17g %.17g; %.17g %.17g %.17g]", t[0].x, t[0].y, t[0].z,
                 t[1].x, t[1].y, t[1].z, t[2].x, t[2].y, t[2].z);
   return buf;
@@ -537,14 +537,22 @@ void CheckColumns(const Model& model, const Limits& limits, Verdict& verdict) {
   if (!(step > 0.0)) return;
   const int nx = std::max(1, static_cast<int>(std::ceil(w / step))), ny = std::max(1, static_cast<int>(std::ceil(h / step)));
   const double cx = w / nx, cy = h / ny;
+  // The column each centre ray finds (top of the highest solid to the bottom of the lowest), 0 where it finds
+  // nothing; failed rays (edges everywhere near) are marked.
+  std::vector<double> column(static_cast<size_t>(nx) * ny, 0.0);
+  std::vector<char> failed(column.size(), 0);
   std::vector<Stretch> ray;
   for (int iy = 0; iy < ny; ++iy)
     for (int ix = 0; ix < nx; ++ix) {
       double x = box.lo[0] + (ix + 0.5) * cx, y = box.lo[1] + (iy + 0.5) * cy;
       ++verdict.rays;
-      if (!index.Cast(x, y, ray)) continue;  // edges everywhere near: too rare to matter
+      const size_t at_cell = static_cast<size_t>(iy) * nx + ix;
+      if (!index.Cast(x, y, ray)) {
+        failed[at_cell] = 1;
+        continue;
+      }
       if (ray.empty()) continue;
-      verdict.columnsVolume += (ray.front().top - ray.back().bottom) * cx * cy;
+      column[at_cell] = ray.front().top - ray.back().bottom;
       char at[96];
       std::snprintf(at, sizeof at, "at (%.17g %.17g) ", x, y);
       for (const Stretch& s : ray) {
@@ -558,6 +566,39 @@ void CheckColumns(const Model& model, const Limits& limits, Verdict& verdict) {
         else if (s.solids.empty() && len > limits.gap)
           verdict.gaps.Add(std::string(at) + "nothing " + span, limits.faultsKept);
       }
+    }
+  // The model's volume: a centre ray stands for its whole cell, except where the model's outline crosses the
+  // cell (the ray or one of its eight neighbours finds nothing while another finds the model; a cell on the
+  // plan box's rim counts its outside as nothing) or the centre ray failed. There the centre ray alone is off
+  // by up to the cell's whole column, and along a long outline those errors do not cancel (a 576-borehole
+  // site came out 1% off with sixty rows), so such cells are sampled by a grid of rays of their own.
+  const auto found = [&](int ix, int iy) {
+    return ix >= 0 && iy >= 0 && ix < nx && iy < ny && column[static_cast<size_t>(iy) * nx + ix] > 0.0;
+  };
+  constexpr int kFine = 8;
+  for (int iy = 0; iy < ny; ++iy)
+    for (int ix = 0; ix < nx; ++ix) {
+      const size_t at_cell = static_cast<size_t>(iy) * nx + ix;
+      bool rim = failed[at_cell] != 0;
+      for (int dy = -1; dy <= 1 && !rim; ++dy)
+        for (int dx = -1; dx <= 1 && !rim; ++dx) rim = found(ix + dx, iy + dy) != found(ix, iy);
+      if (!rim) {
+        verdict.columnsVolume += column[at_cell] * cx * cy;
+        continue;
+      }
+      double sum = 0.0;
+      int cast = 0;
+      for (int fy = 0; fy < kFine; ++fy)
+        for (int fx = 0; fx < kFine; ++fx) {
+          // Each row of rays shifted by the golden ratio's fraction, so no straight outline runs along the
+          // rays' lattice and biases every cell it crosses the same way.
+          const double shift = std::fmod((fy + 0.5) * 0.6180339887498949, 1.0);
+          double x = box.lo[0] + (ix + (fx + shift) / kFine) * cx, y = box.lo[1] + (iy + (fy + 0.5) / kFine) * cy;
+          if (!index.Cast(x, y, ray)) continue;
+          ++cast;
+          if (!ray.empty()) sum += ray.front().top - ray.back().bottom;
+        }
+      verdict.columnsVolume += (cast > 0 ? sum / cast : column[at_cell]) * cx * cy;
     }
   const double diff = verdict.solidsVolume - verdict.columnsVolume;
   if (std::fabs(diff) > limits.volumeShare * std::fabs(verdict.columnsVolume))

@@ -318,6 +318,60 @@ TEST(ModelChecker, PredicatesAreExact) {
   EXPECT_GT(wrongNaive, 0) << "the example no longer shows rounding";
 }
 
+/// A prism from z0 to z1 over a convex plan polygon given counter-clockwise.
+Solid Prism(int stratum, const std::vector<std::array<double, 2>>& plan, double z0, double z1) {
+  Solid s;
+  s.stratum = stratum;
+  const size_t n = plan.size();
+  const auto at = [&](size_t i, double z) { return Point{plan[i % n][0], plan[i % n][1], z}; };
+  for (size_t i = 1; i + 1 < n; ++i) {
+    s.faces.push_back({at(0, z1), at(i, z1), at(i + 1, z1)});
+    s.faces.push_back({at(0, z0), at(i + 1, z0), at(i, z0)});
+  }
+  for (size_t i = 0; i < n; ++i) {
+    s.faces.push_back({at(i, z0), at(i + 1, z0), at(i + 1, z1)});
+    s.faces.push_back({at(i, z0), at(i + 1, z1), at(i, z1)});
+  }
+  return s;
+}
+
+TEST(ModelChecker, ColumnVolumeHoldsAlongSlantedOutlines) {
+  // Outlines that cross many cells of their plan box at a slant: a band along the box's diagonal, tapering
+  // from three cells across to one and a half on the coarsest grid, and a 41-gon. A cell's centre ray alone
+  // misstates the band by percents; the model's volume from the columns must stay within a thousandth of
+  // the exact one on every grid.
+  struct Shape {
+    const char* name;
+    std::vector<std::array<double, 2>> plan;
+  };
+  std::vector<Shape> shapes;
+  const double w = 75.0 / std::sqrt(2.0);
+  shapes.push_back({"band", {{0, 0}, {w, -w}, {1000 + w, 1000 - w}, {1000, 1000}, {-w, w}}});
+  Shape gon{"41-gon", {}};
+  for (int i = 0; i < 41; ++i)
+    gon.plan.push_back({300 + 250 * std::cos(2 * M_PI * i / 41), -80 + 250 * std::sin(2 * M_PI * i / 41)});
+  shapes.push_back(gon);
+  for (const Shape& shape : shapes) {
+    double area = 0.0;
+    for (size_t i = 0; i < shape.plan.size(); ++i) {
+      const auto& p = shape.plan[i];
+      const auto& q = shape.plan[(i + 1) % shape.plan.size()];
+      area += (p[0] * q[1] - q[0] * p[1]) / 2.0;
+    }
+    const double exact = area * 12.5;
+    sitecheck::Model m;
+    m.solids = {Prism(0, shape.plan, -2.5, 10.0)};
+    for (int columns : {20, 60, 97}) {
+      sitecheck::Limits limits;
+      limits.gridColumns = columns;
+      const sitecheck::Verdict v = sitecheck::Check(m, limits);
+      EXPECT_NEAR(v.solidsVolume, exact, 1e-9 * exact) << shape.name;
+      EXPECT_NEAR(v.columnsVolume, exact, 1e-3 * exact) << shape.name << " with " << columns << " columns";
+      EXPECT_TRUE(v.Ok()) << shape.name << " with " << columns << " columns: " << v.Summary();
+    }
+  }
+}
+
 TEST(ModelChecker, RaysMoveOffEdges) {
   // A ray down the diagonal edges of the boxes' tops and bottoms still counts each box once.
   std::vector<sitecheck::Stretch> ray;
