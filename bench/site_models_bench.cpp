@@ -1,12 +1,12 @@
 // Model building on synthetic sites of 300, 1,200 and 2,400 boreholes (the site generator of the suites),
 // as the program builds with its default options: the automatic linking (no review) then the model build,
-// by straight prisms, and by interpolated surfaces at the two smaller sizes. Each repetition runs in a fresh
-// process (this program started again with --child), so the time and the peak memory are those of the
-// whole call a user makes in a program that has just loaded the project; the median of the repetitions is
-// reported. The first repetition of each size also judges its model with the model checker (closed solids,
-// crossing faces, gaps and overlaps along vertical rays, the boreholes' layers, the volumes), whose verdict
-// is printed with the figures. No peer builds geological models from boreholes, so the check stands in for
-// a comparison.
+// by straight prisms and by interpolated surfaces. Each repetition runs in a fresh process (this program
+// started again with --child), so the time and the peak memory are those of the whole call a user makes
+// in a program that has just loaded the project; the median of the repetitions is reported. The first
+// repetition of each size also judges its model with the model checker (closed solids, crossing faces,
+// gaps and overlaps along vertical rays, the boreholes' layers, the volumes), whose verdict is printed
+// with the figures. No peer builds geological models from boreholes, so the check stands in for a
+// comparison.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -155,6 +155,7 @@ BENCHMARK(BM_SiteModel)
     ->Args({2400, 0})
     ->Args({300, 1})
     ->Args({1200, 1})
+    ->Args({2400, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Repetitions(kRepetitions)
