@@ -5,7 +5,8 @@
 // the lens borehole, pulled back where the lens would cross the region's own boundary or an earlier lens;
 // a two-borehole lens whose pinch line would pass through an earlier one is not made (its layers then
 // become one-borehole lenses). Two-borehole lenses of one borehole pair that would pass through each other
-// between the boreholes pinch out at common points.
+// between the boreholes pinch out at common points; a two-borehole lens that would pass through an earlier
+// one of another borehole pair pinches out nearer its own boreholes.
 
 #include <algorithm>
 #include <cmath>
@@ -357,6 +358,61 @@ void OrderLensesOfOnePair(std::vector<_sLinkRegionPrism>& lenses)
     }
 }
 
+/// The borehole two rows share: rows join boreholes (0, 1), (1, 2) and (2, 0).
+int SharedBorehole(int row, int other)
+{
+    const int a[2] = {row, (row + 1) % 3};
+    const int b[2] = {other, (other + 1) % 3};
+    for (int i : a)
+        for (int j : b)
+            if (i == j)
+                return i;
+    return -1;
+}
+
+/// Whether the two-borehole lens of the row crosses an earlier two-borehole lens of another borehole pair
+/// (the two share one borehole, near which they can cover the same ground; the one with the higher middle
+/// there is the upper one).
+bool CrossesLensOfAnotherPair(const _sLinkRegionPrism& lens, int row, const std::vector<_sLinkRegionPrism>& earlier)
+{
+    for (const _sLinkRegionPrism& other : earlier) {
+        if (other.nType != PRISM_LENS2 || LensRow(other) == row)
+            continue;
+        const int k = SharedBorehole(row, LensRow(other));
+        const double x = g_zkPrism[k].dX, y = g_zkPrism[k].dY;
+        double top, bottom, otherTop, otherBottom;
+        if (!LensSurfaceAt(lens, true, x, y, top) || !LensSurfaceAt(lens, false, x, y, bottom) ||
+            !LensSurfaceAt(other, true, x, y, otherTop) || !LensSurfaceAt(other, false, x, y, otherBottom))
+            continue;
+        const bool upper = top + bottom >= otherTop + otherBottom;
+        if (upper ? LensesCross(lens, other) : LensesCross(other, lens))
+            return true;
+    }
+    return false;
+}
+
+/// Pulls the pinch points of a two-borehole lens of the row back towards their lens boreholes, to 0.6 of
+/// their distance at a time, while it crosses an earlier lens of another borehole pair. \return false when
+/// it still crosses one after the last pull-back
+bool PullBackFromLensesOfOtherPairs(_sLinkRegionPrism& lens, int row, const std::vector<_sLinkRegionPrism>& earlier)
+{
+    constexpr int kMostPullBacks = 20;
+    int pinch[2], borehole[2];
+    PinchSlots(row, pinch, borehole);
+    for (int n = 0; n < kMostPullBacks; ++n) {
+        if (!CrossesLensOfAnotherPair(lens, row, earlier))
+            return true;
+        for (int k = 0; k < 2; ++k) {
+            const CKvPoint3d& base = lens.ptTop[borehole[k]];
+            const CKvPoint3d& p = lens.ptTop[pinch[k]];
+            const CKvPoint3d q(base.x + (p.x - base.x) * kPinchPullBack, base.y + (p.y - base.y) * kPinchPullBack, p.z);
+            lens.ptTop[pinch[k]] = q;
+            lens.ptBottom[pinch[k]] = q;
+        }
+    }
+    return !CrossesLensOfAnotherPair(lens, row, earlier);
+}
+
 bool IsLensPathFree(const std::vector<_sLinkRegionPrism>& lenses, const CKvPoint3d& p, const CKvPoint3d& q)
 {
     for (const _sLinkRegionPrism& lens : lenses) {
@@ -461,6 +517,16 @@ void AddTwoBoreholeLenses(const _sLinkRegionPrism& region, Sequence s[3], std::v
             SetPinchCorner(lens, 1, q1);
             SetPinchCorner(lens, 2, q2);
             pathStart = q1, pathEnd = q2;
+        }
+        // A lens that would cross one of another borehole pair pinches out nearer its boreholes; one that
+        // cannot get clear of it is not made, as one whose path is blocked.
+        if (!PullBackFromLensesOfOtherPairs(lens, row, lenses))
+            continue;
+        {
+            int pinch[2], borehole[2];
+            PinchSlots(row, pinch, borehole);
+            pathStart = lens.ptTop[pinch[0]];
+            pathEnd = lens.ptTop[pinch[1]];
         }
         if (!IsLensPathFree(lenses, pathStart, pathEnd))
             continue;

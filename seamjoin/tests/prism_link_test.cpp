@@ -396,20 +396,21 @@ double WorstLensOverlap(const _sLinkRegionPrism& a, const _sLinkRegionPrism& b, 
     return worst;
 }
 
-/// Every pair of two-borehole lenses of one parent and one borehole pair in the tree.
+/// Every pair of two-borehole lenses of one parent in the tree, of one borehole pair when `samePair`.
 void SiblingLensPairs(const _sLinkRegionPrism& node,
-                      std::vector<std::pair<const _sLinkRegionPrism*, const _sLinkRegionPrism*>>& pairs)
+                      std::vector<std::pair<const _sLinkRegionPrism*, const _sLinkRegionPrism*>>& pairs,
+                      bool samePair = true)
 {
     for (size_t i = 0; i < node.vecChild.size(); ++i) {
         for (size_t j = i + 1; j < node.vecChild.size(); ++j) {
             const _sLinkRegionPrism &a = node.vecChild[i], &b = node.vecChild[j];
-            bool samePair = a.nType == PRISM_LENS2 && b.nType == PRISM_LENS2;
-            for (int k = 0; k < 3 && samePair; ++k)
-                samePair = (prism_detail::RangeOf(a, k)[0] == -1) == (prism_detail::RangeOf(b, k)[0] == -1);
-            if (samePair)
+            bool take = a.nType == PRISM_LENS2 && b.nType == PRISM_LENS2;
+            for (int k = 0; k < 3 && take && samePair; ++k)
+                take = (prism_detail::RangeOf(a, k)[0] == -1) == (prism_detail::RangeOf(b, k)[0] == -1);
+            if (take)
                 pairs.emplace_back(&a, &b);
         }
-        SiblingLensPairs(node.vecChild[i], pairs);
+        SiblingLensPairs(node.vecChild[i], pairs, samePair);
     }
 }
 
@@ -454,16 +455,48 @@ TEST(LinkDcPrism, LensesOfOnePairStayInTheirOrder)
     EXPECT_LE(WorstLensOverlap(upper, lower, zk), 1e-7);
 }
 
+TEST(LinkDcPrism, LensesOfTwoPairsStayInTheirOrder)
+{
+    // Three boreholes of a generated site inside 5-0-0: a 4-0-0 lens at K and N and, below it at K, a
+    // 5-1-0 lens at K and M, which rises 7 m towards M. Placed on its own, the 5-1-0 lens rises through
+    // the 4-0-0 lens near K; now it pinches out nearer its boreholes. Every order of the three boreholes.
+    const _sZK K = Borehole("K", 82.158518222402847, 104.25843895358409, 51.167874394651086,
+                            {{"1-0-0", 46.680206001851147}, {"2-0-0", 43.189269107198733}, {"3-0-0", 38.299268671169358},
+                             {"4-0-0", 35.661791414370938}, {"5-0-0", 34.029330477175876}, {"4-0-0", 31.391853220377453},
+                             {"5-0-0", 29.436534796097874}, {"5-1-0", 28.707586906004327}, {"5-0-0", 25.784609269584958}});
+    const _sZK M = Borehole("M", 61.587744913886532, 71.587262186190856, 50.923077165016274,
+                            {{"1-0-0", 46.460927284728065}, {"2-0-0", 43.071314719396817}, {"3-0-0", 38.202591106497849},
+                             {"5-0-0", 36.3155362492124}, {"5-1-0", 35.066416876513408}, {"5-0-0", 32.245834590585233}});
+    const _sZK N = Borehole("N", 24.90927428868412, 134.48774380264169, 51.467120106277321,
+                            {{"1-0-0", 46.80636626767884}, {"2-0-0", 43.365029881891928}, {"3-0-0", 38.518715136849522},
+                             {"4-0-0", 35.929099251366182}, {"5-0-0", 35.441623192845491}, {"4-0-0", 32.85200730736215},
+                             {"5-0-0", 28.259260189462942}});
+    const _sZK* orders[6][3] = {{&K, &M, &N}, {&M, &N, &K}, {&N, &K, &M}, {&K, &N, &M}, {&N, &M, &K}, {&M, &K, &N}};
+    for (const auto& order : orders) {
+        const _sZK zk[3] = {*order[0], *order[1], *order[2]};
+        _sLinkRegionPrism root;
+        LinkDcPrism(zk[0], zk[1], zk[2], root);
+        std::vector<std::pair<const _sLinkRegionPrism*, const _sLinkRegionPrism*>> pairs;
+        SiblingLensPairs(root, pairs, false);
+        ASSERT_EQ(pairs.size(), 1u) << zk[0].strName << zk[1].strName << zk[2].strName;
+        EXPECT_LE(WorstLensOverlap(*pairs[0].first, *pairs[0].second, zk), 1e-7)
+            << zk[0].strName << zk[1].strName << zk[2].strName;
+    }
+}
+
 TEST(LinkDcPrism, RandomLensPairsNeverPassThroughEachOther)
 {
-    // Two lenses inside one main layer at two boreholes, the layers dipping steeply and differently between
-    // them, the third borehole holding the main layer thinly or not at all: wherever two lenses of one
-    // borehole pair share plan points, the lower one's top stays below the upper one's bottom.
+    // Two lenses inside one main layer, the layers dipping steeply and differently between the boreholes.
+    // Even trials: both lenses at two boreholes, the third holding the main layer thinly or not at all. Odd
+    // trials: every borehole holds the main layer, the upper lens at one pair of boreholes, the lower at
+    // another. Wherever two lenses share plan points, the lower one's top stays below the upper one's
+    // bottom.
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    int compared = 0;
-    for (int trial = 0; trial < 600; ++trial) {
+    int compared[2] = {0, 0};
+    for (int trial = 0; trial < 1200; ++trial) {
         _sZK zk[3];
+        const bool otherPairs = trial % 2 == 1;
         const int third = static_cast<int>(random() % 3);
         for (int b = 0; b < 3; ++b) {
             zk[b].strName = "Z";
@@ -473,16 +506,22 @@ TEST(LinkDcPrism, RandomLensPairsNeverPassThroughEachOther)
             std::vector<std::pair<const char*, double>> layers;
             double level = 50.0 - 0.1 - 5.0 * unit(random);
             layers.emplace_back("1-0-0", level);
-            if (b == third) {
+            if (b == third && !otherPairs) {
                 if (random() % 2 == 0)
                     layers.emplace_back("3-0-0", level - 0.05 - 20.0 * unit(random));
             } else {
-                // 3-0-0, 3-1-0, 3-0-0, 3-2-0, 3-0-0, each from very thin to many metres.
+                // 3-0-0, 3-1-0, 3-0-0, 3-2-0, 3-0-0, each from very thin to many metres; with lenses of
+                // two pairs, the borehole after `third` lacks the upper lens and the one before it the
+                // lower lens.
                 const char* codes[5] = {"3-0-0", "3-1-0", "3-0-0", "3-2-0", "3-0-0"};
-                for (const char* code : codes) {
+                for (int k = 0; k < 5; ++k) {
                     const double thick = random() % 3 == 0 ? 0.02 + 0.1 * unit(random) : 0.1 + 15.0 * unit(random);
                     level -= thick;
-                    layers.emplace_back(code, level);
+                    const bool skip = otherPairs && ((k == 1 && b == (third + 1) % 3) || (k == 3 && b == (third + 2) % 3));
+                    if (skip || (k > 0 && std::string(layers.back().first) == codes[k]))
+                        layers.back().second = level;  // the main layer goes on through the missing lens
+                    else
+                        layers.emplace_back(codes[k], level);
                 }
             }
             layers.emplace_back("4-0-0", level - 5.0);
@@ -500,13 +539,15 @@ TEST(LinkDcPrism, RandomLensPairsNeverPassThroughEachOther)
         _sLinkRegionPrism root;
         LinkDcPrism(zk[0], zk[1], zk[2], root);
         std::vector<std::pair<const _sLinkRegionPrism*, const _sLinkRegionPrism*>> pairs;
-        SiblingLensPairs(root, pairs);
+        SiblingLensPairs(root, pairs, !otherPairs);
         for (const auto& pair : pairs) {
-            ++compared;
+            ++compared[otherPairs ? 1 : 0];
             ASSERT_LE(WorstLensOverlap(*pair.first, *pair.second, zk), 1e-7)
                 << "trial " << trial << ": " << static_cast<const char*>(pair.first->strBH) << " and "
                 << static_cast<const char*>(pair.second->strBH);
         }
     }
-    EXPECT_GT(compared, 100);  // most trials make the two lenses of one pair
+    // Most trials make the two lenses they ask for.
+    EXPECT_GT(compared[0], 100);
+    EXPECT_GT(compared[1], 100);
 }
