@@ -201,7 +201,7 @@ CKvPoint3d GetPinchPoint(const _sLinkRegionPrism& region, const std::vector<_sLi
     return CKvPoint3d(a.dX + (b.dX - a.dX) * t, a.dY + (b.dY - a.dY) * t, s.z);
 }
 
-// ---- Order of the lenses of one borehole pair ------------------------------------------------------------
+// ---- Order of two-borehole lenses -----------------------------------------------------------------------
 //
 // Two lenses of one pair of boreholes lie one above the other at both boreholes, but each places its pinch
 // points on its own. Where the pinch lines cross in plan, or the two lenses split their corner polygons
@@ -209,6 +209,9 @@ CKvPoint3d GetPinchPoint(const _sLinkRegionPrism& region, const std::vector<_sLi
 // boreholes, and the bodies built from them pass through each other. Such lenses take common pinch
 // points: on each edge the one nearer the lens borehole, each lens at its own elevation. Over one corner
 // polygon split one way, two lenses ordered at all four corners are ordered everywhere.
+//
+// Lenses of two borehole pairs share one borehole, near which both can cover the same ground; there the
+// later one pinches out nearer its own boreholes until it no longer crosses the earlier one.
 
 /// Relative plan tolerance of the order test's containment and crossing tests.
 constexpr double kPlanTolerance = 1e-9;
