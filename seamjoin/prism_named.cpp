@@ -4,7 +4,9 @@
 // is a one-borehole lens pinched out on that borehole's two edges. Pinch points lie at 0.4 of the edge from
 // the lens borehole, pulled back where the lens would cross the region's own boundary or an earlier lens;
 // a two-borehole lens whose pinch line would pass through an earlier one is not made (its layers then
-// become one-borehole lenses).
+// become one-borehole lenses). Two-borehole lenses of one borehole pair that would pass through each other
+// between the boreholes pinch out at common points; a two-borehole lens that would pass through an earlier
+// one of another borehole pair pinches out nearer its own boreholes.
 
 #include <algorithm>
 #include <cmath>
@@ -199,6 +201,221 @@ CKvPoint3d GetPinchPoint(const _sLinkRegionPrism& region, const std::vector<_sLi
     return CKvPoint3d(a.dX + (b.dX - a.dX) * t, a.dY + (b.dY - a.dY) * t, s.z);
 }
 
+// ---- Order of two-borehole lenses -----------------------------------------------------------------------
+//
+// Two lenses of one pair of boreholes lie one above the other at both boreholes, but each places its pinch
+// points on its own. Where the pinch lines cross in plan, or the two lenses split their corner polygons
+// along different diagonals, the lower lens's top can rise through the upper lens's bottom between the
+// boreholes, and the bodies built from them pass through each other. Such lenses take common pinch
+// points: on each edge the one nearer the lens borehole, each lens at its own elevation. Over one corner
+// polygon split one way, two lenses ordered at all four corners are ordered everywhere.
+//
+// Lenses of two borehole pairs share one borehole, near which both can cover the same ground; there the
+// later one pinches out nearer its own boreholes until it no longer crosses the earlier one.
+
+/// Relative plan tolerance of the order test's containment and crossing tests.
+constexpr double kPlanTolerance = 1e-9;
+/// A lower lens whose top rises above the upper lens's bottom by more than this (m) crosses it.
+constexpr double kOrderTolerance = 1e-7;
+
+/// The borehole pair of a two-borehole lens: 0 for boreholes 0 and 1, 1 for 1 and 2, 2 for 2 and 0.
+int LensRow(const _sLinkRegionPrism& lens)
+{
+    if (RangeOf(lens, 2)[0] == -1)
+        return 0;
+    if (RangeOf(lens, 0)[0] == -1)
+        return 1;
+    return 2;
+}
+
+/// The two pinch slots of a two-borehole lens of the row, each with the slot of its lens borehole.
+void PinchSlots(int row, int pinch[2], int borehole[2])
+{
+    static const int kPinch[3][2] = {{2, 3}, {3, 0}, {1, 2}};
+    static const int kBorehole[3][2] = {{1, 0}, {2, 1}, {0, 3}};
+    for (int k = 0; k < 2; ++k) {
+        pinch[k] = kPinch[row][k];
+        borehole[k] = kBorehole[row][k];
+    }
+}
+
+/// The value at plan point (x, y) of the lens's top (or bottom) surface: the planes of its triangles (0, 1,
+/// 2) and (0, 2, 3). \return false when the point lies outside both (or they have no area)
+bool LensSurfaceAt(const _sLinkRegionPrism& lens, bool top, double x, double y, double& value)
+{
+    const CKvPoint3d* p = top ? lens.ptTop : lens.ptBottom;
+    static const int kTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const auto& t : kTriangles) {
+        const CKvPoint3d& a = p[t[0]];
+        const CKvPoint3d& b = p[t[1]];
+        const CKvPoint3d& c = p[t[2]];
+        const double area2 = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        const double scale = std::max({std::fabs(b.x - a.x), std::fabs(b.y - a.y), std::fabs(c.x - a.x),
+                                       std::fabs(c.y - a.y)});
+        if (!(std::fabs(area2) > kPlanTolerance * scale * scale))
+            continue;
+        const double wb = ((x - a.x) * (c.y - a.y) - (y - a.y) * (c.x - a.x)) / area2;
+        const double wc = ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / area2;
+        const double wa = 1.0 - wb - wc;
+        if (wa < -kPlanTolerance || wb < -kPlanTolerance || wc < -kPlanTolerance)
+            continue;
+        value = wa * a.z + wb * b.z + wc * c.z;
+        return true;
+    }
+    return false;
+}
+
+/// Plan points where the difference of two lenses' surfaces can be largest: the corners of both lenses
+/// and the crossings of their sides and diagonals (the vertices of the common refinement of their plan
+/// triangles, over whose cells the difference is linear).
+std::vector<CKvPoint3d> RefinementPoints(const _sLinkRegionPrism& u, const _sLinkRegionPrism& l)
+{
+    static const int kSegments[5][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}};
+    std::vector<CKvPoint3d> points;
+    for (int k = 0; k < 4; ++k) {
+        points.push_back(u.ptTop[k]);
+        points.push_back(l.ptTop[k]);
+    }
+    for (const auto& su : kSegments) {
+        const CKvPoint3d& a = u.ptTop[su[0]];
+        const CKvPoint3d& b = u.ptTop[su[1]];
+        for (const auto& sl : kSegments) {
+            const CKvPoint3d& c = l.ptTop[sl[0]];
+            const CKvPoint3d& d = l.ptTop[sl[1]];
+            const double denom = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+            if (denom == 0.0)
+                continue;  // parallel sides meet only at corners, which are listed already
+            const double t = ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) / denom;
+            const double r = ((c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x)) / denom;
+            if (t < 0.0 || t > 1.0 || r < 0.0 || r > 1.0)
+                continue;
+            points.emplace_back(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0.0);
+        }
+    }
+    return points;
+}
+
+/// Whether the top of lens `lower` rises above the bottom of lens `upper` anywhere both cover.
+bool LensesCross(const _sLinkRegionPrism& upper, const _sLinkRegionPrism& lower)
+{
+    for (const CKvPoint3d& p : RefinementPoints(upper, lower)) {
+        double bottom, top;
+        if (LensSurfaceAt(upper, false, p.x, p.y, bottom) && LensSurfaceAt(lower, true, p.x, p.y, top) &&
+            top - bottom > kOrderTolerance)
+            return true;
+    }
+    return false;
+}
+
+/// Moves each pinch point of both lenses (of one row) to the one nearer its lens borehole, keeping each
+/// lens's own elevation. \return whether a point moved
+bool SharePinchPoints(_sLinkRegionPrism& a, _sLinkRegionPrism& b, int row)
+{
+    int pinch[2], borehole[2];
+    PinchSlots(row, pinch, borehole);
+    bool moved = false;
+    for (int k = 0; k < 2; ++k) {
+        const CKvPoint3d& base = a.ptTop[borehole[k]];
+        const CKvPoint3d pa = a.ptTop[pinch[k]];
+        const CKvPoint3d pb = b.ptTop[pinch[k]];
+        const double da = std::hypot(pa.x - base.x, pa.y - base.y);
+        const double db = std::hypot(pb.x - base.x, pb.y - base.y);
+        _sLinkRegionPrism& far = da > db ? a : b;
+        const CKvPoint3d& near = da > db ? pb : pa;
+        CKvPoint3d& target = far.ptTop[pinch[k]];
+        if (target.x == near.x && target.y == near.y)
+            continue;
+        const CKvPoint3d point(near.x, near.y, target.z);
+        far.ptTop[pinch[k]] = point;
+        far.ptBottom[pinch[k]] = point;
+        moved = true;
+    }
+    return moved;
+}
+
+/// Gives two-borehole lenses of one borehole pair that cross each other common pinch points, until no two
+/// of them cross. Points only move towards their lens boreholes, so this ends.
+void OrderLensesOfOnePair(std::vector<_sLinkRegionPrism>& lenses)
+{
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (size_t i = 0; i < lenses.size(); ++i) {
+            for (size_t j = i + 1; j < lenses.size(); ++j) {
+                _sLinkRegionPrism& a = lenses[i];
+                _sLinkRegionPrism& b = lenses[j];
+                if (a.nType != PRISM_LENS2 || b.nType != PRISM_LENS2 || LensRow(a) != LensRow(b))
+                    continue;
+                // The two lie one above the other at both boreholes: the higher middle at a lens borehole
+                // tells which is the upper one.
+                int pinch[2], borehole[2];
+                PinchSlots(LensRow(a), pinch, borehole);
+                const int s = borehole[0];
+                const bool aUpper = a.ptTop[s].z + a.ptBottom[s].z >= b.ptTop[s].z + b.ptBottom[s].z;
+                const _sLinkRegionPrism& upper = aUpper ? a : b;
+                const _sLinkRegionPrism& lower = aUpper ? b : a;
+                if (LensesCross(upper, lower) && SharePinchPoints(a, b, LensRow(a)))
+                    moved = true;
+            }
+        }
+    }
+}
+
+/// The borehole two rows share: rows join boreholes (0, 1), (1, 2) and (2, 0).
+int SharedBorehole(int row, int other)
+{
+    const int a[2] = {row, (row + 1) % 3};
+    const int b[2] = {other, (other + 1) % 3};
+    for (int i : a)
+        for (int j : b)
+            if (i == j)
+                return i;
+    return -1;
+}
+
+/// Whether the two-borehole lens of the row crosses an earlier two-borehole lens of another borehole pair
+/// (the two share one borehole, near which they can cover the same ground; the one with the higher middle
+/// there is the upper one).
+bool CrossesLensOfAnotherPair(const _sLinkRegionPrism& lens, int row, const std::vector<_sLinkRegionPrism>& earlier)
+{
+    for (const _sLinkRegionPrism& other : earlier) {
+        if (other.nType != PRISM_LENS2 || LensRow(other) == row)
+            continue;
+        const int k = SharedBorehole(row, LensRow(other));
+        const double x = g_zkPrism[k].dX, y = g_zkPrism[k].dY;
+        double top, bottom, otherTop, otherBottom;
+        if (!LensSurfaceAt(lens, true, x, y, top) || !LensSurfaceAt(lens, false, x, y, bottom) ||
+            !LensSurfaceAt(other, true, x, y, otherTop) || !LensSurfaceAt(other, false, x, y, otherBottom))
+            continue;
+        const bool upper = top + bottom >= otherTop + otherBottom;
+        if (upper ? LensesCross(lens, other) : LensesCross(other, lens))
+            return true;
+    }
+    return false;
+}
+
+/// Pulls the pinch points of a two-borehole lens of the row back towards their lens boreholes, to 0.6 of
+/// their distance at a time, while it crosses an earlier lens of another borehole pair. \return false when
+/// it still crosses one after the last pull-back
+bool PullBackFromLensesOfOtherPairs(_sLinkRegionPrism& lens, int row, const std::vector<_sLinkRegionPrism>& earlier)
+{
+    constexpr int kMostPullBacks = 20;
+    int pinch[2], borehole[2];
+    PinchSlots(row, pinch, borehole);
+    for (int n = 0; n < kMostPullBacks; ++n) {
+        if (!CrossesLensOfAnotherPair(lens, row, earlier))
+            return true;
+        for (int k = 0; k < 2; ++k) {
+            const CKvPoint3d& base = lens.ptTop[borehole[k]];
+            const CKvPoint3d& p = lens.ptTop[pinch[k]];
+            const CKvPoint3d q(base.x + (p.x - base.x) * kPinchPullBack, base.y + (p.y - base.y) * kPinchPullBack, p.z);
+            lens.ptTop[pinch[k]] = q;
+            lens.ptBottom[pinch[k]] = q;
+        }
+    }
+    return !CrossesLensOfAnotherPair(lens, row, earlier);
+}
+
 bool IsLensPathFree(const std::vector<_sLinkRegionPrism>& lenses, const CKvPoint3d& p, const CKvPoint3d& q)
 {
     for (const _sLinkRegionPrism& lens : lenses) {
@@ -304,6 +521,16 @@ void AddTwoBoreholeLenses(const _sLinkRegionPrism& region, Sequence s[3], std::v
             SetPinchCorner(lens, 2, q2);
             pathStart = q1, pathEnd = q2;
         }
+        // A lens that would cross one of another borehole pair pinches out nearer its boreholes; one that
+        // cannot get clear of it is not made, as one whose path is blocked.
+        if (!PullBackFromLensesOfOtherPairs(lens, row, lenses))
+            continue;
+        {
+            int pinch[2], borehole[2];
+            PinchSlots(row, pinch, borehole);
+            pathStart = lens.ptTop[pinch[0]];
+            pathEnd = lens.ptTop[pinch[1]];
+        }
         if (!IsLensPathFree(lenses, pathStart, pathEnd))
             continue;
         lens.nType = PRISM_LENS2;
@@ -317,6 +544,7 @@ void AddTwoBoreholeLenses(const _sLinkRegionPrism& region, Sequence s[3], std::v
         e.bUsed = true;
         f.bUsed = true;
     }
+    OrderLensesOfOnePair(lenses);
     for (int b = 0; b < 3; ++b) {
         Sequence kept;
         for (PrismDCItem* item : s[b]) {

@@ -9,3 +9,6 @@ if(TARGET example_survey_db)
   target_compile_definitions(boreframe_model_road_example_test PRIVATE EXAMPLE_SURVEY_DB="${EXAMPLE_SURVEY_DB}")
   add_dependencies(boreframe_model_road_example_test example_survey_db)
 endif()
+# Two lenses of one main stratum crossing each other near their pinch-outs, judged by the model checker.
+stratomill_add_test(boreframe model_lens_pair SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_lens_pair_test.cpp
+                    LINKS site_model_checker)
