@@ -6,5 +6,5 @@ stratomill_add_test(boreframe building_scene SOURCES ${CMAKE_CURRENT_LIST_DIR}/b
 # Stratum differences on the survey databases of real sites, judged independently of the boolean.
 find_package(SQLite3 REQUIRED)
 stratomill_add_test(boreframe site_booleans SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_booleans_test.cpp
-                    LINKS SQLite::SQLite3 site_model_checker)
+                    LINKS SQLite::SQLite3 site_model_checker sb_judge)
 target_compile_definitions(boreframe_site_booleans_test PRIVATE SITE_REPROS_DIR="${PROJECT_SOURCE_DIR}/testdata/site-repros")

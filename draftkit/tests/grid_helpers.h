@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -151,6 +152,11 @@ inline bool ExactWithin(const ExactPoint& a, const ExactPoint& b, const ExactPoi
 
 // The closed segments ab and cd have a point in common.
 inline bool ExactSegmentsMeet(const ExactPoint& a, const ExactPoint& b, const ExactPoint& c, const ExactPoint& d) {
+  // Segments whose boxes are apart have no point in common (the comparisons are exact); most pairs of a net
+  // end here, before the four orientations.
+  if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+      std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+    return false;
   const int o1 = ExactOrient(a, b, c), o2 = ExactOrient(a, b, d);
   const int o3 = ExactOrient(c, d, a), o4 = ExactOrient(c, d, b);
   if (o1 * o2 < 0 && o3 * o4 < 0) return true;
@@ -249,9 +255,25 @@ inline void ExpectInvariants(CGridDataBase& db, const std::string& step) {
   // Lines meet only at their nodes: points along each line stay clear of every other line except near
   // the nodes, and the lines' own crossings lie at nodes of both.
   const double clear = 0.2;
+  // Each line's plan box (an arc's whole circle), widened by more than the clearance, the crossing tolerance
+  // and D: lines whose widened boxes are apart can neither run along each other nor cross, so the pair is
+  // passed without the sampling below.
+  const double margin = 1.0 + d;
+  std::vector<std::array<double, 4>> boxes;
+  for (const CGjNetLine* l : lines) {
+    if (l->IsRealArc())
+      boxes.push_back({l->m_fCenterX - l->m_fR - margin, l->m_fCenterY - l->m_fR - margin,
+                       l->m_fCenterX + l->m_fR + margin, l->m_fCenterY + l->m_fR + margin});
+    else
+      boxes.push_back({std::min(l->m_fStartX, l->m_fEndX) - margin, std::min(l->m_fStartY, l->m_fEndY) - margin,
+                       std::max(l->m_fStartX, l->m_fEndX) + margin, std::max(l->m_fStartY, l->m_fEndY) + margin});
+  }
   for (size_t i = 0; i < lines.size(); ++i) {
     for (size_t j = 0; j < lines.size(); ++j) {
       if (i == j) continue;
+      if (boxes[i][2] < boxes[j][0] || boxes[j][2] < boxes[i][0] || boxes[i][3] < boxes[j][1] ||
+          boxes[j][3] < boxes[i][1])
+        continue;
       const CGjNetLine* a = lines[i];
       const CGjNetLine* b = lines[j];
       // Shared stretches are looked for between lines of one direction or of one circle; a straight line

@@ -4,10 +4,7 @@
 // crossings with the faces (upward faces are exits, downward faces entries). None of them uses the
 // boolean's own records or tolerances.
 
-#include <algorithm>
 #include <array>
-#include <cmath>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,54 +16,18 @@ namespace sbjudge {
 using Point = std::array<double, 3>;
 using Tri = std::array<Point, 3>;
 
-inline std::vector<Tri> TrisOf(const CKVSBObject3D& s) {
-  std::vector<Tri> out;
-  for (const CKVSBFace* f : s.faces)
-    out.push_back({Point{f->v1->x, f->v1->y, f->v1->z}, Point{f->v2->x, f->v2->y, f->v2->z},
-                   Point{f->v3->x, f->v3->y, f->v3->z}});
-  return out;
-}
+std::vector<Tri> TrisOf(const CKVSBObject3D& s);
 
 /// Signed volume, positive for a closed solid whose faces point out.
-inline double Volume(const std::vector<Tri>& tris) {
-  double v = 0.0;
-  for (const Tri& t : tris) {
-    const Point &a = t[0], &b = t[1], &c = t[2];
-    v += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0])) /
-         6.0;
-  }
-  return v;
-}
+double Volume(const std::vector<Tri>& tris);
 
 /// Closure by exact corner coordinates: every directed edge is used as often as its reverse, and no face
 /// repeats another's directed edge where a plain (two-face) edge is meant. \return the first fault, empty
 /// when there is none
-inline std::string ClosedFault(const std::vector<Tri>& tris) {
-  std::map<std::pair<Point, Point>, int> edges;
-  for (const Tri& t : tris)
-    for (int k = 0; k < 3; ++k) ++edges[{t[k], t[(k + 1) % 3]}];
-  for (const auto& e : edges) {
-    const auto back = edges.find({e.first.second, e.first.first});
-    const int other = back == edges.end() ? 0 : back->second;
-    if (e.second != other) {
-      const Point& a = e.first.first;
-      const Point& b = e.first.second;
-      return "edge (" + std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(a[2]) + ")-(" +
-             std::to_string(b[0]) + " " + std::to_string(b[1]) + " " + std::to_string(b[2]) + ") used " +
-             std::to_string(e.second) + " times, its reverse " + std::to_string(other);
-    }
-  }
-  return "";
-}
+std::string ClosedFault(const std::vector<Tri>& tris);
 
 /// Box of the corners: min x, y, z then max x, y, z.
-inline std::array<double, 6> BoxOf(const std::vector<Tri>& tris) {
-  std::array<double, 6> b = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
-  for (const Tri& t : tris)
-    for (const Point& p : t)
-      for (int k = 0; k < 3; ++k) b[k] = std::min(b[k], p[k]), b[k + 3] = std::max(b[k + 3], p[k]);
-  return b;
-}
+std::array<double, 6> BoxOf(const std::vector<Tri>& tris);
 
 using Intervals = std::vector<std::pair<double, double>>;
 
@@ -75,52 +36,12 @@ using Intervals = std::vector<std::pair<double, double>>;
 /// `ambiguous` is set when the line passes a face's edge in plan (a barycentric weight within `eps` of 0),
 /// where a crossing could be counted twice or missed, or when the crossings do not pair up; the caller
 /// then leaves the line out.
-inline Intervals Column(const std::vector<Tri>& tris, double x, double y, bool& ambiguous, double eps = 1e-9) {
-  std::vector<std::pair<double, int>> hits;
-  for (const Tri& t : tris) {
-    const double d = (t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) - (t[2][0] - t[0][0]) * (t[1][1] - t[0][1]);
-    if (d == 0.0) continue;  // a wall
-    double w[3];
-    for (int k = 0; k < 3; ++k) {
-      const Point& b = t[(k + 1) % 3];
-      const Point& c = t[(k + 2) % 3];
-      w[k] = ((b[0] - x) * (c[1] - y) - (c[0] - x) * (b[1] - y)) / d;
-    }
-    const double least = std::min({w[0], w[1], w[2]});
-    if (std::fabs(least) <= eps) ambiguous = true;
-    const bool inside = least > 0.0;
-    if (!inside) continue;
-    const double z = w[0] * t[0][2] + w[1] * t[1][2] + w[2] * t[2][2];
-    hits.push_back({z, d > 0.0 ? +1 : -1});  // +1: the face points up (an exit)
-  }
-  std::sort(hits.begin(), hits.end());
-  Intervals out;
-  int winding = 0;
-  double start = 0.0;
-  for (const auto& h : hits) {
-    // Going up, an entry (downward face) raises the winding and an exit lowers it.
-    const int before = winding;
-    winding += h.second > 0 ? -1 : +1;
-    if (before <= 0 && winding > 0) start = h.first;
-    if (before > 0 && winding <= 0) out.push_back({start, h.first});
-  }
-  if (winding != 0) ambiguous = true;
-  return out;
-}
+Intervals Column(const std::vector<Tri>& tris, double x, double y, bool& ambiguous, double eps = 1e-9);
 
-inline double Length(const Intervals& iv) {
-  double s = 0.0;
-  for (const auto& i : iv) s += i.second - i.first;
-  return s;
-}
+double Length(const Intervals& iv);
 
 /// Length of the common part of two sets of stretches.
-inline double CommonLength(const Intervals& a, const Intervals& b) {
-  double s = 0.0;
-  for (const auto& i : a)
-    for (const auto& j : b) s += std::max(0.0, std::min(i.second, j.second) - std::max(i.first, j.first));
-  return s;
-}
+double CommonLength(const Intervals& a, const Intervals& b);
 
 /// The judgement of A - B on a plan grid over A's box: for every grid line that neither operand nor the
 /// result makes ambiguous, the length inside the result is A's length less the length common to A and B.
@@ -132,33 +53,7 @@ struct DifferenceJudgement {
   int lines = 0;                ///< grid lines judged
 };
 
-inline DifferenceJudgement JudgeDifference(const std::vector<Tri>& a, const std::vector<Tri>& b,
-                                           const std::vector<Tri>& result, int n = 200) {
-  const std::array<double, 6> box = BoxOf(a);
-  const double hx = (box[3] - box[0]) / n, hy = (box[4] - box[1]) / n;
-  DifferenceJudgement j;
-  for (int iy = 0; iy < n; ++iy)
-    for (int ix = 0; ix < n; ++ix) {
-      // Off the grid's regular spacing so that lines do not run along the operands' straight edges.
-      const double x = box[0] + (ix + 0.5 + 0.01 * std::sin(ix * 7.0 + iy * 3.0)) * hx;
-      const double y = box[1] + (iy + 0.5 + 0.01 * std::cos(ix * 5.0 - iy * 11.0)) * hy;
-      bool ambiguous = false;
-      const Intervals ia = Column(a, x, y, ambiguous);
-      const Intervals ib = Column(b, x, y, ambiguous);
-      const Intervals ir = Column(result, x, y, ambiguous);
-      if (ambiguous) continue;
-      const double want = Length(ia) - CommonLength(ia, ib);
-      const double got = Length(ir);
-      j.expectedVolume += want * hx * hy;
-      j.resultGridVolume += got * hx * hy;
-      if (std::fabs(want - got) > j.worstColumn) {
-        j.worstColumn = std::fabs(want - got);
-        j.worstX = x;
-        j.worstY = y;
-      }
-      ++j.lines;
-    }
-  return j;
-}
+DifferenceJudgement JudgeDifference(const std::vector<Tri>& a, const std::vector<Tri>& b,
+                                    const std::vector<Tri>& result, int n = 200);
 
 }  // namespace sbjudge
