@@ -621,15 +621,16 @@ void CheckBoreholes(const Model& model, const Limits& limits, Verdict& verdict) 
   if (corners > 0.0) cx /= corners, cy /= corners;
   for (const Borehole& zk : model.boreholes) {
     if (zk.layers.empty()) continue;
-    // The borehole's line lies on the solids' edges: rays a tenth of a millimetre round it stand for it, the
-    // first towards the model's middle
-    // (close enough that even a surface rising 45 m per metre between clustered holes moves them by less
-    // than the gap tolerance). Rays outside the model (a borehole on its rim) are passed over.
+    // The borehole's line lies on the solids' edges: rays a hundredth of a millimetre round it stand for it,
+    // the first towards the model's middle. They stay that close because a contact can climb tens of metres
+    // between holes a centimetre apart (a short hole beside a deep one closes the deeper strata at its
+    // bottom): 4,000 m per metre still moves the contact a ray finds by no more than 0.04 m. Rays outside
+    // the model (a borehole on its rim) are passed over.
     bool met = false;
     std::string fault;
     for (int k = -1; k < 8 && fault.empty(); ++k) {
       const double a = k < 0 ? std::atan2(cy - zk.y, cx - zk.x) : k * 0.7853981633974483 + 0.3;
-      double x = zk.x + 1e-4 * std::cos(a), y = zk.y + 1e-4 * std::sin(a);
+      double x = zk.x + 1e-5 * std::cos(a), y = zk.y + 1e-5 * std::sin(a);
       if (!index.Cast(x, y, ray) || ray.empty()) continue;
       met = true;
       auto stratumOf = [&](const Stretch& s) {

@@ -372,6 +372,44 @@ TEST(ModelChecker, ColumnVolumeHoldsAlongSlantedOutlines) {
   }
 }
 
+/// A solid over a plan polygon (counter-clockwise) with a bottom and a top height at each corner; its top and
+/// bottom are the given triangles of the corners (counter-clockwise), its walls follow the outline.
+Solid Slab(int stratum, const std::vector<std::array<double, 2>>& plan, const std::vector<double>& bottom,
+           const std::vector<double>& top, const std::vector<std::array<size_t, 3>>& triangles) {
+  Solid s;
+  s.stratum = stratum;
+  const size_t n = plan.size();
+  const auto lo = [&](size_t i) { return Point{plan[i % n][0], plan[i % n][1], bottom[i % n]}; };
+  const auto hi = [&](size_t i) { return Point{plan[i % n][0], plan[i % n][1], top[i % n]}; };
+  for (const auto& t : triangles) {
+    s.faces.push_back({hi(t[0]), hi(t[1]), hi(t[2])});
+    s.faces.push_back({lo(t[0]), lo(t[2]), lo(t[1])});
+  }
+  for (size_t i = 0; i < n; ++i) {
+    s.faces.push_back({lo(i), lo(i + 1), hi(i + 1)});
+    s.faces.push_back({lo(i), hi(i + 1), hi(i)});
+  }
+  return s;
+}
+
+TEST(ModelChecker, BoreholesBesideASteepContactAreJudgedAtTheHole) {
+  // A short hole a centimetre from ZK1 makes the contact under it climb 40 m over that centimetre (the
+  // linking closes the deeper strata at a short hole's bottom). ZK1's own layers are met exactly at the
+  // hole, which lies on an edge of the solids; the rays that stand for it must stay close enough that the
+  // climb does not move the contact they find past the borehole tolerance.
+  // Each stratum: a flat part west of the hole's line x = 0 and a centimetre-wide strip east of it.
+  const std::vector<std::array<double, 2>> plan = {{-1, -1}, {0, -1}, {0.01, -1}, {0.01, 1}, {0, 1}, {-1, 1}};
+  const std::vector<std::array<size_t, 3>> triangles = {{0, 1, 4}, {0, 4, 5}, {1, 2, 3}, {1, 3, 4}};
+  const std::vector<double> contact = {0, 0, 40, 40, 0, 0};
+  sitecheck::Model m;
+  m.solids = {Slab(0, plan, contact, std::vector<double>(6, 50.0), triangles),
+              Slab(1, plan, std::vector<double>(6, -10.0), contact, triangles)};
+  m.boreholes = {Hole("ZK1", 0, 0, {{0, 50, 0}, {1, 0, -10}})};
+  const sitecheck::Verdict v = sitecheck::Check(m);
+  EXPECT_TRUE(v.Ok()) << v.Summary();
+  EXPECT_EQ(v.boreholes.count, 0u) << v.Summary();
+}
+
 TEST(ModelChecker, RaysMoveOffEdges) {
   // A ray down the diagonal edges of the boxes' tops and bottoms still counts each box once.
   std::vector<sitecheck::Stretch> ray;
