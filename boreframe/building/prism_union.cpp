@@ -707,12 +707,14 @@ class PrismLines {
   std::unordered_map<long long, std::vector<size_t>> m_cornerCells, m_sideCells;
 };
 
-/// The points at which the prisms of one list are split. Two prisms on one side, or on one line, find the
-/// same split point each from its own end of its own side, and the two computations differ in the last bits
-/// of a double; pieces meeting there would then have corners a hair apart, and the faces built on them pass
-/// through each other round the point. Every split point is therefore taken from here: a plan point within
-/// kTolerance of one already known (the prisms' own corners being known first) becomes that point, and a
-/// height over it within kTolerance of one already given becomes that height.
+/// The corners of the prisms and the points at which they are split. Linking computes a pinch-out point
+/// once for each triangle that ends a layer there, and two prisms on one side, or on one line, find the same
+/// split point each from its own end of its own side: the results differ in the last bits of a double.
+/// Pieces meeting there would have corners a hair apart, and the faces built on them pass through each
+/// other round the point. Every corner is therefore taken from here: a plan point within kTolerance of one
+/// already known becomes that point, and a height over it within kTolerance of one already given becomes
+/// that height. The corners of every prism of the project are known first, in one order, so that the
+/// bodies of all strata and lists take the same points.
 class SplitPoints {
  public:
   void Snap(double& x, double& y) {
@@ -731,6 +733,30 @@ class SplitPoints {
       }
     m_bins[{cx, cy}].push_back(m_points.size());
     m_points.emplace_back(x, y);
+  }
+  /// Makes the corners of every prism of the list known: plan points, tops and bottoms.
+  void Add(const std::vector<CKvGeoPrism*>& prisms) {
+    for (const CKvGeoPrism* p : prisms)
+      if (p != nullptr) {
+        CKvGeoPrism copy(*p);
+        Weld(copy);
+      }
+  }
+  /// Takes the prism's corners on the points and heights known (making its new ones known).
+  /// \return whether any corner moved
+  bool Weld(CKvGeoPrism& p) {
+    bool moved = false;
+    for (auto& c : p.m_dCorner) {
+      double x = c[CKvGeoPrism::CORNER_X], y = c[CKvGeoPrism::CORNER_Y];
+      Snap(x, y);
+      const double top = Height(x, y, c[CKvGeoPrism::CORNER_TOP]);
+      const double bottom = Height(x, y, c[CKvGeoPrism::CORNER_BOTTOM]);
+      moved = moved || x != c[CKvGeoPrism::CORNER_X] || y != c[CKvGeoPrism::CORNER_Y] ||
+              top != c[CKvGeoPrism::CORNER_TOP] || bottom != c[CKvGeoPrism::CORNER_BOTTOM];
+      c[CKvGeoPrism::CORNER_X] = x, c[CKvGeoPrism::CORNER_Y] = y;
+      c[CKvGeoPrism::CORNER_TOP] = top, c[CKvGeoPrism::CORNER_BOTTOM] = bottom;
+    }
+    return moved;
   }
   /// The height z over the (snapped) plan point, made one with a height given there before.
   double Height(double x, double y, double z) {
@@ -754,18 +780,21 @@ class SplitPoints {
 /// value interpolated along the side, from the side's end that comes first in (x, y) order, so that a side
 /// shared by two prisms in opposite directions gives both the same heights there.
 std::vector<CKvGeoPrism*> SplitAlongLines(const std::vector<CKvGeoPrism*>& prisms, const PrismLines& lines,
-                                          std::vector<std::unique_ptr<CKvGeoPrism>>& pieces) {
+                                          SplitPoints& points, std::vector<std::unique_ptr<CKvGeoPrism>>& pieces) {
   std::vector<CKvGeoPrism*> out;
   std::vector<CKvGeoPrism*> work;
-  SplitPoints points;
-  for (const CKvGeoPrism* p : prisms)
-    if (p != nullptr)
-      for (int k = 0; k < 3; ++k) {
-        double x = p->m_dCorner[k][CKvGeoPrism::CORNER_X], y = p->m_dCorner[k][CKvGeoPrism::CORNER_Y];
-        points.Snap(x, y);
-      }
-  for (auto it = prisms.rbegin(); it != prisms.rend(); ++it)
-    if (*it != nullptr) work.push_back(*it);
+  points.Add(prisms);
+  // Prisms whose corners lie a hair from a point known before are taken on that point.
+  for (auto it = prisms.rbegin(); it != prisms.rend(); ++it) {
+    if (*it == nullptr) continue;
+    auto welded = std::make_unique<CKvGeoPrism>(**it);
+    if (!points.Weld(*welded)) {
+      work.push_back(*it);
+      continue;
+    }
+    work.push_back(welded.get());
+    pieces.push_back(std::move(welded));
+  }
   // Depth-first on an explicit stack, so the pieces of one prism follow one another in list order.
   while (!work.empty()) {
     CKvGeoPrism* p = work.back();
@@ -860,8 +889,13 @@ int CKvGeoInfoBase::UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvG
                                    std::vector<tagGeoTri*>& body, int method, int density, int kind) {
   if (method == 0) {
     const PrismLines lines(m_vecDiCeng);
+    SplitPoints points;
+    for (const CKvGeoDiCeng* s : m_vecDiCeng)
+      if (s != nullptr)
+        for (const std::vector<CKvGeoPrism*>* list : {&s->m_vecPrism, &s->m_vecSubPrism, &s->m_vecInSubPrism})
+          points.Add(*list);
     std::vector<std::unique_ptr<CKvGeoPrism>> pieces;
-    building_detail::AppendStraightPrisms(SplitAlongLines(prisms, lines, pieces), body);
+    building_detail::AppendStraightPrisms(SplitAlongLines(prisms, lines, points, pieces), body);
     return 1;
   }
 

@@ -1286,3 +1286,39 @@ TEST_F(PrismUnion, PlanesCrossingAHairFromACellCornerEndTheCutting) {
   std::uniform_real_distribution<double> x(348.7, 353.1), y(258.0, 262.9);
   for (int k = 0; k < 400; ++k) EXPECT_EQ(bodycheck::ColumnFault(s->m_vecDCBody, s->m_vecPrism, x(rng), y(rng)), "");
 }
+
+// Prisms of a lens round one borehole whose pinch-out corners linking computed once per triangle: two of
+// them stand for one point but differ in the last bits of a double. Taken as given, the faces on the two
+// corners passed through each other round the point. The body takes one corner for both: closed, not
+// crossing itself by exact predicates, and where the prisms are.
+TEST_F(PrismUnion, CornersAHairApartBecomeOne) {
+  using C = std::array<double, 4>;
+  const C centre{208.21516161668524, -37.197088358550296, 38.930910854873872, 38.501629108770317};
+  const double pinch = 38.716269981822094;
+  const std::array<C, 3> corners[] = {
+      {centre, C{210.0152216740577, -44.259946176254026, pinch, pinch}, C{214.12313193942697, -38.808178205582465, pinch, pinch}},
+      {centre, C{205.57099036689911, -48.903821995899946, pinch, pinch}, C{210.0152216740577, -44.259946176254026, pinch, pinch}},
+      {centre, C{214.12313193942697, -38.808178205582472, pinch, pinch}, C{213.02519840417312, -38.094821761325669, pinch, pinch}},
+      {centre, C{187.70657937581723, -50.470986324759444, 39.232939136102452, 38.588149615962749},
+       C{193.26584102237831, -56.868160775625434, 38.910544376032604, 38.910544376032604}},
+      {centre, C{193.26584102237831, -56.868160775625434, 38.910544376032604, 38.910544376032604},
+       C{205.57099036689911, -48.903821995899946, pinch, pinch}},
+  };
+  Builder p;
+  CKvGeoDiCeng* s = new CKvGeoDiCeng;
+  s->m_nZCBH = 1;
+  s->m_nYCBH = 0;
+  s->m_nCYCBH = 0;
+  for (const auto& c : corners) s->m_vecPrism.push_back(Prism({c[0], c[1], c[2]}));
+  p.m_vecDiCeng.push_back(s);
+  ASSERT_EQ(p.UnionPrisms(s, 0, 100), 1);
+  EXPECT_EQ(bodycheck::EdgeFault(s->m_vecDCBody, true), "");
+  sitecheck::Model one;
+  one.solids.push_back(SolidOfBody(s->m_vecDCBody, 0));
+  sitecheck::Verdict v;
+  sitecheck::CheckCrossings(one, sitecheck::Limits(), v);
+  EXPECT_EQ(v.crossings.count, 0u) << v.Summary();
+  std::mt19937 rng(28);
+  std::uniform_real_distribution<double> x(187.7, 214.2), y(-56.9, -37.1);
+  for (int k = 0; k < 400; ++k) EXPECT_EQ(bodycheck::ColumnFault(s->m_vecDCBody, s->m_vecPrism, x(rng), y(rng)), "");
+}
