@@ -1322,3 +1322,32 @@ TEST_F(PrismUnion, CornersAHairApartBecomeOne) {
   std::uniform_real_distribution<double> x(187.7, 214.2), y(-56.9, -37.1);
   for (int k = 0; k < 400; ++k) EXPECT_EQ(bodycheck::ColumnFault(s->m_vecDCBody, s->m_vecPrism, x(rng), y(rng)), "");
 }
+
+// Two prisms on one linking side with different heights along it, one layer's bottom crossing the other's
+// top part-way: the walls netted out along the side are cut where their lines cross, and a wall piece
+// ending at that point must take the height of the line there to the last bit, else its corner lies a
+// hair off the faces it meets and they pass through each other.
+TEST_F(PrismUnion, WallsEndExactlyWhereTheirLinesCross) {
+  Builder p;
+  CKvGeoDiCeng* s = new CKvGeoDiCeng;
+  s->m_nZCBH = 1;
+  s->m_nYCBH = 0;
+  s->m_nCYCBH = 0;
+  s->m_vecPrism = {Prism({{139.28467225899905, -75.789283698482336, 0.0069495971067721207, 0.0069495971067721207},
+                          {168.84555665464242, -108.65374188791832, 0.93198384380893418, -2.0680161561910659},
+                          {179.2744335512289, -94.260793484319564, 0.62773648264170268, -2.3722635173582973}}),
+                   Prism({{139.28467225899905, -75.789283698482336, 5.7123089205876347, 1.5269495971067721},
+                          {136.16436999675145, -119.12549419235336, 41.941230894355918, 38.941230894355918},
+                          {168.84555665464242, -108.65374188791832, 6.3336630734221702, -2.0680161561910659}})};
+  p.m_vecDiCeng.push_back(s);
+  ASSERT_EQ(p.UnionPrisms(s, 0, 100), 1);
+  EXPECT_EQ(bodycheck::EdgeFault(s->m_vecDCBody, true), "");
+  sitecheck::Model one;
+  one.solids.push_back(SolidOfBody(s->m_vecDCBody, 0));
+  sitecheck::Verdict v;
+  sitecheck::CheckCrossings(one, sitecheck::Limits(), v);
+  EXPECT_EQ(v.crossings.count, 0u) << v.Summary();
+  std::mt19937 rng(30);
+  std::uniform_real_distribution<double> x(136.1, 179.3), y(-119.2, -75.7);
+  for (int k = 0; k < 400; ++k) EXPECT_EQ(bodycheck::ColumnFault(s->m_vecDCBody, s->m_vecPrism, x(rng), y(rng)), "");
+}
