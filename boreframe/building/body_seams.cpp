@@ -282,6 +282,18 @@ void AppendNetWalls(const std::vector<WallSide>& walls
   for (const auto& s : segments) ResolveSegment(s.second, body);
 }
 
+namespace {
+
+/// The value a share f of the way from a to b, exactly a and b at the ends: a + (b - a) * 1 may miss b by
+/// the last bit, and a wall's end would then lie a hair off the corner of the faces it meets there.
+double Along(double a, double b, double f) {
+  if (f <= 0.0) return a;
+  if (f >= 1.0) return b;
+  return a + (b - a) * f;
+}
+
+}  // namespace
+
 void AppendLineWalls(const std::vector<WallSide>& walls, std::vector<tagGeoTri*>& body) {
   // Each wall's plan direction as an angle in [0, pi), lines a hair short of pi folded to just below 0.
   constexpr double kPi = 3.14159265358979323846;
@@ -385,7 +397,7 @@ void AppendLineWalls(const std::vector<WallSide>& walls, std::vector<tagGeoTri*>
           if (spans[j].first > s0 + kSame || spans[j].second < s1 - kSame) continue;
           const WallSide& w = line[j];
           const double len = spans[j].second - spans[j].first;
-          const auto at = [&](double a, double b, double t) { return a + (b - a) * ((t - spans[j].first) / len); };
+          const auto at = [&](double a, double b, double t) { return Along(a, b, (t - spans[j].first) / len); };
           WallSide piece;
           piece.topA = CDPoint(breaks[k].second.x, breaks[k].second.y, at(w.topA.z, w.topB.z, s0));
           piece.topB = CDPoint(breaks[k + 1].second.x, breaks[k + 1].second.y, at(w.topA.z, w.topB.z, s1));
@@ -427,7 +439,7 @@ void AppendLineWalls(const std::vector<WallSide>& walls, std::vector<tagGeoTri*>
           SegmentWalls part;
           part.signs = stretch.signs;
           for (const WallSide& w : stretch.walls) {
-            const auto at = [](double a, double b, double f) { return a + (b - a) * f; };
+            const auto at = [](double a, double b, double f) { return Along(a, b, f); };
             WallSide q;
             q.topA = CDPoint(p0.x, p0.y, at(w.topA.z, w.topB.z, f0));
             q.topB = CDPoint(p1.x, p1.y, at(w.topA.z, w.topB.z, f1));

@@ -314,6 +314,14 @@ bool CutCell(const Cell& cell, const std::vector<double>& h, double tolerance, C
   return below.size() >= 3 && above.size() >= 3;
 }
 
+/// Twice the plan area of a cell (positive counter-clockwise).
+double CellArea2(const Cell& cell) {
+  double a = 0.0;
+  for (size_t i = 1; i + 1 < cell.size(); ++i)
+    a += Cross(cell[0].first, cell[0].second, cell[i].first, cell[i].second, cell[i + 1].first, cell[i + 1].second);
+  return a;
+}
+
 /// The plan points of a cluster's cells. A crossing that CutCell computes on a cell's edge lands where the
 /// neighbouring cell, whose edge may run between other ends along the same line, computes it only to the
 /// last bits of a double; on planes that fall metres per metre the two would give faces meeting at two
@@ -471,13 +479,16 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
           const int fp = static_cast<int>(a % 2), fq = static_cast<int>(b % 2);
           h.clear();
           for (const auto& v : cell) h.push_back(p.At(fp, v.first, v.second) - q.At(fq, v.first, v.second));
-          if (CutCell(cell, h, kTolerance, below, above)) {
-            points.Snap(below);
-            points.Snap(above);
-            if (below.size() >= 3) cells.push_back(below);
-            if (above.size() >= 3) cells.push_back(above);
-            cut = true;
-          }
+          if (!CutCell(cell, h, kTolerance, below, above)) continue;
+          points.Snap(below);
+          points.Snap(above);
+          // A line that passes a corner closer than the snap leaves one half without area once its points
+          // are snapped, and the other half the cell itself: the planes cross over no more than a hair's
+          // breadth there, and cutting again would never end.
+          if (!(CellArea2(below) > kTolerance * kTolerance && CellArea2(above) > kTolerance * kTolerance)) continue;
+          cells.push_back(below);
+          cells.push_back(above);
+          cut = true;
         }
       if (cut) continue;
 
@@ -696,16 +707,95 @@ class PrismLines {
   std::unordered_map<long long, std::vector<size_t>> m_cornerCells, m_sideCells;
 };
 
-/// The prisms split along their sides where PrismLines finds anything of another prism beginning or ending.
-/// Prisms that need no split are passed on as they are; the pieces of split ones are owned by `pieces`. A
-/// piece keeps the prism's corner order (so its winding), and its new corner takes the heights and the
-/// value interpolated along the side.
+/// The corners of the prisms and the points at which they are split. Linking computes a pinch-out point
+/// once for each triangle that ends a layer there, and two prisms on one side, or on one line, find the same
+/// split point each from its own end of its own side: the results differ in the last bits of a double.
+/// Pieces meeting there would have corners a hair apart, and the faces built on them pass through each
+/// other round the point. Every corner is therefore taken from here: a plan point within kTolerance of one
+/// already known becomes that point, and a height over it within kTolerance of one already given becomes
+/// that height. The corners of every prism of the project are known first, in one order, so that the
+/// bodies of all strata and lists take the same points.
+class SplitPoints {
+ public:
+  void Snap(double& x, double& y) {
+    const long long cx = Bin(x), cy = Bin(y);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy) {
+        const auto it = m_bins.find({cx + dx, cy + dy});
+        if (it == m_bins.end()) continue;
+        for (size_t i : it->second) {
+          const std::pair<double, double>& q = m_points[i];
+          if (std::fabs(q.first - x) <= kTolerance && std::fabs(q.second - y) <= kTolerance) {
+            x = q.first, y = q.second;
+            return;
+          }
+        }
+      }
+    m_bins[{cx, cy}].push_back(m_points.size());
+    m_points.emplace_back(x, y);
+  }
+  /// Makes the corners of every prism of the list known: plan points, tops and bottoms.
+  void Add(const std::vector<CKvGeoPrism*>& prisms) {
+    for (const CKvGeoPrism* p : prisms)
+      if (p != nullptr) {
+        CKvGeoPrism copy(*p);
+        Weld(copy);
+      }
+  }
+  /// Takes the prism's corners on the points and heights known (making its new ones known).
+  /// \return whether any corner moved
+  bool Weld(CKvGeoPrism& p) {
+    bool moved = false;
+    for (auto& c : p.m_dCorner) {
+      double x = c[CKvGeoPrism::CORNER_X], y = c[CKvGeoPrism::CORNER_Y];
+      Snap(x, y);
+      const double top = Height(x, y, c[CKvGeoPrism::CORNER_TOP]);
+      const double bottom = Height(x, y, c[CKvGeoPrism::CORNER_BOTTOM]);
+      moved = moved || x != c[CKvGeoPrism::CORNER_X] || y != c[CKvGeoPrism::CORNER_Y] ||
+              top != c[CKvGeoPrism::CORNER_TOP] || bottom != c[CKvGeoPrism::CORNER_BOTTOM];
+      c[CKvGeoPrism::CORNER_X] = x, c[CKvGeoPrism::CORNER_Y] = y;
+      c[CKvGeoPrism::CORNER_TOP] = top, c[CKvGeoPrism::CORNER_BOTTOM] = bottom;
+    }
+    return moved;
+  }
+  /// The height z over the (snapped) plan point, made one with a height given there before.
+  double Height(double x, double y, double z) {
+    std::vector<double>& known = m_heights[{x, y}];
+    for (double k : known)
+      if (std::fabs(k - z) <= kTolerance) return k;
+    known.push_back(z);
+    return z;
+  }
+
+ private:
+  static long long Bin(double v) { return static_cast<long long>(std::floor(v / (4.0 * kTolerance))); }
+  std::map<std::pair<long long, long long>, std::vector<size_t>> m_bins;
+  std::vector<std::pair<double, double>> m_points;
+  std::map<std::pair<double, double>, std::vector<double>> m_heights;
+};
+
+/// The prisms split along their sides where PrismLines finds anything of another prism beginning or ending,
+/// every corner and split point taken from `points` (which should know the corners of all the project's
+/// prisms). Prisms that need neither are passed on as they are; moved copies and the pieces of split ones
+/// are owned by `pieces`. A piece keeps the prism's corner order (so its winding), and its new corner takes the heights and the
+/// value interpolated along the side, from the side's end that comes first in (x, y) order, so that a side
+/// shared by two prisms in opposite directions gives both the same heights there.
 std::vector<CKvGeoPrism*> SplitAlongLines(const std::vector<CKvGeoPrism*>& prisms, const PrismLines& lines,
-                                          std::vector<std::unique_ptr<CKvGeoPrism>>& pieces) {
+                                          SplitPoints& points, std::vector<std::unique_ptr<CKvGeoPrism>>& pieces) {
   std::vector<CKvGeoPrism*> out;
   std::vector<CKvGeoPrism*> work;
-  for (auto it = prisms.rbegin(); it != prisms.rend(); ++it)
-    if (*it != nullptr) work.push_back(*it);
+  points.Add(prisms);
+  // Prisms whose corners lie a hair from a point known before are taken on that point.
+  for (auto it = prisms.rbegin(); it != prisms.rend(); ++it) {
+    if (*it == nullptr) continue;
+    auto welded = std::make_unique<CKvGeoPrism>(**it);
+    if (!points.Weld(*welded)) {
+      work.push_back(*it);
+      continue;
+    }
+    work.push_back(welded.get());
+    pieces.push_back(std::move(welded));
+  }
   // Depth-first on an explicit stack, so the pieces of one prism follow one another in list order.
   while (!work.empty()) {
     CKvGeoPrism* p = work.back();
@@ -723,11 +813,21 @@ std::vector<CKvGeoPrism*> SplitAlongLines(const std::vector<CKvGeoPrism*>& prism
       }
       double t = 0.0, x = 0.0, y = 0.0;
       if (!lines.FirstSplit(q, t, x, y)) continue;
+      points.Snap(x, y);
+      // The share of the way from the side's first end in (x, y) order to the other.
+      const bool fromA = std::make_pair(q.x[0], q.y[0]) <= std::make_pair(q.x[1], q.y[1]);
+      const double* lo = fromA ? ca : cb;
+      const double* hi = fromA ? cb : ca;
+      const double loValue = p->m_dValue[fromA ? a : b], hiValue = p->m_dValue[fromA ? b : a];
+      const double s = std::hypot(x - lo[CKvGeoPrism::CORNER_X], y - lo[CKvGeoPrism::CORNER_Y]) /
+                       std::hypot(hi[CKvGeoPrism::CORNER_X] - lo[CKvGeoPrism::CORNER_X],
+                                  hi[CKvGeoPrism::CORNER_Y] - lo[CKvGeoPrism::CORNER_Y]);
       double mid[4];
       mid[CKvGeoPrism::CORNER_X] = x;
       mid[CKvGeoPrism::CORNER_Y] = y;
-      for (int f : {CKvGeoPrism::CORNER_TOP, CKvGeoPrism::CORNER_BOTTOM}) mid[f] = ca[f] + (cb[f] - ca[f]) * t;
-      const double value = p->m_dValue[a] + (p->m_dValue[b] - p->m_dValue[a]) * t;
+      for (int f : {CKvGeoPrism::CORNER_TOP, CKvGeoPrism::CORNER_BOTTOM})
+        mid[f] = points.Height(x, y, lo[f] + (hi[f] - lo[f]) * s);
+      const double value = loValue + (hiValue - loValue) * s;
       // Piece one ends the side at the new corner, piece two starts it there.
       auto first = std::make_unique<CKvGeoPrism>(*p);
       auto second = std::make_unique<CKvGeoPrism>(*p);
@@ -790,8 +890,13 @@ int CKvGeoInfoBase::UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvG
                                    std::vector<tagGeoTri*>& body, int method, int density, int kind) {
   if (method == 0) {
     const PrismLines lines(m_vecDiCeng);
+    SplitPoints points;
+    for (const CKvGeoDiCeng* s : m_vecDiCeng)
+      if (s != nullptr)
+        for (const std::vector<CKvGeoPrism*>* list : {&s->m_vecPrism, &s->m_vecSubPrism, &s->m_vecInSubPrism})
+          points.Add(*list);
     std::vector<std::unique_ptr<CKvGeoPrism>> pieces;
-    building_detail::AppendStraightPrisms(SplitAlongLines(prisms, lines, pieces), body);
+    building_detail::AppendStraightPrisms(SplitAlongLines(prisms, lines, points, pieces), body);
     return 1;
   }
 

@@ -1145,3 +1145,209 @@ TEST_F(PrismUnion, SteepThinOverlappingLensesGiveASoundModel) {
   EXPECT_EQ(v.volumes.count, 0u) << v.Summary();
   platform::SetUiProvider(nullptr);
 }
+
+namespace {
+
+/// A generated set of 2-5 steep, thin prisms of one stratum overlapping in plan, as linking leaves them
+/// round close boreholes where a layer dips steeply and pinches out. Five points within a few metres of one
+/// another (far from the origin, as survey coordinates are) stand for boreholes; most triangle corners are
+/// one of them or a point part-way along the line between two of them (where linking puts pinch-outs), so
+/// that prisms share corners and have corners on one another's sides; the rest lie anywhere near. Some
+/// triangles run clockwise. Every prism's top is a plane falling up to 3 m per metre and its bottom lies a
+/// little below it, down to no thickness at some corners. On odd seeds each prism dips its own way; on even
+/// ones all follow one trend, so that tops and bottoms of different prisms lie close and cross one another
+/// over the plan they share. Every third seed keeps the layers under 0.3 m.
+std::vector<CKvGeoPrism*> SteepThinPrisms(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const auto pick = [&](double lo, double hi) { return lo + (hi - lo) * unit(rng); };
+  const bool ownDips = seed % 2 == 1, thin = seed % 3 == 0;
+  const double cx = pick(-500.0, 500.0), cy = pick(-500.0, 500.0), spread = pick(1.0, 5.0);
+  const double slope = pick(0.5, 3.0), dir = pick(0.0, 6.28);
+  const double gx = slope * std::cos(dir), gy = slope * std::sin(dir);
+  const int count = 2 + static_cast<int>(unit(rng) * 4.0) % 4;
+  std::array<std::pair<double, double>, 5> holes;
+  for (auto& h : holes) h = {cx + pick(-spread, spread), cy + pick(-spread, spread)};
+  std::vector<CKvGeoPrism*> out;
+  while (static_cast<int>(out.size()) < count) {
+    double x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+      if (unit(rng) < 0.6) {
+        const auto& a = holes[static_cast<size_t>(unit(rng) * 5.0) % 5];
+        const auto& b = holes[static_cast<size_t>(unit(rng) * 5.0) % 5];
+        const double t = unit(rng) < 0.5 ? 0.0 : pick(0.1, 0.9);
+        x[k] = a.first + (b.first - a.first) * t, y[k] = a.second + (b.second - a.second) * t;
+      } else {
+        x[k] = cx + pick(-spread, spread), y[k] = cy + pick(-spread, spread);
+      }
+    }
+    const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (std::fabs(area) < 0.1 * spread * spread) continue;  // a sliver or a repeated corner: draw again
+    double z0 = pick(-1.0, 1.0), tx = gx + pick(-0.5, 0.5), ty = gy + pick(-0.5, 0.5);
+    if (ownDips) {
+      const double s = pick(0.0, 3.0), d = pick(0.0, 6.28);
+      tx = s * std::cos(d), ty = s * std::sin(d), z0 = pick(-0.5, 0.5);
+    }
+    std::array<double, 4> c[3];
+    for (int k = 0; k < 3; ++k) {
+      const double top = 20.0 + z0 + tx * (x[k] - cx) + ty * (y[k] - cy);
+      const double thick = unit(rng) < 0.2 ? 0.0 : thin ? pick(0.005, 0.3) : pick(0.02, 1.5);
+      c[k] = {x[k], y[k], top, top - thick};
+    }
+    if ((area > 0.0) == (unit(rng) < 0.3)) std::swap(c[1], c[2]);  // some clockwise
+    out.push_back(Prism({c[0], c[1], c[2]}));
+  }
+  return out;
+}
+
+}  // namespace
+
+// Generated sets of steep, thin prisms of one stratum overlapping in plan, over many seeds, united as the
+// model builder unites them (the stratum among the project's strata, its sides split at its own lines):
+// the body closes (every edge used once each way, or as often each way where the body touches itself
+// along a line), no two of its faces cross (exact predicates), a vertical line meets it exactly where the
+// prisms are, and its volume is the one the prisms' own united height intervals give over a fine grid.
+TEST_F(PrismUnion, SteepThinPrismsOverlappingInPlanGiveSoundBodies) {
+  for (unsigned seed = 1; seed <= 500; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Builder p;
+    CKvGeoDiCeng* s = new CKvGeoDiCeng;
+    s->m_nZCBH = 1;
+    s->m_nYCBH = 0;
+    s->m_nCYCBH = 0;
+    s->m_vecPrism = SteepThinPrisms(seed);
+    p.m_vecDiCeng.push_back(s);
+    ASSERT_EQ(p.UnionPrisms(s, 0, 100), 1);
+    const std::vector<tagGeoTri*>& body = s->m_vecDCBody;
+    EXPECT_EQ(bodycheck::EdgeFault(body, true), "");
+    sitecheck::Model one;
+    one.solids.push_back(SolidOfBody(body, 0));
+    sitecheck::Verdict v;
+    sitecheck::CheckCrossings(one, sitecheck::Limits(), v);
+    EXPECT_EQ(v.crossings.count, 0u) << v.Summary();
+
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const CKvGeoPrism* q : s->m_vecPrism)
+      for (const auto& c : q->m_dCorner) x0 = std::min(x0, c[0]), x1 = std::max(x1, c[0]), y0 = std::min(y0, c[1]), y1 = std::max(y1, c[1]);
+    std::mt19937 rng(seed * 7919u);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    int wrong = 0;
+    std::string first;
+    for (int k = 0; k < 300; ++k) {
+      const std::string fault = bodycheck::ColumnFault(body, s->m_vecPrism, x0 + (x1 - x0) * u(rng), y0 + (y1 - y0) * u(rng));
+      if (!fault.empty() && first.empty()) first = fault;
+      wrong += fault.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0) << first;
+    // The prisms' united intervals summed over a fine grid of jittered points.
+    const int n = 200;
+    const double dx = (x1 - x0) / n, dy = (y1 - y0) / n;
+    double columns = 0.0;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        for (const bodycheck::Span& sp : bodycheck::PrismColumn(s->m_vecPrism, x0 + (i + u(rng)) * dx, y0 + (j + u(rng)) * dy))
+          columns += (sp.top - sp.bottom) * dx * dy;
+    EXPECT_NEAR(bodycheck::Volume(body), columns, 0.01 * columns + 1e-3);
+  }
+}
+
+// Five steep prisms round close boreholes where, once the cells of the merged body are cut along the prisms'
+// sides, two planes cross over a cell only within a hair of one of its corners: the cut there leaves one half
+// without area once its points are snapped. The union must end, with a closed body where the prisms are.
+TEST_F(PrismUnion, PlanesCrossingAHairFromACellCornerEndTheCutting) {
+  using C = std::array<double, 4>;
+  const std::array<C, 3> corners[] = {
+      {C{353.04412328077285, 262.34364834299799, 18.819794565455773, 18.305746421293541},
+       C{350.23925451659773, 261.29957534925052, 19.946966541543468, 19.946966541543468},
+       C{352.68320423457902, 259.87983826860625, 19.812424935973027, 18.472757260961178}},
+      {C{350.23925451659773, 261.29957534925052, 21.008402124091567, 19.720779440810073},
+       C{348.71918641098387, 258.02256758263508, 17.844288289650322, 17.844288289650322},
+       C{352.02829887279057, 259.98837539671041, 21.028425201740021, 20.285266077160657}},
+      {C{351.21120315023995, 260.16486461913502, 21.102083369839139, 21.102083369839139},
+       C{352.91696373361418, 262.86299073459827, 26.912939052784601, 26.517061614443147},
+       C{350.13747071729489, 260.95797301174701, 20.626499564229341, 19.893437506192942}},
+      {C{351.003934415949, 262.06818627267199, 18.254656986164914, 18.254656986164914},
+       C{351.10406617773032, 260.29223205694399, 18.79786810444832, 18.281110287978834},
+       C{352.74881485002823, 258.27230269146202, 15.472233186071033, 15.472233186071033}},
+      {C{350.23251758767998, 260.70187371905666, 17.896862275439275, 17.517874937530017},
+       C{352.25901451455769, 260.2657571763134, 22.695515833515596, 22.695515833515596},
+       C{350.82777373778748, 259.98558279543079, 20.500460243187383, 19.383495134363883}},
+  };
+  Builder p;
+  CKvGeoDiCeng* s = new CKvGeoDiCeng;
+  s->m_nZCBH = 1;
+  s->m_nYCBH = 0;
+  s->m_nCYCBH = 0;
+  for (const auto& c : corners) s->m_vecPrism.push_back(Prism({c[0], c[1], c[2]}));
+  p.m_vecDiCeng.push_back(s);
+  ASSERT_EQ(p.UnionPrisms(s, 0, 100), 1);
+  EXPECT_EQ(bodycheck::EdgeFault(s->m_vecDCBody, true), "");
+  std::mt19937 rng(2032);
+  std::uniform_real_distribution<double> x(348.7, 353.1), y(258.0, 262.9);
+  for (int k = 0; k < 400; ++k) EXPECT_EQ(bodycheck::ColumnFault(s->m_vecDCBody, s->m_vecPrism, x(rng), y(rng)), "");
+}
+
+// Prisms of a lens round one borehole whose pinch-out corners linking computed once per triangle: two of
+// them stand for one point but differ in the last bits of a double. Taken as given, the faces on the two
+// corners passed through each other round the point. The body takes one corner for both: closed, not
+// crossing itself by exact predicates, and where the prisms are.
+TEST_F(PrismUnion, CornersAHairApartBecomeOne) {
+  using C = std::array<double, 4>;
+  const C centre{208.21516161668524, -37.197088358550296, 38.930910854873872, 38.501629108770317};
+  const double pinch = 38.716269981822094;
+  const std::array<C, 3> corners[] = {
+      {centre, C{210.0152216740577, -44.259946176254026, pinch, pinch}, C{214.12313193942697, -38.808178205582465, pinch, pinch}},
+      {centre, C{205.57099036689911, -48.903821995899946, pinch, pinch}, C{210.0152216740577, -44.259946176254026, pinch, pinch}},
+      {centre, C{214.12313193942697, -38.808178205582472, pinch, pinch}, C{213.02519840417312, -38.094821761325669, pinch, pinch}},
+      {centre, C{187.70657937581723, -50.470986324759444, 39.232939136102452, 38.588149615962749},
+       C{193.26584102237831, -56.868160775625434, 38.910544376032604, 38.910544376032604}},
+      {centre, C{193.26584102237831, -56.868160775625434, 38.910544376032604, 38.910544376032604},
+       C{205.57099036689911, -48.903821995899946, pinch, pinch}},
+  };
+  Builder p;
+  CKvGeoDiCeng* s = new CKvGeoDiCeng;
+  s->m_nZCBH = 1;
+  s->m_nYCBH = 0;
+  s->m_nCYCBH = 0;
+  for (const auto& c : corners) s->m_vecPrism.push_back(Prism({c[0], c[1], c[2]}));
+  p.m_vecDiCeng.push_back(s);
+  ASSERT_EQ(p.UnionPrisms(s, 0, 100), 1);
+  EXPECT_EQ(bodycheck::EdgeFault(s->m_vecDCBody, true), "");
+  sitecheck::Model one;
+  one.solids.push_back(SolidOfBody(s->m_vecDCBody, 0));
+  sitecheck::Verdict v;
+  sitecheck::CheckCrossings(one, sitecheck::Limits(), v);
+  EXPECT_EQ(v.crossings.count, 0u) << v.Summary();
+  std::mt19937 rng(28);
+  std::uniform_real_distribution<double> x(187.7, 214.2), y(-56.9, -37.1);
+  for (int k = 0; k < 400; ++k) EXPECT_EQ(bodycheck::ColumnFault(s->m_vecDCBody, s->m_vecPrism, x(rng), y(rng)), "");
+}
+
+// Two prisms on one linking side with different heights along it, one layer's bottom crossing the other's
+// top part-way: the walls netted out along the side are cut where their lines cross, and a wall piece
+// ending at that point must take the height of the line there to the last bit, else its corner lies a
+// hair off the faces it meets and they pass through each other.
+TEST_F(PrismUnion, WallsEndExactlyWhereTheirLinesCross) {
+  Builder p;
+  CKvGeoDiCeng* s = new CKvGeoDiCeng;
+  s->m_nZCBH = 1;
+  s->m_nYCBH = 0;
+  s->m_nCYCBH = 0;
+  s->m_vecPrism = {Prism({{139.28467225899905, -75.789283698482336, 0.0069495971067721207, 0.0069495971067721207},
+                          {168.84555665464242, -108.65374188791832, 0.93198384380893418, -2.0680161561910659},
+                          {179.2744335512289, -94.260793484319564, 0.62773648264170268, -2.3722635173582973}}),
+                   Prism({{139.28467225899905, -75.789283698482336, 5.7123089205876347, 1.5269495971067721},
+                          {136.16436999675145, -119.12549419235336, 41.941230894355918, 38.941230894355918},
+                          {168.84555665464242, -108.65374188791832, 6.3336630734221702, -2.0680161561910659}})};
+  p.m_vecDiCeng.push_back(s);
+  ASSERT_EQ(p.UnionPrisms(s, 0, 100), 1);
+  EXPECT_EQ(bodycheck::EdgeFault(s->m_vecDCBody, true), "");
+  sitecheck::Model one;
+  one.solids.push_back(SolidOfBody(s->m_vecDCBody, 0));
+  sitecheck::Verdict v;
+  sitecheck::CheckCrossings(one, sitecheck::Limits(), v);
+  EXPECT_EQ(v.crossings.count, 0u) << v.Summary();
+  std::mt19937 rng(30);
+  std::uniform_real_distribution<double> x(136.1, 179.3), y(-119.2, -75.7);
+  for (int k = 0; k < 400; ++k) EXPECT_EQ(bodycheck::ColumnFault(s->m_vecDCBody, s->m_vecPrism, x(rng), y(rng)), "");
+}
