@@ -777,9 +777,9 @@ class SplitPoints {
 /// The prisms split along their sides where PrismLines finds anything of another prism beginning or ending,
 /// every corner and split point taken from `points` (which should know the corners of all the project's
 /// prisms). Prisms that need neither are passed on as they are; moved copies and the pieces of split ones
-/// are owned by `pieces`. A piece keeps the prism's corner order (so its winding), and its new corner takes the heights and the
-/// value interpolated along the side, from the side's end that comes first in (x, y) order, so that a side
-/// shared by two prisms in opposite directions gives both the same heights there.
+/// are owned by `pieces`. A piece keeps the prism's corner order (so its winding), and its new corner takes
+/// the heights and the value interpolated along the side, from the side's end that comes first in (x, y)
+/// order, so that a side shared by two prisms in opposite directions gives both the same heights there.
 std::vector<CKvGeoPrism*> SplitAlongLines(const std::vector<CKvGeoPrism*>& prisms, const PrismLines& lines,
                                           SplitPoints& points, std::vector<std::unique_ptr<CKvGeoPrism>>& pieces) {
   std::vector<CKvGeoPrism*> out;
