@@ -1,10 +1,15 @@
-// A stratum repeated below the next one in thin bands near the surface (1-0-0, 2-0-0, 1-0-0 again, then
-// 2-0-0 again), where the body of 2-0-0 holds a needle prism beside the wall of the part that encloses a
-// piece of the repeated 1-0-0, its top and base within millimetres of that piece's: eight boreholes of a
-// generated site of 450 whose model lost the whole of 1-0-0 when the difference of the two strata failed.
-// Linked and built the way the program does it by default (straight prisms, stratum booleans), the model
-// is judged by the model checker: closed solids, no crossing faces beyond hairline contacts, no gap or
-// overlap, every borehole met, and every stratum logged in the boreholes has a solid.
+// Boreholes of large generated sites whose models went wrong in the difference of a main stratum and a
+// stratum lying inside it, linked and built the way the program does it by default (straight prisms,
+// stratum booleans) and judged by the model checker: closed solids, no crossing faces beyond hairline
+// contacts, no gap or overlap, every borehole met, and every stratum logged in the boreholes has a solid.
+//
+// - A stratum repeated below the next one in thin bands near the surface (1-0-0, 2-0-0, 1-0-0 again, then
+//   2-0-0 again), where the body of 2-0-0 holds a needle prism beside the wall of the part that encloses a
+//   piece of the repeated 1-0-0, its top and base within millimetres of that piece's: eight boreholes of a
+//   site of 450 whose model lost the whole of 1-0-0 when the difference of the two strata failed.
+// - A lens 2.5 cm thick pinching out a few micrometres above the base of its main stratum: six boreholes
+//   of a site of 406 whose main stratum's cavity took the main stratum's base corner for the lens's
+//   pinch-out point, and so crossed the lens.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,29 @@ void AddBorehole(Project& p, const char* name, double x, double y, double collar
   p.m_vecZuanKong.push_back(zk);
 }
 
+/// Links and builds the project and judges its model.
+void BuildAndJudge(Project& p) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  sitecheck::Model judged;
+  judged.boreholes = sitecheck::BoreholesOf(p);
+  ASSERT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
+  CStratomillData model;
+  ASSERT_EQ(p.Form3DModel(&model, 0, 1, p.m_nChaZhiDensity, nullptr), 1);
+  EXPECT_EQ(p.m_nFailedBooleans, 0);
+  judged.solids = sitecheck::SolidsOf(model);
+  std::set<int> logged, built;
+  for (const sitecheck::Borehole& b : judged.boreholes)
+    for (const sitecheck::Layer& layer : b.layers) logged.insert(layer.stratum);
+  for (const sitecheck::Solid& s : judged.solids)
+    if (!s.faces.empty()) built.insert(s.stratum);
+  EXPECT_EQ(built, logged);
+  const sitecheck::Verdict v = sitecheck::Check(judged);
+  EXPECT_TRUE(v.Ok()) << v.Summary();
+  EXPECT_TRUE(ui.Boxes().empty()) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].text.Str());
+  platform::SetUiProvider(nullptr);
+}
+
 TEST(ModelNeedleLens, RepeatedStratumBesideANeedlePrism) {
   Project p;
   // clang-format off
@@ -78,25 +106,27 @@ TEST(ModelNeedleLens, RepeatedStratumBesideANeedlePrism) {
   AddBorehole(p, "ZK8", 150.00371601132281, 64.63819238257625, 49.670700668804109,
               {{0, 49.500700668804107}, {1, 48.681019770639516}, {0, 48.511019770639514}, {1, 45.511019770639514}});
   // clang-format on
-  platform::CScriptedUi ui;
-  platform::SetUiProvider(&ui);
-  sitecheck::Model judged;
-  judged.boreholes = sitecheck::BoreholesOf(p);
-  ASSERT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
-  CStratomillData model;
-  ASSERT_EQ(p.Form3DModel(&model, 0, 1, p.m_nChaZhiDensity, nullptr), 1);
-  EXPECT_EQ(p.m_nFailedBooleans, 0);
-  judged.solids = sitecheck::SolidsOf(model);
-  std::set<int> logged, built;
-  for (const sitecheck::Borehole& b : judged.boreholes)
-    for (const sitecheck::Layer& layer : b.layers) logged.insert(layer.stratum);
-  for (const sitecheck::Solid& s : judged.solids)
-    if (!s.faces.empty()) built.insert(s.stratum);
-  EXPECT_EQ(built, logged);
-  const sitecheck::Verdict v = sitecheck::Check(judged);
-  EXPECT_TRUE(v.Ok()) << v.Summary();
-  EXPECT_TRUE(ui.Boxes().empty()) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].text.Str());
-  platform::SetUiProvider(nullptr);
+  BuildAndJudge(p);
+}
+
+TEST(ModelNeedleLens, LensPinchingOutMicrometresAboveItsMainStratumsBase) {
+  Project p;
+  // clang-format off
+  AddStrata(p, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {5, 0}, {6, 0}});
+  AddBorehole(p, "ZK1", 0.31744157585826122, -176.61772530592177, 52.641645786455825,
+              {{1, 48.788939247915906}, {2, 47.021534864606302}, {3, 46.940526170961874}, {6, 42.771042008155199}});
+  AddBorehole(p, "ZK2", 8.1004215763231802, -186.12125325128841, 52.642721991190108,
+              {{1, 48.809291518677483}, {2, 47.036130014486915}, {6, 42.87335566372289}});
+  AddBorehole(p, "ZK3", -0.57063360432639221, -173.81025774452274, 52.629765696463274,
+              {{1, 48.770261901344682}, {2, 47.004433782433935}, {3, 46.923751220081122}, {6, 42.751954610720858}});
+  AddBorehole(p, "ZK4", 13.63165856804131, -188.21095841126893, 52.609923537754646,
+              {{1, 48.77771793302734}, {2, 48.694713522739512}, {3, 48.639690237220769}, {6, 44.477316542181349}});
+  AddBorehole(p, "ZK5", -1.3097850344484139, -178.69045498682021, 52.666454906111362,
+              {{1, 48.820589374474849}, {2, 47.052159031257112}, {3, 46.96455981709628}, {6, 42.797920612003217}});
+  AddBorehole(p, "ZK6", -0.022769277320505044, -171.65407427833003, 52.611815733271825,
+              {{1, 48.746121506624483}, {2, 46.981439908146584}, {3, 46.930633838407317}, {4, 46.905850685192448}, {3, 46.839641580583546}, {6, 42.665500387570617}});
+  // clang-format on
+  BuildAndJudge(p);
 }
 
 }  // namespace
