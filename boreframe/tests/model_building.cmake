@@ -12,3 +12,6 @@ endif()
 # Two lenses of one main stratum crossing each other near their pinch-outs, judged by the model checker.
 stratomill_add_test(boreframe model_lens_pair SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_lens_pair_test.cpp
                     LINKS site_model_checker)
+# A stratum repeated below the next one beside a needle prism of that one, judged by the model checker.
+stratomill_add_test(boreframe model_needle_lens SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_needle_lens_test.cpp
+                    LINKS site_model_checker)

@@ -78,6 +78,27 @@ bool IsNeedle(const CKVSBFace& f) {
   return 2.0 * f.GetArea() <= kNeedleHeight * longest;
 }
 
+// How far outside a face's edges a point of its cut may lie: cut points are found within tol, and on
+// fine meshes rounding carries them a little farther.
+constexpr double kBesideFace = 100.0 * kTol;
+
+// Whether `p`, a point in the face's plane, lies outside one of its edges by more than kBesideFace. The
+// meeting line of two nearly parallel planes is found only roughly, and the stretch of it that the other
+// face gives can then lie beside this face rather than on it; breaking the face there would fold its
+// pieces over ground it does not cover.
+bool BesideFace(const CKVSBFace& f, const CGeoVertex& p) {
+  const OldType::CGeoVector n(f.normal);
+  const CKVSBVertex* c[3] = {f.v1, f.v2, f.v3};
+  for (int k = 0; k < 3; ++k) {
+    const CGeoVertex& a = c[k]->position;
+    const CGeoVertex& b = c[(k + 1) % 3]->position;
+    const double length = a.Distance(b);
+    if (length > 0.0 && ((OldType::CGeoVector(b - a) ^ OldType::CGeoVector(p - a)) * n) / length < -kBesideFace)
+      return true;
+  }
+  return false;
+}
+
 // Row (0-based) picked by a vertex: the first corner among 1 and 2 it equals, else the last row.
 int RowOfVertex(const CKVSBFace& f, const CKVSBVertex* v) {
   if (v->Equals(*f.v1)) return 0;
@@ -326,6 +347,9 @@ void CKVSBSplitter::SplitFace(std::size_t slot, const CKVSBSeg& seg1, const CKVS
   CKVSBVertex* const sv = seg1.startVertex;
   CKVSBVertex* const ev = seg1.endVertex;
   const int middleType = seg1.middleType;
+
+  // A stretch that does not lie on this face is no cut of it.
+  if (BesideFace(f, startPos) || BesideFace(f, endPos)) return;
 
   if (startType == KVSBSEG_VERTEX) sv->SetState(KVSBV_BOUNDARY);
   if (endType == KVSBSEG_VERTEX) ev->SetState(KVSBV_BOUNDARY);

@@ -86,18 +86,31 @@ int CKvSolidBoolean::ComposeSolid(int status1, int status2, int status3) {
   // taken, as a search of the list would take it), and the result vertex found or made for an operand
   // vertex is remembered (by the operand vertices' scratch numbers), so every operand vertex is looked up
   // once. The result's index receives the vertices when it is first searched.
-  CKVSBPointHash merger;
+  //
+  // Only vertices on the cut join vertices of the other solid: a corner off the cut has all its faces in
+  // one solid, whose side of the result they make alone, and a corner of the other solid within the
+  // tolerance of it (a lens pinching out a few micrometres above its main layer's base) is another point.
+  // Merged, the corner would move onto the other solid's corner, and the result would no longer meet the
+  // solid it was cut by where that one is kept as it is.
+  CKVSBPointHash onCut;       // result vertices made for or joined by vertices on the cut
+  CKVSBPointHash own[2];      // result vertices made for or joined by vertices of A, of B
   int32_t count = 0;
   for (CKVSBVertex* v : m_pA->vertices) v->index = count++;
+  const int32_t countA = count;
   if (m_pB != m_pA)
     for (CKVSBVertex* v : m_pB->vertices) v->index = count++;
   std::vector<CKVSBVertex*> made(static_cast<std::size_t>(count), nullptr);
   const auto corner = [&](const CKVSBVertex* v) {
     CKVSBVertex*& known = made[static_cast<std::size_t>(v->index)];
-    CKVSBVertex* r = known != nullptr ? known : merger.Find(v->position);
-    if (r == nullptr) {
-      r = m_pResult->AddVertex(v->position, KVSBV_UNKNOWN, 0);
-      merger.Add(r);
+    CKVSBPointHash& mine = own[v->index < countA ? 0 : 1];
+    const bool cut = v->state == KVSBV_BOUNDARY;
+    CKVSBVertex* r = known;
+    if (r == nullptr && cut) r = onCut.Find(v->position);
+    if (r == nullptr) r = mine.Find(v->position);
+    if (r == nullptr) r = m_pResult->AddVertex(v->position, KVSBV_UNKNOWN, 0);
+    if (known == nullptr) {
+      mine.Add(r);
+      if (cut) onCut.Add(r);
     }
     r->SetState(KVSBV_UNKNOWN);
     known = r;

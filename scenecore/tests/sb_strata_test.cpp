@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,80 @@ TEST(SolidBooleanStrata, GeneratedStrataOverManySeeds) {
     EXPECT_EQ(failed[1], 0) << "B-A answered failure";
     EXPECT_EQ(failed[2], 0) << "union answered failure";
     EXPECT_EQ(failed[3], 0) << "intersection answered failure";
+  }
+}
+
+#include "scenecore/tests/sb_needle_beside_lens.inc"
+
+// A lens inside a thin main layer, beside a needle prism of the main layer whose top and base lie within
+// millimetres of the lens's planes: those planes meet along a line found only roughly, and the stretch of
+// it that a needle face gives can lie beside the lens face rather than on it. Every operation answers
+// success and is right, with rays drawn from several seeds and the pair moved about; the difference
+// encloses the main layer's volume less the lens's, which lies wholly inside it.
+TEST(SolidBooleanStrata, LensBesideANeedleOfTheMainLayer) {
+  const double shifts[][3] = {{0.0, 0.0, 0.0}, {0.5, -0.25, 0.0}, {-250.3, 120.7, 3.1}, {1000.125, 2000.0625, -10.0}};
+  const uint32_t seeds[] = {CKvRandomSource::kDefaultSeed, 2u, 3u, 77u};
+  for (const auto& shift : shifts) {
+    Operands o;
+    for (const Tri& t : kNeedleMainLayer) o.a.push_back(t);
+    for (const Tri& t : kNeedleLens) o.b.push_back(t);
+    for (std::vector<Tri>* solid : {&o.a, &o.b})
+      for (Tri& t : *solid)
+        for (Point& p : t)
+          for (int k = 0; k < 3; ++k) p[k] += shift[k];
+    ASSERT_EQ(sbjudge::ClosedFault(o.a), "");
+    ASSERT_EQ(sbjudge::ClosedFault(o.b), "");
+    const double withoutLens = sbjudge::Volume(o.a) - sbjudge::Volume(o.b);
+    for (const uint32_t seed : seeds) {
+      for (const Op& op : Ops()) {
+        SCOPED_TRACE("shift " + std::to_string(shift[0]) + ", seed " + std::to_string(seed) + ", " + op.name);
+        auto a = Solid(o.a);
+        auto b = Solid(o.b);
+        OldType::CKvSolidBoolean boolean(a.get(), b.get(), seed);
+        ASSERT_EQ((boolean.*op.run)(), 1);
+        const std::vector<Tri> r = sbjudge::TrisOf(*boolean.GetResult());
+        EXPECT_EQ(Fault(o, op, r), "");
+        if (op.run == &OldType::CKvSolidBoolean::Diference_A_And_B) EXPECT_NEAR(sbjudge::Volume(r), withoutLens, 1e-3);
+      }
+    }
+  }
+}
+
+#include "scenecore/tests/sb_lens_pinching_on_base.inc"
+
+// A lens pinching out a few micrometres above a corner of its main layer's base: the difference's cavity
+// is the lens itself, every corner of the lens and of the main layer where it was given (the lens is kept
+// as a solid of its own, the main layer meets the stratum below), with rays drawn from several seeds and
+// the pair moved about.
+TEST(SolidBooleanStrata, LensPinchingOutJustAboveACornerOfTheBase) {
+  const double shifts[][3] = {{0.0, 0.0, 0.0}, {0.5, -0.25, 0.0}, {-250.3, 120.7, 3.1}, {1000.125, 2000.0625, -10.0}};
+  const uint32_t seeds[] = {CKvRandomSource::kDefaultSeed, 2u, 3u, 77u};
+  for (const auto& shift : shifts) {
+    Operands o;
+    for (const Tri& t : kPinchMainLayer) o.a.push_back(t);
+    for (const Tri& t : kPinchLens) o.b.push_back(t);
+    for (std::vector<Tri>* solid : {&o.a, &o.b})
+      for (Tri& t : *solid)
+        for (Point& p : t)
+          for (int k = 0; k < 3; ++k) p[k] += shift[k];
+    ASSERT_EQ(sbjudge::ClosedFault(o.a), "");
+    ASSERT_EQ(sbjudge::ClosedFault(o.b), "");
+    for (const uint32_t seed : seeds) {
+      SCOPED_TRACE("shift " + std::to_string(shift[0]) + ", seed " + std::to_string(seed));
+      auto a = Solid(o.a);
+      auto b = Solid(o.b);
+      OldType::CKvSolidBoolean boolean(a.get(), b.get(), seed);
+      ASSERT_EQ(boolean.Diference_A_And_B(), 1);
+      const std::vector<Tri> r = sbjudge::TrisOf(*boolean.GetResult());
+      EXPECT_EQ(Fault(o, Ops()[0], r), "");
+      EXPECT_NEAR(sbjudge::Volume(r), sbjudge::Volume(o.a) - sbjudge::Volume(o.b), 1e-6);
+      std::set<Point> corners;
+      for (const Tri& t : r) corners.insert(t.begin(), t.end());
+      for (const std::vector<Tri>* solid : {&o.a, &o.b})
+        for (const Tri& t : *solid)
+          for (const Point& p : t)
+            EXPECT_EQ(corners.count(p), 1u) << "corner " << p[0] << " " << p[1] << " " << p[2] << " moved";
+    }
   }
 }
 
