@@ -19,6 +19,7 @@
 
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/tests/geo_fixtures.h"
 #include "boreframe/tests/model_checker.h"
 #include "boreframe/tests/model_checker_reading.h"
 #include "platform/core/ui_provider.h"
@@ -32,33 +33,15 @@ class Project : public CKvGeoInfoBase {
 
 /// The strata table: (main, sub) numbers by stratum index.
 void AddStrata(Project& p, std::initializer_list<std::pair<int, int>> numbers) {
-  for (const auto& n : numbers) {
-    CKvGeoDiCeng* s = new CKvGeoDiCeng;
-    s->m_nZCBH = n.first;
-    s->m_nYCBH = n.second;
-    s->m_nCYCBH = 0;
-    p.m_vecDiCeng.push_back(s);
-  }
+  for (const auto& n : numbers) p.m_vecDiCeng.push_back(geotest::Stratum(n.first, n.second, 0));
 }
 
-/// A borehole at (x, y) with its collar and its layers top-down as (stratum, bottom level).
+/// A borehole at (x, y) with its collar and its layers top-down as (stratum, bottom level), drilled to the
+/// last layer's bottom.
 void AddBorehole(Project& p, const char* name, double x, double y, double collar,
                  std::initializer_list<std::pair<int, double>> layers) {
-  CKvGeoZuanKong* zk = new CKvGeoZuanKong;
-  zk->m_strName = name;
-  zk->m_dX = x;
-  zk->m_dY = y;
-  zk->m_dLevel = collar;
-  double top = collar;
-  for (const auto& layer : layers) {
-    CKvGeoZuanKongDC* dc = new CKvGeoZuanKongDC;
-    dc->m_nDiCengIndex = layer.first;
-    dc->m_dTop = top;
-    dc->m_dBottom = layer.second;
-    top = layer.second;
-    zk->m_vecDC.push_back(dc);
-  }
-  zk->m_dDepth = collar - top;
+  CKvGeoZuanKong* zk = geotest::Borehole(name, x, y, collar, layers);
+  zk->m_dDepth = collar - zk->m_vecDC.back()->m_dBottom;
   p.m_vecZuanKong.push_back(zk);
 }
 
