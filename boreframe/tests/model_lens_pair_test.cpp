@@ -12,31 +12,16 @@
 
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/stratomill_data.h"
-#include "boreframe/tests/geo_fixtures.h"
 #include "boreframe/tests/model_checker.h"
 #include "boreframe/tests/model_checker_reading.h"
+#include "boreframe/tests/reduced_sites.h"
 #include "platform/core/ui_provider.h"
 
 namespace {
 
-class Project : public CKvGeoInfoBase {
- public:
-  using CKvGeoInfoBase::Form3DModel;
-};
-
-/// The strata table: (main, sub) numbers by stratum index.
-void AddStrata(Project& p, std::initializer_list<std::pair<int, int>> numbers) {
-  for (const auto& n : numbers) p.m_vecDiCeng.push_back(geotest::Stratum(n.first, n.second, 0));
-}
-
-/// A borehole at (x, y) with its collar and its layers top-down as (stratum, bottom level), drilled to the
-/// last layer's bottom.
-void AddBorehole(Project& p, const char* name, double x, double y, double collar,
-                 std::initializer_list<std::pair<int, double>> layers) {
-  CKvGeoZuanKong* zk = geotest::Borehole(name, x, y, collar, layers);
-  zk->m_dDepth = collar - zk->m_vecDC.back()->m_dBottom;
-  p.m_vecZuanKong.push_back(zk);
-}
+using reducedsite::AddBorehole;
+using reducedsite::AddStrata;
+using reducedsite::Project;
 
 /// Links and builds the project with straight prisms and judges the model; both lens strata must have
 /// solids, so that the verdict judges them and not their absence.
