@@ -284,26 +284,36 @@ TEST(SolidBooleanStrata, GeneratedStrataOverManySeeds) {
 
 #include "scenecore/tests/sb_needle_beside_lens.inc"
 
+// The shifts the reduced site pairs are moved by, and the seeds of the rays the boolean draws.
+constexpr double kPairShifts[][3] = {
+    {0.0, 0.0, 0.0}, {0.5, -0.25, 0.0}, {-250.3, 120.7, 3.1}, {1000.125, 2000.0625, -10.0}};
+constexpr uint32_t kPairSeeds[] = {CKvRandomSource::kDefaultSeed, 2u, 3u, 77u};
+
+// A main layer and its lens taken from a site, moved by `shift`.
+template <size_t NA, size_t NB>
+Operands ShiftedPair(const Tri (&main)[NA], const Tri (&lens)[NB], const double (&shift)[3]) {
+  Operands o;
+  o.a.assign(main, main + NA);
+  o.b.assign(lens, lens + NB);
+  for (std::vector<Tri>* solid : {&o.a, &o.b})
+    for (Tri& t : *solid)
+      for (Point& p : t)
+        for (int k = 0; k < 3; ++k) p[k] += shift[k];
+  return o;
+}
+
 // A lens inside a thin main layer, beside a needle prism of the main layer whose top and base lie within
 // millimetres of the lens's planes: those planes meet along a line found only roughly, and the stretch of
 // it that a needle face gives can lie beside the lens face rather than on it. Every operation answers
 // success and is right, with rays drawn from several seeds and the pair moved about; the difference
 // encloses the main layer's volume less the lens's, which lies wholly inside it.
 TEST(SolidBooleanStrata, LensBesideANeedleOfTheMainLayer) {
-  const double shifts[][3] = {{0.0, 0.0, 0.0}, {0.5, -0.25, 0.0}, {-250.3, 120.7, 3.1}, {1000.125, 2000.0625, -10.0}};
-  const uint32_t seeds[] = {CKvRandomSource::kDefaultSeed, 2u, 3u, 77u};
-  for (const auto& shift : shifts) {
-    Operands o;
-    for (const Tri& t : kNeedleMainLayer) o.a.push_back(t);
-    for (const Tri& t : kNeedleLens) o.b.push_back(t);
-    for (std::vector<Tri>* solid : {&o.a, &o.b})
-      for (Tri& t : *solid)
-        for (Point& p : t)
-          for (int k = 0; k < 3; ++k) p[k] += shift[k];
+  for (const auto& shift : kPairShifts) {
+    const Operands o = ShiftedPair(kNeedleMainLayer, kNeedleLens, shift);
     ASSERT_EQ(sbjudge::ClosedFault(o.a), "");
     ASSERT_EQ(sbjudge::ClosedFault(o.b), "");
     const double withoutLens = sbjudge::Volume(o.a) - sbjudge::Volume(o.b);
-    for (const uint32_t seed : seeds) {
+    for (const uint32_t seed : kPairSeeds) {
       for (const Op& op : Ops()) {
         SCOPED_TRACE("shift " + std::to_string(shift[0]) + ", seed " + std::to_string(seed) + ", " + op.name);
         auto a = Solid(o.a);
@@ -312,7 +322,9 @@ TEST(SolidBooleanStrata, LensBesideANeedleOfTheMainLayer) {
         ASSERT_EQ((boolean.*op.run)(), 1);
         const std::vector<Tri> r = sbjudge::TrisOf(*boolean.GetResult());
         EXPECT_EQ(Fault(o, op, r), "");
-        if (op.run == &OldType::CKvSolidBoolean::Diference_A_And_B) EXPECT_NEAR(sbjudge::Volume(r), withoutLens, 1e-3);
+        if (op.run == &OldType::CKvSolidBoolean::Diference_A_And_B) {
+          EXPECT_NEAR(sbjudge::Volume(r), withoutLens, 1e-3);
+        }
       }
     }
   }
@@ -325,19 +337,11 @@ TEST(SolidBooleanStrata, LensBesideANeedleOfTheMainLayer) {
 // as a solid of its own, the main layer meets the stratum below), with rays drawn from several seeds and
 // the pair moved about.
 TEST(SolidBooleanStrata, LensPinchingOutJustAboveACornerOfTheBase) {
-  const double shifts[][3] = {{0.0, 0.0, 0.0}, {0.5, -0.25, 0.0}, {-250.3, 120.7, 3.1}, {1000.125, 2000.0625, -10.0}};
-  const uint32_t seeds[] = {CKvRandomSource::kDefaultSeed, 2u, 3u, 77u};
-  for (const auto& shift : shifts) {
-    Operands o;
-    for (const Tri& t : kPinchMainLayer) o.a.push_back(t);
-    for (const Tri& t : kPinchLens) o.b.push_back(t);
-    for (std::vector<Tri>* solid : {&o.a, &o.b})
-      for (Tri& t : *solid)
-        for (Point& p : t)
-          for (int k = 0; k < 3; ++k) p[k] += shift[k];
+  for (const auto& shift : kPairShifts) {
+    const Operands o = ShiftedPair(kPinchMainLayer, kPinchLens, shift);
     ASSERT_EQ(sbjudge::ClosedFault(o.a), "");
     ASSERT_EQ(sbjudge::ClosedFault(o.b), "");
-    for (const uint32_t seed : seeds) {
+    for (const uint32_t seed : kPairSeeds) {
       SCOPED_TRACE("shift " + std::to_string(shift[0]) + ", seed " + std::to_string(seed));
       auto a = Solid(o.a);
       auto b = Solid(o.b);
