@@ -350,17 +350,15 @@ class CellPoints {
   /// of one already given are that height: the pieces of one prism split along its sides, and prisms on the
   /// same corners, evaluate their planes there only to the last bits of a double.
   CDPoint At(const PlanPrism& p, int f, const std::pair<double, double>& c) {
-    double z = p.At(f, c.first, c.second);
+    return CDPoint(c.first, c.second, Height(c, p.At(f, c.first, c.second)));
+  }
+  /// The height z over the (snapped) plan point c, made one with a height given there before.
+  double Height(const std::pair<double, double>& c, double z) {
     std::vector<double>& known = m_heights[c];
-    bool found = false;
     for (double k : known)
-      if (std::fabs(k - z) <= kTolerance) {
-        z = k;
-        found = true;
-        break;
-      }
-    if (!found) known.push_back(z);
-    return CDPoint(c.first, c.second, z);
+      if (std::fabs(k - z) <= kTolerance) return k;
+    known.push_back(z);
+    return z;
   }
   void Snap(Cell& cell) {
     for (auto& v : cell) Snap(v);
@@ -718,21 +716,9 @@ class PrismLines {
 class SplitPoints {
  public:
   void Snap(double& x, double& y) {
-    const long long cx = Bin(x), cy = Bin(y);
-    for (long long dx = -1; dx <= 1; ++dx)
-      for (long long dy = -1; dy <= 1; ++dy) {
-        const auto it = m_bins.find({cx + dx, cy + dy});
-        if (it == m_bins.end()) continue;
-        for (size_t i : it->second) {
-          const std::pair<double, double>& q = m_points[i];
-          if (std::fabs(q.first - x) <= kTolerance && std::fabs(q.second - y) <= kTolerance) {
-            x = q.first, y = q.second;
-            return;
-          }
-        }
-      }
-    m_bins[{cx, cy}].push_back(m_points.size());
-    m_points.emplace_back(x, y);
+    std::pair<double, double> p(x, y);
+    m_points.Snap(p);
+    x = p.first, y = p.second;
   }
   /// Makes the corners of every prism of the list known: plan points, tops and bottoms.
   void Add(const std::vector<CKvGeoPrism*>& prisms) {
@@ -759,19 +745,10 @@ class SplitPoints {
     return moved;
   }
   /// The height z over the (snapped) plan point, made one with a height given there before.
-  double Height(double x, double y, double z) {
-    std::vector<double>& known = m_heights[{x, y}];
-    for (double k : known)
-      if (std::fabs(k - z) <= kTolerance) return k;
-    known.push_back(z);
-    return z;
-  }
+  double Height(double x, double y, double z) { return m_points.Height({x, y}, z); }
 
  private:
-  static long long Bin(double v) { return static_cast<long long>(std::floor(v / (4.0 * kTolerance))); }
-  std::map<std::pair<long long, long long>, std::vector<size_t>> m_bins;
-  std::vector<std::pair<double, double>> m_points;
-  std::map<std::pair<double, double>, std::vector<double>> m_heights;
+  CellPoints m_points;
 };
 
 /// The prisms split along their sides where PrismLines finds anything of another prism beginning or ending,
