@@ -387,8 +387,11 @@ void CKvCADDataBase::SetSceneSetups(const SCENE_SETUPS& setups) {
 void CKvCADDataBase::GetSceneSetups(SCENE_SETUPS& setups) const { setups = m_SceneSetups; }
 
 void CKvCADDataBase::DrawGL(UINT mode) {
+  // A model holds far more triangles (drawn by their solids) than drawing objects: those are passed over
+  // without a call.
   for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;) {
     CGouJian3D* gj = m_Contain.GetNext(pos);
+    if (gj->DrawsNothing()) continue;
     gj->DrawGL(mode, m_dOffset, m_dScale, 0, gj->get_m_byteStatus() == kStatusHighlighted ? 1 : 0);
   }
 }

@@ -135,6 +135,10 @@ class SCENECORE_API CGouJian3D {
 
   /// 1 unless the status is kStatusHidden.
   int IsVisable() const { return m_byteStatus != kStatusHidden ? 1 : 0; }
+  /// True for a kind whose DrawGL draws nothing in any mode and status (the triangle and the triangle
+  /// solid: their owners draw them). The database's drawing pass does not call such components; a kind
+  /// derived from one of them that draws something clears m_bDrawsNothing in its constructors.
+  bool DrawsNothing() const { return m_bDrawsNothing; }
 
   CKvMatrix44* GetTempMatrix() const { return m_pTempMatrix; }
   CKvMatrix44* GetWorldMatrix() const { return m_pWorldMatrix; }
@@ -163,6 +167,8 @@ class SCENECORE_API CGouJian3D {
   int m_bCalculated;             ///< 1 once the database has computed derived values and extent
 
  protected:
+  bool m_bDrawsNothing = false;  ///< see DrawsNothing; set by the constructors of the kinds that draw nothing
+
   /// True when render mode draws the component hot: it is its viewport's hot object or highlight is set.
   bool IsHot(int highlight) const;
   /// The viewport's hot colour (its point colour), red without a viewport.
