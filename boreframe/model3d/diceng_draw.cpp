@@ -116,12 +116,35 @@ inline std::uint64_t Bits(double v) {
   return u;
 }
 
+/// How many members ahead the fingerprint asks for a member's memory, and for its corners' (the corners
+/// are found through the member, so the member comes first).
+constexpr size_t kMemberAhead = 24;
+constexpr size_t kCornerAhead = 12;
+
 /// A fingerprint of what the render pass reads from the members: for each member whether it is complete,
-/// its normal, its corners' positions and, with value colouring, their values. Four lanes keep the
-/// multiplications independent so that the walk runs at the speed of the memory.
+/// its normal, its corners' positions and, with value colouring, their values. The members and their
+/// corners lie all over the heap, so the walk asks for them well ahead of use (a pointer walk that waits
+/// for each miss in turn would take several times longer); four lanes keep the mixing independent.
 std::uint64_t Fingerprint(const std::vector<CGjTri3D*>& tris, bool values) {
   std::uint64_t lane[4] = {1, 2, 3, 4};
-  for (const CGjTri3D* t : tris) {
+  const size_t n = tris.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kMemberAhead < n) {
+      if (const CGjTri3D* ahead = tris[i + kMemberAhead]) {
+        __builtin_prefetch(ahead->m_pPt);
+        __builtin_prefetch(ahead->m_dNormal);
+      }
+    }
+    if (i + kCornerAhead < n) {
+      if (const CGjTri3D* ahead = tris[i + kCornerAhead]) {
+        for (const CGjPoint3D* p : ahead->m_pPt) {
+          if (p == nullptr) continue;
+          __builtin_prefetch(&p->m_Point);
+          if (values) __builtin_prefetch(&p->m_dValue);
+        }
+      }
+    }
+    const CGjTri3D* t = tris[i];
     if (!Complete(t)) {
       lane[0] = Mix(lane[0], 0x5bd1e995u);
       continue;

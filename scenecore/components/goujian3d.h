@@ -156,6 +156,9 @@ class SCENECORE_API CGouJian3D {
   DWORD m_dwGouJianID;           ///< type << 24 | sequence. Must not change while in a container.
   DWORD m_dwGouJianNO;           ///< number: the creators set it to the id's sequence
   BYTE m_byteStatus;             ///< GouJianStatus
+  /// See DrawsNothing; set by the constructors of the kinds that draw nothing (beside the status, so that
+  /// the drawing pass reads both from one place).
+  bool m_bDrawsNothing = false;
   OldType::CKvBox3D m_Extent;    ///< extent in model coordinates
   int m_nExtra1;                 ///< spare integer saved with the component
   int m_nExtra2;                 ///< spare integer saved with the component
@@ -167,8 +170,6 @@ class SCENECORE_API CGouJian3D {
   int m_bCalculated;             ///< 1 once the database has computed derived values and extent
 
  protected:
-  bool m_bDrawsNothing = false;  ///< see DrawsNothing; set by the constructors of the kinds that draw nothing
-
   /// True when render mode draws the component hot: it is its viewport's hot object or highlight is set.
   bool IsHot(int highlight) const;
   /// The viewport's hot colour (its point colour), red without a viewport.
