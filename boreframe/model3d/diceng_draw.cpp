@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "boreframe/data/geo_stratum.h"
@@ -20,6 +24,7 @@
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/gl_state_guard.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/model3d/triangle_arrays.h"
 #include "scenecore/view/gl_color.h"
 #include "scenecore/view/matrix44.h"
 #include "scenecore/view/pick_names.h"
@@ -97,6 +102,70 @@ void ApplyMatrices(const CGouJian3D* self) {
 }
 
 double Span(double lo, double hi) { return hi - lo; }
+
+/// Mixes one 64-bit word into a lane of the fingerprint (a multiply-xorshift step, a bijection of the lane
+/// for a fixed word: one changed word always changes the lane, and the order of the words counts).
+inline std::uint64_t Mix(std::uint64_t lane, std::uint64_t word) {
+  lane = (lane ^ word) * 0x9E3779B97F4A7C15ull;
+  return lane ^ (lane >> 29);
+}
+
+inline std::uint64_t Bits(double v) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+/// How many members ahead the fingerprint asks for a member's memory, and for its corners' (the corners
+/// are found through the member, so the member comes first).
+constexpr size_t kMemberAhead = 24;
+constexpr size_t kCornerAhead = 12;
+
+/// A fingerprint of what the render pass reads from the members: for each member whether it is complete,
+/// its normal, its corners' positions and, with value colouring, their values. The members and their
+/// corners lie all over the heap, so the walk asks for them well ahead of use (a pointer walk that waits
+/// for each miss in turn would take several times longer); four lanes keep the mixing independent.
+std::uint64_t Fingerprint(const std::vector<CGjTri3D*>& tris, bool values) {
+  std::uint64_t lane[4] = {1, 2, 3, 4};
+  const size_t n = tris.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kMemberAhead < n) {
+      if (const CGjTri3D* ahead = tris[i + kMemberAhead]) {
+        __builtin_prefetch(ahead->m_pPt);
+        __builtin_prefetch(ahead->m_dNormal);
+      }
+    }
+    if (i + kCornerAhead < n) {
+      if (const CGjTri3D* ahead = tris[i + kCornerAhead]) {
+        for (const CGjPoint3D* p : ahead->m_pPt) {
+          if (p == nullptr) continue;
+          __builtin_prefetch(&p->m_Point);
+          if (values) __builtin_prefetch(&p->m_dValue);
+        }
+      }
+    }
+    const CGjTri3D* t = tris[i];
+    if (!Complete(t)) {
+      lane[0] = Mix(lane[0], 0x5bd1e995u);
+      continue;
+    }
+    lane[0] = Mix(lane[0], Bits(t->m_dNormal[0]));
+    lane[1] = Mix(lane[1], Bits(t->m_dNormal[1]));
+    lane[2] = Mix(lane[2], Bits(t->m_dNormal[2]));
+    for (int k = 0; k < 3; ++k) {
+      const CGjPoint3D* p = t->m_pPt[k];
+      lane[0] = Mix(lane[0], Bits(p->m_Point.x));
+      lane[1] = Mix(lane[1], Bits(p->m_Point.y));
+      lane[2] = Mix(lane[2], Bits(p->m_Point.z));
+      if (values) lane[3] = Mix(lane[3], Bits(p->GetV()));
+    }
+    lane[3] = Mix(lane[3], 0x27d4eb2fu);
+  }
+  return Mix(Mix(Mix(lane[0], lane[1]), lane[2]), lane[3]);
+}
+
+void UpdateBatches(const CGjDiCeng3D& self, model3d::SolidBatches& batches, const Display& d, bool valueColor,
+                   bool autoNormal, bool textured, bool overlay, double vmax, double vmin);
 
 }  // namespace
 
@@ -234,24 +303,77 @@ void CGjDiCeng3D::DrawGL(UINT mode, double* offset, double* scale, int, int) {
     glEnable(GL_NORMALIZE);
   }
 
-  // 5. The triangles.
+  // 5. The triangles, from the vertex arrays made again when the solid has changed since.
   const bool overlay = m_nSurfaceTexture != 0 && !valueColor;
-  const OldType::CKvBox3D b = d.Map(m_Extent);
-  const OldType::CKvBox3D b2 = d.Map(m_boxSurface);
+  model3d::SolidBatches& batches = Batches();
+  UpdateBatches(*this, batches, d, valueColor, autoNormal, textured, overlay, vmax, vmin);
+  glShadeModel(GL_SMOOTH);
+  batches.solid.Draw();
+
+  // 7. The overlay texture draped from above over the triangles that are not steep.
+  if (overlay) {
+    glDisable(GL_COLOR_MATERIAL);
+    glBindTexture(GL_TEXTURE_2D, m_nSurfaceTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_LIGHTING);
+    batches.overlay.Draw();
+  }
+}
+
+model3d::SolidBatches& CGjDiCeng3D::Batches() {
+  if (m_pBatches == nullptr) m_pBatches = std::make_unique<model3d::SolidBatches>();
+  return *m_pBatches;
+}
+
+namespace {
+
+void UpdateBatches(const CGjDiCeng3D& self, model3d::SolidBatches& batches, const Display& d, bool valueColor,
+                   bool autoNormal, bool textured, bool overlay, double vmax, double vmin) {
+  const std::vector<CGjTri3D*>& tris = self.m_vecTri;
+  const OldType::CKvBox3D& extent = self.m_Extent;
+  const OldType::CKvBox3D& surface = self.m_boxSurface;
+
+  // What the arrays depend on. The value range only matters with value colouring.
+  model3d::SolidBatches::Key key;
+  key.switches = (valueColor ? 1u : 0u) | (autoNormal ? 2u : 0u) | (textured ? 4u : 0u) | (overlay ? 8u : 0u);
+  const double values[] = {valueColor ? vmax : 0.0, valueColor ? vmin : 0.0, d.o[0], d.o[1], d.o[2], d.s[0],
+                           d.s[1], d.s[2], extent.xmin, extent.ymin, extent.zmin, extent.xmax, extent.ymax,
+                           extent.zmax, surface.xmin, surface.ymin, surface.zmin, surface.xmax, surface.ymax,
+                           surface.zmax};
+  static_assert(sizeof values == sizeof key.values, "every value of the key");
+  std::copy(std::begin(values), std::end(values), key.values);
+  const std::uint64_t fingerprint = Fingerprint(tris, valueColor);
+  const bool sameMembers =
+      batches.triangles.size() == tris.size() && std::equal(tris.begin(), tris.end(), batches.triangles.begin());
+  if (batches.valid && sameMembers && batches.key == key && batches.fingerprint == fingerprint) return;
+
+  batches.valid = false;
+  batches.triangles.assign(tris.begin(), tris.end());
+  batches.key = key;
+  batches.fingerprint = fingerprint;
+
+  // The triangles exactly as the immediate-mode batch sends them.
+  const OldType::CKvBox3D b = d.Map(extent);
+  const OldType::CKvBox3D b2 = d.Map(surface);
   const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin, dz = b.zmax - b.zmin;
   const double w2 = std::max(b2.xmax - b2.xmin, b2.ymax - b2.ymin);
-  glShadeModel(GL_SMOOTH);
-  glBegin(GL_TRIANGLES);
-  for (const CGjTri3D* t : m_vecTri) {
+  model3d::TriangleArrays& solid = batches.solid;
+  solid.Reset(!valueColor && !autoNormal, valueColor, overlay || (textured && !valueColor));
+  for (const CGjTri3D* t : tris) {
     if (!Complete(t)) continue;
     const double* n = t->m_dNormal;
     const double ax = std::fabs(n[0]), ay = std::fabs(n[1]), az = std::fabs(n[2]);
-    if (!valueColor && !autoNormal) glNormal3dv(n);
     for (int k = 0; k < 3; ++k) {
       const CGjPoint3D* pt = t->m_pPt[k];
       double v[3];
       d.Map(pt->m_Point, v);
-      if (overlay && az > kFlatNormal) glTexCoord2d((v[0] - b2.xmin) / w2 / az, (v[1] - b2.ymin) / w2 / az);
+      if (overlay && az > kFlatNormal) solid.SetTexCoord((v[0] - b2.xmin) / w2 / az, (v[1] - b2.ymin) / w2 / az);
       if (textured && !valueColor) {
         double dominant = az, s = 0.0, tc = 0.0;
         bool zDominant = true;
@@ -269,53 +391,42 @@ void CGjDiCeng3D::DrawGL(UINT mode, double* offset, double* scale, int, int) {
           s = (v[0] - b.xmin) / std::max(dx, dz) / ay;
           tc = (v[2] - b.zmin) / std::max(dx, dz) / ay;
         }
-        if (!(zDominant && overlay)) glTexCoord2d(s, tc);
+        if (!(zDominant && overlay)) solid.SetTexCoord(s, tc);
       }
+      float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};
       if (valueColor) {
         const double value = pt->GetV();
         COLORREF rgb = kNoValueColor;
         if (value >= 0.0) {
           int r = 0, g = 0, bl = 0;
-          Get_AcadRGB(ValueBand(value, vmax, vmin) * kValueBandColorStep, r, g, bl);
+          Get_AcadRGB(CGjDiCeng3D::ValueBand(value, vmax, vmin) * kValueBandColorStep, r, g, bl);
           rgb = RGB(r, g, bl);
         }
-        float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         RGBToGLColor(rgb, c);
-        glColor4fv(c);
       }
-      glVertex3dv(v);
+      solid.AddCorner(v, n, c);
     }
   }
-  glEnd();
 
-  // 7. The overlay texture draped from above over the triangles that are not steep.
+  // The overlay: texture coordinates on every corner, the triangle's normal unless auto normals.
+  model3d::TriangleArrays& drape = batches.overlay;
+  drape.Reset(!autoNormal, false, true);
   if (overlay) {
-    glDisable(GL_COLOR_MATERIAL);
-    glBindTexture(GL_TEXTURE_2D, m_nSurfaceTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_LIGHTING);
-    glBegin(GL_TRIANGLES);
-    for (const CGjTri3D* t : m_vecTri) {
+    for (const CGjTri3D* t : tris) {
       if (!Complete(t)) continue;
-      const double az = std::fabs(t->m_dNormal[2]);
-      if (!autoNormal) glNormal3dv(t->m_dNormal);
-      if (az <= kFlatNormal) continue;
+      if (std::fabs(t->m_dNormal[2]) <= kFlatNormal) continue;
       for (int k = 0; k < 3; ++k) {
         double v[3];
         d.Map(t->m_pPt[k]->m_Point, v);
-        glTexCoord2d((v[0] - b2.xmin) / w2, (v[1] - b2.ymin) / w2);
-        glVertex3dv(v);
+        drape.SetTexCoord((v[0] - b2.xmin) / w2, (v[1] - b2.ymin) / w2);
+        drape.AddCorner(v, t->m_dNormal, nullptr);
       }
     }
-    glEnd();
   }
+  batches.valid = true;
 }
+
+}  // namespace
 
 void CGjJiChu3D::DrawGL(UINT mode, double* offset, double* scale, int, int) {
   if (mode != GL_RENDER && mode != GL_SELECT) return;

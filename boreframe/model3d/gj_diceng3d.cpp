@@ -5,6 +5,7 @@
 #include <cfloat>
 
 #include "boreframe/model3d/record_lines.h"
+#include "boreframe/model3d/triangle_arrays.h"
 #include "platform/core/encoding.h"
 #include "scenecore/components/octree.h"
 #include "scenecore/components/space_math.h"

@@ -16,6 +16,7 @@
 // starts with both names 0 and makes its texture again when drawn.
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "boreframe/boreframe_export.h"
@@ -27,6 +28,9 @@
 class CKvGeoDiCeng;
 namespace OldType {
 class CKvOctaTree;
+}
+namespace model3d {
+struct SolidBatches;
 }
 
 class BOREFRAME_API CGjDiCeng3D : public CGouJian3D {
@@ -109,7 +113,9 @@ class BOREFRAME_API CGjDiCeng3D : public CGouJian3D {
   /// switch: blending, alpha m_dAlpha, depth writes off), textured, or coloured by the model's point values
   /// (band colours, grey for negative values, unlit); then the overlay texture pass over the triangles
   /// that are not steep. Every normal is the triangle's, except that a linked stratum whose auto-normal
-  /// switch is on sends none. All GL state it changes is restored.
+  /// switch is on sends none. All GL state it changes is restored. The render pass keeps its triangles in
+  /// vertex arrays between drawings and makes them again whenever a member, a corner, a normal, a value
+  /// (with value colouring), the look, the extent, the overlay box or the display transform has changed.
   void DrawGL(UINT mode, double* offset, double* scale, int reserved, int highlight) override;
 
   /// Rebuilds the outline rings with the angle threshold in degrees (outline_rings.h).
@@ -137,4 +143,10 @@ class BOREFRAME_API CGjDiCeng3D : public CGouJian3D {
  protected:
   /// The triple product of member i, 0 for an index outside the list or a null member.
   double GetVolumeTetrahedron(int i);
+
+ private:
+  /// The render pass's vertex arrays, made empty on first use.
+  model3d::SolidBatches& Batches();
+  /// The render pass's vertex arrays and what they were made from; null until the first render.
+  std::unique_ptr<model3d::SolidBatches> m_pBatches;
 };

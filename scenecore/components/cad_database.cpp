@@ -387,8 +387,19 @@ void CKvCADDataBase::SetSceneSetups(const SCENE_SETUPS& setups) {
 void CKvCADDataBase::GetSceneSetups(SCENE_SETUPS& setups) const { setups = m_SceneSetups; }
 
 void CKvCADDataBase::DrawGL(UINT mode) {
-  for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;) {
-    CGouJian3D* gj = m_Contain.GetNext(pos);
-    gj->DrawGL(mode, m_dOffset, m_dScale, 0, gj->get_m_byteStatus() == kStatusHighlighted ? 1 : 0);
+  // A model holds far more components that draw nothing (the triangles its solids draw, the hidden
+  // corner points) than components that draw: those are passed over without a call. The list's nodes and
+  // the components lie all over the heap: each component is asked for one step ahead, so that fetching
+  // it overlaps with fetching the next node.
+  POSITION pos = m_Contain.GetHeadPosition();
+  CGouJian3D* gj = pos != nullptr ? m_Contain.GetNext(pos) : nullptr;
+  if (gj != nullptr) __builtin_prefetch(&gj->m_byteStatus);
+  while (gj != nullptr) {
+    CGouJian3D* next = pos != nullptr ? m_Contain.GetNext(pos) : nullptr;
+    if (next != nullptr) __builtin_prefetch(&next->m_byteStatus);
+    const BYTE status = gj->m_byteStatus;
+    if (!gj->DrawsNothing() && status != kStatusHidden)
+      gj->DrawGL(mode, m_dOffset, m_dScale, 0, status == kStatusHighlighted ? 1 : 0);
+    gj = next;
   }
 }

@@ -202,7 +202,9 @@ class SCENECORE_API CKvCADDataBase {
   /// listed. Without an octree nothing happens and `out` keeps its content.
   void GetInterBox(const OldType::CKvBox3D& box, CGouJian3DList& out);
   /// The drawing pass: DrawGL of every component in list order with `mode`, m_dOffset, m_dScale, 0 and
-  /// the highlight flag 1 for components with status kStatusHighlighted. Hidden ones are called too.
+  /// the highlight flag 1 for components with status kStatusHighlighted. Components that draw nothing
+  /// are not called: hidden ones (status kStatusHidden) and those of the kinds that draw nothing
+  /// (CGouJian3D::DrawsNothing).
   void DrawGL(UINT mode);
 
   // ---- Data ----------------------------------------------------------------------------------------

@@ -14,7 +14,9 @@ CGjTri3D::CGjTri3D()
       m_fCentroid{0.0f, 0.0f, 0.0f},
       m_dNormal{0.0, 0.0, 0.0},
       m_dPlaneD(0.0),
-      m_dArea(0.0) {}
+      m_dArea(0.0) {
+  m_bDrawsNothing = true;  // the solids and meshes that own triangles draw them
+}
 
 CGjTri3D::CGjTri3D(CKvCADDataBase* owner) : CGjTri3D() { m_pDataBase = owner; }
 

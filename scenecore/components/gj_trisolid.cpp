@@ -4,7 +4,9 @@
 #include "scenecore/components/record_io.h"
 #include "widgetry/text_reader.h"
 
-CGjTriSolid::CGjTriSolid() : m_fCentroid{0.0f, 0.0f, 0.0f}, m_dArea(0.0), m_dVolumn(0.0) {}
+CGjTriSolid::CGjTriSolid() : m_fCentroid{0.0f, 0.0f, 0.0f}, m_dArea(0.0), m_dVolumn(0.0) {
+  m_bDrawsNothing = true;  // its triangles are drawn by whoever shows the solid
+}
 
 CGjTriSolid::CGjTriSolid(CKvCADDataBase* owner) : CGjTriSolid() { m_pDataBase = owner; }
 

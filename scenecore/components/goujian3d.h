@@ -135,6 +135,10 @@ class SCENECORE_API CGouJian3D {
 
   /// 1 unless the status is kStatusHidden.
   int IsVisable() const { return m_byteStatus != kStatusHidden ? 1 : 0; }
+  /// True for a kind whose DrawGL draws nothing in any mode and status (the triangle and the triangle
+  /// solid: their owners draw them). The database's drawing pass does not call such components; a kind
+  /// derived from one of them that draws something clears m_bDrawsNothing in its constructors.
+  bool DrawsNothing() const { return m_bDrawsNothing; }
 
   CKvMatrix44* GetTempMatrix() const { return m_pTempMatrix; }
   CKvMatrix44* GetWorldMatrix() const { return m_pWorldMatrix; }
@@ -152,6 +156,9 @@ class SCENECORE_API CGouJian3D {
   DWORD m_dwGouJianID;           ///< type << 24 | sequence. Must not change while in a container.
   DWORD m_dwGouJianNO;           ///< number: the creators set it to the id's sequence
   BYTE m_byteStatus;             ///< GouJianStatus
+  /// See DrawsNothing; set by the constructors of the kinds that draw nothing (beside the status, so that
+  /// the drawing pass reads both from one place).
+  bool m_bDrawsNothing = false;
   OldType::CKvBox3D m_Extent;    ///< extent in model coordinates
   int m_nExtra1;                 ///< spare integer saved with the component
   int m_nExtra2;                 ///< spare integer saved with the component

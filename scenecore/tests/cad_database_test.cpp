@@ -429,7 +429,8 @@ TEST_F(DataBaseTest, DrawingPassHighlightsStatusFive) {
   }
   Calls().clear();
   db.DrawGL(0x1C00);
-  EXPECT_EQ(Joined(Calls()), "draw7168/0:1 draw7168/1:2 draw7168/0:3 draw7168/0:4");
+  // The hidden one (status 2) draws nothing and is not called.
+  EXPECT_EQ(Joined(Calls()), "draw7168/0:1 draw7168/1:2 draw7168/0:4");
 }
 
 TEST_F(DataBaseTest, PointNormalsFromTheTrianglesInTheDataBase) {

@@ -1,0 +1,328 @@
+// A stratum solid keeps what it sends to GL between drawings; every drawing must still show the solid as
+// it is at that moment. Random solids (over many seeds) in each look (lit, textured, value colours,
+// overlay, textured with overlay, auto normals) are drawn through the model's drawing pass after each of
+// a series of changes (a corner moved, a normal flipped, members replaced, dropped or broken, values and
+// value range, display offset and scale, extent and overlay box, the look switches, translucency and
+// highlight), and each drawing must equal, pixel for pixel and depth for depth, and vertex for vertex in
+// GL_FEEDBACK, a drawing of the same triangles sent one by one in immediate mode by this test.
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geology_drawing_fixture.h"
+#include "scenecore/view/gl_color.h"
+#include "scenecore/view/matrix44.h"
+#include "utilkit/rgb_surface.h"
+#include "widgetry/acad_color.h"
+
+namespace {
+
+using gdtest::Feedback;
+using gdtest::GeoDrawTest;
+
+/// A picture made in memory: w x h texels of a fixed pattern, blue-green-red bottom row first.
+class PatternSurface : public CRGBSurface {
+ public:
+  PatternSurface(int w, int h) {
+    m_nWidth = w, m_nHeight = h, m_nBitsPerPixel = 24;
+    m_aPixels.resize(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < m_aPixels.size(); ++i) m_aPixels[i] = static_cast<BYTE>((i * 73 + i / 7 * 29) % 256);
+  }
+};
+
+/// One vertex of the reference drawing: display position from the model position.
+void Vertex(const CStratomillData& m, const CDPoint& p, double v[3]) {
+  v[0] = p.x * m.m_dScale[0] + m.m_dOffset[0];
+  v[1] = p.y * m.m_dScale[1] + m.m_dOffset[1];
+  v[2] = p.z * m.m_dScale[2] + m.m_dOffset[2];
+}
+
+/// The stratum solid's render pass written out corner by corner in immediate mode: the look (lit colour,
+/// translucency, texture, value bands), the texture coordinates projected along the dominant axis of
+/// each triangle's normal, and the overlay pass over the triangles that are not steep.
+void ReferenceDraw(CGjDiCeng3D* s, CStratomillData& m) {
+  if (s->m_byteStatus == kStatusHidden || (s->m_pDiCeng != nullptr && s->m_pDiCeng->m_bVisible == 0)) return;
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushMatrix();
+  const bool values = m.m_bShowValue != 0;
+  const bool textured = s->m_nTexture != 0 && s->m_bTexture != 0;
+  const bool autoNormal = s->m_pDiCeng != nullptr && s->m_pDiCeng->m_bTextureDraw != 0;
+  const bool overlay = s->m_nSurfaceTexture != 0 && !values;
+  glMultMatrixd(s->GetWorldMatrix()->m_dData);
+  if (values) {
+    glDisable(GL_LIGHTING);
+  } else {
+    if (s->m_bTwoSide == 0) {
+      glEnable(GL_CULL_FACE);
+      glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 0.0f);
+    } else {
+      glDisable(GL_CULL_FACE);
+      glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
+    }
+    if (!textured) {
+      glEnable(GL_COLOR_MATERIAL);
+      if (s->m_byteStatus == kStatusTranslucent || (s->m_pDiCeng != nullptr && s->m_pDiCeng->m_bTranslucent)) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glColor4f(s->m_fColor[0], s->m_fColor[1], s->m_fColor[2], static_cast<float>(s->m_dAlpha));
+      } else {
+        glColor3fv(s->m_fColor);
+        glEnable(GL_LIGHTING);
+      }
+    } else {
+      glBindTexture(GL_TEXTURE_2D, s->m_nTexture);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glEnable(GL_TEXTURE_2D);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glEnable(GL_LIGHTING);
+    }
+    if (autoNormal) glEnable(GL_AUTO_NORMAL);
+    glEnable(GL_NORMALIZE);
+  }
+  OldType::CKvBox3D b = s->m_Extent, o = s->m_boxSurface;
+  b.Translate(m.m_dOffset, m.m_dScale);
+  o.Translate(m.m_dOffset, m.m_dScale);
+  const double sx = b.xmax - b.xmin, sy = b.ymax - b.ymin, sz = b.zmax - b.zmin;
+  const double wo = std::max(o.xmax - o.xmin, o.ymax - o.ymin);
+  auto complete = [](const CGjTri3D* t) { return t && t->m_pPt[0] && t->m_pPt[1] && t->m_pPt[2]; };
+  glShadeModel(GL_SMOOTH);
+  glBegin(GL_TRIANGLES);
+  for (const CGjTri3D* t : s->m_vecTri) {
+    if (!complete(t)) continue;
+    const double nx = std::fabs(t->m_dNormal[0]), ny = std::fabs(t->m_dNormal[1]), nz = std::fabs(t->m_dNormal[2]);
+    if (!values && !autoNormal) glNormal3d(t->m_dNormal[0], t->m_dNormal[1], t->m_dNormal[2]);
+    for (const CGjPoint3D* p : t->m_pPt) {
+      double v[3];
+      Vertex(m, p->m_Point, v);
+      const bool upward = nz > 1e-6;
+      if (overlay && upward) glTexCoord2d((v[0] - o.xmin) / wo / nz, (v[1] - o.ymin) / wo / nz);
+      if (textured && !values) {
+        // Projected along the largest normal component, z winning ties, then x, then y.
+        if (ny > nz && ny > nx) {
+          glTexCoord2d((v[0] - b.xmin) / std::max(sx, sz) / ny, (v[2] - b.zmin) / std::max(sx, sz) / ny);
+        } else if (nx > nz) {
+          glTexCoord2d((v[1] - b.ymin) / std::max(sz, sy) / nx, (v[2] - b.zmin) / std::max(sz, sy) / nx);
+        } else if (!overlay) {
+          const double st = upward ? (v[0] - b.xmin) / std::max(sx, sy) / nz : 0.0;
+          const double tt = upward ? (v[1] - b.ymin) / std::max(sx, sy) / nz : 0.0;
+          glTexCoord2d(st, tt);
+        }
+      }
+      if (values) {
+        float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        COLORREF rgb = RGB(100, 100, 100);
+        if (p->GetV() >= 0.0) {
+          int r = 0, g = 0, bl = 0;
+          Get_AcadRGB(CGjDiCeng3D::ValueBand(p->GetV(), m.m_dValueMax, m.m_dValueMin) * 10, r, g, bl);
+          rgb = RGB(r, g, bl);
+        }
+        RGBToGLColor(rgb, c);
+        glColor4fv(c);
+      }
+      double v2[3];
+      Vertex(m, p->m_Point, v2);
+      glVertex3dv(v2);
+    }
+  }
+  glEnd();
+  if (overlay) {
+    glDisable(GL_COLOR_MATERIAL);
+    glBindTexture(GL_TEXTURE_2D, s->m_nSurfaceTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_LIGHTING);
+    glBegin(GL_TRIANGLES);
+    for (const CGjTri3D* t : s->m_vecTri) {
+      if (!complete(t) || std::fabs(t->m_dNormal[2]) <= 1e-6) continue;
+      if (!autoNormal) glNormal3dv(t->m_dNormal);
+      for (const CGjPoint3D* p : t->m_pPt) {
+        double v[3];
+        Vertex(m, p->m_Point, v);
+        glTexCoord2d((v[0] - o.xmin) / wo, (v[1] - o.ymin) / wo);
+        glVertex3dv(v);
+      }
+    }
+    glEnd();
+  }
+  glPopMatrix();
+  glPopAttrib();
+}
+
+/// Every pixel's colour and depth.
+struct Picture {
+  std::vector<GLubyte> rgb;
+  std::vector<GLfloat> depth;
+};
+
+class SolidRedrawTest : public GeoDrawTest {
+ protected:
+  /// A seen-from-the-side camera over the model square, so that walls and depth show.
+  void Tilt() {
+    View();
+    glTranslated(50, 50, 0);
+    glRotated(-35.0, 1, 0, 0);
+    glRotated(25.0, 0, 0, 1);
+    glTranslated(-50, -50, 0);
+  }
+  /// A random solid: flat, sloping, steep and vertical triangles, some facing down, over shared corners,
+  /// with point values of which some are negative (no sample).
+  std::vector<CGjTri3D*> RandomTriangles(std::mt19937& rng, int count) {
+    std::uniform_int_distribution<int> grid(0, 8), kind(0, 3);
+    std::uniform_real_distribution<double> height(0.0, 30.0), value(-10.0, 40.0);
+    std::vector<CGjTri3D*> tris;
+    for (int i = 0; i < count; ++i) {
+      const double x = grid(rng) * 10.0, y = grid(rng) * 10.0, z = std::round(height(rng));
+      CDPoint a(x, y, z), b(x + 10, y, z), c(x + 10, y + 10, z);
+      switch (kind(rng)) {
+        case 0: break;                                           // flat
+        case 1: c.z += 8.0; break;                               // sloping
+        case 2: c = CDPoint(x + 10, y, z + 10); break;           // vertical wall
+        default: std::swap(b, c); break;                         // facing down
+      }
+      CGjTri3D* t = model.AddTri(a, b, c, nullptr);
+      tris.push_back(t);
+    }
+    for (CGjTri3D* t : tris)
+      for (CGjPoint3D* p : t->m_pPt) p->SetV(std::round(value(rng)));
+    return tris;
+  }
+  Picture Read() {
+    Picture p{std::vector<GLubyte>(static_cast<size_t>(W) * H * 3), std::vector<GLfloat>(static_cast<size_t>(W) * H)};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+    glReadPixels(0, 0, W, H, GL_DEPTH_COMPONENT, GL_FLOAT, p.depth.data());
+    return p;
+  }
+  Picture RenderWith(const std::function<void()>& draw) {
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    draw();
+    glFinish();
+    glDisable(GL_DEPTH_TEST);
+    return Read();
+  }
+  /// The model's drawing pass and the reference drawing of `solid` must agree in pixels and feedback.
+  void ExpectSameDrawing(CGjDiCeng3D* solid, const std::string& what) {
+    SCOPED_TRACE(what);
+    const Picture ours = RenderWith([&] { model.DrawGL(GL_RENDER); });
+    const Picture ref = RenderWith([&] { ReferenceDraw(solid, model); });
+    size_t lit = 0;  // pixels off the background colour (a translucent solid writes no depth)
+    const Picture empty = RenderWith([] {});
+    for (size_t i = 0; i < ref.rgb.size(); ++i) lit += ref.rgb[i] != empty.rgb[i];
+    EXPECT_GT(lit, 0u) << "the solid is out of sight";
+    EXPECT_TRUE(ours.rgb == ref.rgb) << "colours differ";
+    EXPECT_TRUE(ours.depth == ref.depth) << "depths differ";
+    const Feedback a = Capture([&] { model.DrawGL(GL_RENDER); });
+    const Feedback b = Capture([&] { ReferenceDraw(solid, model); });
+    ASSERT_EQ(a.polygons.size(), b.polygons.size());
+    for (size_t i = 0; i < a.polygons.size(); ++i) {
+      ASSERT_EQ(a.polygons[i].size(), b.polygons[i].size());
+      for (size_t k = 0; k < a.polygons[i].size(); ++k) {
+        const gdtest::FbVertex &u = a.polygons[i][k], &v = b.polygons[i][k];
+        EXPECT_TRUE(u.x == v.x && u.y == v.y && u.z == v.z) << "polygon " << i << " corner " << k;
+        EXPECT_TRUE(std::equal(u.rgba, u.rgba + 4, v.rgba)) << "polygon " << i << " corner " << k;
+        EXPECT_TRUE(std::equal(u.st, u.st + 2, v.st)) << "polygon " << i << " corner " << k;
+      }
+    }
+  }
+};
+
+enum Look { kLit, kTextured, kValues, kOverlay, kTexturedOverlay, kAutoNormal };
+
+TEST_F(SolidRedrawTest, EveryChangeShowsInTheNextDrawing) {
+  GLuint overlayTexture = 0;
+  glGenTextures(1, &overlayTexture);
+  glBindTexture(GL_TEXTURE_2D, overlayTexture);
+  const GLubyte texels[2 * 2 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+
+  for (Look look : {kLit, kTextured, kValues, kOverlay, kTexturedOverlay, kAutoNormal}) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+      SCOPED_TRACE("look " + std::to_string(look) + " seed " + std::to_string(seed));
+      model.InitMe();
+      model.m_bShowValue = 0;
+      for (int k = 0; k < 3; ++k) model.m_dOffset[k] = 0.0, model.m_dScale[k] = 1.0;
+      model.m_dValueMax = 40.0, model.m_dValueMin = 0.0;
+      for (CKvGeoDiCeng* old : geo.m_vecDiCeng) delete old;  // a new project stratum for each model
+      geo.m_vecDiCeng.clear();
+      CKvGeoDiCeng* stratum = AddStratum(0.7f, 0.5f, 0.3f);
+      std::mt19937 rng(seed * 7919u + look);
+      std::vector<CGjTri3D*> tris = RandomTriangles(rng, 40);
+      CGjDiCeng3D* solid = Solid(tris, 0);
+      solid->CalExtent();
+      solid->m_bTwoSide = seed % 2;
+      if (look == kTextured || look == kTexturedOverlay) {
+        stratum->m_pTextureImage = new PatternSurface(5, 3);
+        stratum->m_bTexture = 1;
+      }
+      if (look == kValues) model.m_bShowValue = 1;
+      if (look == kOverlay || look == kTexturedOverlay) {
+        solid->m_nSurfaceTexture = overlayTexture;
+        solid->m_boxSurface = solid->m_Extent;
+      }
+      if (look == kAutoNormal) stratum->m_bTextureDraw = 1;
+      Tilt();
+
+      std::vector<CGjTri3D*> spare = RandomTriangles(rng, 4);
+      // The changes, applied one after the other, each followed by a drawing.
+      const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+          {"first drawing", [] {}},
+          {"drawn again unchanged", [] {}},
+          {"a corner moved", [&] { solid->m_vecTri[3]->m_pPt[1]->SetZ(solid->m_vecTri[3]->m_pPt[1]->GetZ() + 7.5); }},
+          {"extent computed again", [&] { solid->CalExtent(); }},
+          {"a normal flipped", [&] { for (double& n : solid->m_vecTri[5]->m_dNormal) n = -n; }},
+          {"display offset", [&] { model.m_dOffset[0] = 4.0, model.m_dOffset[2] = -3.0; }},
+          {"display scale", [&] { model.m_dScale[2] = 1.5; }},
+          {"a point value", [&] { solid->m_vecTri[0]->m_pPt[0]->SetV(-1.0); solid->m_vecTri[1]->m_pPt[2]->SetV(39.0); }},
+          {"value range", [&] { model.m_dValueMax = 30.0, model.m_dValueMin = 5.0; }},
+          {"a member replaced", [&] { solid->m_vecTri[7] = spare[0]; }},
+          {"the last member dropped", [&] { solid->m_vecTri.pop_back(); }},
+          {"members reordered", [&] { std::reverse(solid->m_vecTri.begin(), solid->m_vecTri.end()); }},
+          {"a member broken", [&] { solid->m_vecTri[2]->m_pPt[0] = nullptr; }},
+          {"a member added", [&] { solid->m_vecTri.push_back(spare[1]); }},
+          {"overlay box", [&] { solid->m_boxSurface.xmax += 20.0, solid->m_boxSurface.ymin -= 10.0; }},
+          {"value colours switched", [&] { model.m_bShowValue = !model.m_bShowValue; }},
+          {"value colours switched back", [&] { model.m_bShowValue = !model.m_bShowValue; }},
+          {"auto normals switched", [&] { stratum->m_bTextureDraw = !stratum->m_bTextureDraw; }},
+          {"texture switched", [&] {
+             if (stratum->m_pTextureImage == nullptr) stratum->m_pTextureImage = new PatternSurface(4, 4);
+             stratum->m_bTexture = !stratum->m_bTexture;
+             solid->DeleteTexture();
+           }},
+          {"overlay texture switched", [&] { solid->m_nSurfaceTexture = solid->m_nSurfaceTexture ? 0 : overlayTexture; }},
+          {"translucent", [&] { solid->set_m_byteStatus(kStatusTranslucent); }},
+          {"highlighted", [&] { solid->set_m_byteStatus(kStatusHighlighted); }},
+          {"a shared corner moved back and the extent with it", [&] {
+             solid->m_vecTri[3]->m_pPt[1]->SetZ(solid->m_vecTri[3]->m_pPt[1]->GetZ() - 7.5);
+             solid->CalExtent();
+           }},
+      };
+      for (const auto& change : changes) {
+        change.second();
+        ExpectSameDrawing(solid, change.first);
+        if (HasFatalFailure()) return;
+      }
+      solid->m_vecTri[2]->m_pPt[0] = solid->m_vecTri[2]->m_pPt[1];  // whole again for the model's teardown
+      solid->DeleteTexture();
+    }
+  }
+  glDeleteTextures(1, &overlayTexture);
+}
+
+}  // namespace
