@@ -3,9 +3,10 @@
 // faces touches some 100 MB that a fresh process has never used, and the first touch of every 4 KiB page
 // costs a page fault, which on virtual machines outweighs the whole computation. Blocks of a whole number
 // of 2 MiB are mapped on 2 MiB boundaries and marked for transparent huge pages (where the kernel offers
-// them), so that one fault makes a whole block usable. Freed single blocks are kept for the next boolean
-// in the process, up to kKeptBlocks, so repeated booleans fault no more than the first. Smaller requests
-// go to the ordinary allocator. Internal to the boolean.
+// them), so that one fault makes a whole block usable. Freed blocks are kept, up to kKVSBKeptBlocks, for
+// the next requests: a later step of the same boolean (the face index of the second solid, the result's
+// records) and the next boolean in the process reuse memory an earlier one touched instead of faulting on
+// new pages. Smaller requests go to the ordinary allocator. Internal to the boolean.
 
 #include <cstddef>
 #include <limits>
@@ -15,7 +16,7 @@
 
 /// Size of a large block: one huge page of x86-64 and AArch64 with 4 KiB pages.
 inline constexpr std::size_t kKVSBLargeBlock = std::size_t(2) << 20;
-/// Freed one-block allocations kept for reuse (64 MiB at most).
+/// Freed blocks kept for reuse, at most (64 MiB); what would exceed it is returned to the system.
 inline constexpr std::size_t kKVSBKeptBlocks = 32;
 
 /// `bytes` of memory aligned to at least alignof(std::max_align_t): from the ordinary allocator below

@@ -5,9 +5,10 @@
 // slot goes onto a free list that the next record takes first. Releasing the pool (Clear, or its
 // destructor) destroys every record still alive and frees the blocks.
 //
-// Blocks start small, so that a solid of a dozen faces takes little memory, and double up to one large
-// block (sb_memory.h), so that a solid of a hundred thousand faces costs a few dozen allocations instead of
-// one per record and its records lie in huge pages. Reserve lets a caller that knows how many records are
+// Blocks start small, so that a solid of a dozen faces takes little memory, and double until the pool
+// holds an eighth of a large block (sb_memory.h); from there every block is a large one, so that a solid
+// of a hundred thousand faces costs a few dozen allocations instead of one per record and its records lie
+// in huge pages. Reserve lets a caller that knows how many records are
 // coming skip the small blocks. A block's memory is left as it comes until a record is made in a slot:
 // pages no record reaches are never touched.
 
@@ -125,7 +126,8 @@ class CKVSBPool {
   }
 
   void Grow() {
-    std::size_t size = m_blocks.empty() ? kFirstBlock : std::min(2 * m_blocks.back().size, kLargestBlock);
+    std::size_t size = m_blocks.empty() ? kFirstBlock : 2 * m_blocks.back().size;
+    if (size > kLargestBlock / 8) size = kLargestBlock;
     if (m_reserved > 0) {
       size = std::max(size, std::min(m_reserved, kLargestBlock));
       m_reserved -= std::min(m_reserved, size);
