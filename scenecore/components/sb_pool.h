@@ -76,7 +76,12 @@ class CKVSBPool {
 
   /// Destroys every live record and frees every block.
   void Clear() {
-    if (m_live > 0) {
+    if (m_live > 0 && m_free == nullptr) {  // no slot was freed: every slot handed out holds a record
+      for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const std::size_t used = b + 1 == m_blocks.size() ? m_used : m_blocks[b].size;
+        for (std::size_t i = 0; i < used; ++i) std::launder(reinterpret_cast<T*>(m_blocks[b].slots[i].storage))->~T();
+      }
+    } else if (m_live > 0) {
       // The free slots are those on the free list; every other slot handed out holds a live record.
       std::vector<std::pair<const Slot*, std::size_t>> starts;  // block start, its block number
       starts.reserve(m_blocks.size());

@@ -559,6 +559,7 @@ TEST(SolidBooleanPool, LargeBlocksAndReservedRecordsKeepEveryRecordAndReleaseEac
       {"announced up front", 2 * largest + 1, 2 * largest + 1, 5},
       {"announced more than made", 1000, 3 * largest, 2},
       {"announced fewer than made", largest + 10, 100, 1},
+      {"none freed", 2 * largest + 3, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -579,6 +580,12 @@ TEST(SolidBooleanPool, LargeBlocksAndReservedRecordsKeepEveryRecordAndReleaseEac
       std::vector<Tagged*> sorted = made;
       std::sort(sorted.begin(), sorted.end());
       EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+      if (c.freeEvery == 0) {  // released with every slot holding a record
+        pool.Clear();
+        EXPECT_EQ(Tagged::alive, 0);
+        EXPECT_EQ(static_cast<std::size_t>(Tagged::destroyed), c.records);
+        continue;
+      }
       // Freed slots, spread over every block, are taken again before the pool grows.
       std::vector<Tagged*> freed;
       for (std::size_t i = 0; i < c.records; i += c.freeEvery) {
