@@ -221,7 +221,6 @@ void Cases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_SolidBoolean)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
 BENCHMARK(BM_Cgal)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
 
-
 // ---- The fresh-process runs ----
 
 // Operand pairs timed in a fresh process: the spheres of 20480 and 81920 faces each, the slab of 79520
