@@ -7,8 +7,18 @@
 // three repetitions; the summary takes their median. After the benchmarks every case prints both times,
 // their ratio and both result volumes; CGAL's volume is the reference. The run fails when our operation
 // reports a failure or the volumes differ by more than 1e-6 relative.
+//
+// A second table times the same call in a fresh process, as a user's first boolean after starting the
+// program runs: this program starts itself again (--child) for one operation of one method, builds the
+// operand arrays, then times the call and counts the page faults it takes (getrusage's minor faults).
+// Ours and CGAL's runs alternate, and the one that goes first changes with every repetition; each
+// operation is repeated kFreshRuns times (--fresh_runs=N) and the table gives the medians, the ratio of
+// the medians and the median of the paired ratios. --fresh_only skips the in-process benchmarks.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "recording_reporter.h"
 
@@ -17,12 +27,17 @@
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Surface_mesh.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_meshes.h"
@@ -206,9 +221,188 @@ void Cases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_SolidBoolean)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
 BENCHMARK(BM_Cgal)->Apply(Cases)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
 
+// ---- The fresh-process runs ----
+
+// Operand pairs timed in a fresh process: the spheres of 20480 and 81920 faces each, the slab of 79520
+// faces minus the box.
+constexpr int kFreshCases[] = {2, 3, 6};
+constexpr int kFreshRuns = 7;
+enum Method { kOurs, kCgalMethod };
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+/// One fresh run: the figures the child reports.
+struct FreshRun {
+  double ms = 0.0;
+  long faults = 0;
+  Outcome out;
+};
+
+/// The child: one operation of one method on the operand arrays of `which`, timed with its faults counted
+/// (the measuring of the result left out, its freeing included); the figures on standard output.
+int Child(Method method, int which, Op op) {
+  const Operands& o = Case(which);
+  FreshRun run;
+  // What measuring the result took, taken off the whole call's figures.
+  double measuringMs = 0.0;
+  long measuringFaults = 0;
+  const auto measure = [&](auto&& body) {
+    const long f0 = MinorFaults();
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    measuringMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    measuringFaults += MinorFaults() - f0;
+  };
+  const long faults0 = MinorFaults();
+  const auto t0 = std::chrono::steady_clock::now();
+  if (method == kOurs) {
+    const std::unique_ptr<CKVSBObject3D> a = ToSolid(o.a);
+    const std::unique_ptr<CKVSBObject3D> b = ToSolid(o.b);
+    OldType::CKvSolidBoolean boolean(a.get(), b.get());
+    run.out.answer = op == kUnion          ? boolean.Union_A_And_B()
+                     : op == kIntersection ? boolean.Intersect_A_And_B()
+                                           : boolean.Diference_A_And_B();
+    measure([&] {
+      run.out.volume = Volume(*boolean.GetResult());
+      run.out.faces = boolean.GetResult()->faces.size();
+    });
+  } else {
+    CgalMesh a = ToCgal(o.a), b = ToCgal(o.b);
+    CgalMesh result;
+    const bool ok = op == kUnion          ? PMP::corefine_and_compute_union(a, b, result)
+                    : op == kIntersection ? PMP::corefine_and_compute_intersection(a, b, result)
+                                          : PMP::corefine_and_compute_difference(a, b, result);
+    measure([&] {
+      run.out.answer = ok ? 1 : 0;
+      run.out.volume = PMP::volume(result);
+      run.out.faces = result.number_of_faces();
+    });
+  }  // the operands and the result are freed in the timed part
+  const auto t1 = std::chrono::steady_clock::now();
+  run.faults = MinorFaults() - faults0 - measuringFaults;
+  run.ms = std::chrono::duration<double, std::milli>(t1 - t0).count() - measuringMs;
+  std::printf("fresh %.17g %ld %.17g %d %zu\n", run.ms, run.faults, run.out.volume, run.out.answer, run.out.faces);
+  std::fflush(stdout);
+  return 0;
+}
+
+std::string g_self;
+
+/// This program run again as a child for one operation; false when the child did not end well.
+bool RunChild(Method method, int which, Op op, FreshRun& run) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    const std::string m = std::to_string(static_cast<int>(method)), w = std::to_string(which),
+                      p = std::to_string(static_cast<int>(op));
+    execl(g_self.c_str(), g_self.c_str(), "--child", m.c_str(), w.c_str(), p.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t got;
+  while ((got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(got));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  const std::size_t at = out.find("fresh ");
+  return at != std::string::npos && std::sscanf(out.c_str() + at, "fresh %lf %ld %lf %d %zu", &run.ms, &run.faults,
+                                                &run.out.volume, &run.out.answer, &run.out.faces) == 5;
+}
+
+template <class T>
+T Median(std::vector<T> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  if (n == 0) return T();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+/// The fresh-process table; 1 when a run failed or our volume differs from CGAL's by more than 1e-6.
+int FreshTable(int runs) {
+  int status = 0;
+  std::printf("\nBooleans of closed solids in a fresh process (ms and page faults per operation end to end, medians of "
+              "%d runs, ours and CGAL's alternating)\n",
+              runs);
+  std::printf("%-24s %-13s %9s %9s %7s %7s %9s %9s %10s\n", "operands", "operation", "ours", "CGAL", "ratio",
+              "paired", "our flt", "CGAL flt", "rel. diff");
+  for (const int which : kFreshCases) {
+    for (int op = 0; op < 3; ++op) {
+      std::vector<double> ours, cgal, paired;
+      std::vector<long> ourFaults, cgalFaults;
+      double worst = 0.0;
+      bool failed = false;
+      for (int r = 0; r < runs && !failed; ++r) {
+        FreshRun run[2];
+        // Who goes first alternates, so that neither method always meets the other's after-effects.
+        for (int k = 0; k < 2 && !failed; ++k) {
+          const Method m = static_cast<Method>((r + k) % 2);
+          failed = !RunChild(m, which, static_cast<Op>(op), run[m]);
+        }
+        if (failed) break;
+        ours.push_back(run[kOurs].ms);
+        cgal.push_back(run[kCgalMethod].ms);
+        paired.push_back(run[kOurs].ms / run[kCgalMethod].ms);
+        ourFaults.push_back(run[kOurs].faults);
+        cgalFaults.push_back(run[kCgalMethod].faults);
+        const double c = run[kCgalMethod].out.volume;
+        worst = std::max(worst, std::fabs(run[kOurs].out.volume - c) / std::max(std::fabs(c), 1e-300));
+        if (run[kOurs].out.answer != 1 || run[kCgalMethod].out.answer != 1) failed = true;
+      }
+      if (failed || worst > 1e-6) status = 1;
+      if (ours.empty()) {
+        std::printf("%-24s %-13s  (a child run failed)\n", Case(which).name.c_str(), kOpNames[op]);
+        continue;
+      }
+      const double om = Median(ours), cm = Median(cgal);
+      std::printf("%-24s %-13s %9.2f %9.2f %7.2f %7.2f %9ld %9ld %10.2e%s\n", Case(which).name.c_str(), kOpNames[op], om,
+                  cm, om / cm, Median(paired), Median(ourFaults), Median(cgalFaults), worst,
+                  failed ? "  (a run failed or answered 0)" : "");
+      std::fflush(stdout);
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--child") == 0)
+    return Child(static_cast<Method>(std::atoi(argv[2])), std::atoi(argv[3]), static_cast<Op>(std::atoi(argv[4])));
+  g_self = "/proc/self/exe";
+  char path[4096];
+  const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (len > 0) g_self.assign(path, static_cast<std::size_t>(len));
+  // Our own options, taken out before the benchmark library reads the rest.
+  bool freshOnly = false;
+  int freshRuns = kFreshRuns;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--fresh_only") == 0)
+      freshOnly = true;
+    else if (std::strncmp(argv[i], "--fresh_runs=", 13) == 0)
+      freshRuns = std::max(1, std::atoi(argv[i] + 13));
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  if (freshOnly) return FreshTable(freshRuns);
+
   benchmark::Initialize(&argc, argv);
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -232,5 +426,5 @@ int main(int argc, char** argv) {
       if (o.answer != 1 || rel > 1e-6) status = 1;
     }
   }
-  return status;
+  return FreshTable(freshRuns) != 0 ? 1 : status;
 }

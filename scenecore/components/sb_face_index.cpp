@@ -17,17 +17,25 @@ uint64_t Spread(uint64_t v) {
   return v;
 }
 
+// Whether the box meets `within` widened by `margin`.
+bool Within(const CKVSBBound& b, const CKVSBBound& within, double margin) {
+  return !(b.maxX < within.minX - margin || b.minX > within.maxX + margin || b.maxY < within.minY - margin ||
+           b.minY > within.maxY + margin || b.maxZ < within.minZ - margin || b.minZ > within.maxZ + margin);
+}
+
 }  // namespace
 
 CKVSBFaceIndex::CKVSBFaceIndex(const std::vector<CKVSBFace*>& faces, const CKVSBBound* within, double margin) {
-  m_boxes.reserve(faces.size());
-  m_ids.reserve(faces.size());
+  std::size_t kept = faces.size();
+  if (within != nullptr) {  // counted first, so that the arrays are made once at their size
+    kept = 0;
+    for (const CKVSBFace* f : faces) kept += Within(f->bound, *within, margin) ? 1 : 0;
+  }
+  m_boxes.reserve(kept);
+  m_ids.reserve(kept);
   for (int i = 0; i < static_cast<int>(faces.size()); ++i) {
     const CKVSBBound& b = faces[i]->bound;
-    if (within != nullptr &&
-        (b.maxX < within->minX - margin || b.minX > within->maxX + margin || b.maxY < within->minY - margin ||
-         b.minY > within->maxY + margin || b.maxZ < within->minZ - margin || b.minZ > within->maxZ + margin))
-      continue;
+    if (within != nullptr && !Within(b, *within, margin)) continue;
     m_boxes.push_back(Box{{b.minX, b.minY, b.minZ}, {b.maxX, b.maxY, b.maxZ}});
     m_ids.push_back(i);
   }
@@ -43,7 +51,7 @@ CKVSBFaceIndex::CKVSBFaceIndex(const std::vector<CKVSBFace*>& faces, const CKVSB
   }
 
   // Faces in Morton order of their box centres, so that neighbouring entries lie close together.
-  std::vector<uint64_t> keys(m_boxes.size());
+  std::vector<uint64_t, CKVSBLargeAllocator<uint64_t>> keys(m_boxes.size());
   double scale[3];
   for (int a = 0; a < 3; ++a) scale[a] = all.hi[a] > all.lo[a] ? 1023.0 / (all.hi[a] - all.lo[a]) : 0.0;
   for (int i = 0; i < n; ++i) {
@@ -63,9 +71,14 @@ CKVSBFaceIndex::CKVSBFaceIndex(const std::vector<CKVSBFace*>& faces, const CKVSB
   struct Task {
     int node, start, end;
   };
-  m_nodes.reserve(2 * static_cast<std::size_t>(n) / kLeafSize + 2);
+  // Halving a range of more than kLeafSize entries leaves at least two in each half, so there are at most
+  // n / 2 leaves and fewer than n nodes.
+  const std::size_t most = n <= kLeafSize ? 1 : static_cast<std::size_t>(n);
+  m_nodes.reserve(most);
   m_nodes.push_back(Node{});
-  std::vector<int> parent{-1};
+  std::vector<int, CKVSBLargeAllocator<int>> parent;
+  parent.reserve(most);
+  parent.push_back(-1);
   std::vector<Task> stack{{0, 0, n}};
   while (!stack.empty()) {
     const Task t = stack.back();

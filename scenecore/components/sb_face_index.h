@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "scenecore/components/sb_memory.h"
 #include "scenecore/components/sb_records.h"
 
 class CKVSBFaceIndex {
@@ -43,8 +44,8 @@ class CKVSBFaceIndex {
     int count;  ///< leaf: number of faces; inner: 0
   };
 
-  std::vector<Node> m_nodes;
-  std::vector<int> m_order;  ///< entries grouped by leaf
-  std::vector<Box> m_boxes;  ///< box of each entry
-  std::vector<int> m_ids;    ///< face index of each entry
+  std::vector<Node, CKVSBLargeAllocator<Node>> m_nodes;
+  std::vector<int, CKVSBLargeAllocator<int>> m_order;  ///< entries grouped by leaf
+  std::vector<Box, CKVSBLargeAllocator<Box>> m_boxes;  ///< box of each entry
+  std::vector<int, CKVSBLargeAllocator<int>> m_ids;    ///< face index of each entry
 };

@@ -152,7 +152,7 @@ class CKVSBSplitter {
   /// For each slot, the faces of the other solid that made the face there and its last ancestors, the
   /// maker first (-1 for none). A face is not cut again by one of them: within the tolerance, pieces of
   /// near-collinear faces could otherwise be cut back into one another for ever.
-  std::vector<std::array<int, kLineage>> m_lineage;
+  std::vector<std::array<int, kLineage>, CKVSBLargeAllocator<std::array<int, kLineage>>> m_lineage;
 };
 
 int CKVSBObject3D::SplitFaces(const CKVSBObject3D& other) {

@@ -70,6 +70,13 @@ void CKVSBObject3D::DestroyAll() {
   m_nIndexNext = 0;
 }
 
+void CKVSBObject3D::ReserveRecords(std::size_t nFaces, std::size_t nVertices) {
+  m_facePool.Reserve(nFaces);
+  m_vertexPool.Reserve(nVertices);
+  faces.reserve(faces.size() + nFaces);
+  vertices.reserve(vertices.size() + nVertices);
+}
+
 CKVSBObject3D& CKVSBObject3D::operator=(const CKVSBObject3D& other) {
   if (&other == this) return *this;
   DestroyAll();
@@ -186,13 +193,13 @@ std::vector<std::pair<CKVSBVertex*, CKVSBVertex*>> UnbalancedEdges(const std::ve
   const int n = static_cast<int>(vertices.size());
   for (int i = 0; i < n; ++i) vertices[i]->index = i;
   // Edges bucketed by their lower vertex number: (higher number, +1 along the edge from lower to higher).
-  std::vector<int> start(static_cast<std::size_t>(n) + 2, 0);
+  std::vector<int, CKVSBLargeAllocator<int>> start(static_cast<std::size_t>(n) + 2, 0);
   for (const CKVSBFace* f : faces) {
     const int c[3] = {f->v1->index, f->v2->index, f->v3->index};
     for (int k = 0; k < 3; ++k) ++start[std::min(c[k], c[(k + 1) % 3]) + 2];
   }
   for (int i = 2; i <= n + 1; ++i) start[i] += start[i - 1];
-  std::vector<std::pair<int, int>> items(3 * faces.size());
+  std::vector<std::pair<int, int>, CKVSBLargeAllocator<std::pair<int, int>>> items(3 * faces.size());
   for (const CKVSBFace* f : faces) {
     const int c[3] = {f->v1->index, f->v2->index, f->v3->index};
     for (int k = 0; k < 3; ++k) {

@@ -155,6 +155,9 @@ class SCENECORE_API CKVSBObject3D {
   /// Destroys a face made by this solid that is no longer in the list; its slot is reused.
   void FreeFace(CKVSBFace* f) { m_facePool.Free(f); }
   void DestroyAll();
+  /// Makes room for `nFaces` more faces and `nVertices` more vertices (their records and the lists), so
+  /// that adding that many grows neither. The vertex index grows when it is first searched, as before.
+  void ReserveRecords(std::size_t nFaces, std::size_t nVertices);
 
   /// Enters the vertices added since the last search into the index, in list order. Deferring it to the
   /// next search gives the same index as entering each vertex as it is added, and costs nothing for

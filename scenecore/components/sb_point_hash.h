@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "scenecore/components/sb_memory.h"
 #include "scenecore/components/sb_records.h"
 
 class CKVSBPointHash {
  public:
+  /// Makes room for n vertices, so that adding up to n grows nothing.
   void Reserve(std::size_t n) {
     m_next.reserve(n);
     m_items.reserve(n);
@@ -91,14 +93,14 @@ class CKVSBPointHash {
   void Rehash(std::size_t atLeast) {
     std::size_t size = 64;
     while (size < atLeast) size *= 2;
-    std::vector<Slot> old(size);
+    std::vector<Slot, CKVSBLargeAllocator<Slot>> old(size);
     old.swap(m_slots);
     for (const Slot& s : old)
       if (s.head >= 0) m_slots[Find(s.key)] = s;
   }
 
-  std::vector<Slot> m_slots;          ///< power-of-two size
-  std::size_t m_used = 0;             ///< occupied slots
-  std::vector<int> m_next;            ///< next older item of the same cell, -1 at the end
-  std::vector<CKVSBVertex*> m_items;  ///< in the order added
+  std::vector<Slot, CKVSBLargeAllocator<Slot>> m_slots;            ///< power-of-two size
+  std::size_t m_used = 0;                                           ///< occupied slots
+  std::vector<int, CKVSBLargeAllocator<int>> m_next;                ///< next older item of the same cell, -1 at the end
+  std::vector<CKVSBVertex*, CKVSBLargeAllocator<CKVSBVertex*>> m_items;  ///< in the order added
 };

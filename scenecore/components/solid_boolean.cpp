@@ -99,7 +99,29 @@ int CKvSolidBoolean::ComposeSolid(int status1, int status2, int status3) {
   const int32_t countA = count;
   if (m_pB != m_pA)
     for (CKVSBVertex* v : m_pB->vertices) v->index = count++;
-  std::vector<CKVSBVertex*> made(static_cast<std::size_t>(count), nullptr);
+  // The faces that go in and the corners they use, counted first, so that the result's records, lists
+  // and point hashes are made once at their size instead of growing.
+  std::vector<char, CKVSBLargeAllocator<char>> used(static_cast<std::size_t>(count), 0);
+  std::size_t nFaces = 0, nCorners[2] = {0, 0}, nCut = 0;
+  const auto tally = [&](const CKVSBFace* f) {
+    ++nFaces;
+    for (const CKVSBVertex* v : {f->v1, f->v2, f->v3}) {
+      char& u = used[static_cast<std::size_t>(v->index)];
+      if (u) continue;
+      u = 1;
+      ++nCorners[v->index < countA ? 0 : 1];
+      if (v->state == KVSBV_BOUNDARY) ++nCut;
+    }
+  };
+  for (const CKVSBFace* f : m_pA->faces)
+    if (f->status == status1 || f->status == status2) tally(f);
+  for (const CKVSBFace* f : m_pB->faces)
+    if (f->status == status3) tally(f);
+  m_pResult->ReserveRecords(nFaces, nCorners[0] + nCorners[1]);
+  own[0].Reserve(nCorners[0]);
+  own[1].Reserve(nCorners[1]);
+  onCut.Reserve(nCut);
+  std::vector<CKVSBVertex*, CKVSBLargeAllocator<CKVSBVertex*>> made(static_cast<std::size_t>(count), nullptr);
   const auto corner = [&](const CKVSBVertex* v) {
     CKVSBVertex*& known = made[static_cast<std::size_t>(v->index)];
     CKVSBPointHash& mine = own[v->index < countA ? 0 : 1];

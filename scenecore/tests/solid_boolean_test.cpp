@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "scenecore/components/sb_memory.h"
 #include "scenecore/components/sb_pool.h"
 #include "scenecore/components/solid_boolean.h"
 #include "scenecore/tests/sb_fixtures.h"
@@ -526,6 +529,125 @@ TEST(SolidBooleanPool, RecordsStayInPlaceFreedSlotsAreReusedAndReleaseDestroysTh
     EXPECT_EQ(Counted::alive, 20);
   }
   EXPECT_EQ(Counted::alive, 0);  // the destructor released what was left
+}
+
+// A small record: many thousands of them fill several large blocks.
+struct Tagged {
+  explicit Tagged(int v) : value(v), check(~v) { ++alive; }
+  ~Tagged() {
+    ++destroyed;
+    --alive;
+  }
+  int value;
+  int check;
+  static int alive;
+  static int destroyed;
+};
+int Tagged::alive = 0;
+int Tagged::destroyed = 0;
+
+TEST(SolidBooleanPool, LargeBlocksAndReservedRecordsKeepEveryRecordAndReleaseEachOnce) {
+  const std::size_t largest = CKVSBPool<Tagged>::kLargestBlock;
+  struct Case {
+    const char* name;
+    std::size_t records;   // made one after another
+    std::size_t reserved;  // announced before the first (0: none)
+    std::size_t freeEvery;  // every so many records are freed, then as many made again
+  };
+  const Case cases[] = {
+      {"past several large blocks, growing", 3 * largest + 7, 0, 3},
+      {"announced up front", 2 * largest + 1, 2 * largest + 1, 5},
+      {"announced more than made", 1000, 3 * largest, 2},
+      {"announced fewer than made", largest + 10, 100, 1},
+      {"none freed", 2 * largest + 3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tagged::alive = Tagged::destroyed = 0;
+    {
+      CKVSBPool<Tagged> pool;
+      if (c.reserved > 0) pool.Reserve(c.reserved);
+      std::vector<Tagged*> made;
+      for (std::size_t i = 0; i < c.records; ++i) made.push_back(pool.Make(static_cast<int>(i)));
+      if (c.reserved >= largest) {  // the first block already takes a large block's worth
+        EXPECT_GE(pool.Capacity(), largest);
+      }
+      // No record moved or was overwritten by another, and no two share a slot.
+      for (std::size_t i = 0; i < c.records; ++i) {
+        ASSERT_EQ(made[i]->value, static_cast<int>(i));
+        ASSERT_EQ(made[i]->check, ~static_cast<int>(i));
+      }
+      std::vector<Tagged*> sorted = made;
+      std::sort(sorted.begin(), sorted.end());
+      EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+      if (c.freeEvery == 0) {  // released with every slot holding a record
+        pool.Clear();
+        EXPECT_EQ(Tagged::alive, 0);
+        EXPECT_EQ(static_cast<std::size_t>(Tagged::destroyed), c.records);
+        continue;
+      }
+      // Freed slots, spread over every block, are taken again before the pool grows.
+      std::vector<Tagged*> freed;
+      for (std::size_t i = 0; i < c.records; i += c.freeEvery) {
+        pool.Free(made[i]);
+        freed.push_back(made[i]);
+      }
+      EXPECT_EQ(static_cast<std::size_t>(Tagged::alive), c.records - freed.size());
+      const std::size_t capacity = pool.Capacity();
+      std::vector<Tagged*> again;
+      for (std::size_t i = 0; i < freed.size(); ++i) again.push_back(pool.Make(-1));
+      EXPECT_EQ(pool.Capacity(), capacity);
+      std::sort(freed.begin(), freed.end());
+      std::sort(again.begin(), again.end());
+      EXPECT_TRUE(freed == again);
+      // Free some once more, so that the release meets free slots among live ones in every block.
+      for (std::size_t i = 1; i < c.records; i += 2 * c.freeEvery + 1) pool.Free(made[i]);
+      const int destroyedBefore = Tagged::destroyed;
+      const int aliveBefore = Tagged::alive;
+      pool.Clear();
+      EXPECT_EQ(Tagged::alive, 0);
+      EXPECT_EQ(Tagged::destroyed - destroyedBefore, aliveBefore);  // each live record once, no free slot
+      EXPECT_EQ(pool.Capacity(), 0u);
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(pool.Make(i)->value, i);  // usable again after a release
+    }
+    EXPECT_EQ(Tagged::alive, 0);
+  }
+}
+
+TEST(SolidBooleanMemory, BlocksOfEverySizeAreWritableAlignedAndApart) {
+  const std::size_t block = kKVSBLargeBlock;
+  const std::size_t sizes[] = {1, 24, 4096, block - 1, block, block + 1, 3 * block + 5};
+  // Twice over, so that the second round also gets blocks the first one freed.
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::pair<unsigned char*, std::size_t>> held;
+    for (const std::size_t size : sizes) {
+      SCOPED_TRACE(size);
+      auto* p = static_cast<unsigned char*>(KVSBAllocate(size));
+      ASSERT_NE(p, nullptr);
+      const auto at = reinterpret_cast<std::uintptr_t>(p);
+      EXPECT_EQ(at % alignof(std::max_align_t), 0u);
+      if (size >= block) {
+        EXPECT_EQ(at % block, 0u);
+      }
+      // A stamp in every page and in the last byte.
+      for (std::size_t i = 0; i < size; i += 4096) p[i] = static_cast<unsigned char>(i / 4096 + size);
+      p[size - 1] = 0xA5;
+      held.emplace_back(p, size);
+    }
+    for (std::size_t k = 0; k < held.size(); ++k) {  // no allocation overwrote another
+      const auto [p, size] = held[k];
+      for (std::size_t i = 0; i + 1 < size; i += 4096) ASSERT_EQ(p[i], static_cast<unsigned char>(i / 4096 + size));
+      EXPECT_EQ(p[size - 1], 0xA5);
+      for (std::size_t j = 0; j < k; ++j)
+        EXPECT_TRUE(held[j].first + held[j].second <= p || p + size <= held[j].first);
+    }
+    for (const auto& [p, size] : held) KVSBFree(p, size);
+  }
+  KVSBFree(nullptr, block);  // ignored
+  // The working arrays grow through the allocator past a large block and keep their contents.
+  std::vector<int, CKVSBLargeAllocator<int>> v;
+  for (int i = 0; i < 3 * static_cast<int>(block / sizeof(int)); ++i) v.push_back(i);
+  for (int i = 0; i < static_cast<int>(v.size()); i += 997) ASSERT_EQ(v[i], i);
 }
 
 TEST(SolidBooleanPool, SolidKeepsRecordsAcrossAssignmentAndReleasesDroppedOnes) {
