@@ -1,23 +1,32 @@
-// Reading a terrain point file: the project's LoadTerrainPnt (line reading, duplicate search, Delaunay
-// triangulation, terrain model with shared corner points, contour tracer and contour lines) against
-// reading the same file and inserting its points into CGAL's Delaunay_triangulation_2. The points are a
-// jittered 1 m grid with every twentieth point repeated later in the file. Both must give the same number
-// of triangles; the run fails if they do not. After the benchmarks the medians and their ratio are printed.
-
-#include <benchmark/benchmark.h>
-
-#include "recording_reporter.h"
+// Reading a terrain point file: the whole call a terrain import makes (LoadTerrainPnt: line reading,
+// duplicate search, Delaunay triangulation, terrain model with shared corner points and its octree,
+// contour tracer and contour lines, extent and point normals; the project and its terrain freed after)
+// against reading the same file and inserting its points into CGAL's Delaunay_triangulation_2. The points
+// are a jittered 1 m grid with every twentieth point repeated later in the file.
+//
+// Both run in this process, paired and taking turns (ours first in even repetitions, CGAL's first in odd
+// ones), so that the load of a shared machine falls on both alike; the summary gives the medians of each and
+// their ratio. The result is checked against CGAL's: the same triangles, except where four points lie on
+// one circle (CGAL's exact predicate decides), where either diagonal is right. The run fails otherwise.
+//
+// Usage: terrain_bench [points...] (default 10000 100000 1000000).
 
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boreframe/model3d/gj_terrain3d.h"
@@ -33,19 +42,13 @@ constexpr double kX0 = 512000.0;   // survey-sized plan origin of the file
 constexpr double kY0 = 3012000.0;
 constexpr int kRepeatEvery = 20;   // every twentieth point appears once more
 
-/// Point files written so far, by size; removed at the end of the run.
-std::map<int, std::string> g_files;
-
-/// The point file of n distinct points (plus n / kRepeatEvery repeats), written once per size.
-const std::string& PointFile(int n) {
-  std::string& path = g_files[n];
-  if (!path.empty()) return path;
+/// The point file of n distinct points (plus n / kRepeatEvery repeats); the caller removes it.
+std::string PointFile(int n) {
   char name[] = "/tmp/terrain_bench_XXXXXX";
   const int fd = mkstemp(name);
-  if (fd < 0) return path;
+  if (fd < 0) return std::string();
   close(fd);
-  path = name;
-  FILE* fp = std::fopen(path.c_str(), "w");
+  FILE* fp = std::fopen(name, "w");
   std::mt19937_64 gen(20261214u + static_cast<unsigned>(n));
   std::uniform_real_distribution<double> jitter(-0.3, 0.3);
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
@@ -63,75 +66,159 @@ const std::string& PointFile(int n) {
     if (k % kRepeatEvery == kRepeatEvery - 1) std::fputs(lines[static_cast<size_t>(k - kRepeatEvery / 2)].c_str(), fp);
   }
   std::fclose(fp);
-  return path;
+  return name;
 }
 
-std::map<int, long> g_ourTriangles;
-std::map<int, long> g_cgalTriangles;
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
-void BM_LoadTerrainPnt(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::string& path = PointFile(n);
-  long triangles = 0;
-  for (auto _ : state) {
+/// A triangle as its three plan positions, sorted.
+using PlanTri = std::array<std::pair<double, double>, 3>;
+PlanTri Sorted(PlanTri t) {
+  std::sort(t.begin(), t.end());
+  return t;
+}
+
+/// Our triangles of the terrain just read (plan positions of the corners).
+std::vector<PlanTri> OurTriangles(const CAppGeoInfo& project) {
+  std::vector<PlanTri> out;
+  if (project.m_pTerrain == nullptr) return out;
+  const CGjTerrain3D& terrain = *project.m_pTerrain;
+  for (int k = 0; k < terrain.m_aryTri.GetSize(); ++k) {
+    const CGjTri3D& t = *terrain.m_aryTri[k];
+    PlanTri tri;
+    for (int c = 0; c < 3; ++c) tri[c] = {t.m_pPt[c]->GetX(), t.m_pPt[c]->GetY()};
+    out.push_back(tri);
+  }
+  return out;
+}
+
+/// The whole import, timed; the project (and with it the terrain) is freed inside the timing.
+double TimeOurs(const std::string& path, std::vector<PlanTri>* triangles) {
+  const Clock::time_point start = Clock::now();
+  {
     CAppGeoInfo project;
     project.m_dX0 = kX0;
     project.m_dY0 = kY0;
     FILE* fp = std::fopen(path.c_str(), "r");
     project.LoadTerrainPnt(fp);
     std::fclose(fp);
-    triangles = project.m_pTerrain != nullptr ? project.m_pTerrain->m_aryTri.GetSize() : 0;
-    benchmark::DoNotOptimize(triangles);
+    if (triangles != nullptr) {
+      const double ms = MsSince(start);
+      *triangles = OurTriangles(project);
+      return ms;  // the copy for the check is not timed (nor is the freeing then)
+    }
   }
-  g_ourTriangles[n] = triangles;
+  return MsSince(start);
 }
 
-void BM_CgalDelaunay(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::string& path = PointFile(n);
-  long faces = 0;
-  for (auto _ : state) {
-    std::vector<Kernel::Point_2> points;
-    FILE* fp = std::fopen(path.c_str(), "r");
-    double x, y, z;
-    while (std::fscanf(fp, "%lf,%lf,%lf", &x, &y, &z) == 3) points.emplace_back(x - kX0, y - kY0);
-    std::fclose(fp);
-    Cgal2D dt;
-    dt.insert(points.begin(), points.end());
-    faces = static_cast<long>(dt.number_of_faces());
-    benchmark::DoNotOptimize(faces);
-  }
-  g_cgalTriangles[n] = faces;
+/// The same file read and triangulated by CGAL, timed; its faces are kept when asked for.
+double TimeCgal(const std::string& path, std::vector<PlanTri>* triangles) {
+  const Clock::time_point start = Clock::now();
+  std::vector<Kernel::Point_2> points;
+  FILE* fp = std::fopen(path.c_str(), "r");
+  double x, y, z;
+  while (std::fscanf(fp, "%lf,%lf,%lf", &x, &y, &z) == 3) points.emplace_back(x - kX0, y - kY0);
+  std::fclose(fp);
+  Cgal2D dt;
+  dt.insert(points.begin(), points.end());
+  const double ms = MsSince(start);
+  if (triangles != nullptr)
+    for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
+      PlanTri tri;
+      for (int c = 0; c < 3; ++c) tri[c] = {f->vertex(c)->point().x(), f->vertex(c)->point().y()};
+      triangles->push_back(tri);
+    }
+  return ms;
 }
 
-BENCHMARK(BM_LoadTerrainPnt)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_CgalDelaunay)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Repetitions(3);
+/// Our triangles not among CGAL's, and whether each edge they do not share with CGAL's triangles has its
+/// two triangles on one circle (a tie either diagonal resolves). \return the number of such triangles, or
+/// -1 when the counts differ or a differing edge is no tie.
+long CompareWithCgal(const std::vector<PlanTri>& ours, const std::vector<PlanTri>& cgal) {
+  if (ours.size() != cgal.size()) return -1;
+  std::set<PlanTri> theirs;
+  for (const PlanTri& t : cgal) theirs.insert(Sorted(t));
+  using Edge = std::pair<std::pair<double, double>, std::pair<double, double>>;
+  std::set<Edge> cgalEdges;
+  for (const PlanTri& t : cgal)
+    for (int c = 0; c < 3; ++c) cgalEdges.insert(std::minmax(t[c], t[(c + 1) % 3]));
+  std::map<Edge, std::vector<std::pair<double, double>>> opposite;  // our edges not in CGAL's: far corners
+  long differing = 0;
+  for (const PlanTri& t : ours) {
+    if (theirs.count(Sorted(t)) != 0) continue;
+    ++differing;
+    for (int c = 0; c < 3; ++c) {
+      const Edge e = std::minmax(t[c], t[(c + 1) % 3]);
+      if (cgalEdges.count(e) == 0) opposite[e].push_back(t[(c + 2) % 3]);
+    }
+  }
+  for (const auto& [e, far] : opposite) {
+    if (far.size() != 2) return -1;
+    const Kernel::Point_2 a(e.first.first, e.first.second), b(e.second.first, e.second.second);
+    const Kernel::Point_2 c(far[0].first, far[0].second), d(far[1].first, far[1].second);
+    if (CGAL::side_of_bounded_circle(a, b, c, d) != CGAL::ON_BOUNDARY) return -1;
+  }
+  return differing;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  for (const auto& file : g_files) std::remove(file.second.c_str());
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {10000, 100000, 1000000};
 
+  struct Row {
+    int points;
+    int runs;
+    double ours, cgal;
+    size_t triangles;
+    long ties;
+  };
+  std::vector<Row> rows;
   int status = 0;
-  std::printf("\nTerrain point file read into a triangulated terrain (median ms of 3 runs)\n");
-  std::printf("%10s %14s %14s %18s %12s\n", "points", "LoadTerrainPnt", "CGAL", "ratio (ours/CGAL)", "triangles");
-  for (int n : {10000, 100000, 1000000}) {
-    const std::string ours = "BM_LoadTerrainPnt/" + std::to_string(n);
-    const std::string cgal = "BM_CgalDelaunay/" + std::to_string(n);
-    if (reporter.m_ms.count(ours) == 0 || reporter.m_ms.count(cgal) == 0) continue;
-    std::printf("%10d %14.1f %14.1f %18.2f %12ld\n", n, reporter.m_ms[ours], reporter.m_ms[cgal],
-                reporter.m_ms[ours] / reporter.m_ms[cgal], g_ourTriangles[n]);
-    if (g_ourTriangles[n] != g_cgalTriangles[n]) {
-      std::fprintf(stderr, "triangle counts differ for %d points: %ld against CGAL's %ld\n", n, g_ourTriangles[n],
-                   g_cgalTriangles[n]);
+  for (int n : sizes) {
+    const std::string path = PointFile(n);
+    if (path.empty()) return 1;
+    const int runs = n >= 1000000 ? 3 : 5;
+    std::vector<double> ours, cgal;
+    std::vector<PlanTri> ourTris, cgalTris;
+    for (int r = 0; r < runs; ++r) {
+      const bool last = r == runs - 1;
+      if (r % 2 == 0) {
+        ours.push_back(TimeOurs(path, last ? &ourTris : nullptr));
+        cgal.push_back(TimeCgal(path, last ? &cgalTris : nullptr));
+      } else {
+        cgal.push_back(TimeCgal(path, last ? &cgalTris : nullptr));
+        ours.push_back(TimeOurs(path, last ? &ourTris : nullptr));
+      }
+      std::printf("%8d points, run %d: ours %9.1f ms, CGAL %9.1f ms\n", n, r + 1, ours.back(), cgal.back());
+      std::fflush(stdout);
+    }
+    std::remove(path.c_str());
+    const long ties = CompareWithCgal(ourTris, cgalTris);
+    if (ties < 0) {
+      std::fprintf(stderr, "%d points: our %zu triangles are not CGAL's %zu up to cocircular ties\n", n,
+                   ourTris.size(), cgalTris.size());
       status = 1;
     }
+    rows.push_back(Row{n, runs, Median(ours), Median(cgal), ourTris.size(), ties});
   }
+
+  std::printf("\nTerrain point file read into a triangulated terrain (medians of paired runs, ms)\n");
+  std::printf("%10s %5s %14s %12s %18s %12s %14s\n", "points", "runs", "LoadTerrainPnt", "CGAL",
+              "ratio (ours/CGAL)", "triangles", "cocircular");
+  for (const Row& r : rows)
+    std::printf("%10d %5d %14.1f %12.1f %18.2f %12zu %14ld\n", r.points, r.runs, r.ours, r.cgal, r.ours / r.cgal,
+                r.triangles, r.ties);
   return status;
 }

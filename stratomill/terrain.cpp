@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +27,6 @@
 #include "platform/ui/cursor.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/sb_object3d.h"
-#include "scenecore/meshing/easy_mesh_scapt.h"
 #include "scenecore/meshing/tri_mesher.h"
 #include "scenecore/view/progress_wnd.h"
 #include "scenecore/view/viewport.h"
@@ -35,6 +35,7 @@
 #include "widgetry/chang.h"
 #include "widgetry/dxf_model.h"
 #include "widgetry/geo_vertex.h"
+#include "widgetry/planar_functions.h"
 
 namespace {
 
@@ -53,6 +54,89 @@ struct TerrainRead {
     if (y > maxY) maxY = y;
     if (z > maxZ) maxZ = z;
   }
+};
+
+/// The terrain points kept so far, filed in a hashed plan grid, for dropping the points that lie closer
+/// than kTerrainMergeDistance in plan to a kept one. A query looks at the one to four cells its tolerance
+/// square reaches instead of every kept point; the distance test itself is the plain one (widgetry's
+/// get_dist), so a point is kept exactly when no kept point lies within the merge distance of it.
+class PlanDuplicates {
+ public:
+  /// Side of a grid cell: well above the merge distance, so that a query mostly looks at one cell, and far
+  /// below the spacing of survey points, so that a cell mostly holds one.
+  static constexpr double kCellSize = 2e-4;
+
+  /// \param[in] expected the number of points that will be offered (sizes the table once)
+  explicit PlanDuplicates(size_t expected) {
+    size_t capacity = 16;
+    while (capacity < 2 * expected) capacity *= 2;
+    m_slots.assign(capacity, kEmpty);
+    m_points.reserve(expected);
+  }
+
+  /// Whether (x, y) is kept: true when no kept point lies closer than kTerrainMergeDistance in plan, and
+  /// the point is then kept. A point with a coordinate that is not finite is within no distance of another
+  /// point: it is kept and never found.
+  bool Keep(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return true;
+    // The cells reached by twice the distance: the margin covers the rounding of the cell numbers.
+    const double reach = 2.0 * CAppGeoInfo::kTerrainMergeDistance;
+    const int64_t i0 = CellNumber(x - reach), i1 = CellNumber(x + reach);
+    const int64_t j0 = CellNumber(y - reach), j1 = CellNumber(y + reach);
+    for (int64_t i = i0; i <= i1; ++i)
+      for (int64_t j = j0; j <= j1; ++j)
+        for (int32_t k = m_slots[Find(i, j)]; k != kEmpty; k = m_points[static_cast<size_t>(k)].next) {
+          const Point& q = m_points[static_cast<size_t>(k)];
+          if (widgetry::get_dist(x, y, q.x, q.y) < CAppGeoInfo::kTerrainMergeDistance) return false;
+        }
+    const int64_t i = CellNumber(x), j = CellNumber(y);
+    int32_t& head = m_slots[Find(i, j)];
+    m_points.push_back(Point{x, y, i, j, head});
+    head = static_cast<int32_t>(m_points.size() - 1);
+    if (2 * m_points.size() > m_slots.size()) Grow();
+    return true;
+  }
+
+ private:
+  static constexpr int32_t kEmpty = -1;
+  /// A kept point with its cell and the next kept point of the same cell.
+  struct Point {
+    double x, y;
+    int64_t i, j;
+    int32_t next;
+  };
+
+  /// Cell numbers of survey coordinates (at most platform::kMaxInputValue) stay far inside int64.
+  static int64_t CellNumber(double v) { return static_cast<int64_t>(std::floor(v / kCellSize)); }
+  static size_t Hash(int64_t i, int64_t j) {
+    uint64_t h = static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL;
+    h ^= (h >> 29) ^ (static_cast<uint64_t>(j) * 0xC2B2AE3D27D4EB4FULL);
+    return static_cast<size_t>(h ^ (h >> 32));
+  }
+  /// The slot of cell (i, j): the one that holds its first point, or the empty slot where it would go
+  /// (open addressing, linear probing).
+  size_t Find(int64_t i, int64_t j) const {
+    const size_t mask = m_slots.size() - 1;
+    for (size_t s = Hash(i, j) & mask;; s = (s + 1) & mask) {
+      const int32_t k = m_slots[s];
+      if (k == kEmpty) return s;
+      const Point& p = m_points[static_cast<size_t>(k)];
+      if (p.i == i && p.j == j) return s;
+    }
+  }
+  /// Doubles the table: each cell's chain moves whole with its first point.
+  void Grow() {
+    std::vector<int32_t> old(m_slots.size() * 2, kEmpty);
+    old.swap(m_slots);
+    for (int32_t head : old)
+      if (head != kEmpty) {
+        const Point& p = m_points[static_cast<size_t>(head)];
+        m_slots[Find(p.i, p.j)] = head;
+      }
+  }
+
+  std::vector<int32_t> m_slots;  ///< per slot, the newest kept point of its cell, or kEmpty
+  std::vector<Point> m_points;   ///< the kept points, in the order kept
 };
 
 /// One line of the stream without its line end; false at the end of the stream with nothing read.
@@ -573,26 +657,25 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
   m_pTerrainData = NewModel();
   if (shown) port->m_pDataBase = m_pTerrainData;
 
-  // Plan duplicates are found through the scattered-point triangulator's quad-tree (the first point read
-  // wins, as in a plain search), so a large file is not searched point against point.
+  // Plan duplicates go first (the first point read wins), through a hashed plan grid so that a large file
+  // is not searched point against point.
   std::vector<CDPoint*> kept;
   kept.reserve(m_vecTerrain.size());
-  CKvEasyMesh_ScaPt mesh;
   CChang* chang = new CChang;
-  if (!m_vecTerrain.empty()) mesh.CreateQuadTree(bounds[0], bounds[1], bounds[3], bounds[4]);
-  for (CDPoint* p : m_vecTerrain) {
-    if (p == nullptr || mesh.Add_Vertex(p->x, p->y) != static_cast<int>(kept.size())) {
-      delete p;
-      continue;
+  {
+    PlanDuplicates duplicates(m_vecTerrain.size());
+    for (CDPoint* p : m_vecTerrain) {
+      if (p == nullptr || !duplicates.Keep(p->x, p->y)) {
+        delete p;
+        continue;
+      }
+      kept.push_back(p);
+      chang->AddNode(CChangNode(static_cast<float>(p->x), static_cast<float>(p->y), static_cast<float>(p->z)));
     }
-    kept.push_back(p);
-    chang->AddNode(CChangNode(static_cast<float>(p->x), static_cast<float>(p->y), static_cast<float>(p->z)));
   }
   m_vecTerrain.swap(kept);
 
-  // The octree over the read box first, so that the triangles added next share their corner points.
   m_pTerrainData->SetExtent(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
-  m_pTerrainData->CreateOctaTree();
   chang->m_fZMax = static_cast<float>(bounds[5]);
   chang->m_fZMin = static_cast<float>(bounds[2]);
 
@@ -627,17 +710,37 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
   progress->Begin(static_cast<int>(t) + 1, m_pFrame);
   progress->SetPos(0);
   progress->SetText("形成地形模型...");
+  // Every triangle on the point components of its three terrain points, each point made when a triangle
+  // first uses it, in corner order: the components, their ids and their order are those of adding each
+  // triangle by its corner positions. No two terrain points lie within the model's duplicate tolerance of
+  // each other (they are kTerrainMergeDistance apart in plan), so a terrain point's component is found by
+  // its index rather than searched by position; the model's point index is rebuilt from the point table
+  // at its next search instead of following each new point. A point that is not finite is found by no
+  // search: each use makes its own component.
+  std::vector<CGjPoint3D*> made(m_vecTerrain.size(), nullptr);
+  m_pTerrainData->InvalidatePointIndex();
+  const auto pointOf = [&](int i) {
+    const CDPoint& p = *m_vecTerrain[static_cast<size_t>(i)];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return m_pTerrainData->AddPointDirect(p, this);
+    CGjPoint3D*& point = made[static_cast<size_t>(i)];
+    if (point == nullptr) point = m_pTerrainData->AddPointDirect(p, this);
+    return point;
+  };
   std::vector<CGjTri3D*> tris;
   tris.reserve(t);
   for (size_t k = 0; k < t; ++k) {
     const int i0 = corners[3 * k], i1 = corners[3 * k + 1], i2 = corners[3 * k + 2];
-    tris.push_back(m_pTerrainData->AddTri(*m_vecTerrain[static_cast<size_t>(i0)],
-                                          *m_vecTerrain[static_cast<size_t>(i1)],
-                                          *m_vecTerrain[static_cast<size_t>(i2)], this));
+    CGjPoint3D* a = pointOf(i0);
+    CGjPoint3D* b = pointOf(i1);
+    CGjPoint3D* c = pointOf(i2);
+    tris.push_back(m_pTerrainData->AddTriOn(a, b, c));
     progress->StepIt();
     chang->AddTri(i2 + 1, i1 + 1, i0 + 1);
   }
   progress->End();
+  // The octree over the read box, filled with the points and triangles in the order they were added (as
+  // if it had been made before them) and following every component added from here on.
+  m_pTerrainData->CreateOctaTree();
 
   m_pTerrain = m_pTerrainData->AddTerrain(tris);
   if (m_pTerrain != nullptr) {

@@ -98,7 +98,14 @@ CGjLine3D* CStratomillData::AddLine(const CDPoint& a, const CDPoint& b, CKvGeoIn
 }
 
 CGjTri3D* CStratomillData::AddTri(const CDPoint& a, const CDPoint& b, const CDPoint& c, CKvGeoInfoBase* geo) {
-  CGjPoint3D* corner[3] = {AddPoint(a, geo), AddPoint(b, geo), AddPoint(c, geo)};
+  CGjPoint3D* pa = AddPoint(a, geo);
+  CGjPoint3D* pb = AddPoint(b, geo);
+  CGjPoint3D* pc = AddPoint(c, geo);
+  return AddTriOn(pa, pb, pc);
+}
+
+CGjTri3D* CStratomillData::AddTriOn(CGjPoint3D* a, CGjPoint3D* b, CGjPoint3D* c) {
+  CGjPoint3D* corner[3] = {a, b, c};
   if (corner[0] == nullptr || corner[1] == nullptr || corner[2] == nullptr) return nullptr;
   CGjTri3D* tri = new CGjTri3D(this);
   for (int i = 0; i < 3; ++i) {

@@ -113,6 +113,10 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   CGjLine3D* AddLine(const CDPoint& a, const CDPoint& b, CKvGeoInfoBase* geo);
   /// A triangle on three corners made through AddPoint, in the order a, b, c; every corner gets status 2.
   CGjTri3D* AddTri(const CDPoint& a, const CDPoint& b, const CDPoint& c, CKvGeoInfoBase* geo);
+  /// A triangle on three points the caller has registered in this model, in the order a, b, c; every
+  /// corner gets status 2. AddTri is this on the corners AddPoint gives. \return null when a corner is
+  /// null or the triangle's id was refused.
+  CGjTri3D* AddTriOn(CGjPoint3D* a, CGjPoint3D* b, CGjPoint3D* c);
   /// A polygon on the points in order; their status is not changed.
   CGjPolygon3D* AddPoly(const std::vector<CGjPoint3D*>& pts);
   /// A mesh of the triangles, with the points as its outline, skipping a point equal to the one before it;

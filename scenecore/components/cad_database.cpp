@@ -1,6 +1,8 @@
 #include "scenecore/components/cad_database.h"
 
-#include <unordered_set>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/ui_provider.h"
 #include "scenecore/components/basic_kinds.h"
@@ -12,6 +14,37 @@
 
 namespace {
 constexpr SCENE_SETUPS kDefaultSceneSetups = {0, 8, 0, 0, 0};
+
+/// A set of triangle pointers sized once for its content (open addressing, linear probing): the point
+/// normals of a terrain of a million points ask it millions of times, and a node-based set would allocate
+/// once per triangle. Pointers are only compared, never followed.
+class TriangleSet {
+ public:
+  explicit TriangleSet(size_t expected) {
+    size_t capacity = 16;
+    while (capacity < 2 * expected) capacity *= 2;
+    m_slots.assign(capacity, nullptr);
+  }
+  /// Adds the triangle unless it is present; at most `expected` distinct ones. \pre t is not null.
+  void Insert(const CGjTri3D* t) {
+    size_t s = Home(t);
+    while (m_slots[s] != nullptr && m_slots[s] != t) s = (s + 1) & (m_slots.size() - 1);
+    m_slots[s] = t;
+  }
+  bool Contains(const CGjTri3D* t) const {
+    if (t == nullptr) return false;
+    for (size_t s = Home(t); m_slots[s] != nullptr; s = (s + 1) & (m_slots.size() - 1))
+      if (m_slots[s] == t) return true;
+    return false;
+  }
+
+ private:
+  size_t Home(const CGjTri3D* t) const {
+    const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<size_t>(h >> 20) & (m_slots.size() - 1);
+  }
+  std::vector<const CGjTri3D*> m_slots;
+};
 }  // namespace
 
 // ---- Per-type index --------------------------------------------------------------------------------------
@@ -322,7 +355,16 @@ void CKvCADDataBase::CreateOctaTree() {
                       static_cast<float>(m_Extent.zmin), static_cast<float>(m_Extent.xmax),
                       static_cast<float>(m_Extent.ymax), static_cast<float>(m_Extent.zmax),
                       G_cCADPlatOption.m_nOctaTreeDepth, G_cCADPlatOption.m_fOctaTreeRatio);
-  for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;) OctreeInsert(m_Contain.GetNext(pos));
+  // Every component once, in list order, into a tree and a slot table that are both empty.
+  m_octreeSlots.reserve(static_cast<size_t>(m_Contain.GetCount()));
+  for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;) {
+    CGouJian3D* gj = m_Contain.GetNext(pos);
+    const OldType::CKvBox3D& e = gj->m_Extent;
+    OldType::CKvOctaNode* node =
+        m_pOctaTree->Insert(gj, static_cast<float>(e.xmin), static_cast<float>(e.ymin), static_cast<float>(e.zmin),
+                            static_cast<float>(e.xmax), static_cast<float>(e.ymax), static_cast<float>(e.zmax));
+    m_octreeSlots.emplace(gj, OctreeSlot{node, node->m_aryData.GetSize() - 1});
+  }
   m_pOctaTree->m_nCount = m_Contain.GetCount();
 }
 
@@ -341,13 +383,13 @@ void CKvCADDataBase::GetInterBox(const OldType::CKvBox3D& box, CGouJian3DList& o
 
 void CKvCADDataBase::CalPointNormal() {
   // Only triangles in the database count: a point may still list a triangle that was deleted since.
-  std::unordered_set<const CGjTri3D*> live;
   const CGouJian3DMap& tris = m_mapGouJian[kTypeTriangle];
+  TriangleSet live(static_cast<size_t>(tris.GetCount()));
   for (POSITION pos = tris.GetStartPosition(); pos != nullptr;) {
     DWORD id;
     CGouJian3D* gj;
     tris.GetNextAssoc(pos, id, gj);
-    if (const CGjTri3D* t = dynamic_cast<const CGjTri3D*>(gj)) live.insert(t);
+    if (const CGjTri3D* t = dynamic_cast<const CGjTri3D*>(gj)) live.Insert(t);
   }
   const CGouJian3DMap& points = m_mapGouJian[scenecore::kTypePoint];
   for (POSITION pos = points.GetStartPosition(); pos != nullptr;) {
@@ -359,7 +401,7 @@ void CKvCADDataBase::CalPointNormal() {
     double n[3] = {0.0, 0.0, 0.0};
     for (int i = 0; i < p->m_aryTri.GetSize(); ++i) {
       const CGjTri3D* t = p->m_aryTri[i];
-      if (live.count(t) == 0) continue;
+      if (!live.Contains(t)) continue;
       n[0] += t->m_dNormal[0], n[1] += t->m_dNormal[1], n[2] += t->m_dNormal[2];
     }
     const double len = widgetry::vector_len(n);

@@ -71,10 +71,9 @@ CKvOctaNode::CKvOctaNode() {
 
 CKvOctaNode::~CKvOctaNode() {
   m_aryData.RemoveAll();
-  for (CKvOctaNode*& child : m_pChild) {
-    delete child;  // depth is bounded by the tree's maximum depth
-    child = nullptr;
-  }
+  // Depth is bounded by the tree's maximum depth.
+  if (m_bOwnsChildren) delete[] m_pChild[0];
+  std::fill(std::begin(m_pChild), std::end(m_pChild), nullptr);
 }
 
 CKvOctaNode* CKvOctaNode::CreateNode(const CKvOctaBox& box) {
@@ -83,11 +82,20 @@ CKvOctaNode* CKvOctaNode::CreateNode(const CKvOctaBox& box) {
   return node;
 }
 
+void CKvOctaNode::SetChildren(CKvOctaNode* block, const CKvOctaBox boxes[8], bool owned) {
+  assert(!HasChild());
+  for (int i = 0; i < 8; ++i) {
+    block[i].m_box = boxes[i];
+    m_pChild[i] = &block[i];
+  }
+  m_bOwnsChildren = owned;
+}
+
 void CKvOctaNode::CreateSubNode(float ratio, int /*depth*/) {
   assert(!HasChild());
   CKvOctaBox boxes[8];
   m_box.Split(boxes, ratio);
-  for (int i = 0; i < 8; ++i) m_pChild[i] = CreateNode(boxes[i]);
+  SetChildren(new CKvOctaNode[8], boxes, true);
 }
 
 // ---- CKvOctaTree -----------------------------------------------------------------------------------
@@ -100,8 +108,30 @@ CKvOctaTree::CKvOctaTree()
       m_pOutside(new CKvOctaNode) {}
 
 CKvOctaTree::~CKvOctaTree() {
-  delete m_pRoot;
+  ClearNodes();
   delete m_pOutside;
+}
+
+void CKvOctaTree::ClearNodes() {
+  delete m_pRoot;
+  m_pRoot = nullptr;
+  m_store.clear();
+  m_storeUsed = m_storeSize = 0;
+}
+
+CKvOctaNode* CKvOctaTree::StoreEight() {
+  if (m_storeUsed + 8 > m_storeSize) {
+    m_storeSize = m_store.empty() ? kFirstStoreBlock : std::min(2 * m_storeSize, kMaxStoreBlock);
+    m_store.emplace_back(new CKvOctaNode[m_storeSize]);
+    m_storeUsed = 0;
+  }
+  CKvOctaNode* eight = m_store.back().get() + m_storeUsed;
+  m_storeUsed += 8;
+  return eight;
+}
+
+void CKvOctaTree::Split(CKvOctaNode* node, const CKvOctaBox boxes[8]) {
+  node->SetChildren(StoreEight(), boxes, false);
 }
 
 CKvOctaTree::CKvOctaTree(const CKvOctaTree& other)
@@ -124,25 +154,23 @@ CKvOctaTree& CKvOctaTree::operator=(const CKvOctaTree& other) {
 }
 
 void CKvOctaTree::CopyFrom(const CKvOctaTree& other) {
-  delete m_pRoot;
-  m_pRoot = nullptr;
+  ClearNodes();
   m_pOutside->m_aryData.Copy(other.m_pOutside->m_aryData);
   m_pOutside->m_box = other.m_pOutside->m_box;
   if (other.m_pRoot == nullptr) return;
 
-  const auto clone = [](const CKvOctaNode* src) {
-    CKvOctaNode* node = CKvOctaNode::CreateNode(src->m_box);
-    node->m_aryData.Copy(src->m_aryData);
-    return node;
-  };
-  m_pRoot = clone(other.m_pRoot);
+  m_pRoot = CKvOctaNode::CreateNode(other.m_pRoot->m_box);
+  m_pRoot->m_aryData.Copy(other.m_pRoot->m_aryData);
   std::vector<std::pair<const CKvOctaNode*, CKvOctaNode*>> stack{{other.m_pRoot, m_pRoot}};
   while (!stack.empty()) {
     const auto [src, dst] = stack.back();
     stack.pop_back();
     if (!src->HasChild()) continue;
+    CKvOctaBox boxes[8];
+    for (int i = 0; i < 8; ++i) boxes[i] = src->m_pChild[i]->m_box;
+    Split(dst, boxes);
     for (int i = 0; i < 8; ++i) {
-      dst->m_pChild[i] = clone(src->m_pChild[i]);
+      dst->m_pChild[i]->m_aryData.Copy(src->m_pChild[i]->m_aryData);
       stack.emplace_back(src->m_pChild[i], dst->m_pChild[i]);
     }
   }
@@ -157,7 +185,7 @@ void CKvOctaTree::Create(float xmin, float ymin, float zmin, float xmax, float y
   const double margin = kMinRootMargin * std::max({w, l, h});
   const double r = m_dRatio;
   box.Inflate(std::max(r * w, margin), std::max(r * l, margin), std::max(r * h, margin));
-  delete m_pRoot;
+  ClearNodes();
   m_pRoot = CKvOctaNode::CreateNode(box);
   m_pOutside->m_aryData.RemoveAll();
 }
@@ -177,7 +205,11 @@ CKvOctaNode* CKvOctaTree::InsertNode(CKvOctaNode* node, void* item, const CKvOct
   for (;;) {
     ++depth;
     if (depth >= m_nMaxDepth) break;
-    if (!node->HasChild()) node->CreateSubNode(static_cast<float>(m_dRatio), depth);
+    if (!node->HasChild()) {
+      CKvOctaBox boxes[8];
+      node->m_box.Split(boxes, static_cast<float>(m_dRatio));
+      Split(node, boxes);
+    }
     CKvOctaNode* next = nullptr;
     for (CKvOctaNode* child : node->m_pChild) {
       if (box.IsInside(child->m_box)) {

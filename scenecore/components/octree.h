@@ -4,6 +4,10 @@
 // border can still sink deep. A box query returns the nodes that meet the query box, and the caller takes
 // the candidate items from their m_aryData.
 
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 #include "platform/core/collections.h"
 #include "scenecore/scenecore_export.h"
 
@@ -66,12 +70,13 @@ class SCENECORE_API CKvOctaBox {
 };
 
 /// A node of the tree: its box, the items stored here (in the order stored) and eight children, all
-/// null or all set. A node owns its children.
+/// null or all set. The eight children are made together, as one block: a node owns the children it made
+/// itself (CreateSubNode); the children a tree made for it belong to that tree's node store.
 class SCENECORE_API CKvOctaNode {
  public:
   /// Zero box, no items, no children.
   CKvOctaNode();
-  /// Empties the item array and deletes the children with their subtrees.
+  /// Empties the item array and deletes the children it owns with their subtrees.
   ~CKvOctaNode();
   CKvOctaNode(const CKvOctaNode&) = delete;
   CKvOctaNode& operator=(const CKvOctaNode&) = delete;
@@ -79,8 +84,8 @@ class SCENECORE_API CKvOctaNode {
   /// A new node with a copy of the box; the caller owns it.
   static CKvOctaNode* CreateNode(const CKvOctaBox& box);
 
-  /// Splits the box with the ratio and creates the eight children. The depth does not change the result.
-  /// \pre the node has no children yet.
+  /// Splits the box with the ratio and creates the eight children, owned by this node. The depth does
+  /// not change the result. \pre the node has no children yet.
   void CreateSubNode(float ratio, int depth);
 
   int HasChild() const { return m_pChild[0] != nullptr ? 1 : 0; }  ///< 1 when the children exist
@@ -90,6 +95,13 @@ class SCENECORE_API CKvOctaNode {
   CKvOctaBox m_box;
   CPtrArray m_aryData;
   CKvOctaNode* m_pChild[8];
+
+ private:
+  friend class CKvOctaTree;
+  /// Makes the eight nodes of `block` the children, with the boxes; `owned`: the node deletes the block.
+  void SetChildren(CKvOctaNode* block, const CKvOctaBox boxes[8], bool owned);
+
+  bool m_bOwnsChildren = false;  ///< the children are a block of this node's own
 };
 
 /// The loose octree. Depth and overlap ratio come from the caller (the platform's options object
@@ -151,9 +163,23 @@ class SCENECORE_API CKvOctaTree {
   void DrawGL(CKvOctaNode* node);
 
  private:
+  /// First node store block, in nodes; each next block holds twice as many, up to kMaxStoreBlock.
+  static constexpr size_t kFirstStoreBlock = 64;
+  static constexpr size_t kMaxStoreBlock = 512;
+
   void CopyFrom(const CKvOctaTree& other);
+  /// Deletes the root and every node of the store.
+  void ClearNodes();
+  /// Eight consecutive fresh nodes of the store: a deep tree over many small items splits millions of
+  /// times, and one allocation per split (or per node) would cost more than the walk down the tree.
+  CKvOctaNode* StoreEight();
+  /// Gives the node its eight children, with the boxes, from the store.
+  void Split(CKvOctaNode* node, const CKvOctaBox boxes[8]);
 
   CKvOctaNode* m_pOutside;  ///< root list, owned, always present
+  std::vector<std::unique_ptr<CKvOctaNode[]>> m_store;  ///< blocks of the tree-made nodes below the root
+  size_t m_storeUsed = 0;  ///< nodes taken from the last block
+  size_t m_storeSize = 0;  ///< nodes in the last block
 };
 
 }  // namespace OldType

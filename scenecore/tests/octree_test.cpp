@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <vector>
@@ -261,6 +263,109 @@ TEST(OctaTree, FlatModelLosesNoItem) {
   tight.Create(0, 0, 5, 100, 100, 5, 10, 0.0f);
   ExpectBox(tight.GetRootNode()->m_box, -0.05, -0.05, 4.95, 100.05, 100.05, 5.05, 1e-5);
   EXPECT_NE(tight.Insert(&g_items[0], 0, 0, 5, 100, 100, 5), tight.GetOutsideNode());
+}
+
+/// The node path (child numbers from the root) where an item of the box belongs, worked out from the boxes
+/// alone: at each depth below the maximum the first child, in child order, whose box strictly contains it.
+std::vector<int> PlacementOf(const CKvOctaBox& root, const CKvOctaBox& item, int maxDepth, float ratio) {
+  std::vector<int> path;
+  CKvOctaBox node = root;
+  for (int depth = 0; depth < maxDepth; ++depth) {
+    CKvOctaBox kids[8];
+    node.Split(kids, ratio);
+    int next = -1;
+    for (int i = 0; i < 8 && next < 0; ++i)
+      if (item.IsInside(kids[i])) next = i;
+    if (next < 0) break;
+    path.push_back(next);
+    node = kids[next];
+  }
+  return path;
+}
+
+/// The tree's nodes in pre-order, each as its box and items, children in child order; checks on the way
+/// that every node has no children or all eight.
+struct NodeImage {
+  double box[6];
+  std::vector<void*> items;
+  bool operator==(const NodeImage& o) const {
+    return std::equal(box, box + 6, o.box) && items == o.items;
+  }
+};
+std::vector<NodeImage> Image(const CKvOctaTree& tree, std::set<const CKvOctaNode*>* nodes = nullptr) {
+  std::vector<NodeImage> out;
+  std::vector<const CKvOctaNode*> stack{tree.GetRootNode()};
+  while (!stack.empty()) {
+    const CKvOctaNode* n = stack.back();
+    stack.pop_back();
+    if (nodes != nullptr) nodes->insert(n);
+    const CKvOctaBox& b = n->m_box;
+    NodeImage image{{b.xmin, b.ymin, b.zmin, b.xmax, b.ymax, b.zmax}, {}};
+    for (int i = 0; i < n->m_aryData.GetSize(); ++i) image.items.push_back(n->m_aryData[i]);
+    out.push_back(image);
+    int children = 0;
+    for (const CKvOctaNode* c : n->m_pChild) children += c != nullptr ? 1 : 0;
+    EXPECT_TRUE(children == 0 || children == 8);
+    if (children == 8)
+      for (int i = 7; i >= 0; --i) stack.push_back(n->m_pChild[i]);
+  }
+  return out;
+}
+
+// Many small items in a deep tree, over several seeds: each sits where its box alone says it belongs,
+// every split node has its eight children (leaves are seven per split plus one), and copies and
+// assignments hold the same nodes, boxes and items in nodes of their own, which outlive the original.
+TEST(OctaTree, DeepTreesOfManySmallItems) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> pos(0.0f, 100.0f), size(0.0f, 3.0f);
+    const int depth = 4 + static_cast<int>(seed % 7);
+    auto tree = std::make_unique<CKvOctaTree>();
+    tree->Create(0, 0, 0, 100, 100, 20, depth, 0.2f);
+    const CKvOctaBox root = tree->GetRootNode()->m_box;
+    std::vector<std::array<float, 6>> boxes(3000);
+    for (auto& b : boxes) {
+      const float x = pos(rng), y = pos(rng), z = pos(rng) / 5.0f, s = seed % 2 ? size(rng) : 0.0f;
+      b = {x, y, z, x + s, y + s, z + s / 4.0f};
+    }
+    for (auto& b : boxes) {
+      CKvOctaNode* at = tree->Insert(&b, b[0], b[1], b[2], b[3], b[4], b[5]);
+      const CKvOctaBox item(b[0], b[1], b[2], b[3], b[4], b[5]);
+      if (!item.IsInside(root)) {
+        EXPECT_EQ(at, tree->GetOutsideNode());
+        continue;
+      }
+      const CKvOctaNode* expected = tree->GetRootNode();
+      for (int child : PlacementOf(root, item, depth, 0.2f)) expected = expected->m_pChild[child];
+      ASSERT_EQ(at, expected);
+    }
+    std::set<const CKvOctaNode*> originalNodes;
+    const std::vector<NodeImage> image = Image(*tree, &originalNodes);
+    size_t splits = 0;
+    for (const CKvOctaNode* n : originalNodes) splits += n->HasChild() ? 1 : 0;
+    CArray<CKvOctaBox> leaves;
+    tree->GetBox(leaves);
+    EXPECT_EQ(static_cast<size_t>(leaves.GetSize()), 7 * splits + 1);
+
+    CKvOctaTree copy(*tree);
+    CKvOctaTree assigned;
+    assigned.Create(0, 0, 0, 1, 1, 1, 3, 0.2f);
+    assigned.Insert(&g_items[0], 0.1f, 0.1f, 0.1f, 0.2f, 0.2f, 0.2f);
+    assigned = *tree;
+    for (const CKvOctaTree* other : {&copy, &assigned}) {
+      std::set<const CKvOctaNode*> otherNodes;
+      EXPECT_TRUE(Image(*other, &otherNodes) == image);
+      for (const CKvOctaNode* n : otherNodes) ASSERT_EQ(originalNodes.count(n), 0u);
+    }
+    // A leaf of the copy split by hand belongs to that leaf, and goes with the tree.
+    const CKvOctaNode* leaf = copy.GetRootNode();
+    while (leaf->HasChild()) leaf = leaf->m_pChild[7];
+    const_cast<CKvOctaNode*>(leaf)->CreateSubNode(0.2f, 0);
+    tree.reset();
+    EXPECT_TRUE(Image(assigned) == image);
+    EXPECT_EQ(Candidates(copy, 0, 0, 0, 100, 100, 20).size(), Candidates(assigned, 0, 0, 0, 100, 100, 20).size());
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,149 @@ TEST_F(Terrain, BlankLinesAreSkippedWhereverTheyAre) {
   EXPECT_EQ(project.m_nTerrainSkipped, 0);
   EXPECT_EQ(Points(project), (std::vector<std::vector<double>>{{0, 0, 1}, {10, 0, 2}, {0, 10, 3}, {10, 10, 4}}));
   EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 2);
+}
+
+/// Plan positions of a generated point file: clusters of near-duplicates around scattered centres, laid
+/// across every kind of border a plan grid could have (whole metres, millimetres, tenths of a millimetre),
+/// with chains whose links are shorter than the merge distance while their ends are not; a frame of well
+/// spaced points around them all.
+std::vector<std::array<double, 3>> ClusteredPoints(unsigned seed, double x0, double y0) {
+  std::mt19937_64 gen(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double d = CAppGeoInfo::kTerrainMergeDistance;
+  std::vector<std::array<double, 3>> pts;
+  const int centres = 40 + static_cast<int>(seed % 5) * 30;
+  for (int c = 0; c < centres; ++c) {
+    // Centres on grid lines of several sizes (or anywhere), at either sign of the plan origin.
+    const double steps[] = {1.0, 1e-3, 2e-4, 1e-4, 0.0};
+    const double step = steps[gen() % 5];
+    double x = x0 + 200.0 * (unit(gen) - 0.5), y = y0 + 200.0 * (unit(gen) - 0.5);
+    if (step > 0.0) x = std::round(x / step) * step, y = std::round(y / step) * step;
+    const double z = 10.0 + 5.0 * unit(gen);
+    pts.push_back({x, y, z});
+    switch (gen() % 4) {
+      case 0:  // a repeat and near-duplicates just inside the merge distance, in every direction
+        pts.push_back({x, y, z + 1.0});
+        for (int k = 0; k < 3; ++k) {
+          const double a = 6.283185307179586 * unit(gen), r = d * (0.5 + 0.49 * unit(gen));
+          pts.push_back({x + r * std::cos(a), y + r * std::sin(a), z - 1.0});
+        }
+        break;
+      case 1:  // points just outside it: all kept
+        for (int k = 0; k < 3; ++k) {
+          const double a = 6.283185307179586 * unit(gen), r = d * (1.02 + unit(gen));
+          pts.push_back({x + r * std::cos(a), y + r * std::sin(a), z});
+        }
+        break;
+      case 2:  // a chain of links of 0.7 d: every other link's end is kept
+        for (int k = 1; k <= 4; ++k) pts.push_back({x + 0.7 * d * k, y, z});
+        break;
+      default:
+        break;
+    }
+  }
+  std::shuffle(pts.begin(), pts.end(), gen);
+  // A square frame of points 30 m apart around them all, read last: the clusters lie inside the hull.
+  for (int k = -5; k < 5; ++k)
+    for (const auto& [fx, fy] : {std::pair<int, int>{k, -5}, {5, k}, {-k, 5}, {-5, -k}})
+      pts.push_back({x0 + 30.0 * fx, y0 + 30.0 * fy, 12.0});
+  return pts;
+}
+
+/// Twice the signed area of (a, b, c) and whether d lies inside the circle through them, in long double:
+/// the generated corners are far apart, so that the ties the test tolerates are far below its margin.
+long double Orient(const CDPoint& a, const CDPoint& b, const CDPoint& c) {
+  return (static_cast<long double>(b.x) - a.x) * (static_cast<long double>(c.y) - a.y) -
+         (static_cast<long double>(b.y) - a.y) * (static_cast<long double>(c.x) - a.x);
+}
+
+// Near-duplicates (closer in plan than the merge distance to a point kept before them) are dropped and
+// every other point kept, in read order, whatever grid their positions fall on; the model then holds one
+// point component per terrain point, shared by every triangle on it and found again by position, and the
+// triangles form a Delaunay triangulation whose area is that of the points' convex hull.
+TEST_F(Terrain, GeneratedFilesKeepTheFirstOfNearDuplicatesAndShareTheirCorners) {
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE(seed);
+    const double x0 = seed % 2 ? 512000.0 : 0.0, y0 = seed % 3 ? 3012000.0 : 0.0;
+    const auto file = ClusteredPoints(seed, x0, y0);
+    std::string text;
+    char line[128];
+    for (const auto& p : file) {
+      std::snprintf(line, sizeof line, "%.9f,%.9f,%.3f\n", p[0], p[1], p[2]);
+      text += line;
+    }
+    // The expected points: a plain first-wins scan over the values as printed, moved by the origin.
+    std::vector<CDPoint> expected;
+    for (const auto& p : file) {
+      double x, y, z;
+      std::snprintf(line, sizeof line, "%.9f,%.9f,%.3f", p[0], p[1], p[2]);
+      ASSERT_EQ(std::sscanf(line, "%lf,%lf,%lf", &x, &y, &z), 3);
+      x -= x0, y -= y0;
+      bool near = false;
+      for (const CDPoint& q : expected) near = near || std::hypot(x - q.x, y - q.y) < CAppGeoInfo::kTerrainMergeDistance;
+      if (!near) expected.emplace_back(x, y, z);
+    }
+    CAppGeoInfo project;
+    project.m_dX0 = x0;
+    project.m_dY0 = y0;
+    ASSERT_EQ(ReadPoints(project, text), 1);
+    const auto pts = Points(project);
+    ASSERT_EQ(pts.size(), expected.size());
+    for (size_t i = 0; i < pts.size(); ++i)
+      ASSERT_EQ(pts[i], (std::vector<double>{expected[i].x, expected[i].y, expected[i].z})) << "point " << i;
+    ExpectConsistentTerrain(project);
+
+    // One point component per terrain point a triangle uses, at that point, found again by position.
+    CStratomillData& model = *project.m_pTerrainData;
+    std::set<const CGjPoint3D*> corners;
+    for (int k = 0; k < project.m_pTerrain->m_aryTri.GetSize(); ++k)
+      for (const CGjPoint3D* p : project.m_pTerrain->m_aryTri[k]->m_pPt) corners.insert(p);
+    EXPECT_EQ(model.m_mapGouJian[scenecore::kTypePoint].GetCount(), static_cast<int>(corners.size()));
+    EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), project.m_pTerrain->m_aryTri.GetSize());
+    std::set<std::pair<double, double>> positions;
+    for (const CGjPoint3D* p : corners) {
+      positions.insert({p->GetX(), p->GetY()});
+      EXPECT_EQ(model.FindDuplicatePoint(p->GetX(), p->GetY(), p->GetZ()), p);
+    }
+    EXPECT_EQ(positions.size(), corners.size());
+
+    // Delaunay over the corners: no corner strictly inside a triangle's circumcircle (beyond round-off), and
+    // the triangles cover the convex hull of all the points (monotone chain) exactly once.
+    std::vector<CDPoint> cornerPoints;
+    for (const CGjPoint3D* p : corners) cornerPoints.push_back(p->m_Point);
+    long double area = 0.0L;
+    for (int k = 0; k < project.m_pTerrain->m_aryTri.GetSize(); ++k) {
+      const CGjTri3D& t = *project.m_pTerrain->m_aryTri[k];
+      const CDPoint a = t.m_pPt[0]->m_Point, b = t.m_pPt[2]->m_Point, c = t.m_pPt[1]->m_Point;  // anticlockwise
+      const long double o = Orient(a, b, c);
+      ASSERT_GT(o, 0.0L);
+      area += o / 2.0L;
+      for (const CDPoint& q : cornerPoints) {
+        const long double ax = a.x - q.x, ay = a.y - q.y, bx = b.x - q.x, by = b.y - q.y, cx = c.x - q.x,
+                          cy = c.y - q.y;
+        const long double det = (ax * ax + ay * ay) * (bx * cy - by * cx) - (bx * bx + by * by) * (ax * cy - ay * cx) +
+                                (cx * cx + cy * cy) * (ax * by - ay * bx);
+        EXPECT_LE(det, 1e-9L * o) << "point (" << q.x << ", " << q.y << ") inside the circle of triangle " << k;
+      }
+    }
+    std::vector<CDPoint> sorted = expected;
+    std::sort(sorted.begin(), sorted.end(), [](const CDPoint& p, const CDPoint& q) {
+      return p.x < q.x || (p.x == q.x && p.y < q.y);
+    });
+    std::vector<CDPoint> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+      const size_t start = hull.size();
+      for (const CDPoint& p : sorted) {
+        while (hull.size() >= start + 2 && Orient(hull[hull.size() - 2], hull.back(), p) <= 0.0L) hull.pop_back();
+        hull.push_back(p);
+      }
+      hull.pop_back();
+      std::reverse(sorted.begin(), sorted.end());
+    }
+    long double hullArea = 0.0L;
+    for (size_t i = 1; i + 1 < hull.size(); ++i) hullArea += Orient(hull[0], hull[i], hull[i + 1]) / 2.0L;
+    EXPECT_NEAR(static_cast<double>(area), static_cast<double>(hullArea), 1e-9 * static_cast<double>(hullArea));
+  }
 }
 
 // A file that would leave no terrain, or holds a value no survey can hold, is refused: the terrain of four
