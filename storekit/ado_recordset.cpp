@@ -138,9 +138,24 @@ bool CellEquals(const CADOVariant& cell, const CADOVariant& value) {
   return c == v;
 }
 
+// Column names equal with ASCII case ignored. Plain ASCII names (the catalogue's, and nearly every table's)
+// compare in place; a name with other bytes goes through CString's GBK-aware comparison, which never folds
+// the trail byte of a double-byte character.
+bool SameColumnName(const CString& column, const char* name) {
+  const char* a = column;
+  const char* b = name;
+  for (;; ++a, ++b) {
+    const unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+    if (x >= 0x80 || y >= 0x80) return column.CompareNoCase(name) == 0;
+    if (x == '\0' || y == '\0') return x == y && a - static_cast<const char*>(column) == column.GetLength();
+    const unsigned char fx = x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x, fy = y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y;
+    if (fx != fy) return false;
+  }
+}
+
 int FindColumn(const std::vector<CADORecordset::Column>& columns, const char* name) {
   for (size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i].name.CompareNoCase(name) == 0) return static_cast<int>(i);
+    if (SameColumnName(columns[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -316,6 +331,10 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
 
 }  // namespace
 
+struct CADORecordset::Indexes {
+  std::vector<std::unique_ptr<storekit::detail::CColumnIndex>> byColumn;  // one slot per column
+};
+
 CADORecordset::~CADORecordset() { Close(); }
 
 void CADORecordset::Close() {
@@ -323,6 +342,45 @@ void CADORecordset::Close() {
   m_columns.clear();
   m_rows.clear();
   m_nRow = 0;
+  m_pIndexes.reset();
+}
+
+BOOL CADORecordset::OpenMatching(const CADORecordset& source, const char* column, const CADOVariant& value) {
+  if (&source == this) {
+    Close();
+    m_strLastError = "记录集不能从自身选取记录。";
+    return FALSE;
+  }
+  Close();
+  m_strLastError.Empty();
+  if (!source.m_bOpen) {
+    m_strLastError = "记录集没有打开。";
+    return FALSE;
+  }
+  const int index = source.GetFieldIndex(column);
+  if (index < 0) {
+    m_strLastError.Format("记录集中没有列 %s。", column != nullptr ? column : "");
+    return FALSE;
+  }
+  if (!value.IsNumber() && value.GetKind() != CADOVariant::kText) {
+    m_strLastError = "查询含有无效的条件值。";
+    return FALSE;
+  }
+  if (!source.m_pIndexes) {
+    source.m_pIndexes = std::make_shared<Indexes>();
+    source.m_pIndexes->byColumn.resize(source.m_columns.size());
+  }
+  std::unique_ptr<storekit::detail::CColumnIndex>& slot = source.m_pIndexes->byColumn[static_cast<size_t>(index)];
+  if (!slot) slot.reset(new storekit::detail::CColumnIndex(source.m_rows, index));
+  const CADOQuery::Condition condition{CADOQuery::kEqual, source.m_columns[static_cast<size_t>(index)].name, value};
+  storekit::detail::CColumnIndex::RowList matches;
+  slot->Matches(condition, matches);
+  m_columns = source.m_columns;
+  m_rows.reserve(matches.size());
+  for (const uint32_t r : matches) m_rows.push_back(source.m_rows[r]);
+  m_nRow = 0;
+  m_bOpen = TRUE;
+  return TRUE;
 }
 
 BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {

@@ -38,6 +38,13 @@ class STOREKIT_API CADORecordset {
   BOOL Open(CADODatabase* database, const CADOQuery& query, int option = 0);
   /// Open on the database given at construction.
   BOOL Open(const CADOQuery& query, int option = 0) { return Open(m_pDatabase, query, option); }
+  /// Opens a copy of the rows of `source`, an open record set, whose field `column` equals `value` as
+  /// WhereEqual means it (ado_query.h), in the order `source` holds them and with its columns: a table read
+  /// once is handed out row group by row group. The first such call on `source` indexes that column, and
+  /// `source` keeps the index until it opens another query or closes, so each call costs in proportion to
+  /// the rows it hands out. \return FALSE (error text set; this record set closed and empty) when `source`
+  /// is not open or is this record set, has no such column, or `value` is neither a number nor a text.
+  BOOL OpenMatching(const CADORecordset& source, const char* column, const CADOVariant& value);
   BOOL IsOpen() const { return m_bOpen; }
   /// Forgets the rows and columns.
   void Close();
@@ -85,6 +92,7 @@ class STOREKIT_API CADORecordset {
   using Row = std::vector<CADOVariant>;
 
  private:
+  struct Indexes;  // the column indexes OpenMatching builds on its source
   const CADOVariant* Cell(int index) const;
 
   CADODatabase* m_pDatabase = nullptr;
@@ -93,4 +101,5 @@ class STOREKIT_API CADORecordset {
   std::vector<Row> m_rows;
   size_t m_nRow = 0;
   CString m_strLastError;
+  mutable std::shared_ptr<Indexes> m_pIndexes;  ///< built on demand; dropped with the rows
 };
