@@ -1,6 +1,7 @@
 #include "storekit/ado_recordset.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/core/encoding.h"
@@ -34,9 +35,11 @@ int CategoryOf(SQLSMALLINT type) {
   }
 }
 
-// Reads column `column` of the current row as text. \return false on a driver error.
-bool FetchText(SQLHSTMT h, SQLUSMALLINT column, CADOVariant& cell) {
-  std::string data;
+// Reads column `column` of the current row as the driver's (UTF-8) text; `null` tells a NULL field.
+// \return false on a driver error.
+bool FetchRawText(SQLHSTMT h, SQLUSMALLINT column, std::string& data, bool& null) {
+  data.clear();
+  null = false;
   char buffer[kTextChunk];
   for (;;) {
     SQLLEN indicator = 0;
@@ -44,7 +47,7 @@ bool FetchText(SQLHSTMT h, SQLUSMALLINT column, CADOVariant& cell) {
     if (r == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(r)) return false;
     if (indicator == SQL_NULL_DATA) {
-      cell = CADOVariant::Null();
+      null = true;
       return true;
     }
     if (r == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= kTextChunk)) {
@@ -54,26 +57,47 @@ bool FetchText(SQLHSTMT h, SQLUSMALLINT column, CADOVariant& cell) {
     data.append(buffer, static_cast<size_t>(indicator));
     break;
   }
-  cell = CADOVariant(platform::Utf8ToGbk(data.data(), data.size()));
   return true;
+}
+
+bool IsAsciiText(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// A number read from the text of a number column, typed by the column: a whole number of an integer
+// column as an integer, anything else as a double.
+CADOVariant TypedNumber(double number, int category) {
+  constexpr double kWholeLimit = 9.0e18;  // inside the range of long long
+  if (category == kCategoryInteger && number > -kWholeLimit && number < kWholeLimit &&
+      static_cast<double>(static_cast<long long>(number)) == number)
+    return CADOVariant(static_cast<long long>(number));
+  return CADOVariant(number);
 }
 
 // Reads one field: typed by its column, or (limited drivers) as text and then typed by its column when the
 // text holds a number of that kind.
 bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, CADOVariant& cell) {
   if (asText || category == kCategoryText) {
-    if (!FetchText(h, column, cell)) return false;
-    if (category != kCategoryText && cell.GetKind() == CADOVariant::kText) {
-      double number = 0.0;
-      if (storekit::ParseNumber(cell.GetText(), number)) {
-        constexpr double kWholeLimit = 9.0e18;  // inside the range of long long
-        if (category == kCategoryInteger && number > -kWholeLimit && number < kWholeLimit &&
-            static_cast<double>(static_cast<long long>(number)) == number)
-          cell = CADOVariant(static_cast<long long>(number));
-        else
-          cell = CADOVariant(number);
-      }
+    std::string data;
+    bool null = false;
+    if (!FetchRawText(h, column, data, null)) return false;
+    if (null) {
+      cell = CADOVariant::Null();
+      return true;
     }
+    double number = 0.0;
+    if (category != kCategoryText && IsAsciiText(data)) {
+      // Plain ASCII reads the same in UTF-8 and GBK: a number is taken straight from the driver's text.
+      if (storekit::ParseNumber(data.c_str(), number))
+        cell = TypedNumber(number, category);
+      else
+        cell = CADOVariant(CString(data.data(), static_cast<int>(data.size())));
+      return true;
+    }
+    cell = CADOVariant(platform::Utf8ToGbk(data.data(), data.size()));
+    if (category != kCategoryText && storekit::ParseNumber(cell.GetText(), number)) cell = TypedNumber(number, category);
     return true;
   }
   SQLLEN indicator = 0;
@@ -169,13 +193,15 @@ void SortRows(const CADOQuery& query, const std::vector<CADORecordset::Column>& 
     if (index >= 0) keys.push_back(index);
   }
   if (keys.empty()) return;
-  std::stable_sort(rows.begin(), rows.end(), [&keys](const CADORecordset::Row& a, const CADORecordset::Row& b) {
+  const auto less = [&keys](const CADORecordset::Row& a, const CADORecordset::Row& b) {
     for (int k : keys) {
       const int c = CompareCells(a[static_cast<size_t>(k)], b[static_cast<size_t>(k)]);
       if (c != 0) return c < 0;
     }
     return false;
-  });
+  };
+  // The driver has mostly ordered them already; a stable sort of rows in order would leave them as they are.
+  if (!std::is_sorted(rows.begin(), rows.end(), less)) std::stable_sort(rows.begin(), rows.end(), less);
 }
 
 // Applies the query's filter, order and selection to a table read whole by "SELECT * FROM <table>", giving
@@ -340,7 +366,10 @@ CADORecordset::~CADORecordset() { Close(); }
 void CADORecordset::Close() {
   m_bOpen = FALSE;
   m_columns.clear();
-  m_rows.clear();
+  m_pRows.reset();
+  m_picked.clear();
+  m_bPicked = false;
+  m_nCount = 0;
   m_nRow = 0;
   m_pIndexes.reset();
 }
@@ -371,13 +400,21 @@ BOOL CADORecordset::OpenMatching(const CADORecordset& source, const char* column
     source.m_pIndexes->byColumn.resize(source.m_columns.size());
   }
   std::unique_ptr<storekit::detail::CColumnIndex>& slot = source.m_pIndexes->byColumn[static_cast<size_t>(index)];
-  if (!slot) slot.reset(new storekit::detail::CColumnIndex(source.m_rows, index));
+  if (!slot) slot.reset(new storekit::detail::CColumnIndex(*source.m_pRows, index));
   const CADOQuery::Condition condition{CADOQuery::kEqual, source.m_columns[static_cast<size_t>(index)].name, value};
-  storekit::detail::CColumnIndex::RowList matches;
-  slot->Matches(condition, matches);
+  // The index covers every row the source shares; a source that was picked itself keeps its own rows only.
+  // Both lists ascend, so the rows keep the source's order.
+  slot->Matches(condition, m_picked);
+  if (source.m_bPicked) {
+    std::vector<uint32_t> common;
+    std::set_intersection(m_picked.begin(), m_picked.end(), source.m_picked.begin(), source.m_picked.end(),
+                          std::back_inserter(common));
+    m_picked.swap(common);
+  }
   m_columns = source.m_columns;
-  m_rows.reserve(matches.size());
-  for (const uint32_t r : matches) m_rows.push_back(source.m_rows[r]);
+  m_pRows = source.m_pRows;
+  m_bPicked = true;
+  m_nCount = m_picked.size();
   m_nRow = 0;
   m_bOpen = TRUE;
   return TRUE;
@@ -420,7 +457,8 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
     SortRows(query, columns, rows);
   }
   m_columns.swap(columns);
-  m_rows.swap(rows);
+  m_pRows = std::make_shared<const std::vector<Row>>(std::move(rows));
+  m_nCount = m_pRows->size();
   m_nRow = 0;
   m_bOpen = TRUE;
   return TRUE;
@@ -435,7 +473,7 @@ int CADORecordset::GetFieldIndex(const char* name) const { return name == nullpt
 
 const CADOVariant* CADORecordset::Cell(int index) const {
   if (!m_bOpen || IsEof() || index < 0 || index >= GetFieldCount()) return nullptr;
-  return &m_rows[m_nRow][static_cast<size_t>(index)];
+  return &(*m_pRows)[m_bPicked ? m_picked[m_nRow] : m_nRow][static_cast<size_t>(index)];
 }
 
 BOOL CADORecordset::GetFieldValue(int index, int& value) const {

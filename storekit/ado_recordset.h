@@ -11,6 +11,7 @@
 // text that holds a number; otherwise the read fails and the target keeps its value. Reading from a closed
 // record set, at the end, or an unknown column fails the same way.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,13 +51,13 @@ class STOREKIT_API CADORecordset {
   void Close();
 
   /// The number of rows.
-  unsigned GetRecordCount() const { return static_cast<unsigned>(m_rows.size()); }
+  unsigned GetRecordCount() const { return static_cast<unsigned>(m_nCount); }
   /// True when the current row is past the last (always for a closed or empty record set).
-  BOOL IsEof() const { return m_nRow >= m_rows.size(); }
+  BOOL IsEof() const { return m_nRow >= m_nCount; }
   void MoveFirst() { m_nRow = 0; }
   /// Moves to the next row; past the last row it stays at the end.
   void MoveNext() {
-    if (m_nRow < m_rows.size()) ++m_nRow;
+    if (m_nRow < m_nCount) ++m_nRow;
   }
 
   int GetFieldCount() const { return static_cast<int>(m_columns.size()); }
@@ -98,7 +99,12 @@ class STOREKIT_API CADORecordset {
   CADODatabase* m_pDatabase = nullptr;
   BOOL m_bOpen = FALSE;
   std::vector<Column> m_columns;
-  std::vector<Row> m_rows;
+  /// The rows: read by Open, or shared with the record set OpenMatching picked them from (which may go on
+  /// to other queries meanwhile), the picked ones then listed in m_picked.
+  std::shared_ptr<const std::vector<Row>> m_pRows;
+  std::vector<uint32_t> m_picked;
+  bool m_bPicked = false;
+  size_t m_nCount = 0;  ///< rows of this record set
   size_t m_nRow = 0;
   CString m_strLastError;
   mutable std::shared_ptr<Indexes> m_pIndexes;  ///< built on demand; dropped with the rows

@@ -201,6 +201,18 @@ TEST_P(RecordsetTest, MatchingRowsOfOneReadAreThoseTheFilterGives) {
   ASSERT_TRUE(picked.OpenMatching(all, "k", 1));
   EXPECT_EQ(Texts(picked, "s"), std::vector<CString>{"a"});
 
+  // Rows picked from picked rows are among those only; picked rows stay readable when their source goes on
+  // to another query.
+  ASSERT_TRUE(all.Open(CADOQuery("t").OrderBy("s")));
+  CADORecordset narrower;
+  ASSERT_TRUE(picked.OpenMatching(all, "c", 10));
+  ASSERT_TRUE(narrower.OpenMatching(picked, "k", 3));
+  EXPECT_EQ(narrower.GetRecordCount(), 0u);  // the source read has k = 3, but not among the picked rows
+  ASSERT_TRUE(narrower.OpenMatching(picked, "k", 2));
+  ASSERT_TRUE(all.Open(CADOQuery("t").WhereEqual("k", 1)));
+  EXPECT_EQ(Texts(picked, "s"), std::vector<CString>{"it's"});
+  EXPECT_EQ(Texts(narrower, "s"), std::vector<CString>{"it's"});
+
   // Refusals leave the record set closed and say why.
   const struct {
     const char* what;
