@@ -16,8 +16,11 @@ namespace {
 
 enum Category { kCategoryText = 0, kCategoryInteger = 1, kCategoryFloat = 2 };
 
-// Size of one piece of a text field read from the driver.
+// Size of one piece of a text field read from the driver. The SQLite driver pads the caller's buffer with
+// zeros to its full size on every read, so it gets short pieces (nearly every field fits one); the others
+// get long ones.
 constexpr SQLLEN kTextChunk = 4096;
+constexpr SQLLEN kSqliteTextChunk = 128;
 
 int CategoryOf(SQLSMALLINT type) {
   switch (type) {
@@ -37,21 +40,21 @@ int CategoryOf(SQLSMALLINT type) {
 
 // Reads column `column` of the current row as the driver's (UTF-8) text; `null` tells a NULL field.
 // \return false on a driver error.
-bool FetchRawText(SQLHSTMT h, SQLUSMALLINT column, std::string& data, bool& null) {
+bool FetchRawText(SQLHSTMT h, SQLUSMALLINT column, SQLLEN chunk, std::string& data, bool& null) {
   data.clear();
   null = false;
   char buffer[kTextChunk];
   for (;;) {
     SQLLEN indicator = 0;
-    const SQLRETURN r = SQLGetData(h, column, SQL_C_CHAR, buffer, kTextChunk, &indicator);
+    const SQLRETURN r = SQLGetData(h, column, SQL_C_CHAR, buffer, chunk, &indicator);
     if (r == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(r)) return false;
     if (indicator == SQL_NULL_DATA) {
       null = true;
       return true;
     }
-    if (r == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= kTextChunk)) {
-      data.append(buffer, static_cast<size_t>(kTextChunk - 1));  // a piece of a longer text
+    if (r == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= chunk)) {
+      data.append(buffer, static_cast<size_t>(chunk - 1));  // a piece of a longer text
       continue;
     }
     data.append(buffer, static_cast<size_t>(indicator));
@@ -78,11 +81,11 @@ CADOVariant TypedNumber(double number, int category) {
 
 // Reads one field: typed by its column, or (limited drivers) as text and then typed by its column when the
 // text holds a number of that kind.
-bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, CADOVariant& cell) {
+bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, SQLLEN chunk, CADOVariant& cell) {
   if (asText || category == kCategoryText) {
     std::string data;
     bool null = false;
-    if (!FetchRawText(h, column, data, null)) return false;
+    if (!FetchRawText(h, column, chunk, data, null)) return false;
     if (null) {
       cell = CADOVariant::Null();
       return true;
@@ -313,7 +316,7 @@ bool ApplyClientSide(const CADOQuery& query, const storekit::detail::CCachedTabl
 
 // Runs `sql` and reads every row: fields typed by their columns, or (`asText`, limited drivers) read as
 // text and typed afterwards. \return false with the driver's message in `error`.
-bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql, const std::vector<CADOVariant>& params, bool asText,
+bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql, const std::vector<CADOVariant>& params, bool asText, SQLLEN chunk,
            std::vector<CADORecordset::Column>& columns, std::vector<CADORecordset::Row>& rows, CString& error) {
   columns.clear();
   rows.clear();
@@ -345,7 +348,7 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
     }
     CADORecordset::Row row(columns.size());
     for (size_t c = 0; c < columns.size(); ++c) {
-      if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, asText, row[c])) {
+      if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, asText, chunk, row[c])) {
         error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
         return false;
       }
@@ -433,6 +436,7 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
   }
   m_pDatabase = database;
   const bool clientSide = database->UsesClientSideQueries();
+  const SQLLEN chunk = database->GetDriverKind() == storekit::kDriverSqlite ? kSqliteTextChunk : kTextChunk;
   CADODatabase::Impl& link = *database->m_pImpl;
   std::vector<Column> columns;
   std::vector<Row> rows;
@@ -440,7 +444,7 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
     // The table is read whole once per connection; later queries on it are answered from memory.
     const storekit::detail::CCachedTable* table = link.queryCache.Find(query.GetTable());
     if (table == nullptr) {
-      if (!Fetch(link.dbc, link.secrets, CString("SELECT * FROM ") + query.GetTable(), std::vector<CADOVariant>(), true, columns, rows,
+      if (!Fetch(link.dbc, link.secrets, CString("SELECT * FROM ") + query.GetTable(), std::vector<CADOVariant>(), true, chunk, columns, rows,
                  m_strLastError))
         return FALSE;
       table = &link.queryCache.Add(query.GetTable(), std::move(columns), std::move(rows));
@@ -452,7 +456,7 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
     // The SQLite driver turns a text stored in a numeric column into its leading digits ("20,802" -> 20) or
     // NULL when fetched as a number; fetched as text (which the driver holds anyway) it stays visible.
     const bool asText = database->GetDriverKind() == storekit::kDriverSqlite;
-    if (!Fetch(link.dbc, link.secrets, sql, params, asText, columns, rows, m_strLastError)) return FALSE;
+    if (!Fetch(link.dbc, link.secrets, sql, params, asText, chunk, columns, rows, m_strLastError)) return FALSE;
     // The driver's order of texts follows its collation; ours is byte-wise on GBK everywhere.
     SortRows(query, columns, rows);
   }

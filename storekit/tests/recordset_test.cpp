@@ -1,7 +1,7 @@
 // Record sets and statements over the SQLite3 ODBC driver: NULL reading, exact counts, filters as bound
 // parameters, the byte-wise GBK order, and the same answers on the limited (MDBTools) path, which runs
 // SELECT * and filters, counts and orders in our own code. Statements, the read-only refusal and
-// transactions. Rows picked by a column out of one read; numbers under a decimal-comma locale.
+// transactions. Rows picked by a column out of one read; long texts; numbers under a decimal-comma locale.
 
 #include <gtest/gtest.h>
 #include <locale.h>
@@ -228,6 +228,29 @@ TEST_P(RecordsetTest, MatchingRowsOfOneReadAreThoseTheFilterGives) {
   CADORecordset closed;
   EXPECT_FALSE(picked.OpenMatching(closed, "k", 1));
   EXPECT_EQ(picked.GetRecordCount(), 0u);
+}
+
+// Texts longer than one piece of the driver's reads come back whole, in text and in number columns, the
+// pieces' ends falling inside double-byte characters.
+TEST_P(RecordsetTest, LongTextsComeBackWhole) {
+  const struct {
+    int repeat;
+    const char* piece;
+  } cases[] = {{1, "粉"}, {63, "粉"}, {64, "粉"}, {65, "粉"}, {700, "粉质黏土"}, {127, "a"}, {128, "a"}, {129, "b"},
+               {5000, "c"}};
+  std::string sql = "CREATE TABLE long_text (n INTEGER, t TEXT, r REAL);";
+  std::vector<CString> expected;
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    CString text;
+    for (int k = 0; k < cases[i].repeat; ++k) text += cases[i].piece;
+    expected.push_back(text);
+    sql += "INSERT INTO long_text VALUES (" + std::to_string(i) + ", '" + text.Str() + "', '" + text.Str() + "');";
+  }
+  m_file.Exec(sql.c_str());
+  CADORecordset rs(&m_db);
+  ASSERT_TRUE(rs.Open(CADOQuery("long_text").OrderBy("n")));
+  EXPECT_EQ(Texts(rs, "t"), expected);
+  EXPECT_EQ(Texts(rs, "r"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsetTest, ::testing::Values(false, true),
