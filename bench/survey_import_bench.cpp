@@ -276,7 +276,8 @@ int main(int argc, char** argv) {
   if (figures.size() == 2) {
     const Figures &a = figures[0], &b = figures[1];
     const double scale = static_cast<double>(a.boreholes) / b.boreholes;
-    std::printf("  growth of the cost per borehole from %d to %d boreholes: SQL %.2fx, client-side %.2fx, sqlite3 %.2fx\n",
+    std::printf("  growth of the cost per borehole from %d to %d boreholes: SQL %.2fx, client-side %.2fx, "
+                "sqlite3 %.2fx\n",
                 a.boreholes, b.boreholes, b.sql * scale / a.sql, b.client * scale / a.client, b.peer * scale / a.peer);
     std::printf("  goal (each path within %.0fx of sqlite3 at %d boreholes): SQL %s, client-side %s\n", kGoalRatio,
                 b.boreholes, b.sql / b.peer <= kGoalRatio ? "met" : "NOT met",

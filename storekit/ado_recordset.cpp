@@ -100,7 +100,8 @@ bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, SQLLE
       return true;
     }
     cell = CADOVariant(platform::Utf8ToGbk(data.data(), data.size()));
-    if (category != kCategoryText && storekit::ParseNumber(cell.GetText(), number)) cell = TypedNumber(number, category);
+    if (category != kCategoryText && storekit::ParseNumber(cell.GetText(), number))
+      cell = TypedNumber(number, category);
     return true;
   }
   SQLLEN indicator = 0;
@@ -315,8 +316,10 @@ bool ApplyClientSide(const CADOQuery& query, const storekit::detail::CCachedTabl
 }
 
 // Runs `sql` and reads every row: fields typed by their columns, or (`asText`, limited drivers) read as
-// text and typed afterwards. \return false with the driver's message in `error`.
-bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql, const std::vector<CADOVariant>& params, bool asText, SQLLEN chunk,
+// text and typed afterwards; texts are read in pieces of `chunk` bytes. \return false with the driver's
+// message in `error`.
+bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql, const std::vector<CADOVariant>& params,
+           bool asText, SQLLEN chunk,
            std::vector<CADORecordset::Column>& columns, std::vector<CADORecordset::Row>& rows, CString& error) {
   columns.clear();
   rows.clear();
@@ -444,7 +447,8 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
     // The table is read whole once per connection; later queries on it are answered from memory.
     const storekit::detail::CCachedTable* table = link.queryCache.Find(query.GetTable());
     if (table == nullptr) {
-      if (!Fetch(link.dbc, link.secrets, CString("SELECT * FROM ") + query.GetTable(), std::vector<CADOVariant>(), true, chunk, columns, rows,
+      if (!Fetch(link.dbc, link.secrets, CString("SELECT * FROM ") + query.GetTable(), std::vector<CADOVariant>(), true,
+                 chunk, columns, rows,
                  m_strLastError))
         return FALSE;
       table = &link.queryCache.Add(query.GetTable(), std::move(columns), std::move(rows));

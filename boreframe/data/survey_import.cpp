@@ -707,7 +707,8 @@ class CSurveyReader {
   bool ReadLayers(CKvGeoZuanKong& hole, bool& usable) {
     CADORecordset rs(&m_db);
     const CADOQuery query = m_catalog.Layers(hole);
-    if (!OpenBoreholeRows(rs, m_layers, m_catalog.ProjectLayers(), query, hole) || !HasColumnsOrRefuse(rs, query, {"TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH"}))
+    if (!OpenBoreholeRows(rs, m_layers, m_catalog.ProjectLayers(), query, hole) ||
+        !HasColumnsOrRefuse(rs, query, {"TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH"}))
       return false;
     double runningBottom = hole.m_dLevel;
     // The layers come ordered by depth. A layer whose sequence number (TCXH, where the survey gives it) is
@@ -730,7 +731,8 @@ class CSurveyReader {
       }
       if (depth < 0.0) {
         CString problem;
-        problem.Format("层底深度（TCCDSD）%s为负，层底高于孔口", static_cast<const char*>(CellText(rs, "TCCDSD")));
+        problem.Format("层底深度（TCCDSD）%s为负，层底高于孔口",
+                       static_cast<const char*>(CellText(rs, "TCCDSD")));
         LeaveOut(hole, problem);
         usable = false;
         return true;

@@ -542,7 +542,8 @@ std::string GeneratedProject(unsigned seed, std::vector<GeneratedHole>& holes) {
                     project, h.name.c_str(), h.x, h.y, h.collar, i);
       rows.push_back(line);
       for (double w : h.water) {
-        std::snprintf(line, sizeof line, "INSERT INTO z_g_ShuiWei VALUES (%d, '%s', %.2f);", project, h.name.c_str(), w);
+        std::snprintf(line, sizeof line, "INSERT INTO z_g_ShuiWei VALUES (%d, '%s', %.2f);", project,
+                      h.name.c_str(), w);
         rows.push_back(line);
       }
       for (const auto& l : h.layers) {

@@ -218,7 +218,8 @@ TEST_P(RecordsetTest, MatchingRowsOfOneReadAreThoseTheFilterGives) {
     const char* what;
     const char* column;
     CADOVariant value;
-  } refusals[] = {{"unknown column", "missing", 1}, {"NULL value", "k", CADOVariant::Null()}, {"empty value", "k", CADOVariant()}};
+  } refusals[] = {
+      {"unknown column", "missing", 1}, {"NULL value", "k", CADOVariant::Null()}, {"empty value", "k", CADOVariant()}};
   for (const auto& r : refusals) {
     EXPECT_FALSE(picked.OpenMatching(all, r.column, r.value)) << r.what;
     EXPECT_FALSE(picked.IsOpen()) << r.what;
@@ -236,8 +237,8 @@ TEST_P(RecordsetTest, LongTextsComeBackWhole) {
   const struct {
     int repeat;
     const char* piece;
-  } cases[] = {{1, "粉"}, {63, "粉"}, {64, "粉"}, {65, "粉"}, {700, "粉质黏土"}, {127, "a"}, {128, "a"}, {129, "b"},
-               {5000, "c"}};
+  } cases[] = {{1, "粉"},   {63, "粉"},  {64, "粉"},  {65, "粉"},  {700, "粉质黏土"},
+               {127, "a"}, {128, "a"}, {129, "b"}, {5000, "c"}};
   std::string sql = "CREATE TABLE long_text (n INTEGER, t TEXT, r REAL);";
   std::vector<CString> expected;
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
