@@ -1,22 +1,28 @@
 // The survey import of the example project multiplied to 420 and 2,100 boreholes, on the SQL path and on the
-// client-side path that Access files take (forced over the same SQLite file). Each iteration opens the file,
-// imports the whole project and closes it, as the program does. The two paths must give the same project
-// (compared as the container's records); the client-side path should stay within 2x of the SQL path and grow
-// linearly with the boreholes.
+// client-side path that Access files take (forced over the same SQLite file), against plain sqlite3 reading
+// the same project with one SELECT per table: every column the import reads, filtered on the project,
+// values kept in memory. Each run opens the file, reads the whole project and closes the file, as the
+// program does. The three take turns within each round (the order rotating from round to round) and the
+// medians over the rounds are reported, with the ratios to sqlite3 and the cost per borehole at both sizes
+// (equal costs per borehole mean the import grows linearly). The two paths must give the same project
+// (compared as the container's records), and the import's boreholes, strata and samples must match the rows
+// sqlite3 read.
+//
+// Usage: survey_import_bench [rounds] (default 9).
 
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "bench/recording_reporter.h"
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/data/survey_catalog.h"
 #include "boreframe/data/survey_import.h"
@@ -32,6 +38,7 @@ namespace {
 
 constexpr int kExampleBoreholes = 42;
 const int kCopies[] = {10, 50};  // 420 and 2,100 boreholes
+constexpr double kGoalRatio = 5.0;  // each path within 5x of sqlite3 at 2,100 boreholes
 
 bool Exec(sqlite3* db, const std::string& sql) {
   char* message = nullptr;
@@ -87,9 +94,6 @@ std::string MakeProject(int copies) {
   return path;
 }
 
-std::map<int, std::string> g_files;  // by copies
-std::map<std::string, std::string> g_records;  // by "path/copies": the imported project as records
-
 std::string Records(CKvGeoInfoBase& c) {
   FILE* f = std::tmpfile();
   c.Save_Data(f);
@@ -101,86 +105,184 @@ std::string Records(CKvGeoInfoBase& c) {
   return text;
 }
 
+// What one import gave, for the checks.
+struct Imported {
+  bool ok = false;
+  size_t boreholes = 0, strata = 0, samples = 0, layers = 0;
+  std::string records;
+};
+
 // One import as the program runs it: open, read the project number, import, close.
-bool Import(const std::string& file, bool clientSide, CKvGeoInfoBase& c) {
+Imported Import(const std::string& file, bool clientSide, bool keepRecords) {
+  Imported result;
   CADODatabase db;
-  if (!boreframe::OpenSurveyFile(db, file.c_str(), 0, "")) return false;
+  if (!boreframe::OpenSurveyFile(db, file.c_str(), 0, "")) return result;
   db.ForceLimitedDriver(clientSide ? TRUE : FALSE);
   CADORecordset rs(&db);
-  if (!rs.Open(CADOQuery("x_GongCheng"))) return false;
+  if (!rs.Open(CADOQuery("x_GongCheng"))) return result;
   int project = 0;
   rs.GetFieldValue("GCSY", project);
   rs.Close();
-  return LoadDiKanFromSurveydesk(db, project, c.m_vecDiCeng, c.m_vecZuanKong, c.m_vecQuYang, c.m_cOutline, nullptr, 1,
-                                 0.0, 0) == 1;
+  CKvGeoInfoBase c;
+  result.ok = LoadDiKanFromSurveydesk(db, project, c.m_vecDiCeng, c.m_vecZuanKong, c.m_vecQuYang, c.m_cOutline,
+                                      nullptr, 1, 0.0, 0) == 1;
+  result.boreholes = c.m_vecZuanKong.size();
+  result.strata = c.m_vecDiCeng.size();
+  result.samples = c.m_vecQuYang.size();
+  for (const CKvGeoZuanKong* zk : c.m_vecZuanKong) result.layers += zk->m_vecDC.size();
+  if (keepRecords) result.records = Records(c);
+  return result;
 }
 
-void BM_Import(benchmark::State& state, bool clientSide) {
-  const int copies = static_cast<int>(state.range(0));
-  const std::string& file = g_files[copies];
-  std::string records;
-  for (auto _ : state) {
-    CKvGeoInfoBase c;
-    if (!Import(file, clientSide, c)) {
-      state.SkipWithError("import failed");
-      return;
+// The peer: plain sqlite3, one SELECT per table of the project with every column the import reads, each value
+// read in its kind and kept (texts copied, numbers as doubles, NULL as a flag).
+struct Cell {
+  bool null = true;
+  double number = 0.0;
+  std::string text;
+};
+using Table = std::vector<std::vector<Cell>>;
+
+struct PeerRead {
+  bool ok = false;
+  std::vector<Table> tables;
+};
+
+// One statement's rows; `texts` names the columns read as text (the others as numbers).
+bool ReadTable(sqlite3* db, const char* sql, long project, const std::vector<bool>& texts, Table& rows) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+  sqlite3_bind_int64(st, 1, project);
+  int r = 0;
+  while ((r = sqlite3_step(st)) == SQLITE_ROW) {
+    std::vector<Cell> row(texts.size());
+    for (size_t c = 0; c < texts.size(); ++c) {
+      const int column = static_cast<int>(c);
+      if (sqlite3_column_type(st, column) == SQLITE_NULL) continue;
+      row[c].null = false;
+      if (texts[c])
+        row[c].text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+      else
+        row[c].number = sqlite3_column_double(st, column);
     }
-    if (static_cast<int>(c.m_vecZuanKong.size()) != kExampleBoreholes * copies) {
-      state.SkipWithError("wrong borehole count");
-      return;
-    }
-    state.PauseTiming();
-    if (records.empty()) records = Records(c);
-    state.ResumeTiming();
+    rows.push_back(std::move(row));
   }
-  g_records[std::string(clientSide ? "client" : "sql") + "/" + std::to_string(copies)] = records;
-  state.counters["boreholes"] = kExampleBoreholes * copies;
+  sqlite3_finalize(st);
+  return r == SQLITE_DONE;
+}
+
+PeerRead ReadWithSqlite(const std::string& file) {
+  PeerRead result;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return result;
+  }
+  long project = 0;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT GCSY FROM x_GongCheng", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    project = static_cast<long>(sqlite3_column_int64(st, 0));
+  sqlite3_finalize(st);
+  const struct {
+    const char* sql;
+    std::vector<bool> texts;
+  } statements[] = {
+      {"SELECT GCYX FROM x_GongCheng WHERE GCSY = ?", {false}},
+      {"SELECT ZCBH, YCBH, CYCBH, DCCY, DCND, DCYX, DCCZL FROM x_DiCeng WHERE GCSY = ?",
+       {false, false, false, true, true, true, false}},
+      {"SELECT ZCBH, YCBH, CYCBH, CSLX, CSV FROM x_SheJi WHERE GCSY = ?", {false, false, false, false, true}},
+      {"SELECT ZKBH, ZKLX, ZKX, ZKY, ZKBG, ZKSD FROM z_ZuanKong WHERE GCSY = ?",
+       {true, true, false, false, false, false}},
+      {"SELECT ZKBH, SWSD FROM z_g_ShuiWei WHERE GCSY = ?", {true, false}},
+      {"SELECT ZKBH, TCCDSD, TCZCBH, TCYCBH, TCCYCBH, TCYSQX, TCYSQJ, TCXH FROM z_g_TuCeng WHERE GCSY = ?",
+       {true, false, false, false, false, false, false, false}},
+      {"SELECT ZKBH, QYSD, QYHD, QYZLMD, QYHSL FROM z_c_QuYang WHERE GCSY = ?", {true, false, false, false, false}},
+      {"SELECT ZKBH, ZKYHDJ, ZKYHZS FROM z_y_YeHua WHERE GCSY = ?", {true, true, false}},
+  };
+  result.ok = true;
+  for (const auto& s : statements) {
+    result.tables.emplace_back();
+    result.ok = result.ok && ReadTable(db, s.sql, project, s.texts, result.tables.back());
+  }
+  sqlite3_close(db);
+  return result;
+}
+// Positions of the peer's tables.
+enum { kPeerStrata = 1, kPeerBoreholes = 3, kPeerLayers = 5, kPeerSamples = 6 };
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+double TimeMs(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   platform::CScriptedUi ui;  // an import that has something to report must not wait for a person
   platform::SetUiProvider(&ui);
-  for (int copies : kCopies) {
-    g_files[copies] = MakeProject(copies);
-    benchmark::RegisterBenchmark("SqlPath", BM_Import, false)
-        ->Arg(copies)
-        ->Repetitions(5)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ClientSidePath", BM_Import, true)
-        ->Arg(copies)
-        ->Repetitions(5)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-  }
-  benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-
-  std::printf("\nSurvey import of the example project multiplied, ms (ratio: client-side / SQL):\n");
-  std::printf("  %-10s %10s %14s %7s %s\n", "boreholes", "SQL", "client-side", "ratio", "same project");
   int status = 0;
-  double firstClient = 0.0;
-  for (int copies : kCopies) {
-    const std::string arg = "/" + std::to_string(copies);
-    const auto sql = reporter.m_ms.find("SqlPath" + arg), client = reporter.m_ms.find("ClientSidePath" + arg);
-    if (sql == reporter.m_ms.end() || client == reporter.m_ms.end()) continue;
-    const std::string& a = g_records["sql" + arg];
-    const std::string& b = g_records["client" + arg];
-    const bool same = !a.empty() && a == b;
-    if (!same) status = 1;
-    std::printf("  %-10d %10.1f %14.1f %7.2f %s\n", kExampleBoreholes * copies, sql->second, client->second,
-                client->second / sql->second, same ? "yes" : "NO");
-    if (firstClient == 0.0)
-      firstClient = client->second;
-    else
-      std::printf("  client-side growth for %dx the boreholes: %.2fx\n", kCopies[1] / kCopies[0],
-                  client->second / firstClient);
+  struct Figures {
+    int boreholes;
+    double sql, client, peer;
+  };
+  std::vector<Figures> figures;
+  for (const int copies : kCopies) {
+    const std::string file = MakeProject(copies);
+    const int boreholes = kExampleBoreholes * copies;
+
+    // The checks, once, outside the timing.
+    const Imported viaSql = Import(file, false, true), viaClient = Import(file, true, true);
+    const PeerRead peer = ReadWithSqlite(file);
+    const bool same = viaSql.ok && viaClient.ok && viaSql.records == viaClient.records;
+    const size_t peerBoreholes = peer.tables[kPeerBoreholes].size(), peerStrata = peer.tables[kPeerStrata].size(),
+                 peerSamples = peer.tables[kPeerSamples].size(), peerLayers = peer.tables[kPeerLayers].size();
+    const bool counts = peer.ok && viaSql.boreholes == peerBoreholes && static_cast<int>(peerBoreholes) == boreholes &&
+                        viaSql.strata == peerStrata && viaSql.samples == 2 * peerSamples &&
+                        viaSql.layers <= peerLayers && viaSql.layers > 0;
+    std::printf("%d boreholes: sqlite3 read %zu boreholes, %zu strata, %zu layer rows, %zu sample rows; the import "
+                "gave %zu boreholes, %zu strata, %zu layers, %zu samples (two per row): %s; paths give the same "
+                "project: %s\n",
+                boreholes, peerBoreholes, peerStrata, peerLayers, peerSamples, viaSql.boreholes, viaSql.strata,
+                viaSql.layers, viaSql.samples, counts ? "match" : "MISMATCH", same ? "yes" : "NO");
+    if (!same || !counts) status = 1;
+
+    std::vector<double> sqlMs, clientMs, peerMs;
+    const std::function<void()> runs[] = {[&] { sqlMs.push_back(TimeMs([&] { Import(file, false, false); })); },
+                                          [&] { clientMs.push_back(TimeMs([&] { Import(file, true, false); })); },
+                                          [&] { peerMs.push_back(TimeMs([&] { ReadWithSqlite(file); })); }};
+    for (int r = 0; r < rounds; ++r)
+      for (int k = 0; k < 3; ++k) runs[(r + k) % 3]();
+    figures.push_back({boreholes, Median(sqlMs), Median(clientMs), Median(peerMs)});
+    std::filesystem::remove(file);
   }
-  for (const auto& f : g_files) std::filesystem::remove(f.second);
-  benchmark::Shutdown();
+
+  std::printf("\nSurvey import of the example project multiplied: medians of %d rounds, ms (ratio: ours / sqlite3; "
+              "per borehole in microseconds)\n",
+              rounds);
+  std::printf("  %-9s %9s %9s %9s %7s %7s %10s %10s\n", "boreholes", "sqlite3", "SQL", "client", "SQL x", "client x",
+              "SQL/hole", "client/hole");
+  for (const Figures& f : figures)
+    std::printf("  %-9d %9.1f %9.1f %9.1f %7.2f %7.2f %10.1f %10.1f\n", f.boreholes, f.peer, f.sql, f.client,
+                f.sql / f.peer, f.client / f.peer, 1e3 * f.sql / f.boreholes, 1e3 * f.client / f.boreholes);
+  if (figures.size() == 2) {
+    const Figures &a = figures[0], &b = figures[1];
+    const double scale = static_cast<double>(a.boreholes) / b.boreholes;
+    std::printf("  growth of the cost per borehole from %d to %d boreholes: SQL %.2fx, client-side %.2fx, "
+                "sqlite3 %.2fx\n",
+                a.boreholes, b.boreholes, b.sql * scale / a.sql, b.client * scale / a.client, b.peer * scale / a.peer);
+    std::printf("  goal (each path within %.0fx of sqlite3 at %d boreholes): SQL %s, client-side %s\n", kGoalRatio,
+                b.boreholes, b.sql / b.peer <= kGoalRatio ? "met" : "NOT met",
+                b.client / b.peer <= kGoalRatio ? "met" : "NOT met");
+  }
   platform::SetUiProvider(nullptr);
   return status;
 }

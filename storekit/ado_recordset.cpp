@@ -1,6 +1,7 @@
 #include "storekit/ado_recordset.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/core/encoding.h"
@@ -15,8 +16,11 @@ namespace {
 
 enum Category { kCategoryText = 0, kCategoryInteger = 1, kCategoryFloat = 2 };
 
-// Size of one piece of a text field read from the driver.
+// Size of one piece of a text field read from the driver. The SQLite driver pads the caller's buffer with
+// zeros to its full size on every read, so it gets short pieces (nearly every field fits one); the others
+// get long ones.
 constexpr SQLLEN kTextChunk = 4096;
+constexpr SQLLEN kSqliteTextChunk = 128;
 
 int CategoryOf(SQLSMALLINT type) {
   switch (type) {
@@ -34,46 +38,70 @@ int CategoryOf(SQLSMALLINT type) {
   }
 }
 
-// Reads column `column` of the current row as text. \return false on a driver error.
-bool FetchText(SQLHSTMT h, SQLUSMALLINT column, CADOVariant& cell) {
-  std::string data;
+// Reads column `column` of the current row as the driver's (UTF-8) text; `null` tells a NULL field.
+// \return false on a driver error.
+bool FetchRawText(SQLHSTMT h, SQLUSMALLINT column, SQLLEN chunk, std::string& data, bool& null) {
+  data.clear();
+  null = false;
   char buffer[kTextChunk];
   for (;;) {
     SQLLEN indicator = 0;
-    const SQLRETURN r = SQLGetData(h, column, SQL_C_CHAR, buffer, kTextChunk, &indicator);
+    const SQLRETURN r = SQLGetData(h, column, SQL_C_CHAR, buffer, chunk, &indicator);
     if (r == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(r)) return false;
     if (indicator == SQL_NULL_DATA) {
-      cell = CADOVariant::Null();
+      null = true;
       return true;
     }
-    if (r == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= kTextChunk)) {
-      data.append(buffer, static_cast<size_t>(kTextChunk - 1));  // a piece of a longer text
+    if (r == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= chunk)) {
+      data.append(buffer, static_cast<size_t>(chunk - 1));  // a piece of a longer text
       continue;
     }
     data.append(buffer, static_cast<size_t>(indicator));
     break;
   }
-  cell = CADOVariant(platform::Utf8ToGbk(data.data(), data.size()));
   return true;
+}
+
+bool IsAsciiText(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// A number read from the text of a number column, typed by the column: a whole number of an integer
+// column as an integer, anything else as a double.
+CADOVariant TypedNumber(double number, int category) {
+  constexpr double kWholeLimit = 9.0e18;  // inside the range of long long
+  if (category == kCategoryInteger && number > -kWholeLimit && number < kWholeLimit &&
+      static_cast<double>(static_cast<long long>(number)) == number)
+    return CADOVariant(static_cast<long long>(number));
+  return CADOVariant(number);
 }
 
 // Reads one field: typed by its column, or (limited drivers) as text and then typed by its column when the
 // text holds a number of that kind.
-bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, CADOVariant& cell) {
+bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, SQLLEN chunk, CADOVariant& cell) {
   if (asText || category == kCategoryText) {
-    if (!FetchText(h, column, cell)) return false;
-    if (category != kCategoryText && cell.GetKind() == CADOVariant::kText) {
-      double number = 0.0;
-      if (storekit::ParseNumber(cell.GetText(), number)) {
-        constexpr double kWholeLimit = 9.0e18;  // inside the range of long long
-        if (category == kCategoryInteger && number > -kWholeLimit && number < kWholeLimit &&
-            static_cast<double>(static_cast<long long>(number)) == number)
-          cell = CADOVariant(static_cast<long long>(number));
-        else
-          cell = CADOVariant(number);
-      }
+    std::string data;
+    bool null = false;
+    if (!FetchRawText(h, column, chunk, data, null)) return false;
+    if (null) {
+      cell = CADOVariant::Null();
+      return true;
     }
+    double number = 0.0;
+    if (category != kCategoryText && IsAsciiText(data)) {
+      // Plain ASCII reads the same in UTF-8 and GBK: a number is taken straight from the driver's text.
+      if (storekit::ParseNumber(data.c_str(), number))
+        cell = TypedNumber(number, category);
+      else
+        cell = CADOVariant(CString(data.data(), static_cast<int>(data.size())));
+      return true;
+    }
+    cell = CADOVariant(platform::Utf8ToGbk(data.data(), data.size()));
+    if (category != kCategoryText && storekit::ParseNumber(cell.GetText(), number))
+      cell = TypedNumber(number, category);
     return true;
   }
   SQLLEN indicator = 0;
@@ -138,9 +166,24 @@ bool CellEquals(const CADOVariant& cell, const CADOVariant& value) {
   return c == v;
 }
 
+// Column names equal with ASCII case ignored. Plain ASCII names (the catalogue's, and nearly every table's)
+// compare in place; a name with other bytes goes through CString's GBK-aware comparison, which never folds
+// the trail byte of a double-byte character.
+bool SameColumnName(const CString& column, const char* name) {
+  const char* a = column;
+  const char* b = name;
+  for (;; ++a, ++b) {
+    const unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+    if (x >= 0x80 || y >= 0x80) return column.CompareNoCase(name) == 0;
+    if (x == '\0' || y == '\0') return x == y && a - static_cast<const char*>(column) == column.GetLength();
+    const unsigned char fx = x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x, fy = y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y;
+    if (fx != fy) return false;
+  }
+}
+
 int FindColumn(const std::vector<CADORecordset::Column>& columns, const char* name) {
   for (size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i].name.CompareNoCase(name) == 0) return static_cast<int>(i);
+    if (SameColumnName(columns[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -154,13 +197,15 @@ void SortRows(const CADOQuery& query, const std::vector<CADORecordset::Column>& 
     if (index >= 0) keys.push_back(index);
   }
   if (keys.empty()) return;
-  std::stable_sort(rows.begin(), rows.end(), [&keys](const CADORecordset::Row& a, const CADORecordset::Row& b) {
+  const auto less = [&keys](const CADORecordset::Row& a, const CADORecordset::Row& b) {
     for (int k : keys) {
       const int c = CompareCells(a[static_cast<size_t>(k)], b[static_cast<size_t>(k)]);
       if (c != 0) return c < 0;
     }
     return false;
-  });
+  };
+  // The driver has mostly ordered them already; a stable sort of rows in order would leave them as they are.
+  if (!std::is_sorted(rows.begin(), rows.end(), less)) std::stable_sort(rows.begin(), rows.end(), less);
 }
 
 // Applies the query's filter, order and selection to a table read whole by "SELECT * FROM <table>", giving
@@ -271,8 +316,10 @@ bool ApplyClientSide(const CADOQuery& query, const storekit::detail::CCachedTabl
 }
 
 // Runs `sql` and reads every row: fields typed by their columns, or (`asText`, limited drivers) read as
-// text and typed afterwards. \return false with the driver's message in `error`.
-bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql, const std::vector<CADOVariant>& params, bool asText,
+// text and typed afterwards; texts are read in pieces of `chunk` bytes. \return false with the driver's
+// message in `error`.
+bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql, const std::vector<CADOVariant>& params,
+           bool asText, SQLLEN chunk,
            std::vector<CADORecordset::Column>& columns, std::vector<CADORecordset::Row>& rows, CString& error) {
   columns.clear();
   rows.clear();
@@ -304,7 +351,7 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
     }
     CADORecordset::Row row(columns.size());
     for (size_t c = 0; c < columns.size(); ++c) {
-      if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, asText, row[c])) {
+      if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, asText, chunk, row[c])) {
         error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
         return false;
       }
@@ -316,13 +363,67 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
 
 }  // namespace
 
+struct CADORecordset::Indexes {
+  std::vector<std::unique_ptr<storekit::detail::CColumnIndex>> byColumn;  // one slot per column
+};
+
 CADORecordset::~CADORecordset() { Close(); }
 
 void CADORecordset::Close() {
   m_bOpen = FALSE;
   m_columns.clear();
-  m_rows.clear();
+  m_pRows.reset();
+  m_picked.clear();
+  m_bPicked = false;
+  m_nCount = 0;
   m_nRow = 0;
+  m_pIndexes.reset();
+}
+
+BOOL CADORecordset::OpenMatching(const CADORecordset& source, const char* column, const CADOVariant& value) {
+  if (&source == this) {
+    Close();
+    m_strLastError = "记录集不能从自身选取记录。";
+    return FALSE;
+  }
+  Close();
+  m_strLastError.Empty();
+  if (!source.m_bOpen) {
+    m_strLastError = "记录集没有打开。";
+    return FALSE;
+  }
+  const int index = source.GetFieldIndex(column);
+  if (index < 0) {
+    m_strLastError.Format("记录集中没有列 %s。", column != nullptr ? column : "");
+    return FALSE;
+  }
+  if (!value.IsNumber() && value.GetKind() != CADOVariant::kText) {
+    m_strLastError = "查询含有无效的条件值。";
+    return FALSE;
+  }
+  if (!source.m_pIndexes) {
+    source.m_pIndexes = std::make_shared<Indexes>();
+    source.m_pIndexes->byColumn.resize(source.m_columns.size());
+  }
+  std::unique_ptr<storekit::detail::CColumnIndex>& slot = source.m_pIndexes->byColumn[static_cast<size_t>(index)];
+  if (!slot) slot.reset(new storekit::detail::CColumnIndex(*source.m_pRows, index));
+  const CADOQuery::Condition condition{CADOQuery::kEqual, source.m_columns[static_cast<size_t>(index)].name, value};
+  // The index covers every row the source shares; a source that was picked itself keeps its own rows only.
+  // Both lists ascend, so the rows keep the source's order.
+  slot->Matches(condition, m_picked);
+  if (source.m_bPicked) {
+    std::vector<uint32_t> common;
+    std::set_intersection(m_picked.begin(), m_picked.end(), source.m_picked.begin(), source.m_picked.end(),
+                          std::back_inserter(common));
+    m_picked.swap(common);
+  }
+  m_columns = source.m_columns;
+  m_pRows = source.m_pRows;
+  m_bPicked = true;
+  m_nCount = m_picked.size();
+  m_nRow = 0;
+  m_bOpen = TRUE;
+  return TRUE;
 }
 
 BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
@@ -338,6 +439,7 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
   }
   m_pDatabase = database;
   const bool clientSide = database->UsesClientSideQueries();
+  const SQLLEN chunk = database->GetDriverKind() == storekit::kDriverSqlite ? kSqliteTextChunk : kTextChunk;
   CADODatabase::Impl& link = *database->m_pImpl;
   std::vector<Column> columns;
   std::vector<Row> rows;
@@ -345,7 +447,8 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
     // The table is read whole once per connection; later queries on it are answered from memory.
     const storekit::detail::CCachedTable* table = link.queryCache.Find(query.GetTable());
     if (table == nullptr) {
-      if (!Fetch(link.dbc, link.secrets, CString("SELECT * FROM ") + query.GetTable(), std::vector<CADOVariant>(), true, columns, rows,
+      if (!Fetch(link.dbc, link.secrets, CString("SELECT * FROM ") + query.GetTable(), std::vector<CADOVariant>(), true,
+                 chunk, columns, rows,
                  m_strLastError))
         return FALSE;
       table = &link.queryCache.Add(query.GetTable(), std::move(columns), std::move(rows));
@@ -357,12 +460,13 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
     // The SQLite driver turns a text stored in a numeric column into its leading digits ("20,802" -> 20) or
     // NULL when fetched as a number; fetched as text (which the driver holds anyway) it stays visible.
     const bool asText = database->GetDriverKind() == storekit::kDriverSqlite;
-    if (!Fetch(link.dbc, link.secrets, sql, params, asText, columns, rows, m_strLastError)) return FALSE;
+    if (!Fetch(link.dbc, link.secrets, sql, params, asText, chunk, columns, rows, m_strLastError)) return FALSE;
     // The driver's order of texts follows its collation; ours is byte-wise on GBK everywhere.
     SortRows(query, columns, rows);
   }
   m_columns.swap(columns);
-  m_rows.swap(rows);
+  m_pRows = std::make_shared<const std::vector<Row>>(std::move(rows));
+  m_nCount = m_pRows->size();
   m_nRow = 0;
   m_bOpen = TRUE;
   return TRUE;
@@ -377,7 +481,7 @@ int CADORecordset::GetFieldIndex(const char* name) const { return name == nullpt
 
 const CADOVariant* CADORecordset::Cell(int index) const {
   if (!m_bOpen || IsEof() || index < 0 || index >= GetFieldCount()) return nullptr;
-  return &m_rows[m_nRow][static_cast<size_t>(index)];
+  return &(*m_pRows)[m_bPicked ? m_picked[m_nRow] : m_nRow][static_cast<size_t>(index)];
 }
 
 BOOL CADORecordset::GetFieldValue(int index, int& value) const {

@@ -11,6 +11,7 @@
 // text that holds a number; otherwise the read fails and the target keeps its value. Reading from a closed
 // record set, at the end, or an unknown column fails the same way.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,18 +39,25 @@ class STOREKIT_API CADORecordset {
   BOOL Open(CADODatabase* database, const CADOQuery& query, int option = 0);
   /// Open on the database given at construction.
   BOOL Open(const CADOQuery& query, int option = 0) { return Open(m_pDatabase, query, option); }
+  /// Opens a copy of the rows of `source`, an open record set, whose field `column` equals `value` as
+  /// WhereEqual means it (ado_query.h), in the order `source` holds them and with its columns: a table read
+  /// once is handed out row group by row group. The first such call on `source` indexes that column, and
+  /// `source` keeps the index until it opens another query or closes, so each call costs in proportion to
+  /// the rows it hands out. \return FALSE (error text set; this record set closed and empty) when `source`
+  /// is not open or is this record set, has no such column, or `value` is neither a number nor a text.
+  BOOL OpenMatching(const CADORecordset& source, const char* column, const CADOVariant& value);
   BOOL IsOpen() const { return m_bOpen; }
   /// Forgets the rows and columns.
   void Close();
 
   /// The number of rows.
-  unsigned GetRecordCount() const { return static_cast<unsigned>(m_rows.size()); }
+  unsigned GetRecordCount() const { return static_cast<unsigned>(m_nCount); }
   /// True when the current row is past the last (always for a closed or empty record set).
-  BOOL IsEof() const { return m_nRow >= m_rows.size(); }
+  BOOL IsEof() const { return m_nRow >= m_nCount; }
   void MoveFirst() { m_nRow = 0; }
   /// Moves to the next row; past the last row it stays at the end.
   void MoveNext() {
-    if (m_nRow < m_rows.size()) ++m_nRow;
+    if (m_nRow < m_nCount) ++m_nRow;
   }
 
   int GetFieldCount() const { return static_cast<int>(m_columns.size()); }
@@ -85,12 +93,19 @@ class STOREKIT_API CADORecordset {
   using Row = std::vector<CADOVariant>;
 
  private:
+  struct Indexes;  // the column indexes OpenMatching builds on its source
   const CADOVariant* Cell(int index) const;
 
   CADODatabase* m_pDatabase = nullptr;
   BOOL m_bOpen = FALSE;
   std::vector<Column> m_columns;
-  std::vector<Row> m_rows;
+  /// The rows: read by Open, or shared with the record set OpenMatching picked them from (which may go on
+  /// to other queries meanwhile), the picked ones then listed in m_picked.
+  std::shared_ptr<const std::vector<Row>> m_pRows;
+  std::vector<uint32_t> m_picked;
+  bool m_bPicked = false;
+  size_t m_nCount = 0;  ///< rows of this record set
   size_t m_nRow = 0;
   CString m_strLastError;
+  mutable std::shared_ptr<Indexes> m_pIndexes;  ///< built on demand; dropped with the rows
 };

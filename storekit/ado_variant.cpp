@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -42,8 +43,18 @@ CString CADOVariant::ToText() const {
   switch (m_kind) {
     case kInteger: text.Format("%lld", m_integer); break;
     case kDouble: {
-      platform::CNumericLocaleGuard guard;
-      text.Format("%.15g", m_double);
+      // '.' as the decimal point whatever the program's locale; the shared C locale spares making one per number.
+      const locale_t classic = platform::ClassicLocale();
+      if (classic == static_cast<locale_t>(0)) {
+        platform::CNumericLocaleGuard guard;
+        text.Format("%.15g", m_double);
+        break;
+      }
+      char buffer[32];
+      const locale_t previous = uselocale(classic);
+      std::snprintf(buffer, sizeof buffer, "%.15g", m_double);
+      uselocale(previous);
+      text = buffer;
       break;
     }
     case kText: text = m_text; break;
@@ -77,9 +88,15 @@ bool ParseNumber(const char* text, double& value) {
   for (const char* c = q; *c != '\0'; ++c) {
     if (*c == 'x' || *c == 'X') return false;  // no hexadecimal forms
   }
-  platform::CNumericLocaleGuard guard;
   char* end = nullptr;
-  const double parsed = std::strtod(p, &end);
+  double parsed = 0.0;
+  const locale_t classic = platform::ClassicLocale();
+  if (classic != static_cast<locale_t>(0)) {
+    parsed = strtod_l(p, &end, classic);
+  } else {
+    platform::CNumericLocaleGuard guard;
+    parsed = std::strtod(p, &end);
+  }
   if (end == p) return false;
   while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
   if (*end != '\0' || !std::isfinite(parsed)) return false;

@@ -8,7 +8,7 @@ namespace detail {
 
 namespace {
 
-const CCachedTable::RowList kNoRows;
+const CColumnIndex::RowList kNoRows;
 
 // A number as a hash key: -0 and 0 are one key (they compare equal). NaN equals nothing, so it is never a key.
 bool NumberKey(double value, double& key) {
@@ -20,7 +20,7 @@ bool NumberKey(double value, double& key) {
 std::string TextKey(const CString& text) { return std::string(static_cast<const char*>(text), text.GetLength()); }
 
 template <typename Map, typename Key>
-const CCachedTable::RowList& Lookup(const Map& map, const Key& key) {
+const CColumnIndex::RowList& Lookup(const Map& map, const Key& key) {
   const auto it = map.find(key);
   return it == map.end() ? kNoRows : it->second;
 }
@@ -28,7 +28,7 @@ const CCachedTable::RowList& Lookup(const Map& map, const Key& key) {
 }  // namespace
 
 // The rows of one column grouped the ways an equality can match them.
-struct CCachedTable::ColumnIndex {
+struct CColumnIndex::Groups {
   std::unordered_map<double, RowList> byValue;   // numbers and texts that hold a number, by that number
   std::unordered_map<double, RowList> byNumber;  // numbers only (a text value matches these numerically)
   std::unordered_map<std::string, RowList> byText;  // texts, byte for byte
@@ -36,18 +36,10 @@ struct CCachedTable::ColumnIndex {
   RowList values;                                   // every field that is not NULL
 };
 
-CCachedTable::CCachedTable(std::vector<CADORecordset::Column> columns, std::vector<CADORecordset::Row> rows)
-    : m_columns(std::move(columns)), m_rows(std::move(rows)), m_indexes(m_columns.size()) {}
-
-CCachedTable::~CCachedTable() = default;
-
-const CCachedTable::ColumnIndex& CCachedTable::IndexOf(int column) const {
-  std::unique_ptr<ColumnIndex>& slot = m_indexes[static_cast<size_t>(column)];
-  if (slot) return *slot;
-  slot.reset(new ColumnIndex);
-  ColumnIndex& index = *slot;
-  for (size_t r = 0; r < m_rows.size(); ++r) {
-    const CADOVariant& cell = m_rows[r][static_cast<size_t>(column)];
+CColumnIndex::CColumnIndex(const std::vector<CADORecordset::Row>& rows, int column) : m_groups(new Groups) {
+  Groups& index = *m_groups;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const CADOVariant& cell = rows[r][static_cast<size_t>(column)];
     const auto row = static_cast<uint32_t>(r);
     if (!cell.HasValue()) {
       if (cell.IsNull()) index.nulls.push_back(row);
@@ -61,12 +53,13 @@ const CCachedTable::ColumnIndex& CCachedTable::IndexOf(int column) const {
     }
     if (cell.GetKind() == CADOVariant::kText) index.byText[TextKey(cell.GetText())].push_back(row);
   }
-  return index;
 }
 
-void CCachedTable::Lists(int column, const CADOQuery::Condition& condition, const RowList* lists[3]) const {
+CColumnIndex::~CColumnIndex() = default;
+
+void CColumnIndex::Lists(const CADOQuery::Condition& condition, const RowList* lists[3]) const {
   lists[0] = lists[1] = lists[2] = &kNoRows;
-  const ColumnIndex& index = IndexOf(column);
+  const Groups& index = *m_groups;
   if (condition.kind == CADOQuery::kNotNull) {
     lists[0] = &index.values;
     return;
@@ -85,20 +78,39 @@ void CCachedTable::Lists(int column, const CADOQuery::Condition& condition, cons
   if (condition.kind == CADOQuery::kEqualOrNull && CADOQuery::IsBlank(value)) lists[2] = &index.nulls;
 }
 
-size_t CCachedTable::MatchCount(int column, const CADOQuery::Condition& condition) const {
+size_t CColumnIndex::MatchCount(const CADOQuery::Condition& condition) const {
   const RowList* lists[3];
-  Lists(column, condition, lists);
+  Lists(condition, lists);
   return lists[0]->size() + lists[1]->size() + lists[2]->size();
 }
 
-void CCachedTable::Matches(int column, const CADOQuery::Condition& condition, RowList& rows) const {
+void CColumnIndex::Matches(const CADOQuery::Condition& condition, RowList& rows) const {
   const RowList* lists[3];
-  Lists(column, condition, lists);
+  Lists(condition, lists);
   rows.clear();
   rows.reserve(lists[0]->size() + lists[1]->size() + lists[2]->size());
   for (const RowList* list : lists) rows.insert(rows.end(), list->begin(), list->end());
   // The lists hold different rows (a field is NULL, a number or a text); one order for all of them.
   if (!lists[1]->empty() || !lists[2]->empty()) std::sort(rows.begin(), rows.end());
+}
+
+CCachedTable::CCachedTable(std::vector<CADORecordset::Column> columns, std::vector<CADORecordset::Row> rows)
+    : m_columns(std::move(columns)), m_rows(std::move(rows)), m_indexes(m_columns.size()) {}
+
+CCachedTable::~CCachedTable() = default;
+
+const CColumnIndex& CCachedTable::IndexOf(int column) const {
+  std::unique_ptr<CColumnIndex>& slot = m_indexes[static_cast<size_t>(column)];
+  if (!slot) slot.reset(new CColumnIndex(m_rows, column));
+  return *slot;
+}
+
+size_t CCachedTable::MatchCount(int column, const CADOQuery::Condition& condition) const {
+  return IndexOf(column).MatchCount(condition);
+}
+
+void CCachedTable::Matches(int column, const CADOQuery::Condition& condition, RowList& rows) const {
+  IndexOf(column).Matches(condition, rows);
 }
 
 const CCachedTable* CQueryCache::Find(const CString& table) const {

@@ -23,6 +23,30 @@
 namespace storekit {
 namespace detail {
 
+/// The rows of one column of a row list grouped the ways an equality can match them (see ado_query.h for
+/// what an equality means). Refers to the rows, which must outlive it unchanged.
+class CColumnIndex {
+ public:
+  using RowList = std::vector<uint32_t>;
+
+  CColumnIndex(const std::vector<CADORecordset::Row>& rows, int column);
+  ~CColumnIndex();
+  CColumnIndex(const CColumnIndex&) = delete;
+  CColumnIndex& operator=(const CColumnIndex&) = delete;
+
+  /// How many rows satisfy `condition` on the column.
+  size_t MatchCount(const CADOQuery::Condition& condition) const;
+  /// The rows that satisfy `condition` on the column, ascending.
+  void Matches(const CADOQuery::Condition& condition, RowList& rows) const;
+
+ private:
+  struct Groups;
+  // The lists whose union is the condition's rows (each ascending, pairwise disjoint).
+  void Lists(const CADOQuery::Condition& condition, const RowList* lists[3]) const;
+
+  std::unique_ptr<Groups> m_groups;
+};
+
 /// One table as "SELECT * FROM <table>" gave it, with lazily built indexes of its columns.
 class CCachedTable {
  public:
@@ -42,14 +66,11 @@ class CCachedTable {
   void Matches(int column, const CADOQuery::Condition& condition, RowList& rows) const;
 
  private:
-  struct ColumnIndex;
-  const ColumnIndex& IndexOf(int column) const;
-  // The lists whose union is the condition's rows (each ascending, pairwise disjoint).
-  void Lists(int column, const CADOQuery::Condition& condition, const RowList* lists[3]) const;
+  const CColumnIndex& IndexOf(int column) const;
 
   std::vector<CADORecordset::Column> m_columns;
   std::vector<CADORecordset::Row> m_rows;
-  mutable std::vector<std::unique_ptr<ColumnIndex>> m_indexes;  // one slot per column, built on demand
+  mutable std::vector<std::unique_ptr<CColumnIndex>> m_indexes;  // one slot per column, built on demand
 };
 
 /// The tables of one connection, by name as the queries spell it.

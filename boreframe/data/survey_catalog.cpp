@@ -92,12 +92,28 @@ CADOQuery CSurveyCatalog::ForBorehole(const char* accessTable, const char* serve
   return CADOQuery(accessTable).WhereEqual("GCSY", CADOVariant(m_nProject)).WhereEqual("ZKBH", CADOVariant(hole.m_strName));
 }
 
+CADOQuery CSurveyCatalog::ForProject(const char* accessTable) const {
+  return CADOQuery(accessTable).WhereEqual("GCSY", CADOVariant(m_nProject));
+}
+
+const char* CSurveyCatalog::WaterLevelTable() const { return m_nSchema == 1 ? "z_g_ShuiWei_SL" : "z_g_ShuiWei"; }
+
 CADOQuery CSurveyCatalog::WaterLevel(const CKvGeoZuanKong& hole) const {
   const bool sl = m_nSchema == 1;
-  return ForBorehole(sl ? "z_g_ShuiWei_SL" : "z_g_ShuiWei", sl ? "YS_Z_G_ShuiWei_SL" : "YS_Z_G_ShuiWei", hole)
+  return ForBorehole(WaterLevelTable(), sl ? "YS_Z_G_ShuiWei_SL" : "YS_Z_G_ShuiWei", hole)
       .Column("SWSD")
       .OrderBy("SWSD");
 }
+
+CADOQuery CSurveyCatalog::ProjectWaterLevels() const { return ForProject(WaterLevelTable()).OrderBy("SWSD"); }
+
+CADOQuery CSurveyCatalog::ProjectLayers() const { return ForProject("z_g_TuCeng").OrderBy("TCCDSD"); }
+
+CADOQuery CSurveyCatalog::ProjectSoilSamples() const { return ForProject("z_c_QuYang").OrderBy("QYSD"); }
+
+CADOQuery CSurveyCatalog::ProjectRockSamples() const { return ForProject("t_YanShi").OrderBy("QYSDTOP"); }
+
+CADOQuery CSurveyCatalog::ProjectLiquefaction() const { return ForProject("z_y_YeHua"); }
 
 CADOQuery CSurveyCatalog::Layers(const CKvGeoZuanKong& hole) const {
   return ForBorehole("z_g_TuCeng", "YS_Z_G_TuCeng", hole).OrderBy("TCCDSD");

@@ -75,6 +75,18 @@ class BOREFRAME_API CSurveyCatalog {
   /// One borehole's liquefaction rows.
   CADOQuery Liquefaction(const CKvGeoZuanKong& hole) const;
 
+  /// Access: the rows of the borehole tables above for every borehole of the project at once, so that a
+  /// table is read by one statement instead of one per borehole: the same table and order as the
+  /// per-borehole statement, every column (each row names its borehole in kBoreholeNameColumn), filtered
+  /// on the project alone. A borehole's rows among them, picked by name, are those of its own statement.
+  CADOQuery ProjectWaterLevels() const;
+  CADOQuery ProjectLayers() const;
+  CADOQuery ProjectSoilSamples() const;
+  CADOQuery ProjectRockSamples() const;
+  CADOQuery ProjectLiquefaction() const;
+  /// The column of the Access borehole tables that names the borehole.
+  static constexpr const char* kBoreholeNameColumn = "ZKBH";
+
   /// Insert of a borehole row: GCSY, ZKBH, ZKLX, ZKX, ZKY, ZKBG, ZKXN as seven bound values.
   static const char* InsertBoreholeSql();
   /// Insert of a layer row: GCSY, ZKBH, TCCDSD, TCXH, TCZCBH, TCYCBH, TCCYCBH, TCDZSD, TCDZCY, TCMC as ten
@@ -84,6 +96,9 @@ class BOREFRAME_API CSurveyCatalog {
  private:
   /// A borehole table's query with the borehole's filter: GCSY and ZKBH (Access) or ZKID (server).
   CADOQuery ForBorehole(const char* accessTable, const char* serverTable, const CKvGeoZuanKong& hole) const;
+  /// An Access borehole table's query with the project's filter (GCSY) alone.
+  CADOQuery ForProject(const char* accessTable) const;
+  const char* WaterLevelTable() const;
 
   bool m_bServer;
   int m_nSchema;

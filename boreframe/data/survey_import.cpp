@@ -129,18 +129,30 @@ double LookupParameterServer(CADODatabase& db, long project, const tagTuCengBH& 
   return kSurveyMissingValue;
 }
 
+// The cell `column` of the current row as text: "" for NULL, a number in decimal, a text as it is.
+CString CellText(const CADORecordset& rs, const char* column) {
+  CADOVariant cell;
+  rs.GetFieldValue(column, cell);
+  return cell.ToText();
+}
+
 // How a numeric cell of the survey reads.
 enum CellState { kCellNumber, kCellNull, kCellNotNumber, kCellOutOfRange };
 
 // Reads the numeric cell `column` of the current row: a number (or a text that holds one) within what a
-// survey can hold. `text` receives the cell as text for the reports.
+// survey can hold. `text` receives the cell as text for the reports when it is not such a number ("" for
+// NULL); a number is not turned into text, as most cells are numbers and few are ever reported (CellText
+// gives the text of any cell).
 CellState ReadSurveyNumber(const CADORecordset& rs, const char* column, double& value, CString& text) {
   CADOVariant cell;
   rs.GetFieldValue(column, cell);
-  text = cell.ToText();
-  if (!cell.HasValue()) return kCellNull;
+  if (!cell.HasValue()) {
+    text.Empty();
+    return kCellNull;
+  }
   double v = 0.0;
   if (!cell.ToDouble(v)) {
+    text = cell.ToText();
     // Infinities and NaN come as texts from some drivers: they are numbers out of range, not words.
     CString word(text);
     word.Trim();
@@ -148,7 +160,10 @@ CellState ReadSurveyNumber(const CADORecordset& rs, const char* column, double& 
     word.TrimLeft("+-");
     return word == "inf" || word == "infinity" || word == "nan" ? kCellOutOfRange : kCellNotNumber;
   }
-  if (!IsSurveyValue(v)) return kCellOutOfRange;
+  if (!IsSurveyValue(v)) {
+    text = cell.ToText();
+    return kCellOutOfRange;
+  }
   value = v;
   return kCellNumber;
 }
@@ -310,6 +325,35 @@ class CSurveyReader {
                 static_cast<const char*>(rs.GetLastErrorString()));
     AfxMessageBox(text, MB_OK);
     return false;
+  }
+
+  // One borehole table of the Access forms, read for the whole project by one statement the first time a
+  // borehole needs it; each borehole's rows are then picked from it by name. A statement per borehole
+  // would scan the table once per borehole (the survey database need not index it) and prepare the same
+  // statement again each time. The server form keys these tables by the borehole's own id and keeps its
+  // statement per borehole.
+  struct ProjectTable {
+    enum State { kUnread, kRead, kPerBorehole };
+    State state = kUnread;
+    std::unique_ptr<CADORecordset> rows;  ///< the project's rows, while kRead
+  };
+
+  // Opens `rs` on the rows of `hole` in one borehole table: picked from the project's rows (`project`,
+  // read once) or, where that statement cannot run or its rows do not name their boreholes, by the
+  // borehole's own statement `own`, which then refuses the import with the table and the driver's reason.
+  // \return false when the import is refused.
+  bool OpenBoreholeRows(CADORecordset& rs, ProjectTable& table, const CADOQuery& project, const CADOQuery& own,
+                        const CKvGeoZuanKong& hole) {
+    const char* nameColumn = CSurveyCatalog::kBoreholeNameColumn;
+    if (!IsServer() && table.state == ProjectTable::kUnread) {
+      table.rows.reset(new CADORecordset(&m_db));
+      const bool read = table.rows->Open(project) && table.rows->HasField(nameColumn);
+      table.state = read ? ProjectTable::kRead : ProjectTable::kPerBorehole;
+      if (!read) table.rows.reset();
+    }
+    if (table.state == ProjectTable::kRead && rs.OpenMatching(*table.rows, nameColumn, CADOVariant(hole.m_strName)))
+      return true;
+    return OpenOrRefuse(rs, own);
   }
 
   // Refuses the import when the open statement lacks a column the readers need.
@@ -636,7 +680,8 @@ class CSurveyReader {
   // statement cannot run (import refused); `usable` false when a depth is no usable number (left out).
   bool ReadWaterLevel(CKvGeoZuanKong& hole, bool& usable) {
     CADORecordset rs(&m_db);
-    if (!OpenOrRefuse(rs, m_catalog.WaterLevel(hole))) return false;
+    if (!OpenBoreholeRows(rs, m_waterLevels, m_catalog.ProjectWaterLevels(), m_catalog.WaterLevel(hole), hole))
+      return false;
     bool found = false;
     double shallowest = 0.0;
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
@@ -662,7 +707,8 @@ class CSurveyReader {
   bool ReadLayers(CKvGeoZuanKong& hole, bool& usable) {
     CADORecordset rs(&m_db);
     const CADOQuery query = m_catalog.Layers(hole);
-    if (!OpenOrRefuse(rs, query) || !HasColumnsOrRefuse(rs, query, {"TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH"}))
+    if (!OpenBoreholeRows(rs, m_layers, m_catalog.ProjectLayers(), query, hole) ||
+        !HasColumnsOrRefuse(rs, query, {"TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH"}))
       return false;
     double runningBottom = hole.m_dLevel;
     // The layers come ordered by depth. A layer whose sequence number (TCXH, where the survey gives it) is
@@ -685,7 +731,8 @@ class CSurveyReader {
       }
       if (depth < 0.0) {
         CString problem;
-        problem.Format("层底深度（TCCDSD）%s为负，层底高于孔口", static_cast<const char*>(depthText));
+        problem.Format("层底深度（TCCDSD）%s为负，层底高于孔口",
+                       static_cast<const char*>(CellText(rs, "TCCDSD")));
         LeaveOut(hole, problem);
         usable = false;
         return true;
@@ -817,15 +864,18 @@ class CSurveyReader {
     static const char* const kRockColumns[4] = {"QYSDTOP", "QYCD", "TRMD", "hsl"};
     CADORecordset rs(&m_db);
     double v[4];
-    if (!OpenOrRefuse(rs, m_catalog.SoilSamples(hole))) return false;
+    if (!OpenBoreholeRows(rs, m_soilSamples, m_catalog.ProjectSoilSamples(), m_catalog.SoilSamples(hole), hole))
+      return false;
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext())
       if (ReadSampleRow(rs, hole, kSoilColumns, v)) AddSamplePair(hole, v[0], v[1], v[2], v[3]);
     if (m_form == kAccessTexts) {
-      if (!OpenOrRefuse(rs, m_catalog.RockSamples(hole))) return false;
+      if (!OpenBoreholeRows(rs, m_rockSamples, m_catalog.ProjectRockSamples(), m_catalog.RockSamples(hole), hole))
+        return false;
       for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext())
         if (ReadSampleRow(rs, hole, kRockColumns, v)) AddSamplePair(hole, v[0], v[1], v[2], v[3]);
     }
-    if (!OpenOrRefuse(rs, m_catalog.Liquefaction(hole))) return false;
+    if (!OpenBoreholeRows(rs, m_liquefaction, m_catalog.ProjectLiquefaction(), m_catalog.Liquefaction(hole), hole))
+      return false;
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
       CString grade, text;
       rs.GetFieldValue("ZKYHDJ", grade, "");
@@ -879,6 +929,7 @@ class CSurveyReader {
   bool m_bExchange = false;
   bool m_bParameterFailed = false;  ///< the parameter lookups cannot run: reported once, the rest skipped
   int m_nBoreholeRows = 0;          ///< rows of the borehole statement
+  ProjectTable m_waterLevels, m_layers, m_soilSamples, m_rockSamples, m_liquefaction;
   std::vector<CKvGeoDiCeng*> m_strata;
   std::vector<CKvGeoZuanKong*> m_boreholes;
   std::vector<CKvGeoDiCengQuYang*> m_samples;

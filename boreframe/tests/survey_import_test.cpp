@@ -1,12 +1,19 @@
 // Survey import: the fixture project in every form the readers read imports into the expected container
 // (compared whole, as its records), on the SQL path and on the limited path that Access files take; the
-// refusals; the server's sub-sub layers; the schema-2 code maps; the parameter lookups.
+// refusals; the server's sub-sub layers; the schema-2 code maps; the parameter lookups; generated projects
+// whose boreholes must each get their own rows; the survey file left as it was.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/data/survey_import.h"
@@ -468,4 +475,178 @@ TEST_F(SurveyImportCases, TextAndServerParameterLookups) {
   EXPECT_DOUBLE_EQ(GetDiCengZhiBiaoSqlServer(db, kProject, bh, 1032), 31.5);
   bh.CYCBH = 2;
   EXPECT_DOUBLE_EQ(GetDiCengZhiBiaoSqlServer(db, kProject, bh, 1032), kMissing);
+}
+
+namespace {
+
+// A generated project for the per-borehole tables: boreholes named like words, numbers and GBK texts, a
+// second project that reuses every name with other rows, and each table's rows inserted in shuffled order.
+// It keeps what the import must deliver as it makes the rows, so the check owes nothing to the reader.
+struct GeneratedHole {
+  std::string name;
+  double x, y, collar;
+  std::vector<double> water;                      // water depths
+  std::vector<std::pair<double, int>> layers;     // bottom depth, stratum (0..2), deepening by at least 0.5
+  std::vector<std::array<double, 3>> samples;     // depth (deepening), density, water content
+  bool liquefaction = false;
+  double index = 0.0;
+};
+
+std::string GeneratedProject(unsigned seed, std::vector<GeneratedHole>& holes) {
+  std::mt19937 rng(seed);
+  auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  std::string sql =
+      "BEGIN;CREATE TABLE x_GongCheng (GCSY INTEGER PRIMARY KEY, GCMC TEXT, GCBH TEXT, GCYX INTEGER);"
+      "CREATE TABLE x_DiCeng (GCSY INTEGER, ZCBH INTEGER, YCBH INTEGER, CYCBH INTEGER, DCYX TEXT, DCND TEXT, "
+      "DCCY TEXT, DCCZL REAL);"
+      "CREATE TABLE x_SheJi (GCSY INTEGER, ZCBH INTEGER, YCBH INTEGER, CYCBH INTEGER, CSLX INTEGER, CSV TEXT);"
+      "CREATE TABLE z_ZuanKong (GCSY INTEGER, ZKBH TEXT, ZKX REAL, ZKY REAL, ZKBG REAL, ZKSD REAL, ZKLX TEXT, "
+      "zkh INTEGER, zkv INTEGER);"
+      "CREATE TABLE z_g_ShuiWei (GCSY INTEGER, ZKBH TEXT, SWSD REAL);"
+      "CREATE TABLE z_g_TuCeng (GCSY INTEGER, ZKBH TEXT, TCCDSD REAL, TCZCBH INTEGER, TCYCBH INTEGER, "
+      "TCCYCBH INTEGER, TCYSQX REAL, TCYSQJ REAL);"
+      "CREATE TABLE z_c_QuYang (GCSY INTEGER, ZKBH TEXT, QYSD REAL, QYHD REAL, QYZLMD REAL, QYHSL REAL);"
+      "CREATE TABLE z_y_YeHua (GCSY INTEGER, ZKBH TEXT, ZKYHDJ TEXT, ZKYHZS REAL);"
+      "INSERT INTO x_GongCheng VALUES (1, 'a', 'a', 0), (2, 'b', 'b', 0);";
+  for (int project = 1; project <= 2; ++project)
+    for (int s = 1; s <= 3; ++s)
+      sql += "INSERT INTO x_DiCeng VALUES (" + std::to_string(project) + ", " + std::to_string(s) +
+             ", 0, 0, '土" + std::to_string(s) + "', 'Q4', 'al', 100);";
+  const int count = 5 + pick(25);
+  std::vector<std::string> rows;
+  char line[300];
+  for (int project = 1; project <= 2; ++project) {
+    for (int i = 0; i < count; ++i) {
+      static const char* const kPatterns[] = {"ZK%d", "%d", "0%d", "北%d", "zk%d"};
+      GeneratedHole h;
+      std::snprintf(line, sizeof line, kPatterns[i % 5], i);
+      h.name = line;
+      // Values in whole hundredths, so that the decimal text written reads back as the same double.
+      h.x = (350000000 + pick(100000)) / 100.0;
+      h.y = (40000000 + pick(100000)) / 100.0;
+      h.collar = (500 + pick(2000)) / 100.0;
+      for (int w = pick(4); w > 0; --w) h.water.push_back(pick(1000) / 100.0);
+      int depth = 0;
+      for (int l = 1 + pick(4); l > 0; --l) {
+        depth += 50 + pick(500);
+        h.layers.push_back({depth / 100.0, pick(3)});
+      }
+      int top = 0;
+      for (int q = pick(3); q > 0; --q) {
+        top += 60 + pick(500);
+        h.samples.push_back({top / 100.0, (150 + pick(100)) / 100.0, (100 + pick(300)) / 10.0});
+      }
+      h.liquefaction = pick(2) == 0;
+      h.index = pick(200) / 10.0;
+      std::snprintf(line, sizeof line, "INSERT INTO z_ZuanKong VALUES (%d, '%s', %.2f, %.2f, %.2f, 30, '孔', %d, 0);",
+                    project, h.name.c_str(), h.x, h.y, h.collar, i);
+      rows.push_back(line);
+      for (double w : h.water) {
+        std::snprintf(line, sizeof line, "INSERT INTO z_g_ShuiWei VALUES (%d, '%s', %.2f);", project,
+                      h.name.c_str(), w);
+        rows.push_back(line);
+      }
+      for (const auto& l : h.layers) {
+        std::snprintf(line, sizeof line, "INSERT INTO z_g_TuCeng VALUES (%d, '%s', %.2f, %d, 0, 0, 0, 0);", project,
+                      h.name.c_str(), l.first, l.second + 1);
+        rows.push_back(line);
+      }
+      for (const auto& q : h.samples) {
+        std::snprintf(line, sizeof line, "INSERT INTO z_c_QuYang VALUES (%d, '%s', %.2f, 0.5, %.2f, %.1f);", project,
+                      h.name.c_str(), q[0], q[1], q[2]);
+        rows.push_back(line);
+      }
+      if (h.liquefaction) {
+        std::snprintf(line, sizeof line, "INSERT INTO z_y_YeHua VALUES (%d, '%s', '轻微', %.1f);", project,
+                      h.name.c_str(), h.index);
+        rows.push_back(line);
+      }
+      if (project == 1) holes.push_back(h);
+    }
+  }
+  std::shuffle(rows.begin(), rows.end(), rng);
+  for (const std::string& row : rows) sql += row;
+  return sql + "COMMIT;";
+}
+
+}  // namespace
+
+// Each borehole gets its own water levels, layers, samples and liquefaction index and nothing of another
+// borehole or project, however the tables' rows are ordered, on the SQL path and on the limited path.
+TEST(SurveyImportTables, EveryBoreholeGetsItsOwnRowsOverManySeeds) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::vector<GeneratedHole> holes;
+    CSqliteFile file;
+    file.Exec(GeneratedProject(seed, holes).c_str());
+    for (const bool limited : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (limited ? " limited path" : " SQL path"));
+      CADODatabase db;
+      ASSERT_TRUE(db.Open(storekit::FormatAccessConnection(file.Path().c_str(), "")));
+      db.ForceLimitedDriver(limited ? TRUE : FALSE);
+      CKvGeoInfoBase c;
+      ASSERT_EQ(LoadDiKanFromSurveydesk(db, 1, c.m_vecDiCeng, c.m_vecZuanKong, c.m_vecQuYang, c.m_cOutline, nullptr, 1,
+                                        0.01, 0),
+                1);
+      ASSERT_EQ(c.m_vecZuanKong.size(), holes.size());
+      size_t sample = 0;
+      for (size_t i = 0; i < holes.size(); ++i) {
+        const GeneratedHole& h = holes[i];
+        const CKvGeoZuanKong& zk = *c.m_vecZuanKong[i];
+        SCOPED_TRACE(h.name);
+        EXPECT_EQ(std::string(static_cast<const char*>(zk.m_strName)), h.name);
+        EXPECT_DOUBLE_EQ(zk.m_dX, h.x);
+        EXPECT_DOUBLE_EQ(zk.m_dLevel, h.collar);
+        const double water = h.water.empty() ? CKvGeoZuanKong::kNoWaterLevel
+                                             : h.collar - *std::min_element(h.water.begin(), h.water.end());
+        EXPECT_DOUBLE_EQ(zk.m_dWaterLevel, water);
+        ASSERT_EQ(zk.m_vecDC.size(), h.layers.size());
+        for (size_t l = 0; l < h.layers.size(); ++l) {
+          EXPECT_DOUBLE_EQ(zk.m_vecDC[l]->m_dBottom, h.collar - h.layers[l].first);
+          EXPECT_EQ(zk.m_vecDC[l]->m_nDiCengIndex, h.layers[l].second);
+        }
+        EXPECT_DOUBLE_EQ(zk.m_dYeHua, h.liquefaction ? h.index : -1.0);
+        // Two samples per row, at the top and the bottom of the 0.5 m interval, in depth order.
+        for (const auto& q : h.samples) {
+          for (const double offset : {0.0, 0.5}) {
+            ASSERT_LT(sample, c.m_vecQuYang.size());
+            const CKvGeoDiCengQuYang& s = *c.m_vecQuYang[sample++];
+            EXPECT_DOUBLE_EQ(s.m_dX, h.x);
+            EXPECT_DOUBLE_EQ(s.m_dZ, h.collar - q[0] - offset);
+            EXPECT_DOUBLE_EQ(s.m_cValue.m_dValue[VALUE_DENSITY], q[1]);
+          }
+        }
+      }
+      EXPECT_EQ(sample, c.m_vecQuYang.size());
+    }
+  }
+  platform::SetUiProvider(nullptr);
+}
+
+// The survey database is the user's: an import reads it and leaves the file as it was, on both paths.
+TEST(SurveyImportTables, TheSurveyFileIsLeftAsItWas) {
+  platform::CScriptedUi ui;
+  platform::SetUiProvider(&ui);
+  std::vector<GeneratedHole> holes;
+  CSqliteFile file;
+  file.Exec(GeneratedProject(99, holes).c_str());
+  auto bytes = [&file]() {
+    std::ifstream in(file.Path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = bytes();
+  ASSERT_FALSE(before.empty());
+  for (const bool limited : {false, true}) {
+    CADODatabase db;
+    ASSERT_TRUE(db.Open(storekit::FormatAccessConnection(file.Path().c_str(), "")));
+    db.ForceLimitedDriver(limited ? TRUE : FALSE);
+    CKvGeoInfoBase c;
+    ASSERT_EQ(LoadDiKanFromSurveydesk(db, 1, c.m_vecDiCeng, c.m_vecZuanKong, c.m_vecQuYang, c.m_cOutline, nullptr, 1,
+                                      0.01, 0),
+              1);
+    db.Close();
+    EXPECT_EQ(bytes(), before) << (limited ? "limited path" : "SQL path");
+  }
+  platform::SetUiProvider(nullptr);
 }

@@ -75,10 +75,22 @@ std::string Convert(iconv_t cd, const char* in, size_t length, const char* repla
 
 }  // namespace
 
+namespace {
+
+// True when text[0..length) is plain ASCII, which reads the same in GBK, GB18030 and UTF-8.
+bool IsAscii(const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string GbkToUtf8(const char* gbk) { return gbk ? GbkToUtf8(gbk, std::strlen(gbk)) : std::string(); }
 
 std::string GbkToUtf8(const char* gbk, size_t length) {
   if (gbk == nullptr || length == 0) return std::string();
+  if (IsAscii(gbk, length)) return std::string(gbk, length);
   return Convert(t_converters.ToUtf8(), gbk, length, kUtf8Replacement);
 }
 
@@ -86,6 +98,7 @@ CString Utf8ToGbk(const char* utf8) { return utf8 ? Utf8ToGbk(utf8, std::strlen(
 
 CString Utf8ToGbk(const char* utf8, size_t length) {
   if (utf8 == nullptr || length == 0) return CString();
+  if (IsAscii(utf8, length)) return CString(utf8, static_cast<int>(length));
   const std::string gbk = Convert(t_converters.ToGbk(), utf8, length, kGbkReplacement);
   return CString(gbk.data(), static_cast<int>(gbk.size()));
 }
@@ -115,6 +128,11 @@ CStringArray CommandLineAsGbk(int argc, const char* const* argv) {
   CStringArray args;
   for (int i = 1; argv != nullptr && i < argc; ++i) args.Add(Utf8ToGbk(argv[i]));
   return args;
+}
+
+locale_t ClassicLocale() {
+  static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return classic;
 }
 
 CNumericLocaleGuard::CNumericLocaleGuard() : m_previous(uselocale(static_cast<locale_t>(0))), m_numericC(nullptr) {

@@ -41,6 +41,11 @@ PLATFORM_API FILE* FopenGbk(const char* gbkPath, const char* mode);
 /// The command-line arguments after the program name (argv[1..argc-1]), converted from UTF-8 to GBK.
 PLATFORM_API CStringArray CommandLineAsGbk(int argc, const char* const* argv);
 
+/// The "C" locale, made once for the whole process and never freed: for the *_l functions (strtod_l) and
+/// short uselocale switches around one formatting call, where making a locale per number would cost more
+/// than the number.
+PLATFORM_API locale_t ClassicLocale();
+
 /// While it lives, the calling thread formats and parses numbers in the C locale ('.' as the decimal
 /// point) whatever locale the process or the window toolkit has set; the other categories are kept.
 /// Destruction restores the thread's previous locale. Guards nest.

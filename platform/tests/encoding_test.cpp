@@ -125,4 +125,41 @@ TEST(NumericLocaleGuard, CNumbersInsideAndTheThreadLocaleRestored) {
   freelocale(comma);
 }
 
+// Plain ASCII passes both ways unchanged, NUL and control bytes included; text with other bytes is still
+// converted, and its invalid bytes still replaced.
+TEST(Encoding, AsciiPassesUnchangedAndOtherTextIsConverted) {
+  std::string ascii;
+  for (int b = 0; b < 0x80; ++b) ascii += static_cast<char>(b);
+  EXPECT_EQ(platform::GbkToUtf8(ascii.data(), ascii.size()), ascii);
+  const CString back = platform::Utf8ToGbk(ascii.data(), ascii.size());
+  EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(back.GetLength())), ascii);
+  const struct {
+    const char* gbk;
+    const char* utf8;
+  } pairs[] = {{"ZK1\xB1\xB1", "ZK1\xE5\x8C\x97"}, {"\xB1\xB1ZK", "\xE5\x8C\x97ZK"}};
+  for (const auto& p : pairs) {
+    EXPECT_EQ(platform::GbkToUtf8(p.gbk), p.utf8);
+    EXPECT_EQ(platform::Utf8ToGbk(p.utf8), p.gbk);
+  }
+  EXPECT_EQ(platform::Utf8ToGbk("A\xFF" "B"), "A?B");
+  EXPECT_EQ(platform::GbkToUtf8("A\xFF" "B"), "A\xEF\xBF\xBD" "B");
+}
+
+// The shared C locale reads and writes '.' under a decimal-comma thread locale, is one locale for every
+// caller, and leaves the thread's locale alone.
+TEST(ClassicLocale, OneSharedCLocale) {
+  CTempFolder folder;
+  const locale_t comma = CommaLocale(folder);
+  if (comma == static_cast<locale_t>(0)) GTEST_SKIP() << "no decimal-comma locale can be made here";
+  const locale_t before = uselocale(comma);
+  const locale_t classic = platform::ClassicLocale();
+  ASSERT_NE(classic, static_cast<locale_t>(0));
+  EXPECT_EQ(platform::ClassicLocale(), classic);
+  EXPECT_EQ(strtod_l("2.25", nullptr, classic), 2.25);
+  EXPECT_EQ(std::strtod("2,25", nullptr), 2.25);
+  EXPECT_EQ(uselocale(static_cast<locale_t>(0)), comma);
+  uselocale(before);
+  freelocale(comma);
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
 // Record sets and statements over the SQLite3 ODBC driver: NULL reading, exact counts, filters as bound
 // parameters, the byte-wise GBK order, and the same answers on the limited (MDBTools) path, which runs
 // SELECT * and filters, counts and orders in our own code. Statements, the read-only refusal and
-// transactions.
+// transactions. Rows picked by a column out of one read; long texts; numbers under a decimal-comma locale.
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "storekit/ado_database.h"
 #include "storekit/ado_recordset.h"
+#include "platform/tests/comma_locale.h"
 #include "storekit/tests/sqlite_file.h"
 
 namespace {
@@ -166,6 +168,92 @@ TEST_P(RecordsetTest, InvalidNamesAndUnknownColumnsFail) {
   EXPECT_EQ(m_file.Rows("SELECT COUNT(*) FROM t"), std::vector<CString>{"6"});
 }
 
+// Rows handed out of one read by a column match as the driver's own filter does: texts byte for byte,
+// numbers by value, a text value matching numbers of its value, NULL never.
+TEST_P(RecordsetTest, MatchingRowsOfOneReadAreThoseTheFilterGives) {
+  CADORecordset all(&m_db), picked, filtered(&m_db);
+  ASSERT_TRUE(all.Open(CADOQuery("t").OrderBy("s")));
+  const struct {
+    const char* column;
+    CADOVariant value;
+  } cases[] = {{"k", 2},        {"k", "2"},       {"k", "2.0"}, {"k", 0},      {"k", "x"},  {"k", 7},
+               {"c", "10"},     {"c", 10},        {"c", ""},    {"c", "1"},    {"c", 0},    {"S", "it's"},
+               {"s", "粉质黏土"}, {"s", "一"},       {"s", "A"},   {"r", 2.5},    {"r", -0.125}, {"r", "7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.column << " = " << c.value.ToText().Str());
+    ASSERT_TRUE(picked.OpenMatching(all, c.column, c.value)) << picked.GetLastErrorString();
+    ASSERT_TRUE(filtered.Open(CADOQuery("t").WhereEqual(c.column, c.value).OrderBy("s")));
+    EXPECT_EQ(picked.GetFieldCount(), all.GetFieldCount());
+    EXPECT_EQ(Texts(picked, "s"), Texts(filtered, "s"));
+    EXPECT_EQ(Texts(picked, "k"), Texts(filtered, "k"));
+  }
+  // The rows come in the order of the read they are picked from.
+  ASSERT_TRUE(all.Open(CADOQuery("t").OrderBy("k")));
+  ASSERT_TRUE(picked.OpenMatching(all, "c", ""));
+  EXPECT_EQ(Texts(picked, "k"), std::vector<CString>{"4"});
+  ASSERT_TRUE(picked.OpenMatching(all, "k", "4"));
+  EXPECT_EQ(Texts(picked, "c"), std::vector<CString>{""});
+
+  // A reopened source is indexed anew.
+  ASSERT_TRUE(all.Open(CADOQuery("t").WhereEqual("k", 1)));
+  ASSERT_TRUE(picked.OpenMatching(all, "k", 2));
+  EXPECT_EQ(picked.GetRecordCount(), 0u);
+  ASSERT_TRUE(picked.OpenMatching(all, "k", 1));
+  EXPECT_EQ(Texts(picked, "s"), std::vector<CString>{"a"});
+
+  // Rows picked from picked rows are among those only; picked rows stay readable when their source goes on
+  // to another query.
+  ASSERT_TRUE(all.Open(CADOQuery("t").OrderBy("s")));
+  CADORecordset narrower;
+  ASSERT_TRUE(picked.OpenMatching(all, "c", 10));
+  ASSERT_TRUE(narrower.OpenMatching(picked, "k", 3));
+  EXPECT_EQ(narrower.GetRecordCount(), 0u);  // the source read has k = 3, but not among the picked rows
+  ASSERT_TRUE(narrower.OpenMatching(picked, "k", 2));
+  ASSERT_TRUE(all.Open(CADOQuery("t").WhereEqual("k", 1)));
+  EXPECT_EQ(Texts(picked, "s"), std::vector<CString>{"it's"});
+  EXPECT_EQ(Texts(narrower, "s"), std::vector<CString>{"it's"});
+
+  // Refusals leave the record set closed and say why.
+  const struct {
+    const char* what;
+    const char* column;
+    CADOVariant value;
+  } refusals[] = {
+      {"unknown column", "missing", 1}, {"NULL value", "k", CADOVariant::Null()}, {"empty value", "k", CADOVariant()}};
+  for (const auto& r : refusals) {
+    EXPECT_FALSE(picked.OpenMatching(all, r.column, r.value)) << r.what;
+    EXPECT_FALSE(picked.IsOpen()) << r.what;
+    EXPECT_FALSE(picked.GetLastErrorString().IsEmpty()) << r.what;
+  }
+  EXPECT_FALSE(all.OpenMatching(all, "k", 1));
+  CADORecordset closed;
+  EXPECT_FALSE(picked.OpenMatching(closed, "k", 1));
+  EXPECT_EQ(picked.GetRecordCount(), 0u);
+}
+
+// Texts longer than one piece of the driver's reads come back whole, in text and in number columns, the
+// pieces' ends falling inside double-byte characters.
+TEST_P(RecordsetTest, LongTextsComeBackWhole) {
+  const struct {
+    int repeat;
+    const char* piece;
+  } cases[] = {{1, "粉"},   {63, "粉"},  {64, "粉"},  {65, "粉"},  {700, "粉质黏土"},
+               {127, "a"}, {128, "a"}, {129, "b"}, {5000, "c"}};
+  std::string sql = "CREATE TABLE long_text (n INTEGER, t TEXT, r REAL);";
+  std::vector<CString> expected;
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    CString text;
+    for (int k = 0; k < cases[i].repeat; ++k) text += cases[i].piece;
+    expected.push_back(text);
+    sql += "INSERT INTO long_text VALUES (" + std::to_string(i) + ", '" + text.Str() + "', '" + text.Str() + "');";
+  }
+  m_file.Exec(sql.c_str());
+  CADORecordset rs(&m_db);
+  ASSERT_TRUE(rs.Open(CADOQuery("long_text").OrderBy("n")));
+  EXPECT_EQ(Texts(rs, "t"), expected);
+  EXPECT_EQ(Texts(rs, "r"), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsetTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "LimitedPath" : "Sql"; });
 
@@ -273,4 +361,36 @@ TEST(Database, OpenTellsARefusingDriverFromNoDriver) {
   // A refusal is forgotten by the next open.
   ASSERT_TRUE(db.Open(storekit::FormatAccessConnection(good.Path().c_str(), "")));
   EXPECT_FALSE(db.WasOpenRefused());
+}
+
+// Numbers are read and written with '.' as the decimal point whatever locale the thread runs in, and the
+// thread's locale is left as it was.
+TEST(Variant, NumbersReadAndWriteInTheCLocaleUnderADecimalComma) {
+  CTempFolder folder;
+  const locale_t comma = CommaLocale(folder);
+  if (comma == static_cast<locale_t>(0)) GTEST_SKIP() << "no decimal-comma locale can be made here";
+  const locale_t before = uselocale(comma);
+  const struct {
+    const char* text;
+    bool number;
+    double value;
+  } parses[] = {{"1.5", true, 1.5},     {" -2.25e3 ", true, -2250.0}, {".5", true, 0.5},    {"5.", true, 5.0},
+                {"1,5", false, 0.0},    {"1e400", false, 0.0},        {"1e-400", true, 0.0}, {"0x10", false, 0.0},
+                {"inf", false, 0.0},    {"", false, 0.0},             {"12abc", false, 0.0}};
+  for (const auto& p : parses) {
+    double value = -7.0;
+    EXPECT_EQ(storekit::ParseNumber(p.text, value), p.number) << p.text;
+    EXPECT_EQ(value, p.number ? p.value : -7.0) << p.text;
+  }
+  const struct {
+    double value;
+    const char* text;
+  } texts[] = {{1.5, "1.5"}, {3512345.678901, "3512345.678901"}, {1e-7, "1e-07"}, {-0.125, "-0.125"}, {0.1, "0.1"}};
+  for (const auto& t : texts) EXPECT_EQ(CADOVariant(t.value).ToText(), t.text);
+  EXPECT_EQ(uselocale(static_cast<locale_t>(0)), comma);
+  char half[16];
+  std::snprintf(half, sizeof half, "%.1f", 1.5);
+  EXPECT_STREQ(half, "1,5");
+  uselocale(before);
+  freelocale(comma);
 }
