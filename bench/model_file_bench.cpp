@@ -2,13 +2,19 @@
 // the disk, renamed) and reading (parsed into a fresh project, checked, moved over, survey-borehole and
 // linking-section models rebuilt), each the whole call the save and read commands make. The peer is a plain
 // scan of the same file: every line read with fgets and every field converted with strtod, the least any
-// reader of this text must do. Every read must give back the project written (its file written again is
-// the same text), and time per prism should stay about flat from size to size.
+// reader of this text must do. Reads and scans run in pairs, alternating which goes first, so that both
+// see the same machine; the figures are medians over the pairs. The rebuild of the two models a read ends
+// with is timed on its own as well (on the project just read), to show how much of a read it takes.
+//
+// Every read is checked against the project saved: the counts of strata, boreholes, layers, prisms per
+// stratum, edges and triangles, every prism corner within half the last written decimal of the saved
+// value, and the file written again from the project read must be the same text.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +32,7 @@
 #include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
 #include "stratomill/app_geo_info.h"
+#include "boreframe/model3d/stratomill_data.h"
 #include "stratomill/model_file.h"
 
 namespace {
@@ -38,8 +45,6 @@ struct Size {
 const Size kSizes[] = {{1000, 10, 10}, {10000, 25, 40}, {100000, 100, 100}};
 
 std::map<int, std::string> g_paths;   // prisms -> file written by the save benchmark
-std::map<int, bool> g_sameProject;    // prisms -> every read gave back the project written
-std::map<int, long> g_fieldsScanned;  // prisms -> fields the peer converted
 
 /// A linked project on a grid of boreholes 10 m apart with five flat-lying strata: every borehole has the
 /// five layers, every grid cell two linking triangles, every triangle a prism in each stratum (with its
@@ -152,48 +157,103 @@ void BM_Save(benchmark::State& state, Size size) {
   if (FileText(path) != SavedText(project)) state.SkipWithError("file differs from the project");
 }
 
-void BM_Read(benchmark::State& state, Size size) {
-  const std::string& path = g_paths[size.prisms];
-  bool same = true;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto project = std::make_unique<CAppGeoInfo>();
-    state.ResumeTiming();
-    if (stratomill::ReadModelFile(*project, platform::PathFromNative(path.c_str())) != 1)
-      state.SkipWithError("read failed");
-    state.PauseTiming();
-    same = same && SavedText(*project) == FileText(path) &&
-           static_cast<int>(project->m_vecTriZK.size()) * kStrata == size.prisms;
-    project.reset();
-    state.ResumeTiming();
-  }
-  auto it = g_sameProject.find(size.prisms);
-  g_sameProject[size.prisms] = same && (it == g_sameProject.end() || it->second);
-}
+// Half the last decimal the records write ("%f"), with room for the rounding of the conversions: a value
+// read back lies within this of the value saved.
+bool Near(double read, double saved) { return std::fabs(read - saved) <= 0.5e-6 + std::fabs(saved) * 1e-15; }
 
-// The peer: every line of the file read, every comma-separated field converted with strtod.
-void BM_PlainScan(benchmark::State& state, Size size) {
-  const std::string& path = g_paths[size.prisms];
-  long fields = 0;
-  for (auto _ : state) {
-    fields = 0;
-    FILE* f = std::fopen(path.c_str(), "r");
-    char line[256];
-    double sum = 0.0;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-      for (char* p = line;;) {
-        char* end = nullptr;
-        sum += std::strtod(p, &end);
-        ++fields;
-        p = std::strchr(end, ',');
-        if (p == nullptr) break;
-        ++p;
+/// The read project against the one saved, compared field by field (independently of the reader).
+/// \return "" when they agree, else what differs
+std::string CompareWithSaved(const CAppGeoInfo& read, const CAppGeoInfo& saved) {
+  if (read.m_vecDiCeng.size() != saved.m_vecDiCeng.size()) return "strata count";
+  if (read.m_vecZuanKong.size() != saved.m_vecZuanKong.size() || read.m_nZKCount != saved.m_nZKCount)
+    return "borehole count";
+  if (read.m_vecEdgeZK.size() != saved.m_vecEdgeZK.size()) return "edge count";
+  if (read.m_vecTriZK.size() != saved.m_vecTriZK.size()) return "triangle count";
+  if (!Near(read.m_dX0, saved.m_dX0) || !Near(read.m_dY0, saved.m_dY0)) return "plan origin";
+  for (size_t s = 0; s < saved.m_vecDiCeng.size(); ++s) {
+    const auto& a = read.m_vecDiCeng[s]->m_vecPrism;
+    const auto& b = saved.m_vecDiCeng[s]->m_vecPrism;
+    if (a.size() != b.size()) return "prism count of a stratum";
+    for (size_t i = 0; i < b.size(); ++i) {
+      if (a[i]->m_nDiCengIndex != b[i]->m_nDiCengIndex) return "prism stratum";
+      for (int k = 0; k < 3; ++k) {
+        if (a[i]->m_nZK[k] != b[i]->m_nZK[k]) return "prism borehole";
+        for (int c = 0; c < 4; ++c)
+          if (!Near(a[i]->m_dCorner[k][c], b[i]->m_dCorner[k][c])) return "prism corner";
       }
     }
-    std::fclose(f);
-    benchmark::DoNotOptimize(sum);
   }
-  g_fieldsScanned[size.prisms] = fields;
+  for (size_t i = 0; i < saved.m_vecZuanKong.size(); ++i) {
+    const CKvGeoZuanKong* a = read.m_vecZuanKong[i];
+    const CKvGeoZuanKong* b = saved.m_vecZuanKong[i];
+    if (a->m_strName != b->m_strName || a->m_vecDC.size() != b->m_vecDC.size()) return "borehole";
+    if (!Near(a->m_dX, b->m_dX) || !Near(a->m_dY, b->m_dY) || !Near(a->m_dLevel, b->m_dLevel)) return "borehole";
+    for (size_t k = 0; k < b->m_vecDC.size(); ++k)
+      if (!Near(a->m_vecDC[k]->m_dBottom, b->m_vecDC[k]->m_dBottom)) return "borehole layer";
+  }
+  for (size_t i = 0; i < saved.m_vecTriZK.size(); ++i)
+    if (read.m_vecTriZK[i]->vecPrism != saved.m_vecTriZK[i]->vecPrism) return "triangle prisms";
+  if (read.m_pZuanKongData == nullptr || read.m_pPouMianData == nullptr) return "models not rebuilt";
+  return "";
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// One whole read command into a fresh project. \return the milliseconds, or a negative value on failure
+/// (`failure` then says why).
+double TimedRead(const Size& size, std::string& failure) {
+  auto project = std::make_unique<CAppGeoInfo>();
+  const auto start = std::chrono::steady_clock::now();
+  const int read = stratomill::ReadModelFile(*project, platform::PathFromNative(g_paths[size.prisms].c_str()));
+  const double ms = MsSince(start);
+  if (read != 1) {
+    failure = "read failed";
+    return -1.0;
+  }
+  failure = CompareWithSaved(*project, *g_projects[size.prisms]);
+  if (failure.empty() && SavedText(*project) != FileText(g_paths[size.prisms])) failure = "file written again differs";
+  return failure.empty() ? ms : -1.0;
+}
+
+/// The two models a read rebuilds, rebuilt once more on a project just read.
+double TimedRebuild(const Size& size) {
+  auto project = std::make_unique<CAppGeoInfo>();
+  stratomill::ReadModelFile(*project, platform::PathFromNative(g_paths[size.prisms].c_str()));
+  const auto start = std::chrono::steady_clock::now();
+  project->FormZuanKongModel();
+  if (project->m_pZuanKongData != nullptr) project->m_pZuanKongData->CalExtent();
+  project->FormPouMianModel();
+  return MsSince(start);
+}
+
+/// The peer: every line of the file read, every comma-separated field converted with strtod.
+double TimedScan(const Size& size, long& fields) {
+  const auto start = std::chrono::steady_clock::now();
+  fields = 0;
+  FILE* f = std::fopen(g_paths[size.prisms].c_str(), "r");
+  char line[256];
+  double sum = 0.0;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    for (char* p = line;;) {
+      char* end = nullptr;
+      sum += std::strtod(p, &end);
+      ++fields;
+      p = std::strchr(end, ',');
+      if (p == nullptr) break;
+      ++p;
+    }
+  }
+  std::fclose(f);
+  benchmark::DoNotOptimize(sum);
+  return MsSince(start);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 }  // namespace
@@ -201,45 +261,59 @@ void BM_PlainScan(benchmark::State& state, Size size) {
 int main(int argc, char** argv) {
   platform::CScriptedUi ui;  // a failure message must not wait for a person
   platform::SetUiProvider(&ui);
+  std::map<int, int> repetitions;
   for (const Size& size : kSizes) {
-    const int repetitions = size.prisms >= 100000 ? 5 : 7;
+    repetitions[size.prisms] = size.prisms >= 100000 ? 5 : 7;
     g_projects[size.prisms] = MakeProject(size);
     g_paths[size.prisms] = (std::filesystem::temp_directory_path() /
                             ("model_file_bench_" + std::to_string(::getpid()) + "_" + std::to_string(size.prisms) + ".g3d"))
                                .string();
-    benchmark::RegisterBenchmark("Save", BM_Save, size)->Arg(size.prisms)->Repetitions(repetitions)->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Read", BM_Read, size)->Arg(size.prisms)->Repetitions(repetitions)->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PlainScan", BM_PlainScan, size)->Arg(size.prisms)->Repetitions(repetitions)
+    benchmark::RegisterBenchmark("Save", BM_Save, size)->Arg(size.prisms)->Repetitions(repetitions[size.prisms])
         ->Iterations(1)->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nModel file, median ms of the whole call (per prism in us; read against a plain strtod scan):\n");
-  std::printf("  %-8s %9s %8s %9s %8s %9s %10s %9s %s\n", "prisms", "save", "us/pr", "read", "us/pr", "scan",
-              "read/scan", "MB", "read back");
+  std::printf("\nModel file, medians in ms of the whole call (per prism in us); reads and plain strtod scans in\n"
+              "alternating pairs; rebuild = the two models a read rebuilds, timed alone:\n");
+  std::printf("  %-8s %5s %9s %8s %9s %8s %9s %10s %9s %8s %s\n", "prisms", "pairs", "save", "us/pr", "read", "us/pr",
+              "scan", "read/scan", "rebuild", "MB", "read back");
   int status = 0;
-  double firstSave = 0.0, firstRead = 0.0;
+  double firstRead = 0.0;
   for (const Size& size : kSizes) {
-    const std::string arg = "/" + std::to_string(size.prisms);
-    const auto save = reporter.m_ms.find("Save" + arg), read = reporter.m_ms.find("Read" + arg),
-               scan = reporter.m_ms.find("PlainScan" + arg);
-    if (save == reporter.m_ms.end() || read == reporter.m_ms.end() || scan == reporter.m_ms.end()) continue;
-    const bool same = g_sameProject.count(size.prisms) != 0 && g_sameProject[size.prisms];
-    if (!same) status = 1;
+    // The save benchmark may have been left out by a filter: the file is written here in any case.
+    if (stratomill::SaveModelFile(*g_projects[size.prisms], platform::PathFromNative(g_paths[size.prisms].c_str())) != 1) {
+      std::printf("  %-8d save failed\n", size.prisms);
+      status = 1;
+      continue;
+    }
+    std::vector<double> reads, scans, rebuilds;
+    std::string failure;
+    long fields = 0;
+    for (int r = 0; r < repetitions[size.prisms] && failure.empty(); ++r) {
+      if (r % 2 == 0) scans.push_back(TimedScan(size, fields));
+      reads.push_back(TimedRead(size, failure));
+      if (r % 2 == 1) scans.push_back(TimedScan(size, fields));
+      rebuilds.push_back(TimedRebuild(size));
+    }
+    if (!failure.empty()) {
+      std::printf("  %-8d read back DIFFERENT: %s\n", size.prisms, failure.c_str());
+      status = 1;
+      continue;
+    }
+    const auto save = reporter.m_ms.find("Save/" + std::to_string(size.prisms));
+    const double saveMs = save == reporter.m_ms.end() ? 0.0 : save->second;
+    const double read = Median(reads), scan = Median(scans), rebuild = Median(rebuilds);
     const double mb = static_cast<double>(std::filesystem::file_size(g_paths[size.prisms])) / 1e6;
-    const double savePer = save->second * 1e3 / size.prisms, readPer = read->second * 1e3 / size.prisms;
-    std::printf("  %-8d %9.1f %8.2f %9.1f %8.2f %9.1f %10.2f %9.1f %s\n", size.prisms, save->second, savePer,
-                read->second, readPer, scan->second, read->second / scan->second, mb, same ? "same" : "DIFFERENT");
-    if (firstSave == 0.0) {
-      firstSave = savePer;
+    const double readPer = read * 1e3 / size.prisms;
+    std::printf("  %-8d %5d %9.1f %8.2f %9.1f %8.2f %9.1f %10.2f %9.1f %8.1f same (%ld fields scanned)\n", size.prisms,
+                static_cast<int>(reads.size()), saveMs, saveMs * 1e3 / size.prisms, read, readPer, scan, read / scan,
+                rebuild, mb, fields);
+    if (firstRead == 0.0) {
       firstRead = readPer;
     } else {
-      std::printf("  growth per prism against %d prisms: save %.2fx, read %.2fx\n", kSizes[0].prisms,
-                  savePer / firstSave, readPer / firstRead);
+      std::printf("  read per prism against %d prisms: %.2fx\n", kSizes[0].prisms, readPer / firstRead);
     }
   }
   for (const auto& f : g_paths) std::filesystem::remove(f.second);

@@ -39,7 +39,6 @@ int CKvGeoZuanKongDC::Save_Data(FILE* fp) const {
 
 int CKvGeoZuanKongDC::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
-  platform::CNumericLocaleGuard numeric;
   char line[kRecordBufferSize];
   ReadRecordLine(fp, line);
   widgetry::vsscanf(line, "%d,%g,%g,%g,%d\n", &m_nDiCengIndex, &m_dBottom, &m_dRadius, &m_dTop, &m_bYa);
@@ -256,7 +255,6 @@ int CKvGeoZuanKong::Save_Data(FILE* fp) const {
 
 int CKvGeoZuanKong::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
-  platform::CNumericLocaleGuard numeric;
   char line[kRecordBufferSize];
   boreframe::CRecordTextField name, kind;
   int layers = 0;

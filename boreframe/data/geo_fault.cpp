@@ -49,7 +49,6 @@ int CKvGeoJLD::Save_Data(FILE* fp) const {
 
 int CKvGeoJLD::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
-  platform::CNumericLocaleGuard numeric;
   char line[kRecordBufferSize];
   if (ReadRecordLine(fp, line)) {
     boreframe::CRecordTextField name;
@@ -85,7 +84,6 @@ int CKvGeoFault::Save_Data(FILE* fp) const {
 
 int CKvGeoFault::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
-  platform::CNumericLocaleGuard numeric;
   ClearJLD();
   char line[kRecordBufferSize];
   int n = 0;

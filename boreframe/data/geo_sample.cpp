@@ -18,7 +18,6 @@ int CKvGeoDiCengQuYang::Save_Data(FILE* fp) const {
 
 int CKvGeoDiCengQuYang::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
-  platform::CNumericLocaleGuard numeric;
   char line[boreframe::kRecordBufferSize];
   boreframe::ReadRecordLine(fp, line);
   widgetry::vsscanf(line, "%g,%g,%g\n", &m_dX, &m_dY, &m_dZ);

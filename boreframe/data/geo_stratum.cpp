@@ -201,7 +201,6 @@ int CKvGeoDiCeng::Save_Data(FILE* fp) const {
 
 int CKvGeoDiCeng::Load_Data(FILE* fp, const CString& version) {
   if (fp == nullptr) return 0;
-  platform::CNumericLocaleGuard numeric;
   char line[kRecordBufferSize];
 
   ReadRecordLine(fp, line);

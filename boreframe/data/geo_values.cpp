@@ -47,7 +47,6 @@ int CKvGeoDiCengValue::Save_Data(FILE* fp) const {
 
 int CKvGeoDiCengValue::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
-  platform::CNumericLocaleGuard numeric;
   char line[kRecordBufferSize];
   for (double& v : m_dValue) {
     ReadRecordLine(fp, line);
@@ -94,7 +93,6 @@ int CKvGeoAttitude::Save_Data(FILE* fp) const {
 
 int CKvGeoAttitude::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
-  platform::CNumericLocaleGuard numeric;
   char line[kRecordBufferSize];
   ReadRecordLine(fp, line);
   widgetry::vsscanf(line, "%g,%g,%g\n", &m_dValue, &m_dDipDirection, &m_dDipAngle);
@@ -133,7 +131,6 @@ int CKvGeoPrism::Save_Data(FILE* fp) const {
 
 int CKvGeoPrism::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
-  platform::CNumericLocaleGuard numeric;
   char line[kRecordBufferSize];
   ReadRecordLine(fp, line);
   widgetry::vsscanf(line, "%d,%d,%d,%d,%g,%g,%g,%d\n", &m_nDiCengIndex, &m_nZK[0], &m_nZK[1], &m_nZK[2],

@@ -5,7 +5,9 @@
 // Records (all geology records alike): Save_Data writes whole lines at the stream's position, Load_Data
 // reads them with the toolkit's line reader and field scanner; doubles are written "%lf" and read "%g",
 // ints "%d". Both return 0 at once on a null stream and 1 otherwise; a field a line does not supply keeps
-// what it held. Numbers are written and read in the C numeric locale.
+// what it held. Numbers are written in the C numeric locale (each writer sets it) and read by the field
+// scanner, which converts them in the C locale whatever the thread's locale, so readers set none: a
+// model file holds a few records per prism, and setting a locale per record cost more than reading it.
 
 #include <cstdio>
 

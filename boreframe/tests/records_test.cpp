@@ -11,6 +11,7 @@
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/data/record_text.h"
 #include "geo_fixtures.h"
+#include "platform/tests/comma_locale.h"
 
 namespace {
 
@@ -219,6 +220,50 @@ TEST(Records, EveryKindReadsBackWhatWasWrittenAndNoMoreLines) {
     EXPECT_EQ(in.Rest(), "END\n");
     for (const std::string& line : Lines(text)) EXPECT_LE(static_cast<int>(line.size()), boreframe::kRecordLineLimit);
   }
+}
+
+// The entity readers set no locale of their own: the field scanner converts numbers in the C locale, so a
+// thread running in a decimal-comma locale reads every record as written (a reader that went through the
+// thread's locale would stop each number at its '.').
+TEST(Records, EntityRecordsReadTheSameInADecimalCommaLocale) {
+  CTempFolder folder;
+  const locale_t comma = CommaLocale(folder);
+  if (comma == static_cast<locale_t>(0)) GTEST_SKIP() << "no decimal-comma locale can be made here";
+  std::unique_ptr<CKvGeoInfoBase> p = FullProject();
+  const std::string text = WriteText([&](FILE* f) {
+    for (const CKvGeoDiCeng* s : p->m_vecDiCeng) s->Save_Data(f);
+    for (const CKvGeoZuanKong* zk : p->m_vecZuanKong) zk->Save_Data(f);
+    for (const CKvGeoDiCengQuYang* q : p->m_vecQuYang) q->Save_Data(f);
+    for (const CKvGeoFault* fault : p->m_vecFault) fault->Save_Data(f);
+  });
+
+  std::unique_ptr<CKvGeoInfoBase> read(new CKvGeoInfoBase);
+  TextStream in(text);
+  const locale_t before = uselocale(comma);
+  for (size_t i = 0; i < p->m_vecDiCeng.size(); ++i) {
+    read->m_vecDiCeng.push_back(new CKvGeoDiCeng);
+    read->m_vecDiCeng.back()->Load_Data(in.get(), boreframe::kGeoVersionCurrent);
+  }
+  for (size_t i = 0; i < p->m_vecZuanKong.size(); ++i) {
+    read->m_vecZuanKong.push_back(new CKvGeoZuanKong);
+    read->m_vecZuanKong.back()->Load_Data(in.get());
+  }
+  for (size_t i = 0; i < p->m_vecQuYang.size(); ++i) {
+    read->m_vecQuYang.push_back(new CKvGeoDiCengQuYang);
+    read->m_vecQuYang.back()->Load_Data(in.get());
+  }
+  for (size_t i = 0; i < p->m_vecFault.size(); ++i) {
+    read->m_vecFault.push_back(new CKvGeoFault);
+    read->m_vecFault.back()->Load_Data(in.get());
+  }
+  const bool stillComma = uselocale(before) == comma;
+  freelocale(comma);
+  EXPECT_TRUE(stillComma) << "a reader left the thread's locale changed";
+  EXPECT_EQ(in.Rest(), "");
+  geotest::ExpectSameList(p->m_vecDiCeng, read->m_vecDiCeng, geotest::ExpectSameStratum);
+  geotest::ExpectSameList(p->m_vecZuanKong, read->m_vecZuanKong, geotest::ExpectSameBorehole);
+  geotest::ExpectSameList(p->m_vecQuYang, read->m_vecQuYang, geotest::ExpectSameSample);
+  geotest::ExpectSameList(p->m_vecFault, read->m_vecFault, geotest::ExpectSameFault);
 }
 
 TEST(Records, NullStreamsReportZero) {
