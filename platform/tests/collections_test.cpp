@@ -410,6 +410,16 @@ TEST(CListStorage, FailedInsertionLeavesTheListUnchanged) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+// Reads an entry through the position of a node removed from a list that still holds entries.
+void ReadThroughStalePosition() {
+  CList<int, int> list(4);
+  list.AddTail(1);
+  POSITION kept = list.AddTail(2);
+  list.RemoveAt(kept);
+  volatile int read = list.GetAt(kept);
+  (void)read;
+}
+
 // Under AddressSanitizer an entry reached through the position of a removed node is reported: a free node
 // is poisoned until it is reused, and an emptied list's storage is freed.
 TEST(CListStorage, StalePositionsArePoisoned) {
@@ -427,16 +437,7 @@ TEST(CListStorage, StalePositionsArePoisoned) {
   list.RemoveAll();
   EXPECT_TRUE(__asan_address_is_poisoned(a));
   EXPECT_TRUE(__asan_address_is_poisoned(c));
-  EXPECT_DEATH(
-      {
-        CList<int, int> other(4);
-        other.AddTail(1);
-        POSITION kept = other.AddTail(2);
-        other.RemoveAt(kept);
-        volatile int read = other.GetAt(kept);
-        (void)read;
-      },
-      "use-after-poison");
+  EXPECT_DEATH(ReadThroughStalePosition(), "use-after-poison");
 }
 #endif
 
