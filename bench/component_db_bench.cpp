@@ -1,43 +1,46 @@
-// The component database against a plain std::unordered_map + std::list doing the same sequence: add 1e6
-// components (each addition recorded for undo), find each by id, delete every component of one type, then
-// add a group of 1e5 components, undo that group and redo it. Both sides hold the same component objects;
-// making and destroying them is not timed. The median phase times over the repetitions and the ratio
-// database / plain are printed.
+// Grouped undo and redo in the component database against a plain std::unordered_map + std::list store
+// doing the same sequence, as a user's commands make it: one command adds 1e6 components (one undo group),
+// it is undone and redone; a second command deletes all of them (one group), it is undone and redone. The
+// plain store keeps an insertion-ordered list, an id index to each list node and a vector of undo records
+// with group numbers, and its undo and redo hand back the components moved and what was done to them, as
+// the database's do. Both sides get components made the same way; making and destroying them is not
+// timed, the commands that make the groups are (the same way for both).
+//
+// An untimed first round compares the two sides: the component orders and every undo and redo report.
+// Then the two sides run in the same process, paired and alternating (who goes first changes every
+// round), their component orders are compared again, and the median of each phase over the rounds and the
+// ratio database / plain are printed. A difference fails the run.
+//
+// Usage: component_db_bench [rounds] [components]   (defaults 9 and 1000000)
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <list>
-#include <map>
-#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/cad_database.h"
 
 namespace {
 
-constexpr int kTotal = 1000000;
-constexpr int kGroup = 100000;
-constexpr BYTE kDeletedType = scenecore::kTypeLine;
-
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-/// n components, points and lines in turn, with ids of their types from sequence `firstSeq` on.
-std::vector<CGouJian3D*> MakeComponents(int n, DWORD firstSeq) {
+/// n components, points and lines in turn, with ids of their types from sequence 1 on.
+std::vector<CGouJian3D*> MakeComponents(int n) {
   std::vector<CGouJian3D*> all;
   all.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const bool point = i % 2 == 0;
     CGouJian3D* g = point ? static_cast<CGouJian3D*>(new CGjPoint3D) : new CGjLine3D;
-    const DWORD seq = firstSeq + static_cast<DWORD>(i / 2);
+    const DWORD seq = 1 + static_cast<DWORD>(i / 2);
     const DWORD type = point ? scenecore::kTypePoint : scenecore::kTypeLine;
     g->m_dwGouJianID = (type << kGouJianTypeShift) | seq;
     g->m_dwGouJianNO = seq;
@@ -47,68 +50,89 @@ std::vector<CGouJian3D*> MakeComponents(int n, DWORD firstSeq) {
   return all;
 }
 
-struct Phases {
-  double add = 0, find = 0, deleteType = 0, undoRedo = 0;
-  double Total() const { return add + find + deleteType + undoRedo; }
+enum Phase { kAddGroup, kUndoAdd, kRedoAdd, kDeleteGroup, kUndoDelete, kRedoDelete, kPhaseCount };
+const char* const kPhaseNames[kPhaseCount] = {"command: add all (1 group)", "undo the addition",
+                                              "redo the addition",          "command: delete all (1 group)",
+                                              "undo the deletion",          "redo the deletion"};
+
+/// What one side gives back for the comparison: component order after the redone addition and after the
+/// undone deletion, and the components reported by the four undo and redo steps with their operations.
+/// Components are named by their ids: each side has objects of its own.
+struct Outcome {
+  std::vector<DWORD> orderAfterRedoAdd, orderAfterUndoDelete;
+  std::vector<std::pair<DWORD, int>> reports[4];
+  bool operator==(const Outcome& o) const {
+    if (orderAfterRedoAdd != o.orderAfterRedoAdd || orderAfterUndoDelete != o.orderAfterUndoDelete) return false;
+    for (int k = 0; k < 4; ++k)
+      if (reports[k] != o.reports[k]) return false;
+    return true;
+  }
 };
 
-void Report(benchmark::State& state, const Phases& sum) {
-  const double n = static_cast<double>(state.iterations());
-  state.counters["add_ms"] = sum.add / n * 1e3;
-  state.counters["find_ms"] = sum.find / n * 1e3;
-  state.counters["delete_type_ms"] = sum.deleteType / n * 1e3;
-  state.counters["undo_redo_ms"] = sum.undoRedo / n * 1e3;
-}
+struct Times {
+  double ms[kPhaseCount] = {};
+};
 
 // ---- The database ----------------------------------------------------------------------------------------
 
-void BM_DataBase(benchmark::State& state) {
-  Phases sum;
-  for (auto _ : state) {
-    std::vector<CGouJian3D*> all = MakeComponents(kTotal, 1);
-    std::vector<CGouJian3D*> group = MakeComponents(kGroup, kTotal / 2 + 1);
-    CKvCADDataBase* db = new CKvCADDataBase;
-    db->UndoInit();
-    DWORD check = 0;
-
-    const auto t0 = Clock::now();
-    db->Start();
-    for (CGouJian3D* g : all) db->AddGouJian(g);
-    const auto t1 = Clock::now();
-    for (CGouJian3D* g : all) check += db->FindGouJian(g->m_dwGouJianID)->m_dwGouJianNO;
-    const auto t2 = Clock::now();
-    db->Start();
-    CGouJian3DArray& work = db->m_aryGouJian[kDeletedType];
-    const CGouJian3DMap& map = db->m_mapGouJian[kDeletedType];
-    work.SetSize(0);
-    for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
-      DWORD id;
-      CGouJian3D* g;
-      map.GetNextAssoc(pos, id, g);
-      work.Add(g);
-    }
-    for (int i = 0; i < work.GetSize(); ++i) db->DeleteGouJian(work[i]);
-    const auto t3 = Clock::now();
-    db->Start();
-    for (CGouJian3D* g : group) db->AddGouJian(g);
-    db->Undo(nullptr);
-    db->Redo(nullptr);
-    const auto t4 = Clock::now();
-
-    if (db->GetContain()->GetCount() != kTotal / 2 + kGroup) state.SkipWithError("wrong component count");
-    benchmark::DoNotOptimize(check);
-    sum.add += Seconds(t0, t1), sum.find += Seconds(t1, t2), sum.deleteType += Seconds(t2, t3);
-    sum.undoRedo += Seconds(t3, t4);
-    state.SetIterationTime(Seconds(t0, t4));
-    delete db;  // deletes every component, those held by undo records included
-  }
-  Report(state, sum);
+std::vector<DWORD> OrderOf(CKvCADDataBase& db) {
+  std::vector<DWORD> out;
+  CObject3DUndoContain& c = *db.GetContain();
+  for (POSITION pos = c.GetHeadPosition(); pos != nullptr;) out.push_back(c.GetNext(pos)->m_dwGouJianID);
+  return out;
 }
 
-// ---- The plain containers --------------------------------------------------------------------------------
+/// Records what the database's undo and redo report to its hooks.
+class RecordingDataBase : public CKvCADDataBase {
+ public:
+  std::vector<std::pair<CGouJian3D*, int>>* m_pReport = nullptr;
+  void MergeViewPortObjects(CGouJian3DList& list, COperTypeArray& opers) override {
+    if (m_pReport == nullptr) return;
+    int i = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr; ++i) m_pReport->emplace_back(list.GetNext(pos), opers[i]);
+  }
+};
 
-/// The same work with standard containers: an insertion-ordered list, an id index holding each list node,
-/// and a vector of undo records with group numbers.
+/// With `record` the undo reports are copied out by the hook (in the timed rounds they are not: walking them
+/// is the caller's work, not the database's).
+Times RunDataBase(const std::vector<CGouJian3D*>& all, Outcome& out, bool record) {
+  Times t;
+  RecordingDataBase* db = new RecordingDataBase;
+  db->UndoInit();
+  std::vector<std::pair<CGouJian3D*, int>> report;
+  if (record) db->m_pReport = &report;
+  auto t0 = Clock::now();
+  db->Start();
+  for (CGouJian3D* g : all) db->AddGouJian(g);
+  auto t1 = Clock::now();
+  t.ms[kAddGroup] = Ms(t0, t1);
+
+  const auto step = [&](Phase phase, bool undo, int k) {
+    report.clear();
+    const auto a = Clock::now();
+    if (undo) db->Undo(nullptr); else db->Redo(nullptr);
+    const auto b = Clock::now();
+    t.ms[phase] = Ms(a, b);
+    for (const auto& e : report) out.reports[k].emplace_back(e.first->m_dwGouJianID, e.second);
+  };
+  step(kUndoAdd, true, 0);
+  step(kRedoAdd, false, 1);
+  out.orderAfterRedoAdd = OrderOf(*db);
+
+  t0 = Clock::now();
+  db->Start();
+  for (CGouJian3D* g : all) db->DeleteGouJian(g);
+  t1 = Clock::now();
+  t.ms[kDeleteGroup] = Ms(t0, t1);
+  step(kUndoDelete, true, 2);
+  out.orderAfterUndoDelete = OrderOf(*db);
+  step(kRedoDelete, false, 3);
+  delete db;  // the deletion records own the components now and delete them
+  return t;
+}
+
+// ---- The plain store -------------------------------------------------------------------------------------
+
 class PlainStore {
  public:
   struct Record {
@@ -116,47 +140,48 @@ class PlainStore {
     bool added;
     CGouJian3D* g;
   };
+  using Report = std::vector<std::pair<CGouJian3D*, int>>;
 
   void Start() { ++group_; }
   void Add(CGouJian3D* g) {
+    redo_.clear();
     Link(g);
-    Record r{group_, true, g};
-    records_.push_back(r);
+    records_.push_back(Record{group_, true, g});
   }
   void Delete(CGouJian3D* g) {
+    redo_.clear();
     Unlink(g);
     records_.push_back(Record{group_, false, g});
   }
-  CGouJian3D* Find(DWORD id) const {
-    auto it = index_.find(id);
-    return it == index_.end() ? nullptr : it->second.g;
-  }
-  void UndoGroup() {
+  /// Undoes the newest group, newest record first, reporting each component with the operation applied.
+  void UndoGroup(Report& report) {
+    if (records_.empty()) return;
     const int g = records_.back().group;
     while (!records_.empty() && records_.back().group == g) {
       const Record r = records_.back();
       records_.pop_back();
       if (r.added) Unlink(r.g); else Link(r.g);
+      report.emplace_back(r.g, r.added ? OPER_DEL : OPER_ADD);
       redo_.push_back(r);
     }
   }
-  void RedoGroup() {
+  /// Redoes the oldest undone group, oldest record first.
+  void RedoGroup(Report& report) {
+    if (redo_.empty()) return;
     const int g = redo_.back().group;
     while (!redo_.empty() && redo_.back().group == g) {
       const Record r = redo_.back();
       redo_.pop_back();
       if (r.added) Link(r.g); else Unlink(r.g);
+      report.emplace_back(r.g, r.added ? OPER_ADD : OPER_DEL);
       records_.push_back(r);
     }
   }
-  /// Every component of a type, in list order.
-  std::vector<CGouJian3D*> OfType(BYTE type) const {
-    std::vector<CGouJian3D*> out;
-    for (CGouJian3D* g : order_)
-      if (g->get_Gjlx() == type) out.push_back(g);
+  std::vector<DWORD> Order() const {
+    std::vector<DWORD> out;
+    for (const CGouJian3D* g : order_) out.push_back(g->m_dwGouJianID);
     return out;
   }
-  size_t Count() const { return order_.size(); }
 
  private:
   struct Slot {
@@ -177,112 +202,98 @@ class PlainStore {
   int group_ = 0;
 };
 
-void BM_PlainContainers(benchmark::State& state) {
-  Phases sum;
-  for (auto _ : state) {
-    std::vector<CGouJian3D*> all = MakeComponents(kTotal, 1);
-    std::vector<CGouJian3D*> group = MakeComponents(kGroup, kTotal / 2 + 1);
-    PlainStore* store = new PlainStore;
-    DWORD check = 0;
+Times RunPlain(const std::vector<CGouJian3D*>& all, Outcome& out) {
+  Times t;
+  PlainStore* store = new PlainStore;
+  auto t0 = Clock::now();
+  store->Start();
+  for (CGouJian3D* g : all) store->Add(g);
+  auto t1 = Clock::now();
+  t.ms[kAddGroup] = Ms(t0, t1);
 
-    const auto t0 = Clock::now();
-    store->Start();
-    for (CGouJian3D* g : all) store->Add(g);
-    const auto t1 = Clock::now();
-    for (CGouJian3D* g : all) check += store->Find(g->m_dwGouJianID)->m_dwGouJianNO;
-    const auto t2 = Clock::now();
-    store->Start();
-    for (CGouJian3D* g : store->OfType(kDeletedType)) store->Delete(g);
-    const auto t3 = Clock::now();
-    store->Start();
-    for (CGouJian3D* g : group) store->Add(g);
-    store->UndoGroup();
-    store->RedoGroup();
-    const auto t4 = Clock::now();
+  const auto step = [&](Phase phase, bool undo, int k) {
+    PlainStore::Report report;
+    const auto a = Clock::now();
+    if (undo) store->UndoGroup(report); else store->RedoGroup(report);
+    const auto b = Clock::now();
+    t.ms[phase] = Ms(a, b);
+    for (const auto& e : report) out.reports[k].emplace_back(e.first->m_dwGouJianID, e.second);
+  };
+  step(kUndoAdd, true, 0);
+  step(kRedoAdd, false, 1);
+  out.orderAfterRedoAdd = store->Order();
 
-    if (store->Count() != static_cast<size_t>(kTotal / 2 + kGroup)) state.SkipWithError("wrong component count");
-    benchmark::DoNotOptimize(check);
-    sum.add += Seconds(t0, t1), sum.find += Seconds(t1, t2), sum.deleteType += Seconds(t2, t3);
-    sum.undoRedo += Seconds(t3, t4);
-    state.SetIterationTime(Seconds(t0, t4));
-    delete store;
-    for (CGouJian3D* g : all) delete g;
-    for (CGouJian3D* g : group) delete g;
-  }
-  Report(state, sum);
+  t0 = Clock::now();
+  store->Start();
+  for (CGouJian3D* g : all) store->Delete(g);
+  t1 = Clock::now();
+  t.ms[kDeleteGroup] = Ms(t0, t1);
+  step(kUndoDelete, true, 2);
+  out.orderAfterUndoDelete = store->Order();
+  step(kRedoDelete, false, 3);
+  delete store;
+  for (CGouJian3D* g : all) delete g;
+  return t;
 }
 
-/// Keeps the phase counters of every repetition of each run to print the median of each phase at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      Phases p;
-      p.add = r.counters.at("add_ms");
-      p.find = r.counters.at("find_ms");
-      p.deleteType = r.counters.at("delete_type_ms");
-      p.undoRedo = r.counters.at("undo_redo_ms");
-      runs_[r.run_name.function_name].push_back(p);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  /// The median of each phase over the repetitions; false when the run is missing.
-  bool Median(const std::string& name, Phases& out) const {
-    auto it = runs_.find(name);
-    if (it == runs_.end() || it->second.empty()) return false;
-    auto median = [&it](double Phases::*field) {
-      std::vector<double> v;
-      for (const Phases& p : it->second) v.push_back(p.*field);
-      std::sort(v.begin(), v.end());
-      return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    };
-    out.add = median(&Phases::add);
-    out.find = median(&Phases::find);
-    out.deleteType = median(&Phases::deleteType);
-    out.undoRedo = median(&Phases::undoRedo);
-    return true;
-  }
-
- private:
-  std::map<std::string, std::vector<Phases>> runs_;
-};
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("DataBase", BM_DataBase)
-      ->UseManualTime()
-      ->Iterations(1)
-      ->Repetitions(7)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PlainContainers", BM_PlainContainers)
-      ->UseManualTime()
-      ->Iterations(1)
-      ->Repetitions(7)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-
-  Phases dbPhases, plainPhases;
-  if (reporter.Median("DataBase", dbPhases) && reporter.Median("PlainContainers", plainPhases)) {
-    const Phases* db = &dbPhases;
-    const Phases* plain = &plainPhases;
-    std::printf("\nComponent database vs std::unordered_map + std::list (%d components, group of %d), median ms:\n",
-                kTotal, kGroup);
-    std::printf("  %-26s %10s %10s %8s\n", "phase", "database", "plain", "ratio");
-    const auto row = [](const char* name, double a, double b) {
-      std::printf("  %-26s %10.1f %10.1f %8.2f\n", name, a, b, b > 0.0 ? a / b : 0.0);
-    };
-    row("add 1e6", db->add, plain->add);
-    row("find each", db->find, plain->find);
-    row("delete one type (5e5)", db->deleteType, plain->deleteType);
-    row("add, undo, redo 1e5 group", db->undoRedo, plain->undoRedo);
-    row("whole sequence", db->Total(), plain->Total());
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  const int n = argc > 2 ? std::max(2, std::atoi(argv[2])) : 1000000;
+  std::vector<double> dbMs[kPhaseCount], plainMs[kPhaseCount];
+  std::vector<double> dbUndoRedo, plainUndoRedo, dbAll, plainAll;
+  bool same = true;
+  {
+    // An untimed round that compares what the two sides did.
+    Outcome dbOut, plainOut;
+    RunDataBase(MakeComponents(n), dbOut, true);
+    RunPlain(MakeComponents(n), plainOut);
+    same = dbOut == plainOut && dbOut.orderAfterRedoAdd.size() == static_cast<size_t>(n) &&
+           dbOut.reports[0].size() == static_cast<size_t>(n) && dbOut.reports[3].size() == static_cast<size_t>(n);
   }
-  benchmark::Shutdown();
-  return 0;
+  for (int r = 0; r < rounds; ++r) {
+    Outcome dbOut, plainOut;
+    Times dbT, plainT;
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool dbTurn = (turn == 0) == (r % 2 == 0);
+      const std::vector<CGouJian3D*> all = MakeComponents(n);
+      if (dbTurn)
+        dbT = RunDataBase(all, dbOut, false);
+      else
+        plainT = RunPlain(all, plainOut);
+    }
+    if (dbOut.orderAfterRedoAdd != plainOut.orderAfterRedoAdd ||
+        dbOut.orderAfterUndoDelete != plainOut.orderAfterUndoDelete)
+      same = false;
+    double dbUR = 0, plainUR = 0, dbSum = 0, plainSum = 0;
+    for (int p = 0; p < kPhaseCount; ++p) {
+      dbMs[p].push_back(dbT.ms[p]);
+      plainMs[p].push_back(plainT.ms[p]);
+      dbSum += dbT.ms[p], plainSum += plainT.ms[p];
+      if (p != kAddGroup && p != kDeleteGroup) dbUR += dbT.ms[p], plainUR += plainT.ms[p];
+    }
+    dbUndoRedo.push_back(dbUR), plainUndoRedo.push_back(plainUR);
+    dbAll.push_back(dbSum), plainAll.push_back(plainSum);
+    std::printf("round %d (%s first): undo+redo database %.1f ms, plain %.1f ms\n", r + 1,
+                r % 2 == 0 ? "database" : "plain", dbUR, plainUR);
+  }
+  std::printf("\nGrouped undo/redo, component database vs std::unordered_map + std::list, %d components,\n"
+              "medians of %d paired alternating rounds (ms):\n", n, rounds);
+  std::printf("  %-32s %10s %10s %8s\n", "phase", "database", "plain", "ratio");
+  const auto row = [](const char* name, const std::vector<double>& a, const std::vector<double>& b) {
+    const double ma = Median(a), mb = Median(b);
+    std::printf("  %-32s %10.1f %10.1f %8.2f\n", name, ma, mb, mb > 0.0 ? ma / mb : 0.0);
+  };
+  for (int p = 0; p < kPhaseCount; ++p) row(kPhaseNames[p], dbMs[p], plainMs[p]);
+  row("undo and redo (4 steps)", dbUndoRedo, plainUndoRedo);
+  row("whole sequence", dbAll, plainAll);
+  std::printf("  results equal (orders and undo reports): %s\n", same ? "yes" : "NO");
+  return same ? 0 : 1;
 }

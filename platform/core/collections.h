@@ -7,7 +7,8 @@
 //   constructor that leaves fields unset therefore leaves them unset here).
 // CList<TYPE, ARG_TYPE>: a doubly linked list of nodes addressed by POSITION. Removing a node (RemoveAt,
 //   RemoveHead, RemoveTail) is O(1) and leaves the POSITION of every other node valid, so a walk may
-//   remove the node it has just passed.
+//   remove the node it has just passed. Nodes come from blocks owned by the list and are reused after
+//   removal; the blocks are released when the list becomes empty.
 // CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>: an associative map (std::map) walked in ASCENDING key order, so
 //   files and lists built from a map come out the same on every run. The POSITION returned by
 //   GetNextAssoc stays valid when the caller removes the key GetNextAssoc has just returned.
@@ -15,8 +16,15 @@
 // that every library shares one vtable and type identity per instantiation.
 
 #include <cassert>
+#include <cstddef>
 #include <map>
+#include <new>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
@@ -133,9 +141,10 @@ class PLATFORM_API CStringArray : public CArray<CString, const CString&> {};
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class PLATFORM_API CList : public CObject {
  public:
-  /// blockSize is accepted for compatibility; nodes are allocated one by one.
-  explicit CList(int blockSize = 10) { (void)blockSize; }
-  CList(const CList& other) : CObject(other) { AddTail(&other); }
+  /// blockSize is the number of nodes in the list's first block of node storage (at least 1); later blocks
+  /// grow geometrically, see the node storage below.
+  explicit CList(int blockSize = 10) : m_blockSize(blockSize > 0 ? blockSize : 1) {}
+  CList(const CList& other) : CObject(other), m_blockSize(other.m_blockSize) { AddTail(&other); }
   CList& operator=(const CList& other) {
     if (&other != this) {
       RemoveAll();
@@ -150,21 +159,21 @@ class PLATFORM_API CList : public CObject {
   BOOL IsEmpty() const { return m_count == 0; }
 
   /// \pre the list is not empty (asserted).
-  TYPE& GetHead() { assert(m_head); return m_head->data; }
-  const TYPE& GetHead() const { assert(m_head); return m_head->data; }
-  TYPE& GetTail() { assert(m_tail); return m_tail->data; }
-  const TYPE& GetTail() const { assert(m_tail); return m_tail->data; }
+  TYPE& GetHead() { assert(m_head); return Data(m_head); }
+  const TYPE& GetHead() const { assert(m_head); return Data(m_head); }
+  TYPE& GetTail() { assert(m_tail); return Data(m_tail); }
+  const TYPE& GetTail() const { assert(m_tail); return Data(m_tail); }
 
   /// Unlinks the first or last entry and returns it. \pre the list is not empty (asserted).
   TYPE RemoveHead() {
     assert(m_head);
-    TYPE value(m_head->data);
+    TYPE value(Data(m_head));
     Unlink(m_head);
     return value;
   }
   TYPE RemoveTail() {
     assert(m_tail);
-    TYPE value(m_tail->data);
+    TYPE value(Data(m_tail));
     Unlink(m_tail);
     return value;
   }
@@ -175,15 +184,20 @@ class PLATFORM_API CList : public CObject {
   void AddHead(const CList* other) {
     const int count = other->m_count;  // other may be this list
     Node* n = other->m_tail;
-    for (int i = 0; i < count; ++i, n = n->prev) AddHead(n->data);
+    for (int i = 0; i < count; ++i, n = n->prev) AddHead(Data(n));
   }
   void AddTail(const CList* other) {
     const int count = other->m_count;  // other may be this list
     Node* n = other->m_head;
-    for (int i = 0; i < count; ++i, n = n->next) AddTail(n->data);
+    for (int i = 0; i < count; ++i, n = n->next) AddTail(Data(n));
   }
+  /// Destroys every entry and releases the node storage.
   void RemoveAll() {
-    while (m_head != nullptr) Unlink(m_head);
+    if constexpr (!std::is_trivially_destructible_v<TYPE>)
+      for (Node* n = m_head; n != nullptr; n = n->next) Data(n).~TYPE();
+    m_head = m_tail = nullptr;
+    m_count = 0;
+    ReleaseBlocks();
   }
 
   POSITION GetHeadPosition() const { return Pos(m_head); }
@@ -192,27 +206,27 @@ class PLATFORM_API CList : public CObject {
   TYPE& GetNext(POSITION& pos) {
     Node* n = NodeOf(pos);
     pos = Pos(n->next);
-    return n->data;
+    return Data(n);
   }
   const TYPE& GetNext(POSITION& pos) const {
     Node* n = NodeOf(pos);
     pos = Pos(n->next);
-    return n->data;
+    return Data(n);
   }
   /// Returns the entry at pos and moves pos to the previous entry (null before the first).
   TYPE& GetPrev(POSITION& pos) {
     Node* n = NodeOf(pos);
     pos = Pos(n->prev);
-    return n->data;
+    return Data(n);
   }
   const TYPE& GetPrev(POSITION& pos) const {
     Node* n = NodeOf(pos);
     pos = Pos(n->prev);
-    return n->data;
+    return Data(n);
   }
-  TYPE& GetAt(POSITION pos) { return NodeOf(pos)->data; }
-  const TYPE& GetAt(POSITION pos) const { return NodeOf(pos)->data; }
-  void SetAt(POSITION pos, ARG_TYPE element) { NodeOf(pos)->data = element; }
+  TYPE& GetAt(POSITION pos) { return Data(NodeOf(pos)); }
+  const TYPE& GetAt(POSITION pos) const { return Data(NodeOf(pos)); }
+  void SetAt(POSITION pos, ARG_TYPE element) { Data(NodeOf(pos)) = element; }
   /// Unlinks the entry at pos in O(1). Other positions stay valid.
   void RemoveAt(POSITION pos) { Unlink(NodeOf(pos)); }
   /// Inserts before or after pos; a null pos inserts at the head (before) or the tail (after).
@@ -227,7 +241,7 @@ class PLATFORM_API CList : public CObject {
   POSITION Find(ARG_TYPE value, POSITION startAfter = nullptr) const {
     Node* n = startAfter == nullptr ? m_head : NodeOf(startAfter)->next;
     for (; n != nullptr; n = n->next)
-      if (n->data == value) return Pos(n);
+      if (Data(n) == value) return Pos(n);
     return nullptr;
   }
   /// Position of the entry at zero-based index; null when out of range.
@@ -239,25 +253,131 @@ class PLATFORM_API CList : public CObject {
   }
 
  private:
+  // Node storage. Nodes are cut from blocks; a removed node's entry is destroyed and the node goes on a
+  // free list for the next insertion; every block is released together when the list becomes empty
+  // (RemoveAll, the destructor, or the removal of the last entry). A list that grows and shrinks therefore
+  // allocates only when it outgrows its largest size so far, and a position stays valid until its own
+  // entry is removed: nodes never move.
+  //
+  // The first block holds blockSize nodes and each further block twice the previous one, up to
+  // kMaxBlockBytes of nodes: a list of 1e6 pointers then makes a few hundred allocations, not 1e6, while
+  // each block stays below the C library's threshold for mapping memory of its own, so released blocks are
+  // taken back by the heap and reused by the next list instead of being unmapped and faulted in again.
+  //
+  // Under AddressSanitizer the nodes not holding an entry (free or not yet used) are poisoned, so that an
+  // entry reached through the position of a removed node is reported as it would be on a freed node.
   struct Node {
     Node* prev;
     Node* next;
-    TYPE data;
+    alignas(TYPE) unsigned char storage[sizeof(TYPE)];
   };
+  struct alignas(Node) Block {
+    Block* next;
+  };
+  static constexpr size_t kMaxBlockBytes = size_t{64} * 1024;
+  static constexpr size_t kMaxBlockNodes = kMaxBlockBytes / sizeof(Node) > 0 ? kMaxBlockBytes / sizeof(Node) : 1;
+  static constexpr bool kOverAligned = alignof(Block) > __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
+  static TYPE& Data(Node* n) { return *std::launder(reinterpret_cast<TYPE*>(n->storage)); }
+  static const TYPE& Data(const Node* n) { return *std::launder(reinterpret_cast<const TYPE*>(n->storage)); }
   static POSITION Pos(Node* n) { return reinterpret_cast<POSITION>(n); }
   static Node* NodeOf(POSITION pos) {
     assert(pos != nullptr);
     return reinterpret_cast<Node*>(pos);
   }
 
+  static void Poison(void* p, size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_poison_memory_region(p, bytes);
+#else
+    (void)p, (void)bytes;
+#endif
+  }
+  static void Unpoison(void* p, size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_unpoison_memory_region(p, bytes);
+#else
+    (void)p, (void)bytes;
+#endif
+  }
+
+  /// A node without an entry: from the free list, else the current block, else a new block.
+  Node* TakeNode() {
+    if (m_free != nullptr) {
+      Node* n = m_free;
+      Unpoison(n, sizeof(Node));
+      m_free = n->next;
+      return n;
+    }
+    if (m_fresh == m_freshEnd) AddBlock();
+    Node* n = m_fresh++;
+    Unpoison(n, sizeof(Node));
+    return n;
+  }
+  /// Puts a node whose entry is destroyed on the free list.
+  void GiveBack(Node* n) {
+    n->next = m_free;
+    m_free = n;
+    Poison(n, sizeof(Node));
+  }
+  void AddBlock() {
+    const size_t nodes = m_nextBlockNodes != 0 ? m_nextBlockNodes : static_cast<size_t>(m_blockSize);
+    const size_t bytes = sizeof(Block) + nodes * sizeof(Node);
+    void* raw;
+    if constexpr (kOverAligned)
+      raw = ::operator new(bytes, std::align_val_t(alignof(Block)));
+    else
+      raw = ::operator new(bytes);
+    Block* block = static_cast<Block*>(raw);
+    block->next = m_blocks;
+    m_blocks = block;
+    m_fresh = reinterpret_cast<Node*>(block + 1);
+    m_freshEnd = m_fresh + nodes;
+    Poison(m_fresh, nodes * sizeof(Node));
+    const size_t grown = nodes * 2;
+    m_nextBlockNodes = grown < kMaxBlockNodes ? grown : (nodes > kMaxBlockNodes ? nodes : kMaxBlockNodes);
+  }
+  void ReleaseBlocks() {
+    for (Block* block = m_blocks; block != nullptr;) {
+      Block* next = block->next;
+      Unpoison(block, sizeof(Block));
+      if constexpr (kOverAligned)
+        ::operator delete(static_cast<void*>(block), std::align_val_t(alignof(Block)));
+      else
+        ::operator delete(static_cast<void*>(block));
+      block = next;
+    }
+    m_blocks = nullptr;
+    m_free = m_fresh = m_freshEnd = nullptr;
+    m_nextBlockNodes = 0;
+  }
+
+  /// A new node holding a copy of element; its links are left to the caller. The element may be an entry
+  /// of this list: it is copied before anything is unlinked or released.
+  Node* MakeNode(ARG_TYPE element) {
+    Node* n = TakeNode();
+    try {
+      ::new (static_cast<void*>(n->storage)) TYPE(element);
+    } catch (...) {
+      if (m_count == 0)
+        ReleaseBlocks();  // an empty list keeps no storage
+      else
+        GiveBack(n);
+      throw;
+    }
+    return n;
+  }
   Node* LinkBefore(Node* next, ARG_TYPE element) {
-    Node* n = new Node{next ? next->prev : m_tail, next, TYPE(element)};
+    Node* n = MakeNode(element);
+    n->prev = next ? next->prev : m_tail;
+    n->next = next;
     Attach(n);
     return n;
   }
   Node* LinkAfter(Node* prev, ARG_TYPE element) {
-    Node* n = new Node{prev, prev ? prev->next : m_head, TYPE(element)};
+    Node* n = MakeNode(element);
+    n->prev = prev;
+    n->next = prev ? prev->next : m_head;
     Attach(n);
     return n;
   }
@@ -271,12 +391,22 @@ class PLATFORM_API CList : public CObject {
     if (n->prev) n->prev->next = n->next; else m_head = n->next;
     if (n->next) n->next->prev = n->prev; else m_tail = n->prev;
     --m_count;
-    delete n;
+    Data(n).~TYPE();
+    if (m_count == 0)
+      ReleaseBlocks();
+    else
+      GiveBack(n);
   }
 
   Node* m_head = nullptr;
   Node* m_tail = nullptr;
   int m_count = 0;
+  int m_blockSize;                ///< nodes in the first block
+  size_t m_nextBlockNodes = 0;    ///< nodes in the next block; 0: blockSize
+  Block* m_blocks = nullptr;      ///< every block, newest first
+  Node* m_free = nullptr;         ///< removed nodes, linked through next
+  Node* m_fresh = nullptr;        ///< the newest block's nodes not used yet: [m_fresh, m_freshEnd)
+  Node* m_freshEnd = nullptr;
 };
 
 class PLATFORM_API CPtrList : public CList<void*, void*> {

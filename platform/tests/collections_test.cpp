@@ -1,8 +1,19 @@
 // CArray, CList and CMap: MFC semantics the system relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <list>
+#include <map>
 #include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "platform/core/collections.h"
 
@@ -172,6 +183,263 @@ TEST(CList, HeadTailInsertFind) {
   ptrs.AddTail(&list);
   EXPECT_EQ(ptrs.GetHead(), &list);
 }
+
+// ---- CList node storage: nodes are reused after removal and released when the list empties ----------------
+
+// An element that counts the live copies of itself and can be told to refuse being copied.
+struct Counted {
+  static int live;
+  static int copiesLeftBeforeThrow;  // < 0: never throws
+  int value;
+  CString text;  // owns heap storage, so a missed destructor shows as a leak under the sanitizers
+  explicit Counted(int v = 0) : value(v), text(("entry " + std::to_string(v)).c_str()) { ++live; }
+  Counted(const Counted& o) : value(o.value), text(o.text) {
+    if (copiesLeftBeforeThrow == 0) throw std::runtime_error("copy refused");
+    if (copiesLeftBeforeThrow > 0) --copiesLeftBeforeThrow;
+    ++live;
+  }
+  Counted& operator=(const Counted& o) = default;
+  ~Counted() { --live; }
+  bool operator==(const Counted& o) const { return value == o.value; }
+};
+int Counted::live = 0;
+int Counted::copiesLeftBeforeThrow = -1;
+
+using CountedList = CList<Counted, const Counted&>;
+
+std::vector<int> Values(const CountedList& list) {
+  std::vector<int> v;
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) v.push_back(list.GetNext(pos).value);
+  return v;
+}
+std::vector<int> ValuesBackward(const CountedList& list) {
+  std::vector<int> v;
+  for (POSITION pos = list.GetTailPosition(); pos != nullptr;) v.push_back(list.GetPrev(pos).value);
+  return v;
+}
+
+// Random edits against std::list, for several block sizes: after every step the list walks the same both
+// ways, every remembered position still reaches its own entry, and exactly the entries held are alive.
+TEST(CListStorage, RandomEditsMatchAModelAndKeepPositions) {
+  const int blockSizes[] = {1, 2, 3, 10, 1000};
+  for (int blockSize : blockSizes) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE(testing::Message() << "block size " << blockSize << ", seed " << seed);
+      std::mt19937 rng(seed);
+      {
+        CountedList list(blockSize);
+        std::list<int> model;
+        std::map<int, POSITION> where;  // value -> its position; values are unique
+        int nextValue = 0;
+        const auto pick = [&]() {  // a random held entry
+          auto it = model.begin();
+          std::advance(it, static_cast<long>(rng() % model.size()));
+          return *it;
+        };
+        for (int step = 0; step < 400; ++step) {
+          const unsigned op = rng() % 100;
+          const int v = nextValue++;
+          if (op < 30 || model.empty()) {
+            where[v] = list.AddTail(Counted(v));
+            model.push_back(v);
+          } else if (op < 40) {
+            where[v] = list.AddHead(Counted(v));
+            model.push_front(v);
+          } else if (op < 50) {
+            const int at = pick();
+            where[v] = list.InsertBefore(where[at], Counted(v));
+            model.insert(std::find(model.begin(), model.end(), at), v);
+          } else if (op < 58) {
+            const int at = pick();
+            where[v] = list.InsertAfter(where[at], Counted(v));
+            model.insert(std::next(std::find(model.begin(), model.end(), at)), v);
+          } else if (op < 80) {
+            const int at = pick();
+            list.RemoveAt(where[at]);
+            where.erase(at);
+            model.remove(at);
+          } else if (op < 86) {
+            EXPECT_EQ(list.RemoveHead().value, model.front());
+            where.erase(model.front());
+            model.pop_front();
+          } else if (op < 92) {
+            EXPECT_EQ(list.RemoveTail().value, model.back());
+            where.erase(model.back());
+            model.pop_back();
+          } else if (op < 94) {
+            list.RemoveAll();
+            model.clear();
+            where.clear();
+          } else {
+            // A walk that removes every third entry just passed and adds one at the tail for each: the new
+            // entries take the nodes just freed, and the walk still visits each old entry once.
+            const int oldCount = list.GetCount();
+            int visited = 0;
+            for (POSITION pos = list.GetHeadPosition(); pos != nullptr && visited < oldCount; ++visited) {
+              POSITION current = pos;
+              const int value = list.GetNext(pos).value;
+              if (value % 3 != 0) continue;
+              list.RemoveAt(current);
+              where.erase(value);
+              model.remove(value);
+              const int added = nextValue++;
+              where[added] = list.AddTail(Counted(added));
+              model.push_back(added);
+            }
+            EXPECT_EQ(visited, oldCount);
+          }
+          ASSERT_EQ(list.GetCount(), static_cast<int>(model.size()));
+          ASSERT_EQ(Values(list), std::vector<int>(model.begin(), model.end()));
+          std::vector<int> backward(model.rbegin(), model.rend());
+          ASSERT_EQ(ValuesBackward(list), backward);
+          for (const auto& [value, pos] : where) ASSERT_EQ(list.GetAt(pos).value, value);
+          ASSERT_EQ(Counted::live, list.GetCount());
+        }
+      }
+      EXPECT_EQ(Counted::live, 0);
+    }
+  }
+}
+
+// The element's constructor and destructor run at insertion and removal, not when the storage goes.
+TEST(CListStorage, ElementsAreDestroyedWhenRemoved) {
+  CountedList list;
+  POSITION pos[5];
+  for (int i = 0; i < 5; ++i) pos[i] = list.AddTail(Counted(i));
+  EXPECT_EQ(Counted::live, 5);
+  list.RemoveAt(pos[2]);
+  EXPECT_EQ(Counted::live, 4);
+  list.RemoveHead();
+  list.RemoveTail();
+  EXPECT_EQ(Counted::live, 2);
+  POSITION reused = list.AddTail(Counted(9));  // takes a freed node
+  EXPECT_EQ(Counted::live, 3);
+  EXPECT_EQ(list.GetAt(reused).text, CString("entry 9"));
+  list.RemoveAll();
+  EXPECT_EQ(Counted::live, 0);
+  {
+    CList<CString, const CString&> strings(1);
+    for (int i = 0; i < 100; ++i) strings.AddTail(CString(std::string(200, static_cast<char>('a' + i % 26)).c_str()));
+    while (strings.GetCount() > 1) strings.RemoveHead();
+    EXPECT_EQ(strings.GetHead().GetLength(), 200);
+  }  // the rest goes with the list; a string left alive is a leak under the sanitizers
+}
+
+// Emptied in each way, then filled again: the list works from scratch each time.
+TEST(CListStorage, EmptiedAndRefilled) {
+  enum Emptying { kRemoveAll, kRemoveHeads, kRemoveTails, kRemoveAtWalk, kAssignEmpty };
+  for (Emptying how : {kRemoveAll, kRemoveHeads, kRemoveTails, kRemoveAtWalk, kAssignEmpty}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    CountedList list(4);
+    for (int round = 0; round < 3; ++round) {
+      const int n = 5 + 40 * round;
+      for (int i = 0; i < n; ++i) list.AddTail(Counted(i));
+      switch (how) {
+        case kRemoveAll: list.RemoveAll(); break;
+        case kRemoveHeads: while (!list.IsEmpty()) list.RemoveHead(); break;
+        case kRemoveTails: while (!list.IsEmpty()) list.RemoveTail(); break;
+        case kRemoveAtWalk:
+          for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+            POSITION current = pos;
+            list.GetNext(pos);
+            list.RemoveAt(current);
+          }
+          break;
+        case kAssignEmpty: list = CountedList(); break;
+      }
+      EXPECT_TRUE(list.IsEmpty());
+      EXPECT_EQ(list.GetHeadPosition(), nullptr);
+      EXPECT_EQ(list.GetTailPosition(), nullptr);
+      EXPECT_EQ(Counted::live, 0);
+    }
+    list.AddHead(Counted(1));
+    list.AddTail(Counted(2));
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 2}));
+  }
+  EXPECT_EQ(Counted::live, 0);
+}
+
+// Copies of a list, including into itself, hold equal entries in nodes of their own.
+TEST(CListStorage, CopiesAndSelfCopies) {
+  CountedList list(2);
+  for (int i = 0; i < 7; ++i) list.AddTail(Counted(i));
+  const std::vector<int> seven = Values(list);
+  CountedList& alias = list;
+  list = alias;  // assignment to itself changes nothing
+  EXPECT_EQ(Values(list), seven);
+  list.AddTail(&list);
+  list.AddHead(&list);
+  std::vector<int> twice = seven;
+  twice.insert(twice.end(), seven.begin(), seven.end());
+  std::vector<int> fourTimes = twice;
+  fourTimes.insert(fourTimes.end(), twice.begin(), twice.end());
+  EXPECT_EQ(Values(list), fourTimes);
+  EXPECT_EQ(ValuesBackward(list), std::vector<int>(fourTimes.rbegin(), fourTimes.rend()));
+
+  CountedList copy(list);
+  CountedList assigned(1);
+  assigned.AddTail(Counted(99));
+  assigned = list;
+  list.RemoveAll();  // the copies do not share nodes with the original
+  EXPECT_EQ(Values(copy), fourTimes);
+  EXPECT_EQ(Values(assigned), fourTimes);
+  EXPECT_EQ(Counted::live, 2 * static_cast<int>(fourTimes.size()));
+  copy.RemoveAll();
+  assigned.RemoveAll();
+  EXPECT_EQ(Counted::live, 0);
+}
+
+// An element whose copy fails leaves the list as it was, the empty list too.
+TEST(CListStorage, FailedInsertionLeavesTheListUnchanged) {
+  for (int held : {0, 1, 12}) {
+    SCOPED_TRACE(held);
+    CountedList list(3);
+    for (int i = 0; i < held; ++i) list.AddTail(Counted(i));
+    const std::vector<int> before = Values(list);
+    Counted::copiesLeftBeforeThrow = 0;
+    EXPECT_THROW(list.AddTail(Counted(100)), std::runtime_error);
+    EXPECT_THROW(list.InsertBefore(list.GetHeadPosition(), Counted(101)), std::runtime_error);
+    Counted::copiesLeftBeforeThrow = -1;
+    EXPECT_EQ(Values(list), before);
+    EXPECT_EQ(list.GetCount(), held);
+    EXPECT_EQ(Counted::live, held);
+    list.AddTail(Counted(7));
+    EXPECT_EQ(list.GetTail().value, 7);
+  }
+  EXPECT_EQ(Counted::live, 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Reads an entry through the position of a node removed from a list that still holds entries.
+void ReadThroughStalePosition() {
+  CList<int, int> list(4);
+  list.AddTail(1);
+  POSITION kept = list.AddTail(2);
+  list.RemoveAt(kept);
+  volatile int read = list.GetAt(kept);
+  (void)read;
+}
+
+// Under AddressSanitizer an entry reached through the position of a removed node is reported: a free node
+// is poisoned until it is reused, and an emptied list's storage is freed.
+TEST(CListStorage, StalePositionsArePoisoned) {
+  CList<int, int> list(4);
+  POSITION a = list.AddTail(1);
+  POSITION b = list.AddTail(2);
+  POSITION c = list.AddTail(3);
+  list.RemoveAt(b);
+  EXPECT_TRUE(__asan_address_is_poisoned(b));
+  EXPECT_FALSE(__asan_address_is_poisoned(a));
+  EXPECT_FALSE(__asan_address_is_poisoned(c));
+  POSITION reused = list.AddTail(4);
+  EXPECT_EQ(reused, b);  // the freed node is taken again, and is usable
+  EXPECT_FALSE(__asan_address_is_poisoned(reused));
+  list.RemoveAll();
+  EXPECT_TRUE(__asan_address_is_poisoned(a));
+  EXPECT_TRUE(__asan_address_is_poisoned(c));
+  EXPECT_DEATH(ReadThroughStalePosition(), "use-after-poison");
+}
+#endif
 
 TEST(CMap, WalksInAscendingKeyOrder) {
   CMap<DWORD, DWORD, int, int> map;

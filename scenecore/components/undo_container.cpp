@@ -16,6 +16,28 @@ const char kTextBadId[] = "错误：构件标识无效或已被占用，构件�
 constexpr long kPrefetchAhead = 8;
 inline void PrefetchComponent(const CGouJian3D* pGouJian) { __builtin_prefetch(pGouJian); }
 
+// Reports what one undo or redo step moved: the component to the caller's list and the operation applied
+// to its array. The array is sized once for the whole group up front, so that a large group does not
+// regrow it step by step (each regrowth of a large block also makes the allocator sweep its lists of small
+// free blocks); the part left unused is cut off.
+class StepReport {
+ public:
+  StepReport(CGouJian3DList& list, COperTypeArray& opers, long most)
+      : m_list(list), m_opers(opers), m_next(opers.GetSize()) {
+    opers.SetSize(m_next + static_cast<int>(most));
+  }
+  ~StepReport() { m_opers.SetSize(m_next); }
+  void Add(CGouJian3D* pGouJian, OPER_TYPE oper) {
+    m_list.AddTail(pGouJian);
+    m_opers[m_next++] = oper;
+  }
+
+ private:
+  CGouJian3DList& m_list;
+  COperTypeArray& m_opers;
+  int m_next;
+};
+
 }  // namespace
 
 CObject3DUndoContain::CObject3DUndoContain()
@@ -202,6 +224,9 @@ void CObject3DUndoContain::Undo(CWnd*, CGouJian3DList& list, COperTypeArray& ope
   if (!m_bCanUndo || m_posUndo == kNoRecord) return;
   long pos = m_posUndo;
   const int group = m_listUndo[static_cast<size_t>(pos)].nGroupNo;
+  long first = pos;
+  while (first > 0 && m_listUndo[static_cast<size_t>(first - 1)].nGroupNo == group) --first;
+  StepReport report(list, opers, pos - first + 1);
   for (; pos >= 0 && m_listUndo[static_cast<size_t>(pos)].nGroupNo == group; --pos) {
     if (pos >= kPrefetchAhead) PrefetchComponent(m_listUndo[static_cast<size_t>(pos - kPrefetchAhead)].pGouJian);
     UNDO_ITEM_3D& item = m_listUndo[static_cast<size_t>(pos)];
@@ -211,14 +236,12 @@ void CObject3DUndoContain::Undo(CWnd*, CGouJian3DList& list, COperTypeArray& ope
       // Only a component still held here can leave; one the caller removed without a record stays theirs.
       if (!DeleteGouJianDirect(gj)) continue;
       InvalidateViewOf(gj);
-      list.AddTail(gj);
-      opers.Add(OPER_DEL);
+      report.Add(gj, OPER_DEL);
     } else {
       // An id taken meanwhile (by a component added without a record) keeps the record owning its component.
       if (!AddGouJianDirect(gj)) continue;
       InvalidateViewOf(gj);
-      list.AddTail(gj);
-      opers.Add(OPER_ADD);
+      report.Add(gj, OPER_ADD);
     }
     item.bUndone = 1;
   }
@@ -243,6 +266,9 @@ void CObject3DUndoContain::Redo(CWnd*, CGouJian3DList& list, COperTypeArray& ope
     return;
   }
   const int group = m_listUndo[static_cast<size_t>(pos)].nGroupNo;
+  long end = pos + 1;
+  while (end < count && m_listUndo[static_cast<size_t>(end)].nGroupNo == group) ++end;
+  StepReport report(list, opers, end - pos);
   for (; pos < count && m_listUndo[static_cast<size_t>(pos)].nGroupNo == group; ++pos) {
     if (pos + kPrefetchAhead < count) PrefetchComponent(m_listUndo[static_cast<size_t>(pos + kPrefetchAhead)].pGouJian);
     UNDO_ITEM_3D& item = m_listUndo[static_cast<size_t>(pos)];
@@ -251,13 +277,11 @@ void CObject3DUndoContain::Redo(CWnd*, CGouJian3DList& list, COperTypeArray& ope
     if (item.nOperType == OPER_ADD) {
       if (!AddGouJianDirect(gj)) continue;
       InvalidateViewOf(gj);
-      list.AddTail(gj);
-      opers.Add(OPER_ADD);
+      report.Add(gj, OPER_ADD);
     } else {
       if (!DeleteGouJianDirect(gj)) continue;
       InvalidateViewOf(gj);
-      list.AddTail(gj);
-      opers.Add(OPER_DEL);
+      report.Add(gj, OPER_DEL);
     }
     item.bUndone = 0;
   }
