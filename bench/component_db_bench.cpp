@@ -26,6 +26,7 @@
 
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/cad_database.h"
+#include "bench_stats.h"
 
 namespace {
 
@@ -236,12 +237,6 @@ Times RunPlain(const std::vector<CGouJian3D*>& all, Outcome& out) {
   return t;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -288,7 +283,7 @@ int main(int argc, char** argv) {
               "medians of %d paired alternating rounds (ms):\n", n, rounds);
   std::printf("  %-32s %10s %10s %8s\n", "phase", "database", "plain", "ratio");
   const auto row = [](const char* name, const std::vector<double>& a, const std::vector<double>& b) {
-    const double ma = Median(a), mb = Median(b);
+    const double ma = bench::Median(a), mb = bench::Median(b);
     std::printf("  %-32s %10.1f %10.1f %8.2f\n", name, ma, mb, mb > 0.0 ? ma / mb : 0.0);
   };
   for (int p = 0; p < kPhaseCount; ++p) row(kPhaseNames[p], dbMs[p], plainMs[p]);

@@ -34,6 +34,7 @@
 #include "stratomill/app_geo_info.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "stratomill/model_file.h"
+#include "bench_stats.h"
 
 namespace {
 
@@ -250,12 +251,6 @@ double TimedScan(const Size& size, long& fields) {
   return MsSince(start);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -304,7 +299,7 @@ int main(int argc, char** argv) {
     }
     const auto save = reporter.m_ms.find("Save/" + std::to_string(size.prisms));
     const double saveMs = save == reporter.m_ms.end() ? 0.0 : save->second;
-    const double read = Median(reads), scan = Median(scans), rebuild = Median(rebuilds);
+    const double read = bench::Median(reads), scan = bench::Median(scans), rebuild = bench::Median(rebuilds);
     const double mb = static_cast<double>(std::filesystem::file_size(g_paths[size.prisms])) / 1e6;
     const double readPer = read * 1e3 / size.prisms;
     std::printf("  %-8d %5d %9.1f %8.2f %9.1f %8.2f %9.1f %10.2f %9.1f %8.1f same (%ld fields scanned)\n", size.prisms,

@@ -36,6 +36,7 @@
 #include "stratomill/resources.h"
 #include "stratomill/stratomill_app.h"
 #include "stratomill/stratomill_view.h"
+#include "bench_stats.h"
 
 namespace {
 
@@ -191,12 +192,6 @@ std::vector<GLubyte> ReadBack() {
   return px;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,7 +226,7 @@ int main(int argc, char** argv) {
       ours.push_back(Frame(s, true));
       peer.push_back(Frame(s, false));
     }
-    const double mo = Median(ours), mp = Median(peer);
+    const double mo = bench::Median(ours), mp = bench::Median(peer);
     std::printf("%10d %10zu %11.1f ms %9.1f ms %9.1f ms %8.2f %12zu %10zu\n", size, s.triangles, first, mo, mp,
                 mo / mp, covered, coverDiffer);
     std::printf("%10s colours differ at %zu pixels (peer normals are recomputed in floats)\n", "", colourDiffer);

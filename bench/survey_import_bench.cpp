@@ -29,6 +29,7 @@
 #include "platform/core/ui_provider.h"
 #include "storekit/ado_database.h"
 #include "storekit/ado_recordset.h"
+#include "bench_stats.h"
 
 #ifndef EXAMPLE_SURVEY_SQL
 #error "EXAMPLE_SURVEY_SQL names the example project's SQL text"
@@ -211,12 +212,6 @@ PeerRead ReadWithSqlite(const std::string& file) {
 // Positions of the peer's tables.
 enum { kPeerStrata = 1, kPeerBoreholes = 3, kPeerLayers = 5, kPeerSamples = 6 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 double TimeMs(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
   run();
@@ -261,7 +256,7 @@ int main(int argc, char** argv) {
                                           [&] { peerMs.push_back(TimeMs([&] { ReadWithSqlite(file); })); }};
     for (int r = 0; r < rounds; ++r)
       for (int k = 0; k < 3; ++k) runs[(r + k) % 3]();
-    figures.push_back({boreholes, Median(sqlMs), Median(clientMs), Median(peerMs)});
+    figures.push_back({boreholes, bench::Median(sqlMs), bench::Median(clientMs), bench::Median(peerMs)});
     std::filesystem::remove(file);
   }
 

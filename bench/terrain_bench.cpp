@@ -32,6 +32,7 @@
 #include "boreframe/model3d/gj_terrain3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "stratomill/app_geo_info.h"
+#include "bench_stats.h"
 
 namespace {
 
@@ -164,12 +165,6 @@ long CompareWithCgal(const std::vector<PlanTri>& ours, const std::vector<PlanTri
   return differing;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,7 +206,7 @@ int main(int argc, char** argv) {
                    ourTris.size(), cgalTris.size());
       status = 1;
     }
-    rows.push_back(Row{n, runs, Median(ours), Median(cgal), ourTris.size(), ties});
+    rows.push_back(Row{n, runs, bench::Median(ours), bench::Median(cgal), ourTris.size(), ties});
   }
 
   std::printf("\nTerrain point file read into a triangulated terrain (medians of paired runs, ms)\n");

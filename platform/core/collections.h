@@ -157,6 +157,10 @@ class PLATFORM_API CList : public CObject {
   int GetCount() const { return m_count; }
   int GetSize() const { return m_count; }
   BOOL IsEmpty() const { return m_count == 0; }
+  /// Grows by one at every insertion, removal and SetAt (and at RemoveAll): a caller that keeps something
+  /// made from the list (a filtered copy, an index) makes it again when this number differs from the one
+  /// it was made at. Writes through the references GetAt, GetNext and GetPrev return are not counted.
+  unsigned long long GetChangeCount() const { return m_changes; }
 
   /// \pre the list is not empty (asserted).
   TYPE& GetHead() { assert(m_head); return Data(m_head); }
@@ -197,6 +201,7 @@ class PLATFORM_API CList : public CObject {
       for (Node* n = m_head; n != nullptr; n = n->next) Data(n).~TYPE();
     m_head = m_tail = nullptr;
     m_count = 0;
+    ++m_changes;
     ReleaseBlocks();
   }
 
@@ -226,7 +231,10 @@ class PLATFORM_API CList : public CObject {
   }
   TYPE& GetAt(POSITION pos) { return Data(NodeOf(pos)); }
   const TYPE& GetAt(POSITION pos) const { return Data(NodeOf(pos)); }
-  void SetAt(POSITION pos, ARG_TYPE element) { Data(NodeOf(pos)) = element; }
+  void SetAt(POSITION pos, ARG_TYPE element) {
+    Data(NodeOf(pos)) = element;
+    ++m_changes;
+  }
   /// Unlinks the entry at pos in O(1). Other positions stay valid.
   void RemoveAt(POSITION pos) { Unlink(NodeOf(pos)); }
   /// Inserts before or after pos; a null pos inserts at the head (before) or the tail (after).
@@ -386,11 +394,13 @@ class PLATFORM_API CList : public CObject {
     if (n->prev) n->prev->next = n; else m_head = n;
     if (n->next) n->next->prev = n; else m_tail = n;
     ++m_count;
+    ++m_changes;
   }
   void Unlink(Node* n) {
     if (n->prev) n->prev->next = n->next; else m_head = n->next;
     if (n->next) n->next->prev = n->prev; else m_tail = n->prev;
     --m_count;
+    ++m_changes;
     Data(n).~TYPE();
     if (m_count == 0)
       ReleaseBlocks();
@@ -401,6 +411,7 @@ class PLATFORM_API CList : public CObject {
   Node* m_head = nullptr;
   Node* m_tail = nullptr;
   int m_count = 0;
+  unsigned long long m_changes = 0;  ///< see GetChangeCount
   int m_blockSize;                ///< nodes in the first block
   size_t m_nextBlockNodes = 0;    ///< nodes in the next block; 0: blockSize
   Block* m_blocks = nullptr;      ///< every block, newest first

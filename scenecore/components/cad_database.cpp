@@ -429,19 +429,27 @@ void CKvCADDataBase::SetSceneSetups(const SCENE_SETUPS& setups) {
 void CKvCADDataBase::GetSceneSetups(SCENE_SETUPS& setups) const { setups = m_SceneSetups; }
 
 void CKvCADDataBase::DrawGL(UINT mode) {
-  // A model holds far more components that draw nothing (the triangles its solids draw, the hidden
-  // corner points) than components that draw: those are passed over without a call. The list's nodes and
-  // the components lie all over the heap: each component is asked for one step ahead, so that fetching
-  // it overlaps with fetching the next node.
-  POSITION pos = m_Contain.GetHeadPosition();
-  CGouJian3D* gj = pos != nullptr ? m_Contain.GetNext(pos) : nullptr;
-  if (gj != nullptr) __builtin_prefetch(&gj->m_byteStatus);
-  while (gj != nullptr) {
-    CGouJian3D* next = pos != nullptr ? m_Contain.GetNext(pos) : nullptr;
-    if (next != nullptr) __builtin_prefetch(&next->m_byteStatus);
+  // A model holds far more components that draw nothing (the triangles its solids draw) than components
+  // that draw, and its list's nodes and components lie all over the heap: walking the whole list each
+  // frame costs more than the drawing. The components that can draw are gathered, in list order, again
+  // only when the list has changed; whether one is hidden or highlighted is read at every drawing.
+  if (!m_bDrawablesMade || m_nDrawablesChange != m_Contain.GetChangeCount()) {
+    m_drawables.clear();
+    for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;) {
+      CGouJian3D* gj = m_Contain.GetNext(pos);
+      if (!gj->DrawsNothing()) m_drawables.push_back(gj);
+    }
+    m_nDrawablesChange = m_Contain.GetChangeCount();
+    m_bDrawablesMade = true;
+  }
+  // Components are fetched a few steps ahead, so that reading their status overlaps.
+  constexpr size_t kAhead = 8;
+  const size_t count = m_drawables.size();
+  for (size_t i = 0; i < count && i < kAhead; ++i) __builtin_prefetch(&m_drawables[i]->m_byteStatus);
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&m_drawables[i + kAhead]->m_byteStatus);
+    CGouJian3D* gj = m_drawables[i];
     const BYTE status = gj->m_byteStatus;
-    if (!gj->DrawsNothing() && status != kStatusHidden)
-      gj->DrawGL(mode, m_dOffset, m_dScale, 0, status == kStatusHighlighted ? 1 : 0);
-    gj = next;
+    if (status != kStatusHidden) gj->DrawGL(mode, m_dOffset, m_dScale, 0, status == kStatusHighlighted ? 1 : 0);
   }
 }

@@ -237,4 +237,9 @@ class SCENECORE_API CKvCADDataBase {
   std::unordered_map<CGouJian3D*, OctreeSlot> m_octreeSlots;  ///< the components the octree holds
   /// Per node: items removed from it and not yet compacted away (their entries are null).
   std::unordered_map<OldType::CKvOctaNode*, int> m_octreeHoles;
+  /// The drawing pass's components that can draw, in list order, as of the container's change count
+  /// m_nDrawablesChange; made again by DrawGL when the count has moved.
+  std::vector<CGouJian3D*> m_drawables;
+  unsigned long long m_nDrawablesChange = 0;
+  bool m_bDrawablesMade = false;
 };

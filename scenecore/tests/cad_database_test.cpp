@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -431,6 +432,48 @@ TEST_F(DataBaseTest, DrawingPassHighlightsStatusFive) {
   db.DrawGL(0x1C00);
   // The hidden one (status 2) draws nothing and is not called.
   EXPECT_EQ(Joined(Calls()), "draw7168/0:1 draw7168/1:2 draw7168/0:4");
+}
+
+// The drawing pass keeps the components it calls between drawings: every change of the database between
+// two drawings must show in the next one, in list order (an undone deletion comes back at the tail).
+TEST_F(DataBaseTest, DrawingPassFollowsEveryChangeBetweenDrawings) {
+  db.UndoInit();
+  std::vector<Probe*> p;
+  for (DWORD n = 1; n <= 3; ++n) {
+    db.Start();
+    p.push_back(NewProbe(n));
+    db.AddGouJian(p.back());
+  }
+  auto drawn = [&] {
+    Calls().clear();
+    db.DrawGL(0x1C00);
+    std::string out;
+    for (const std::string& c : Calls())
+      if (c.rfind("draw", 0) == 0) out += (out.empty() ? "" : " ") + c.substr(c.find(':') + 1);
+    return out;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* expected;
+  };
+  const std::vector<Step> steps = {
+      {"first drawing", [] {}, "1 2 3"},
+      {"drawn again unchanged", [] {}, "1 2 3"},
+      {"one hidden", [&] { p[1]->set_m_byteStatus(kStatusHidden); }, "1 3"},
+      {"shown again", [&] { p[1]->set_m_byteStatus(0); }, "1 2 3"},
+      {"one deleted", [&] { db.Start(); db.DeleteGouJian(p[0]); }, "2 3"},
+      {"one added", [&] { db.Start(); p.push_back(NewProbe(4)); db.AddGouJian(p.back()); }, "2 3 4"},
+      {"addition undone", [&] { db.Undo(nullptr); }, "2 3"},
+      {"deletion undone", [&] { db.Undo(nullptr); }, "2 3 1"},
+      {"deletion redone", [&] { db.Redo(nullptr); }, "2 3"},
+      {"addition redone", [&] { db.Redo(nullptr); }, "2 3 4"},
+      {"emptied", [&] { db.InitMe(); }, ""},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(drawn(), step.expected) << step.what;
+  }
 }
 
 TEST_F(DataBaseTest, PointNormalsFromTheTrianglesInTheDataBase) {
