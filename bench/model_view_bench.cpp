@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/main_view_window.h"
 #include "bench/slab_bodies.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
@@ -72,28 +73,13 @@ CMainFrame* g_frame = nullptr;
 CStratomillView* g_view = nullptr;
 
 void OpenWindows() {
-  platform::SetUiProvider(&g_ui);
-  g_nXiangMu = 0;
-  g_nLaunchMode = 0;
-  g_pGeoInfo = new CAppGeoInfo;
-  g_pGeoInfo->m_strAppPath = "/tmp/";
-  g_app = new CWinApp("model view bench");
-  g_app->AddDocTemplate(new CSingleDocTemplate(IDR_MENU_STANDARD, RUNTIME_CLASS(CStratomillDoc),
-                                               RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CStratomillView)));
-  g_app->OnFileNew();
-  g_frame = dynamic_cast<CMainFrame*>(g_app->m_pMainWnd);
-  if (g_frame == nullptr) std::abort();
-  g_frame->MoveWindow(0, 0, 900, 600);
-  g_view = dynamic_cast<CStratomillView*>(g_frame->GetActiveView());
-  if (g_view == nullptr) std::abort();
-  platform::ui::PumpMessages(50);
+  const bench::MainViewWindow w = bench::OpenMainView(g_ui, "model view bench");
+  g_app = w.app;
+  g_frame = w.frame;
+  g_view = w.view;
 }
 
-/// Grid cells per side so that five slabs hold about `triangles` triangles (4 g^2 + 8 g each).
-int GridFor(int triangles) {
-  const double per = static_cast<double>(triangles) / kSlabs;
-  return std::max(2, static_cast<int>(std::lround((-8.0 + std::sqrt(64.0 + 16.0 * per)) / 8.0)));
-}
+int GridFor(int triangles) { return bench::SlabGridFor(triangles, kSlabs); }
 
 struct Scene {
   tagGeoModelNode* node = nullptr;
