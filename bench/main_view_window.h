@@ -1,6 +1,7 @@
 #pragma once
-// The program's main frame and 3D view opened for a benchmark: the standard document template, a new
-// document, the frame at 900 x 600. Needs a display (the benchmarks run under a virtual X server).
+// The program's main frame and 3D view opened for a benchmark (the standard document template, a new
+// document, the frame at 900 x 600), and the stack of wavy slabs the view benchmarks show in it. Needs a
+// display (the benchmarks run under a virtual X server).
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,20 @@ inline MainViewWindow OpenMainView(platform::CScriptedUi& ui, const char* appNam
   if (w.view == nullptr) std::abort();
   platform::ui::PumpMessages(50);
   return w;
+}
+
+constexpr int kSlabs = 5;          // slabs in the stack
+constexpr double kSite = 1000.0;  // side of the square site
+
+struct P3 {
+  double x, y, z;
+  P3(double a, double b, double c) : x(a), y(b), z(c) {}
+  P3() : x(0), y(0), z(0) {}
+};
+
+/// Surface k of the stack: a 12 m step per stratum and a gentle wave shared by all surfaces.
+inline double Surface(int k, double x, double y) {
+  return -12.0 * k + 4.0 * std::sin(x / 90.0) * std::cos(y / 130.0) + 1.5 * std::sin((x + y) / 37.0);
 }
 
 /// Grid cells per side so that `slabs` slabs hold about `triangles` triangles (4 g^2 + 8 g each).

@@ -48,20 +48,12 @@ namespace {
 using OldType::CKvOctaNode;
 using OldType::CKvOctaTree;
 
-constexpr int kSlabs = 5;
-constexpr double kSite = 1000.0;  // side of the square site
 constexpr int kRepetitions = 5;
 
-struct P3 {
-  double x, y, z;
-  P3(double a, double b, double c) : x(a), y(b), z(c) {}
-  P3() : x(0), y(0), z(0) {}
-};
-
-/// Surface k of the stack: a 12 m step per stratum and a gentle wave shared by all surfaces.
-double Surface(int k, double x, double y) {
-  return -12.0 * k + 4.0 * std::sin(x / 90.0) * std::cos(y / 130.0) + 1.5 * std::sin((x + y) / 37.0);
-}
+using bench::kSite;
+using bench::kSlabs;
+using bench::P3;
+using bench::Surface;
 
 struct Tri {
   P3 a, b, c;
