@@ -11,23 +11,25 @@ void fgets_skip_comment(char* buffer, int size, FILE* stream) {
   if (buffer == nullptr || size < 1) return;
   buffer[0] = '\0';
   if (stream == nullptr) return;
+  // One lock for the whole line instead of one per byte: model files run to millions of lines.
+  flockfile(stream);
   const int limit = size - 1;  // bytes of text, the zero not counted
   for (;;) {
     int n = 0;
-    int c = std::fgetc(stream);
+    int c = getc_unlocked(stream);
     if (c == EOF) {
       buffer[0] = '\0';  // end of stream
-      return;
+      break;
     }
     bool sawLineEnd = false;
     bool cut = false;
-    for (; c != EOF; c = std::fgetc(stream)) {
+    for (; c != EOF; c = getc_unlocked(stream)) {
       if (c == '\n') {
         sawLineEnd = true;
         break;
       }
       if (c == '\r') {  // a Windows line end reads as "\n"
-        int next = std::fgetc(stream);
+        int next = getc_unlocked(stream);
         if (next == '\n' || next == EOF) {
           sawLineEnd = (next == '\n');
           break;
@@ -43,8 +45,9 @@ void fgets_skip_comment(char* buffer, int size, FILE* stream) {
     if (sawLineEnd && !cut && n < limit) buffer[n++] = '\n';
     buffer[n] = '\0';
     if (buffer[0] == ';') continue;  // comment line
-    return;
+    break;
   }
+  funlockfile(stream);
 }
 
 namespace widgetry {
