@@ -3,6 +3,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "boreframe/building/interpolation.h"
@@ -34,6 +37,69 @@ constexpr double kShuiWeiMinAngle = 30.0;
 constexpr double kShuiWeiMargin = 3.0;
 /// Opacity of a main-layer section panel, drawn translucent so that the sub layers inside it show.
 constexpr double kMainPanelAlpha = 0.6;
+
+/// The corners of the section panels, made through the model's point search (AddPoint) with a memory of
+/// its answers. Corners recur: a panel's two triangles share two corners, on one edge the bottom corners
+/// of a stratum's panel are the top corners of the next stratum's, and every borehole's corners come back
+/// on each of its edges. While points are only added (with rising ids), the search answers a position it
+/// has answered before with the same point, so a corner at exactly a remembered position takes the
+/// remembered point and skips the search; the model ends up the same, point for point and id for id.
+class CPanelCorners {
+ public:
+  explicit CPanelCorners(CStratomillData* model) : m_model(model) {}
+
+  /// The model's point at `p` (AddPoint without a project). \return null when the point was refused
+  CGjPoint3D* At(const CDPoint& p) {
+    // The last few answers first: they serve most corners without hashing.
+    for (const Remembered& r : m_recent)
+      if (r.point != nullptr && r.x == p.x && r.y == p.y && r.z == p.z) return r.point;
+    // A position that is not finite is never found again by the search (each gets a point of its own).
+    const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    const Key key{p.x + 0.0, p.y + 0.0, p.z + 0.0};  // + 0.0 makes -0 the same key as 0
+    CGjPoint3D* point = nullptr;
+    if (finite) {
+      const auto it = m_known.find(key);
+      if (it != m_known.end()) point = it->second;
+    }
+    if (point == nullptr) {
+      point = m_model->AddPoint(p, nullptr);
+      if (point == nullptr || !finite) return point;  // a refused point is nothing to remember
+      m_known.emplace(key, point);
+    }
+    m_recent[m_next] = Remembered{p.x, p.y, p.z, point};
+    m_next = (m_next + 1) % kRemembered;
+    return point;
+  }
+
+ private:
+  /// Recent answers kept in front of the table: the four corners of a panel and those of the one before.
+  static constexpr int kRemembered = 8;
+  struct Remembered {
+    double x, y, z;
+    CGjPoint3D* point;
+  };
+  struct Key {
+    double x, y, z;
+    bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      uint64_t h = 0;
+      for (double v : {k.x, k.y, k.z}) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 29;
+      }
+      return static_cast<size_t>(h);
+    }
+  };
+
+  CStratomillData* m_model;
+  Remembered m_recent[kRemembered] = {};
+  int m_next = 0;
+  std::unordered_map<Key, CGjPoint3D*, KeyHash> m_known;
+};
 
 }  // namespace
 
@@ -157,6 +223,8 @@ void CAppGeoInfo::FormPouMianModel() {
 
   const int boreholes = static_cast<int>(m_vecZuanKong.size());
   const int triangles = static_cast<int>(m_vecTriZK.size());
+  CPanelCorners corners(m_pPouMianData);
+  std::vector<CGjTri3D*> tris;
   for (int e = 0; e < static_cast<int>(m_vecEdgeZK.size()); ++e) {
     const tagGeoEdgeZK* edge = m_vecEdgeZK[static_cast<size_t>(e)];
     // An edge without a linking triangle, or naming records the project does not hold, has no panels.
@@ -199,9 +267,17 @@ void CAppGeoInfo::FormPouMianModel() {
       };
       const CDPoint aTop = corner(ka, CKvGeoPrism::CORNER_TOP), aBot = corner(ka, CKvGeoPrism::CORNER_BOTTOM);
       const CDPoint bTop = corner(kb, CKvGeoPrism::CORNER_TOP), bBot = corner(kb, CKvGeoPrism::CORNER_BOTTOM);
-      std::vector<CGjTri3D*> tris;
-      if (CGjTri3D* t1 = m_pPouMianData->AddTri(aTop, aBot, bTop, nullptr)) tris.push_back(t1);
-      if (CGjTri3D* t2 = m_pPouMianData->AddTri(aBot, bBot, bTop, nullptr)) tris.push_back(t2);
+      // Each triangle asks for its corners in its own order, as AddTri does: (aTop, aBot, bTop), then
+      // (aBot, bBot, bTop). AddTriOn refuses a triangle with a corner refused.
+      tris.clear();
+      CGjPoint3D* c1 = corners.At(aTop);
+      CGjPoint3D* c2 = corners.At(aBot);
+      CGjPoint3D* c3 = corners.At(bTop);
+      if (CGjTri3D* t1 = m_pPouMianData->AddTriOn(c1, c2, c3)) tris.push_back(t1);
+      c1 = corners.At(aBot);
+      c2 = corners.At(bBot);
+      c3 = corners.At(bTop);
+      if (CGjTri3D* t2 = m_pPouMianData->AddTriOn(c1, c2, c3)) tris.push_back(t2);
       CGjDiCeng3D* panel = m_pPouMianData->AddDiCeng3D(tris);
       if (panel == nullptr) continue;
       panel->m_bTwoSide = 1;

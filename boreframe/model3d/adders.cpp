@@ -149,6 +149,9 @@ CGjTriMesh* CStratomillData::AddTriMesh(const std::vector<CGjTri3D*>& tris, cons
 
 CGjDiCeng3D* CStratomillData::AddDiCeng3D(const std::vector<CGjTri3D*>& tris) {
   CGjDiCeng3D* solid = new CGjDiCeng3D(this);
+  solid->m_vecTri.reserve(tris.size());
+  solid->m_vecTriID.reserve(tris.size());
+  solid->m_vecTriNO.reserve(tris.size());
   for (CGjTri3D* t : tris)
     if (t != nullptr) Refer(t, solid->m_vecTri, solid->m_vecTriID, solid->m_vecTriNO);
   return Register(solid, kTypeDiCeng3D) ? solid : nullptr;

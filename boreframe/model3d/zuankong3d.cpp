@@ -25,6 +25,11 @@ void PushPoint(std::vector<float>& a, float x, float y, float z) { a.insert(a.en
 /// Vertices (top ring, then bottom ring), edges and side faces of a pole over the N ring points.
 void FormRingMesh(CPole3D& pole, const std::vector<float>& xs, const std::vector<float>& ys, float top, float bottom) {
   const int n = static_cast<int>(xs.size());
+  // Every array is sized once: a model forms tens of thousands of these meshes.
+  const size_t rn = xs.size();
+  pole.m_aVertex.reserve(pole.m_aVertex.size() + 6 * rn);
+  for (std::vector<int32_t>* a : {&pole.m_aEdgeStart, &pole.m_aEdgeEnd}) a->reserve(a->size() + 3 * rn);
+  for (std::vector<int32_t>* a : {&pole.m_aFace1, &pole.m_aFace2, &pole.m_aFace3}) a->reserve(a->size() + 2 * rn);
   for (int k = 0; k < n; ++k) PushPoint(pole.m_aVertex, xs[static_cast<size_t>(k)], ys[static_cast<size_t>(k)], top);
   for (int k = 0; k < n; ++k) PushPoint(pole.m_aVertex, xs[static_cast<size_t>(k)], ys[static_cast<size_t>(k)], bottom);
   for (int k = 0; k < n; ++k) pole.m_aEdgeStart.push_back(k), pole.m_aEdgeEnd.push_back((k + 1) % n);
@@ -64,6 +69,10 @@ void CColumn3DZK::FormColumn(float x, float y, float top, float bottom, float ra
     ys[static_cast<size_t>(k)] = static_cast<float>(y + radius * std::sin(a * kDegToRad));
   }
   FormRingMesh(*this, xs, ys, top, bottom);
+  for (int c = 0; c < 3; ++c) {
+    m_aTopCap[c].reserve(3 * static_cast<size_t>(n));
+    m_aBottomCap[c].reserve(3 * static_cast<size_t>(n));
+  }
   for (int k = 0; k < n; ++k) {
     const size_t i = static_cast<size_t>(k), i1 = static_cast<size_t>((k + 1) % n);
     PushPoint(m_aTopCap[0], x, y, top);
@@ -111,10 +120,10 @@ int CPolygonPoleAny::FormPolygonPoleAny(CGeoPolygon& polygon, float top, float b
 
 // ---- CGjZuanKong3D ----------------------------------------------------------------------------------------
 
-CGjZuanKong3D::CGjZuanKong3D() : m_pZuanKong(nullptr), m_pColumns(nullptr), m_pGeoInfo(nullptr), m_nColumnCount(0) {}
+CGjZuanKong3D::CGjZuanKong3D() : m_pZuanKong(nullptr), m_pGeoInfo(nullptr), m_pColumns(nullptr), m_nColumnCount(0) {}
 
 CGjZuanKong3D::CGjZuanKong3D(CKvCADDataBase* owner)
-    : CGouJian3D(owner), m_pZuanKong(nullptr), m_pColumns(nullptr), m_pGeoInfo(nullptr), m_nColumnCount(0) {}
+    : CGouJian3D(owner), m_pZuanKong(nullptr), m_pGeoInfo(nullptr), m_pColumns(nullptr), m_nColumnCount(0) {}
 
 CGjZuanKong3D::~CGjZuanKong3D() { delete[] m_pColumns; }
 
@@ -150,7 +159,7 @@ void CGjZuanKong3D::OnCalcParameters() {
   delete[] m_pColumns;
   m_pColumns = nullptr;
   m_nColumnCount = static_cast<int>(m_pZuanKong->m_vecDC.size());
-  if (m_nColumnCount > 0) m_pColumns = new CColumn3DZK[static_cast<size_t>(m_nColumnCount)];
+  m_vecLayout.assign(static_cast<size_t>(m_nColumnCount), ColumnLayout{false, 0.0f, 0.0f, 0.0f, {0.0f, 0.0f, 0.0f}});
   float top = static_cast<float>(m_pZuanKong->m_dLevel);
   for (int i = 0; i < m_nColumnCount; ++i) {
     const CKvGeoZuanKongDC* dc = m_pZuanKong->m_vecDC[static_cast<size_t>(i)];
@@ -159,14 +168,30 @@ void CGjZuanKong3D::OnCalcParameters() {
     if (stratum == nullptr) continue;
     float bottom = static_cast<float>(dc->m_dBottom);
     if (bottom > top) bottom = top;
-    CColumn3DZK& column = m_pColumns[i];
-    column.m_bOwnColor = 1;
-    column.m_fFacesColor[0] = stratum->m_fColor[0];
-    column.m_fFacesColor[1] = stratum->m_fColor[1];
-    column.m_fFacesColor[2] = stratum->m_fColor[2];
-    column.FormColumn(0.0f, 0.0f, top, bottom, static_cast<float>(dc->m_dRadius), kFullSweep, kColumnStep);
+    ColumnLayout& layout = m_vecLayout[static_cast<size_t>(i)];
+    layout.filled = true;
+    layout.top = top;
+    layout.bottom = bottom;
+    layout.radius = static_cast<float>(dc->m_dRadius);
+    for (int c = 0; c < 3; ++c) layout.color[c] = stratum->m_fColor[c];
     top = bottom;
   }
+}
+
+CColumn3DZK* CGjZuanKong3D::Columns() {
+  if (m_pColumns == nullptr && m_nColumnCount > 0) {
+    m_pColumns = new CColumn3DZK[static_cast<size_t>(m_nColumnCount)];
+    for (int i = 0; i < m_nColumnCount; ++i) {
+      const ColumnLayout& layout = m_vecLayout[static_cast<size_t>(i)];
+      if (!layout.filled) continue;
+      CColumn3DZK& column = m_pColumns[i];
+      column.m_bOwnColor = 1;
+      for (int c = 0; c < 3; ++c) column.m_fFacesColor[c] = layout.color[c];
+      column.FormColumn(0.0f, 0.0f, layout.top, layout.bottom, layout.radius, kFullSweep, kColumnStep);
+    }
+    std::vector<ColumnLayout>().swap(m_vecLayout);
+  }
+  return m_pColumns;
 }
 
 int CGjZuanKong3D::QueryBasicType() { return kTypeZuanKong3D; }
@@ -199,7 +224,8 @@ void CGjZuanKong3D::DrawGL(UINT mode, double* offset, double* scale, int, int) {
     model3d::GLStateGuard columns(GL_CURRENT_BIT, true);
     glTranslated(x, y, o[2]);
     glScaled(s[0], s[1], s[2]);
-    for (int i = 0; i < m_nColumnCount; ++i) m_pColumns[i].Draw_Faces();
+    CColumn3DZK* layers = Columns();
+    for (int i = 0; i < m_nColumnCount; ++i) layers[i].Draw_Faces();
   }
 
   glDisable(GL_LIGHTING);

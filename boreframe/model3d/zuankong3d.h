@@ -75,11 +75,15 @@ class BOREFRAME_API CGjZuanKong3D : public CGouJian3D {
   /// over the layers (r each layer's radius); zmax the collar, zmin the last layer's bottom. Without
   /// layers the plan extent and zmin keep +DBL_MAX / -DBL_MAX.
   void CalExtent() override;
-  /// Without the borehole or the project nothing. Otherwise one new column per layer: from the collar
-  /// down, each layer naming a stratum of the project gets a column of the stratum's colour (its own
-  /// colour) from the running top to its bottom (lifted to the running top when it lies higher), radius
-  /// the layer's, step kColumnStep, around (0, 0); the running top moves to that bottom. A layer naming
-  /// no stratum keeps an empty column and does not move the running top, so the stack has no gap.
+  /// Without the borehole or the project nothing. Otherwise the old columns go and one new column per
+  /// layer is laid out: from the collar down, each layer naming a stratum of the project gets a column of
+  /// the stratum's colour (its own colour) from the running top to its bottom (lifted to the running top
+  /// when it lies higher), radius the layer's, step kColumnStep, around (0, 0); the running top moves to
+  /// that bottom. A layer naming no stratum keeps an empty column and does not move the running top, so
+  /// the stack has no gap. Only the layout (heights, radius, colour: a few floats a layer) is taken from
+  /// the borehole and the project here; the meshes are formed from it by the first Columns() or DrawGL,
+  /// so they are exactly what forming them here would give, and a model that is never shown (a read
+  /// rebuilds two of them over every borehole) costs no meshes.
   void OnCalcParameters() override;
   /// 81.
   int QueryBasicType() override;
@@ -92,13 +96,25 @@ class BOREFRAME_API CGjZuanKong3D : public CGouJian3D {
   /// changes is restored.
   void DrawGL(UINT mode, double* offset, double* scale, int reserved, int highlight) override;
 
-  /// Number of columns of m_pColumns (the borehole's layer count at the last rebuild).
+  /// Number of columns (the borehole's layer count at the last OnCalcParameters; 0 before it).
   int GetColumnCount() const { return m_nColumnCount; }
+  /// The GetColumnCount() layer columns laid out by the last OnCalcParameters, their meshes formed on the
+  /// first call after it. \return the array, owned by the component and valid until the next
+  /// OnCalcParameters or the destructor; null when there are no columns
+  CColumn3DZK* Columns();
 
   CKvGeoZuanKong* m_pZuanKong;  ///< the borehole; not owned (null)
-  CColumn3DZK* m_pColumns;      ///< one column per layer, owned; rebuilt by OnCalcParameters (null)
-  CKvGeoInfoBase* m_pGeoInfo;   ///< the project whose strata colour the layers; not owned (null)
+  CKvGeoInfoBase* m_pGeoInfo;   ///< the project whose strata colours the layers; not owned (null)
 
  private:
+  /// What one layer's column is formed from, as OnCalcParameters found it.
+  struct ColumnLayout {
+    bool filled;     ///< false: the layer names no stratum, its column stays empty
+    float top, bottom, radius;
+    float color[3];  ///< the stratum's colour
+  };
+
+  CColumn3DZK* m_pColumns;  ///< one column per layer, owned; meshes formed by Columns() (null)
   int m_nColumnCount;
+  std::vector<ColumnLayout> m_vecLayout;  ///< layout of the columns not formed yet; empty once formed
 };

@@ -483,13 +483,13 @@ TEST_F(GeoDrawTest, BoreholeColumnsStackWithoutGapsAndShowTheirName) {
       lo = std::min(lo, c.m_aVertex[3 * v + 2]), hi = std::max(hi, c.m_aVertex[3 * v + 2]);
     return std::make_pair(lo, hi);
   };
-  EXPECT_EQ(zRange(column->m_pColumns[0]), std::make_pair(10.0f, 10.0f));  // clamped to the collar
-  EXPECT_EQ(zRange(column->m_pColumns[1]), std::make_pair(4.0f, 10.0f));
-  EXPECT_EQ(column->m_pColumns[2].m_nVertexNum, 0);  // no stratum: empty
-  EXPECT_EQ(column->m_pColumns[3].m_nVertexNum, 0);
-  EXPECT_EQ(zRange(column->m_pColumns[4]), std::make_pair(-6.0f, 4.0f));  // starts where column 1 ended
-  EXPECT_EQ(column->m_pColumns[1].m_fFacesColor[2], 1.0f);
-  EXPECT_EQ(column->m_pColumns[1].m_bOwnColor, 1);
+  EXPECT_EQ(zRange(column->Columns()[0]), std::make_pair(10.0f, 10.0f));  // clamped to the collar
+  EXPECT_EQ(zRange(column->Columns()[1]), std::make_pair(4.0f, 10.0f));
+  EXPECT_EQ(column->Columns()[2].m_nVertexNum, 0);  // no stratum: empty
+  EXPECT_EQ(column->Columns()[3].m_nVertexNum, 0);
+  EXPECT_EQ(zRange(column->Columns()[4]), std::make_pair(-6.0f, 4.0f));  // starts where column 1 ended
+  EXPECT_EQ(column->Columns()[1].m_fFacesColor[2], 1.0f);
+  EXPECT_EQ(column->Columns()[1].m_bOwnColor, 1);
   // Extent: radii 1.5 and 0.8 around (40, 60), collar down to the last bottom.
   EXPECT_DOUBLE_EQ(column->m_Extent.xmin, 38.5);
   EXPECT_DOUBLE_EQ(column->m_Extent.ymax, 61.5);
@@ -523,6 +523,82 @@ TEST_F(GeoDrawTest, BoreholeColumnsStackWithoutGapsAndShowTheirName) {
   EXPECT_DOUBLE_EQ(column->m_Extent.xmin, 38.5);
   fb = Capture([&] { Draw(column, model, GL_RENDER); });
   EXPECT_TRUE(fb.polygons.empty() && fb.bitmaps.empty());
+}
+
+// The columns are laid out when the component is calculated and their meshes formed when first used; the
+// meshes are those the borehole and the strata gave at the calculation, even when both have changed since,
+// and a new calculation takes the changes. Judged against columns formed directly from the layers with
+// the stacking rule (collar down, bottoms clamped to the running top, layers without a stratum empty).
+TEST_F(GeoDrawTest, BoreholeColumnsAreFormedFromTheLayersAsCalculated) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    unsigned state = seed * 2246822519u;
+    auto next = [&state](int n) {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<int>((state >> 8) % static_cast<unsigned>(n));
+    };
+    CKvGeoInfoBase project;
+    for (int s = 0; s < 3; ++s) {
+      CKvGeoDiCeng* stratum = new CKvGeoDiCeng;
+      for (float& c : stratum->m_fColor) c = static_cast<float>(next(256)) / 255.0f;
+      project.m_vecDiCeng.push_back(stratum);
+    }
+    CKvGeoZuanKong* zk = AddBorehole(project, "ZK", 3.0 * next(10), 2.0 * next(10), 0.37 * next(40), {});
+    const int layers = 1 + next(6);
+    for (int l = 0; l < layers; ++l) {
+      CKvGeoZuanKongDC* dc = new CKvGeoZuanKongDC;
+      const int kStrata[] = {-1, 0, 1, 2, 5};
+      dc->m_nDiCengIndex = kStrata[next(5)];
+      dc->m_dBottom = 12.0 - 0.7 * next(40);
+      dc->m_dRadius = 0.2 + 0.1 * next(20);
+      zk->m_vecDC.push_back(dc);
+    }
+    // The columns as the rule forms them from the borehole and the strata as they are now.
+    auto expected = [&]() {
+      std::vector<CColumn3DZK> out(zk->m_vecDC.size());
+      float top = static_cast<float>(zk->m_dLevel);
+      for (size_t l = 0; l < zk->m_vecDC.size(); ++l) {
+        const CKvGeoZuanKongDC* dc = zk->m_vecDC[l];
+        if (dc->m_nDiCengIndex < 0 || dc->m_nDiCengIndex >= 3) continue;
+        const float bottom = std::min(top, static_cast<float>(dc->m_dBottom));
+        out[l].m_bOwnColor = 1;
+        for (int c = 0; c < 3; ++c) out[l].m_fFacesColor[c] = project.m_vecDiCeng[static_cast<size_t>(dc->m_nDiCengIndex)]->m_fColor[c];
+        out[l].FormColumn(0.0f, 0.0f, top, bottom, static_cast<float>(dc->m_dRadius), 360.0f, 10.0f);
+        top = bottom;
+      }
+      return out;
+    };
+    auto same = [](const CColumn3DZK& a, const CColumn3DZK& b) {
+      bool caps = true;
+      for (int k = 0; k < 3; ++k) caps = caps && a.m_aTopCap[k] == b.m_aTopCap[k] && a.m_aBottomCap[k] == b.m_aBottomCap[k];
+      return caps && a.m_aVertex == b.m_aVertex && a.m_aEdgeStart == b.m_aEdgeStart && a.m_aEdgeEnd == b.m_aEdgeEnd &&
+             a.m_aFace1 == b.m_aFace1 && a.m_aFace2 == b.m_aFace2 && a.m_aFace3 == b.m_aFace3 &&
+             a.m_nVertexNum == b.m_nVertexNum && a.m_nEdgeNum == b.m_nEdgeNum && a.m_nFaceNum == b.m_nFaceNum &&
+             a.m_nTopTriNum == b.m_nTopTriNum && a.m_nBottomTriNum == b.m_nBottomTriNum && a.m_nRingNum == b.m_nRingNum &&
+             a.m_bOwnColor == b.m_bOwnColor && std::equal(a.m_fFacesColor, a.m_fFacesColor + 4, b.m_fFacesColor) &&
+             a.m_fCenterX == b.m_fCenterX && a.m_fCenterY == b.m_fCenterY;
+    };
+    const std::vector<CColumn3DZK> asCalculated = expected();
+    CStratomillData holder;
+    CGjZuanKong3D* column = holder.AddZuanKong3D(zk, &project);
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetColumnCount(), layers);
+
+    // The borehole and a stratum change without a new calculation: the columns keep what was calculated.
+    for (CKvGeoZuanKongDC* dc : zk->m_vecDC) dc->m_dBottom -= 1.5, dc->m_dRadius *= 2.0;
+    zk->m_dLevel += 2.0;
+    project.m_vecDiCeng[static_cast<size_t>(next(3))]->m_fColor[next(3)] += 0.5f;
+    CColumn3DZK* formed = column->Columns();
+    ASSERT_NE(formed, nullptr);
+    EXPECT_EQ(column->Columns(), formed);  // formed once
+    for (int l = 0; l < layers; ++l) EXPECT_TRUE(same(formed[l], asCalculated[static_cast<size_t>(l)])) << "layer " << l;
+
+    // A new calculation takes the borehole and strata as they are now.
+    const std::vector<CColumn3DZK> now = expected();
+    column->OnCalcParameters();
+    formed = column->Columns();
+    for (int l = 0; l < layers; ++l) EXPECT_TRUE(same(formed[l], now[static_cast<size_t>(l)])) << "layer " << l;
+  }
 }
 
 // ---- Building scene ---------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/geo_fixtures.h"
 #include "boreframe/tests/model_road_fixtures.h"
+#include "platform/core/single_round.h"
 #include "platform/core/ui_provider.h"
 #include "stratomill/tests/project_fixtures.h"
 
@@ -346,6 +347,130 @@ TEST_F(ModelForming, SectionPanelsOfTheLinkedExample) {
   EXPECT_GT(main, 0);
   EXPECT_GT(sub, 0);  // the example's lenses
   project.m_pFrame = nullptr;
+}
+
+// The panels' corners are point components shared through the model's point search: each corner is the
+// lowest-id point within the duplicate tolerance of the prism corner it stands for, and no two points lie
+// within the tolerance of each other. Judged by brute force over every point, on grids of boreholes whose
+// strata meet, pinch out, cross zero from both signs and lie a fraction of the tolerance apart.
+TEST_F(ModelForming, SectionPanelCornersAreTheLowestPointWithinTheTolerance) {
+  constexpr double kTol = CStratomillData::kDuplicateTolerance;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    unsigned state = seed * 2654435761u;
+    auto next = [&state](int n) {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<int>((state >> 8) % static_cast<unsigned>(n));
+    };
+    SectionProject project;
+    project.m_pFrame = &shell.frame;
+    const int nx = 2 + next(3), ny = 2 + next(3), strata = 2;
+    for (CKvGeoZuanKong* zk : project.m_vecZuanKong) delete zk;
+    project.m_vecZuanKong.clear();
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i)
+        project.m_vecZuanKong.push_back(geotest::Borehole("ZK", 10.0 * i, 10.0 * j, 0, {}));
+    // Heights of the strata's boundaries at each borehole, small so that single precision keeps offsets of
+    // a fraction of the tolerance: equal neighbours (pinch-outs), 0 and -0, and near twins.
+    const double kLevels[] = {0.0, -0.0, 2e-4, 2e-4 + 0.4 * kTol, 2e-4 - 0.7 * kTol, -3e-4, -3e-4 + 1.5 * kTol};
+    auto level = [&](int boundary) { return kLevels[next(7)] - 1e-3 * boundary; };
+    // One prism per stratum over each triangle; a prism's corner heights are drawn anew, so neighbouring
+    // prisms meet exactly, nearly or not at all.
+    auto addTriangle = [&](int a, int b, int c) {
+      tagGeoTriZK* tri = new tagGeoTriZK(a, b, c);
+      for (int s = 0; s < strata; ++s) {
+        std::vector<std::vector<double>> corners;
+        for (int k : {a, b, c}) {
+          const CKvGeoZuanKong* zk = project.m_vecZuanKong[static_cast<size_t>(k)];
+          const double top = level(s), bottom = next(3) == 0 ? top : level(s + 1);
+          corners.push_back({zk->m_dX, zk->m_dY, top, bottom});
+        }
+        project.Prism(s, corners);
+        tri->vecPrism.emplace_back(s, static_cast<int>(project.m_vecDiCeng[static_cast<size_t>(s)]->m_vecPrism.size()) - 1);
+      }
+      project.m_vecTriZK.push_back(tri);
+    };
+    for (int j = 0; j + 1 < ny; ++j)
+      for (int i = 0; i + 1 < nx; ++i) {
+        const int a = j * nx + i;
+        addTriangle(a, a + 1, a + nx + 1);
+        addTriangle(a, a + nx + 1, a + nx);
+      }
+    // Every side of every triangle an edge, its first triangle the one that made it.
+    std::map<std::pair<int, int>, int> seen;
+    for (int t = 0; t < static_cast<int>(project.m_vecTriZK.size()); ++t) {
+      const tagGeoTriZK* tri = project.m_vecTriZK[static_cast<size_t>(t)];
+      for (int k = 0; k < 3; ++k) {
+        const int u = tri->nZK[k], v = tri->nZK[(k + 1) % 3];
+        if (seen.emplace(std::make_pair(std::min(u, v), std::max(u, v)), t).second) {
+          tagGeoEdgeZK* e = new tagGeoEdgeZK(u, v);
+          e->vecTri = {t};
+          project.m_vecEdgeZK.push_back(e);
+        }
+      }
+    }
+
+    project.FormPouMianModel();
+    ASSERT_NE(project.m_pPouMianData, nullptr);
+    const std::vector<CGouJian3D*> points = Components(*project.m_pPouMianData, scenecore::kTypePoint);
+    auto within = [&](const CGjPoint3D* p, double x, double y, double z) {
+      return std::fabs(p->GetX() - x) < kTol && std::fabs(p->GetY() - y) < kTol && std::fabs(p->GetZ() - z) < kTol;
+    };
+    for (size_t i = 0; i < points.size(); ++i)
+      for (size_t j = i + 1; j < points.size(); ++j) {
+        const CGjPoint3D* p = static_cast<CGjPoint3D*>(points[i]);
+        ASSERT_FALSE(within(p, static_cast<CGjPoint3D*>(points[j])->GetX(), static_cast<CGjPoint3D*>(points[j])->GetY(),
+                            static_cast<CGjPoint3D*>(points[j])->GetZ()))
+            << "points " << i << " and " << j << " lie within the tolerance";
+      }
+    auto lowestWithin = [&](double x, double y, double z) {
+      const CGjPoint3D* best = nullptr;
+      for (const CGouJian3D* gj : points) {
+        const CGjPoint3D* p = static_cast<const CGjPoint3D*>(gj);
+        if (within(p, x, y, z) && (best == nullptr || p->get_m_dwGouJianID() < best->get_m_dwGouJianID())) best = p;
+      }
+      return best;
+    };
+
+    std::map<int, std::vector<CGjDiCeng3D*>> byEdge;
+    for (CGjDiCeng3D* p : Bodies(*project.m_pPouMianData, kTypeDiCeng3D)) byEdge[p->m_nTag].push_back(p);
+    size_t used = 0;
+    std::vector<const CGjPoint3D*> corners;
+    for (int e = 0; e < static_cast<int>(project.m_vecEdgeZK.size()); ++e) {
+      const tagGeoEdgeZK* edge = project.m_vecEdgeZK[static_cast<size_t>(e)];
+      const tagGeoTriZK* tri = project.m_vecTriZK[static_cast<size_t>(edge->vecTri.front())];
+      ASSERT_EQ(byEdge[e].size(), tri->vecPrism.size()) << "edge " << e;
+      for (size_t n = 0; n < tri->vecPrism.size(); ++n) {
+        const CKvGeoPrism* prism =
+            project.m_vecDiCeng[static_cast<size_t>(tri->vecPrism[n].first)]->m_vecPrism[static_cast<size_t>(tri->vecPrism[n].second)];
+        // The prism's corners at the edge's two boreholes, heights in single precision.
+        std::vector<double> at[2];
+        for (int end = 0; end < 2; ++end)
+          for (int k = 0; k < 3; ++k)
+            if (tri->nZK[k] == edge->nZK[end])
+              at[end] = {prism->m_dCorner[k][0], prism->m_dCorner[k][1], platform::RoundToSingle(prism->m_dCorner[k][2]),
+                         platform::RoundToSingle(prism->m_dCorner[k][3])};
+        // (a top, a bottom, b top), (a bottom, b bottom, b top)
+        const std::vector<std::pair<int, int>> order = {{0, 2}, {0, 3}, {1, 2}, {0, 3}, {1, 3}, {1, 2}};
+        const CGjDiCeng3D& panel = *byEdge[e][n];
+        ASSERT_EQ(panel.m_vecTri.size(), 2u);
+        for (int c = 0; c < 6; ++c) {
+          const std::vector<double>& end = at[order[static_cast<size_t>(c)].first];
+          const double z = end[static_cast<size_t>(order[static_cast<size_t>(c)].second)];
+          const CGjPoint3D* got = panel.m_vecTri[static_cast<size_t>(c / 3)]->m_pPt[c % 3];
+          ASSERT_EQ(got, lowestWithin(end[0], end[1], z)) << "edge " << e << " panel " << n << " corner " << c;
+          corners.push_back(got);
+          ++used;
+        }
+      }
+    }
+    // No point is left over that no corner uses.
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    EXPECT_EQ(corners.size(), points.size());
+    EXPECT_GT(used, 0u);
+    project.m_pFrame = nullptr;
+  }
 }
 
 TEST_F(ModelForming, WaterTableSpacing) {
