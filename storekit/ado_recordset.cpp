@@ -81,9 +81,10 @@ CADOVariant TypedNumber(double number, int category) {
 
 // Reads one field: typed by its column, or (limited drivers) as text and then typed by its column when the
 // text holds a number of that kind.
-bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, SQLLEN chunk, CADOVariant& cell) {
+// `data` is the caller's buffer for the driver's text, kept from field to field.
+bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, SQLLEN chunk, std::string& data,
+               CADOVariant& cell) {
   if (asText || category == kCategoryText) {
-    std::string data;
     bool null = false;
     if (!FetchRawText(h, column, chunk, data, null)) return false;
     if (null) {
@@ -320,11 +321,16 @@ bool ApplyClientSide(const CADOQuery& query, const storekit::detail::CCachedTabl
 // message in `error`.
 bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql, const std::vector<CADOVariant>& params,
            bool asText, SQLLEN chunk,
-           std::vector<CADORecordset::Column>& columns, std::vector<CADORecordset::Row>& rows, CString& error) {
+           std::vector<CADORecordset::Column>& columns, std::vector<CADORecordset::Row>& rows, CString& error,
+           bool* busy = nullptr) {
   columns.clear();
   rows.clear();
+  if (busy != nullptr) *busy = false;
   CStatement statement(dbc);
-  if (!statement.Run(sql, params, secrets, error)) return false;
+  if (!statement.Run(sql, params, secrets, error)) {
+    if (busy != nullptr) *busy = statement.WasBusy();
+    return false;
+  }
   const SQLHSTMT h = statement.Handle();
   SQLSMALLINT columnCount = 0;
   SQLNumResultCols(h, &columnCount);
@@ -335,23 +341,24 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
     SQLDescribeCol(h, c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
     columns.push_back({platform::Utf8ToGbk(reinterpret_cast<const char*>(name)), CategoryOf(type)});
   }
+  std::string text;
   for (;;) {
     const SQLRETURN r = SQLFetch(h);
     if (r == SQL_NO_DATA) {
       // The end of the rows, unless the driver says that something went wrong on the way there.
       if (EndedWithError(h)) {
-        error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
+        error = DiagnosticText(SQL_HANDLE_STMT, h, secrets, busy);
         return false;
       }
       break;
     }
     if (!SQL_SUCCEEDED(r)) {
-      error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
+      error = DiagnosticText(SQL_HANDLE_STMT, h, secrets, busy);
       return false;
     }
     CADORecordset::Row row(columns.size());
     for (size_t c = 0; c < columns.size(); ++c) {
-      if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, asText, chunk, row[c])) {
+      if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, asText, chunk, text, row[c])) {
         error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
         return false;
       }
@@ -359,6 +366,47 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
     rows.push_back(std::move(row));
   }
   return true;
+}
+
+// The statement `sql` of `query` (every column) with only the columns the query needs: those of the
+// table's columns, in the table's order and spelling, that Needing or the order names. "" when the query
+// needs every column, when the table's columns cannot be learnt, or when nothing would be left out.
+CString NarrowedSql(SQLHDBC dbc, const CADOQuery& query, const CString& sql) {
+  static const char kEvery[] = "SELECT * ";
+  const int everyLength = static_cast<int>(sizeof kEvery - 1);
+  if (query.GetSelection() != CADOQuery::kAllColumns || query.GetNeeded().empty() ||
+      sql.Left(everyLength) != kEvery)
+    return CString();
+  // The table's columns, from the statement of every column prepared but not run.
+  CStatement probe(dbc);
+  if (!probe.IsValid()) return CString();
+  const std::string probeSql = platform::GbkToUtf8(CString("SELECT * FROM ") + query.GetTable());
+  if (!SQL_SUCCEEDED(SQLPrepare(probe.Handle(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(probeSql.c_str())),
+                                SQL_NTS)))
+    return CString();
+  SQLSMALLINT columnCount = 0;
+  if (!SQL_SUCCEEDED(SQLNumResultCols(probe.Handle(), &columnCount)) || columnCount <= 0) return CString();
+  CString list;
+  int kept = 0;
+  for (SQLUSMALLINT c = 1; c <= columnCount; ++c) {
+    SQLCHAR name[256] = {0};
+    SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (!SQL_SUCCEEDED(SQLDescribeCol(probe.Handle(), c, name, sizeof name, &nameLength, &type, &size, &digits,
+                                      &nullable)))
+      return CString();
+    const CString column = platform::Utf8ToGbk(reinterpret_cast<const char*>(name));
+    bool needed = false;
+    for (const CString& n : query.GetNeeded()) needed = needed || SameColumnName(column, n);
+    for (const CString& n : query.GetOrder()) needed = needed || SameColumnName(column, n);
+    if (!needed) continue;
+    // Only a plain name can match the catalogue's names; anything else keeps the statement as it was.
+    if (!CADOQuery::IsIdentifier(column)) return CString();
+    if (kept++ > 0) list += ", ";
+    list += column;
+  }
+  if (kept == 0 || kept == columnCount) return CString();
+  return "SELECT " + list + " " + sql.Mid(everyLength);
 }
 
 }  // namespace
@@ -378,6 +426,8 @@ void CADORecordset::Close() {
   m_nCount = 0;
   m_nRow = 0;
   m_pIndexes.reset();
+  for (Lookup& l : m_lookups) l = Lookup();
+  m_nNextLookup = 0;
 }
 
 BOOL CADORecordset::OpenMatching(const CADORecordset& source, const char* column, const CADOVariant& value) {
@@ -460,7 +510,16 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
     // The SQLite driver turns a text stored in a numeric column into its leading digits ("20,802" -> 20) or
     // NULL when fetched as a number; fetched as text (which the driver holds anyway) it stays visible.
     const bool asText = database->GetDriverKind() == storekit::kDriverSqlite;
-    if (!Fetch(link.dbc, link.secrets, sql, params, asText, chunk, columns, rows, m_strLastError)) return FALSE;
+    // A query that needs only some columns runs with just those of them the table has. Should that statement
+    // fail (other than on a lock, which is reported as it is), the statement of every column runs instead, so
+    // a failure reads as it always has.
+    const CString narrowed = NarrowedSql(link.dbc, query, sql);
+    bool busy = false;
+    if (narrowed.IsEmpty() ||
+        !Fetch(link.dbc, link.secrets, narrowed, params, asText, chunk, columns, rows, m_strLastError, &busy)) {
+      if (busy) return FALSE;
+      if (!Fetch(link.dbc, link.secrets, sql, params, asText, chunk, columns, rows, m_strLastError)) return FALSE;
+    }
     // The driver's order of texts follows its collation; ours is byte-wise on GBK everywhere.
     SortRows(query, columns, rows);
   }
@@ -477,7 +536,20 @@ CString CADORecordset::GetFieldName(int index) const {
   return m_columns[static_cast<size_t>(index)].name;
 }
 
-int CADORecordset::GetFieldIndex(const char* name) const { return name == nullptr ? -1 : FindColumn(m_columns, name); }
+int CADORecordset::GetFieldIndex(const char* name) const {
+  if (name == nullptr) return -1;
+  // The columns do not change while the record set is open, so a name found once is found at the same place;
+  // the text behind a remembered pointer may have changed, hence the confirmation.
+  for (const Lookup& l : m_lookups) {
+    if (l.name == name && SameColumnName(m_columns[static_cast<size_t>(l.index)].name, name)) return l.index;
+  }
+  const int index = FindColumn(m_columns, name);
+  if (index >= 0) {
+    m_lookups[m_nNextLookup] = Lookup{name, index};
+    m_nNextLookup = (m_nNextLookup + 1) % kLookups;
+  }
+  return index;
+}
 
 const CADOVariant* CADORecordset::Cell(int index) const {
   if (!m_bOpen || IsEof() || index < 0 || index >= GetFieldCount()) return nullptr;

@@ -108,4 +108,13 @@ class STOREKIT_API CADORecordset {
   size_t m_nRow = 0;
   CString m_strLastError;
   mutable std::shared_ptr<Indexes> m_pIndexes;  ///< built on demand; dropped with the rows
+  /// The last column names looked up (by the callers' pointers) and where they were found: readers ask for
+  /// the same few names on every row. A hit is confirmed against the column before it is used.
+  struct Lookup {
+    const char* name = nullptr;
+    int index = -1;
+  };
+  static constexpr int kLookups = 16;
+  mutable Lookup m_lookups[kLookups];
+  mutable int m_nNextLookup = 0;
 };
