@@ -99,8 +99,9 @@ class STOREKIT_API CADORecordset {
   CADODatabase* m_pDatabase = nullptr;
   BOOL m_bOpen = FALSE;
   std::vector<Column> m_columns;
-  /// The rows: read by Open, or shared with the record set OpenMatching picked them from (which may go on
-  /// to other queries meanwhile), the picked ones then listed in m_picked.
+  /// The rows: read by Open, or shared with the table a client-side query picked them from or with the
+  /// record set OpenMatching picked them from (which may go on to other queries meanwhile), the picked ones
+  /// then listed in m_picked, in this record set's order.
   std::shared_ptr<const std::vector<Row>> m_pRows;
   std::vector<uint32_t> m_picked;
   bool m_bPicked = false;

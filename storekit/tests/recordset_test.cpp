@@ -236,6 +236,41 @@ TEST_P(RecordsetTest, MatchingRowsOfOneReadAreThoseTheFilterGives) {
   EXPECT_EQ(picked.GetRecordCount(), 0u);
 }
 
+// Generated tables: rows ordered by a number column holding NULLs, whole numbers (some beyond 2^53), reals and
+// texts, then picked group by group, come in the order sqlite3 itself gives (NULL, numbers by value, texts
+// byte-wise).
+TEST_P(RecordsetTest, PickedRowsOfAnOrderedReadKeepItsOrder) {
+  for (unsigned seed = 1; seed <= 15; ++seed) {
+    std::mt19937 random(seed);
+    std::string sql = "DROP TABLE IF EXISTS v; CREATE TABLE v (grp TEXT, o INTEGER, tag INTEGER);";
+    const int rows = 1 + static_cast<int>(random() % 120);
+    for (int i = 0; i < rows; ++i) {
+      std::string o;
+      switch (random() % 5) {
+        case 0: o = i % 7 == 0 ? "NULL" : std::to_string(i * 3); break;  // a few NULLs
+        case 1: o = std::to_string(i * 3 + 1) + ".5"; break;
+        case 2: o = std::to_string((1LL << 60) + 768LL * i); break;  // exact in a double
+        case 3: o = "'t" + std::to_string(1000 + random() % 9000) + "_" + std::to_string(i) + "'"; break;
+        default: o = "-" + std::to_string(i * 3 + 2) + ".25"; break;
+      }
+      sql += "INSERT INTO v VALUES ('G" + std::to_string(random() % 4) + "', " + o + ", " + std::to_string(i) + ");";
+    }
+    m_file.Exec(sql.c_str());
+    m_db.Close();
+    ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(m_file.Path().c_str(), "")));
+    m_db.ForceLimitedDriver(GetParam());
+    CADORecordset all(&m_db), picked;
+    ASSERT_TRUE(all.Open(CADOQuery("v").OrderBy("o")));
+    EXPECT_EQ(Texts(all, "tag"), m_file.Rows("SELECT tag FROM v ORDER BY o IS NOT NULL, o, rowid")) << "seed " << seed;
+    for (int g = 0; g < 4; ++g) {
+      const std::string group = "G" + std::to_string(g);
+      ASSERT_TRUE(picked.OpenMatching(all, "grp", CADOVariant(group.c_str())));
+      const std::string expected = "SELECT tag FROM v WHERE grp = '" + group + "' ORDER BY o IS NOT NULL, o, rowid";
+      EXPECT_EQ(Texts(picked, "tag"), m_file.Rows(expected.c_str())) << "seed " << seed << " " << group;
+    }
+  }
+}
+
 // Texts longer than one piece of the driver's reads come back whole, in text and in number columns, the
 // pieces' ends falling inside double-byte characters.
 TEST_P(RecordsetTest, LongTextsComeBackWhole) {
