@@ -305,12 +305,15 @@ INSTANTIATE_TEST_SUITE_P(Drivers, RecordsetTest, ::testing::Values(false, true),
 TEST_P(RecordsetTest, NeededColumnsGiveTheSameRowsWithoutTheRest) {
   for (unsigned seed = 1; seed <= 12; ++seed) {
     std::mt19937 random(seed);
-    std::string sql = "DROP TABLE IF EXISTS w; CREATE TABLE w (g INTEGER, name TEXT, Depth REAL, note TEXT, n INTEGER);";
+    std::string sql =
+        "DROP TABLE IF EXISTS w; CREATE TABLE w (g INTEGER, name TEXT, Depth REAL, note TEXT, n INTEGER);";
     const int rows = 5 + static_cast<int>(random() % 40);
     for (int i = 0; i < rows; ++i) {
-      const std::string name = random() % 5 == 0 ? "NULL" : (random() % 2 ? "'北ZK" : "'ZK") + std::to_string(random() % 50) + "'";
+      const std::string name =
+          random() % 5 == 0 ? "NULL" : (random() % 2 ? "'北ZK" : "'ZK") + std::to_string(random() % 50) + "'";
       const std::string note = random() % 3 == 0 ? "NULL" : "'" + std::string(1 + random() % 300, 'x') + "'";
-      const std::string n = random() % 4 == 0 ? "NULL" : (random() % 3 == 0 ? "'20,802'" : std::to_string(random() % 1000));
+      const std::string n =
+          random() % 4 == 0 ? "NULL" : (random() % 3 == 0 ? "'20,802'" : std::to_string(random() % 1000));
       sql += "INSERT INTO w VALUES (" + std::to_string(1 + random() % 2) + ", " + name + ", " + std::to_string(i) +
              " + 0.25 * " + std::to_string(random() % 1000) + " / 1000.0, " + note + ", " + n + ");";
     }
@@ -340,7 +343,8 @@ TEST_P(RecordsetTest, NeededColumnsGiveTheSameRowsWithoutTheRest) {
       ASSERT_TRUE(rs.GetFieldValue(column, name));
       std::strcpy(column, "N");
       ASSERT_TRUE(rs.GetFieldValue(column, n));
-      got.push_back((name.IsNull() ? CString("NULL") : name.ToText()) + "|" + (n.IsNull() ? CString("NULL") : n.ToText()));
+      got.push_back((name.IsNull() ? CString("NULL") : name.ToText()) + "|" +
+                    (n.IsNull() ? CString("NULL") : n.ToText()));
     }
     EXPECT_EQ(got, expected) << "seed " << seed;
   }
