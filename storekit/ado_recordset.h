@@ -80,6 +80,9 @@ class STOREKIT_API CADORecordset {
   BOOL GetFieldValue(int index, double& value) const;
   BOOL GetFieldValue(int index, CString& value, const char* format = "") const;
   BOOL GetFieldValue(int index, CADOVariant& value) const;
+  /// The field of the current row as it is held (NULL or a value), without a copy; null when it cannot be
+  /// read. Valid until the record set moves, opens another query or closes.
+  const CADOVariant* GetField(const char* name) const { return Cell(GetFieldIndex(name)); }
   /// True when the field of the current row is NULL (FALSE also when it cannot be read).
   BOOL IsFieldNull(const char* name) const;
 

@@ -144,12 +144,12 @@ enum CellState { kCellNumber, kCellNull, kCellNotNumber, kCellOutOfRange };
 // NULL); a number is not turned into text, as most cells are numbers and few are ever reported (CellText
 // gives the text of any cell).
 CellState ReadSurveyNumber(const CADORecordset& rs, const char* column, double& value, CString& text) {
-  CADOVariant cell;
-  rs.GetFieldValue(column, cell);
-  if (!cell.HasValue()) {
+  const CADOVariant* field = rs.GetField(column);
+  if (field == nullptr || !field->HasValue()) {
     text.Empty();
     return kCellNull;
   }
+  const CADOVariant& cell = *field;
   double v = 0.0;
   if (!cell.ToDouble(v)) {
     text = cell.ToText();
