@@ -467,6 +467,29 @@ TEST(Database, OpenTellsARefusingDriverFromNoDriver) {
 
 // Numbers are read and written with '.' as the decimal point whatever locale the thread runs in, and the
 // thread's locale is left as it was.
+// Each kind gives its own number and 0 from the getter of the other; copies keep kind and value.
+TEST(Variant, NumberGettersAnswerForTheirOwnKindOnly) {
+  const struct {
+    CADOVariant value;
+    long long integer;
+    double number;
+  } cases[] = {{CADOVariant(-7LL), -7, 0.0},           {CADOVariant(1LL << 62), 1LL << 62, 0.0},
+               {CADOVariant(2.5), 0, 2.5},             {CADOVariant(-0.0), 0, -0.0},
+               {CADOVariant("12"), 0, 0.0},            {CADOVariant::Null(), 0, 0.0},
+               {CADOVariant(), 0, 0.0}};
+  for (const auto& c : cases) {
+    const CADOVariant copy = c.value;
+    CADOVariant assigned(99LL);
+    assigned = c.value;
+    for (const CADOVariant* v : {&c.value, &copy, static_cast<const CADOVariant*>(&assigned)}) {
+      EXPECT_EQ(v->GetInteger(), c.integer) << c.value.ToText().Str();
+      EXPECT_EQ(v->GetDouble(), c.number) << c.value.ToText().Str();
+      EXPECT_EQ(std::signbit(v->GetDouble()), std::signbit(c.number)) << c.value.ToText().Str();
+      EXPECT_TRUE(*v == c.value) << c.value.ToText().Str();
+    }
+  }
+}
+
 TEST(Variant, NumbersReadAndWriteInTheCLocaleUnderADecimalComma) {
   CTempFolder folder;
   const locale_t comma = CommaLocale(folder);
