@@ -36,6 +36,11 @@ CADOQuery& CADOQuery::OrderBy(const char* column) {
   return *this;
 }
 
+CADOQuery& CADOQuery::Needing(std::initializer_list<const char*> columns) {
+  m_needed.assign(columns.begin(), columns.end());
+  return *this;
+}
+
 bool CADOQuery::IsIdentifier(const char* name) {
   if (name == nullptr || *name == '\0') return false;
   auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
@@ -64,6 +69,9 @@ bool CADOQuery::IsValid() const {
     if (c.kind != kNotNull && !c.value.HasValue()) return false;
   }
   for (const CString& column : m_order) {
+    if (!IsIdentifier(column)) return false;
+  }
+  for (const CString& column : m_needed) {
     if (!IsIdentifier(column)) return false;
   }
   return true;

@@ -19,6 +19,7 @@
 //   their GBK bytes (so the order never depends on the back end's collation); rows equal in every order
 //   column keep the order the driver gave.
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/core/cstring.h"
@@ -50,6 +51,11 @@ class STOREKIT_API CADOQuery {
   CADOQuery& WhereEqualOrNull(const char* column, const CADOVariant& value);
   CADOQuery& WhereNotNull(const char* column);
   CADOQuery& OrderBy(const char* column);
+  /// With every column selected: the rows need only these columns (and the order columns). Where the
+  /// driver runs the statement, the others are left out of the rows, which spares the driver reading and
+  /// converting fields nobody reads; a named column the table lacks is simply absent, as it would be from
+  /// every column. Client-side queries keep every column (their rows come whole from the table read once).
+  CADOQuery& Needing(std::initializer_list<const char*> columns);
 
   /// True when every name is a plain identifier and every equality has a number or a text as its value.
   bool IsValid() const;
@@ -69,6 +75,8 @@ class STOREKIT_API CADOQuery {
   const CString& GetAlias() const { return m_alias; }
   const std::vector<Condition>& GetConditions() const { return m_conditions; }
   const std::vector<CString>& GetOrder() const { return m_order; }
+  /// The columns given to Needing (empty: every column is needed).
+  const std::vector<CString>& GetNeeded() const { return m_needed; }
 
  private:
   CString m_table;
@@ -77,4 +85,5 @@ class STOREKIT_API CADOQuery {
   CString m_alias;
   std::vector<Condition> m_conditions;
   std::vector<CString> m_order;
+  std::vector<CString> m_needed;
 };

@@ -81,9 +81,10 @@ CADOVariant TypedNumber(double number, int category) {
 
 // Reads one field: typed by its column, or (limited drivers) as text and then typed by its column when the
 // text holds a number of that kind.
-bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, SQLLEN chunk, CADOVariant& cell) {
+// `data` is the caller's buffer for the driver's text, kept from field to field.
+bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, SQLLEN chunk, std::string& data,
+               CADOVariant& cell) {
   if (asText || category == kCategoryText) {
-    std::string data;
     bool null = false;
     if (!FetchRawText(h, column, chunk, data, null)) return false;
     if (null) {
@@ -208,13 +209,74 @@ void SortRows(const CADOQuery& query, const std::vector<CADORecordset::Column>& 
   if (!std::is_sorted(rows.begin(), rows.end(), less)) std::stable_sort(rows.begin(), rows.end(), less);
 }
 
+// Sorts the rows `kept` of `all` stably by the columns `keys`, in CompareCells's order. An order column that
+// holds only NULLs and numbers that a double holds exactly (the usual depth or number column) is compared
+// through keys taken out once; its order is the same, as CompareCells compares such numbers by value.
+void SortKept(const std::vector<CADORecordset::Row>& all, const std::vector<int>& keys, std::vector<uint32_t>& kept) {
+  struct NumberKey {
+    int rank;  // 0 NULL or empty, 1 a number
+    double value;
+  };
+  constexpr double kExactLimit = 9007199254740992.0;  // 2^53: every integer up to it is a double exactly
+  const size_t n = kept.size();
+  // By key, by position in `kept`; empty where the column needs CompareCells.
+  std::vector<std::vector<NumberKey>> numbers(keys.size());
+  for (size_t k = 0; k < keys.size(); ++k) {
+    std::vector<NumberKey>& column = numbers[k];
+    column.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const CADOVariant& cell = all[kept[i]][static_cast<size_t>(keys[k])];
+      NumberKey key{0, 0.0};
+      if (cell.GetKind() == CADOVariant::kDouble) {
+        key = NumberKey{1, cell.GetDouble()};
+      } else if (cell.GetKind() == CADOVariant::kInteger) {
+        const long long v = cell.GetInteger();
+        if (!(v >= -kExactLimit && v <= kExactLimit)) {
+          column.clear();
+          break;
+        }
+        key = NumberKey{1, static_cast<double>(v)};
+      } else if (cell.GetKind() == CADOVariant::kText) {
+        column.clear();
+        break;
+      }
+      column[i] = key;
+    }
+  }
+  std::vector<uint32_t> positions(n);
+  for (size_t i = 0; i < n; ++i) positions[i] = static_cast<uint32_t>(i);
+  std::stable_sort(positions.begin(), positions.end(), [&](uint32_t a, uint32_t b) {
+    for (size_t k = 0; k < keys.size(); ++k) {
+      int c = 0;
+      if (!numbers[k].empty()) {
+        const NumberKey &x = numbers[k][a], &y = numbers[k][b];
+        if (x.rank != y.rank)
+          c = x.rank < y.rank ? -1 : 1;
+        else if (x.rank == 1)
+          c = x.value < y.value ? -1 : (x.value > y.value ? 1 : 0);
+      } else {
+        const size_t column = static_cast<size_t>(keys[k]);
+        c = CompareCells(all[kept[a]][column], all[kept[b]][column]);
+      }
+      if (c != 0) return c < 0;
+    }
+    return false;
+  });
+  std::vector<uint32_t> sorted(n);
+  for (size_t i = 0; i < n; ++i) sorted[i] = kept[positions[i]];
+  kept.swap(sorted);
+}
+
 // Applies the query's filter, order and selection to a table read whole by "SELECT * FROM <table>", giving
 // the rows the query would give in SQL. The rows come from the most selective equality's index (in the
 // table's order) and are then tested against every condition.
 // \return false with an error text when the query names a column the table lacks.
+// A query of every column gives its rows as `picked`, positions in the table's rows, in the query's order
+// (`rows` stays empty); the other selections give `rows`.
 bool ApplyClientSide(const CADOQuery& query, const storekit::detail::CCachedTable& table,
                      std::vector<CADORecordset::Column>& columns, std::vector<CADORecordset::Row>& rows,
-                     CString& error) {
+                     std::vector<uint32_t>& picked, CString& error) {
+  picked.clear();
   columns = table.Columns();
   rows.clear();
   struct Test {
@@ -296,19 +358,11 @@ bool ApplyClientSide(const CADOQuery& query, const storekit::detail::CCachedTabl
   }
   std::vector<int> keys;
   for (const CString& name : query.GetOrder()) keys.push_back(FindColumn(columns, name));
-  if (!keys.empty()) {
-    std::stable_sort(kept.begin(), kept.end(), [&keys, &all](uint32_t a, uint32_t b) {
-      for (int k : keys) {
-        const int c = CompareCells(all[a][static_cast<size_t>(k)], all[b][static_cast<size_t>(k)]);
-        if (c != 0) return c < 0;
-      }
-      return false;
-    });
-  }
-  rows.reserve(kept.size());
+  if (!keys.empty()) SortKept(all, keys, kept);
   if (query.GetSelection() == CADOQuery::kAllColumns) {
-    for (const uint32_t r : kept) rows.push_back(all[r]);
+    picked.swap(kept);
   } else {
+    rows.reserve(kept.size());
     for (const uint32_t r : kept) rows.push_back(CADORecordset::Row{all[r][static_cast<size_t>(selected)]});
     columns = {columns[static_cast<size_t>(selected)]};
   }
@@ -320,11 +374,16 @@ bool ApplyClientSide(const CADOQuery& query, const storekit::detail::CCachedTabl
 // message in `error`.
 bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql, const std::vector<CADOVariant>& params,
            bool asText, SQLLEN chunk,
-           std::vector<CADORecordset::Column>& columns, std::vector<CADORecordset::Row>& rows, CString& error) {
+           std::vector<CADORecordset::Column>& columns, std::vector<CADORecordset::Row>& rows, CString& error,
+           bool* busy = nullptr) {
   columns.clear();
   rows.clear();
+  if (busy != nullptr) *busy = false;
   CStatement statement(dbc);
-  if (!statement.Run(sql, params, secrets, error)) return false;
+  if (!statement.Run(sql, params, secrets, error)) {
+    if (busy != nullptr) *busy = statement.WasBusy();
+    return false;
+  }
   const SQLHSTMT h = statement.Handle();
   SQLSMALLINT columnCount = 0;
   SQLNumResultCols(h, &columnCount);
@@ -335,23 +394,24 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
     SQLDescribeCol(h, c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
     columns.push_back({platform::Utf8ToGbk(reinterpret_cast<const char*>(name)), CategoryOf(type)});
   }
+  std::string text;
   for (;;) {
     const SQLRETURN r = SQLFetch(h);
     if (r == SQL_NO_DATA) {
       // The end of the rows, unless the driver says that something went wrong on the way there.
       if (EndedWithError(h)) {
-        error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
+        error = DiagnosticText(SQL_HANDLE_STMT, h, secrets, busy);
         return false;
       }
       break;
     }
     if (!SQL_SUCCEEDED(r)) {
-      error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
+      error = DiagnosticText(SQL_HANDLE_STMT, h, secrets, busy);
       return false;
     }
     CADORecordset::Row row(columns.size());
     for (size_t c = 0; c < columns.size(); ++c) {
-      if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, asText, chunk, row[c])) {
+      if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, asText, chunk, text, row[c])) {
         error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
         return false;
       }
@@ -361,10 +421,52 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
   return true;
 }
 
+// The statement `sql` of `query` (every column) with only the columns the query needs: those of the
+// table's columns, in the table's order and spelling, that Needing or the order names. "" when the query
+// needs every column, when the table's columns cannot be learnt, or when nothing would be left out.
+CString NarrowedSql(SQLHDBC dbc, const CADOQuery& query, const CString& sql) {
+  static const char kEvery[] = "SELECT * ";
+  const int everyLength = static_cast<int>(sizeof kEvery - 1);
+  if (query.GetSelection() != CADOQuery::kAllColumns || query.GetNeeded().empty() ||
+      sql.Left(everyLength) != kEvery)
+    return CString();
+  // The table's columns, from the statement of every column prepared but not run.
+  CStatement probe(dbc);
+  if (!probe.IsValid()) return CString();
+  const std::string probeSql = platform::GbkToUtf8(CString("SELECT * FROM ") + query.GetTable());
+  if (!SQL_SUCCEEDED(SQLPrepare(probe.Handle(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(probeSql.c_str())),
+                                SQL_NTS)))
+    return CString();
+  SQLSMALLINT columnCount = 0;
+  if (!SQL_SUCCEEDED(SQLNumResultCols(probe.Handle(), &columnCount)) || columnCount <= 0) return CString();
+  CString list;
+  int kept = 0;
+  for (SQLUSMALLINT c = 1; c <= columnCount; ++c) {
+    SQLCHAR name[256] = {0};
+    SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (!SQL_SUCCEEDED(SQLDescribeCol(probe.Handle(), c, name, sizeof name, &nameLength, &type, &size, &digits,
+                                      &nullable)))
+      return CString();
+    const CString column = platform::Utf8ToGbk(reinterpret_cast<const char*>(name));
+    bool needed = false;
+    for (const CString& n : query.GetNeeded()) needed = needed || SameColumnName(column, n);
+    for (const CString& n : query.GetOrder()) needed = needed || SameColumnName(column, n);
+    if (!needed) continue;
+    // Only a plain name can match the catalogue's names; anything else keeps the statement as it was.
+    if (!CADOQuery::IsIdentifier(column)) return CString();
+    if (kept++ > 0) list += ", ";
+    list += column;
+  }
+  if (kept == 0 || kept == columnCount) return CString();
+  return "SELECT " + list + " " + sql.Mid(everyLength);
+}
+
 }  // namespace
 
 struct CADORecordset::Indexes {
   std::vector<std::unique_ptr<storekit::detail::CColumnIndex>> byColumn;  // one slot per column
+  std::vector<int64_t> position;  // of a picked record set: each shared row's place in it, -1 when not in it
 };
 
 CADORecordset::~CADORecordset() { Close(); }
@@ -378,6 +480,8 @@ void CADORecordset::Close() {
   m_nCount = 0;
   m_nRow = 0;
   m_pIndexes.reset();
+  for (Lookup& l : m_lookups) l = Lookup();
+  m_nNextLookup = 0;
 }
 
 BOOL CADORecordset::OpenMatching(const CADORecordset& source, const char* column, const CADOVariant& value) {
@@ -408,13 +512,19 @@ BOOL CADORecordset::OpenMatching(const CADORecordset& source, const char* column
   std::unique_ptr<storekit::detail::CColumnIndex>& slot = source.m_pIndexes->byColumn[static_cast<size_t>(index)];
   if (!slot) slot.reset(new storekit::detail::CColumnIndex(*source.m_pRows, index));
   const CADOQuery::Condition condition{CADOQuery::kEqual, source.m_columns[static_cast<size_t>(index)].name, value};
-  // The index covers every row the source shares; a source that was picked itself keeps its own rows only.
-  // Both lists ascend, so the rows keep the source's order.
+  // The index covers every row the source shares (ascending); a source that was picked itself keeps its own
+  // rows only, in its own order, which may be another (a client-side query's order).
   slot->Matches(condition, m_picked);
   if (source.m_bPicked) {
+    std::vector<int64_t>& position = source.m_pIndexes->position;
+    if (position.empty()) {
+      position.assign(source.m_pRows->size(), -1);
+      for (size_t i = 0; i < source.m_picked.size(); ++i) position[source.m_picked[i]] = static_cast<int64_t>(i);
+    }
     std::vector<uint32_t> common;
-    std::set_intersection(m_picked.begin(), m_picked.end(), source.m_picked.begin(), source.m_picked.end(),
-                          std::back_inserter(common));
+    for (const uint32_t r : m_picked)
+      if (position[r] >= 0) common.push_back(r);
+    std::sort(common.begin(), common.end(), [&position](uint32_t a, uint32_t b) { return position[a] < position[b]; });
     m_picked.swap(common);
   }
   m_columns = source.m_columns;
@@ -453,14 +563,35 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
         return FALSE;
       table = &link.queryCache.Add(query.GetTable(), std::move(columns), std::move(rows));
     }
-    if (!ApplyClientSide(query, *table, columns, rows, m_strLastError)) return FALSE;
+    std::vector<uint32_t> picked;
+    if (!ApplyClientSide(query, *table, columns, rows, picked, m_strLastError)) return FALSE;
+    if (query.GetSelection() == CADOQuery::kAllColumns) {
+      // Every column: the rows stay those of the table read once, handed out in the query's order.
+      m_columns.swap(columns);
+      m_pRows = table->SharedRows();
+      m_picked.swap(picked);
+      m_bPicked = true;
+      m_nCount = m_picked.size();
+      m_nRow = 0;
+      m_bOpen = TRUE;
+      return TRUE;
+    }
   } else {
     std::vector<CADOVariant> params;
     const CString sql = query.BuildSql(params);
     // The SQLite driver turns a text stored in a numeric column into its leading digits ("20,802" -> 20) or
     // NULL when fetched as a number; fetched as text (which the driver holds anyway) it stays visible.
     const bool asText = database->GetDriverKind() == storekit::kDriverSqlite;
-    if (!Fetch(link.dbc, link.secrets, sql, params, asText, chunk, columns, rows, m_strLastError)) return FALSE;
+    // A query that needs only some columns runs with just those of them the table has. Should that statement
+    // fail (other than on a lock, which is reported as it is), the statement of every column runs instead, so
+    // a failure reads as it always has.
+    const CString narrowed = NarrowedSql(link.dbc, query, sql);
+    bool busy = false;
+    if (narrowed.IsEmpty() ||
+        !Fetch(link.dbc, link.secrets, narrowed, params, asText, chunk, columns, rows, m_strLastError, &busy)) {
+      if (busy) return FALSE;
+      if (!Fetch(link.dbc, link.secrets, sql, params, asText, chunk, columns, rows, m_strLastError)) return FALSE;
+    }
     // The driver's order of texts follows its collation; ours is byte-wise on GBK everywhere.
     SortRows(query, columns, rows);
   }
@@ -477,7 +608,20 @@ CString CADORecordset::GetFieldName(int index) const {
   return m_columns[static_cast<size_t>(index)].name;
 }
 
-int CADORecordset::GetFieldIndex(const char* name) const { return name == nullptr ? -1 : FindColumn(m_columns, name); }
+int CADORecordset::GetFieldIndex(const char* name) const {
+  if (name == nullptr) return -1;
+  // The columns do not change while the record set is open, so a name found once is found at the same place;
+  // the text behind a remembered pointer may have changed, hence the confirmation.
+  for (const Lookup& l : m_lookups) {
+    if (l.name == name && SameColumnName(m_columns[static_cast<size_t>(l.index)].name, name)) return l.index;
+  }
+  const int index = FindColumn(m_columns, name);
+  if (index >= 0) {
+    m_lookups[m_nNextLookup] = Lookup{name, index};
+    m_nNextLookup = (m_nNextLookup + 1) % kLookups;
+  }
+  return index;
+}
 
 const CADOVariant* CADORecordset::Cell(int index) const {
   if (!m_bOpen || IsEof() || index < 0 || index >= GetFieldCount()) return nullptr;

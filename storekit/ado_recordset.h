@@ -80,6 +80,9 @@ class STOREKIT_API CADORecordset {
   BOOL GetFieldValue(int index, double& value) const;
   BOOL GetFieldValue(int index, CString& value, const char* format = "") const;
   BOOL GetFieldValue(int index, CADOVariant& value) const;
+  /// The field of the current row as it is held (NULL or a value), without a copy; null when it cannot be
+  /// read. Valid until the record set moves, opens another query or closes.
+  const CADOVariant* GetField(const char* name) const { return Cell(GetFieldIndex(name)); }
   /// True when the field of the current row is NULL (FALSE also when it cannot be read).
   BOOL IsFieldNull(const char* name) const;
 
@@ -99,8 +102,9 @@ class STOREKIT_API CADORecordset {
   CADODatabase* m_pDatabase = nullptr;
   BOOL m_bOpen = FALSE;
   std::vector<Column> m_columns;
-  /// The rows: read by Open, or shared with the record set OpenMatching picked them from (which may go on
-  /// to other queries meanwhile), the picked ones then listed in m_picked.
+  /// The rows: read by Open, or shared with the table a client-side query picked them from or with the
+  /// record set OpenMatching picked them from (which may go on to other queries meanwhile), the picked ones
+  /// then listed in m_picked, in this record set's order.
   std::shared_ptr<const std::vector<Row>> m_pRows;
   std::vector<uint32_t> m_picked;
   bool m_bPicked = false;
@@ -108,4 +112,13 @@ class STOREKIT_API CADORecordset {
   size_t m_nRow = 0;
   CString m_strLastError;
   mutable std::shared_ptr<Indexes> m_pIndexes;  ///< built on demand; dropped with the rows
+  /// The last column names looked up (by the callers' pointers) and where they were found: readers ask for
+  /// the same few names on every row. A hit is confirmed against the column before it is used.
+  struct Lookup {
+    const char* name = nullptr;
+    int index = -1;
+  };
+  static constexpr int kLookups = 16;
+  mutable Lookup m_lookups[kLookups];
+  mutable int m_nNextLookup = 0;
 };

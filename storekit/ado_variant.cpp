@@ -88,6 +88,28 @@ bool ParseNumber(const char* text, double& value) {
   for (const char* c = q; *c != '\0'; ++c) {
     if (*c == 'x' || *c == 'X') return false;  // no hexadecimal forms
   }
+  // The usual field ("12.35", "-3", "0.125"): at most 15 digits and no exponent. Its digits as a whole number
+  // and the power of ten it is divided by are both exact in a double, so the one division rounds the value
+  // exactly as strtod does, without strtod's cost.
+  {
+    const char* c = q;
+    unsigned long long digits = 0;
+    int count = 0, decimals = 0;
+    for (; *c >= '0' && *c <= '9'; ++c, ++count) digits = digits * 10 + static_cast<unsigned>(*c - '0');
+    if (*c == '.') {
+      for (++c; *c >= '0' && *c <= '9'; ++c, ++count, ++decimals)
+        digits = digits * 10 + static_cast<unsigned>(*c - '0');
+    }
+    const char* rest = c;
+    while (*rest != '\0' && std::isspace(static_cast<unsigned char>(*rest))) ++rest;
+    if (count <= 15 && *rest == '\0') {
+      static const double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      const double magnitude = static_cast<double>(digits) / kPowers[decimals];
+      value = *p == '-' ? -magnitude : magnitude;
+      return true;
+    }
+  }
   char* end = nullptr;
   double parsed = 0.0;
   const locale_t classic = platform::ClassicLocale();

@@ -51,14 +51,19 @@ class STOREKIT_API CADOVariant {
   bool operator==(const CADOVariant& other) const;
   bool operator!=(const CADOVariant& other) const { return !(*this == other); }
 
-  long long GetInteger() const { return m_integer; }
-  double GetDouble() const { return m_double; }
+  /// The whole number of an integer, 0 for every other kind.
+  long long GetInteger() const { return m_kind == kInteger ? m_integer : 0; }
+  /// The number of a double, 0.0 for every other kind.
+  double GetDouble() const { return m_kind == kDouble ? m_double : 0.0; }
   const CString& GetText() const { return m_text; }
 
  private:
   Kind m_kind = kEmpty;
-  long long m_integer = 0;
-  double m_double = 0.0;
+  // One number slot: record sets hold a variant per field, so the variant is kept small.
+  union {
+    long long m_integer = 0;  ///< kInteger
+    double m_double;          ///< kDouble
+  };
   CString m_text;
 };
 

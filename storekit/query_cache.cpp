@@ -95,13 +95,15 @@ void CColumnIndex::Matches(const CADOQuery::Condition& condition, RowList& rows)
 }
 
 CCachedTable::CCachedTable(std::vector<CADORecordset::Column> columns, std::vector<CADORecordset::Row> rows)
-    : m_columns(std::move(columns)), m_rows(std::move(rows)), m_indexes(m_columns.size()) {}
+    : m_columns(std::move(columns)),
+      m_rows(std::make_shared<const std::vector<CADORecordset::Row>>(std::move(rows))),
+      m_indexes(m_columns.size()) {}
 
 CCachedTable::~CCachedTable() = default;
 
 const CColumnIndex& CCachedTable::IndexOf(int column) const {
   std::unique_ptr<CColumnIndex>& slot = m_indexes[static_cast<size_t>(column)];
-  if (!slot) slot.reset(new CColumnIndex(m_rows, column));
+  if (!slot) slot.reset(new CColumnIndex(*m_rows, column));
   return *slot;
 }
 

@@ -58,7 +58,9 @@ class CCachedTable {
   CCachedTable& operator=(const CCachedTable&) = delete;
 
   const std::vector<CADORecordset::Column>& Columns() const { return m_columns; }
-  const std::vector<CADORecordset::Row>& Rows() const { return m_rows; }
+  const std::vector<CADORecordset::Row>& Rows() const { return *m_rows; }
+  /// The rows, for a record set that hands some of them out and may outlive the cache.
+  const std::shared_ptr<const std::vector<CADORecordset::Row>>& SharedRows() const { return m_rows; }
 
   /// How many rows satisfy `condition` on column `column` (a valid index). Cheap once the index is built.
   size_t MatchCount(int column, const CADOQuery::Condition& condition) const;
@@ -69,7 +71,7 @@ class CCachedTable {
   const CColumnIndex& IndexOf(int column) const;
 
   std::vector<CADORecordset::Column> m_columns;
-  std::vector<CADORecordset::Row> m_rows;
+  std::shared_ptr<const std::vector<CADORecordset::Row>> m_rows;
   mutable std::vector<std::unique_ptr<CColumnIndex>> m_indexes;  // one slot per column, built on demand
 };
 

@@ -144,12 +144,12 @@ enum CellState { kCellNumber, kCellNull, kCellNotNumber, kCellOutOfRange };
 // NULL); a number is not turned into text, as most cells are numbers and few are ever reported (CellText
 // gives the text of any cell).
 CellState ReadSurveyNumber(const CADORecordset& rs, const char* column, double& value, CString& text) {
-  CADOVariant cell;
-  rs.GetFieldValue(column, cell);
-  if (!cell.HasValue()) {
+  const CADOVariant* field = rs.GetField(column);
+  if (field == nullptr || !field->HasValue()) {
     text.Empty();
     return kCellNull;
   }
+  const CADOVariant& cell = *field;
   double v = 0.0;
   if (!cell.ToDouble(v)) {
     text = cell.ToText();
@@ -338,30 +338,38 @@ class CSurveyReader {
     std::unique_ptr<CADORecordset> rows;  ///< the project's rows, while kRead
   };
 
-  // Opens `rs` on the rows of `hole` in one borehole table: picked from the project's rows (`project`,
-  // read once) or, where that statement cannot run or its rows do not name their boreholes, by the
-  // borehole's own statement `own`, which then refuses the import with the table and the driver's reason.
-  // \return false when the import is refused.
-  bool OpenBoreholeRows(CADORecordset& rs, ProjectTable& table, const CADOQuery& project, const CADOQuery& own,
-                        const CKvGeoZuanKong& hole) {
+  using ProjectQuery = CADOQuery (CSurveyCatalog::*)() const;
+  using BoreholeQuery = CADOQuery (CSurveyCatalog::*)(const CKvGeoZuanKong&) const;
+
+  // Opens `rs` on the rows of `hole` in one borehole table: picked from the project's rows (the catalogue's
+  // statement `project`, read once) or, where that statement cannot run or its rows do not name their
+  // boreholes, by the borehole's own statement `own`, which then refuses the import with the table and the
+  // driver's reason. The statements are made only when they run; the project's rows carry the name column
+  // and the columns `needed` of the readers. \return false when the import is refused.
+  bool OpenBoreholeRows(CADORecordset& rs, ProjectTable& table, ProjectQuery project, BoreholeQuery own,
+                        const CKvGeoZuanKong& hole, std::initializer_list<const char*> needed) {
     const char* nameColumn = CSurveyCatalog::kBoreholeNameColumn;
     if (!IsServer() && table.state == ProjectTable::kUnread) {
       table.rows.reset(new CADORecordset(&m_db));
-      const bool read = table.rows->Open(project) && table.rows->HasField(nameColumn);
+      CADOQuery query = (m_catalog.*project)();
+      query.Needing(needed);
+      const bool read = table.rows->Open(query) && table.rows->HasField(nameColumn);
       table.state = read ? ProjectTable::kRead : ProjectTable::kPerBorehole;
       if (!read) table.rows.reset();
     }
     if (table.state == ProjectTable::kRead && rs.OpenMatching(*table.rows, nameColumn, CADOVariant(hole.m_strName)))
       return true;
-    return OpenOrRefuse(rs, own);
+    return OpenOrRefuse(rs, (m_catalog.*own)(hole));
   }
 
-  // Refuses the import when the open statement lacks a column the readers need.
-  bool HasColumnsOrRefuse(const CADORecordset& rs, const CADOQuery& query, std::initializer_list<const char*> columns) {
+  // Refuses the import when the open statement lacks a column the readers need; `query()` gives the
+  // statement, made only to name its table in the message.
+  template <class MakeQuery>
+  bool HasColumnsOrRefuse(const CADORecordset& rs, const MakeQuery& query, std::initializer_list<const char*> columns) {
     for (const char* column : columns) {
       if (rs.HasField(column)) continue;
       CString text;
-      text.Format(kMsgMissingColumn, static_cast<const char*>(query.GetTable()), column);
+      text.Format(kMsgMissingColumn, static_cast<const char*>(query().GetTable()), column);
       AfxMessageBox(text, MB_OK);
       return false;
     }
@@ -623,8 +631,11 @@ class CSurveyReader {
   }
 
   bool ReadBoreholes() {
-    const CADOQuery query = m_catalog.Boreholes();
-    if (!OpenOrRefuse(m_rs, query) || !HasColumnsOrRefuse(m_rs, query, {"ZKBH", "ZKX", "ZKY", "ZKBG"})) return false;
+    CADOQuery query = m_catalog.Boreholes();
+    query.Needing({"ZKBH", "ZKLX", "ObjectID", "ZKX", "ZKY", "ZKBG", "ZKSD"});
+    if (!OpenOrRefuse(m_rs, query) ||
+        !HasColumnsOrRefuse(m_rs, [&query] { return query; }, {"ZKBH", "ZKX", "ZKY", "ZKBG"}))
+      return false;
     m_nBoreholeRows = static_cast<int>(m_rs.GetRecordCount());
     ProgressRange(m_nBoreholeRows + 1, true);
     ProgressText(kProgressBoreholes);
@@ -680,7 +691,8 @@ class CSurveyReader {
   // statement cannot run (import refused); `usable` false when a depth is no usable number (left out).
   bool ReadWaterLevel(CKvGeoZuanKong& hole, bool& usable) {
     CADORecordset rs(&m_db);
-    if (!OpenBoreholeRows(rs, m_waterLevels, m_catalog.ProjectWaterLevels(), m_catalog.WaterLevel(hole), hole))
+    if (!OpenBoreholeRows(rs, m_waterLevels, &CSurveyCatalog::ProjectWaterLevels, &CSurveyCatalog::WaterLevel, hole,
+                          {"ZKBH", "SWSD"}))
       return false;
     bool found = false;
     double shallowest = 0.0;
@@ -706,9 +718,10 @@ class CSurveyReader {
   // layer bottom above its top).
   bool ReadLayers(CKvGeoZuanKong& hole, bool& usable) {
     CADORecordset rs(&m_db);
-    const CADOQuery query = m_catalog.Layers(hole);
-    if (!OpenBoreholeRows(rs, m_layers, m_catalog.ProjectLayers(), query, hole) ||
-        !HasColumnsOrRefuse(rs, query, {"TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH"}))
+    if (!OpenBoreholeRows(rs, m_layers, &CSurveyCatalog::ProjectLayers, &CSurveyCatalog::Layers, hole,
+                          {"ZKBH", "TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH", "TCYSQX", "TCYSQJ", "TCXH"}) ||
+        !HasColumnsOrRefuse(rs, [this, &hole] { return m_catalog.Layers(hole); },
+                            {"TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH"}))
       return false;
     double runningBottom = hole.m_dLevel;
     // The layers come ordered by depth. A layer whose sequence number (TCXH, where the survey gives it) is
@@ -864,17 +877,20 @@ class CSurveyReader {
     static const char* const kRockColumns[4] = {"QYSDTOP", "QYCD", "TRMD", "hsl"};
     CADORecordset rs(&m_db);
     double v[4];
-    if (!OpenBoreholeRows(rs, m_soilSamples, m_catalog.ProjectSoilSamples(), m_catalog.SoilSamples(hole), hole))
+    if (!OpenBoreholeRows(rs, m_soilSamples, &CSurveyCatalog::ProjectSoilSamples, &CSurveyCatalog::SoilSamples, hole,
+                          {"ZKBH", kSoilColumns[0], kSoilColumns[1], kSoilColumns[2], kSoilColumns[3]}))
       return false;
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext())
       if (ReadSampleRow(rs, hole, kSoilColumns, v)) AddSamplePair(hole, v[0], v[1], v[2], v[3]);
     if (m_form == kAccessTexts) {
-      if (!OpenBoreholeRows(rs, m_rockSamples, m_catalog.ProjectRockSamples(), m_catalog.RockSamples(hole), hole))
+      if (!OpenBoreholeRows(rs, m_rockSamples, &CSurveyCatalog::ProjectRockSamples, &CSurveyCatalog::RockSamples, hole,
+                            {"ZKBH", kRockColumns[0], kRockColumns[1], kRockColumns[2], kRockColumns[3]}))
         return false;
       for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext())
         if (ReadSampleRow(rs, hole, kRockColumns, v)) AddSamplePair(hole, v[0], v[1], v[2], v[3]);
     }
-    if (!OpenBoreholeRows(rs, m_liquefaction, m_catalog.ProjectLiquefaction(), m_catalog.Liquefaction(hole), hole))
+    if (!OpenBoreholeRows(rs, m_liquefaction, &CSurveyCatalog::ProjectLiquefaction, &CSurveyCatalog::Liquefaction,
+                          hole, {"ZKBH", "ZKYHDJ", "ZKYHZS"}))
       return false;
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
       CString grade, text;

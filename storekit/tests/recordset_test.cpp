@@ -1,12 +1,17 @@
 // Record sets and statements over the SQLite3 ODBC driver: NULL reading, exact counts, filters as bound
 // parameters, the byte-wise GBK order, and the same answers on the limited (MDBTools) path, which runs
 // SELECT * and filters, counts and orders in our own code. Statements, the read-only refusal and
-// transactions. Rows picked by a column out of one read; long texts; numbers under a decimal-comma locale.
+// transactions. Rows picked by a column out of one read; queries that need only some columns; long texts;
+// numbers under a decimal-comma locale, and decimal texts read to the same double as the C library reads them.
 
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -231,6 +236,41 @@ TEST_P(RecordsetTest, MatchingRowsOfOneReadAreThoseTheFilterGives) {
   EXPECT_EQ(picked.GetRecordCount(), 0u);
 }
 
+// Generated tables: rows ordered by a number column holding NULLs, whole numbers (some beyond 2^53), reals and
+// texts, then picked group by group, come in the order sqlite3 itself gives (NULL, numbers by value, texts
+// byte-wise).
+TEST_P(RecordsetTest, PickedRowsOfAnOrderedReadKeepItsOrder) {
+  for (unsigned seed = 1; seed <= 15; ++seed) {
+    std::mt19937 random(seed);
+    std::string sql = "DROP TABLE IF EXISTS v; CREATE TABLE v (grp TEXT, o INTEGER, tag INTEGER);";
+    const int rows = 1 + static_cast<int>(random() % 120);
+    for (int i = 0; i < rows; ++i) {
+      std::string o;
+      switch (random() % 5) {
+        case 0: o = i % 7 == 0 ? "NULL" : std::to_string(i * 3); break;  // a few NULLs
+        case 1: o = std::to_string(i * 3 + 1) + ".5"; break;
+        case 2: o = std::to_string((1LL << 60) + 768LL * i); break;  // exact in a double
+        case 3: o = "'t" + std::to_string(1000 + random() % 9000) + "_" + std::to_string(i) + "'"; break;
+        default: o = "-" + std::to_string(i * 3 + 2) + ".25"; break;
+      }
+      sql += "INSERT INTO v VALUES ('G" + std::to_string(random() % 4) + "', " + o + ", " + std::to_string(i) + ");";
+    }
+    m_file.Exec(sql.c_str());
+    m_db.Close();
+    ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(m_file.Path().c_str(), "")));
+    m_db.ForceLimitedDriver(GetParam());
+    CADORecordset all(&m_db), picked;
+    ASSERT_TRUE(all.Open(CADOQuery("v").OrderBy("o")));
+    EXPECT_EQ(Texts(all, "tag"), m_file.Rows("SELECT tag FROM v ORDER BY o IS NOT NULL, o, rowid")) << "seed " << seed;
+    for (int g = 0; g < 4; ++g) {
+      const std::string group = "G" + std::to_string(g);
+      ASSERT_TRUE(picked.OpenMatching(all, "grp", CADOVariant(group.c_str())));
+      const std::string expected = "SELECT tag FROM v WHERE grp = '" + group + "' ORDER BY o IS NOT NULL, o, rowid";
+      EXPECT_EQ(Texts(picked, "tag"), m_file.Rows(expected.c_str())) << "seed " << seed << " " << group;
+    }
+  }
+}
+
 // Texts longer than one piece of the driver's reads come back whole, in text and in number columns, the
 // pieces' ends falling inside double-byte characters.
 TEST_P(RecordsetTest, LongTextsComeBackWhole) {
@@ -256,6 +296,68 @@ TEST_P(RecordsetTest, LongTextsComeBackWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsetTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "LimitedPath" : "Sql"; });
+
+// A query that needs some columns: on the SQL path its rows hold just those the table has (in the table's
+// order and spelling) and the order column, on the client-side path every column; on both the rows and their
+// values are those sqlite3 itself reads, over generated tables. A statement that fails reads as it did
+// without the columns named. A column name looked up through a buffer whose text then changes finds the
+// new column.
+TEST_P(RecordsetTest, NeededColumnsGiveTheSameRowsWithoutTheRest) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 random(seed);
+    std::string sql =
+        "DROP TABLE IF EXISTS w; CREATE TABLE w (g INTEGER, name TEXT, Depth REAL, note TEXT, n INTEGER);";
+    const int rows = 5 + static_cast<int>(random() % 40);
+    for (int i = 0; i < rows; ++i) {
+      const std::string name =
+          random() % 5 == 0 ? "NULL" : (random() % 2 ? "'北ZK" : "'ZK") + std::to_string(random() % 50) + "'";
+      const std::string note = random() % 3 == 0 ? "NULL" : "'" + std::string(1 + random() % 300, 'x') + "'";
+      const std::string n =
+          random() % 4 == 0 ? "NULL" : (random() % 3 == 0 ? "'20,802'" : std::to_string(random() % 1000));
+      sql += "INSERT INTO w VALUES (" + std::to_string(1 + random() % 2) + ", " + name + ", " + std::to_string(i) +
+             " + 0.25 * " + std::to_string(random() % 1000) + " / 1000.0, " + note + ", " + n + ");";
+    }
+    m_file.Exec(sql.c_str());
+    m_db.Close();
+    ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(m_file.Path().c_str(), "")));
+    m_db.ForceLimitedDriver(GetParam());
+    const std::vector<CString> expected = m_file.Rows("SELECT name, n FROM w WHERE g = 1 ORDER BY Depth");
+
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open(CADOQuery("w").WhereEqual("g", 1).OrderBy("depth").Needing({"NAME", "n", "absent"})))
+        << rs.GetLastErrorString();
+    if (GetParam()) {
+      EXPECT_EQ(rs.GetFieldCount(), 5);
+    } else {
+      ASSERT_EQ(rs.GetFieldCount(), 3);
+      EXPECT_EQ(rs.GetFieldName(0), "name");
+      EXPECT_EQ(rs.GetFieldName(1), "Depth");
+      EXPECT_EQ(rs.GetFieldName(2), "n");
+    }
+    EXPECT_FALSE(rs.HasField("absent"));
+    std::vector<CString> got;
+    char column[8] = "name";
+    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+      std::strcpy(column, "name");
+      CADOVariant name, n;
+      ASSERT_TRUE(rs.GetFieldValue(column, name));
+      std::strcpy(column, "N");
+      ASSERT_TRUE(rs.GetFieldValue(column, n));
+      got.push_back((name.IsNull() ? CString("NULL") : name.ToText()) + "|" +
+                    (n.IsNull() ? CString("NULL") : n.ToText()));
+    }
+    EXPECT_EQ(got, expected) << "seed " << seed;
+  }
+
+  // Failures: a missing table, a filter on a missing column.
+  for (const char* table : {"nothere", "t"}) {
+    CADORecordset plain(&m_db), needing(&m_db);
+    EXPECT_FALSE(plain.Open(CADOQuery(table).WhereEqual("nope", 1)));
+    EXPECT_FALSE(needing.Open(CADOQuery(table).WhereEqual("nope", 1).Needing({"k", "s"})));
+    EXPECT_FALSE(plain.GetLastErrorString().IsEmpty());
+    EXPECT_EQ(needing.GetLastErrorString(), plain.GetLastErrorString());
+  }
+}
 
 TEST(Database, StatementsBindEveryValueKind) {
   CSqliteFile file;
@@ -365,6 +467,29 @@ TEST(Database, OpenTellsARefusingDriverFromNoDriver) {
 
 // Numbers are read and written with '.' as the decimal point whatever locale the thread runs in, and the
 // thread's locale is left as it was.
+// Each kind gives its own number and 0 from the getter of the other; copies keep kind and value.
+TEST(Variant, NumberGettersAnswerForTheirOwnKindOnly) {
+  const struct {
+    CADOVariant value;
+    long long integer;
+    double number;
+  } cases[] = {{CADOVariant(-7LL), -7, 0.0},           {CADOVariant(1LL << 62), 1LL << 62, 0.0},
+               {CADOVariant(2.5), 0, 2.5},             {CADOVariant(-0.0), 0, -0.0},
+               {CADOVariant("12"), 0, 0.0},            {CADOVariant::Null(), 0, 0.0},
+               {CADOVariant(), 0, 0.0}};
+  for (const auto& c : cases) {
+    const CADOVariant copy = c.value;
+    CADOVariant assigned(99LL);
+    assigned = c.value;
+    for (const CADOVariant* v : {&c.value, &copy, static_cast<const CADOVariant*>(&assigned)}) {
+      EXPECT_EQ(v->GetInteger(), c.integer) << c.value.ToText().Str();
+      EXPECT_EQ(v->GetDouble(), c.number) << c.value.ToText().Str();
+      EXPECT_EQ(std::signbit(v->GetDouble()), std::signbit(c.number)) << c.value.ToText().Str();
+      EXPECT_TRUE(*v == c.value) << c.value.ToText().Str();
+    }
+  }
+}
+
 TEST(Variant, NumbersReadAndWriteInTheCLocaleUnderADecimalComma) {
   CTempFolder folder;
   const locale_t comma = CommaLocale(folder);
@@ -393,4 +518,45 @@ TEST(Variant, NumbersReadAndWriteInTheCLocaleUnderADecimalComma) {
   EXPECT_STREQ(half, "1,5");
   uselocale(before);
   freelocale(comma);
+}
+
+// Decimal texts of every length around the short form (up to 15 digits, no exponent) and past it, with
+// signs, leading zeros, points at either end and blanks around: each must read to the very double that the
+// C library's strtod gives in the C locale, the sign of zero included.
+TEST(Variant, DecimalTextsReadToTheDoubleStrtodGives) {
+  const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  ASSERT_NE(classic, static_cast<locale_t>(0));
+  const char* const fixed[] = {"0",         "-0",        "+0.0",       "-.0",        "5.",        " 7 ",
+                               "0.1",       "0.3",       "2.675",      "-1.005",     "9007199254740993",
+                               "123456789012345", "1234567890123456", "0.000000000000001", "999999999999999.",
+                               ".999999999999999", "000000000000000001", "3512345.678901", "-20802.5"};
+  std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    for (int i = 0; i < 500; ++i) {
+      std::string t;
+      if (random() % 4 == 0) t += ' ';
+      const unsigned sign = random() % 3;
+      if (sign == 1) t += '-';
+      if (sign == 2) t += '+';
+      const int whole = static_cast<int>(random() % 12), fraction = static_cast<int>(random() % 12);
+      for (int d = 0; d < whole; ++d) t += static_cast<char>('0' + random() % 10);
+      if (fraction > 0 || random() % 2 == 0) t += '.';
+      for (int d = 0; d < fraction; ++d) t += static_cast<char>('0' + random() % 10);
+      if (whole == 0 && fraction == 0) t += '7';
+      if (random() % 4 == 0) t += "\t";
+      texts.push_back(t);
+    }
+  }
+  for (const std::string& t : texts) {
+    const char* start = t.c_str();
+    while (*start == ' ') ++start;
+    char* end = nullptr;
+    const double expected = strtod_l(start, &end, classic);
+    double value = -7.0;
+    const bool read = storekit::ParseNumber(t.c_str(), value);
+    ASSERT_TRUE(read) << t;
+    EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << t << " read " << value << ", strtod " << expected;
+  }
+  freelocale(classic);
 }
