@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -120,8 +119,8 @@ constexpr size_t kAhead = 16;
 /// Whether the members and their corners still hold what the batches were made from: the same members in
 /// the same order, each with the same corners and normal, and every corner at the same position with (with
 /// value colouring) the same value. Every field the render pass reads is compared, so a change made in
-/// place by anyone shows at the next drawing. The corners are listed once each in the order of their
-/// addresses, so the second walk reads them nearly in memory order and each shared corner once.
+/// place by anyone shows at the next drawing. A corner shared by nearby members is listed once, so the
+/// second walk reads most shared corners once instead of once per member.
 bool Unchanged(const std::vector<CGjTri3D*>& tris, const model3d::SolidBatches& batches, bool values) {
   const std::vector<model3d::SolidBatches::Member>& members = batches.members;
   const size_t n = tris.size();
@@ -157,28 +156,38 @@ bool Unchanged(const std::vector<CGjTri3D*>& tris, const model3d::SolidBatches& 
   return true;
 }
 
-/// Records the members and their corners as the batches are made from them (see Unchanged).
+/// The filter that keeps a corner shared by nearby members from being listed again has 2^kRecentBits
+/// slots; a corner's slot is taken from the high bits of its address multiplied by an odd constant.
+constexpr int kRecentBits = 13;
+constexpr size_t kRecentSlots = size_t{1} << kRecentBits;
+
+/// Records the members and their corners as the batches are made from them (see Unchanged). Every corner
+/// of a complete member is listed, in the order the members first use them; a corner found in the filter
+/// of recently listed corners is not listed again. The filter only forgets, so a corner missing from it is
+/// listed twice at worst, never left out.
 void Record(const std::vector<CGjTri3D*>& tris, model3d::SolidBatches& batches) {
   std::vector<model3d::SolidBatches::Member>& members = batches.members;
+  std::vector<model3d::SolidBatches::Corner>& corners = batches.corners;
   members.clear();
+  corners.clear();
   members.reserve(tris.size());
-  std::vector<const CGjPoint3D*> points;
-  points.reserve(tris.size() * 3);
+  std::vector<const CGjPoint3D*> recent(kRecentSlots, nullptr);
   for (const CGjTri3D* t : tris) {
     model3d::SolidBatches::Member m{t, {nullptr, nullptr, nullptr}, {0.0, 0.0, 0.0}};
     if (t != nullptr) {
       for (int k = 0; k < 3; ++k) m.corner[k] = t->m_pPt[k], m.normal[k] = t->m_dNormal[k];
-      if (Complete(t)) points.insert(points.end(), std::begin(t->m_pPt), std::end(t->m_pPt));
+      if (Complete(t)) {
+        for (const CGjPoint3D* p : t->m_pPt) {
+          const std::uint64_t address = reinterpret_cast<std::uintptr_t>(p);
+          const size_t slot = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits));
+          if (recent[slot] == p) continue;
+          recent[slot] = p;
+          corners.push_back({p, {p->m_Point.x, p->m_Point.y, p->m_Point.z}, p->m_dValue});
+        }
+      }
     }
     members.push_back(m);
   }
-  std::sort(points.begin(), points.end(), std::less<const CGjPoint3D*>());
-  points.erase(std::unique(points.begin(), points.end()), points.end());
-  std::vector<model3d::SolidBatches::Corner>& corners = batches.corners;
-  corners.clear();
-  corners.reserve(points.size());
-  for (const CGjPoint3D* p : points)
-    corners.push_back({p, {p->m_Point.x, p->m_Point.y, p->m_Point.z}, p->m_dValue});
 }
 
 void UpdateBatches(const CGjDiCeng3D& self, model3d::SolidBatches& batches, const Display& d, bool valueColor,

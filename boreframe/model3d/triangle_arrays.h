@@ -73,7 +73,7 @@ struct SolidBatches {
   bool valid = false;
   Key key;
   std::vector<Member> members;  ///< in list order, one per entry of the member list
-  std::vector<Corner> corners;  ///< every corner of a complete member once, in the order of their addresses
+  std::vector<Corner> corners;  ///< every corner of a complete member, shared ones mostly once
   TriangleArrays solid;
   TriangleArrays overlay;
 };
