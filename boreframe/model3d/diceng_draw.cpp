@@ -103,65 +103,91 @@ void ApplyMatrices(const CGouJian3D* self) {
 
 double Span(double lo, double hi) { return hi - lo; }
 
-/// Mixes one 64-bit word into a lane of the fingerprint (a multiply-xorshift step, a bijection of the lane
-/// for a fixed word: one changed word always changes the lane, and the order of the words counts).
-inline std::uint64_t Mix(std::uint64_t lane, std::uint64_t word) {
-  lane = (lane ^ word) * 0x9E3779B97F4A7C15ull;
-  return lane ^ (lane >> 29);
+/// Whether two doubles hold the same bits (a NaN equals itself, 0 and -0 differ: either draws its own way).
+inline bool Same(double a, double b) {
+  std::uint64_t u, v;
+  std::memcpy(&u, &a, sizeof u);
+  std::memcpy(&v, &b, sizeof v);
+  return u == v;
 }
 
-inline std::uint64_t Bits(double v) {
-  std::uint64_t u;
-  std::memcpy(&u, &v, sizeof u);
-  return u;
-}
+/// How many entries ahead the comparison asks for the memory of a member and of a corner. Members and
+/// corners are separate heap objects: a walk that waited for each miss in turn would take several times
+/// longer.
+constexpr size_t kAhead = 16;
 
-/// How many members ahead the fingerprint asks for a member's memory, and for its corners' (the corners
-/// are found through the member, so the member comes first).
-constexpr size_t kMemberAhead = 24;
-constexpr size_t kCornerAhead = 12;
-
-/// A fingerprint of what the render pass reads from the members: for each member whether it is complete,
-/// its normal, its corners' positions and, with value colouring, their values. The members and their
-/// corners lie all over the heap, so the walk asks for them well ahead of use (a pointer walk that waits
-/// for each miss in turn would take several times longer); four lanes keep the mixing independent.
-std::uint64_t Fingerprint(const std::vector<CGjTri3D*>& tris, bool values) {
-  std::uint64_t lane[4] = {1, 2, 3, 4};
+/// Whether the members and their corners still hold what the batches were made from: the same members in
+/// the same order, each with the same corners and normal, and every corner at the same position with (with
+/// value colouring) the same value. Every field the render pass reads is compared, so a change made in
+/// place by anyone shows at the next drawing. A corner shared by nearby members is listed once, so the
+/// second walk reads most shared corners once instead of once per member.
+bool Unchanged(const std::vector<CGjTri3D*>& tris, const model3d::SolidBatches& batches, bool values) {
+  const std::vector<model3d::SolidBatches::Member>& members = batches.members;
   const size_t n = tris.size();
+  if (members.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (i + kMemberAhead < n) {
-      if (const CGjTri3D* ahead = tris[i + kMemberAhead]) {
+    if (i + kAhead < n) {
+      if (const CGjTri3D* ahead = tris[i + kAhead]) {
         __builtin_prefetch(ahead->m_pPt);
         __builtin_prefetch(ahead->m_dNormal);
       }
     }
-    if (i + kCornerAhead < n) {
-      if (const CGjTri3D* ahead = tris[i + kCornerAhead]) {
-        for (const CGjPoint3D* p : ahead->m_pPt) {
-          if (p == nullptr) continue;
-          __builtin_prefetch(&p->m_Point);
-          if (values) __builtin_prefetch(&p->m_dValue);
+    const CGjTri3D* t = tris[i];
+    const model3d::SolidBatches::Member& m = members[i];
+    if (t != m.triangle) return false;
+    if (t == nullptr) continue;
+    if (t->m_pPt[0] != m.corner[0] || t->m_pPt[1] != m.corner[1] || t->m_pPt[2] != m.corner[2]) return false;
+    if (!Same(t->m_dNormal[0], m.normal[0]) || !Same(t->m_dNormal[1], m.normal[1]) ||
+        !Same(t->m_dNormal[2], m.normal[2]))
+      return false;
+  }
+  // Every listed corner is a corner of a member that still has it (checked above), so it is still there.
+  const std::vector<model3d::SolidBatches::Corner>& corners = batches.corners;
+  const size_t c = corners.size();
+  for (size_t i = 0; i < c; ++i) {
+    if (i + kAhead < c) __builtin_prefetch(&static_cast<const CGjPoint3D*>(corners[i + kAhead].point)->m_Point);
+    const CGjPoint3D* p = static_cast<const CGjPoint3D*>(corners[i].point);
+    const model3d::SolidBatches::Corner& s = corners[i];
+    if (!Same(p->m_Point.x, s.position[0]) || !Same(p->m_Point.y, s.position[1]) ||
+        !Same(p->m_Point.z, s.position[2]))
+      return false;
+    if (values && !Same(p->m_dValue, s.value)) return false;
+  }
+  return true;
+}
+
+/// The filter that keeps a corner shared by nearby members from being listed again has 2^kRecentBits
+/// slots; a corner's slot is taken from the high bits of its address multiplied by an odd constant.
+constexpr int kRecentBits = 13;
+constexpr size_t kRecentSlots = size_t{1} << kRecentBits;
+
+/// Records the members and their corners as the batches are made from them (see Unchanged). Every corner
+/// of a complete member is listed, in the order the members first use them; a corner found in the filter
+/// of recently listed corners is not listed again. The filter only forgets, so a corner missing from it is
+/// listed twice at worst, never left out.
+void Record(const std::vector<CGjTri3D*>& tris, model3d::SolidBatches& batches) {
+  std::vector<model3d::SolidBatches::Member>& members = batches.members;
+  std::vector<model3d::SolidBatches::Corner>& corners = batches.corners;
+  members.clear();
+  corners.clear();
+  members.reserve(tris.size());
+  std::vector<const CGjPoint3D*> recent(kRecentSlots, nullptr);
+  for (const CGjTri3D* t : tris) {
+    model3d::SolidBatches::Member m{t, {nullptr, nullptr, nullptr}, {0.0, 0.0, 0.0}};
+    if (t != nullptr) {
+      for (int k = 0; k < 3; ++k) m.corner[k] = t->m_pPt[k], m.normal[k] = t->m_dNormal[k];
+      if (Complete(t)) {
+        for (const CGjPoint3D* p : t->m_pPt) {
+          const std::uint64_t address = reinterpret_cast<std::uintptr_t>(p);
+          const size_t slot = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits));
+          if (recent[slot] == p) continue;
+          recent[slot] = p;
+          corners.push_back({p, {p->m_Point.x, p->m_Point.y, p->m_Point.z}, p->m_dValue});
         }
       }
     }
-    const CGjTri3D* t = tris[i];
-    if (!Complete(t)) {
-      lane[0] = Mix(lane[0], 0x5bd1e995u);
-      continue;
-    }
-    lane[0] = Mix(lane[0], Bits(t->m_dNormal[0]));
-    lane[1] = Mix(lane[1], Bits(t->m_dNormal[1]));
-    lane[2] = Mix(lane[2], Bits(t->m_dNormal[2]));
-    for (int k = 0; k < 3; ++k) {
-      const CGjPoint3D* p = t->m_pPt[k];
-      lane[0] = Mix(lane[0], Bits(p->m_Point.x));
-      lane[1] = Mix(lane[1], Bits(p->m_Point.y));
-      lane[2] = Mix(lane[2], Bits(p->m_Point.z));
-      if (values) lane[3] = Mix(lane[3], Bits(p->GetV()));
-    }
-    lane[3] = Mix(lane[3], 0x27d4eb2fu);
+    members.push_back(m);
   }
-  return Mix(Mix(Mix(lane[0], lane[1]), lane[2]), lane[3]);
 }
 
 void UpdateBatches(const CGjDiCeng3D& self, model3d::SolidBatches& batches, const Display& d, bool valueColor,
@@ -348,15 +374,11 @@ void UpdateBatches(const CGjDiCeng3D& self, model3d::SolidBatches& batches, cons
                            surface.zmax};
   static_assert(sizeof values == sizeof key.values, "every value of the key");
   std::copy(std::begin(values), std::end(values), key.values);
-  const std::uint64_t fingerprint = Fingerprint(tris, valueColor);
-  const bool sameMembers =
-      batches.triangles.size() == tris.size() && std::equal(tris.begin(), tris.end(), batches.triangles.begin());
-  if (batches.valid && sameMembers && batches.key == key && batches.fingerprint == fingerprint) return;
+  if (batches.valid && batches.key == key && Unchanged(tris, batches, valueColor)) return;
 
   batches.valid = false;
-  batches.triangles.assign(tris.begin(), tris.end());
   batches.key = key;
-  batches.fingerprint = fingerprint;
+  Record(tris, batches);
 
   // The triangles exactly as the immediate-mode batch sends them.
   const OldType::CKvBox3D b = d.Map(extent);

@@ -47,8 +47,9 @@ class TriangleArrays {
 };
 
 /// The two triangle batches of a stratum solid's render pass (the solid, then the overlay texture draped
-/// over it) and what they were made from. Drawing checks the key against the solid as it is now and
-/// rebuilds the batches when anything differs, so they never show an older state of the solid.
+/// over it) and what they were made from. Drawing compares the key and the recorded state of the members
+/// and their corners with the solid as it is now, value for value, and rebuilds the batches when anything
+/// differs, so they never show an older state of the solid.
 struct SolidBatches {
   /// Everything the batches depend on besides the triangles: the look switches, the value range, the
   /// display offset and scale, the solid's extent and the overlay box. Compared bit for bit.
@@ -57,10 +58,22 @@ struct SolidBatches {
     unsigned switches = 0;  ///< value colouring, auto normals, textured, overlay
     bool operator==(const Key& other) const;
   };
+  /// One entry of the member list as the batches were made from it: the member, its corners and normal.
+  struct Member {
+    const void* triangle;
+    const void* corner[3];
+    double normal[3];
+  };
+  /// One corner of a complete member as the batches were made from it: its position and value.
+  struct Corner {
+    const void* point;
+    double position[3];
+    double value;
+  };
   bool valid = false;
   Key key;
-  std::vector<const void*> triangles;  ///< the member list the batches were made from
-  std::uint64_t fingerprint = 0;       ///< of the members' corners, normals and (value colouring) values
+  std::vector<Member> members;  ///< in list order, one per entry of the member list
+  std::vector<Corner> corners;  ///< every corner of a complete member, shared ones mostly once
   TriangleArrays solid;
   TriangleArrays overlay;
 };

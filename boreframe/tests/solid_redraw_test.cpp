@@ -325,4 +325,50 @@ TEST_F(SolidRedrawTest, EveryChangeShowsInTheNextDrawing) {
   glDeleteTextures(1, &overlayTexture);
 }
 
+TEST_F(SolidRedrawTest, AChangeAnywhereInPlaceShowsInTheNextDrawing) {
+  // One field at a random place changed in place between drawings: a corner's coordinate or value, a
+  // member's normal component, or a member's corner pointed at another point (of the solid or not).
+  for (Look look : {kLit, kValues}) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+      SCOPED_TRACE("look " + std::to_string(look) + " seed " + std::to_string(seed));
+      model.InitMe();
+      model.m_bShowValue = look == kValues ? 1 : 0;
+      for (int k = 0; k < 3; ++k) model.m_dOffset[k] = 0.0, model.m_dScale[k] = 1.0;
+      model.m_dValueMax = 40.0, model.m_dValueMin = 0.0;
+      for (CKvGeoDiCeng* old : geo.m_vecDiCeng) delete old;
+      geo.m_vecDiCeng.clear();
+      AddStratum(0.7f, 0.5f, 0.3f);
+      std::mt19937 rng(seed * 104729u + look);
+      std::vector<CGjTri3D*> tris = RandomTriangles(rng, 40);
+      CGjDiCeng3D* solid = Solid(tris, 0);
+      solid->CalExtent();
+      solid->m_bTwoSide = 1;
+      Tilt();
+      std::vector<CGjPoint3D*> others;
+      for (CGjTri3D* t : RandomTriangles(rng, 3)) others.insert(others.end(), t->m_pPt, t->m_pPt + 3);
+      for (CGjTri3D* t : tris) others.insert(others.end(), t->m_pPt, t->m_pPt + 3);
+      std::uniform_int_distribution<size_t> member(0, tris.size() - 1), other(0, others.size() - 1);
+      std::uniform_int_distribution<int> corner(0, 2), field(0, 5);
+      std::uniform_real_distribution<double> shift(-6.0, 6.0), value(0.0, 40.0);
+      ExpectSameDrawing(solid, "first drawing");
+      for (int step = 0; step < 30 && !HasFatalFailure(); ++step) {
+        CGjTri3D* t = solid->m_vecTri[member(rng)];
+        CGjPoint3D* p = t->m_pPt[corner(rng)];
+        const int what = field(rng);
+        std::string name;
+        switch (what) {
+          case 0: p->m_Point.x += shift(rng), name = "x"; break;
+          case 1: p->m_Point.y += shift(rng), name = "y"; break;
+          case 2: p->m_Point.z += shift(rng), name = "z"; break;
+          case 3: p->m_dValue = std::round(value(rng)), name = "value"; break;
+          case 4: t->m_dNormal[corner(rng)] += 0.75, name = "normal"; break;
+          default: t->m_pPt[corner(rng)] = others[other(rng)], name = "corner pointed elsewhere"; break;
+        }
+        ExpectSameDrawing(solid, "step " + std::to_string(step) + ": " + name);
+      }
+      for (CGjTri3D* t : solid->m_vecTri) ASSERT_TRUE(t->m_pPt[0] && t->m_pPt[1] && t->m_pPt[2]);
+    }
+  }
+}
+
 }  // namespace
