@@ -1,5 +1,6 @@
 #include "scenecore/components/cad_database.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,13 @@
 
 namespace {
 constexpr SCENE_SETUPS kDefaultSceneSetups = {0, 8, 0, 0, 0};
+
+/// A serial for a new octree, never 0 and never given twice in the process (databases on other threads
+/// draw from the same counter).
+unsigned long long NextOctreeSerial() {
+  static std::atomic<unsigned long long> last{0};
+  return ++last;
+}
 
 /// A set of triangle pointers sized once for its content (open addressing, linear probing): the point
 /// normals of a terrain of a million points ask it millions of times, and a node-based set would allocate
@@ -283,7 +291,7 @@ void CKvCADDataBase::OnAddGouJian(CGouJian3D* pGouJian) {
 void CKvCADDataBase::OnDelGouJian(CGouJian3D* pGouJian) {
   pGouJian->OnDestroy();
   m_mapGouJian[pGouJian->get_Gjlx()].RemoveKey(pGouJian->m_dwGouJianID);
-  if (m_pOctaTree != nullptr && m_octreeSlots.count(pGouJian) != 0) {
+  if (m_pOctaTree != nullptr && InOctree(pGouJian)) {
     OctreeRemove(pGouJian);
     --m_pOctaTree->m_nCount;
   }
@@ -312,26 +320,28 @@ void CKvCADDataBase::InitMe() {
 void CKvCADDataBase::DeleteOctree() {
   delete m_pOctaTree;
   m_pOctaTree = nullptr;
-  m_octreeSlots.clear();
+  m_nOctreeSerial = 0;
   m_octreeHoles.clear();
 }
 
 void CKvCADDataBase::OctreeInsert(CGouJian3D* pGouJian) {
-  if (m_octreeSlots.count(pGouJian) != 0) OctreeRemove(pGouJian);
+  if (InOctree(pGouJian)) OctreeRemove(pGouJian);
   const OldType::CKvBox3D& e = pGouJian->m_Extent;
   OldType::CKvOctaNode* node =
       m_pOctaTree->Insert(pGouJian, static_cast<float>(e.xmin), static_cast<float>(e.ymin), static_cast<float>(e.zmin),
                           static_cast<float>(e.xmax), static_cast<float>(e.ymax), static_cast<float>(e.zmax));
-  m_octreeSlots[pGouJian] = OctreeSlot{node, node->m_aryData.GetSize() - 1};
+  pGouJian->m_pOctreeNode = node;
+  pGouJian->m_nOctreeIndex = node->m_aryData.GetSize() - 1;
+  pGouJian->m_nOctreeSerial = m_nOctreeSerial;
 }
 
 void CKvCADDataBase::OctreeRemove(CGouJian3D* pGouJian) {
   // The entry is cleared in place so that the other items of the node keep their order and indices; a
   // node whose entries are mostly cleared is compacted.
-  const auto it = m_octreeSlots.find(pGouJian);
-  OldType::CKvOctaNode* node = it->second.node;
-  node->m_aryData[it->second.index] = nullptr;
-  m_octreeSlots.erase(it);
+  OldType::CKvOctaNode* node = pGouJian->m_pOctreeNode;
+  node->m_aryData[pGouJian->m_nOctreeIndex] = nullptr;
+  pGouJian->m_pOctreeNode = nullptr;
+  pGouJian->m_nOctreeSerial = 0;
   int& holes = m_octreeHoles[node];
   ++holes;
   CPtrArray& items = node->m_aryData;
@@ -341,7 +351,7 @@ void CKvCADDataBase::OctreeRemove(CGouJian3D* pGouJian) {
     void* item = items[i];
     if (item == nullptr) continue;
     items[kept] = item;
-    m_octreeSlots[static_cast<CGouJian3D*>(item)].index = kept;
+    static_cast<CGouJian3D*>(item)->m_nOctreeIndex = kept;
     ++kept;
   }
   items.SetSize(kept);
@@ -355,15 +365,17 @@ void CKvCADDataBase::CreateOctaTree() {
                       static_cast<float>(m_Extent.zmin), static_cast<float>(m_Extent.xmax),
                       static_cast<float>(m_Extent.ymax), static_cast<float>(m_Extent.zmax),
                       G_cCADPlatOption.m_nOctaTreeDepth, G_cCADPlatOption.m_fOctaTreeRatio);
-  // Every component once, in list order, into a tree and a slot table that are both empty.
-  m_octreeSlots.reserve(static_cast<size_t>(m_Contain.GetCount()));
+  m_nOctreeSerial = NextOctreeSerial();
+  // Every component once, in list order, into the empty tree.
   for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;) {
     CGouJian3D* gj = m_Contain.GetNext(pos);
     const OldType::CKvBox3D& e = gj->m_Extent;
     OldType::CKvOctaNode* node =
         m_pOctaTree->Insert(gj, static_cast<float>(e.xmin), static_cast<float>(e.ymin), static_cast<float>(e.zmin),
                             static_cast<float>(e.xmax), static_cast<float>(e.ymax), static_cast<float>(e.zmax));
-    m_octreeSlots.emplace(gj, OctreeSlot{node, node->m_aryData.GetSize() - 1});
+    gj->m_pOctreeNode = node;
+    gj->m_nOctreeIndex = node->m_aryData.GetSize() - 1;
+    gj->m_nOctreeSerial = m_nOctreeSerial;
   }
   m_pOctaTree->m_nCount = m_Contain.GetCount();
 }

@@ -221,12 +221,11 @@ class SCENECORE_API CKvCADDataBase {
   CGouJian3DArray m_aryGouJian[kTypeCount];  ///< per-type work arrays, filled by derived models
 
  private:
-  /// Where a component sits in the octree: its node and its index in the node's items.
-  struct OctreeSlot {
-    OldType::CKvOctaNode* node;
-    int index;
-  };
   void OctreeInsert(CGouJian3D* pGouJian);
+  /// Whether the octree holds the component (its slot carries the serial of this database's tree).
+  bool InOctree(const CGouJian3D* pGouJian) const {
+    return m_nOctreeSerial != 0 && pGouJian->m_nOctreeSerial == m_nOctreeSerial;
+  }
   /// Runs OnDelGouJian or OnAddGouJian for each component an undo or redo reported, in list order.
   void ApplyReportedOperations(CGouJian3DList& list, COperTypeArray& opers);
   void OctreeRemove(CGouJian3D* pGouJian);
@@ -234,7 +233,10 @@ class SCENECORE_API CKvCADDataBase {
   /// The active viewport of the frame, or null.
   IViewPort* ActiveViewPort() const;
 
-  std::unordered_map<CGouJian3D*, OctreeSlot> m_octreeSlots;  ///< the components the octree holds
+  /// The current octree's serial, unique in the process, which the components it holds carry in their
+  /// slots (CGouJian3D::m_nOctreeSerial); 0 while there is no tree. A slot left over from a tree that is
+  /// gone never matches a later tree, wherever that tree is allocated.
+  unsigned long long m_nOctreeSerial = 0;
   /// Per node: items removed from it and not yet compacted away (their entries are null).
   std::unordered_map<OldType::CKvOctaNode*, int> m_octreeHoles;
   /// The drawing pass's components that can draw, in list order, as of the container's change count

@@ -7,6 +7,27 @@
 #include "scenecore/components/space_math.h"
 #include "widgetry/text_reader.h"
 
+namespace {
+
+/// Entries a point's triangle list has room for from its first triangle on: the mean number of triangles
+/// at an inner point of a plane triangulation.
+constexpr int kTrianglesAtPoint = 6;
+
+/// Appends the triangle to a point's triangle list. The first triangle makes room for kTrianglesAtPoint
+/// entries at once, so that the list of a mesh point is not regrown three times on its way to six (a
+/// terrain of a million points would otherwise allocate some four million times for these lists).
+void AppendTriangle(CArray<CGjTri3D*, CGjTri3D*>& list, CGjTri3D* t) {
+  if (list.GetSize() != 0) {
+    list.Add(t);
+    return;
+  }
+  list.SetSize(kTrianglesAtPoint);  // the room ...
+  list.SetAt(0, t);
+  list.SetSize(1);  // ... of which the first entry is used; shrinking keeps the storage
+}
+
+}  // namespace
+
 CGjTri3D::CGjTri3D()
     : m_pPt{nullptr, nullptr, nullptr},
       m_nPtNO{-1, -1, -1},
@@ -58,7 +79,7 @@ void CGjTri3D::OnCalcParameters() {
   m_fCentroid[0] = static_cast<float>((a.x + b.x + c.x) / 3.0);
   m_fCentroid[1] = static_cast<float>((a.y + b.y + c.y) / 3.0);
   m_fCentroid[2] = static_cast<float>((a.z + b.z + c.z) / 3.0);
-  for (CGjPoint3D* p : m_pPt) p->m_aryTri.Add(this);
+  for (CGjPoint3D* p : m_pPt) AppendTriangle(p->m_aryTri, this);
 }
 
 CDPoint CGjTri3D::GetCentroid() { return CDPoint(m_fCentroid[0], m_fCentroid[1], m_fCentroid[2]); }

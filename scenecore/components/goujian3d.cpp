@@ -38,7 +38,7 @@ CGouJian3D::CGouJian3D()
       m_bUndoRecord(1),
       m_dAlpha(kDefaultAlpha),
       m_pTempMatrix(nullptr),
-      m_pWorldMatrix(new CKvMatrix44),
+      m_pWorldMatrix(&m_cWorldMatrix),
       m_bCalculated(0) {
   RGBToGLColor(RGB(kDefaultColorByte, kDefaultColorByte, kDefaultColorByte), m_fColor);
 }
@@ -50,7 +50,7 @@ CGouJian3D::CGouJian3D(CKvCADDataBase* owner) : CGouJian3D() {
 
 CGouJian3D::~CGouJian3D() {
   delete m_pTempMatrix;
-  delete m_pWorldMatrix;
+  if (m_pWorldMatrix != &m_cWorldMatrix) delete m_pWorldMatrix;
 }
 
 CGouJian3D& CGouJian3D::operator=(const CGouJian3D& other) {

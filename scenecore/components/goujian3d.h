@@ -25,10 +25,13 @@
 #include "scenecore/components/box3d.h"
 #include "scenecore/components/dpoint.h"
 #include "scenecore/scenecore_export.h"
+#include "scenecore/view/matrix44.h"
 
 class CKvCADDataBase;
-class CKvMatrix44;
 class IViewPort;
+namespace OldType {
+class CKvOctaNode;
+}
 
 /// Values of the status byte.
 enum GouJianStatus : BYTE {
@@ -74,7 +77,7 @@ class SCENECORE_API CGouJian3D {
   /// As above with m_pDataBase = owner and m_pViewPort = the active viewport of the owner's frame (null
   /// when the owner or its frame is null).
   explicit CGouJian3D(CKvCADDataBase* owner);
-  /// Deletes the temporary and the world matrix.
+  /// Deletes the temporary matrix and a world matrix made apart from the component.
   virtual ~CGouJian3D();
 
   /// Copies m_pDataBase, m_pViewPort, m_Extent and m_nExtra3, and nothing else.
@@ -166,10 +169,21 @@ class SCENECORE_API CGouJian3D {
   int m_bUndoRecord;             ///< non-zero: container additions and deletions record an undo step
   double m_dAlpha;               ///< opacity of a translucent drawing
   CKvMatrix44* m_pTempMatrix;    ///< temporary transform, owned; null when none
-  CKvMatrix44* m_pWorldMatrix;   ///< world transform, owned
+  CKvMatrix44* m_pWorldMatrix;   ///< world transform, owned; at first m_cWorldMatrix
   int m_bCalculated;             ///< 1 once the database has computed derived values and extent
 
+  /// The database's octree slot: the node that holds the component and its index among the node's items,
+  /// valid while m_nOctreeSerial equals the serial of the owning database's tree (0: in no tree). Only
+  /// the database reads and writes them; keeping them here spares a table entry per component.
+  OldType::CKvOctaNode* m_pOctreeNode = nullptr;
+  int m_nOctreeIndex = 0;
+  unsigned long long m_nOctreeSerial = 0;
+
  protected:
+  /// The world matrix a new component starts with, held inside it so that making a component costs one
+  /// allocation, not two (a terrain makes millions of them).
+  CKvMatrix44 m_cWorldMatrix;
+
   /// True when render mode draws the component hot: it is its viewport's hot object or highlight is set.
   bool IsHot(int highlight) const;
   /// The viewport's hot colour (its point colour), red without a viewport.

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -221,6 +224,66 @@ TEST_F(DataBaseTest, DeletedComponentsNeverComeOutOfTheOctree) {
   out.AddTail(&keep);
   db.GetInterBox(OldType::CKvBox3D(), out);
   EXPECT_EQ(out.GetCount(), 1);
+}
+
+// Random additions, deletions, undos, redos, history resets and octree rebuilds (a rebuilt tree may take the
+// address of the one it replaces while deleted components wait in the history): after every step the
+// octree yields each component of the container exactly once, nothing else, and every one whose box meets
+// a query box.
+TEST_F(DataBaseTest, OctreeHoldsExactlyTheContainerThroughRebuildsAndUndo) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    db.InitMe();
+    db.UndoInit();
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> along(0.0, 10.0);
+    DWORD next = 1;
+    auto contained = [&] {
+      std::vector<DWORD> nos;
+      CObject3DUndoContain* con = db.GetContain();
+      for (POSITION pos = con->GetHeadPosition(); pos != nullptr;) nos.push_back(con->GetNext(pos)->m_dwGouJianNO);
+      std::sort(nos.begin(), nos.end());
+      return nos;
+    };
+    for (int step = 0; step < 150; ++step) {
+      const unsigned op = gen() % 10;
+      if (op < 4) {
+        Probe* p = NewProbe(next++, along(gen));
+        p->size = 0.001 + 0.2 * (gen() % 3);
+        db.Start();
+        db.AddGouJian(p);
+      } else if (op < 6) {
+        const std::vector<DWORD> nos = contained();
+        if (!nos.empty()) {
+          db.Start();
+          db.DeleteGouJian(db.FindGouJian((1u << 24) | nos[gen() % nos.size()]));
+        }
+      } else if (op == 6) {
+        db.Undo(nullptr);
+      } else if (op == 7) {
+        db.Redo(nullptr);
+      } else if (op == 8) {
+        db.CalExtent();
+        db.CreateOctaTree();
+      } else if (gen() % 4 == 0) {
+        db.UndoInit();  // the deleted components waiting in the history are destroyed
+      }
+      if (db.m_pOctaTree == nullptr) continue;
+      const std::vector<DWORD> expected = contained();
+      std::vector<DWORD> found = BoxQuery(-1e9, 1e9);
+      std::sort(found.begin(), found.end());
+      ASSERT_EQ(found, expected) << "step " << step;
+      ASSERT_EQ(db.m_pOctaTree->m_nCount, static_cast<int>(expected.size()));
+      const double x0 = along(gen), x1 = x0 + 1.0;
+      const std::vector<DWORD> near = BoxQuery(x0, x1);
+      const std::set<DWORD> nearSet(near.begin(), near.end());
+      CObject3DUndoContain* con = db.GetContain();
+      for (POSITION pos = con->GetHeadPosition(); pos != nullptr;) {
+        const auto* p = static_cast<const Probe*>(con->GetNext(pos));
+        if (p->x <= x1 && p->x + p->size >= x0) ASSERT_EQ(nearSet.count(p->m_dwGouJianNO), 1u) << "step " << step;
+      }
+    }
+  }
 }
 
 TEST_F(DataBaseTest, InitMeLeavesNothingReachable) {
