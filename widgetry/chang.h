@@ -98,6 +98,14 @@ class WIDGETRY_API CChang {
   /// line whose points all coincide is dropped. A level that is not a finite number traces nothing.
   /// \return the number of lines
   int TraceOne(float level);
+  /// For each of `levels` (any order), the indices in ascending order of the triangles whose corners lie
+  /// on both sides of it by TraceOne's rule: the triangles TraceOne(level) gives a segment. One pass over
+  /// the triangles serves every level, so a long sequence of levels does not scan the field once each.
+  std::vector<std::vector<int>> CrossingTriangles(const std::vector<float>& levels) const;
+  /// TraceOne over the given triangles only (indices into m_aTri, ascending): with the triangles
+  /// CrossingTriangles gave for `level` it traces the same lines as TraceOne(level). \return the number of
+  /// lines
+  int TraceOne(float level, const std::vector<int>& triangles);
   int GetLineNum() const { return static_cast<int>(m_aLine.size()); }
 
   // --- Contour lines into a drawing (chang_trace.cpp) -------------------------------------------------

@@ -9,6 +9,7 @@
 // a point of a manifold triangulation. Where the contour passes through such a corner, the crossing points
 // of its edges coincide with it; consecutive equal points are merged when the line is written out.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -37,8 +38,15 @@ class Tracer {
  public:
   Tracer(const CChang& field, float level) : m_field(field), m_level(level) {}
 
-  void Run(std::vector<CChangLine>& out) {
-    for (int i = 0; i < m_field.GetTriNum(); ++i) AddTriangle(m_field.m_aTri[i]);
+  /// Traces the given triangles (indices into the field's list, ascending), or every triangle when there
+  /// is no list.
+  void Run(std::vector<CChangLine>& out, const std::vector<int>* triangles) {
+    if (triangles == nullptr) {
+      for (int i = 0; i < m_field.GetTriNum(); ++i) AddTriangle(m_field.m_aTri[i]);
+    } else {
+      for (int i : *triangles)
+        if (i >= 0 && i < m_field.GetTriNum()) AddTriangle(m_field.m_aTri[i]);
+    }
     std::vector<bool> used(m_segments.size(), false);
     // Open lines first, each from one of its ends (a point with an odd number of segments), then the closed
     // ones from any segment left.
@@ -143,8 +151,40 @@ class Tracer {
 int CChang::TraceOne(float level) {
   m_aLine.clear();
   if (!std::isfinite(level)) return 0;
-  Tracer(*this, level).Run(m_aLine);
+  Tracer(*this, level).Run(m_aLine, nullptr);
   return GetLineNum();
+}
+
+int CChang::TraceOne(float level, const std::vector<int>& triangles) {
+  m_aLine.clear();
+  if (!std::isfinite(level)) return 0;
+  Tracer(*this, level).Run(m_aLine, &triangles);
+  return GetLineNum();
+}
+
+std::vector<std::vector<int>> CChang::CrossingTriangles(const std::vector<float>& levels) const {
+  std::vector<std::vector<int>> crossing(levels.size());
+  // The finite levels in ascending order with their places in `levels`: a triangle spans a run of them.
+  std::vector<std::pair<float, size_t>> sorted;
+  sorted.reserve(levels.size());
+  for (size_t k = 0; k < levels.size(); ++k)
+    if (std::isfinite(levels[k])) sorted.emplace_back(levels[k], k);
+  std::sort(sorted.begin(), sorted.end());
+  const int n = GetNodeNum();
+  for (int i = 0; i < GetTriNum(); ++i) {
+    // The same triangles TraceOne passes over are left out here.
+    const int32_t* c = m_aTri[i].m_nNode;
+    if (c[0] < 1 || c[0] > n || c[1] < 1 || c[1] > n || c[2] < 1 || c[2] > n) continue;
+    if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) continue;
+    const float v0 = GetShownValue(c[0]), v1 = GetShownValue(c[1]), v2 = GetShownValue(c[2]);
+    if (std::isnan(v0) || std::isnan(v1) || std::isnan(v2)) continue;
+    const float lo = std::min(v0, std::min(v1, v2)), hi = std::max(v0, std::max(v1, v2));
+    // A corner at or above the level counts as above: the triangle straddles the levels in (lo, hi].
+    auto it = std::upper_bound(sorted.begin(), sorted.end(), lo,
+                               [](float v, const std::pair<float, size_t>& l) { return v < l.first; });
+    for (; it != sorted.end() && it->first <= hi; ++it) crossing[it->second].push_back(i);
+  }
+  return crossing;
 }
 
 // ---- Contour lines into a drawing ------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "boreframe/model3d/stratomill_data.h"
 #include "utilkit/gl_image.h"
@@ -50,12 +51,21 @@ int CGjTerrain3D::CreateContour() {
 
   double unit = std::min(m_Extent.xmax - m_Extent.xmin, m_Extent.ymax - m_Extent.ymin) / kLabelUnitDivisor;
   if (!(unit >= 0.0) || !std::isfinite(unit)) unit = 0.0;  // a mesh without triangles has no extent
-  float level = std::trunc(zmin - 1.0f);
-  for (int k = 0; zmax + step > level; ++k) {
+  // The levels first, then the triangles each one crosses, found in one pass over the mesh.
+  std::vector<float> levels;
+  for (float level = std::trunc(zmin - 1.0f); zmax + step > level;) {
+    levels.push_back(level);
+    const float next = level + step;
+    if (!(next > level)) break;  // at this magnitude the step is below the float resolution
+    level = next;
+  }
+  const std::vector<std::vector<int>> crossing = m_pChang->CrossingTriangles(levels);
+  for (size_t k = 0; k < levels.size(); ++k) {
+    const float level = levels[k];
     const bool major = k % kMajorEvery == 0;
     const float height = static_cast<float>((major ? kMajorTextUnits : kMinorTextUnits) * unit);
     const float grey = major ? kMajorGrey : kMinorGrey;
-    m_pChang->TraceOne(level);
+    m_pChang->TraceOne(level, crossing[k]);
     for (const CChangLine& traced : m_pChang->m_aLine) {
       tagContourLine* line = new tagContourLine;
       line->fTextHeight = height;
@@ -67,9 +77,6 @@ int CGjTerrain3D::CreateContour() {
       for (const CDengGaoDian& p : traced) line->aryPoint.emplace_back(p.x, p.y, p.z);
       m_vecContour.push_back(line);
     }
-    const float next = level + step;
-    if (!(next > level)) break;  // at this magnitude the step is below the float resolution
-    level = next;
   }
   return 1;
 }

@@ -198,4 +198,66 @@ TEST(ContourTracer, BadTrianglesArePassedOverAndTheShownColumnIsTraced) {
   EXPECT_EQ(field.TraceOne(5.0f), 0);
 }
 
+// The triangles a level crosses, found for many levels in one pass, against a corner count per level and
+// triangle; tracing only them gives exactly the lines of tracing the whole field.
+TEST(ContourTracer, CrossingTrianglesServeEveryLevel) {
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    uint32_t state = seed * 2654435761u;
+    auto draw = [&state]() {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+    };
+    // Values on a 0.5 grid, so that corners often lie exactly on a level.
+    const double a = draw() * 3.0, b = draw() * 3.0;
+    CChang field = MakeField(
+        [a, b](double x, double y) { return std::round(2.0 * (a * std::sin(x / 3.0) + b * std::cos(y / 4.0))) / 2.0; },
+        seed);
+    field.AddTri(1, 2, field.GetNodeNum() + 1);  // no such point
+    field.AddTri(3, 3, 4);                       // a repeated corner
+    field.m_aNode[static_cast<int>(draw() * field.GetNodeNum())].SetValue(0, std::numeric_limits<float>::quiet_NaN());
+
+    std::vector<float> levels;
+    for (int k = 0; k < 16; ++k) levels.push_back(static_cast<float>(std::round((draw() * 14.0 - 7.0) * 4.0) / 4.0));
+    levels.push_back(levels[3]);  // twice
+    levels.push_back(std::numeric_limits<float>::quiet_NaN());
+    levels.push_back(std::numeric_limits<float>::infinity());
+    levels.push_back(-std::numeric_limits<float>::infinity());
+    const std::vector<std::vector<int>> crossing = field.CrossingTriangles(levels);
+    ASSERT_EQ(crossing.size(), levels.size());
+    for (size_t k = 0; k < levels.size(); ++k) {
+      const float level = levels[k];
+      SCOPED_TRACE(level);
+      std::vector<int> expected;
+      if (std::isfinite(level)) {
+        for (int t = 0; t < field.GetTriNum(); ++t) {
+          const int32_t* c = field.m_aTri[t].m_nNode;
+          int above = 0, below = 0;
+          bool usable = c[0] != c[1] && c[1] != c[2] && c[0] != c[2];
+          for (int j = 0; j < 3 && usable; ++j) {
+            const CChangNode* node = field.GetNode(c[j]);
+            if (node == nullptr || std::isnan(node->GetValue(0))) usable = false;
+            else if (node->GetValue(0) >= level) ++above;
+            else ++below;
+          }
+          if (usable && above > 0 && below > 0) expected.push_back(t);
+        }
+      }
+      EXPECT_EQ(crossing[k], expected);
+      const int whole = field.TraceOne(level);
+      const std::vector<CChangLine> lines = field.m_aLine;
+      ASSERT_EQ(field.TraceOne(level, crossing[k]), whole);
+      ASSERT_EQ(field.m_aLine.size(), lines.size());
+      for (size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(field.m_aLine[i].size(), lines[i].size());
+        for (size_t j = 0; j < lines[i].size(); ++j) {
+          EXPECT_EQ(field.m_aLine[i][j].x, lines[i][j].x);
+          EXPECT_EQ(field.m_aLine[i][j].y, lines[i][j].y);
+          EXPECT_EQ(field.m_aLine[i][j].z, lines[i][j].z);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
