@@ -51,10 +51,10 @@ class STOREKIT_API CADOQuery {
   CADOQuery& WhereEqualOrNull(const char* column, const CADOVariant& value);
   CADOQuery& WhereNotNull(const char* column);
   CADOQuery& OrderBy(const char* column);
-  /// With every column selected: the rows need only these columns (and the order columns). Where the
-  /// driver runs the statement, the others are left out of the rows, which spares the driver reading and
-  /// converting fields nobody reads; a named column the table lacks is simply absent, as it would be from
-  /// every column. Client-side queries keep every column (their rows come whole from the table read once).
+  /// With every column selected: the rows need only these columns (and the order columns). The others are
+  /// left out of the rows, which spares the driver reading and converting fields nobody reads; a named
+  /// column the table lacks is simply absent, as it would be from every column. Client-side queries also
+  /// keep the filter's columns (their rows come from the table read once with those columns).
   CADOQuery& Needing(std::initializer_list<const char*> columns);
 
   /// True when every name is a plain identifier and every equality has a number or a text as its value.

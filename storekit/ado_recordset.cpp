@@ -267,9 +267,9 @@ void SortKept(const std::vector<CADORecordset::Row>& all, const std::vector<int>
   kept.swap(sorted);
 }
 
-// Applies the query's filter, order and selection to a table read whole by "SELECT * FROM <table>", giving
-// the rows the query would give in SQL. The rows come from the most selective equality's index (in the
-// table's order) and are then tested against every condition.
+// Applies the query's filter, order and selection to a table read whole by "SELECT * FROM <table>" (or with
+// every column the query names), giving the rows the query would give in SQL. The rows come from the most
+// selective equality's index (in the table's order) and are then tested against every condition.
 // \return false with an error text when the query names a column the table lacks.
 // A query of every column gives its rows as `picked`, positions in the table's rows, in the query's order
 // (`rows` stays empty); the other selections give `rows`.
@@ -421,19 +421,14 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
   return true;
 }
 
-// The statement `sql` of `query` (every column) with only the columns the query needs: those of the
-// table's columns, in the table's order and spelling, that Needing or the order names. "" when the query
-// needs every column, when the table's columns cannot be learnt, or when nothing would be left out.
-CString NarrowedSql(SQLHDBC dbc, const CADOQuery& query, const CString& sql) {
-  static const char kEvery[] = "SELECT * ";
-  const int everyLength = static_cast<int>(sizeof kEvery - 1);
-  if (query.GetSelection() != CADOQuery::kAllColumns || query.GetNeeded().empty() ||
-      sql.Left(everyLength) != kEvery)
-    return CString();
+// The columns of `table` that one of the lists `names` names, in the table's order and spelling, joined
+// for a SELECT ("a, b"). "" when the table's columns cannot be learnt, when a column to keep is no plain
+// name, or when nothing would be left out.
+CString NeededColumnList(SQLHDBC dbc, const CString& table, std::initializer_list<const std::vector<CString>*> names) {
   // The table's columns, from the statement of every column prepared but not run.
   CStatement probe(dbc);
   if (!probe.IsValid()) return CString();
-  const std::string probeSql = platform::GbkToUtf8(CString("SELECT * FROM ") + query.GetTable());
+  const std::string probeSql = platform::GbkToUtf8(CString("SELECT * FROM ") + table);
   if (!SQL_SUCCEEDED(SQLPrepare(probe.Handle(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(probeSql.c_str())),
                                 SQL_NTS)))
     return CString();
@@ -450,8 +445,8 @@ CString NarrowedSql(SQLHDBC dbc, const CADOQuery& query, const CString& sql) {
       return CString();
     const CString column = platform::Utf8ToGbk(reinterpret_cast<const char*>(name));
     bool needed = false;
-    for (const CString& n : query.GetNeeded()) needed = needed || SameColumnName(column, n);
-    for (const CString& n : query.GetOrder()) needed = needed || SameColumnName(column, n);
+    for (const std::vector<CString>* list : names)
+      for (const CString& n : *list) needed = needed || SameColumnName(column, n);
     if (!needed) continue;
     // Only a plain name can match the catalogue's names; anything else keeps the statement as it was.
     if (!CADOQuery::IsIdentifier(column)) return CString();
@@ -459,7 +454,35 @@ CString NarrowedSql(SQLHDBC dbc, const CADOQuery& query, const CString& sql) {
     list += column;
   }
   if (kept == 0 || kept == columnCount) return CString();
+  return list;
+}
+
+// The statement `sql` of `query` (every column) with only the columns the query needs: those of the
+// table's columns, in the table's order and spelling, that Needing or the order names. "" when the query
+// needs every column, when the table's columns cannot be learnt, or when nothing would be left out.
+CString NarrowedSql(SQLHDBC dbc, const CADOQuery& query, const CString& sql) {
+  static const char kEvery[] = "SELECT * ";
+  const int everyLength = static_cast<int>(sizeof kEvery - 1);
+  if (query.GetSelection() != CADOQuery::kAllColumns || query.GetNeeded().empty() ||
+      sql.Left(everyLength) != kEvery)
+    return CString();
+  const CString list = NeededColumnList(dbc, query.GetTable(), {&query.GetNeeded(), &query.GetOrder()});
+  if (list.IsEmpty()) return CString();
   return "SELECT " + list + " " + sql.Mid(everyLength);
+}
+
+// The column names a client-side query of some columns reads its table with: those Needing names, then the
+// order's and the filter's (which the rows must carry to be picked and sorted in memory), joined by commas
+// as given. "" when the query needs every column.
+CString ClientSideColumns(const CADOQuery& query, std::vector<CString>& names) {
+  names.clear();
+  if (query.GetSelection() != CADOQuery::kAllColumns || query.GetNeeded().empty()) return CString();
+  names = query.GetNeeded();
+  names.insert(names.end(), query.GetOrder().begin(), query.GetOrder().end());
+  for (const CADOQuery::Condition& c : query.GetConditions()) names.push_back(c.column);
+  CString joined;
+  for (size_t i = 0; i < names.size(); ++i) joined += (i > 0 ? "," : "") + names[i];
+  return joined;
 }
 
 }  // namespace
@@ -554,8 +577,31 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
   std::vector<Column> columns;
   std::vector<Row> rows;
   if (clientSide) {
-    // The table is read whole once per connection; later queries on it are answered from memory.
-    const storekit::detail::CCachedTable* table = link.queryCache.Find(query.GetTable());
+    // The table is read once per connection; later queries on it are answered from memory. A query that
+    // needs only some columns reads just those the table has of them and of its order and filter columns,
+    // kept apart from the whole table's read. Should that statement fail (other than on a lock, which is
+    // reported as it is), the whole table is read instead, so a failure reads as it always has.
+    const storekit::detail::CCachedTable* table = nullptr;
+    std::vector<CString> names;
+    const CString wanted = ClientSideColumns(query, names);
+    if (!wanted.IsEmpty()) {
+      table = link.queryCache.Find(query.GetTable(), wanted);
+      if (table == nullptr) {
+        const CString list = NeededColumnList(link.dbc, query.GetTable(), {&names});
+        CString error;
+        bool busy = false;
+        if (!list.IsEmpty()) {
+          if (Fetch(link.dbc, link.secrets, "SELECT " + list + " FROM " + query.GetTable(), std::vector<CADOVariant>(),
+                    true, chunk, columns, rows, error, &busy)) {
+            table = &link.queryCache.Add(query.GetTable(), wanted, std::move(columns), std::move(rows));
+          } else if (busy) {
+            m_strLastError = error;
+            return FALSE;
+          }
+        }
+      }
+    }
+    if (table == nullptr) table = link.queryCache.Find(query.GetTable());
     if (table == nullptr) {
       if (!Fetch(link.dbc, link.secrets, CString("SELECT * FROM ") + query.GetTable(), std::vector<CADOVariant>(), true,
                  chunk, columns, rows,
@@ -586,10 +632,14 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
     // fail (other than on a lock, which is reported as it is), the statement of every column runs instead, so
     // a failure reads as it always has.
     const CString narrowed = NarrowedSql(link.dbc, query, sql);
+    CString narrowedError;
     bool busy = false;
     if (narrowed.IsEmpty() ||
-        !Fetch(link.dbc, link.secrets, narrowed, params, asText, chunk, columns, rows, m_strLastError, &busy)) {
-      if (busy) return FALSE;
+        !Fetch(link.dbc, link.secrets, narrowed, params, asText, chunk, columns, rows, narrowedError, &busy)) {
+      if (busy) {
+        m_strLastError = narrowedError;
+        return FALSE;
+      }
       if (!Fetch(link.dbc, link.secrets, sql, params, asText, chunk, columns, rows, m_strLastError)) return FALSE;
     }
     // The driver's order of texts follows its collation; ours is byte-wise on GBK everywhere.

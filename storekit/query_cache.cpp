@@ -115,14 +115,21 @@ void CCachedTable::Matches(int column, const CADOQuery::Condition& condition, Ro
   IndexOf(column).Matches(condition, rows);
 }
 
-const CCachedTable* CQueryCache::Find(const CString& table) const {
-  const auto it = m_tables.find(TextKey(table));
+// A table name is a plain identifier, so no name's key holds the separator.
+std::string CQueryCache::Key(const CString& table, const CString& columns) {
+  std::string key = TextKey(table);
+  if (!columns.IsEmpty()) key += '\n' + TextKey(columns);
+  return key;
+}
+
+const CCachedTable* CQueryCache::Find(const CString& table, const CString& columns) const {
+  const auto it = m_tables.find(Key(table, columns));
   return it == m_tables.end() ? nullptr : it->second.get();
 }
 
-const CCachedTable& CQueryCache::Add(const CString& table, std::vector<CADORecordset::Column> columns,
-                                     std::vector<CADORecordset::Row> rows) {
-  std::unique_ptr<CCachedTable>& slot = m_tables[TextKey(table)];
+const CCachedTable& CQueryCache::Add(const CString& table, const CString& names,
+                                     std::vector<CADORecordset::Column> columns, std::vector<CADORecordset::Row> rows) {
+  std::unique_ptr<CCachedTable>& slot = m_tables[Key(table, names)];
   slot.reset(new CCachedTable(std::move(columns), std::move(rows)));
   return *slot;
 }

@@ -47,7 +47,8 @@ class CColumnIndex {
   std::unique_ptr<Groups> m_groups;
 };
 
-/// One table as "SELECT * FROM <table>" gave it, with lazily built indexes of its columns.
+/// One table as "SELECT * FROM <table>" gave it (or a SELECT of some of its columns), with lazily built
+/// indexes of its columns.
 class CCachedTable {
  public:
   using RowList = std::vector<uint32_t>;
@@ -75,18 +76,26 @@ class CCachedTable {
   mutable std::vector<std::unique_ptr<CColumnIndex>> m_indexes;  // one slot per column, built on demand
 };
 
-/// The tables of one connection, by name as the queries spell it.
+/// The tables of one connection, by name as the queries spell it and by the columns read: every column, or
+/// those a query of some columns named (`columns`, the names as that query gives them), kept apart.
 class CQueryCache {
  public:
-  /// The cached table, or null when it has not been read on this connection.
-  const CCachedTable* Find(const CString& table) const;
+  /// The cached table, or null when it has not been read on this connection with those columns.
+  const CCachedTable* Find(const CString& table, const CString& columns = CString()) const;
   /// Keeps a table just read; returns it.
   const CCachedTable& Add(const CString& table, std::vector<CADORecordset::Column> columns,
+                          std::vector<CADORecordset::Row> rows) {
+    return Add(table, CString(), std::move(columns), std::move(rows));
+  }
+  /// Keeps the columns named by `names` of a table just read; returns it.
+  const CCachedTable& Add(const CString& table, const CString& names, std::vector<CADORecordset::Column> columns,
                           std::vector<CADORecordset::Row> rows);
   /// Forgets every table.
   void Clear() { m_tables.clear(); }
 
  private:
+  static std::string Key(const CString& table, const CString& columns);
+
   std::unordered_map<std::string, std::unique_ptr<CCachedTable>> m_tables;
 };
 

@@ -1,6 +1,6 @@
 // Record sets and statements over the SQLite3 ODBC driver: NULL reading, exact counts, filters as bound
-// parameters, the byte-wise GBK order, and the same answers on the limited (MDBTools) path, which runs
-// SELECT * and filters, counts and orders in our own code. Statements, the read-only refusal and
+// parameters, the byte-wise GBK order, and the same answers on the limited (MDBTools) path, which reads
+// whole tables (or the columns a query needs) and filters, counts and orders in our own code. Statements, the read-only refusal and
 // transactions. Rows picked by a column out of one read; queries that need only some columns; long texts;
 // numbers under a decimal-comma locale, and decimal texts read to the same double as the C library reads them.
 
@@ -44,6 +44,22 @@ class RecordsetTest : public ::testing::TestWithParam<bool> {
       CString v = "?";
       rs.GetFieldValue(column, v, "");
       out.push_back(v);
+    }
+    return out;
+  }
+
+  // The fields `names` of every row, in order, as sqlite3 shows them ("NULL" for NULL), joined by '|'.
+  std::vector<CString> Fields(CADORecordset& rs, std::initializer_list<const char*> names) {
+    std::vector<CString> out;
+    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+      CString row;
+      for (const char* name : names) {
+        CADOVariant v;
+        if (!rs.GetFieldValue(name, v)) ADD_FAILURE() << "no field " << name;
+        if (name != *names.begin()) row += "|";
+        row += v.IsNull() ? CString("NULL") : v.ToText();
+      }
+      out.push_back(row);
     }
     return out;
   }
@@ -297,11 +313,13 @@ TEST_P(RecordsetTest, LongTextsComeBackWhole) {
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsetTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "LimitedPath" : "Sql"; });
 
-// A query that needs some columns: on the SQL path its rows hold just those the table has (in the table's
-// order and spelling) and the order column, on the client-side path every column; on both the rows and their
-// values are those sqlite3 itself reads, over generated tables. A statement that fails reads as it did
-// without the columns named. A column name looked up through a buffer whose text then changes finds the
-// new column.
+// A query that needs some columns: its rows hold just those the table has (in the table's order and
+// spelling) and the order column, on the client-side path also the filter column; on both the rows and their
+// values are those sqlite3 itself reads, over generated tables, and queries of other columns of the same
+// table on the same connection (every column, other needed ones) keep theirs. A statement that fails reads
+// as it did without the columns named; where only the statement of the needed columns fails, the query
+// runs with every column and reports no error. A column name looked up through a buffer whose text then
+// changes finds the new column.
 TEST_P(RecordsetTest, NeededColumnsGiveTheSameRowsWithoutTheRest) {
   for (unsigned seed = 1; seed <= 12; ++seed) {
     std::mt19937 random(seed);
@@ -323,30 +341,54 @@ TEST_P(RecordsetTest, NeededColumnsGiveTheSameRowsWithoutTheRest) {
     m_db.ForceLimitedDriver(GetParam());
     const std::vector<CString> expected = m_file.Rows("SELECT name, n FROM w WHERE g = 1 ORDER BY Depth");
 
+    // Each needing query twice: the second answered again on the client-side path from what the first read.
+    for (int pass = 0; pass < 2; ++pass) {
+      CADORecordset rs(&m_db);
+      ASSERT_TRUE(rs.Open(CADOQuery("w").WhereEqual("g", 1).OrderBy("depth").Needing({"NAME", "n", "absent"})))
+          << rs.GetLastErrorString();
+      std::vector<const char*> columns = {"name", "Depth", "n"};
+      if (GetParam()) columns.insert(columns.begin(), "g");
+      ASSERT_EQ(rs.GetFieldCount(), static_cast<int>(columns.size()));
+      for (size_t c = 0; c < columns.size(); ++c) EXPECT_EQ(rs.GetFieldName(static_cast<int>(c)), columns[c]);
+      EXPECT_FALSE(rs.HasField("absent"));
+      std::vector<CString> got;
+      char column[8] = "name";
+      for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
+        std::strcpy(column, "name");
+        CADOVariant name, n;
+        ASSERT_TRUE(rs.GetFieldValue(column, name));
+        std::strcpy(column, "N");
+        ASSERT_TRUE(rs.GetFieldValue(column, n));
+        got.push_back((name.IsNull() ? CString("NULL") : name.ToText()) + "|" +
+                      (n.IsNull() ? CString("NULL") : n.ToText()));
+      }
+      EXPECT_EQ(got, expected) << "seed " << seed;
+
+      // The same table with every column, and with another needed column.
+      CADORecordset every(&m_db), notes(&m_db);
+      ASSERT_TRUE(every.Open(CADOQuery("w").WhereEqual("g", 2).OrderBy("Depth"))) << every.GetLastErrorString();
+      EXPECT_EQ(every.GetFieldCount(), 5);
+      EXPECT_EQ(Fields(every, {"name", "note", "n"}),
+                m_file.Rows("SELECT name, note, n FROM w WHERE g = 2 ORDER BY Depth")) << "seed " << seed;
+      ASSERT_TRUE(notes.Open(CADOQuery("w").WhereEqual("g", 1).OrderBy("Depth").Needing({"note"})));
+      EXPECT_FALSE(notes.HasField("name"));
+      EXPECT_EQ(Fields(notes, {"note"}), m_file.Rows("SELECT note FROM w WHERE g = 1 ORDER BY Depth"))
+          << "seed " << seed;
+    }
+  }
+
+  // Only the statement of the needed columns fails (a column named by a keyword): every column is read.
+  m_file.Exec("CREATE TABLE kw (k INTEGER, \"order\" INTEGER, s TEXT);"
+              "INSERT INTO kw VALUES (2, 20, 'b'); INSERT INTO kw VALUES (1, NULL, '北');");
+  m_db.Close();
+  ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(m_file.Path().c_str(), "")));
+  m_db.ForceLimitedDriver(GetParam());
+  for (int pass = 0; pass < 2; ++pass) {
     CADORecordset rs(&m_db);
-    ASSERT_TRUE(rs.Open(CADOQuery("w").WhereEqual("g", 1).OrderBy("depth").Needing({"NAME", "n", "absent"})))
-        << rs.GetLastErrorString();
-    if (GetParam()) {
-      EXPECT_EQ(rs.GetFieldCount(), 5);
-    } else {
-      ASSERT_EQ(rs.GetFieldCount(), 3);
-      EXPECT_EQ(rs.GetFieldName(0), "name");
-      EXPECT_EQ(rs.GetFieldName(1), "Depth");
-      EXPECT_EQ(rs.GetFieldName(2), "n");
-    }
-    EXPECT_FALSE(rs.HasField("absent"));
-    std::vector<CString> got;
-    char column[8] = "name";
-    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
-      std::strcpy(column, "name");
-      CADOVariant name, n;
-      ASSERT_TRUE(rs.GetFieldValue(column, name));
-      std::strcpy(column, "N");
-      ASSERT_TRUE(rs.GetFieldValue(column, n));
-      got.push_back((name.IsNull() ? CString("NULL") : name.ToText()) + "|" +
-                    (n.IsNull() ? CString("NULL") : n.ToText()));
-    }
-    EXPECT_EQ(got, expected) << "seed " << seed;
+    ASSERT_TRUE(rs.Open(CADOQuery("kw").OrderBy("k").Needing({"order"}))) << rs.GetLastErrorString();
+    EXPECT_TRUE(rs.GetLastErrorString().IsEmpty()) << rs.GetLastErrorString();
+    EXPECT_EQ(rs.GetFieldCount(), 3);
+    EXPECT_EQ(Fields(rs, {"order", "s"}), m_file.Rows("SELECT \"order\", s FROM kw ORDER BY k"));
   }
 
   // Failures: a missing table, a filter on a missing column.
