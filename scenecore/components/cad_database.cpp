@@ -23,6 +23,18 @@ unsigned long long NextOctreeSerial() {
   return ++last;
 }
 
+/// Puts a component into the tree by its extent and records in it where it went (the node, its index
+/// among the node's items, the tree's serial).
+void PlaceInTree(OldType::CKvOctaTree& tree, unsigned long long serial, CGouJian3D* gj) {
+  const OldType::CKvBox3D& e = gj->m_Extent;
+  OldType::CKvOctaNode* node =
+      tree.Insert(gj, static_cast<float>(e.xmin), static_cast<float>(e.ymin), static_cast<float>(e.zmin),
+                  static_cast<float>(e.xmax), static_cast<float>(e.ymax), static_cast<float>(e.zmax));
+  gj->m_pOctreeNode = node;
+  gj->m_nOctreeIndex = node->m_aryData.GetSize() - 1;
+  gj->m_nOctreeSerial = serial;
+}
+
 /// A set of triangle pointers sized once for its content (open addressing, linear probing): the point
 /// normals of a terrain of a million points ask it millions of times, and a node-based set would allocate
 /// once per triangle. Pointers are only compared, never followed.
@@ -326,13 +338,7 @@ void CKvCADDataBase::DeleteOctree() {
 
 void CKvCADDataBase::OctreeInsert(CGouJian3D* pGouJian) {
   if (InOctree(pGouJian)) OctreeRemove(pGouJian);
-  const OldType::CKvBox3D& e = pGouJian->m_Extent;
-  OldType::CKvOctaNode* node =
-      m_pOctaTree->Insert(pGouJian, static_cast<float>(e.xmin), static_cast<float>(e.ymin), static_cast<float>(e.zmin),
-                          static_cast<float>(e.xmax), static_cast<float>(e.ymax), static_cast<float>(e.zmax));
-  pGouJian->m_pOctreeNode = node;
-  pGouJian->m_nOctreeIndex = node->m_aryData.GetSize() - 1;
-  pGouJian->m_nOctreeSerial = m_nOctreeSerial;
+  PlaceInTree(*m_pOctaTree, m_nOctreeSerial, pGouJian);
 }
 
 void CKvCADDataBase::OctreeRemove(CGouJian3D* pGouJian) {
@@ -368,14 +374,7 @@ void CKvCADDataBase::CreateOctaTree() {
   m_nOctreeSerial = NextOctreeSerial();
   // Every component once, in list order, into the empty tree.
   for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;) {
-    CGouJian3D* gj = m_Contain.GetNext(pos);
-    const OldType::CKvBox3D& e = gj->m_Extent;
-    OldType::CKvOctaNode* node =
-        m_pOctaTree->Insert(gj, static_cast<float>(e.xmin), static_cast<float>(e.ymin), static_cast<float>(e.zmin),
-                            static_cast<float>(e.xmax), static_cast<float>(e.ymax), static_cast<float>(e.zmax));
-    gj->m_pOctreeNode = node;
-    gj->m_nOctreeIndex = node->m_aryData.GetSize() - 1;
-    gj->m_nOctreeSerial = m_nOctreeSerial;
+    PlaceInTree(*m_pOctaTree, m_nOctreeSerial, m_Contain.GetNext(pos));
   }
   m_pOctaTree->m_nCount = m_Contain.GetCount();
 }
