@@ -344,7 +344,15 @@ class CSurveyReader {
     enum State { kUnread, kRead, kPerBorehole };
     State state = kUnread;
     std::unique_ptr<CADORecordset> rows;  ///< the project's rows, while kRead
+    bool picked = false;  ///< the record set OpenBoreholeRows opened last was picked from `rows`
   };
+
+  // The record set to look the columns of `rs` up on, `rs` having just been opened by OpenBoreholeRows on
+  // `table`: the project's rows it was picked from (the same columns), which remember the names looked up on
+  // them from borehole to borehole, or else `rs` itself.
+  static const CADORecordset& ColumnsOf(const CADORecordset& rs, const ProjectTable& table) {
+    return table.picked ? *table.rows : rs;
+  }
 
   using ProjectQuery = CADOQuery (CSurveyCatalog::*)() const;
   using BoreholeQuery = CADOQuery (CSurveyCatalog::*)(const CKvGeoZuanKong&) const;
@@ -357,6 +365,7 @@ class CSurveyReader {
   bool OpenBoreholeRows(CADORecordset& rs, ProjectTable& table, ProjectQuery project, BoreholeQuery own,
                         const CKvGeoZuanKong& hole, std::initializer_list<const char*> needed) {
     const char* nameColumn = CSurveyCatalog::kBoreholeNameColumn;
+    table.picked = false;
     if (!IsServer() && table.state == ProjectTable::kUnread) {
       table.rows.reset(new CADORecordset(&m_db));
       CADOQuery query = (m_catalog.*project)();
@@ -365,8 +374,10 @@ class CSurveyReader {
       table.state = read ? ProjectTable::kRead : ProjectTable::kPerBorehole;
       if (!read) table.rows.reset();
     }
-    if (table.state == ProjectTable::kRead && rs.OpenMatching(*table.rows, nameColumn, CADOVariant(hole.m_strName)))
+    if (table.state == ProjectTable::kRead && rs.OpenMatching(*table.rows, nameColumn, CADOVariant(hole.m_strName))) {
+      table.picked = true;
       return true;
+    }
     return OpenOrRefuse(rs, (m_catalog.*own)(hole));
   }
 
@@ -706,7 +717,7 @@ class CSurveyReader {
       return false;
     bool found = false;
     double shallowest = 0.0;
-    const SurveyColumn waterDepth(rs, "SWSD");
+    const SurveyColumn waterDepth(ColumnsOf(rs, m_waterLevels), "SWSD");
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
       double depth = 0.0;
       CString text;
@@ -730,18 +741,20 @@ class CSurveyReader {
   bool ReadLayers(CKvGeoZuanKong& hole, bool& usable) {
     CADORecordset rs(&m_db);
     if (!OpenBoreholeRows(rs, m_layers, &CSurveyCatalog::ProjectLayers, &CSurveyCatalog::Layers, hole,
-                          {"ZKBH", "TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH", "TCYSQX", "TCYSQJ", "TCXH"}) ||
-        !HasColumnsOrRefuse(rs, [this, &hole] { return m_catalog.Layers(hole); },
+                          {"ZKBH", "TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH", "TCYSQX", "TCYSQJ", "TCXH"}))
+      return false;
+    const CADORecordset& names = ColumnsOf(rs, m_layers);
+    if (!HasColumnsOrRefuse(names, [this, &hole] { return m_catalog.Layers(hole); },
                             {"TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH"}))
       return false;
     double runningBottom = hole.m_dLevel;
     // The layers come ordered by depth. A layer whose sequence number (TCXH, where the survey gives it) is
     // below that of a layer above it lies out of its sequence: it is kept where its depth puts it, so
     // that it stays visible, and said, naming the borehole and the layer.
-    const SurveyColumn bottomDepth(rs, "TCCDSD"), dipDirectionColumn(rs, "TCYSQX"), dipAngleColumn(rs, "TCYSQJ"),
-        sequenceColumn(rs, "TCXH");
-    const SurveyColumn layerColumns[3] = {SurveyColumn(rs, "TCZCBH"), SurveyColumn(rs, "TCYCBH"),
-                                          SurveyColumn(rs, "TCCYCBH")};
+    const SurveyColumn bottomDepth(names, "TCCDSD"), dipDirectionColumn(names, "TCYSQX"),
+        dipAngleColumn(names, "TCYSQJ"), sequenceColumn(names, "TCXH");
+    const SurveyColumn layerColumns[3] = {SurveyColumn(names, "TCZCBH"), SurveyColumn(names, "TCYCBH"),
+                                          SurveyColumn(names, "TCCYCBH")};
     const bool sequenced = sequenceColumn.index >= 0;
     double highestSequence = 0.0;
     bool anySequence = false;
@@ -872,11 +885,13 @@ class CSurveyReader {
     return true;
   }
 
-  // Every sample row of the open record set `rs`, with the columns `names` (depth, length, density, water
+  // Every sample row of `rs`, just opened on `table`, with the columns `names` (depth, length, density, water
   // content): a pair of samples for each usable row.
-  void ReadSampleRows(CADORecordset& rs, const CKvGeoZuanKong& hole, const char* const names[4]) {
-    const SurveyColumn columns[4] = {SurveyColumn(rs, names[0]), SurveyColumn(rs, names[1]),
-                                     SurveyColumn(rs, names[2]), SurveyColumn(rs, names[3])};
+  void ReadSampleRows(CADORecordset& rs, const ProjectTable& table, const CKvGeoZuanKong& hole,
+                      const char* const names[4]) {
+    const CADORecordset& source = ColumnsOf(rs, table);
+    const SurveyColumn columns[4] = {SurveyColumn(source, names[0]), SurveyColumn(source, names[1]),
+                                     SurveyColumn(source, names[2]), SurveyColumn(source, names[3])};
     double v[4];
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext())
       if (ReadSampleRow(rs, hole, columns, v)) AddSamplePair(hole, v[0], v[1], v[2], v[3]);
@@ -903,17 +918,18 @@ class CSurveyReader {
     if (!OpenBoreholeRows(rs, m_soilSamples, &CSurveyCatalog::ProjectSoilSamples, &CSurveyCatalog::SoilSamples, hole,
                           {"ZKBH", kSoilColumns[0], kSoilColumns[1], kSoilColumns[2], kSoilColumns[3]}))
       return false;
-    ReadSampleRows(rs, hole, kSoilColumns);
+    ReadSampleRows(rs, m_soilSamples, hole, kSoilColumns);
     if (m_form == kAccessTexts) {
       if (!OpenBoreholeRows(rs, m_rockSamples, &CSurveyCatalog::ProjectRockSamples, &CSurveyCatalog::RockSamples, hole,
                             {"ZKBH", kRockColumns[0], kRockColumns[1], kRockColumns[2], kRockColumns[3]}))
         return false;
-      ReadSampleRows(rs, hole, kRockColumns);
+      ReadSampleRows(rs, m_rockSamples, hole, kRockColumns);
     }
     if (!OpenBoreholeRows(rs, m_liquefaction, &CSurveyCatalog::ProjectLiquefaction, &CSurveyCatalog::Liquefaction,
                           hole, {"ZKBH", "ZKYHDJ", "ZKYHZS"}))
       return false;
-    const SurveyColumn gradeColumn(rs, "ZKYHDJ"), indexColumn(rs, "ZKYHZS");
+    const SurveyColumn gradeColumn(ColumnsOf(rs, m_liquefaction), "ZKYHDJ"),
+        indexColumn(ColumnsOf(rs, m_liquefaction), "ZKYHZS");
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
       CString grade, text;
       rs.GetFieldValue(gradeColumn.index, grade, "");
