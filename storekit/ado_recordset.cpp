@@ -63,9 +63,9 @@ bool FetchRawText(SQLHSTMT h, SQLUSMALLINT column, SQLLEN chunk, std::string& da
   return true;
 }
 
-bool IsAsciiText(const std::string& text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+bool IsAsciiText(const char* text, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
   return true;
 }
 
@@ -79,6 +79,22 @@ CADOVariant TypedNumber(double number, int category) {
   return CADOVariant(number);
 }
 
+// The field of the driver's (UTF-8) text `data` of `size` bytes, followed by a zero byte: a text, or a
+// number when its column is a number column and the text holds a number of that kind.
+void TextCell(const char* data, size_t size, int category, CADOVariant& cell) {
+  double number = 0.0;
+  if (category != kCategoryText && IsAsciiText(data, size)) {
+    // Plain ASCII reads the same in UTF-8 and GBK: a number is taken straight from the driver's text.
+    if (storekit::ParseNumber(data, number))
+      cell = TypedNumber(number, category);
+    else
+      cell = CADOVariant(CString(data, static_cast<int>(size)));
+    return;
+  }
+  cell = CADOVariant(platform::Utf8ToGbk(data, size));
+  if (category != kCategoryText && storekit::ParseNumber(cell.GetText(), number)) cell = TypedNumber(number, category);
+}
+
 // Reads one field: typed by its column, or (limited drivers) as text and then typed by its column when the
 // text holds a number of that kind.
 // `data` is the caller's buffer for the driver's text, kept from field to field.
@@ -87,22 +103,10 @@ bool FetchCell(SQLHSTMT h, SQLUSMALLINT column, int category, bool asText, SQLLE
   if (asText || category == kCategoryText) {
     bool null = false;
     if (!FetchRawText(h, column, chunk, data, null)) return false;
-    if (null) {
+    if (null)
       cell = CADOVariant::Null();
-      return true;
-    }
-    double number = 0.0;
-    if (category != kCategoryText && IsAsciiText(data)) {
-      // Plain ASCII reads the same in UTF-8 and GBK: a number is taken straight from the driver's text.
-      if (storekit::ParseNumber(data.c_str(), number))
-        cell = TypedNumber(number, category);
-      else
-        cell = CADOVariant(CString(data.data(), static_cast<int>(data.size())));
-      return true;
-    }
-    cell = CADOVariant(platform::Utf8ToGbk(data.data(), data.size()));
-    if (category != kCategoryText && storekit::ParseNumber(cell.GetText(), number))
-      cell = TypedNumber(number, category);
+    else
+      TextCell(data.c_str(), data.size(), category, cell);
     return true;
   }
   SQLLEN indicator = 0;
@@ -369,16 +373,47 @@ bool ApplyClientSide(const CADOQuery& query, const storekit::detail::CCachedTabl
   return true;
 }
 
+// True when the driver of `dbc` lets SQLGetData read any column of the current row, bound or not, in any
+// order: a field too long for its bound buffer can then be read whole on its own.
+bool ReadsBoundColumnsAgain(SQLHDBC dbc) {
+  SQLUINTEGER extensions = 0;
+  if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr))) return false;
+  constexpr SQLUINTEGER kNeeded = SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BOUND;
+  return (extensions & kNeeded) == kNeeded;
+}
+
+// Binds every column of the statement `h` as text to its own piece of `buffers` (`chunk` bytes each) with
+// its length in `indicators`, so that each SQLFetch fills a whole row in one call instead of a SQLGetData
+// per field. \return false (nothing bound) when the driver refuses a binding.
+bool BindTextColumns(SQLHSTMT h, size_t count, SQLLEN chunk, std::vector<char>& buffers,
+                     std::vector<SQLLEN>& indicators) {
+  buffers.assign(count * static_cast<size_t>(chunk), '\0');
+  indicators.assign(count, 0);
+  for (size_t c = 0; c < count; ++c) {
+    if (!SQL_SUCCEEDED(SQLBindCol(h, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR,
+                                  &buffers[c * static_cast<size_t>(chunk)], chunk, &indicators[c]))) {
+      SQLFreeStmt(h, SQL_UNBIND);
+      return false;
+    }
+  }
+  return true;
+}
+
 // Runs `sql` and reads every row: fields typed by their columns, or (`asText`, limited drivers) read as
-// text and typed afterwards; texts are read in pieces of `chunk` bytes. \return false with the driver's
-// message in `error`.
+// text and typed afterwards; texts are read in pieces of `chunk` bytes. With `bindText` (and `asText`) the
+// columns are bound as text where the driver allows reading a bound field again (ReadsBoundColumnsAgain):
+// a field that fits its buffer is taken from there, a longer one is read whole as before, so every field
+// reads the same either way. \return false with the driver's message in `error`.
 bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql, const std::vector<CADOVariant>& params,
-           bool asText, SQLLEN chunk,
+           bool asText, SQLLEN chunk, bool bindText,
            std::vector<CADORecordset::Column>& columns, std::vector<CADORecordset::Row>& rows, CString& error,
            bool* busy = nullptr) {
   columns.clear();
   rows.clear();
   if (busy != nullptr) *busy = false;
+  // The bound buffers outlive the statement they are bound to.
+  std::vector<char> buffers;
+  std::vector<SQLLEN> indicators;
   CStatement statement(dbc);
   if (!statement.Run(sql, params, secrets, error)) {
     if (busy != nullptr) *busy = statement.WasBusy();
@@ -394,6 +429,8 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
     SQLDescribeCol(h, c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
     columns.push_back({platform::Utf8ToGbk(reinterpret_cast<const char*>(name)), CategoryOf(type)});
   }
+  const bool bound = bindText && asText && !columns.empty() && ReadsBoundColumnsAgain(dbc) &&
+                     BindTextColumns(h, columns.size(), chunk, buffers, indicators);
   std::string text;
   for (;;) {
     const SQLRETURN r = SQLFetch(h);
@@ -411,6 +448,20 @@ bool Fetch(SQLHDBC dbc, const std::vector<CString>& secrets, const CString& sql,
     }
     CADORecordset::Row row(columns.size());
     for (size_t c = 0; c < columns.size(); ++c) {
+      if (bound) {
+        const SQLLEN length = indicators[c];
+        if (length == SQL_NULL_DATA) {
+          row[c] = CADOVariant::Null();
+          continue;
+        }
+        if (length >= 0 && length < chunk) {
+          char* field = &buffers[c * static_cast<size_t>(chunk)];
+          field[length] = '\0';
+          TextCell(field, static_cast<size_t>(length), columns[c].category, row[c]);
+          continue;
+        }
+        // Longer than its buffer (or of a length the driver does not know): read whole below.
+      }
       if (!FetchCell(h, static_cast<SQLUSMALLINT>(c + 1), columns[c].category, asText, chunk, text, row[c])) {
         error = DiagnosticText(SQL_HANDLE_STMT, h, secrets);
         return false;
@@ -573,6 +624,8 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
   m_pDatabase = database;
   const bool clientSide = database->UsesClientSideQueries();
   const SQLLEN chunk = database->GetDriverKind() == storekit::kDriverSqlite ? kSqliteTextChunk : kTextChunk;
+  // Bound text columns only where every kind of field has been checked to read the same bound and unbound.
+  const bool bindText = database->GetDriverKind() == storekit::kDriverSqlite;
   CADODatabase::Impl& link = *database->m_pImpl;
   std::vector<Column> columns;
   std::vector<Row> rows;
@@ -592,7 +645,7 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
         bool busy = false;
         if (!list.IsEmpty()) {
           if (Fetch(link.dbc, link.secrets, "SELECT " + list + " FROM " + query.GetTable(), std::vector<CADOVariant>(),
-                    true, chunk, columns, rows, error, &busy)) {
+                    true, chunk, bindText, columns, rows, error, &busy)) {
             table = &link.queryCache.Add(query.GetTable(), wanted, std::move(columns), std::move(rows));
           } else if (busy) {
             m_strLastError = error;
@@ -604,7 +657,7 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
     if (table == nullptr) table = link.queryCache.Find(query.GetTable());
     if (table == nullptr) {
       if (!Fetch(link.dbc, link.secrets, CString("SELECT * FROM ") + query.GetTable(), std::vector<CADOVariant>(), true,
-                 chunk, columns, rows,
+                 chunk, bindText, columns, rows,
                  m_strLastError))
         return FALSE;
       table = &link.queryCache.Add(query.GetTable(), std::move(columns), std::move(rows));
@@ -635,12 +688,13 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
     CString narrowedError;
     bool busy = false;
     if (narrowed.IsEmpty() ||
-        !Fetch(link.dbc, link.secrets, narrowed, params, asText, chunk, columns, rows, narrowedError, &busy)) {
+        !Fetch(link.dbc, link.secrets, narrowed, params, asText, chunk, bindText, columns, rows, narrowedError, &busy)) {
       if (busy) {
         m_strLastError = narrowedError;
         return FALSE;
       }
-      if (!Fetch(link.dbc, link.secrets, sql, params, asText, chunk, columns, rows, m_strLastError)) return FALSE;
+      if (!Fetch(link.dbc, link.secrets, sql, params, asText, chunk, bindText, columns, rows, m_strLastError))
+        return FALSE;
     }
     // The driver's order of texts follows its collation; ours is byte-wise on GBK everywhere.
     SortRows(query, columns, rows);

@@ -83,6 +83,9 @@ class STOREKIT_API CADORecordset {
   /// The field of the current row as it is held (NULL or a value), without a copy; null when it cannot be
   /// read. Valid until the record set moves, opens another query or closes.
   const CADOVariant* GetField(const char* name) const { return Cell(GetFieldIndex(name)); }
+  /// The field at position `index` (from 0) of the current row, as GetField by name: a reader of many rows
+  /// looks its columns up once (GetFieldIndex) and reads them by position.
+  const CADOVariant* GetField(int index) const { return Cell(index); }
   /// True when the field of the current row is NULL (FALSE also when it cannot be read).
   BOOL IsFieldNull(const char* name) const;
 

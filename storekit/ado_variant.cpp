@@ -85,9 +85,6 @@ bool ParseNumber(const char* text, double& value) {
   if (!(std::isdigit(static_cast<unsigned char>(q[0])) ||
         (q[0] == '.' && std::isdigit(static_cast<unsigned char>(q[1])))))
     return false;
-  for (const char* c = q; *c != '\0'; ++c) {
-    if (*c == 'x' || *c == 'X') return false;  // no hexadecimal forms
-  }
   // The usual field ("12.35", "-3", "0.125"): at most 15 digits and no exponent. Its digits as a whole number
   // and the power of ten it is divided by are both exact in a double, so the one division rounds the value
   // exactly as strtod does, without strtod's cost.
@@ -109,6 +106,10 @@ bool ParseNumber(const char* text, double& value) {
       value = *p == '-' ? -magnitude : magnitude;
       return true;
     }
+  }
+  // The quick form above holds no letter; what goes on to strtod must not be hexadecimal.
+  for (const char* c = q; *c != '\0'; ++c) {
+    if (*c == 'x' || *c == 'X') return false;  // no hexadecimal forms
   }
   char* end = nullptr;
   double parsed = 0.0;

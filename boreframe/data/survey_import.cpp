@@ -136,6 +136,14 @@ CString CellText(const CADORecordset& rs, const char* column) {
   return cell.ToText();
 }
 
+// A column of an open record set, looked up by its name once: a reader goes over many rows of the same few
+// columns and reads each by position. The name stays for the reports.
+struct SurveyColumn {
+  const char* name;
+  int index;  ///< -1 when the record set has no such column (every read of it then fails, as by name)
+  SurveyColumn(const CADORecordset& rs, const char* column) : name(column), index(rs.GetFieldIndex(column)) {}
+};
+
 // How a numeric cell of the survey reads.
 enum CellState { kCellNumber, kCellNull, kCellNotNumber, kCellOutOfRange };
 
@@ -143,8 +151,8 @@ enum CellState { kCellNumber, kCellNull, kCellNotNumber, kCellOutOfRange };
 // survey can hold. `text` receives the cell as text for the reports when it is not such a number ("" for
 // NULL); a number is not turned into text, as most cells are numbers and few are ever reported (CellText
 // gives the text of any cell).
-CellState ReadSurveyNumber(const CADORecordset& rs, const char* column, double& value, CString& text) {
-  const CADOVariant* field = rs.GetField(column);
+CellState ReadSurveyNumber(const CADORecordset& rs, const SurveyColumn& column, double& value, CString& text) {
+  const CADOVariant* field = rs.GetField(column.index);
   if (field == nullptr || !field->HasValue()) {
     text.Empty();
     return kCellNull;
@@ -336,7 +344,15 @@ class CSurveyReader {
     enum State { kUnread, kRead, kPerBorehole };
     State state = kUnread;
     std::unique_ptr<CADORecordset> rows;  ///< the project's rows, while kRead
+    bool picked = false;  ///< the record set OpenBoreholeRows opened last was picked from `rows`
   };
+
+  // The record set to look the columns of `rs` up on, `rs` having just been opened by OpenBoreholeRows on
+  // `table`: the project's rows it was picked from (the same columns), which remember the names looked up on
+  // them from borehole to borehole, or else `rs` itself.
+  static const CADORecordset& ColumnsOf(const CADORecordset& rs, const ProjectTable& table) {
+    return table.picked ? *table.rows : rs;
+  }
 
   using ProjectQuery = CADOQuery (CSurveyCatalog::*)() const;
   using BoreholeQuery = CADOQuery (CSurveyCatalog::*)(const CKvGeoZuanKong&) const;
@@ -349,6 +365,7 @@ class CSurveyReader {
   bool OpenBoreholeRows(CADORecordset& rs, ProjectTable& table, ProjectQuery project, BoreholeQuery own,
                         const CKvGeoZuanKong& hole, std::initializer_list<const char*> needed) {
     const char* nameColumn = CSurveyCatalog::kBoreholeNameColumn;
+    table.picked = false;
     if (!IsServer() && table.state == ProjectTable::kUnread) {
       table.rows.reset(new CADORecordset(&m_db));
       CADOQuery query = (m_catalog.*project)();
@@ -357,8 +374,10 @@ class CSurveyReader {
       table.state = read ? ProjectTable::kRead : ProjectTable::kPerBorehole;
       if (!read) table.rows.reset();
     }
-    if (table.state == ProjectTable::kRead && rs.OpenMatching(*table.rows, nameColumn, CADOVariant(hole.m_strName)))
+    if (table.state == ProjectTable::kRead && rs.OpenMatching(*table.rows, nameColumn, CADOVariant(hole.m_strName))) {
+      table.picked = true;
       return true;
+    }
     return OpenOrRefuse(rs, (m_catalog.*own)(hole));
   }
 
@@ -534,7 +553,7 @@ class CSurveyReader {
   void ReadBearing(CKvGeoDiCeng& s) {
     double value = 0.0;
     CString text;
-    const CellState state = ReadSurveyNumber(m_rs, "DCCZL", value, text);
+    const CellState state = ReadSurveyNumber(m_rs, SurveyColumn(m_rs, "DCCZL"), value, text);
     if (state == kCellNumber || state == kCellNull) {
       s.m_cValue.m_dValue[VALUE_BEARING] = state == kCellNumber ? value : 0.0;
       return;
@@ -617,7 +636,7 @@ class CSurveyReader {
 
   // Reads one numeric cell of the borehole row. NULL is refused unless `nullValue` is given, which it then
   // reads as. \return false (borehole left out and named) for a cell that is no usable number.
-  bool ReadBoreholeNumber(const CKvGeoZuanKong& hole, const char* column, double& value,
+  bool ReadBoreholeNumber(const CKvGeoZuanKong& hole, const SurveyColumn& column, double& value,
                           const double* nullValue = nullptr) {
     CString text;
     const CellState state = ReadSurveyNumber(m_rs, column, value, text);
@@ -626,7 +645,7 @@ class CSurveyReader {
       value = *nullValue;
       return true;
     }
-    LeaveOut(hole, CellProblem(column, state, text));
+    LeaveOut(hole, CellProblem(column.name, state, text));
     return false;
   }
 
@@ -640,12 +659,14 @@ class CSurveyReader {
     ProgressRange(m_nBoreholeRows + 1, true);
     ProgressText(kProgressBoreholes);
     std::set<CString> names;  // every name read, so a repeated one is caught whichever copy is usable
+    const SurveyColumn name(m_rs, "ZKBH"), type(m_rs, "ZKLX"), id(m_rs, "ObjectID"), x(m_rs, "ZKX"), y(m_rs, "ZKY"),
+        level(m_rs, "ZKBG"), depth(m_rs, "ZKSD");
     for (m_rs.MoveFirst(); !m_rs.IsEof(); m_rs.MoveNext()) {
       ProgressStep();
       std::unique_ptr<CKvGeoZuanKong> hole(new CKvGeoZuanKong);
-      m_rs.GetFieldValue("ZKBH", hole->m_strName, "");
-      m_rs.GetFieldValue("ZKLX", hole->m_strType, "");
-      if (IsServer()) m_rs.GetFieldValue("ObjectID", hole->m_nDBID);
+      m_rs.GetFieldValue(name.index, hole->m_strName, "");
+      m_rs.GetFieldValue(type.index, hole->m_strType, "");
+      if (IsServer()) m_rs.GetFieldValue(id.index, hole->m_nDBID);
       if (m_pProgress != nullptr) m_pProgress->SetText(kProgressBorehole, static_cast<const char*>(hole->m_strName));
       // Two boreholes of one name would share their rows (and the model knows boreholes by name).
       if (!names.insert(hole->m_strName).second) {
@@ -653,9 +674,9 @@ class CSurveyReader {
         continue;
       }
       const double noDepth = 0.0;
-      if (!ReadBoreholeNumber(*hole, "ZKX", hole->m_dX) || !ReadBoreholeNumber(*hole, "ZKY", hole->m_dY) ||
-          !ReadBoreholeNumber(*hole, "ZKBG", hole->m_dLevel) ||
-          (m_rs.HasField("ZKSD") && !ReadBoreholeNumber(*hole, "ZKSD", hole->m_dDepth, &noDepth)))
+      if (!ReadBoreholeNumber(*hole, x, hole->m_dX) || !ReadBoreholeNumber(*hole, y, hole->m_dY) ||
+          !ReadBoreholeNumber(*hole, level, hole->m_dLevel) ||
+          (depth.index >= 0 && !ReadBoreholeNumber(*hole, depth, hole->m_dDepth, &noDepth)))
         continue;
       if (m_bExchange) std::swap(hole->m_dX, hole->m_dY);
 
@@ -696,13 +717,14 @@ class CSurveyReader {
       return false;
     bool found = false;
     double shallowest = 0.0;
+    const SurveyColumn waterDepth(ColumnsOf(rs, m_waterLevels), "SWSD");
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
       double depth = 0.0;
       CString text;
-      const CellState state = ReadSurveyNumber(rs, "SWSD", depth, text);
+      const CellState state = ReadSurveyNumber(rs, waterDepth, depth, text);
       if (state == kCellNull) continue;
       if (state != kCellNumber) {
-        LeaveOut(hole, CellProblem("SWSD", state, text));
+        LeaveOut(hole, CellProblem(waterDepth.name, state, text));
         usable = false;
         return true;
       }
@@ -719,15 +741,21 @@ class CSurveyReader {
   bool ReadLayers(CKvGeoZuanKong& hole, bool& usable) {
     CADORecordset rs(&m_db);
     if (!OpenBoreholeRows(rs, m_layers, &CSurveyCatalog::ProjectLayers, &CSurveyCatalog::Layers, hole,
-                          {"ZKBH", "TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH", "TCYSQX", "TCYSQJ", "TCXH"}) ||
-        !HasColumnsOrRefuse(rs, [this, &hole] { return m_catalog.Layers(hole); },
+                          {"ZKBH", "TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH", "TCYSQX", "TCYSQJ", "TCXH"}))
+      return false;
+    const CADORecordset& names = ColumnsOf(rs, m_layers);
+    if (!HasColumnsOrRefuse(names, [this, &hole] { return m_catalog.Layers(hole); },
                             {"TCCDSD", "TCZCBH", "TCYCBH", "TCCYCBH"}))
       return false;
     double runningBottom = hole.m_dLevel;
     // The layers come ordered by depth. A layer whose sequence number (TCXH, where the survey gives it) is
     // below that of a layer above it lies out of its sequence: it is kept where its depth puts it, so
     // that it stays visible, and said, naming the borehole and the layer.
-    const bool sequenced = rs.HasField("TCXH");
+    const SurveyColumn bottomDepth(names, "TCCDSD"), dipDirectionColumn(names, "TCYSQX"),
+        dipAngleColumn(names, "TCYSQJ"), sequenceColumn(names, "TCXH");
+    const SurveyColumn layerColumns[3] = {SurveyColumn(names, "TCZCBH"), SurveyColumn(names, "TCYCBH"),
+                                          SurveyColumn(names, "TCCYCBH")};
+    const bool sequenced = sequenceColumn.index >= 0;
     double highestSequence = 0.0;
     bool anySequence = false;
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
@@ -736,9 +764,9 @@ class CSurveyReader {
       CString texts[3];
       bool known = true;  // every text of the row names a code (schema 2)
       CString depthText;
-      const CellState depthState = ReadSurveyNumber(rs, "TCCDSD", depth, depthText);
+      const CellState depthState = ReadSurveyNumber(rs, bottomDepth, depth, depthText);
       if (depthState != kCellNumber) {
-        LeaveOut(hole, CellProblem("TCCDSD", depthState, depthText));
+        LeaveOut(hole, CellProblem(bottomDepth.name, depthState, depthText));
         usable = false;
         return true;
       }
@@ -750,22 +778,21 @@ class CSurveyReader {
         usable = false;
         return true;
       }
-      static const char* const kLayerColumns[] = {"TCZCBH", "TCYCBH", "TCCYCBH"};
       for (int level = 0; level < 3; ++level) {
         if (m_form == kAccessTexts) {
-          rs.GetFieldValue(kLayerColumns[level], texts[level], "");
+          rs.GetFieldValue(layerColumns[level].index, texts[level], "");
           if (!m_pMaps->LookupCode(level, texts[level], numbers[level])) known = false;
         } else {
-          rs.GetFieldValue(kLayerColumns[level], numbers[level]);
+          rs.GetFieldValue(layerColumns[level].index, numbers[level]);
         }
       }
-      rs.GetFieldValue("TCYSQX", dipDirection);
-      rs.GetFieldValue("TCYSQJ", dipAngle);
+      rs.GetFieldValue(dipDirectionColumn.index, dipDirection);
+      rs.GetFieldValue(dipAngleColumn.index, dipAngle);
       if (m_pProgress != nullptr)
         m_pProgress->SetText(kProgressLayer, static_cast<const char*>(hole.m_strName), depth);
       double sequence = 0.0;
       CString sequenceText;
-      if (sequenced && ReadSurveyNumber(rs, "TCXH", sequence, sequenceText) == kCellNumber) {
+      if (sequenced && ReadSurveyNumber(rs, sequenceColumn, sequence, sequenceText) == kCellNumber) {
         if (anySequence && sequence < highestSequence) {
           CString line;
           line.Format("钻孔%s的第%.0f层（地层%s，层底深度%.2fm）比前面序号更大的层浅，已按深度排列导入，"
@@ -842,7 +869,7 @@ class CSurveyReader {
   // One sample row's depth, length, density and water content. The depth must be a usable number; a NULL
   // length is 0; a NULL density or water content is not given. \return false (row skipped, reported) for a
   // cell that is no usable number.
-  bool ReadSampleRow(const CADORecordset& rs, const CKvGeoZuanKong& hole, const char* const columns[4],
+  bool ReadSampleRow(const CADORecordset& rs, const CKvGeoZuanKong& hole, const SurveyColumn columns[4],
                      double values[4]) {
     for (int i = 0; i < 4; ++i) {
       CString text;
@@ -851,11 +878,23 @@ class CSurveyReader {
       if (state == kCellNumber || (state == kCellNull && i > 0)) continue;
       CString line;
       line.Format("钻孔%s的取样记录中%s，该取样未导入。", static_cast<const char*>(hole.m_strName),
-                  static_cast<const char*>(CellProblem(columns[i], state, text)));
+                  static_cast<const char*>(CellProblem(columns[i].name, state, text)));
       Notice(line);
       return false;
     }
     return true;
+  }
+
+  // Every sample row of `rs`, just opened on `table`, with the columns `names` (depth, length, density, water
+  // content): a pair of samples for each usable row.
+  void ReadSampleRows(CADORecordset& rs, const ProjectTable& table, const CKvGeoZuanKong& hole,
+                      const char* const names[4]) {
+    const CADORecordset& source = ColumnsOf(rs, table);
+    const SurveyColumn columns[4] = {SurveyColumn(source, names[0]), SurveyColumn(source, names[1]),
+                                     SurveyColumn(source, names[2]), SurveyColumn(source, names[3])};
+    double v[4];
+    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext())
+      if (ReadSampleRow(rs, hole, columns, v)) AddSamplePair(hole, v[0], v[1], v[2], v[3]);
   }
 
   // Two samples per sampling interval, at its top and its bottom.
@@ -876,27 +915,26 @@ class CSurveyReader {
     static const char* const kSoilColumns[4] = {"QYSD", "QYHD", "QYZLMD", "QYHSL"};
     static const char* const kRockColumns[4] = {"QYSDTOP", "QYCD", "TRMD", "hsl"};
     CADORecordset rs(&m_db);
-    double v[4];
     if (!OpenBoreholeRows(rs, m_soilSamples, &CSurveyCatalog::ProjectSoilSamples, &CSurveyCatalog::SoilSamples, hole,
                           {"ZKBH", kSoilColumns[0], kSoilColumns[1], kSoilColumns[2], kSoilColumns[3]}))
       return false;
-    for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext())
-      if (ReadSampleRow(rs, hole, kSoilColumns, v)) AddSamplePair(hole, v[0], v[1], v[2], v[3]);
+    ReadSampleRows(rs, m_soilSamples, hole, kSoilColumns);
     if (m_form == kAccessTexts) {
       if (!OpenBoreholeRows(rs, m_rockSamples, &CSurveyCatalog::ProjectRockSamples, &CSurveyCatalog::RockSamples, hole,
                             {"ZKBH", kRockColumns[0], kRockColumns[1], kRockColumns[2], kRockColumns[3]}))
         return false;
-      for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext())
-        if (ReadSampleRow(rs, hole, kRockColumns, v)) AddSamplePair(hole, v[0], v[1], v[2], v[3]);
+      ReadSampleRows(rs, m_rockSamples, hole, kRockColumns);
     }
     if (!OpenBoreholeRows(rs, m_liquefaction, &CSurveyCatalog::ProjectLiquefaction, &CSurveyCatalog::Liquefaction,
                           hole, {"ZKBH", "ZKYHDJ", "ZKYHZS"}))
       return false;
+    const SurveyColumn gradeColumn(ColumnsOf(rs, m_liquefaction), "ZKYHDJ"),
+        indexColumn(ColumnsOf(rs, m_liquefaction), "ZKYHZS");
     for (rs.MoveFirst(); !rs.IsEof(); rs.MoveNext()) {
       CString grade, text;
-      rs.GetFieldValue("ZKYHDJ", grade, "");
+      rs.GetFieldValue(gradeColumn.index, grade, "");
       double value = 0.0;
-      const CellState state = ReadSurveyNumber(rs, "ZKYHZS", value, text);
+      const CellState state = ReadSurveyNumber(rs, indexColumn, value, text);
       if (state == kCellNumber) {
         hole.m_dYeHua = value;
         continue;

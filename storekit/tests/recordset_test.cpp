@@ -310,6 +310,47 @@ TEST_P(RecordsetTest, LongTextsComeBackWhole) {
   EXPECT_EQ(Texts(rs, "r"), expected);
 }
 
+// Rows whose fields fit one piece of the driver's reads and fields that do not (ASCII and double-byte texts
+// around the piece's length, in text and number columns) side by side, with NULLs and numbers: every field
+// reads as sqlite3 itself reads it, over generated tables, whichever neighbours it has.
+TEST_P(RecordsetTest, ShortAndLongFieldsSideBySideReadAsSqliteReadsThem) {
+  const auto field = [](std::mt19937& random, bool numberColumn) -> std::string {
+    const int kind = static_cast<int>(random() % 6);
+    if (kind == 0) return "NULL";
+    if (kind == 1) return numberColumn ? std::to_string(random() % 100000) + ".25" : "'short'";
+    // A UTF-8 length from just under to just over the driver's piece, or well past it.
+    const int lengths[] = {1, 126, 127, 128, 129, 255, 256, 700};
+    const int length = lengths[random() % 8];
+    std::string text;
+    if (kind == 2 || kind == 3) {
+      // Digits with a unit stay a text in a number column.
+      text.assign(static_cast<size_t>(length), kind == 2 ? 'x' : '7');
+      if (kind == 3) text.back() = 'm';
+    } else {
+      text.assign(static_cast<size_t>(length % 3), 'a');
+      for (int k = 0; k < length / 3; ++k) text += kind == 4 ? "粉" : "土";
+    }
+    return "'" + text + "'";
+  };
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    std::mt19937 random(seed);
+    std::string sql = "DROP TABLE IF EXISTS m; CREATE TABLE m (id INTEGER, a TEXT, n REAL, b TEXT, z INTEGER);";
+    const int rows = 10 + static_cast<int>(random() % 40);
+    for (int i = 0; i < rows; ++i) {
+      sql += "INSERT INTO m VALUES (" + std::to_string(i) + ", " + field(random, false) + ", " + field(random, true) +
+             ", " + field(random, false) + ", " + std::to_string(random() % 1000) + ");";
+    }
+    m_file.Exec(sql.c_str());
+    m_db.Close();
+    ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(m_file.Path().c_str(), "")));
+    m_db.ForceLimitedDriver(GetParam());
+    CADORecordset rs(&m_db);
+    ASSERT_TRUE(rs.Open(CADOQuery("m").OrderBy("id"))) << rs.GetLastErrorString();
+    EXPECT_EQ(Fields(rs, {"id", "a", "n", "b", "z"}), m_file.Rows("SELECT id, a, n, b, z FROM m ORDER BY id"))
+        << "seed " << seed;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsetTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "LimitedPath" : "Sql"; });
 
