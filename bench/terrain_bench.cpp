@@ -9,11 +9,17 @@
 // their ratio. The result is checked against CGAL's: the same triangles, except where four points lie on
 // one circle (CGAL's exact predicate decides), where either diagonal is right. The run fails otherwise.
 //
+// A last table runs each call alone in a new process of this program, at the largest size given (ours and
+// CGAL's taking turns, kFreshRuns of each): a first import pays for every memory page it touches, which the
+// paired runs in one process share out. It gives the medians of the time, of the peak resident size and of
+// the page faults the call took (getrusage).
+//
 // Usage: terrain_bench [points...] (default 10000 100000 1000000).
 
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -165,9 +172,53 @@ long CompareWithCgal(const std::vector<PlanTri>& ours, const std::vector<PlanTri
   return differing;
 }
 
+// ---- Fresh processes ----
+
+constexpr int kFreshRuns = 3;
+
+/// What one call in a fresh process reports: its time, the process's peak resident size and the page
+/// faults the call took.
+struct FreshRun {
+  double ms = 0.0;
+  double peakMB = 0.0;
+  long faults = 0;
+};
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+/// The child: one call of `who` ("ours" or "cgal") on the file; prints "ms peak-MB faults".
+int Child(const std::string& who, const std::string& path) {
+  const long before = MinorFaults();
+  const double ms = who == "ours" ? TimeOurs(path, nullptr) : TimeCgal(path, nullptr);
+  const long faults = MinorFaults() - before;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%.3f %.3f %ld\n", ms, static_cast<double>(usage.ru_maxrss) / 1024.0, faults);
+  return 0;
+}
+
+/// Runs one call in a new process of this program. \return false when it could not be run.
+bool Fresh(const std::string& self, const char* who, const std::string& path, FreshRun& out) {
+  const std::string command = "'" + self + "' --child " + who + " '" + path + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return false;
+  const int got = std::fscanf(pipe, "%lf %lf %ld", &out.ms, &out.peakMB, &out.faults);
+  return pclose(pipe) == 0 && got == 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], argv[3]);
+  std::string self = "/proc/self/exe";
+  char selfPath[4096];
+  const ssize_t len = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
+  if (len > 0) self.assign(selfPath, static_cast<size_t>(len));
+
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {10000, 100000, 1000000};
@@ -215,5 +266,36 @@ int main(int argc, char** argv) {
   for (const Row& r : rows)
     std::printf("%10d %5d %14.1f %12.1f %18.2f %12zu %14ld\n", r.points, r.runs, r.ours, r.cgal, r.ours / r.cgal,
                 r.triangles, r.ties);
+
+  // The largest size once more, each call alone in a fresh process.
+  const int largest = *std::max_element(sizes.begin(), sizes.end());
+  const std::string path = PointFile(largest);
+  if (path.empty()) return 1;
+  std::vector<double> ms[2], peak[2], faults[2];
+  const char* const who[2] = {"ours", "cgal"};
+  bool ran = true;
+  for (int r = 0; r < kFreshRuns && ran; ++r) {
+    for (int k = 0; k < 2 && ran; ++k) {
+      const int w = r % 2 == 0 ? k : 1 - k;  // ours first in even runs, CGAL's first in odd ones
+      FreshRun run;
+      ran = Fresh(self, who[w], path, run);
+      ms[w].push_back(run.ms);
+      peak[w].push_back(run.peakMB);
+      faults[w].push_back(static_cast<double>(run.faults));
+    }
+  }
+  std::remove(path.c_str());
+  std::printf("\nThe same, each call alone in a fresh process, %d points (medians of %d runs each, taking turns)\n",
+              largest, kFreshRuns);
+  if (!ran) {
+    std::fprintf(stderr, "a fresh process could not be run\n");
+    return 1;
+  }
+  std::printf("%10s %14s %12s %8s %12s %12s %8s %12s %12s\n", "points", "ours ms", "CGAL ms", "ratio", "our peak MB",
+              "CGAL peak MB", "ratio", "our faults", "CGAL faults");
+  const double o = bench::Median(ms[0]), c = bench::Median(ms[1]);
+  const double op = bench::Median(peak[0]), cp = bench::Median(peak[1]);
+  std::printf("%10d %14.1f %12.1f %8.2f %12.1f %12.1f %8.2f %12.0f %12.0f\n", largest, o, c, o / c, op, cp, op / cp,
+              bench::Median(faults[0]), bench::Median(faults[1]));
   return status;
 }

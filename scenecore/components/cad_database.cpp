@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/ui_provider.h"
@@ -57,6 +58,9 @@ class TriangleSet {
       if (m_slots[s] == t) return true;
     return false;
   }
+  /// Starts loading the slot where a search for the triangle begins: the slots of a large set are far
+  /// apart in memory, and asking for several before reading any lets their loads overlap.
+  void Prefetch(const CGjTri3D* t) const { __builtin_prefetch(&m_slots[Home(t)]); }
 
  private:
   size_t Home(const CGjTri3D* t) const {
@@ -65,6 +69,18 @@ class TriangleSet {
   }
   std::vector<const CGjTri3D*> m_slots;
 };
+
+// The component as a triangle or a point, or null when it is none. The exact type is checked first: it
+// is what nearly every component of those tables is, and the check costs far less than a cast through
+// the class tree, which stays for anything derived.
+const CGjTri3D* AsTriangle(const CGouJian3D* gj) {
+  if (gj != nullptr && typeid(*gj) == typeid(CGjTri3D)) return static_cast<const CGjTri3D*>(gj);
+  return dynamic_cast<const CGjTri3D*>(gj);
+}
+CGjPoint3D* AsPoint(CGouJian3D* gj) {
+  if (gj != nullptr && typeid(*gj) == typeid(CGjPoint3D)) return static_cast<CGjPoint3D*>(gj);
+  return dynamic_cast<CGjPoint3D*>(gj);
+}
 }  // namespace
 
 // ---- Per-type index --------------------------------------------------------------------------------------
@@ -396,27 +412,62 @@ void CKvCADDataBase::CalPointNormal() {
   // Only triangles in the database count: a point may still list a triangle that was deleted since.
   const CGouJian3DMap& tris = m_mapGouJian[kTypeTriangle];
   TriangleSet live(static_cast<size_t>(tris.GetCount()));
-  for (POSITION pos = tris.GetStartPosition(); pos != nullptr;) {
-    DWORD id;
-    CGouJian3D* gj;
-    tris.GetNextAssoc(pos, id, gj);
-    if (const CGjTri3D* t = dynamic_cast<const CGjTri3D*>(gj)) live.Insert(t);
-  }
-  const CGouJian3DMap& points = m_mapGouJian[scenecore::kTypePoint];
-  for (POSITION pos = points.GetStartPosition(); pos != nullptr;) {
-    DWORD id;
-    CGouJian3D* gj;
-    points.GetNextAssoc(pos, id, gj);
-    CGjPoint3D* p = dynamic_cast<CGjPoint3D*>(gj);
-    if (p == nullptr) continue;
-    double n[3] = {0.0, 0.0, 0.0};
-    for (int i = 0; i < p->m_aryTri.GetSize(); ++i) {
-      const CGjTri3D* t = p->m_aryTri[i];
-      if (!live.Contains(t)) continue;
-      n[0] += t->m_dNormal[0], n[1] += t->m_dNormal[1], n[2] += t->m_dNormal[2];
+  // The triangles go in a batch at a time: each component is asked for before its type is read, and each
+  // slot before its insert, so that the loads of a batch overlap.
+  constexpr size_t kBatch = 16;
+  CGouJian3D* batch[kBatch];
+  const CGjTri3D* found[kBatch];
+  POSITION pos = tris.GetStartPosition();
+  while (pos != nullptr) {
+    size_t read = 0;
+    while (read < kBatch && pos != nullptr) {
+      DWORD id;
+      tris.GetNextAssoc(pos, id, batch[read]);
+      if (batch[read] != nullptr) __builtin_prefetch(batch[read]);
+      ++read;
     }
-    const double len = widgetry::vector_len(n);
-    for (int k = 0; k < 3; ++k) p->m_dNormal[k] = len > 0.0 ? n[k] / len : 0.0;
+    size_t kept = 0;
+    for (size_t i = 0; i < read; ++i)
+      if (const CGjTri3D* t = AsTriangle(batch[i])) {
+        live.Prefetch(t);
+        found[kept++] = t;
+      }
+    for (size_t i = 0; i < kept; ++i) live.Insert(found[i]);
+  }
+
+  // The points likewise: a batch of them asked for, then their triangle lists, then the slots of the
+  // triangles listed, before the normals are summed.
+  const CGouJian3DMap& points = m_mapGouJian[scenecore::kTypePoint];
+  CGjPoint3D* ready[kBatch];
+  pos = points.GetStartPosition();
+  while (pos != nullptr) {
+    size_t read = 0;
+    while (read < kBatch && pos != nullptr) {
+      DWORD id;
+      points.GetNextAssoc(pos, id, batch[read]);
+      if (batch[read] != nullptr) __builtin_prefetch(batch[read]);
+      ++read;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < read; ++i)
+      if (CGjPoint3D* p = AsPoint(batch[i])) {
+        if (p->m_aryTri.GetSize() > 0) __builtin_prefetch(&p->m_aryTri[0]);
+        ready[kept++] = p;
+      }
+    for (size_t i = 0; i < kept; ++i)
+      for (int k = 0; k < ready[i]->m_aryTri.GetSize(); ++k)
+        if (ready[i]->m_aryTri[k] != nullptr) live.Prefetch(ready[i]->m_aryTri[k]);
+    for (size_t i = 0; i < kept; ++i) {
+      CGjPoint3D* p = ready[i];
+      double n[3] = {0.0, 0.0, 0.0};
+      for (int k = 0; k < p->m_aryTri.GetSize(); ++k) {
+        const CGjTri3D* t = p->m_aryTri[k];
+        if (!live.Contains(t)) continue;
+        n[0] += t->m_dNormal[0], n[1] += t->m_dNormal[1], n[2] += t->m_dNormal[2];
+      }
+      const double len = widgetry::vector_len(n);
+      for (int k = 0; k < 3; ++k) p->m_dNormal[k] = len > 0.0 ? n[k] / len : 0.0;
+    }
   }
 }
 

@@ -65,15 +65,13 @@ void CKvOctaBox::DrawMeGL() const {
 
 // ---- CKvOctaNode -----------------------------------------------------------------------------------
 
-CKvOctaNode::CKvOctaNode() {
-  std::fill(std::begin(m_pChild), std::end(m_pChild), nullptr);
-}
+CKvOctaNode::CKvOctaNode() = default;
 
 CKvOctaNode::~CKvOctaNode() {
   m_aryData.RemoveAll();
   // Depth is bounded by the tree's maximum depth.
-  if (m_bOwnsChildren) delete[] m_pChild[0];
-  std::fill(std::begin(m_pChild), std::end(m_pChild), nullptr);
+  if (m_bOwnsChildren) delete[] m_pChild.m_block;
+  m_pChild.m_block = nullptr;
 }
 
 CKvOctaNode* CKvOctaNode::CreateNode(const CKvOctaBox& box) {
@@ -84,10 +82,8 @@ CKvOctaNode* CKvOctaNode::CreateNode(const CKvOctaBox& box) {
 
 void CKvOctaNode::SetChildren(CKvOctaNode* block, const CKvOctaBox boxes[8], bool owned) {
   assert(!HasChild());
-  for (int i = 0; i < 8; ++i) {
-    block[i].m_box = boxes[i];
-    m_pChild[i] = &block[i];
-  }
+  for (int i = 0; i < 8; ++i) block[i].m_box = boxes[i];
+  m_pChild.m_block = block;
   m_bOwnsChildren = owned;
 }
 

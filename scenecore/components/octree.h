@@ -69,6 +69,38 @@ class SCENECORE_API CKvOctaBox {
   double xmax, ymax, zmax;
 };
 
+class CKvOctaNode;
+
+/// The children of a node as one pointer to the block of eight consecutive nodes they are made in, read
+/// like an array of eight node pointers: [i] gives child i, or null when the node has no children, and a
+/// range-for walks the eight in child order. Only the node and its tree set it.
+class SCENECORE_API CKvOctaChildren {
+ public:
+  class Iterator {
+   public:
+    Iterator(CKvOctaNode* block, int index) : m_block(block), m_index(index) {}
+    CKvOctaNode* operator*() const;
+    Iterator& operator++() {
+      ++m_index;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return m_index != other.m_index; }
+    bool operator==(const Iterator& other) const { return m_index == other.m_index; }
+
+   private:
+    CKvOctaNode* m_block;
+    int m_index;
+  };
+
+  CKvOctaNode* operator[](int i) const;
+  Iterator begin() const { return Iterator(m_block, 0); }
+  Iterator end() const { return Iterator(m_block, 8); }
+
+ private:
+  friend class CKvOctaNode;
+  CKvOctaNode* m_block = nullptr;  ///< the first of the eight children, null without children
+};
+
 /// A node of the tree: its box, the items stored here (in the order stored) and eight children, all
 /// null or all set. The eight children are made together, as one block: a node owns the children it made
 /// itself (CreateSubNode); the children a tree made for it belong to that tree's node store.
@@ -88,21 +120,29 @@ class SCENECORE_API CKvOctaNode {
   /// not change the result. \pre the node has no children yet.
   void CreateSubNode(float ratio, int depth);
 
-  int HasChild() const { return m_pChild[0] != nullptr ? 1 : 0; }  ///< 1 when the children exist
-  int HasData() const { return m_aryData.GetSize() > 0 ? 1 : 0; }  ///< 1 when it holds an item
-  void AddData(void* item) { m_aryData.Add(item); }                ///< appends an item
+  int HasChild() const { return m_pChild.m_block != nullptr ? 1 : 0; }  ///< 1 when the children exist
+  int HasData() const { return m_aryData.GetSize() > 0 ? 1 : 0; }       ///< 1 when it holds an item
+  void AddData(void* item) { m_aryData.Add(item); }                     ///< appends an item
 
   CKvOctaBox m_box;
   CPtrArray m_aryData;
-  CKvOctaNode* m_pChild[8];
+  CKvOctaChildren m_pChild;
 
  private:
   friend class CKvOctaTree;
   /// Makes the eight nodes of `block` the children, with the boxes; `owned`: the node deletes the block.
   void SetChildren(CKvOctaNode* block, const CKvOctaBox boxes[8], bool owned);
 
-  bool m_bOwnsChildren = false;  ///< the children are a block of this node's own
+  bool m_bOwnsChildren = false;  ///< the children are a block of this node's own (kept in the padding)
 };
+
+inline CKvOctaNode* CKvOctaChildren::operator[](int i) const {
+  return m_block != nullptr ? m_block + i : nullptr;
+}
+
+inline CKvOctaNode* CKvOctaChildren::Iterator::operator*() const {
+  return m_block != nullptr ? m_block + m_index : nullptr;
+}
 
 /// The loose octree. Depth and overlap ratio come from the caller (the platform's options object
 /// G_cCADPlatOption in "widgetry/platform_option.h" holds the values the databases use).

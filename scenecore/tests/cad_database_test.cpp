@@ -578,4 +578,68 @@ TEST_F(DataBaseTest, PointNormalsFromTheTrianglesInTheDataBase) {
   EXPECT_EQ(p[3]->m_dNormal[0], 0.0);
 }
 
+// A triangle of a kind derived from the plain one: it counts like any other.
+class MarkedTri : public CGjTri3D {
+ public:
+  using CGjTri3D::CGjTri3D;
+};
+
+// Meshes of hundreds of triangles over many seeds, some of a derived kind, some deleted: each point's
+// normal is the normalised sum, in the order its list holds them, of the normals of the triangles still
+// in the database, worked out here from the test's own record of what was deleted.
+TEST_F(DataBaseTest, PointNormalsOfLargeMeshesWithDeletedTriangles) {
+  for (unsigned seed = 0; seed < 12; ++seed) {
+    SCOPED_TRACE(seed);
+    CKvCADDataBase base;
+    base.m_pFrame = &frame;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> h(-2.0, 2.0);
+    const int side = 5 + static_cast<int>(rng() % 12);
+    std::vector<CGjPoint3D*> pts;
+    for (int j = 0; j < side; ++j)
+      for (int i = 0; i < side; ++i) {
+        CGjPoint3D* p = new CGjPoint3D(&base);
+        p->m_Point = CDPoint(i, j, h(rng));
+        p->m_dwGouJianID = base.GetNextID(1);
+        base.AddGouJian(p);
+        pts.push_back(p);
+      }
+    std::vector<CGjTri3D*> tris;
+    auto tri = [&](int a, int b, int c) {
+      CGjTri3D* t = rng() % 5 == 0 ? new MarkedTri(&base) : new CGjTri3D(&base);
+      t->m_pPt[0] = pts[static_cast<size_t>(a)], t->m_pPt[1] = pts[static_cast<size_t>(b)];
+      t->m_pPt[2] = pts[static_cast<size_t>(c)];
+      t->m_dwGouJianID = base.GetNextID(16);
+      base.AddGouJian(t);
+      tris.push_back(t);
+    };
+    for (int j = 0; j + 1 < side; ++j)
+      for (int i = 0; i + 1 < side; ++i) {
+        const int k = j * side + i;
+        tri(k, k + 1, k + side + 1);
+        tri(k, k + side + 1, k + side);
+      }
+    std::set<const CGjTri3D*> deleted;
+    base.Start();
+    for (CGjTri3D* t : tris)
+      if (rng() % 4 == 0) {
+        base.DeleteGouJian(t);
+        deleted.insert(t);
+      }
+    base.CalPointNormal();
+    for (const CGjPoint3D* p : pts) {
+      double n[3] = {0.0, 0.0, 0.0};
+      int used = 0;
+      for (int i = 0; i < p->m_aryTri.GetSize(); ++i) {
+        const CGjTri3D* t = p->m_aryTri[i];
+        if (deleted.count(t) != 0) continue;
+        ++used;
+        for (int c = 0; c < 3; ++c) n[c] += t->m_dNormal[c];
+      }
+      const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(p->m_dNormal[c], len > 0.0 ? n[c] / len : 0.0) << used;
+    }
+  }
+}
+
 }  // namespace

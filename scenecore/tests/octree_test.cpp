@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "scenecore/components/octree.h"
@@ -366,6 +368,120 @@ TEST(OctaTree, DeepTreesOfManySmallItems) {
     EXPECT_TRUE(Image(assigned) == image);
     EXPECT_EQ(Candidates(copy, 0, 0, 0, 100, 100, 20).size(), Candidates(assigned, 0, 0, 0, 100, 100, 20).size());
   }
+}
+
+/// A plain octree built in the test alone, to hold the tree under test against: each node owns its eight
+/// children in an array, made on the first item that walks through the node below the maximum depth.
+struct RefNode {
+  CKvOctaBox box;
+  std::vector<void*> items;
+  std::unique_ptr<RefNode[]> kids;
+};
+
+void RefInsert(RefNode& root, std::vector<void*>& outside, void* item, const CKvOctaBox& b, int maxDepth,
+               float ratio) {
+  if (!b.IsInside(root.box)) {
+    outside.push_back(item);
+    return;
+  }
+  RefNode* node = &root;
+  for (int depth = 0; depth < maxDepth; ++depth) {
+    if (!node->kids) {
+      CKvOctaBox boxes[8];
+      node->box.Split(boxes, ratio);
+      node->kids.reset(new RefNode[8]);
+      for (int i = 0; i < 8; ++i) node->kids[i].box = boxes[i];
+    }
+    RefNode* next = nullptr;
+    for (int i = 0; i < 8 && next == nullptr; ++i)
+      if (b.IsInside(node->kids[i].box)) next = &node->kids[i];
+    if (next == nullptr) break;
+    node = next;
+  }
+  node->items.push_back(item);
+}
+
+/// Walks the node and the reference together: the same boxes and items, children read by index and by a
+/// range-for alike (eight nulls on a node without children), and the same shape below.
+void ExpectSameAsReference(const CKvOctaNode* n, const RefNode& ref, const std::string& path) {
+  SCOPED_TRACE(path);
+  const CKvOctaBox& a = n->m_box;
+  const CKvOctaBox& b = ref.box;
+  ASSERT_TRUE(a.xmin == b.xmin && a.ymin == b.ymin && a.zmin == b.zmin && a.xmax == b.xmax && a.ymax == b.ymax &&
+              a.zmax == b.zmax);
+  std::vector<void*> items;
+  for (int i = 0; i < n->m_aryData.GetSize(); ++i) items.push_back(n->m_aryData[i]);
+  ASSERT_EQ(items, ref.items);
+  ASSERT_EQ(n->HasChild(), ref.kids ? 1 : 0);
+  std::vector<const CKvOctaNode*> byIndex, byRange;
+  for (int i = 0; i < 8; ++i) byIndex.push_back(n->m_pChild[i]);
+  for (const CKvOctaNode* c : n->m_pChild) byRange.push_back(c);
+  ASSERT_EQ(byRange, byIndex);
+  if (!ref.kids) {
+    ASSERT_EQ(byIndex, std::vector<const CKvOctaNode*>(8, nullptr));
+    return;
+  }
+  ASSERT_EQ(std::set<const CKvOctaNode*>(byIndex.begin(), byIndex.end()).size(), 8u);
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_NE(byIndex[static_cast<size_t>(i)], nullptr);
+    ExpectSameAsReference(byIndex[static_cast<size_t>(i)], ref.kids[i], path + std::to_string(i));
+  }
+}
+
+// Random boxes of every size, depths and ratios over many seeds: the tree, its copy and an assigned tree
+// (both read after the original is gone) have the shape, boxes and items of the reference tree, read
+// through the node's children by index and by range-for; a node's own children (CreateSubNode) read alike.
+TEST(OctaTree, NodesMatchAPlainReferenceTreeOverManySeeds) {
+  const float ratios[] = {0.0f, 0.2f, 0.5f};
+  for (unsigned seed = 0; seed < 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(1000 + seed);
+    const int depth = static_cast<int>(rng() % 9);
+    const float ratio = ratios[seed % 3];
+    std::uniform_real_distribution<float> pos(-50.0f, 150.0f), unit(0.0f, 1.0f);
+    auto tree = std::make_unique<CKvOctaTree>();
+    tree->Create(0, 0, 0, 100, 80, 30, depth, ratio);
+    RefNode ref;
+    ref.box = tree->GetRootNode()->m_box;
+    std::vector<void*> refOutside;
+    std::vector<std::array<float, 6>> boxes(500 + rng() % 1500);
+    for (auto& b : boxes) {
+      // Sizes from none to most of the extent, so that items stop at every depth.
+      const float s = 100.0f * std::pow(unit(rng), 4.0f);
+      const float x = pos(rng) / 1.5f, y = pos(rng) / 1.5f, z = pos(rng) / 5.0f;
+      b = {x, y, z, x + s, y + s * unit(rng), z + s / 4.0f};
+    }
+    for (auto& b : boxes) {
+      tree->Insert(&b, b[0], b[1], b[2], b[3], b[4], b[5]);
+      RefInsert(ref, refOutside, &b, CKvOctaBox(b[0], b[1], b[2], b[3], b[4], b[5]), depth, ratio);
+    }
+    CKvOctaTree copy(*tree);
+    CKvOctaTree assigned;
+    assigned = *tree;
+    ExpectSameAsReference(tree->GetRootNode(), ref, "r");
+    tree.reset();
+    for (const CKvOctaTree* t : {&copy, &assigned}) {
+      ExpectSameAsReference(t->GetRootNode(), ref, "r");
+      std::vector<void*> outside;
+      for (int i = 0; i < t->GetOutsideNode()->m_aryData.GetSize(); ++i)
+        outside.push_back(t->GetOutsideNode()->m_aryData[i]);
+      EXPECT_EQ(outside, refOutside);
+      EXPECT_EQ(t->GetOutsideNode()->HasChild(), 0);
+    }
+    if (HasFatalFailure()) return;
+  }
+
+  // A node that makes its own children.
+  std::unique_ptr<CKvOctaNode> node(CKvOctaNode::CreateNode(CKvOctaBox(0.0, 0.0, 0.0, 8.0, 4.0, 2.0)));
+  RefNode ref;
+  ref.box = node->m_box;
+  ExpectSameAsReference(node.get(), ref, "own");
+  node->CreateSubNode(0.5f, 3);
+  ref.kids.reset(new RefNode[8]);
+  CKvOctaBox boxes[8];
+  ref.box.Split(boxes, 0.5f);
+  for (int i = 0; i < 8; ++i) ref.kids[i].box = boxes[i];
+  ExpectSameAsReference(node.get(), ref, "own");
 }
 
 }  // namespace
