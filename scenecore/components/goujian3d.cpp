@@ -7,6 +7,7 @@
 #include "platform/core/encoding.h"
 #include "platform/core/win_types.h"
 #include "scenecore/components/cad_database.h"
+#include "scenecore/components/component_pool.h"
 #include "scenecore/components/record_io.h"
 #include "scenecore/view/gl_color.h"
 #include "scenecore/view/matrix44.h"
@@ -24,7 +25,34 @@ constexpr double kDefaultAlpha = 0.3;
 const float kDefaultHotColor[3] = {1.0f, 0.0f, 0.0f};
 const float kDefaultSelectColor[3] = {0.0f, 1.0f, 0.0f};
 
+// Under AddressSanitizer every component is a heap block of its own, so that a use after free or a leaked
+// component is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
 }  // namespace
+
+void* CGouJian3D::operator new(std::size_t size) {
+  if (!kPooled) return ::operator new(size);
+  return scenecore::CComponentPool::Shared().Allocate(size);
+}
+
+void CGouJian3D::operator delete(void* p, std::size_t size) noexcept {
+  if (!kPooled) {
+    ::operator delete(p, size);
+    return;
+  }
+  scenecore::CComponentPool::Shared().Deallocate(p, size);
+}
 
 CGouJian3D::CGouJian3D()
     : m_pDataBase(nullptr),
@@ -38,7 +66,7 @@ CGouJian3D::CGouJian3D()
       m_bUndoRecord(1),
       m_dAlpha(kDefaultAlpha),
       m_pTempMatrix(nullptr),
-      m_pWorldMatrix(&m_cWorldMatrix),
+      m_pWorldMatrix(nullptr),
       m_bCalculated(0) {
   RGBToGLColor(RGB(kDefaultColorByte, kDefaultColorByte, kDefaultColorByte), m_fColor);
 }
@@ -50,7 +78,7 @@ CGouJian3D::CGouJian3D(CKvCADDataBase* owner) : CGouJian3D() {
 
 CGouJian3D::~CGouJian3D() {
   delete m_pTempMatrix;
-  if (m_pWorldMatrix != &m_cWorldMatrix) delete m_pWorldMatrix;
+  delete m_pWorldMatrix;
 }
 
 CGouJian3D& CGouJian3D::operator=(const CGouJian3D& other) {
@@ -120,6 +148,11 @@ void CGouJian3D::GetExtent(double& xmin, double& ymin, double& zmin, double& xma
                            double& zmax) const {
   xmin = m_Extent.xmin, ymin = m_Extent.ymin, zmin = m_Extent.zmin;
   xmax = m_Extent.xmax, ymax = m_Extent.ymax, zmax = m_Extent.zmax;
+}
+
+CKvMatrix44* CGouJian3D::GetWorldMatrix() const {
+  if (m_pWorldMatrix == nullptr) m_pWorldMatrix = new (std::nothrow) CKvMatrix44;
+  return m_pWorldMatrix;
 }
 
 CKvMatrix44* CGouJian3D::InitTempMatrix() {

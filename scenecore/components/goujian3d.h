@@ -4,6 +4,11 @@
 // a colour with an opacity, its extent, an owned world transform and an optional temporary transform, and
 // links to the database that owns it and to the viewport that shows it.
 //
+// Storage: components are allocated from a pool of size classes (component_pool.h) through the class's own
+// operator new and operator delete; a project makes millions of small components, and the pool spares each
+// one a heap block and its bookkeeping. The world matrix is made when first asked for: most components
+// (points, triangles) never have one.
+//
 // Drawing protocol of every kind (DrawGL):
 //  1. Only GL_RENDER and GL_SELECT draw; any other mode draws nothing. A hidden component (status 2) draws
 //     nothing in either mode.
@@ -19,6 +24,7 @@
 //  5. It saves the GL attribute groups it changes and restores them after; a kind that applies a matrix
 //     pushes and pops the model-view matrix around its drawing.
 
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/core/win_types.h"
@@ -72,13 +78,23 @@ constexpr int kGouJianTypeShift = 24;
 class SCENECORE_API CGouJian3D {
  public:
   /// No owner and no viewport; id 0, number 0, status 0, colour 100/255 in each channel, opacity 0.3, an
-  /// identity world matrix, no temporary matrix, m_bUndoRecord 1, m_bCalculated 0.
+  /// identity world matrix (not yet made: see GetWorldMatrix), no temporary matrix, m_bUndoRecord 1,
+  /// m_bCalculated 0.
   CGouJian3D();
   /// As above with m_pDataBase = owner and m_pViewPort = the active viewport of the owner's frame (null
   /// when the owner or its frame is null).
   explicit CGouJian3D(CKvCADDataBase* owner);
-  /// Deletes the temporary matrix and a world matrix made apart from the component.
+  /// Deletes the temporary matrix and the world matrix.
   virtual ~CGouJian3D();
+
+  /// Every kind is allocated from the shared component pool (plain heap blocks above the pool's largest
+  /// slot, and in builds with AddressSanitizer so that it still sees each component). Only the plain forms
+  /// exist: placement and no-throw new of a component do not compile.
+  /// \throws std::bad_alloc when memory runs out
+  static void* operator new(std::size_t size);
+  /// Gives a component's storage back; `size` is that of its most derived kind (the destructor is
+  /// virtual), as the language passes it.
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   /// Copies m_pDataBase, m_pViewPort, m_Extent and m_nExtra3, and nothing else.
   CGouJian3D& operator=(const CGouJian3D& other);
@@ -144,7 +160,9 @@ class SCENECORE_API CGouJian3D {
   bool DrawsNothing() const { return m_bDrawsNothing; }
 
   CKvMatrix44* GetTempMatrix() const { return m_pTempMatrix; }
-  CKvMatrix44* GetWorldMatrix() const { return m_pWorldMatrix; }
+  /// The world matrix, made (the identity) on the first call; null only when memory runs out. A reader
+  /// that must not make one reads m_pWorldMatrix, where null stands for the identity.
+  CKvMatrix44* GetWorldMatrix() const;
   /// Replaces any temporary matrix by a new identity matrix and returns it; null (and no temporary
   /// matrix) when memory runs out.
   CKvMatrix44* InitTempMatrix();
@@ -169,7 +187,8 @@ class SCENECORE_API CGouJian3D {
   int m_bUndoRecord;             ///< non-zero: container additions and deletions record an undo step
   double m_dAlpha;               ///< opacity of a translucent drawing
   CKvMatrix44* m_pTempMatrix;    ///< temporary transform, owned; null when none
-  CKvMatrix44* m_pWorldMatrix;   ///< world transform, owned; at first m_cWorldMatrix
+  /// World transform, owned; null (the identity) until GetWorldMatrix makes it or a kind sets its own.
+  mutable CKvMatrix44* m_pWorldMatrix;
   int m_bCalculated;             ///< 1 once the database has computed derived values and extent
 
   /// The database's octree slot: the node that holds the component and its index among the node's items,
@@ -180,10 +199,6 @@ class SCENECORE_API CGouJian3D {
   unsigned long long m_nOctreeSerial = 0;
 
  protected:
-  /// The world matrix a new component starts with, held inside it so that making a component costs one
-  /// allocation, not two (a terrain makes millions of them).
-  CKvMatrix44 m_cWorldMatrix;
-
   /// True when render mode draws the component hot: it is its viewport's hot object or highlight is set.
   bool IsHot(int highlight) const;
   /// The viewport's hot colour (its point colour), red without a viewport.

@@ -1,0 +1,62 @@
+#pragma once
+// CComponentPool: storage for many small objects of a few sizes, the 3D components above all (a terrain of
+// a million points makes three million of them). Sizes are rounded up to whole granules and served by a
+// size class each, up to kLargestSlot bytes; larger requests go to the ordinary heap.
+//
+// A size class cuts its slots from chunks of kChunkBytes, each aligned on its own size, so that a slot
+// finds its chunk by masking its address. A chunk holds its own free list, its count of live slots and the
+// mark of slots never handed out yet (cut in address order, so that pages are touched only as they are
+// needed). A chunk whose slots are all free goes back to the system, except one per class kept for the next
+// requests: freeing a project gives its memory back. Each class has its own mutex, so threads may allocate
+// and free at once.
+//
+// Compared with the heap this spares the header of every block, the walk of the heap's bins and, on a
+// system where the first touch of a page is dear, most of the pages: the slots lie side by side and the
+// chunks ask for large pages where the system grants them.
+
+#include <cstddef>
+#include <memory>
+
+#include "scenecore/scenecore_export.h"
+
+namespace scenecore {
+
+class SCENECORE_API CComponentPool {
+ public:
+  /// Sizes are rounded up to a multiple of this; every slot is aligned on it.
+  static constexpr std::size_t kGranule = 16;
+  /// The largest size served from slots; larger requests go to ::operator new.
+  static constexpr std::size_t kLargestSlot = 1024;
+  /// Size and alignment of a chunk.
+  static constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
+
+  CComponentPool();
+  /// Returns every chunk to the system; slots still in use become invalid.
+  ~CComponentPool();
+  CComponentPool(const CComponentPool&) = delete;
+  CComponentPool& operator=(const CComponentPool&) = delete;
+
+  /// Storage for an object of `size` bytes, aligned on kGranule (size 0 counts as 1).
+  /// \throws std::bad_alloc when memory runs out
+  void* Allocate(std::size_t size);
+  /// Gives back storage that Allocate of this pool returned for the same `size`. Null does nothing.
+  void Deallocate(void* p, std::size_t size) noexcept;
+
+  /// Chunks the pool holds over all its size classes, the kept empty ones included.
+  std::size_t ChunkCount() const;
+  /// Chunks held by the size class that serves `size` (0 for a size above kLargestSlot).
+  std::size_t ChunkCount(std::size_t size) const;
+  /// Slots handed out and not yet given back in the class that serves `size`.
+  std::size_t LiveCount(std::size_t size) const;
+
+  /// The pool of the 3D components; never destroyed, so that a component freed during the program's exit
+  /// still finds it.
+  static CComponentPool& Shared();
+
+  struct SizeClass;
+
+ private:
+  std::unique_ptr<SizeClass[]> m_classes;
+};
+
+}  // namespace scenecore
