@@ -84,7 +84,7 @@ class CPanelCorners {
   /// Recent answers kept in front of the table: the four corners of a panel and those of the one before.
   static constexpr int kRemembered = 8;
   /// Slots of the table when it is first needed (a power of two).
-  static constexpr size_t kFirstSlots = 1024;
+  static constexpr size_t kFirstSlots = 64;
   /// A position with the point it gave; an empty table slot has no point.
   struct Remembered {
     double x, y, z;
