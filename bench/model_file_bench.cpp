@@ -6,11 +6,19 @@
 // see the same machine; the figures are medians over the pairs. The rebuild of the two models a read ends
 // with is timed on its own as well (on the project just read), to show how much of a read it takes.
 //
+// A second table times the 1e5 read and the 1e5 scan each alone in a fresh process, as the open command
+// runs first after the program starts: this program starts itself again (--child read|scan FILE) for one
+// call, timed with its page faults counted; reads and scans alternate which goes first, kFreshRuns of
+// each, and the table gives the medians and their ratio. A fresh read is checked by writing the project
+// again: it must give the file's text.
+//
 // Every read is checked against the project saved: the counts of strata, boreholes, layers, prisms per
 // stratum, edges and triangles, every prism corner within half the last written decimal of the saved
 // value, and the file written again from the project read must be the same text.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -251,11 +259,122 @@ double TimedScan(const Size& size, long& fields) {
   return MsSince(start);
 }
 
+// ---- The fresh-process runs ----
+
+/// Runs of each kind in the fresh-process table.
+constexpr int kFreshRuns = 3;
+/// The size the fresh-process table reads and scans.
+constexpr int kFreshPrisms = 100000;
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+/// The child: one read (into a fresh project) or one scan of `path`, timed with its page faults counted;
+/// prints "fresh ms faults" on standard output. \return 0, or 1 when the read failed or its project
+/// written again differs from the file
+int Child(const std::string& what, const char* path) {
+  g_paths[kFreshPrisms] = path;
+  const Size size{kFreshPrisms, 0, 0};
+  const long faults0 = MinorFaults();
+  double ms = 0.0;
+  long faults = 0;
+  if (what == "scan") {
+    long fields = 0;
+    ms = TimedScan(size, fields);
+    faults = MinorFaults() - faults0;
+  } else {
+    auto project = std::make_unique<CAppGeoInfo>();
+    const auto start = std::chrono::steady_clock::now();
+    const int read = stratomill::ReadModelFile(*project, platform::PathFromNative(path));
+    ms = MsSince(start);
+    faults = MinorFaults() - faults0;
+    if (read != 1 || SavedText(*project) != FileText(path)) return 1;
+  }
+  std::printf("fresh %.17g %ld\n", ms, faults);
+  std::fflush(stdout);
+  return 0;
+}
+
+std::string g_self;
+
+/// This program run again as a child for one call; false when the child did not end well.
+bool RunChild(const char* what, const std::string& path, double& ms, long& faults) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    execl(g_self.c_str(), g_self.c_str(), "--child", what, path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t got;
+  while ((got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(got));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  const size_t at = out.find("fresh ");
+  return at != std::string::npos && std::sscanf(out.c_str() + at, "fresh %lf %ld", &ms, &faults) == 2;
+}
+
+/// The fresh-process table for the file at `path`. \return 1 when a child failed
+int FreshTable(const std::string& path) {
+  std::vector<double> reads, scans;
+  std::vector<long> readFaults, scanFaults;
+  for (int r = 0; r < kFreshRuns; ++r) {
+    // Who goes first alternates, so that neither always meets the other's after-effects.
+    for (int k = 0; k < 2; ++k) {
+      const bool read = (r + k) % 2 == 1;
+      double ms = 0.0;
+      long faults = 0;
+      if (!RunChild(read ? "read" : "scan", path, ms, faults)) {
+        std::printf("  %-8d fresh %s FAILED\n", kFreshPrisms, read ? "read" : "scan");
+        return 1;
+      }
+      (read ? reads : scans).push_back(ms);
+      (read ? readFaults : scanFaults).push_back(faults);
+    }
+  }
+  std::sort(readFaults.begin(), readFaults.end());
+  std::sort(scanFaults.begin(), scanFaults.end());
+  const double read = bench::Median(reads), scan = bench::Median(scans);
+  std::printf("\nModel file in a fresh process, each call alone (medians of %d runs, reads and scans alternating):\n",
+              kFreshRuns);
+  std::printf("  %-8s %9s %8s %9s %10s %12s %12s\n", "prisms", "read", "us/pr", "scan", "read/scan", "read faults",
+              "scan faults");
+  std::printf("  %-8d %9.1f %8.2f %9.1f %10.2f %12ld %12ld\n", kFreshPrisms, read, read * 1e3 / kFreshPrisms, scan,
+              read / scan, readFaults[readFaults.size() / 2], scanFaults[scanFaults.size() / 2]);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::CScriptedUi ui;  // a failure message must not wait for a person
   platform::SetUiProvider(&ui);
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+    const int status = Child(argv[2], argv[3]);
+    platform::SetUiProvider(nullptr);
+    return status;
+  }
+  {
+    char self[4096];
+    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+    g_self = len > 0 ? std::string(self, static_cast<size_t>(len)) : std::string(argv[0]);
+  }
   std::map<int, int> repetitions;
   for (const Size& size : kSizes) {
     repetitions[size.prisms] = size.prisms >= 100000 ? 5 : 7;
@@ -311,6 +430,7 @@ int main(int argc, char** argv) {
       std::printf("  read per prism against %d prisms: %.2fx\n", kSizes[0].prisms, readPer / firstRead);
     }
   }
+  if (status == 0 && FreshTable(g_paths[kFreshPrisms]) != 0) status = 1;
   for (const auto& f : g_paths) std::filesystem::remove(f.second);
   g_projects.clear();
   benchmark::Shutdown();

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "boreframe/building/interpolation.h"
@@ -44,6 +43,9 @@ constexpr double kMainPanelAlpha = 0.6;
 /// on each of its edges. While points are only added (with rising ids), the search answers a position it
 /// has answered before with the same point, so a corner at exactly a remembered position takes the
 /// remembered point and skips the search; the model ends up the same, point for point and id for id.
+///
+/// The memory is an open-addressing table (linear probing, at most half full) of positions and points in
+/// one array: a model of a hundred thousand prisms remembers some sixty thousand corners.
 class CPanelCorners {
  public:
   explicit CPanelCorners(CStratomillData* model) : m_model(model) {}
@@ -55,16 +57,23 @@ class CPanelCorners {
       if (r.point != nullptr && r.x == p.x && r.y == p.y && r.z == p.z) return r.point;
     // A position that is not finite is never found again by the search (each gets a point of its own).
     const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-    const Key key{p.x + 0.0, p.y + 0.0, p.z + 0.0};  // + 0.0 makes -0 the same key as 0
+    const Remembered key{p.x + 0.0, p.y + 0.0, p.z + 0.0, nullptr};  // + 0.0 makes -0 the same key as 0
     CGjPoint3D* point = nullptr;
+    size_t slot = 0;
     if (finite) {
-      const auto it = m_known.find(key);
-      if (it != m_known.end()) point = it->second;
+      if (2 * (m_used + 1) > m_known.size()) Grow();
+      const size_t mask = m_known.size() - 1;
+      for (slot = Hash(key) & mask; m_known[slot].point != nullptr; slot = (slot + 1) & mask)
+        if (SamePosition(m_known[slot], key)) {
+          point = m_known[slot].point;
+          break;
+        }
     }
     if (point == nullptr) {
       point = m_model->AddPoint(p, nullptr);
       if (point == nullptr || !finite) return point;  // a refused point is nothing to remember
-      m_known.emplace(key, point);
+      m_known[slot] = Remembered{key.x, key.y, key.z, point};
+      ++m_used;
     }
     m_recent[m_next] = Remembered{p.x, p.y, p.z, point};
     m_next = (m_next + 1) % kRemembered;
@@ -74,31 +83,42 @@ class CPanelCorners {
  private:
   /// Recent answers kept in front of the table: the four corners of a panel and those of the one before.
   static constexpr int kRemembered = 8;
+  /// Slots of the table when it is first needed (a power of two).
+  static constexpr size_t kFirstSlots = 64;
+  /// A position with the point it gave; an empty table slot has no point.
   struct Remembered {
     double x, y, z;
     CGjPoint3D* point;
   };
-  struct Key {
-    double x, y, z;
-    bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      uint64_t h = 0;
-      for (double v : {k.x, k.y, k.z}) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        h = (h ^ bits) * 0x9E3779B97F4A7C15ULL;
-        h ^= h >> 29;
-      }
-      return static_cast<size_t>(h);
+  static bool SamePosition(const Remembered& a, const Remembered& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+  static uint64_t Hash(const Remembered& k) {
+    uint64_t h = 0;
+    for (double v : {k.x, k.y, k.z}) {
+      uint64_t bits = 0;
+      std::memcpy(&bits, &v, sizeof bits);
+      h = (h ^ bits) * 0x9E3779B97F4A7C15ULL;
+      h ^= h >> 29;
     }
-  };
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 32);
+  }
+  void Grow() {
+    std::vector<Remembered> old(m_known.empty() ? kFirstSlots : 2 * m_known.size(), Remembered{0.0, 0.0, 0.0, nullptr});
+    old.swap(m_known);
+    const size_t mask = m_known.size() - 1;
+    for (const Remembered& r : old) {
+      if (r.point == nullptr) continue;
+      size_t s = Hash(r) & mask;
+      while (m_known[s].point != nullptr) s = (s + 1) & mask;
+      m_known[s] = r;
+    }
+  }
 
   CStratomillData* m_model;
   Remembered m_recent[kRemembered] = {};
   int m_next = 0;
-  std::unordered_map<Key, CGjPoint3D*, KeyHash> m_known;
+  std::vector<Remembered> m_known;  ///< size 0 or a power of two
+  size_t m_used = 0;                ///< occupied slots of m_known
 };
 
 }  // namespace

@@ -5,10 +5,15 @@
 //
 // The index files a point under the position it had when it was inserted. A caller that moves point
 // components invalidates the index (the model then rebuilds it from its point table at the next search).
+//
+// Models of half a million points fill and search the index on every read of a model file, so it keeps
+// everything in a few contiguous arrays: the occupied cells in an open-addressing table (linear probing,
+// deletion by backward shift, so no tombstones), each cell heading a chain of its filed points in one
+// entry array (unused entries reused through a free list), and a second open-addressing table from a point
+// to its entry. No node or vector is allocated per cell or per point.
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "boreframe/boreframe_export.h"
@@ -25,26 +30,63 @@ class BOREFRAME_API CPointIndex {
   CPointIndex& operator=(const CPointIndex&) = delete;
 
   /// Files the point under its current position. A point with a coordinate that is not finite is not
-  /// filed (no position is within a tolerance of it).
+  /// filed (no position is within a tolerance of it). A point already filed stays where it is.
   void Insert(CGjPoint3D* p);
   /// Removes the point (a point not filed is ignored).
   void Remove(CGjPoint3D* p);
+  /// Forgets every point (the arrays keep their capacity for the next filling).
   void Clear();
   /// The filed point with the lowest id whose x, y and z each differ from (x, y, z) by less than `tol`
-  /// (strict), or null. \pre 0 < tol < kCellSize.
+  /// (strict), or null. Among points of equal id, the one filed first in the first cell searched.
+  /// \pre 0 < tol < kCellSize.
   CGjPoint3D* Find(double x, double y, double z, double tol) const;
-  int GetCount() const { return static_cast<int>(m_where.size()); }
+  int GetCount() const { return static_cast<int>(m_nPoints); }
 
  private:
   struct Cell {
     int64_t i, j, k;
     bool operator==(const Cell& o) const { return i == o.i && j == o.j && k == o.k; }
   };
-  struct CellHash {
-    std::size_t operator()(const Cell& c) const;
+  /// A filed point with the cell it is filed under, chained to the next point of that cell (or, while
+  /// unused, to the next free entry).
+  struct Entry {
+    Cell cell;
+    CGjPoint3D* point;
+    uint32_t next;
   };
-  static bool CellOf(double x, double y, double z, Cell& cell);
+  /// A slot of the cell table: the cell with the first and last entry of its chain; `head` is kNone in
+  /// an empty slot.
+  struct CellSlot {
+    Cell cell;
+    uint32_t head, tail;
+  };
+  /// A slot of the point table: a filed point and its entry; `point` is null in an empty slot.
+  struct PointSlot {
+    const CGjPoint3D* point;
+    uint32_t entry;
+  };
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
 
-  std::unordered_map<Cell, std::vector<CGjPoint3D*>, CellHash> m_cells;
-  std::unordered_map<const CGjPoint3D*, Cell> m_where;
+  static bool CellOf(double x, double y, double z, Cell& cell);
+  static uint64_t HashCell(const Cell& c);
+  static uint64_t HashPoint(const CGjPoint3D* p);
+
+  /// The slot holding `cell`, or kNoSlot.
+  size_t FindCell(const Cell& cell) const;
+  /// The slot holding `p`, or kNoSlot.
+  size_t FindPoint(const CGjPoint3D* p) const;
+  /// Double the table (or make its first slots) and place every occupied slot again.
+  void GrowCells();
+  void GrowPoints();
+  /// Empty the slot, moving later slots of its probe run back (backward-shift deletion).
+  void EraseCellSlot(size_t slot);
+  void ErasePointSlot(size_t slot);
+
+  std::vector<CellSlot> m_cells;    ///< size 0 or a power of two
+  std::vector<PointSlot> m_points;  ///< size 0 or a power of two
+  std::vector<Entry> m_entries;
+  uint32_t m_freeEntry = kNone;     ///< first unused entry
+  size_t m_nCells = 0;              ///< occupied cell slots
+  size_t m_nPoints = 0;             ///< occupied point slots (filed points)
 };
