@@ -43,6 +43,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "stratomill/model_file.h"
 #include "bench_stats.h"
+#include "self_child.h"
 
 namespace {
 
@@ -302,30 +303,8 @@ std::string g_self;
 
 /// This program run again as a child for one call; false when the child did not end well.
 bool RunChild(const char* what, const std::string& path, double& ms, long& faults) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    execl(g_self.c_str(), g_self.c_str(), "--child", what, path.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
   std::string out;
-  char buf[4096];
-  ssize_t got;
-  while ((got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (!bench::RunSelfChild(g_self, {what, path}, out)) return false;
   const size_t at = out.find("fresh ");
   return at != std::string::npos && std::sscanf(out.c_str() + at, "fresh %lf %ld", &ms, &faults) == 2;
 }
@@ -370,11 +349,7 @@ int main(int argc, char** argv) {
     platform::SetUiProvider(nullptr);
     return status;
   }
-  {
-    char self[4096];
-    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
-    g_self = len > 0 ? std::string(self, static_cast<size_t>(len)) : std::string(argv[0]);
-  }
+  g_self = bench::SelfPath();
   std::map<int, int> repetitions;
   for (const Size& size : kSizes) {
     repetitions[size.prisms] = size.prisms >= 100000 ? 5 : 7;

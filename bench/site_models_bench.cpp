@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/self_child.h"
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/model_checker.h"
@@ -92,27 +93,8 @@ std::map<std::pair<int, int>, std::vector<Run>> g_runs;
 
 /// This program run again as a child; its report, or false when it did not end well.
 bool RunChild(int n, int surface, bool check, Run& run) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    const std::string ns = std::to_string(n), ss = std::to_string(surface);
-    execl(g_self.c_str(), g_self.c_str(), "--child", ns.c_str(), ss.c_str(), check ? "1" : "0", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
   std::string out;
-  char buf[4096];
-  ssize_t got;
-  while ((got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (!bench::RunSelfChild(g_self, {std::to_string(n), std::to_string(surface), check ? "1" : "0"}, out)) return false;
   const size_t at = out.find("run ");
   if (at == std::string::npos ||
       std::sscanf(out.c_str() + at, "run %lf %lf %lf %ld %d %d %d %d", &run.siteMs, &run.linkingMs, &run.buildMs,
@@ -163,10 +145,7 @@ BENCHMARK(BM_SiteModel)
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--child") == 0) return Child(std::atoi(argv[2]), std::atoi(argv[3]), argv[4][0] == '1');
-  g_self = "/proc/self/exe";
-  char path[4096];
-  const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (len > 0) g_self.assign(path, static_cast<size_t>(len));
+  g_self = bench::SelfPath();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
 

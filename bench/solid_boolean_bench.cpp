@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "bench/bench_meshes.h"
+#include "bench/self_child.h"
 #include "scenecore/components/solid_boolean.h"
 
 namespace {
@@ -294,32 +295,11 @@ std::string g_self;
 
 /// This program run again as a child for one operation; false when the child did not end well.
 bool RunChild(Method method, int which, Op op, FreshRun& run) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    const std::string m = std::to_string(static_cast<int>(method)), w = std::to_string(which),
-                      p = std::to_string(static_cast<int>(op));
-    execl(g_self.c_str(), g_self.c_str(), "--child", m.c_str(), w.c_str(), p.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
   std::string out;
-  char buf[4096];
-  ssize_t got;
-  while ((got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (!bench::RunSelfChild(g_self, {std::to_string(static_cast<int>(method)), std::to_string(which),
+                                    std::to_string(static_cast<int>(op))},
+                           out))
+    return false;
   const std::size_t at = out.find("fresh ");
   return at != std::string::npos && std::sscanf(out.c_str() + at, "fresh %lf %ld %lf %d %zu", &run.ms, &run.faults,
                                                 &run.out.volume, &run.out.answer, &run.out.faces) == 5;
@@ -384,10 +364,7 @@ int FreshTable(int runs) {
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--child") == 0)
     return Child(static_cast<Method>(std::atoi(argv[2])), std::atoi(argv[3]), static_cast<Op>(std::atoi(argv[4])));
-  g_self = "/proc/self/exe";
-  char path[4096];
-  const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (len > 0) g_self.assign(path, static_cast<std::size_t>(len));
+  g_self = bench::SelfPath();
   // Our own options, taken out before the benchmark library reads the rest.
   bool freshOnly = false;
   int freshRuns = kFreshRuns;

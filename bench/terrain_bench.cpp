@@ -40,6 +40,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "stratomill/app_geo_info.h"
 #include "bench_stats.h"
+#include "self_child.h"
 
 namespace {
 
@@ -203,21 +204,16 @@ int Child(const std::string& who, const std::string& path) {
 
 /// Runs one call in a new process of this program. \return false when it could not be run.
 bool Fresh(const std::string& self, const char* who, const std::string& path, FreshRun& out) {
-  const std::string command = "'" + self + "' --child " + who + " '" + path + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return false;
-  const int got = std::fscanf(pipe, "%lf %lf %ld", &out.ms, &out.peakMB, &out.faults);
-  return pclose(pipe) == 0 && got == 3;
+  std::string text;
+  return bench::RunSelfChild(self, {who, path}, text) &&
+         std::sscanf(text.c_str(), "%lf %lf %ld", &out.ms, &out.peakMB, &out.faults) == 3;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], argv[3]);
-  std::string self = "/proc/self/exe";
-  char selfPath[4096];
-  const ssize_t len = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
-  if (len > 0) self.assign(selfPath, static_cast<size_t>(len));
+  const std::string self = bench::SelfPath();
 
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
