@@ -408,24 +408,35 @@ void CKvCADDataBase::GetInterBox(const OldType::CKvBox3D& box, CGouJian3DList& o
   }
 }
 
+namespace {
+/// Components the point normals read ahead of their use at a time.
+constexpr size_t kNormalBatch = 16;
+
+/// Takes the next components of `map` from `pos` into `batch`, up to a batch, each asked for from memory
+/// ahead of its use. \return the number taken
+size_t NextBatch(const CGouJian3DMap& map, POSITION& pos, CGouJian3D* (&batch)[kNormalBatch]) {
+  size_t read = 0;
+  while (read < kNormalBatch && pos != nullptr) {
+    DWORD id;
+    map.GetNextAssoc(pos, id, batch[read]);
+    if (batch[read] != nullptr) __builtin_prefetch(batch[read]);
+    ++read;
+  }
+  return read;
+}
+}  // namespace
+
 void CKvCADDataBase::CalPointNormal() {
   // Only triangles in the database count: a point may still list a triangle that was deleted since.
   const CGouJian3DMap& tris = m_mapGouJian[kTypeTriangle];
   TriangleSet live(static_cast<size_t>(tris.GetCount()));
   // The triangles go in a batch at a time: each component is asked for before its type is read, and each
   // slot before its insert, so that the loads of a batch overlap.
-  constexpr size_t kBatch = 16;
-  CGouJian3D* batch[kBatch];
-  const CGjTri3D* found[kBatch];
+  CGouJian3D* batch[kNormalBatch];
+  const CGjTri3D* found[kNormalBatch];
   POSITION pos = tris.GetStartPosition();
   while (pos != nullptr) {
-    size_t read = 0;
-    while (read < kBatch && pos != nullptr) {
-      DWORD id;
-      tris.GetNextAssoc(pos, id, batch[read]);
-      if (batch[read] != nullptr) __builtin_prefetch(batch[read]);
-      ++read;
-    }
+    const size_t read = NextBatch(tris, pos, batch);
     size_t kept = 0;
     for (size_t i = 0; i < read; ++i)
       if (const CGjTri3D* t = AsTriangle(batch[i])) {
@@ -438,16 +449,10 @@ void CKvCADDataBase::CalPointNormal() {
   // The points likewise: a batch of them asked for, then their triangle lists, then the slots of the
   // triangles listed, before the normals are summed.
   const CGouJian3DMap& points = m_mapGouJian[scenecore::kTypePoint];
-  CGjPoint3D* ready[kBatch];
+  CGjPoint3D* ready[kNormalBatch];
   pos = points.GetStartPosition();
   while (pos != nullptr) {
-    size_t read = 0;
-    while (read < kBatch && pos != nullptr) {
-      DWORD id;
-      points.GetNextAssoc(pos, id, batch[read]);
-      if (batch[read] != nullptr) __builtin_prefetch(batch[read]);
-      ++read;
-    }
+    const size_t read = NextBatch(points, pos, batch);
     size_t kept = 0;
     for (size_t i = 0; i < read; ++i)
       if (CGjPoint3D* p = AsPoint(batch[i])) {

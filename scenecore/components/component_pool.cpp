@@ -6,9 +6,7 @@
 #include <mutex>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "scenecore/components/aligned_pages.h"
 
 namespace scenecore {
 
@@ -25,30 +23,8 @@ std::size_t ClassOf(std::size_t size) {
   return size == 0 ? 0 : (size - 1) / CComponentPool::kGranule;
 }
 
-#if defined(__linux__)
-// A chunk on a chunk boundary: a mapping one chunk larger, trimmed at both ends.
-void* MapChunk() {
-  constexpr std::size_t size = CComponentPool::kChunkBytes;
-  void* raw = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + size - 1) & ~(std::uintptr_t(size) - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  const std::uintptr_t end = start + 2 * size;
-  if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
-  void* p = reinterpret_cast<void*>(aligned);
-#if defined(MADV_HUGEPAGE)
-  madvise(p, size, MADV_HUGEPAGE);  // a hint: where it is refused the pages stay small
-#endif
-  return p;
-}
-void UnmapChunk(void* p) { munmap(p, CComponentPool::kChunkBytes); }
-#else
-void* MapChunk() {
-  return ::operator new(CComponentPool::kChunkBytes, std::align_val_t(CComponentPool::kChunkBytes), std::nothrow);
-}
-void UnmapChunk(void* p) { ::operator delete(p, std::align_val_t(CComponentPool::kChunkBytes)); }
-#endif
+void* MapChunk() { return MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
+void UnmapChunk(void* p) { UnmapAlignedPages(p, CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
 
 /// The head of a chunk, at its start; the slots follow.
 struct Chunk {

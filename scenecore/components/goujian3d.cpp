@@ -25,19 +25,7 @@ constexpr double kDefaultAlpha = 0.3;
 const float kDefaultHotColor[3] = {1.0f, 0.0f, 0.0f};
 const float kDefaultSelectColor[3] = {0.0f, 1.0f, 0.0f};
 
-// Under AddressSanitizer every component is a heap block of its own, so that a use after free or a leaked
-// component is still reported.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = scenecore::kComponentsPooled;
 
 }  // namespace
 

@@ -4,9 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "scenecore/components/aligned_pages.h"
 
 namespace {
 
@@ -34,22 +32,13 @@ std::vector<Range>& Kept() {
 }
 
 #if defined(__linux__)
-// A mapping of `size` bytes (whole blocks) on a block boundary: a mapping one block larger, trimmed.
+// A mapping of `size` bytes (whole blocks) on a block boundary.
 void* MapBlocks(std::size_t size) {
-  void* raw = mmap(nullptr, size + kKVSBLargeBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + kKVSBLargeBlock - 1) & ~(std::uintptr_t(kKVSBLargeBlock) - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  const std::uintptr_t end = start + size + kKVSBLargeBlock;
-  if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
-  void* p = reinterpret_cast<void*>(aligned);
-#if defined(MADV_HUGEPAGE)
-  madvise(p, size, MADV_HUGEPAGE);  // a hint: where it is refused the pages stay small
-#endif
+  void* p = scenecore::MapAlignedPages(size, kKVSBLargeBlock);
+  if (p == nullptr) throw std::bad_alloc();
   return p;
 }
-void UnmapBlocks(void* p, std::size_t size) { munmap(p, size); }
+void UnmapBlocks(void* p, std::size_t size) { scenecore::UnmapAlignedPages(p, size, kKVSBLargeBlock); }
 constexpr bool kKeeps = true;
 #else
 // Elsewhere blocks come from the ordinary allocator, whose allocations cannot be split or joined: nothing

@@ -193,17 +193,7 @@ TEST(ComponentPool, SlotsFindTheirChunkAcrossThreads) {
 
 // ---- Components on the pool ---------------------------------------------------------------------------
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = scenecore::kComponentsPooled;
 
 /// A kind larger than the largest slot: it lives on the heap and is freed there through the base.
 struct BigKind : CGjPoint3D {
