@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,19 @@ inline std::string SelfPath() {
   char path[4096];
   const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
   return len > 0 ? std::string(path, static_cast<size_t>(len)) : std::string("/proc/self/exe");
+}
+
+/// The peak resident size of this process in kB (VmHWM of /proc/self/status), 0 when unreadable. Unlike
+/// getrusage's maxrss it starts afresh at exec, so a child does not inherit the peak of its parent.
+inline long PeakResidentKb() {
+  FILE* fp = std::fopen("/proc/self/status", "r");
+  if (fp == nullptr) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, fp) != nullptr)
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+  std::fclose(fp);
+  return kb;
 }
 
 /// Runs `self` with "--child" followed by `args` (no shell in between) and collects its standard output in

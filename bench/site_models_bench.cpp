@@ -9,7 +9,6 @@
 // comparison.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,12 +61,11 @@ int Child(int n, int surface, bool check) {
   CStratomillData model;
   p.Form3DModel(&model, surface, 1, p.m_nChaZhiDensity, nullptr);
   auto t3 = std::chrono::steady_clock::now();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  const long peakKb = bench::PeakResidentKb();
   auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
   sitecheck::Model judged;
   judged.solids = sitecheck::SolidsOf(model);
-  std::printf("run %.3f %.3f %.3f %ld %zu %d %d %zu\n", ms(t0, t1), ms(t1, t2), ms(t2, t3), usage.ru_maxrss,
+  std::printf("run %.3f %.3f %.3f %ld %zu %d %d %zu\n", ms(t0, t1), ms(t1, t2), ms(t2, t3), peakKb,
               ui.Boxes().size(), p.m_nFailedBooleans, p.m_nFailedSurfaces, judged.solids.size());
   if (check) {
     // The logs as drawn, before the linking touched the project.

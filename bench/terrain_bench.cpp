@@ -196,9 +196,7 @@ int Child(const std::string& who, const std::string& path) {
   const long before = MinorFaults();
   const double ms = who == "ours" ? TimeOurs(path, nullptr) : TimeCgal(path, nullptr);
   const long faults = MinorFaults() - before;
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.3f %.3f %ld\n", ms, static_cast<double>(usage.ru_maxrss) / 1024.0, faults);
+  std::printf("%.3f %.3f %ld\n", ms, static_cast<double>(bench::PeakResidentKb()) / 1024.0, faults);
   return 0;
 }
 
