@@ -6,7 +6,7 @@
 #include <mutex>
 #include <new>
 
-#include "scenecore/components/aligned_pages.h"
+#include "platform/core/large_pages.h"
 
 namespace scenecore {
 
@@ -23,8 +23,8 @@ std::size_t ClassOf(std::size_t size) {
   return size == 0 ? 0 : (size - 1) / CComponentPool::kGranule;
 }
 
-void* MapChunk() { return MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
-void UnmapChunk(void* p) { UnmapAlignedPages(p, CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
+void* MapChunk() { return platform::MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
+void UnmapChunk(void* p) { platform::UnmapAlignedPages(p, CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
 
 /// The head of a chunk, at its start; the slots follow.
 struct Chunk {

@@ -17,23 +17,14 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/core/large_pages.h"
 #include "scenecore/scenecore_export.h"
 
 namespace scenecore {
 
 /// Whether the 3D components are served by the pool. Under AddressSanitizer every component is a heap block
 /// of its own, so that a use after free or a leaked component is still reported.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kComponentsPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kComponentsPooled = false;
-#else
-inline constexpr bool kComponentsPooled = true;
-#endif
-#else
-inline constexpr bool kComponentsPooled = true;
-#endif
+inline constexpr bool kComponentsPooled = platform::kLargePagesUsed;
 
 class SCENECORE_API CComponentPool {
  public:

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "scenecore/components/aligned_pages.h"
+#include "platform/core/large_pages.h"
 
 namespace {
 
@@ -34,11 +34,11 @@ std::vector<Range>& Kept() {
 #if defined(__linux__)
 // A mapping of `size` bytes (whole blocks) on a block boundary.
 void* MapBlocks(std::size_t size) {
-  void* p = scenecore::MapAlignedPages(size, kKVSBLargeBlock);
+  void* p = platform::MapAlignedPages(size, kKVSBLargeBlock);
   if (p == nullptr) throw std::bad_alloc();
   return p;
 }
-void UnmapBlocks(void* p, std::size_t size) { scenecore::UnmapAlignedPages(p, size, kKVSBLargeBlock); }
+void UnmapBlocks(void* p, std::size_t size) { platform::UnmapAlignedPages(p, size, kKVSBLargeBlock); }
 constexpr bool kKeeps = true;
 #else
 // Elsewhere blocks come from the ordinary allocator, whose allocations cannot be split or joined: nothing
