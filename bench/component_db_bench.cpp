@@ -11,6 +11,13 @@
 // round), their component orders are compared again, and the median of each phase over the rounds and the
 // ratio database / plain are printed. A difference fails the run.
 //
+// A last table runs each side alone in a new process of this program (the two taking turns, kFreshRuns of
+// each): a first run pays for every memory page it touches, which the rounds in one process share out. The
+// child makes the components (untimed), runs the sequence timed as the rounds time it, with the page faults
+// of each phase counted (getrusage) and its peak resident size read; then, outside the timing, it runs the
+// other side on components of its own and fails unless the component orders are the same. The table gives
+// the medians.
+//
 // Usage: component_db_bench [rounds] [components]   (defaults 9 and 1000000)
 
 #include <benchmark/benchmark.h>
@@ -19,7 +26,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <list>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,6 +36,7 @@
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/cad_database.h"
 #include "bench_stats.h"
+#include "self_child.h"
 
 namespace {
 
@@ -51,6 +61,8 @@ std::vector<CGouJian3D*> MakeComponents(int n) {
   return all;
 }
 
+constexpr double kGoalRatio = 1.5;  // grouped undo and redo within 1.5x of the plain store
+
 enum Phase { kAddGroup, kUndoAdd, kRedoAdd, kDeleteGroup, kUndoDelete, kRedoDelete, kPhaseCount };
 const char* const kPhaseNames[kPhaseCount] = {"command: add all (1 group)", "undo the addition",
                                               "redo the addition",          "command: delete all (1 group)",
@@ -70,8 +82,30 @@ struct Outcome {
   }
 };
 
+/// Time and page faults of each phase.
 struct Times {
   double ms[kPhaseCount] = {};
+  long faults[kPhaseCount] = {};
+};
+
+/// Times one phase: the clock and the fault count (read outside the clock) around it.
+class PhaseMeter {
+ public:
+  explicit PhaseMeter(Times& t) : t_(t) {}
+  void Start() {
+    faults0_ = bench::MinorFaults();
+    start_ = Clock::now();
+  }
+  void Stop(Phase phase) {
+    const Clock::time_point end = Clock::now();
+    t_.faults[phase] = bench::MinorFaults() - faults0_;
+    t_.ms[phase] = Ms(start_, end);
+  }
+
+ private:
+  Times& t_;
+  Clock::time_point start_;
+  long faults0_ = 0;
 };
 
 // ---- The database ----------------------------------------------------------------------------------------
@@ -102,29 +136,27 @@ Times RunDataBase(const std::vector<CGouJian3D*>& all, Outcome& out, bool record
   db->UndoInit();
   std::vector<std::pair<CGouJian3D*, int>> report;
   if (record) db->m_pReport = &report;
-  auto t0 = Clock::now();
+  PhaseMeter meter(t);
+  meter.Start();
   db->Start();
   for (CGouJian3D* g : all) db->AddGouJian(g);
-  auto t1 = Clock::now();
-  t.ms[kAddGroup] = Ms(t0, t1);
+  meter.Stop(kAddGroup);
 
   const auto step = [&](Phase phase, bool undo, int k) {
     report.clear();
-    const auto a = Clock::now();
+    meter.Start();
     if (undo) db->Undo(nullptr); else db->Redo(nullptr);
-    const auto b = Clock::now();
-    t.ms[phase] = Ms(a, b);
+    meter.Stop(phase);
     for (const auto& e : report) out.reports[k].emplace_back(e.first->m_dwGouJianID, e.second);
   };
   step(kUndoAdd, true, 0);
   step(kRedoAdd, false, 1);
   out.orderAfterRedoAdd = OrderOf(*db);
 
-  t0 = Clock::now();
+  meter.Start();
   db->Start();
   for (CGouJian3D* g : all) db->DeleteGouJian(g);
-  t1 = Clock::now();
-  t.ms[kDeleteGroup] = Ms(t0, t1);
+  meter.Stop(kDeleteGroup);
   step(kUndoDelete, true, 2);
   out.orderAfterUndoDelete = OrderOf(*db);
   step(kRedoDelete, false, 3);
@@ -206,29 +238,27 @@ class PlainStore {
 Times RunPlain(const std::vector<CGouJian3D*>& all, Outcome& out) {
   Times t;
   PlainStore* store = new PlainStore;
-  auto t0 = Clock::now();
+  PhaseMeter meter(t);
+  meter.Start();
   store->Start();
   for (CGouJian3D* g : all) store->Add(g);
-  auto t1 = Clock::now();
-  t.ms[kAddGroup] = Ms(t0, t1);
+  meter.Stop(kAddGroup);
 
   const auto step = [&](Phase phase, bool undo, int k) {
     PlainStore::Report report;
-    const auto a = Clock::now();
+    meter.Start();
     if (undo) store->UndoGroup(report); else store->RedoGroup(report);
-    const auto b = Clock::now();
-    t.ms[phase] = Ms(a, b);
+    meter.Stop(phase);
     for (const auto& e : report) out.reports[k].emplace_back(e.first->m_dwGouJianID, e.second);
   };
   step(kUndoAdd, true, 0);
   step(kRedoAdd, false, 1);
   out.orderAfterRedoAdd = store->Order();
 
-  t0 = Clock::now();
+  meter.Start();
   store->Start();
   for (CGouJian3D* g : all) store->Delete(g);
-  t1 = Clock::now();
-  t.ms[kDeleteGroup] = Ms(t0, t1);
+  meter.Stop(kDeleteGroup);
   step(kUndoDelete, true, 2);
   out.orderAfterUndoDelete = store->Order();
   step(kRedoDelete, false, 3);
@@ -237,9 +267,102 @@ Times RunPlain(const std::vector<CGouJian3D*>& all, Outcome& out) {
   return t;
 }
 
+// ---- Fresh processes ----
+
+constexpr int kFreshRuns = 5;
+const char* const kSides[2] = {"database", "plain"};
+
+/// The child: the sequence of `side` on n components, then the other side's for the check; prints "fresh",
+/// the time and the page faults of each phase, and the peak resident size in kB (read before the check).
+/// \return 0, or 1 when the two sides' component orders differ.
+int Child(const std::string& side, int n) {
+  const bool database = side == kSides[0];
+  if (!database && side != kSides[1]) return 1;
+  Outcome out, peerOut;
+  const Times t = database ? RunDataBase(MakeComponents(n), out, false) : RunPlain(MakeComponents(n), out);
+  const long peakKb = bench::PeakResidentKb();
+  if (database)
+    RunPlain(MakeComponents(n), peerOut);
+  else
+    RunDataBase(MakeComponents(n), peerOut, false);
+  if (out.orderAfterRedoAdd.size() != static_cast<size_t>(n) || out.orderAfterRedoAdd != peerOut.orderAfterRedoAdd ||
+      out.orderAfterUndoDelete != peerOut.orderAfterUndoDelete) {
+    std::fprintf(stderr, "%s, %d components: the component orders differ from the other side's\n", side.c_str(), n);
+    return 1;
+  }
+  std::printf("fresh");
+  for (int p = 0; p < kPhaseCount; ++p) std::printf(" %.17g %ld", t.ms[p], t.faults[p]);
+  std::printf(" %ld\n", peakKb);
+  return 0;
+}
+
+/// One side's sequence in a new process of this program. \return false when the child failed.
+bool RunFresh(const std::string& self, const char* side, int n, Times& t, long& peakKb) {
+  std::string out;
+  if (!bench::RunSelfChild(self, {side, std::to_string(n)}, out)) return false;
+  size_t at = out.find("fresh");
+  if (at == std::string::npos) return false;
+  const char* text = out.c_str() + at + 5;
+  for (int p = 0; p < kPhaseCount; ++p) {
+    int used = 0;
+    if (std::sscanf(text, " %lf %ld%n", &t.ms[p], &t.faults[p], &used) != 2) return false;
+    text += used;
+  }
+  return std::sscanf(text, " %ld", &peakKb) == 1;
+}
+
+/// The fresh-process table. \return 1 when a child failed.
+int FreshTable(int n) {
+  const std::string self = bench::SelfPath();
+  std::vector<double> ms[2][kPhaseCount], faults[2][kPhaseCount], undoRedoMs[2], undoRedoFaults[2], allMs[2],
+      peakMB[2];
+  for (int r = 0; r < kFreshRuns; ++r)
+    for (int k = 0; k < 2; ++k) {
+      const int side = (r + k) % 2;  // who goes first alternates
+      Times t;
+      long peakKb = 0;
+      if (!RunFresh(self, kSides[side], n, t, peakKb)) {
+        std::printf("\nfresh run of the %s FAILED (see its message above)\n", kSides[side]);
+        return 1;
+      }
+      double ur = 0.0, urFaults = 0.0, all = 0.0;
+      for (int p = 0; p < kPhaseCount; ++p) {
+        ms[side][p].push_back(t.ms[p]);
+        faults[side][p].push_back(static_cast<double>(t.faults[p]));
+        all += t.ms[p];
+        if (p != kAddGroup && p != kDeleteGroup) ur += t.ms[p], urFaults += static_cast<double>(t.faults[p]);
+      }
+      undoRedoMs[side].push_back(ur);
+      undoRedoFaults[side].push_back(urFaults);
+      allMs[side].push_back(all);
+      peakMB[side].push_back(static_cast<double>(peakKb) / 1024.0);
+    }
+  std::printf("\nThe same, each side alone in a fresh process, %d components (medians of %d runs each, taking "
+              "turns; ms and page faults):\n", n, kFreshRuns);
+  std::printf("  %-32s %10s %10s %8s %12s %12s\n", "phase", "database", "plain", "ratio", "db faults",
+              "plain faults");
+  const auto row = [](const char* name, const std::vector<double>& a, const std::vector<double>& b,
+                      const std::vector<double>& fa, const std::vector<double>& fb) {
+    const double ma = bench::Median(a), mb = bench::Median(b);
+    std::printf("  %-32s %10.1f %10.1f %8.2f %12.0f %12.0f\n", name, ma, mb, mb > 0.0 ? ma / mb : 0.0,
+                bench::Median(fa), bench::Median(fb));
+  };
+  for (int p = 0; p < kPhaseCount; ++p) row(kPhaseNames[p], ms[0][p], ms[1][p], faults[0][p], faults[1][p]);
+  row("undo and redo (4 steps)", undoRedoMs[0], undoRedoMs[1], undoRedoFaults[0], undoRedoFaults[1]);
+  std::printf("  %-32s %10.1f %10.1f %8.2f\n", "whole sequence", bench::Median(allMs[0]), bench::Median(allMs[1]),
+              bench::Median(allMs[0]) / bench::Median(allMs[1]));
+  std::printf("  %-32s %10.1f %10.1f %8.2f\n", "peak resident MB (the child)", bench::Median(peakMB[0]),
+              bench::Median(peakMB[1]), bench::Median(peakMB[0]) / bench::Median(peakMB[1]));
+  const double ratio = bench::Median(undoRedoMs[0]) / bench::Median(undoRedoMs[1]);
+  std::printf("  goal (undo and redo within %.1fx of the plain store, fresh process): %s\n", kGoalRatio,
+              ratio <= kGoalRatio ? "met" : "NOT met");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], std::max(2, std::atoi(argv[3])));
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   const int n = argc > 2 ? std::max(2, std::atoi(argv[2])) : 1000000;
   std::vector<double> dbMs[kPhaseCount], plainMs[kPhaseCount];
@@ -290,5 +413,6 @@ int main(int argc, char** argv) {
   row("undo and redo (4 steps)", dbUndoRedo, plainUndoRedo);
   row("whole sequence", dbAll, plainAll);
   std::printf("  results equal (orders and undo reports): %s\n", same ? "yes" : "NO");
-  return same ? 0 : 1;
+  const int fresh = FreshTable(n);
+  return same && fresh == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // A benchmark program run again as a child of itself, so that one call is timed alone in a fresh process:
 // the child is started with "--child" and the caller's arguments, and what it prints is handed back.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,14 @@ inline long PeakResidentKb() {
     if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
   std::fclose(fp);
   return kb;
+}
+
+/// The minor page faults this process has taken so far (getrusage); the difference around a call is what
+/// the call touched for the first time.
+inline long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
 /// Runs `self` with "--child" followed by `args` (no shell in between) and collects its standard output in

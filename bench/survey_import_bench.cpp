@@ -8,6 +8,14 @@
 // (compared as the container's records), and the import's boreholes, strata and samples must match the rows
 // sqlite3 read.
 //
+// A last table runs each call alone in a new process of this program at 2,100 boreholes (the three taking
+// turns, kFreshRuns of each): a first import pays for every memory page it touches, which the rounds in one
+// process share out. The child times the same call (opening the file, reading the project, closing the file
+// and freeing what was read), counts the page faults the call took (getrusage) and reads its peak resident
+// size; then, outside the timing, it checks the result the way the rounds do (the import against sqlite3's
+// rows and against the other path's records; sqlite3's rows against the import) and fails otherwise. The
+// table gives the medians.
+//
 // Usage: survey_import_bench [rounds] (default 9).
 
 #include <sqlite3.h>
@@ -16,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +39,7 @@
 #include "storekit/ado_database.h"
 #include "storekit/ado_recordset.h"
 #include "bench_stats.h"
+#include "self_child.h"
 
 #ifndef EXAMPLE_SURVEY_SQL
 #error "EXAMPLE_SURVEY_SQL names the example project's SQL text"
@@ -38,7 +48,8 @@
 namespace {
 
 constexpr int kExampleBoreholes = 42;
-const int kCopies[] = {10, 50};  // 420 and 2,100 boreholes
+constexpr int kLargestCopies = 50;
+const int kCopies[] = {10, kLargestCopies};  // 420 and 2,100 boreholes
 constexpr double kGoalRatio = 5.0;  // each path within 5x of sqlite3 at 2,100 boreholes
 
 bool Exec(sqlite3* db, const std::string& sql) {
@@ -58,11 +69,15 @@ std::vector<std::string> Columns(sqlite3* db, const std::string& table) {
   return out;
 }
 
+// Where the project of `copies` copies is written.
+std::string ProjectPath(int copies) {
+  return (std::filesystem::temp_directory_path() / ("survey_bench_" + std::to_string(copies) + ".sqlite")).string();
+}
+
 // The example project with `copies` copies of every borehole (names suffixed, moved 1 km east per copy) and
 // of every row that belongs to a borehole.
 std::string MakeProject(int copies) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("survey_bench_" + std::to_string(copies) + ".sqlite")).string();
+  const std::string path = ProjectPath(copies);
   std::filesystem::remove(path);
   std::ifstream in(EXAMPLE_SURVEY_SQL);
   std::stringstream text;
@@ -106,32 +121,69 @@ std::string Records(CKvGeoInfoBase& c) {
   return text;
 }
 
-// What one import gave, for the checks.
+using Clock = std::chrono::steady_clock;
+
+// Time and first-touched pages of a call, with pauses for the checks' work inside it.
+class Meter {
+ public:
+  Meter() : start_(Clock::now()), faults0_(bench::MinorFaults()) {}
+  void Pause() {
+    ms_ += std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+    faults_ += bench::MinorFaults() - faults0_;
+  }
+  void Resume() {
+    faults0_ = bench::MinorFaults();
+    start_ = Clock::now();
+  }
+  double ms() const { return ms_; }
+  long faults() const { return faults_; }
+
+ private:
+  Clock::time_point start_;
+  long faults0_;
+  double ms_ = 0.0;
+  long faults_ = 0;
+};
+
+// What one import gave, for the checks, and what it cost (the copy of the records for the checks left out).
 struct Imported {
   bool ok = false;
   size_t boreholes = 0, strata = 0, samples = 0, layers = 0;
   std::string records;
+  double ms = 0.0;
+  long faults = 0;
 };
 
-// One import as the program runs it: open, read the project number, import, close.
+// One import as the program runs it: open, read the project number, import, close; the project is freed
+// before it returns.
 Imported Import(const std::string& file, bool clientSide, bool keepRecords) {
   Imported result;
-  CADODatabase db;
-  if (!boreframe::OpenSurveyFile(db, file.c_str(), 0, "")) return result;
-  db.ForceLimitedDriver(clientSide ? TRUE : FALSE);
-  CADORecordset rs(&db);
-  if (!rs.Open(CADOQuery("x_GongCheng"))) return result;
-  int project = 0;
-  rs.GetFieldValue("GCSY", project);
-  rs.Close();
-  CKvGeoInfoBase c;
-  result.ok = LoadDiKanFromSurveydesk(db, project, c.m_vecDiCeng, c.m_vecZuanKong, c.m_vecQuYang, c.m_cOutline,
-                                      nullptr, 1, 0.0, 0) == 1;
-  result.boreholes = c.m_vecZuanKong.size();
-  result.strata = c.m_vecDiCeng.size();
-  result.samples = c.m_vecQuYang.size();
-  for (const CKvGeoZuanKong* zk : c.m_vecZuanKong) result.layers += zk->m_vecDC.size();
-  if (keepRecords) result.records = Records(c);
+  Meter meter;
+  {
+    CADODatabase db;
+    if (!boreframe::OpenSurveyFile(db, file.c_str(), 0, "")) return result;
+    db.ForceLimitedDriver(clientSide ? TRUE : FALSE);
+    CADORecordset rs(&db);
+    if (!rs.Open(CADOQuery("x_GongCheng"))) return result;
+    int project = 0;
+    rs.GetFieldValue("GCSY", project);
+    rs.Close();
+    CKvGeoInfoBase c;
+    result.ok = LoadDiKanFromSurveydesk(db, project, c.m_vecDiCeng, c.m_vecZuanKong, c.m_vecQuYang, c.m_cOutline,
+                                        nullptr, 1, 0.0, 0) == 1;
+    result.boreholes = c.m_vecZuanKong.size();
+    result.strata = c.m_vecDiCeng.size();
+    result.samples = c.m_vecQuYang.size();
+    for (const CKvGeoZuanKong* zk : c.m_vecZuanKong) result.layers += zk->m_vecDC.size();
+    if (keepRecords) {
+      meter.Pause();
+      result.records = Records(c);
+      meter.Resume();
+    }
+  }
+  meter.Pause();
+  result.ms = meter.ms();
+  result.faults = meter.faults();
   return result;
 }
 
@@ -212,18 +264,92 @@ PeerRead ReadWithSqlite(const std::string& file) {
 // Positions of the peer's tables.
 enum { kPeerStrata = 1, kPeerBoreholes = 3, kPeerLayers = 5, kPeerSamples = 6 };
 
+// The rows of the peer's tables the import is checked against.
+struct PeerCounts {
+  bool ok = false;
+  size_t boreholes = 0, strata = 0, layers = 0, samples = 0;
+};
+PeerCounts CountsOf(const PeerRead& peer) {
+  return peer.ok ? PeerCounts{true, peer.tables[kPeerBoreholes].size(), peer.tables[kPeerStrata].size(),
+                              peer.tables[kPeerLayers].size(), peer.tables[kPeerSamples].size()}
+                 : PeerCounts{};
+}
+
+// Whether the import read what sqlite3 read: every borehole and stratum, two samples per sample row, and
+// layers from the layer rows (no more layers than rows, as merged ones count once).
+bool CountsMatch(const Imported& ours, const PeerCounts& peer, int boreholes) {
+  return peer.ok && ours.ok && ours.boreholes == peer.boreholes && static_cast<int>(peer.boreholes) == boreholes &&
+         ours.strata == peer.strata && ours.samples == 2 * peer.samples && ours.layers <= peer.layers &&
+         ours.layers > 0;
+}
+
 double TimeMs(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
   run();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// ---- Fresh processes ----
+
+constexpr int kFreshRuns = 5;
+const char* const kFreshKinds[3] = {"sql", "client", "sqlite3"};
+
+// The child: one call of `kind` on the project file of `boreholes` boreholes, then the checks; prints "fresh
+// ms faults peak-kB" (the peak read before the checks run). \return 0, or 1 when the call failed or its
+// result differs.
+int Child(const std::string& kind, const std::string& file, int boreholes) {
+  double ms = 0.0;
+  long faults = 0, peakKb = 0;
+  bool good = false;
+  if (kind == "sqlite3") {
+    PeerCounts counts;
+    Meter meter;
+    {
+      const PeerRead peer = ReadWithSqlite(file);
+      counts = CountsOf(peer);
+    }
+    meter.Pause();
+    ms = meter.ms();
+    faults = meter.faults();
+    peakKb = bench::PeakResidentKb();
+    good = CountsMatch(Import(file, false, false), counts, boreholes);
+  } else if (kind == "sql" || kind == "client") {
+    const bool clientSide = kind == "client";
+    const Imported ours = Import(file, clientSide, true);
+    ms = ours.ms;
+    faults = ours.faults;
+    peakKb = bench::PeakResidentKb();
+    good = CountsMatch(ours, CountsOf(ReadWithSqlite(file)), boreholes) &&
+           ours.records == Import(file, !clientSide, true).records;
+  }
+  if (!good) {
+    std::fprintf(stderr, "%s at %d boreholes: the result differs from the peer's\n", kind.c_str(), boreholes);
+    return 1;
+  }
+  std::printf("fresh %.17g %ld %ld\n", ms, faults, peakKb);
+  return 0;
+}
+
+// One call in a new process of this program. \return false when the child failed.
+bool RunFresh(const std::string& self, const char* kind, const std::string& file, int boreholes, double& ms,
+              long& faults, long& peakKb) {
+  std::string out;
+  if (!bench::RunSelfChild(self, {kind, file, std::to_string(boreholes)}, out)) return false;
+  const size_t at = out.find("fresh ");
+  return at != std::string::npos && std::sscanf(out.c_str() + at, "fresh %lf %ld %ld", &ms, &faults, &peakKb) == 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   platform::CScriptedUi ui;  // an import that has something to report must not wait for a person
   platform::SetUiProvider(&ui);
+  if (argc == 5 && std::strcmp(argv[1], "--child") == 0) {
+    const int status = Child(argv[2], argv[3], std::atoi(argv[4]));
+    platform::SetUiProvider(nullptr);
+    return status;
+  }
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   int status = 0;
   struct Figures {
     int boreholes;
@@ -236,13 +362,11 @@ int main(int argc, char** argv) {
 
     // The checks, once, outside the timing.
     const Imported viaSql = Import(file, false, true), viaClient = Import(file, true, true);
-    const PeerRead peer = ReadWithSqlite(file);
+    const PeerCounts peer = CountsOf(ReadWithSqlite(file));
     const bool same = viaSql.ok && viaClient.ok && viaSql.records == viaClient.records;
-    const size_t peerBoreholes = peer.tables[kPeerBoreholes].size(), peerStrata = peer.tables[kPeerStrata].size(),
-                 peerSamples = peer.tables[kPeerSamples].size(), peerLayers = peer.tables[kPeerLayers].size();
-    const bool counts = peer.ok && viaSql.boreholes == peerBoreholes && static_cast<int>(peerBoreholes) == boreholes &&
-                        viaSql.strata == peerStrata && viaSql.samples == 2 * peerSamples &&
-                        viaSql.layers <= peerLayers && viaSql.layers > 0;
+    const size_t peerBoreholes = peer.boreholes, peerStrata = peer.strata, peerSamples = peer.samples,
+                 peerLayers = peer.layers;
+    const bool counts = CountsMatch(viaSql, peer, boreholes);
     std::printf("%d boreholes: sqlite3 read %zu boreholes, %zu strata, %zu layer rows, %zu sample rows; the import "
                 "gave %zu boreholes, %zu strata, %zu layers, %zu samples (two per row): %s; paths give the same "
                 "project: %s\n",
@@ -257,8 +381,9 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r)
       for (int k = 0; k < 3; ++k) runs[(r + k) % 3]();
     figures.push_back({boreholes, bench::Median(sqlMs), bench::Median(clientMs), bench::Median(peerMs)});
-    std::filesystem::remove(file);
+    if (copies != kLargestCopies) std::filesystem::remove(file);  // the largest is kept for the fresh runs
   }
+  const std::string largestFile = ProjectPath(kLargestCopies);
 
   std::printf("\nSurvey import of the example project multiplied: medians of %d rounds, ms (ratio: ours / sqlite3; "
               "per borehole in microseconds)\n",
@@ -278,6 +403,39 @@ int main(int argc, char** argv) {
                 b.boreholes, b.sql / b.peer <= kGoalRatio ? "met" : "NOT met",
                 b.client / b.peer <= kGoalRatio ? "met" : "NOT met");
   }
+
+  // The largest project once more, each call alone in a fresh process.
+  const int largest = figures.back().boreholes;
+  const std::string self = bench::SelfPath();
+  std::vector<double> ms[3], faults[3], peakMB[3];
+  bool ran = true;
+  for (int r = 0; r < kFreshRuns && ran; ++r)
+    for (int k = 0; k < 3 && ran; ++k) {
+      const int kind = (r + k) % 3;  // who goes first rotates from run to run
+      double callMs = 0.0;
+      long callFaults = 0, peakKb = 0;
+      ran = RunFresh(self, kFreshKinds[kind], largestFile, largest, callMs, callFaults, peakKb);
+      ms[kind].push_back(callMs);
+      faults[kind].push_back(static_cast<double>(callFaults));
+      peakMB[kind].push_back(static_cast<double>(peakKb) / 1024.0);
+    }
+  std::filesystem::remove(largestFile);
+  std::printf("\nThe same at %d boreholes, each call alone in a fresh process (medians of %d runs each, taking "
+              "turns; ratio: ours / sqlite3)\n",
+              largest, kFreshRuns);
+  if (!ran) {
+    std::printf("  a fresh run FAILED (see its message above)\n");
+    platform::SetUiProvider(nullptr);
+    return 1;
+  }
+  std::printf("  %-8s %9s %7s %12s %9s\n", "call", "ms", "ratio", "page faults", "peak MB");
+  const double peer = bench::Median(ms[2]);
+  for (int kind = 0; kind < 3; ++kind)
+    std::printf("  %-8s %9.1f %7.2f %12.0f %9.1f\n", kFreshKinds[kind], bench::Median(ms[kind]),
+                bench::Median(ms[kind]) / peer, bench::Median(faults[kind]), bench::Median(peakMB[kind]));
+  std::printf("  goal (each path within %.0fx of sqlite3 at %d boreholes, fresh process): SQL %s, client-side %s\n",
+              kGoalRatio, largest, bench::Median(ms[0]) / peer <= kGoalRatio ? "met" : "NOT met",
+              bench::Median(ms[1]) / peer <= kGoalRatio ? "met" : "NOT met");
   platform::SetUiProvider(nullptr);
   return status;
 }
