@@ -4,6 +4,9 @@
 // against reading the same file and inserting its points into CGAL's Delaunay_triangulation_2. The points
 // are a jittered 1 m grid with every twentieth point repeated later in the file.
 //
+// Each call is timed whole, the freeing of what it made included (our project, CGAL's points and
+// triangulation), so that neither side leaves part of its cost outside the clock.
+//
 // Both run in this process, paired and taking turns (ours first in even repetitions, CGAL's first in odd
 // ones), so that the load of a shared machine falls on both alike; the summary gives the medians of each and
 // their ratio. The result is checked against CGAL's: the same triangles, except where four points lie on
@@ -123,24 +126,29 @@ double TimeOurs(const std::string& path, std::vector<PlanTri>* triangles) {
   return MsSince(start);
 }
 
-/// The same file read and triangulated by CGAL, timed; its faces are kept when asked for.
+/// The same file read and triangulated by CGAL, timed; its points and triangulation are freed inside the
+/// timing, as our project is. Its faces are kept when asked for.
 double TimeCgal(const std::string& path, std::vector<PlanTri>* triangles) {
   const Clock::time_point start = Clock::now();
-  std::vector<Kernel::Point_2> points;
-  FILE* fp = std::fopen(path.c_str(), "r");
-  double x, y, z;
-  while (std::fscanf(fp, "%lf,%lf,%lf", &x, &y, &z) == 3) points.emplace_back(x - kX0, y - kY0);
-  std::fclose(fp);
-  Cgal2D dt;
-  dt.insert(points.begin(), points.end());
-  const double ms = MsSince(start);
-  if (triangles != nullptr)
-    for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
-      PlanTri tri;
-      for (int c = 0; c < 3; ++c) tri[c] = {f->vertex(c)->point().x(), f->vertex(c)->point().y()};
-      triangles->push_back(tri);
+  {
+    std::vector<Kernel::Point_2> points;
+    FILE* fp = std::fopen(path.c_str(), "r");
+    double x, y, z;
+    while (std::fscanf(fp, "%lf,%lf,%lf", &x, &y, &z) == 3) points.emplace_back(x - kX0, y - kY0);
+    std::fclose(fp);
+    Cgal2D dt;
+    dt.insert(points.begin(), points.end());
+    if (triangles != nullptr) {
+      const double ms = MsSince(start);
+      for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
+        PlanTri tri;
+        for (int c = 0; c < 3; ++c) tri[c] = {f->vertex(c)->point().x(), f->vertex(c)->point().y()};
+        triangles->push_back(tri);
+      }
+      return ms;  // the copy for the check is not timed (nor is the freeing then)
     }
-  return ms;
+  }
+  return MsSince(start);
 }
 
 /// Our triangles not among CGAL's, and whether each edge they do not share with CGAL's triangles has its
