@@ -696,16 +696,20 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
   TerrainVector<int> corners;
   const int count = static_cast<int>(m_vecTerrain.size());
   if (count >= 3) {
+    // The plan positions stay ours: the mesher only reads them, and is given back no pointer to free.
+    TerrainVector<double> plan(2 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      plan[2 * static_cast<size_t>(i)] = m_vecTerrain[static_cast<size_t>(i)]->x;
+      plan[2 * static_cast<size_t>(i) + 1] = m_vecTerrain[static_cast<size_t>(i)]->y;
+    }
     CTriMesher mesher;
     std::strcpy(mesher.m_szSwitches, "zQN");
     mesher.m_in.nPoints = count;
     mesher.m_in.nPointAttribs = 0;
-    mesher.m_in.pPoints = static_cast<double*>(std::malloc(2 * static_cast<size_t>(count) * sizeof(double)));
-    for (int i = 0; i < count; ++i) {
-      mesher.m_in.pPoints[2 * i] = m_vecTerrain[static_cast<size_t>(i)]->x;
-      mesher.m_in.pPoints[2 * i + 1] = m_vecTerrain[static_cast<size_t>(i)]->y;
-    }
-    if (mesher.Run() == 1) {
+    mesher.m_in.pPoints = plan.data();
+    const int run = mesher.Run();
+    mesher.m_in.pPoints = nullptr;
+    if (run == 1) {
       const int stride = mesher.m_result.nCorners > 0 ? mesher.m_result.nCorners : 3;
       corners.reserve(3 * static_cast<size_t>(mesher.m_result.nTriangles));
       for (int k = 0; k < mesher.m_result.nTriangles; ++k) {
