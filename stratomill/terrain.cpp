@@ -24,6 +24,7 @@
 #include "meshwork/mesh_data.h"
 #include "meshwork/triangle.h"
 #include "platform/core/input_limits.h"
+#include "platform/core/large_pages.h"
 #include "platform/ui/cursor.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/sb_object3d.h"
@@ -39,9 +40,14 @@
 
 namespace {
 
+/// An array that grows to one entry per terrain point or triangle: from a megabyte up it lives on large
+/// pages, so that a terrain of millions of points does not pay a page fault per small page it fills.
+template <class T>
+using TerrainVector = std::vector<T, platform::LargePageAllocator<T>>;
+
 /// Points read for the terrain, in read order, with the box of all of them.
 struct TerrainRead {
-  std::vector<CDPoint> points;
+  TerrainVector<CDPoint> points;
   double minX = 1e30, minY = 1e30, minZ = 1e30;
   double maxX = -1e30, maxY = -1e30, maxZ = -1e30;
 
@@ -126,7 +132,7 @@ class PlanDuplicates {
   }
   /// Doubles the table: each cell's chain moves whole with its first point.
   void Grow() {
-    std::vector<int32_t> old(m_slots.size() * 2, kEmpty);
+    TerrainVector<int32_t> old(m_slots.size() * 2, kEmpty);
     old.swap(m_slots);
     for (int32_t head : old)
       if (head != kEmpty) {
@@ -135,8 +141,8 @@ class PlanDuplicates {
       }
   }
 
-  std::vector<int32_t> m_slots;  ///< per slot, the newest kept point of its cell, or kEmpty
-  std::vector<Point> m_points;   ///< the kept points, in the order kept
+  TerrainVector<int32_t> m_slots;  ///< per slot, the newest kept point of its cell, or kEmpty
+  TerrainVector<Point> m_points;   ///< the kept points, in the order kept
 };
 
 /// One line of the stream without its line end; false at the end of the stream with nothing read.
@@ -549,6 +555,7 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   m_nTerrainSkipped = skipped;
   ClearTerrain();
   // Duplicates are dropped by the triangulator's index when the model is formed: the first point wins.
+  m_vecTerrain.reserve(read.points.size());
   for (const CDPoint& p : read.points) m_vecTerrain.push_back(new CDPoint(p));
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
   FormTerrainModelOver(bounds);
@@ -625,6 +632,7 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   }
   m_nTerrainSkipped = 0;
   ClearTerrain();
+  m_vecTerrain.reserve(read.points.size());
   for (const CDPoint& p : read.points) m_vecTerrain.push_back(new CDPoint(p));
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
   FormTerrainModelOver(bounds);
@@ -662,6 +670,7 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
   std::vector<CDPoint*> kept;
   kept.reserve(m_vecTerrain.size());
   CChang* chang = new CChang;
+  chang->Reserve(m_vecTerrain.size(), 0);
   {
     PlanDuplicates duplicates(m_vecTerrain.size());
     for (CDPoint* p : m_vecTerrain) {
@@ -682,20 +691,25 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
   // The plan Delaunay triangulation by the divide-and-conquer mesher: the scattered-point triangulator's
   // insertion is quadratic in the points, which a survey terrain of 1e5 points and more cannot afford.
   // The mesher's triangles run counter-clockwise; the terrain keeps them clockwise, as the scattered-point
-  // triangulator gives them, and the tracer gets them reversed.
-  std::vector<int> corners;
+  // triangulator gives them, and the tracer gets them reversed. Only the triangles are written out ("N":
+  // the points keep their input numbers, and their copy would only fill memory).
+  TerrainVector<int> corners;
   const int count = static_cast<int>(m_vecTerrain.size());
   if (count >= 3) {
+    // The plan positions stay ours: the mesher only reads them, and is given back no pointer to free.
+    TerrainVector<double> plan(2 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      plan[2 * static_cast<size_t>(i)] = m_vecTerrain[static_cast<size_t>(i)]->x;
+      plan[2 * static_cast<size_t>(i) + 1] = m_vecTerrain[static_cast<size_t>(i)]->y;
+    }
     CTriMesher mesher;
-    std::strcpy(mesher.m_szSwitches, "zQ");
+    std::strcpy(mesher.m_szSwitches, "zQN");
     mesher.m_in.nPoints = count;
     mesher.m_in.nPointAttribs = 0;
-    mesher.m_in.pPoints = static_cast<double*>(std::malloc(2 * static_cast<size_t>(count) * sizeof(double)));
-    for (int i = 0; i < count; ++i) {
-      mesher.m_in.pPoints[2 * i] = m_vecTerrain[static_cast<size_t>(i)]->x;
-      mesher.m_in.pPoints[2 * i + 1] = m_vecTerrain[static_cast<size_t>(i)]->y;
-    }
-    if (mesher.Run() == 1) {
+    mesher.m_in.pPoints = plan.data();
+    const int run = mesher.Run();
+    mesher.m_in.pPoints = nullptr;
+    if (run == 1) {
       const int stride = mesher.m_result.nCorners > 0 ? mesher.m_result.nCorners : 3;
       corners.reserve(3 * static_cast<size_t>(mesher.m_result.nTriangles));
       for (int k = 0; k < mesher.m_result.nTriangles; ++k) {
@@ -717,7 +731,7 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
   // its index rather than searched by position; the model's point index is rebuilt from the point table
   // at its next search instead of following each new point. A point that is not finite is found by no
   // search: each use makes its own component.
-  std::vector<CGjPoint3D*> made(m_vecTerrain.size(), nullptr);
+  TerrainVector<CGjPoint3D*> made(m_vecTerrain.size(), nullptr);
   m_pTerrainData->InvalidatePointIndex();
   const auto pointOf = [&](int i) {
     const CDPoint& p = *m_vecTerrain[static_cast<size_t>(i)];
@@ -728,6 +742,7 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
   };
   std::vector<CGjTri3D*> tris;
   tris.reserve(t);
+  chang->Reserve(0, t);
   for (size_t k = 0; k < t; ++k) {
     const int i0 = corners[3 * k], i1 = corners[3 * k + 1], i2 = corners[3 * k + 2];
     CGjPoint3D* a = pointOf(i0);

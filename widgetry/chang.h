@@ -10,11 +10,14 @@
 // counts as above it (symbolic perturbation), so every triangle gives none or one segment, a flat triangle
 // at the level gives none, and a line through such a point passes it once.
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"
+#include "platform/core/large_pages.h"
 #include "platform/core/win_types.h"
 #include "widgetry/fcoor.h"
 #include "widgetry/frect.h"
@@ -40,10 +43,39 @@ struct WIDGETRY_API CDengGaoZhi {
   int32_t m_nColor = 0;
 };
 
+/// The points or the triangles of a field, read like the toolkit's CArray. A terrain field holds millions
+/// of them: from a megabyte up the storage comes from large pages (platform::LargePageAllocator), where a
+/// first touch costs one fault per large page instead of one per small page.
+template <class T>
+class CChangArray {
+ public:
+  int GetSize() const { return static_cast<int>(m_data.size()); }
+  T& operator[](int i) {
+    assert(i >= 0 && i < GetSize());
+    return m_data[static_cast<size_t>(i)];
+  }
+  const T& operator[](int i) const {
+    assert(i >= 0 && i < GetSize());
+    return m_data[static_cast<size_t>(i)];
+  }
+  /// Appends one entry. \return its index.
+  int Add(const T& entry) {
+    m_data.push_back(entry);
+    return GetSize() - 1;
+  }
+  /// Empties the array and frees its storage.
+  void RemoveAll() { std::vector<T, platform::LargePageAllocator<T>>().swap(m_data); }
+  /// Makes room for `count` entries in all, so that adding up to them moves nothing.
+  void Reserve(size_t count) { m_data.reserve(count); }
+
+ private:
+  std::vector<T, platform::LargePageAllocator<T>> m_data;
+};
+
 class WIDGETRY_API CChang {
  public:
-  CArray<CChangNode> m_aNode;  ///< the points, numbered from 1 in this order
-  CArray<CChangTri> m_aTri;    ///< triangles of 1-based point numbers
+  CChangArray<CChangNode> m_aNode;  ///< the points, numbered from 1 in this order
+  CChangArray<CChangTri> m_aTri;    ///< triangles of 1-based point numbers
   int32_t m_nShowColumn = 0;   ///< the value column shown (0: the elevation)
   float m_fZScale = 1.0f;      ///< vertical scale of a 3D view
   float m_fZMax = 0.0f;        ///< largest elevation of the points, set by whoever fills the field
@@ -73,6 +105,12 @@ class WIDGETRY_API CChang {
   int AddNode(const CChangNode& node) { return m_aNode.Add(node) + 1; }
   /// Appends a triangle of 1-based point numbers. \return its index.
   int AddTri(int32_t a, int32_t b, int32_t c) { return m_aTri.Add(CChangTri(a, b, c)); }
+  /// Makes room for `nodes` points and `tris` triangles in all, for a caller that knows the counts before
+  /// it adds them.
+  void Reserve(size_t nodes, size_t tris) {
+    m_aNode.Reserve(nodes);
+    m_aTri.Reserve(tris);
+  }
   int GetNodeNum() const { return m_aNode.GetSize(); }
   int GetTriNum() const { return m_aTri.GetSize(); }
   /// Point number n (1-based), or null when there is none.

@@ -25,7 +25,6 @@ namespace {
 /// A crossing point of the contour with an edge of the triangulation.
 struct Crossing {
   float x = 0.0f, y = 0.0f;
-  std::vector<int> segments;  ///< the segments that end here (two for an interior edge)
 };
 
 /// Key of the edge between point numbers a and b, whichever way round.
@@ -47,11 +46,13 @@ class Tracer {
       for (int i : *triangles)
         if (i >= 0 && i < m_field.GetTriNum()) AddTriangle(m_field.m_aTri[i]);
     }
+    ListSegmentsByPoint();
     std::vector<bool> used(m_segments.size(), false);
     // Open lines first, each from one of its ends (a point with an odd number of segments), then the closed
     // ones from any segment left.
     for (int p = 0; p < static_cast<int>(m_points.size()); ++p)
-      if (m_points[static_cast<size_t>(p)].segments.size() % 2 == 1) Walk(p, used, out);
+      if ((m_firstSegment[static_cast<size_t>(p) + 1] - m_firstSegment[static_cast<size_t>(p)]) % 2 == 1)
+        Walk(p, used, out);
     for (size_t s = 0; s < m_segments.size(); ++s)
       if (!used[s]) Walk(m_segments[s][0], used, out);
   }
@@ -79,10 +80,23 @@ class Tracer {
       const int j = (k + 1) % 3;
       if (above[k] != above[j]) ends[found++] = PointOn(c[k], c[j]);
     }
-    const int s = static_cast<int>(m_segments.size());
     m_segments.push_back({ends[0], ends[1]});
-    m_points[static_cast<size_t>(ends[0])].segments.push_back(s);
-    m_points[static_cast<size_t>(ends[1])].segments.push_back(s);
+  }
+
+  /// The segments that end at each point (two for an interior edge), in the order the segments were made:
+  /// those of point p are m_bySegment[m_firstSegment[p]] up to m_firstSegment[p + 1]. One table for all the
+  /// points instead of a list each, which would cost an allocation per crossing point.
+  void ListSegmentsByPoint() {
+    m_firstSegment.assign(m_points.size() + 1, 0);
+    for (const auto& seg : m_segments) {
+      ++m_firstSegment[static_cast<size_t>(seg[0]) + 1];
+      ++m_firstSegment[static_cast<size_t>(seg[1]) + 1];
+    }
+    for (size_t p = 0; p < m_points.size(); ++p) m_firstSegment[p + 1] += m_firstSegment[p];
+    m_bySegment.resize(2 * m_segments.size());
+    std::vector<int> fill(m_firstSegment.begin(), m_firstSegment.end() - 1);
+    for (size_t s = 0; s < m_segments.size(); ++s)
+      for (int end : m_segments[s]) m_bySegment[static_cast<size_t>(fill[static_cast<size_t>(end)]++)] = static_cast<int>(s);
   }
 
   /// The crossing point of the level with the edge between point numbers a and b (one above, one below).
@@ -114,7 +128,8 @@ class Tracer {
     int at = start;
     for (;;) {
       int next = -1;
-      for (int s : m_points[static_cast<size_t>(at)].segments) {
+      for (int k = m_firstSegment[static_cast<size_t>(at)]; k < m_firstSegment[static_cast<size_t>(at) + 1]; ++k) {
+        const int s = m_bySegment[static_cast<size_t>(k)];
         if (used[static_cast<size_t>(s)]) continue;
         used[static_cast<size_t>(s)] = true;
         const auto& seg = m_segments[static_cast<size_t>(s)];
@@ -143,6 +158,8 @@ class Tracer {
   const float m_level;
   std::vector<Crossing> m_points;
   std::vector<std::array<int, 2>> m_segments;
+  std::vector<int> m_firstSegment;  ///< per point, where its segments start in m_bySegment; one more at the end
+  std::vector<int> m_bySegment;     ///< the segments of every point, point after point
   std::unordered_map<uint64_t, int> m_pointOfEdge;
 };
 

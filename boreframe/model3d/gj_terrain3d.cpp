@@ -85,11 +85,19 @@ int CGjTerrain3D::CreateContour() {
 
 CGjTerrain3D* CStratomillData::AddTerrain(const std::vector<CGjTri3D*>& tris) {
   CGjTerrain3D* terrain = new CGjTerrain3D(this);
+  // The three tables are sized once: grown one triangle at a time they would be copied over and over,
+  // and every copy touches fresh pages.
+  const int count = static_cast<int>(std::count_if(tris.begin(), tris.end(), [](const CGjTri3D* t) { return t != nullptr; }));
+  terrain->m_aryTri.SetSize(count);
+  terrain->m_aryTriID.SetSize(count);
+  terrain->m_aryTriNO.SetSize(count);
+  int k = 0;
   for (CGjTri3D* t : tris) {
     if (t == nullptr) continue;
-    terrain->m_aryTri.Add(t);
-    terrain->m_aryTriID.Add(static_cast<int>(t->get_m_dwGouJianID()));
-    terrain->m_aryTriNO.Add(static_cast<int>(t->get_m_dwGouJianNO()));
+    terrain->m_aryTri[k] = t;
+    terrain->m_aryTriID[k] = static_cast<int>(t->get_m_dwGouJianID());
+    terrain->m_aryTriNO[k] = static_cast<int>(t->get_m_dwGouJianNO());
+    ++k;
   }
   return Register(terrain, kTypeTerrain3D) ? terrain : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -111,18 +112,28 @@ CKvOctaTree::~CKvOctaTree() {
 void CKvOctaTree::ClearNodes() {
   delete m_pRoot;
   m_pRoot = nullptr;
+  for (StoreBlock& block : m_store) {
+    for (size_t i = block.used; i > 0; --i) block.nodes[i - 1].~CKvOctaNode();
+    platform::FreeLarge(block.nodes, block.capacity * sizeof(CKvOctaNode));
+  }
   m_store.clear();
-  m_storeUsed = m_storeSize = 0;
 }
 
 CKvOctaNode* CKvOctaTree::StoreEight() {
-  if (m_storeUsed + 8 > m_storeSize) {
-    m_storeSize = m_store.empty() ? kFirstStoreBlock : std::min(2 * m_storeSize, kMaxStoreBlock);
-    m_store.emplace_back(new CKvOctaNode[m_storeSize]);
-    m_storeUsed = 0;
+  if (m_store.empty() || m_store.back().used + 8 > m_store.back().capacity) {
+    const size_t capacity = m_store.empty() ? kFirstStoreBlock : std::min(2 * m_store.back().capacity, kMaxStoreBlock);
+    m_store.push_back(StoreBlock{nullptr, capacity, 0});
+    try {
+      m_store.back().nodes = static_cast<CKvOctaNode*>(platform::AllocateLarge(capacity * sizeof(CKvOctaNode)));
+    } catch (...) {
+      m_store.pop_back();
+      throw;
+    }
   }
-  CKvOctaNode* eight = m_store.back().get() + m_storeUsed;
-  m_storeUsed += 8;
+  StoreBlock& block = m_store.back();
+  CKvOctaNode* eight = block.nodes + block.used;
+  for (int i = 0; i < 8; ++i) new (eight + i) CKvOctaNode;
+  block.used += 8;
   return eight;
 }
 

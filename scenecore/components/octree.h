@@ -5,10 +5,10 @@
 // the candidate items from their m_aryData.
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "platform/core/collections.h"
+#include "platform/core/large_pages.h"
 #include "scenecore/scenecore_export.h"
 
 namespace OldType {
@@ -203,23 +203,30 @@ class SCENECORE_API CKvOctaTree {
   void DrawGL(CKvOctaNode* node);
 
  private:
-  /// First node store block, in nodes; each next block holds twice as many, up to kMaxStoreBlock.
+  /// One block of the node store: room for `capacity` nodes, of which the first `used` are made.
+  struct StoreBlock {
+    CKvOctaNode* nodes;
+    size_t capacity;
+    size_t used;
+  };
+  /// First node store block, in nodes; each next block holds twice as many, up to kMaxStoreBlock: as many
+  /// nodes as fill one large page, so that a tree of millions of nodes takes its blocks from large pages
+  /// (platform::AllocateLarge) while a small tree stays in a few small heap blocks.
   static constexpr size_t kFirstStoreBlock = 64;
-  static constexpr size_t kMaxStoreBlock = 512;
+  static constexpr size_t kMaxStoreBlock = (platform::kLargePageBytes / sizeof(CKvOctaNode)) / 8 * 8;
 
   void CopyFrom(const CKvOctaTree& other);
   /// Deletes the root and every node of the store.
   void ClearNodes();
   /// Eight consecutive fresh nodes of the store: a deep tree over many small items splits millions of
-  /// times, and one allocation per split (or per node) would cost more than the walk down the tree.
+  /// times, and one allocation per split (or per node) would cost more than the walk down the tree. Nodes
+  /// are made eight at a time as they are taken, so the untaken rest of a block is never touched.
   CKvOctaNode* StoreEight();
   /// Gives the node its eight children, with the boxes, from the store.
   void Split(CKvOctaNode* node, const CKvOctaBox boxes[8]);
 
-  CKvOctaNode* m_pOutside;  ///< root list, owned, always present
-  std::vector<std::unique_ptr<CKvOctaNode[]>> m_store;  ///< blocks of the tree-made nodes below the root
-  size_t m_storeUsed = 0;  ///< nodes taken from the last block
-  size_t m_storeSize = 0;  ///< nodes in the last block
+  CKvOctaNode* m_pOutside;          ///< root list, owned, always present
+  std::vector<StoreBlock> m_store;  ///< blocks of the tree-made nodes below the root, oldest first
 };
 
 }  // namespace OldType

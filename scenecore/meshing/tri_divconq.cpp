@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/large_pages.h"
 #include "scenecore/meshing/tri_mesher.h"
 #include "scenecore/meshing/tri_records.h"
 
@@ -598,7 +599,9 @@ long CTriMesher::RemoveGhosts(TriEdge& startghost) {
 }
 
 long CTriMesher::DivConqDelaunay() {
-  std::vector<SortPoint> sortarray(static_cast<std::size_t>(m_inpoints));
+  // The sort array and the point list hold an entry per input point: from a megabyte up they live on large
+  // pages, where filling them costs a page fault per large page rather than per small page.
+  std::vector<SortPoint, platform::LargePageAllocator<SortPoint>> sortarray(static_cast<std::size_t>(m_inpoints));
   m_points.TraversalInit();
   for (SortPoint& s : sortarray) {
     s.point = PointTraverse();
@@ -631,9 +634,9 @@ long CTriMesher::DivConqDelaunay() {
     }
   }
   if (m_verbose) tri_printf(3, "  Forming triangulation.\n");
-  std::vector<double*> points(static_cast<std::size_t>(i));
+  std::vector<double*, platform::LargePageAllocator<double*>> points(static_cast<std::size_t>(i));
   for (int k = 0; k < i; k++) points[static_cast<std::size_t>(k)] = sortarray[static_cast<std::size_t>(k)].point;
-  sortarray = std::vector<SortPoint>();
+  sortarray = decltype(sortarray)();
   TriEdge hullleft, hullright;
   DivConqRecurse(points.data(), i, 0, hullleft, hullright);
   return RemoveGhosts(hullleft);
