@@ -11,6 +11,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/large_pages.h"
 #include "platform/core/single_round.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/components/sb_object3d.h"
@@ -45,7 +46,7 @@ constexpr double kMainPanelAlpha = 0.6;
 /// remembered point and skips the search; the model ends up the same, point for point and id for id.
 ///
 /// The memory is an open-addressing table (linear probing, at most half full) of positions and points in
-/// one array: a model of a hundred thousand prisms remembers some sixty thousand corners.
+/// one array on large pages: a model of a hundred thousand prisms remembers some sixty thousand corners.
 class CPanelCorners {
  public:
   explicit CPanelCorners(CStratomillData* model) : m_model(model) {}
@@ -102,8 +103,9 @@ class CPanelCorners {
     h *= 0xBF58476D1CE4E5B9ULL;
     return h ^ (h >> 32);
   }
+  using Table = std::vector<Remembered, platform::LargePageAllocator<Remembered>>;
   void Grow() {
-    std::vector<Remembered> old(m_known.empty() ? kFirstSlots : 2 * m_known.size(), Remembered{0.0, 0.0, 0.0, nullptr});
+    Table old(m_known.empty() ? kFirstSlots : 2 * m_known.size(), Remembered{0.0, 0.0, 0.0, nullptr});
     old.swap(m_known);
     const size_t mask = m_known.size() - 1;
     for (const Remembered& r : old) {
@@ -117,7 +119,7 @@ class CPanelCorners {
   CStratomillData* m_model;
   Remembered m_recent[kRemembered] = {};
   int m_next = 0;
-  std::vector<Remembered> m_known;  ///< size 0 or a power of two
+  Table m_known;  ///< size 0 or a power of two
   size_t m_used = 0;                ///< occupied slots of m_known
 };
 

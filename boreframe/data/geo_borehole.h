@@ -6,6 +6,7 @@
 // Layers are listed from the top down; each layer's top is the bottom of the layer above (the collar for
 // the first); elevations rise upward. A layer names its stratum by its index in the project's strata list.
 
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -24,6 +25,11 @@ class BOREFRAME_API CKvGeoZuanKongDC {
  public:
   /// Radius of the 3D borehole column drawn for a layer.
   static constexpr double kDefaultRadius = 0.8;
+
+  /// Layer records come from the pool of the 3D components (the heap where that is not pooled): a model
+  /// file holds one per borehole and stratum, and they then lie side by side on large pages.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   CKvGeoZuanKongDC();
 

@@ -4,6 +4,7 @@
 
 #include "boreframe/data/record_text.h"
 #include "platform/core/encoding.h"
+#include "scenecore/components/component_pool.h"
 #include "widgetry/text_reader.h"
 
 using boreframe::kRecordBufferSize;
@@ -100,6 +101,19 @@ int CKvGeoAttitude::Load_Data(FILE* fp) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+void* CKvGeoPrism::operator new(std::size_t size) {
+  if (!scenecore::kComponentsPooled) return ::operator new(size);
+  return scenecore::CComponentPool::Shared().Allocate(size);
+}
+
+void CKvGeoPrism::operator delete(void* p, std::size_t size) noexcept {
+  if (!scenecore::kComponentsPooled) {
+    ::operator delete(p, size);
+    return;
+  }
+  scenecore::CComponentPool::Shared().Deallocate(p, size);
+}
+
 CKvGeoPrism::CKvGeoPrism() : m_nDiCengIndex(-1), m_bSurface(0) {
   for (int i = 0; i < 3; ++i) {
     m_nZK[i] = -1;

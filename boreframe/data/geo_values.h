@@ -9,6 +9,7 @@
 // scanner, which converts them in the C locale whatever the thread's locale, so readers set none: a
 // model file holds a few records per prism, and setting a locale per record cost more than reading it.
 
+#include <cstddef>
 #include <cstdio>
 
 #include "boreframe/boreframe_export.h"
@@ -90,6 +91,11 @@ class BOREFRAME_API CKvGeoPrism {
  public:
   /// Corner fields of m_dCorner[i].
   enum { CORNER_X = 0, CORNER_Y = 1, CORNER_TOP = 2, CORNER_BOTTOM = 3 };
+
+  /// Prisms come from the pool of the 3D components (the heap where that is not pooled): a model file
+  /// holds hundreds of thousands of them, which then lie side by side on large pages.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   CKvGeoPrism();
   CKvGeoPrism(const CKvGeoPrism&) = default;

@@ -68,7 +68,7 @@ size_t CPointIndex::FindPoint(const CGjPoint3D* p) const {
 }
 
 void CPointIndex::GrowCells() {
-  std::vector<CellSlot> old(m_cells.empty() ? kFirstSlots : 2 * m_cells.size(), CellSlot{Cell{0, 0, 0}, kNone, kNone});
+  Array<CellSlot> old(m_cells.empty() ? kFirstSlots : 2 * m_cells.size(), CellSlot{Cell{0, 0, 0}, kNone, kNone});
   old.swap(m_cells);
   const size_t mask = m_cells.size() - 1;
   for (const CellSlot& slot : old) {
@@ -80,7 +80,7 @@ void CPointIndex::GrowCells() {
 }
 
 void CPointIndex::GrowPoints() {
-  std::vector<PointSlot> old(m_points.empty() ? kFirstSlots : 2 * m_points.size(), PointSlot{nullptr, kNone});
+  Array<PointSlot> old(m_points.empty() ? kFirstSlots : 2 * m_points.size(), PointSlot{nullptr, kNone});
   old.swap(m_points);
   const size_t mask = m_points.size() - 1;
   for (const PointSlot& slot : old) {

@@ -10,13 +10,15 @@
 // everything in a few contiguous arrays: the occupied cells in an open-addressing table (linear probing,
 // deletion by backward shift, so no tombstones), each cell heading a chain of its filed points in one
 // entry array (unused entries reused through a free list), and a second open-addressing table from a point
-// to its entry. No node or vector is allocated per cell or per point.
+// to its entry. No node or vector is allocated per cell or per point, and the arrays of a big model sit on
+// large pages, so that filling them touches few pages.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "boreframe/boreframe_export.h"
+#include "platform/core/large_pages.h"
 
 class CGjPoint3D;
 
@@ -83,9 +85,12 @@ class BOREFRAME_API CPointIndex {
   void EraseCellSlot(size_t slot);
   void ErasePointSlot(size_t slot);
 
-  std::vector<CellSlot> m_cells;    ///< size 0 or a power of two
-  std::vector<PointSlot> m_points;  ///< size 0 or a power of two
-  std::vector<Entry> m_entries;
+  template <class T>
+  using Array = std::vector<T, platform::LargePageAllocator<T>>;
+
+  Array<CellSlot> m_cells;    ///< size 0 or a power of two
+  Array<PointSlot> m_points;  ///< size 0 or a power of two
+  Array<Entry> m_entries;
   uint32_t m_freeEntry = kNone;     ///< first unused entry
   size_t m_nCells = 0;              ///< occupied cell slots
   size_t m_nPoints = 0;             ///< occupied point slots (filed points)

@@ -27,6 +27,7 @@
 #endif
 
 #include "platform/core/cstring.h"
+#include "platform/core/large_pages.h"
 #include "platform/core/object.h"
 #include "platform/core/win_types.h"
 #include "platform/platform_export.h"
@@ -268,9 +269,12 @@ class PLATFORM_API CList : public CObject {
   // entry is removed: nodes never move.
   //
   // The first block holds blockSize nodes and each further block twice the previous one, up to
-  // kMaxBlockBytes of nodes: a list of 1e6 pointers then makes a few hundred allocations, not 1e6, while
-  // each block stays below the C library's threshold for mapping memory of its own, so released blocks are
-  // taken back by the heap and reused by the next list instead of being unmapped and faulted in again.
+  // kMaxBlockBytes of nodes, each below the C library's threshold for mapping memory of its own, so that
+  // released blocks are taken back by the heap and reused by the next list instead of being unmapped and
+  // faulted in again. A list that has taken kLargeListBytes in such blocks is a big one (a model's list of
+  // its components): its further blocks are whole large pages (platform::AllocateLarge), which are faulted
+  // in once each where small heap pages would be faulted in one by one. A list of 1e6 pointers then makes
+  // a few dozen allocations, not 1e6.
   //
   // Under AddressSanitizer the nodes not holding an entry (free or not yet used) are poisoned, so that an
   // entry reached through the position of a removed node is reported as it would be on a freed node.
@@ -281,9 +285,15 @@ class PLATFORM_API CList : public CObject {
   };
   struct alignas(Node) Block {
     Block* next;
+    size_t bytes;  ///< the size asked for the block, header included
+    bool large;    ///< from platform::AllocateLarge
   };
   static constexpr size_t kMaxBlockBytes = size_t{64} * 1024;
   static constexpr size_t kMaxBlockNodes = kMaxBlockBytes / sizeof(Node) > 0 ? kMaxBlockBytes / sizeof(Node) : 1;
+  static constexpr size_t kLargeListBytes = size_t{1} << 20;
+  static constexpr size_t kLargeBlockNodes =
+      (platform::kLargePageBytes - sizeof(Block)) / sizeof(Node) > 0 ? (platform::kLargePageBytes - sizeof(Block)) / sizeof(Node)
+                                                                      : 1;
   static constexpr bool kOverAligned = alignof(Block) > __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
   static TYPE& Data(Node* n) { return *std::launder(reinterpret_cast<TYPE*>(n->storage)); }
@@ -329,16 +339,24 @@ class PLATFORM_API CList : public CObject {
     Poison(n, sizeof(Node));
   }
   void AddBlock() {
-    const size_t nodes = m_nextBlockNodes != 0 ? m_nextBlockNodes : static_cast<size_t>(m_blockSize);
+    size_t nodes = m_nextBlockNodes != 0 ? m_nextBlockNodes : static_cast<size_t>(m_blockSize);
+    // Over-aligned nodes always come from the heap: the large blocks are aligned for fundamental types only.
+    const bool large = !kOverAligned && m_blockBytes >= kLargeListBytes && nodes <= kLargeBlockNodes;
+    if (large) nodes = kLargeBlockNodes;
     const size_t bytes = sizeof(Block) + nodes * sizeof(Node);
     void* raw;
-    if constexpr (kOverAligned)
+    if (large)
+      raw = platform::AllocateLarge(bytes);
+    else if constexpr (kOverAligned)
       raw = ::operator new(bytes, std::align_val_t(alignof(Block)));
     else
       raw = ::operator new(bytes);
     Block* block = static_cast<Block*>(raw);
     block->next = m_blocks;
+    block->bytes = bytes;
+    block->large = large;
     m_blocks = block;
+    m_blockBytes += bytes;
     m_fresh = reinterpret_cast<Node*>(block + 1);
     m_freshEnd = m_fresh + nodes;
     Poison(m_fresh, nodes * sizeof(Node));
@@ -347,9 +365,11 @@ class PLATFORM_API CList : public CObject {
   }
   void ReleaseBlocks() {
     for (Block* block = m_blocks; block != nullptr;) {
-      Block* next = block->next;
       Unpoison(block, sizeof(Block));
-      if constexpr (kOverAligned)
+      Block* next = block->next;
+      if (block->large)
+        platform::FreeLarge(block, block->bytes);
+      else if constexpr (kOverAligned)
         ::operator delete(static_cast<void*>(block), std::align_val_t(alignof(Block)));
       else
         ::operator delete(static_cast<void*>(block));
@@ -358,6 +378,7 @@ class PLATFORM_API CList : public CObject {
     m_blocks = nullptr;
     m_free = m_fresh = m_freshEnd = nullptr;
     m_nextBlockNodes = 0;
+    m_blockBytes = 0;
   }
 
   /// A new node holding a copy of element; its links are left to the caller. The element may be an entry
@@ -414,6 +435,7 @@ class PLATFORM_API CList : public CObject {
   unsigned long long m_changes = 0;  ///< see GetChangeCount
   int m_blockSize;                ///< nodes in the first block
   size_t m_nextBlockNodes = 0;    ///< nodes in the next block; 0: blockSize
+  size_t m_blockBytes = 0;        ///< bytes of every block together
   Block* m_blocks = nullptr;      ///< every block, newest first
   Node* m_free = nullptr;         ///< removed nodes, linked through next
   Node* m_fresh = nullptr;        ///< the newest block's nodes not used yet: [m_fresh, m_freshEnd)

@@ -301,6 +301,89 @@ TEST(CListStorage, RandomEditsMatchAModelAndKeepPositions) {
   }
 }
 
+// Lists big enough to take their later node blocks on large pages (past 1 MB of nodes), for entries of two
+// sizes: random insertions and removals over many thousand entries keep every position reaching its own
+// entry and the walk equal to a model, and the emptied list (all at once, or entry by entry) fills again.
+template <class Entry>
+void CheckBigListAgainstModel(unsigned seed, int steps) {
+  std::mt19937 rng(seed);
+  CList<Entry, const Entry&> list;
+  std::list<long> model;
+  std::map<long, std::pair<POSITION, std::list<long>::iterator>> where;  // value -> its node and model entry
+  std::vector<long> held;                                                 // the values held, in no order
+  long nextValue = 0;
+  const auto take = [&]() {  // a random held value, dropped from `held`
+    const size_t i = rng() % held.size();
+    const long v = held[i];
+    held[i] = held.back();
+    held.pop_back();
+    return v;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int step = 0; step < steps; ++step) {
+      const unsigned op = rng() % 10;
+      const long v = nextValue++;
+      if (op < 5 || held.empty()) {
+        where[v] = {list.AddTail(Entry(v)), model.insert(model.end(), v)};
+      } else if (op < 6) {
+        where[v] = {list.AddHead(Entry(v)), model.insert(model.begin(), v)};
+      } else if (op < 8) {
+        const auto& at = where[held[rng() % held.size()]];
+        where[v] = {list.InsertAfter(at.first, Entry(v)), model.insert(std::next(at.second), v)};
+      } else {
+        const long gone = take();
+        list.RemoveAt(where[gone].first);
+        model.erase(where[gone].second);
+        where.erase(gone);
+        continue;
+      }
+      held.push_back(v);
+    }
+    ASSERT_EQ(list.GetCount(), static_cast<int>(model.size()));
+    auto m = model.begin();
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr; ++m) ASSERT_EQ(static_cast<long>(list.GetNext(pos)), *m);
+    for (const auto& [value, at] : where) ASSERT_EQ(static_cast<long>(list.GetAt(at.first)), value);
+    if (round == 0) {
+      list.RemoveAll();
+    } else {
+      while (!held.empty()) list.RemoveAt(where[take()].first);
+    }
+    held.clear();
+    where.clear();
+    model.clear();
+    EXPECT_TRUE(list.IsEmpty());
+  }
+  for (long v = 0; v < 3; ++v) list.AddTail(Entry(v));
+  std::vector<long> values;
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) values.push_back(static_cast<long>(list.GetNext(pos)));
+  EXPECT_EQ(values, (std::vector<long>{0, 1, 2}));
+}
+
+struct WideEntry {  // a node of a few hundred bytes
+  explicit WideEntry(long v) : value(v) { std::fill(std::begin(pad), std::end(pad), v); }
+  explicit operator long() const {
+    for (long p : pad)
+      if (p != value) return -1;  // a torn entry
+    return value;
+  }
+  long value;
+  long pad[40];
+};
+
+struct NarrowEntry {
+  explicit NarrowEntry(long v) : value(v) {}
+  explicit operator long() const { return value; }
+  long value;
+};
+
+TEST(CListStorage, BigListsMatchAModelAndKeepPositions) {
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    CheckBigListAgainstModel<NarrowEntry>(seed, 300000);  // some 4 MB of nodes
+    CheckBigListAgainstModel<WideEntry>(seed, 40000);     // some 10 MB of nodes
+  }
+}
+
 // The element's constructor and destructor run at insertion and removal, not when the storage goes.
 TEST(CListStorage, ElementsAreDestroyedWhenRemoved) {
   CountedList list;

@@ -3,12 +3,15 @@
 // in the container's list. A chained hash table whose entries live in one array (freed entries are reused)
 // and whose buckets follow the id's sequence, so that the consecutive ids a type is given sit in
 // consecutive buckets and entries: adding, finding and removing them touch memory in order and allocate
-// nothing but the occasional larger array.
+// nothing but the occasional larger array. The arrays of a big model (a terrain or a read model file holds
+// hundreds of thousands of components) sit on large pages, which spares most of the page faults of their
+// growth.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/large_pages.h"
 #include "platform/core/win_types.h"
 
 class CGouJian3D;
@@ -69,8 +72,8 @@ class CIdIndex {
   }
 
   void Clear() {
-    std::vector<uint32_t>().swap(m_buckets);
-    std::vector<Slot>().swap(m_slots);
+    Buckets().swap(m_buckets);
+    Slots().swap(m_slots);
     m_free = kNone;
     m_count = 0;
   }
@@ -97,8 +100,11 @@ class CIdIndex {
     }
   }
 
-  std::vector<uint32_t> m_buckets;  ///< first entry of each chain, or kNone; a power of two of them
-  std::vector<Slot> m_slots;        ///< the entries; free ones are chained from m_free
+  using Buckets = std::vector<uint32_t, platform::LargePageAllocator<uint32_t>>;
+  using Slots = std::vector<Slot, platform::LargePageAllocator<Slot>>;
+
+  Buckets m_buckets;  ///< first entry of each chain, or kNone; a power of two of them
+  Slots m_slots;      ///< the entries; free ones are chained from m_free
   uint32_t m_free = kNone;
   size_t m_count = 0;
 };

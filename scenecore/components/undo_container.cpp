@@ -159,7 +159,7 @@ void CObject3DUndoContain::ReleaseRecord(const UNDO_ITEM_3D& item) {
 
 void CObject3DUndoContain::ClearHistory() {
   for (const UNDO_ITEM_3D& item : m_listUndo) ReleaseRecord(item);
-  std::deque<UNDO_ITEM_3D>().swap(m_listUndo);
+  UndoRecords().swap(m_listUndo);
   m_posUndo = kNoRecord;
   m_posRedo = kNoRecord;
   m_bInGroup = 0;

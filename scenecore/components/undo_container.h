@@ -12,10 +12,13 @@
 // owns its component exactly while it keeps that component out of the container (a done deletion, an
 // undone addition); a record that is discarded deletes such a component.
 
+#include <cstddef>
 #include <deque>
+#include <new>
 
 #include "platform/core/collections.h"
 #include "platform/core/win_types.h"
+#include "scenecore/components/component_pool.h"
 #include "scenecore/components/goujian3d.h"
 #include "scenecore/components/id_index.h"
 #include "scenecore/scenecore_export.h"
@@ -33,6 +36,44 @@ struct UNDO_ITEM_3D {
   CGouJian3D* pGouJian;    ///< the component
   int bUndone;             ///< 0 done, 1 undone
 };
+
+namespace scenecore {
+
+/// Storage of the undo records: the pool of the components (its slots sit side by side on large pages),
+/// or the heap where the components are not pooled. A read model file records every component it makes,
+/// a few hundred thousand of them, and the history's blocks would otherwise be as many small heap blocks.
+template <class T>
+struct UndoRecordAllocator {
+  using value_type = T;
+
+  UndoRecordAllocator() noexcept = default;
+  template <class U>
+  UndoRecordAllocator(const UndoRecordAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    if (!kComponentsPooled) return static_cast<T*>(::operator new(n * sizeof(T)));
+    return static_cast<T*>(CComponentPool::Shared().Allocate(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (!kComponentsPooled) {
+      ::operator delete(p);
+      return;
+    }
+    CComponentPool::Shared().Deallocate(p, n * sizeof(T));
+  }
+
+  template <class U>
+  bool operator==(const UndoRecordAllocator<U>&) const noexcept {
+    return true;
+  }
+  template <class U>
+  bool operator!=(const UndoRecordAllocator<U>&) const noexcept {
+    return false;
+  }
+};
+
+}  // namespace scenecore
 
 /// A list of components, in the framework's list type.
 typedef CList<CGouJian3D*, CGouJian3D*> CGouJian3DList;
@@ -134,7 +175,8 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   BYTE m_byteContainNo;                ///< container number; unused by the container
   scenecore::CIdIndex m_mapGouJian;    ///< id index of the components in the list
   int m_nTotalSteps;                   ///< step limit; 0 none
-  std::deque<UNDO_ITEM_3D> m_listUndo; ///< undo records, oldest first
+  using UndoRecords = std::deque<UNDO_ITEM_3D, scenecore::UndoRecordAllocator<UNDO_ITEM_3D>>;
+  UndoRecords m_listUndo;              ///< undo records, oldest first
   long m_posUndo;                      ///< index of the newest done record; kNoRecord when none is done
   long m_posRedo;                      ///< index of the oldest undone record; kNoRecord: redo from the oldest
   DWORD m_mapXuHao[256];               ///< last sequence per type; 0 when none
