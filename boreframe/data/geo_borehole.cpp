@@ -23,18 +23,9 @@ const CKvGeoDiCeng* StratumOf(const CKvGeoDiCengList& strata, const CKvGeoZuanKo
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
-void* CKvGeoZuanKongDC::operator new(std::size_t size) {
-  if (!scenecore::kComponentsPooled) return ::operator new(size);
-  return scenecore::CComponentPool::Shared().Allocate(size);
-}
+void* CKvGeoZuanKongDC::operator new(std::size_t size) { return scenecore::AllocatePooled(size); }
 
-void CKvGeoZuanKongDC::operator delete(void* p, std::size_t size) noexcept {
-  if (!scenecore::kComponentsPooled) {
-    ::operator delete(p, size);
-    return;
-  }
-  scenecore::CComponentPool::Shared().Deallocate(p, size);
-}
+void CKvGeoZuanKongDC::operator delete(void* p, std::size_t size) noexcept { scenecore::FreePooled(p, size); }
 
 CKvGeoZuanKongDC::CKvGeoZuanKongDC()
     : m_nDiCengIndex(-1), m_dBottom(-5.0), m_dTop(0.0), m_bYa(0), m_dRadius(kDefaultRadius) {}

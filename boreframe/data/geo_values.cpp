@@ -101,18 +101,9 @@ int CKvGeoAttitude::Load_Data(FILE* fp) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-void* CKvGeoPrism::operator new(std::size_t size) {
-  if (!scenecore::kComponentsPooled) return ::operator new(size);
-  return scenecore::CComponentPool::Shared().Allocate(size);
-}
+void* CKvGeoPrism::operator new(std::size_t size) { return scenecore::AllocatePooled(size); }
 
-void CKvGeoPrism::operator delete(void* p, std::size_t size) noexcept {
-  if (!scenecore::kComponentsPooled) {
-    ::operator delete(p, size);
-    return;
-  }
-  scenecore::CComponentPool::Shared().Deallocate(p, size);
-}
+void CKvGeoPrism::operator delete(void* p, std::size_t size) noexcept { scenecore::FreePooled(p, size); }
 
 CKvGeoPrism::CKvGeoPrism() : m_nDiCengIndex(-1), m_bSurface(0) {
   for (int i = 0; i < 3; ++i) {

@@ -64,4 +64,21 @@ class SCENECORE_API CComponentPool {
   std::unique_ptr<SizeClass[]> m_classes;
 };
 
+/// Storage for one of the many small objects a model is made of (components, prisms, borehole layers, undo
+/// records): from the shared pool, or the ordinary heap where objects are not pooled. A class's own
+/// operator new and sized operator delete call these two.
+/// \throws std::bad_alloc when memory runs out
+inline void* AllocatePooled(std::size_t size) {
+  if (!kComponentsPooled) return ::operator new(size);
+  return CComponentPool::Shared().Allocate(size);
+}
+/// Gives back what AllocatePooled returned for the same `size`.
+inline void FreePooled(void* p, std::size_t size) noexcept {
+  if (!kComponentsPooled) {
+    ::operator delete(p, size);
+    return;
+  }
+  CComponentPool::Shared().Deallocate(p, size);
+}
+
 }  // namespace scenecore

@@ -25,22 +25,11 @@ constexpr double kDefaultAlpha = 0.3;
 const float kDefaultHotColor[3] = {1.0f, 0.0f, 0.0f};
 const float kDefaultSelectColor[3] = {0.0f, 1.0f, 0.0f};
 
-constexpr bool kPooled = scenecore::kComponentsPooled;
-
 }  // namespace
 
-void* CGouJian3D::operator new(std::size_t size) {
-  if (!kPooled) return ::operator new(size);
-  return scenecore::CComponentPool::Shared().Allocate(size);
-}
+void* CGouJian3D::operator new(std::size_t size) { return scenecore::AllocatePooled(size); }
 
-void CGouJian3D::operator delete(void* p, std::size_t size) noexcept {
-  if (!kPooled) {
-    ::operator delete(p, size);
-    return;
-  }
-  scenecore::CComponentPool::Shared().Deallocate(p, size);
-}
+void CGouJian3D::operator delete(void* p, std::size_t size) noexcept { scenecore::FreePooled(p, size); }
 
 CGouJian3D::CGouJian3D()
     : m_pDataBase(nullptr),

@@ -52,16 +52,9 @@ struct UndoRecordAllocator {
 
   T* allocate(std::size_t n) {
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-    if (!kComponentsPooled) return static_cast<T*>(::operator new(n * sizeof(T)));
-    return static_cast<T*>(CComponentPool::Shared().Allocate(n * sizeof(T)));
+    return static_cast<T*>(AllocatePooled(n * sizeof(T)));
   }
-  void deallocate(T* p, std::size_t n) noexcept {
-    if (!kComponentsPooled) {
-      ::operator delete(p);
-      return;
-    }
-    CComponentPool::Shared().Deallocate(p, n * sizeof(T));
-  }
+  void deallocate(T* p, std::size_t n) noexcept { FreePooled(p, n * sizeof(T)); }
 
   template <class U>
   bool operator==(const UndoRecordAllocator<U>&) const noexcept {
