@@ -17,7 +17,6 @@
 // value, and the file written again from the project read must be the same text.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -267,31 +266,25 @@ constexpr int kFreshRuns = 3;
 /// The size the fresh-process table reads and scans.
 constexpr int kFreshPrisms = 100000;
 
-long MinorFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
 /// The child: one read (into a fresh project) or one scan of `path`, timed with its page faults counted;
 /// prints "fresh ms faults" on standard output. \return 0, or 1 when the read failed or its project
 /// written again differs from the file
 int Child(const std::string& what, const char* path) {
   g_paths[kFreshPrisms] = path;
   const Size size{kFreshPrisms, 0, 0};
-  const long faults0 = MinorFaults();
+  const long faults0 = bench::MinorFaults();
   double ms = 0.0;
   long faults = 0;
   if (what == "scan") {
     long fields = 0;
     ms = TimedScan(size, fields);
-    faults = MinorFaults() - faults0;
+    faults = bench::MinorFaults() - faults0;
   } else {
     auto project = std::make_unique<CAppGeoInfo>();
     const auto start = std::chrono::steady_clock::now();
     const int read = stratomill::ReadModelFile(*project, platform::PathFromNative(path));
     ms = MsSince(start);
-    faults = MinorFaults() - faults0;
+    faults = bench::MinorFaults() - faults0;
     if (read != 1 || SavedText(*project) != FileText(path)) return 1;
   }
   std::printf("fresh %.17g %ld\n", ms, faults);

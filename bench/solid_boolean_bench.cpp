@@ -16,7 +16,6 @@
 // the medians and the median of the paired ratios. --fresh_only skips the in-process benchmarks.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,12 +229,6 @@ constexpr int kFreshCases[] = {2, 3, 6};
 constexpr int kFreshRuns = 7;
 enum Method { kOurs, kCgalMethod };
 
-long MinorFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
 /// One fresh run: the figures the child reports.
 struct FreshRun {
   double ms = 0.0;
@@ -252,13 +245,13 @@ int Child(Method method, int which, Op op) {
   double measuringMs = 0.0;
   long measuringFaults = 0;
   const auto measure = [&](auto&& body) {
-    const long f0 = MinorFaults();
+    const long f0 = bench::MinorFaults();
     const auto t0 = std::chrono::steady_clock::now();
     body();
     measuringMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    measuringFaults += MinorFaults() - f0;
+    measuringFaults += bench::MinorFaults() - f0;
   };
-  const long faults0 = MinorFaults();
+  const long faults0 = bench::MinorFaults();
   const auto t0 = std::chrono::steady_clock::now();
   if (method == kOurs) {
     const std::unique_ptr<CKVSBObject3D> a = ToSolid(o.a);
@@ -284,7 +277,7 @@ int Child(Method method, int which, Op op) {
     });
   }  // the operands and the result are freed in the timed part
   const auto t1 = std::chrono::steady_clock::now();
-  run.faults = MinorFaults() - faults0 - measuringFaults;
+  run.faults = bench::MinorFaults() - faults0 - measuringFaults;
   run.ms = std::chrono::duration<double, std::milli>(t1 - t0).count() - measuringMs;
   std::printf("fresh %.17g %ld %.17g %d %zu\n", run.ms, run.faults, run.out.volume, run.out.answer, run.out.faces);
   std::fflush(stdout);

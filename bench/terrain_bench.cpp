@@ -22,7 +22,6 @@
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -193,17 +192,11 @@ struct FreshRun {
   long faults = 0;
 };
 
-long MinorFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
 /// The child: one call of `who` ("ours" or "cgal") on the file; prints "ms peak-MB faults".
 int Child(const std::string& who, const std::string& path) {
-  const long before = MinorFaults();
+  const long before = bench::MinorFaults();
   const double ms = who == "ours" ? TimeOurs(path, nullptr) : TimeCgal(path, nullptr);
-  const long faults = MinorFaults() - before;
+  const long faults = bench::MinorFaults() - before;
   std::printf("%.3f %.3f %ld\n", ms, static_cast<double>(bench::PeakResidentKb()) / 1024.0, faults);
   return 0;
 }
