@@ -707,9 +707,12 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
     mesher.m_in.nPoints = count;
     mesher.m_in.nPointAttribs = 0;
     mesher.m_in.pPoints = plan.data();
-    const int run = mesher.Run();
-    mesher.m_in.pPoints = nullptr;
-    if (run == 1) {
+    // Taken back however the run ends (an exception included): the mesher frees what its input holds.
+    struct TakeBack {
+      CTriMesher& m;
+      ~TakeBack() { m.m_in.pPoints = nullptr; }
+    } takeBack{mesher};
+    if (mesher.Run() == 1) {
       const int stride = mesher.m_result.nCorners > 0 ? mesher.m_result.nCorners : 3;
       corners.reserve(3 * static_cast<size_t>(mesher.m_result.nTriangles));
       for (int k = 0; k < mesher.m_result.nTriangles; ++k) {
