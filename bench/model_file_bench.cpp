@@ -9,8 +9,9 @@
 // A second table times the 1e5 read and the 1e5 scan each alone in a fresh process, as the open command
 // runs first after the program starts: this program starts itself again (--child read|scan FILE) for one
 // call, timed with its page faults counted; reads and scans alternate which goes first, kFreshRuns of
-// each, and the table gives the medians and their ratio. A fresh read is checked by writing the project
-// again: it must give the file's text.
+// each, and the table gives the medians, their ratio and the median of each round's read over its scan (the
+// scan ran beside it, so the drift of the machine's speed cancels out). A fresh read is checked by writing
+// the project again: it must give the file's text.
 //
 // Every read is checked against the project saved: the counts of strata, boreholes, layers, prisms per
 // stratum, edges and triangles, every prism corner within half the last written decimal of the saved
@@ -261,8 +262,9 @@ double TimedScan(const Size& size, long& fields) {
 
 // ---- The fresh-process runs ----
 
-/// Runs of each kind in the fresh-process table.
-constexpr int kFreshRuns = 3;
+/// Runs of each kind in the fresh-process table: the speed of a virtual machine drifts from minute to
+/// minute, so a median needs several.
+constexpr int kFreshRuns = 7;
 /// The size the fresh-process table reads and scans.
 constexpr int kFreshPrisms = 100000;
 
@@ -304,7 +306,7 @@ bool RunChild(const char* what, const std::string& path, double& ms, long& fault
 
 /// The fresh-process table for the file at `path`. \return 1 when a child failed
 int FreshTable(const std::string& path) {
-  std::vector<double> reads, scans;
+  std::vector<double> reads, scans, ratios;
   std::vector<long> readFaults, scanFaults;
   for (int r = 0; r < kFreshRuns; ++r) {
     // Who goes first alternates, so that neither always meets the other's after-effects.
@@ -319,16 +321,20 @@ int FreshTable(const std::string& path) {
       (read ? reads : scans).push_back(ms);
       (read ? readFaults : scanFaults).push_back(faults);
     }
+    // The read against the scan of the same round, which ran beside it on the same machine.
+    ratios.push_back(reads.back() / scans.back());
   }
   std::sort(readFaults.begin(), readFaults.end());
   std::sort(scanFaults.begin(), scanFaults.end());
   const double read = bench::Median(reads), scan = bench::Median(scans);
-  std::printf("\nModel file in a fresh process, each call alone (medians of %d runs, reads and scans alternating):\n",
+  std::printf("\nModel file in a fresh process, each call alone (medians of %d runs, reads and scans alternating;\n"
+              "by round = median of each round's read over its scan):\n",
               kFreshRuns);
-  std::printf("  %-8s %9s %8s %9s %10s %12s %12s\n", "prisms", "read", "us/pr", "scan", "read/scan", "read faults",
-              "scan faults");
-  std::printf("  %-8d %9.1f %8.2f %9.1f %10.2f %12ld %12ld\n", kFreshPrisms, read, read * 1e3 / kFreshPrisms, scan,
-              read / scan, readFaults[readFaults.size() / 2], scanFaults[scanFaults.size() / 2]);
+  std::printf("  %-8s %9s %8s %9s %10s %9s %12s %12s\n", "prisms", "read", "us/pr", "scan", "read/scan", "by round",
+              "read faults", "scan faults");
+  std::printf("  %-8d %9.1f %8.2f %9.1f %10.2f %9.2f %12ld %12ld\n", kFreshPrisms, read, read * 1e3 / kFreshPrisms,
+              scan, read / scan, bench::Median(ratios), readFaults[readFaults.size() / 2],
+              scanFaults[scanFaults.size() / 2]);
   return 0;
 }
 
