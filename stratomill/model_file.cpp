@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,6 +119,10 @@ class CModelFileParser {
     if (m_progress != nullptr) m_progress->StepIt();
   }
   bool ProjectLine(const char* line);
+  /// Room to reserve for a list whose record gives `count` items: the count itself, but no more than a
+  /// damaged count could make the reader allocate before the file runs out.
+  static size_t Reserved(int count) { return static_cast<size_t>(count < kMaxReserved ? count : kMaxReserved); }
+  static constexpr int kMaxReserved = 4096;
 
   FILE* m_fp;
   CAppGeoInfo& m_p;
@@ -225,6 +230,7 @@ const char* CModelFileParser::Parse() {
     int m = 0;
     if (!Line() || widgetry::vsscanf(m_line, "%d,%d,%d\n", &e->nZK[0], &e->nZK[1], &m) != 3 || m < 0)
       return kPartEdges;
+    e->vecTri.reserve(Reserved(m));
     for (int k = 0; k < m; ++k) {
       int t = -1;
       if (!Line() || widgetry::vsscanf(m_line, "%d\n", &t) != 1) return kPartEdges;
@@ -241,6 +247,7 @@ const char* CModelFileParser::Parse() {
     int m = 0;
     if (!Line() || widgetry::vsscanf(m_line, "%d,%d,%d,%d\n", &t->nZK[0], &t->nZK[1], &t->nZK[2], &m) != 4 || m < 0)
       return kPartTriangles;
+    t->vecPrism.reserve(Reserved(m));
     for (int k = 0; k < m; ++k) {
       int stratum = -1, prism = -1;
       if (!Line() || widgetry::vsscanf(m_line, "%d,%d\n", &stratum, &prism) != 2) return kPartTriangles;
@@ -409,7 +416,11 @@ int CAppGeoInfo::Load_Data(FILE* fp) {
   // Everything is read into a fresh project: its layer-code map and fault list start empty, and a refused
   // file never touches this one.
   CAppGeoInfo read;
+  // The stream stays locked for the whole parse: the line reader then re-enters the lock it holds rather
+  // than taking it afresh for each of the file's lines.
+  flockfile(fp);
   const char* damaged = CModelFileParser(fp, read, progress).Parse();
+  funlockfile(fp);
   const char* badIndex = damaged == nullptr ? CheckLinkIndices(read) : nullptr;
   const CString badValue = damaged == nullptr && badIndex == nullptr ? CheckValues(read) : CString();
   if (damaged != nullptr || badIndex != nullptr || !badValue.IsEmpty()) {
@@ -543,6 +554,11 @@ int SaveModelFile(CAppGeoInfo& project, const CString& path) {
 int ReadModelFile(CAppGeoInfo& project, const CString& path) {
   FILE* fp = platform::FopenGbk(path, "r");
   if (fp == nullptr) return 0;  // passed over without a message, as every command does
+  // A model file runs to tens of megabytes: read it in larger blocks than the default, with fewer calls
+  // into the system. The buffer outlives the stream, which is closed below.
+  constexpr size_t kReadBlock = 64 * 1024;
+  std::unique_ptr<char[]> block(new char[kReadBlock]);
+  std::setvbuf(fp, block.get(), _IOFBF, kReadBlock);
   g_readingModelFile = path.Str().c_str();
   const int read = project.Load_Data(fp);
   g_readingModelFile = nullptr;

@@ -7,42 +7,96 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// The bytes of one line as they arrive: at most `limit` are kept, the rest of an over-long line is dropped.
+struct LineText {
+  char* buffer;
+  int limit;
+  int n = 0;
+  bool cut = false;
+
+  void Put(char c) {
+    if (n < limit) {
+      buffer[n++] = c;
+    } else {
+      cut = true;
+    }
+  }
+  void Put(const char* bytes, size_t count) {
+    const size_t room = static_cast<size_t>(limit - n);
+    const size_t kept = count < room ? count : room;
+    std::memcpy(buffer + n, bytes, kept);
+    n += static_cast<int>(kept);
+    if (kept < count) cut = true;
+  }
+};
+
+// Takes one byte `c` read from the stream (EOF included) into the line.
+// \return true when the line ends with it: at "\n", at "\r\n", at "\r" before the end of the stream, or
+// at the end of the stream; `sawLineEnd` tells whether a line end ("\n" or "\r\n") was read. A "\r" before
+// any other byte is a byte of the line.
+bool TakeByte(int c, FILE* stream, LineText& line, bool& sawLineEnd) {
+  if (c == EOF) return true;
+  if (c == '\n') {
+    sawLineEnd = true;
+    return true;
+  }
+  if (c == '\r') {  // a Windows line end reads as "\n"
+    const int next = getc_unlocked(stream);
+    if (next == '\n' || next == EOF) {
+      sawLineEnd = (next == '\n');
+      return true;
+    }
+    std::ungetc(next, stream);
+  }
+  line.Put(static_cast<char>(c));
+  return false;
+}
+
+// Reads the bytes up to the next '\n' or '\r' straight from the stream's buffer, as getc_unlocked would
+// one by one; a model file has millions of lines of a few dozen bytes each. The stream's read position
+// then stands at that line-end byte or at the end of the buffered bytes.
+void TakeBufferedRun(FILE* stream, LineText& line) {
+#if defined(__GLIBC__)
+  // glibc keeps the unread bytes of a reading stream between these two fields; getc_unlocked reads them.
+  char* p = stream->_IO_read_ptr;
+  char* const e = stream->_IO_read_end;
+  if (p == nullptr || p >= e) return;
+  const size_t available = static_cast<size_t>(e - p);
+  const void* newline = std::memchr(p, '\n', available);
+  char* stop = newline != nullptr ? static_cast<char*>(const_cast<void*>(newline)) : e;
+  if (const void* cr = std::memchr(p, '\r', static_cast<size_t>(stop - p))) stop = static_cast<char*>(const_cast<void*>(cr));
+  line.Put(p, static_cast<size_t>(stop - p));
+  stream->_IO_read_ptr = stop;
+#else
+  (void)stream;
+  (void)line;
+#endif
+}
+
+}  // namespace
+
 void fgets_skip_comment(char* buffer, int size, FILE* stream) {
   if (buffer == nullptr || size < 1) return;
   buffer[0] = '\0';
   if (stream == nullptr) return;
   // One lock for the whole line instead of one per byte: model files run to millions of lines.
   flockfile(stream);
-  const int limit = size - 1;  // bytes of text, the zero not counted
   for (;;) {
-    int n = 0;
     int c = getc_unlocked(stream);
     if (c == EOF) {
       buffer[0] = '\0';  // end of stream
       break;
     }
+    LineText line{buffer, size - 1};  // the limit counts bytes of text, the zero not counted
     bool sawLineEnd = false;
-    bool cut = false;
-    for (; c != EOF; c = getc_unlocked(stream)) {
-      if (c == '\n') {
-        sawLineEnd = true;
-        break;
-      }
-      if (c == '\r') {  // a Windows line end reads as "\n"
-        int next = getc_unlocked(stream);
-        if (next == '\n' || next == EOF) {
-          sawLineEnd = (next == '\n');
-          break;
-        }
-        std::ungetc(next, stream);
-      }
-      if (n < limit) {
-        buffer[n++] = static_cast<char>(c);
-      } else {
-        cut = true;  // the rest of an over-long line is dropped
-      }
+    while (!TakeByte(c, stream, line, sawLineEnd)) {
+      TakeBufferedRun(stream, line);
+      c = getc_unlocked(stream);
     }
-    if (sawLineEnd && !cut && n < limit) buffer[n++] = '\n';
+    int n = line.n;
+    if (sawLineEnd && !line.cut && n < line.limit) buffer[n++] = '\n';
     buffer[n] = '\0';
     if (buffer[0] == ';') continue;  // comment line
     break;
@@ -60,6 +114,78 @@ locale_t CLocale() {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 bool IsLineEnd(char c) { return c == '\0' || c == '\r' || c == '\n'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+// Largest integer up to which every integer is a double.
+constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
+// Digits that always fit a uint64_t.
+constexpr int kMaxPlainDigits = 19;
+
+// Reads the plain decimal at `p` ("-12.5", "0.000001", "7": a sign, digits and at most one point) when it
+// is the whole number there and its value is exact arithmetic: at most 2^53 as an integer of its digits,
+// and at most 22 digits after the point. That integer and the power of ten are then both exact doubles,
+// and their quotient, rounded once, is the nearest double to the text, which is what strtod gives. Every
+// other text (exponents, hex, inf and nan, more digits) is left to strtod.
+// \return false when the text is not such a number; `value` and `end` are then untouched
+bool ReadPlainDecimal(const char* p, double& value, const char*& end) {
+  const char* s = p;
+  const bool negative = *s == '-';
+  if (*s == '-' || *s == '+') ++s;
+  uint64_t digits = 0;
+  int significant = 0;  // digits from the first non-zero one
+  int afterPoint = 0;
+  bool any = false;
+  bool point = false;
+  for (;; ++s) {
+    if (IsDigit(*s)) {
+      any = true;
+      if (point) ++afterPoint;
+      if (significant > 0 || *s != '0') {
+        if (++significant > kMaxPlainDigits) return false;
+        digits = digits * 10 + static_cast<uint64_t>(*s - '0');
+      }
+    } else if (*s == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!any || digits > kMaxExactInteger || afterPoint > kMaxExactPower) return false;
+  // An exponent or a hex number would go on from here: strtod reads those.
+  if (*s == 'e' || *s == 'E' || *s == 'x' || *s == 'X') return false;
+  // The sign goes on before the one rounding step, so that a rounding direction other than the nearest
+  // rounds as strtod does.
+  double v = negative ? -static_cast<double>(digits) : static_cast<double>(digits);
+  if (afterPoint > 0) v /= kExactPowersOfTen[afterPoint];
+  value = v;
+  end = s;
+  return true;
+}
+
+// Reads the decimal integer at `p` (a sign and at most 18 digits besides leading zeros) as strtoll with
+// base 10 does; longer ones, which might not fit, are left to strtoll.
+// \return false when the text is not such a number; `value` and `end` are then untouched
+bool ReadPlainInteger(const char* p, long long& value, const char*& end) {
+  const char* s = p;
+  const bool negative = *s == '-';
+  if (*s == '-' || *s == '+') ++s;
+  if (!IsDigit(*s)) return false;
+  while (*s == '0') ++s;
+  long long v = 0;
+  int count = 0;
+  for (; IsDigit(*s); ++s) {
+    if (++count > 18) return false;
+    v = v * 10 + (*s - '0');
+  }
+  value = negative ? -v : v;
+  end = s;
+  return true;
+}
 
 // Skips to just before the next ',' or line end: the rest of an unreadable field.
 const char* SkipField(const char* p) {
@@ -147,7 +273,13 @@ int vsscanf(const char* line, const char* format, ...) {
     switch (conv) {
       case 'd':
       case 'i': {
-        long long v = std::strtoll(p, &end, conv == 'i' ? 0 : 10);
+        long long v = 0;
+        const char* plainEnd = nullptr;
+        if (conv == 'd' && ReadPlainInteger(p, v, plainEnd)) {
+          end = const_cast<char*>(plainEnd);
+        } else {
+          v = std::strtoll(p, &end, conv == 'i' ? 0 : 10);
+        }
         if (end != p && target != nullptr) {
           *static_cast<int32_t*>(target) = static_cast<int32_t>(v);
           ++stored;
@@ -170,7 +302,13 @@ int vsscanf(const char* line, const char* format, ...) {
       case 'G':
       case 'e':
       case 'E': {
-        double v = strtod_l(p, &end, CLocale());
+        double v = 0.0;
+        const char* plainEnd = nullptr;
+        if (ReadPlainDecimal(p, v, plainEnd)) {
+          end = const_cast<char*>(plainEnd);
+        } else {
+          v = strtod_l(p, &end, CLocale());
+        }
         if (end != p && target != nullptr) {
           if ((conv == 'f' || conv == 'F') && !longMod) {
             *static_cast<float*>(target) = static_cast<float>(v);

@@ -269,6 +269,9 @@ int CKvGeoZuanKong::Load_Data(FILE* fp) {
     name.DecodeInto(m_strName);
     kind.DecodeInto(m_strType);
   }
+  // Room for the layers the record gives, within a bound that a damaged count cannot make large.
+  constexpr int kMaxReservedLayers = 256;
+  if (layers > 0) m_vecDC.reserve(m_vecDC.size() + static_cast<size_t>(std::min(layers, kMaxReservedLayers)));
   for (int i = 0; i < layers && !boreframe::RecordStreamAtEnd(fp); ++i) {
     CKvGeoZuanKongDC* dc = new CKvGeoZuanKongDC;
     dc->Load_Data(fp);

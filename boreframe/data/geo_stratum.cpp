@@ -1,5 +1,7 @@
 #include "boreframe/data/geo_stratum.h"
 
+#include <algorithm>
+
 #include "boreframe/data/record_text.h"
 #include "platform/core/encoding.h"
 #include "scenecore/view/gl_color.h"
@@ -10,6 +12,9 @@ using boreframe::kRecordBufferSize;
 using boreframe::ReadRecordLine;
 
 namespace {
+
+// Most list entries a prism count line reserves room for before the prisms are read.
+constexpr int kMaxReservedPrisms = 1 << 16;
 
 // Values below this are shown as no value by GetValueCS.
 constexpr double kShownValueFloor = 0.00001;
@@ -48,6 +53,8 @@ void SaveBody(FILE* fp, const std::vector<tagGeoTri*>& body) {
 void LoadPrisms(FILE* fp, std::vector<CKvGeoPrism*>& prisms) {
   DeleteAll(prisms);
   const int n = boreframe::ReadRecordCount(fp);
+  // Room for the count the file gives, within a bound that a damaged count cannot make large.
+  prisms.reserve(static_cast<size_t>(std::min(n, kMaxReservedPrisms)));
   for (int i = 0; i < n && !boreframe::RecordStreamAtEnd(fp); ++i) {
     CKvGeoPrism* p = new CKvGeoPrism;
     p->Load_Data(fp);

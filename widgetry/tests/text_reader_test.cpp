@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,119 @@ TEST(LineReader, EndOfStreamAndNullStreamGiveEmptyText) {
   EXPECT_STREQ(buffer, "");
   EXPECT_TRUE(ReadAll("").empty());
   EXPECT_TRUE(ReadAll(";only a comment\n").empty());
+}
+
+TEST(LineReader, TableOfLineEndsLimitsAndComments) {
+  struct Case {
+    const char* content;
+    int size;
+    std::vector<std::string> lines;
+  };
+  const std::string cut9(9, 'z');
+  const Case cases[] = {
+      {"a\rb\n", 255, {"a\rb\n"}},                 // a lone "\r" is a byte of the line
+      {"a\r\rb\r\n", 255, {"a\r\rb\n"}},        // only the "\r" before "\n" belongs to the line end
+      {"ab\r", 255, {"ab"}},                         // "\r" at the end of the stream is dropped
+      {"\r\nx\n", 255, {"\n", "x\n"}},
+      {"\r", 255, {}},                               // nothing but "\r": reads as the end
+      {"12345678\n", 10, {"12345678\n"}},            // text and line end just fit
+      {"123456789\nnext\n", 10, {"123456789", "next\n"}},  // the text fits, its line end does not
+      {"123456789\r\nnext", 10, {"123456789", "next"}},
+      {"1234567890abc\r\nnext\n", 10, {"123456789", "next\n"}},  // the rest of a long line is dropped
+      {"1234567890ab\rc\nnext\n", 10, {"123456789", "next\n"}},  // a lone "\r" in the dropped rest
+      {";comment that is much longer than the limit\nx\n", 10, {"x\n"}},
+      {";a\r\n;b\r;c\nd", 255, {"d"}},               // "\r;c" continues the comment line ";b"
+      {"zzzzzzzzzzzz", 10, {cut9}},                   // an over-long last line without its line end
+      {"a\n;\n\n", 255, {"a\n", "\n"}},
+      {"abc\n", 1, {}},                              // no room for text: every line reads as the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.content << "\" size " << c.size);
+    EXPECT_EQ(ReadAll(c.content, c.size), c.lines);
+  }
+}
+
+// The line reader as a plain byte-by-byte loop over getc: the behaviour the reader must keep.
+void ReferenceLine(char* buffer, int size, FILE* stream) {
+  const int limit = size - 1;
+  for (;;) {
+    int n = 0;
+    int c = std::getc(stream);
+    if (c == EOF) {
+      buffer[0] = '\0';
+      return;
+    }
+    bool sawLineEnd = false, cut = false;
+    for (; c != EOF; c = std::getc(stream)) {
+      if (c == '\n') {
+        sawLineEnd = true;
+        break;
+      }
+      if (c == '\r') {
+        const int next = std::getc(stream);
+        if (next == '\n' || next == EOF) {
+          sawLineEnd = next == '\n';
+          break;
+        }
+        std::ungetc(next, stream);
+      }
+      if (n < limit) {
+        buffer[n++] = static_cast<char>(c);
+      } else {
+        cut = true;
+      }
+    }
+    if (sawLineEnd && !cut && n < limit) buffer[n++] = '\n';
+    buffer[n] = '\0';
+    if (buffer[0] != ';') return;
+  }
+}
+
+FILE* StreamOf(const std::string& content) {
+  FILE* f = std::tmpfile();
+  std::fwrite(content.data(), 1, content.size(), f);
+  std::rewind(f);
+  return f;
+}
+
+// Random texts of line ends, lone "\r", comment marks, zero bytes and long lines, read with small and
+// large line limits through stream buffers from 1 byte up, so that lines and "\r\n" pairs straddle every
+// buffer boundary: each call gives the same text and leaves the stream at the same position as the
+// byte-by-byte reference.
+TEST(LineReader, MatchesTheByteByByteReaderOnRandomStreams) {
+  const char alphabet[] = {'a', 'b', ',', ';', '\r', '\n', '\n', '\0', '7'};
+  const size_t bufferSizes[] = {1, 2, 3, 5, 16, 4096};
+  const int lineSizes[] = {1, 2, 4, 9, 255};
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::mt19937 rng(seed);
+    std::string content;
+    const size_t length = rng() % 700;
+    for (size_t i = 0; i < length; ++i) {
+      if (rng() % 50 == 0) {
+        content.append(rng() % 300, 'L');  // now and then a long run
+      } else {
+        content += alphabet[rng() % sizeof alphabet];
+      }
+    }
+    const size_t bufferSize = bufferSizes[seed % 6];
+    const int size = lineSizes[(seed / 6) % 5];
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " buffer " << bufferSize << " size " << size);
+    FILE* tested = StreamOf(content);
+    FILE* reference = StreamOf(content);
+    std::vector<char> bufferBytes(bufferSize);
+    std::setvbuf(tested, bufferBytes.data(), _IOFBF, bufferSize);
+    std::vector<char> got(static_cast<size_t>(size) + 1), want(static_cast<size_t>(size) + 1);
+    for (int call = 0; call < 2000; ++call) {
+      fgets_skip_comment(got.data(), size, tested);
+      ReferenceLine(want.data(), size, reference);
+      ASSERT_EQ(std::memcmp(got.data(), want.data(), std::strlen(want.data()) + 1), 0) << "call " << call;
+      ASSERT_EQ(std::ftell(tested), std::ftell(reference)) << "call " << call;
+      if (want[0] == '\0' && std::feof(reference)) break;
+    }
+    EXPECT_NE(std::feof(tested), 0);
+    std::fclose(tested);
+    std::fclose(reference);
+  }
 }
 
 TEST(Scanner, TableOfFormatsAndLines) {
@@ -117,6 +233,72 @@ TEST(Scanner, DoublesRoundTripWhatTheWritersPrint) {
   EXPECT_DOUBLE_EQ(a, 123456.789012);
   EXPECT_DOUBLE_EQ(b, -0.000001);
   EXPECT_EQ(id, 16777217);
+}
+
+// Random number texts (signs, leading zeros, up to 25 digits on either side of the point, exponents, hex,
+// inf and nan, a stray suffix) read as a "%g" and a "%d" field: each gives the bits and the stop position
+// that strtod and strtoll give. The stop position shows in the field after it: it is read only when the
+// number took the whole field.
+TEST(Scanner, NumbersReadAsStrtodAndStrtollOnRandomTexts) {
+  const char* const specials[] = {"inf", "-Infinity", "nan", "0x1p3", "0x", "-", "+", ".", "-.", "1e", "1e+",
+                                  "2.5e-3", "9007199254740993", "9007199254740992.5", "0.1", "-0", "-0.0",
+                                  "+.5", "5.", "1.2.3", "00000000000000000000000000001.5", "4294967296",
+                                  "-9223372036854775809", "18446744073709551616", "0.30000000000000004",
+                                  "0.0000000000000000000001", "0.00000000000000000000001", "1e-23"};
+  const char* const suffixes[] = {"", "", "", "x", "e", "e+", "E5", ".", "abc", " "};
+  auto randomDigits = [](std::mt19937& rng, int count) {
+    std::string d;
+    for (int i = 0; i < count; ++i) d += static_cast<char>('0' + rng() % 10);
+    return d;
+  };
+  for (unsigned seed = 1; seed <= 20000; ++seed) {
+    std::mt19937 rng(seed);
+    std::string text;
+    if (seed % 50 == 0) {
+      text = specials[(seed / 50) % (sizeof specials / sizeof *specials)];
+    } else {
+      const char* signs[] = {"", "", "-", "+"};
+      text = signs[rng() % 4];
+      text += std::string(rng() % 3 == 0 ? rng() % 4 : 0, '0');
+      text += randomDigits(rng, static_cast<int>(rng() % (rng() % 4 == 0 ? 26 : 11)));
+      if (rng() % 4 == 0) {  // a small fraction: zeros after the point, then a few digits
+        text += "." + std::string(rng() % 25, '0') + randomDigits(rng, static_cast<int>(rng() % 4));
+      } else if (rng() % 3 != 0) {
+        text += "." + randomDigits(rng, static_cast<int>(rng() % (rng() % 4 == 0 ? 26 : 9)));
+      }
+    }
+    text += suffixes[rng() % (sizeof suffixes / sizeof *suffixes)];
+    SCOPED_TRACE(text);
+    const std::string line = text + ",7\n";
+
+    char* end = nullptr;
+    const double wantDouble = std::strtod(text.c_str(), &end);
+    const bool doubleRead = end != text.c_str();
+    const bool doubleWhole = static_cast<size_t>(end - text.c_str()) == text.size();
+    double gotDouble = -7.5;
+    int32_t after = -7;
+    const int storedDouble = widgetry::vsscanf(line.c_str(), "%g,%d\n", &gotDouble, &after);
+    if (doubleRead) {
+      EXPECT_EQ(std::memcmp(&gotDouble, &wantDouble, sizeof gotDouble), 0) << gotDouble << " " << wantDouble;
+    } else {
+      EXPECT_EQ(gotDouble, -7.5);
+    }
+    // A number that stops before the comma stops the scan; a field that is not a number is passed over.
+    const bool afterRead = doubleWhole || !doubleRead;
+    EXPECT_EQ(after, afterRead ? 7 : -7);
+    EXPECT_EQ(storedDouble, (doubleRead ? 1 : 0) + (afterRead ? 1 : 0));
+
+    const long long wantLong = std::strtoll(text.c_str(), &end, 10);
+    const bool intRead = end != text.c_str();
+    const bool intWhole = static_cast<size_t>(end - text.c_str()) == text.size();
+    int32_t gotInt = -7;
+    after = -7;
+    const int storedInt = widgetry::vsscanf(line.c_str(), "%d,%d\n", &gotInt, &after);
+    EXPECT_EQ(gotInt, intRead ? static_cast<int32_t>(wantLong) : -7);
+    const bool intAfterRead = intWhole || !intRead;
+    EXPECT_EQ(after, intAfterRead ? 7 : -7);
+    EXPECT_EQ(storedInt, (intRead ? 1 : 0) + (intAfterRead ? 1 : 0));
+  }
 }
 
 TEST(UnitReader, SplitsAListIntoUnits) {
