@@ -1,6 +1,7 @@
 // Model forming of the project object: the geological model with its model-borehole model and
 // water-table surface, the linking-section model and the foundation model.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -35,6 +36,8 @@ constexpr double kMinWaterLevel = -1000.0;
 constexpr double kShuiWeiMinAngle = 30.0;
 /// Margin of the water-table rectangle around the geological model's plan extent.
 constexpr double kShuiWeiMargin = 3.0;
+/// Largest room made in a section corner's triangle list before its triangles come (a list grows past it).
+constexpr size_t kMaxTrianglesAtCorner = 48;
 /// Opacity of a main-layer section panel, drawn translucent so that the sub layers inside it show.
 constexpr double kMainPanelAlpha = 0.6;
 
@@ -47,9 +50,21 @@ constexpr double kMainPanelAlpha = 0.6;
 ///
 /// The memory is an open-addressing table (linear probing, at most half full) of positions and points in
 /// one array on large pages: a model of a hundred thousand prisms remembers some sixty thousand corners.
+///
+/// A point it makes gets room in its triangle list for `trianglesAtCorner` triangles at once: a corner
+/// between two strata at a borehole meets three triangles on every edge at the borehole (two of one panel,
+/// one of the other), and growing its list from empty would allocate and copy it three times on the way.
 class CPanelCorners {
  public:
-  explicit CPanelCorners(CStratomillData* model) : m_model(model) {}
+  CPanelCorners(CStratomillData* model, int trianglesAtCorner)
+      : m_model(model), m_trianglesAtCorner(trianglesAtCorner) {}
+
+  /// Makes room for `corners` positions in the memory, so that it is not rebuilt as it fills.
+  void Reserve(size_t corners) {
+    size_t slots = kFirstSlots;
+    while (slots < 2 * corners) slots *= 2;
+    if (slots > m_known.size()) Grow(slots);
+  }
 
   /// The model's point at `p` (AddPoint without a project). \return null when the point was refused
   CGjPoint3D* At(const CDPoint& p) {
@@ -62,7 +77,7 @@ class CPanelCorners {
     CGjPoint3D* point = nullptr;
     size_t slot = 0;
     if (finite) {
-      if (2 * (m_used + 1) > m_known.size()) Grow();
+      if (2 * (m_used + 1) > m_known.size()) Grow(m_known.empty() ? kFirstSlots : 2 * m_known.size());
       const size_t mask = m_known.size() - 1;
       for (slot = Hash(key) & mask; m_known[slot].point != nullptr; slot = (slot + 1) & mask)
         if (SamePosition(m_known[slot], key)) {
@@ -72,6 +87,7 @@ class CPanelCorners {
     }
     if (point == nullptr) {
       point = m_model->AddPoint(p, nullptr);
+      if (point != nullptr && point->m_aryTri.GetSize() == 0) point->m_aryTri.Reserve(m_trianglesAtCorner);
       if (point == nullptr || !finite) return point;  // a refused point is nothing to remember
       m_known[slot] = Remembered{key.x, key.y, key.z, point};
       ++m_used;
@@ -104,8 +120,9 @@ class CPanelCorners {
     return h ^ (h >> 32);
   }
   using Table = std::vector<Remembered, platform::LargePageAllocator<Remembered>>;
-  void Grow() {
-    Table old(m_known.empty() ? kFirstSlots : 2 * m_known.size(), Remembered{0.0, 0.0, 0.0, nullptr});
+  /// Rebuilds the memory with `slots` slots (a power of two, more than twice the positions held).
+  void Grow(size_t slots) {
+    Table old(slots, Remembered{0.0, 0.0, 0.0, nullptr});
     old.swap(m_known);
     const size_t mask = m_known.size() - 1;
     for (const Remembered& r : old) {
@@ -117,6 +134,7 @@ class CPanelCorners {
   }
 
   CStratomillData* m_model;
+  int m_trianglesAtCorner;
   Remembered m_recent[kRemembered] = {};
   int m_next = 0;
   Table m_known;  ///< size 0 or a power of two
@@ -245,7 +263,19 @@ void CAppGeoInfo::FormPouMianModel() {
 
   const int boreholes = static_cast<int>(m_vecZuanKong.size());
   const int triangles = static_cast<int>(m_vecTriZK.size());
-  CPanelCorners corners(m_pPouMianData);
+  // The triangles at a corner between strata: three on each edge at its borehole, the edges counted on
+  // the mean (each edge has two boreholes), at most kMaxTrianglesAtCorner.
+  const size_t edgeEnds = 2 * m_vecEdgeZK.size();
+  const size_t edgesAtBorehole = boreholes > 0 ? (edgeEnds + static_cast<size_t>(boreholes) - 1) / static_cast<size_t>(boreholes) : 0;
+  const int trianglesAtCorner = static_cast<int>(std::min<size_t>(3 * edgesAtBorehole, kMaxTrianglesAtCorner));
+  CPanelCorners corners(m_pPouMianData, trianglesAtCorner);
+  // Corners are mostly the boreholes' levels: the top of the first stratum and the bottom of every one.
+  // Where strata are many and each reaches few boreholes, the prisms bound them better (a borehole's
+  // level is a corner of several prisms).
+  size_t prisms = 0;
+  for (const CKvGeoDiCeng* stratum : m_vecDiCeng)
+    if (stratum != nullptr) prisms += stratum->m_vecPrism.size();
+  corners.Reserve(std::min(static_cast<size_t>(boreholes) * (m_vecDiCeng.size() + 1), prisms));
   std::vector<CGjTri3D*> tris;
   for (int e = 0; e < static_cast<int>(m_vecEdgeZK.size()); ++e) {
     const tagGeoEdgeZK* edge = m_vecEdgeZK[static_cast<size_t>(e)];

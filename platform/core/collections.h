@@ -63,6 +63,10 @@ class PLATFORM_API CArray : public CObject {
     }
   }
   void FreeExtra() { m_data.shrink_to_fit(); }
+  /// Makes room for `count` entries in all, entries unchanged: appending up to that many allocates no more.
+  void Reserve(int count) {
+    if (count > 0) m_data.reserve(static_cast<size_t>(count));
+  }
   void RemoveAll() { std::vector<TYPE>().swap(m_data); }
 
   TYPE GetAt(int index) const { return m_data[Checked(index)]; }

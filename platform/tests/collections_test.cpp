@@ -55,6 +55,39 @@ TEST(CArray, SetSizeKeepsEntriesAndZeroesNewOnes) {
   EXPECT_EQ(t[2].tag, 7);  // the constructor's value
 }
 
+// Reserve keeps the entries and makes room: appending up to the reserved count (from empty, or after
+// SetSize up to it and back, as a point's triangle list is filled) keeps the storage where it is.
+TEST(CArray, ReserveKeepsEntriesAndStorage) {
+  CArray<int, int> a;
+  a.Reserve(0);
+  a.Reserve(-3);
+  EXPECT_TRUE(a.IsEmpty());
+  a.Add(4);
+  a.Add(5);
+  a.Reserve(18);
+  ASSERT_EQ(a.GetSize(), 2);
+  EXPECT_EQ(a[0], 4);
+  EXPECT_EQ(a[1], 5);
+  const int* storage = a.GetData();
+  a.SetSize(6);
+  a.SetSize(3);
+  for (int i = 3; i < 18; ++i) a.Add(i);
+  EXPECT_EQ(a.GetData(), storage);
+  ASSERT_EQ(a.GetSize(), 18);
+  EXPECT_EQ(a[2], 0);
+  EXPECT_EQ(a[17], 17);
+  a.Reserve(4);  // less than held: nothing changes
+  EXPECT_EQ(a.GetData(), storage);
+  EXPECT_EQ(a.GetSize(), 18);
+
+  CArray<int, int> fresh;
+  fresh.Reserve(6);
+  fresh.Add(1);
+  const int* first = fresh.GetData();
+  for (int i = 1; i < 6; ++i) fresh.Add(i);
+  EXPECT_EQ(fresh.GetData(), first);
+}
+
 TEST(CArray, AddInsertRemoveAppendCopy) {
   CArray<int, int> a;
   EXPECT_EQ(a.GetUpperBound(), -1);

@@ -1,14 +1,20 @@
 #pragma once
 // Id index of the owning container (internal to the library): component id to the component and its node
-// in the container's list. A chained hash table whose entries live in one array (freed entries are reused)
-// and whose buckets follow the id's sequence, so that the consecutive ids a type is given sit in
-// consecutive buckets and entries: adding, finding and removing them touch memory in order and allocate
-// nothing but the occasional larger array. The arrays of a big model (a terrain or a read model file holds
+// in the container's list. A chained hash table whose entries are numbered in the order they were first
+// used (freed entries are reused) and whose buckets follow the id's sequence, so that the consecutive ids a
+// type is given sit in consecutive buckets and entries: adding, finding and removing them touch memory in
+// order and allocate nothing but the occasional block of entries or larger bucket array.
+//
+// The entries live in blocks that never move: block 0 holds the first kFirstBlock entries and every later
+// block as many as all the blocks before it, so that entry e is found from the highest bit of e and an
+// index of a million entries is some fifteen blocks. A full index takes one more block instead of copying
+// its entries into an array twice as big; the blocks of a big model (a terrain or a read model file holds
 // hundreds of thousands of components) sit on large pages, which spares most of the page faults of their
-// growth.
+// growth, and are never given back to the heap before the index is cleared.
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/core/large_pages.h"
@@ -27,43 +33,56 @@ class CIdIndex {
     POSITION pos;          ///< the component's node in the container's list
   };
 
+  CIdIndex() = default;
+  ~CIdIndex() { FreeBlocks(); }
+  CIdIndex(const CIdIndex&) = delete;
+  CIdIndex& operator=(const CIdIndex&) = delete;
+
   /// The entry of `id`, or null.
   Slot* Find(DWORD id) {
     if (m_buckets.empty()) return nullptr;
-    for (uint32_t e = m_buckets[Bucket(id)]; e != kNone; e = m_slots[e].next)
-      if (m_slots[e].id == id) return &m_slots[e];
+    for (uint32_t e = m_buckets[Bucket(id)]; e != kNone;) {
+      Slot& s = At(e);
+      if (s.id == id) return &s;
+      e = s.next;
+    }
     return nullptr;
   }
   const Slot* Find(DWORD id) const { return const_cast<CIdIndex*>(this)->Find(id); }
 
-  /// Adds `id`. \return the new entry (its component and position to be filled by the caller; valid until
-  ///         the next Insert), or null when `id` is 0 (which marks free entries) or present already.
+  /// Adds `id`. \return the new entry (its component and position to be filled by the caller; it stays
+  ///         where it is until it is erased), or null when `id` is 0 (which marks free entries) or present
+  ///         already.
   Slot* Insert(DWORD id) {
     if (id == 0 || Find(id) != nullptr) return nullptr;
     if (m_count + 1 > m_buckets.size()) Rehash(m_buckets.empty() ? kMinBuckets : 2 * m_buckets.size());
     uint32_t e;
     if (m_free != kNone) {
       e = m_free;
-      m_free = m_slots[e].next;
+      m_free = At(e).next;
     } else {
-      e = static_cast<uint32_t>(m_slots.size());
-      m_slots.push_back(Slot{});
+      e = m_used;
+      const unsigned b = BlockOf(e);
+      if (m_blocks[b] == nullptr) NewBlock(b);
+      ++m_used;
     }
     uint32_t& head = m_buckets[Bucket(id)];
-    m_slots[e] = Slot{id, head, nullptr, nullptr};
+    Slot& s = At(e);
+    s = Slot{id, head, nullptr, nullptr};
     head = e;
     ++m_count;
-    return &m_slots[e];
+    return &s;
   }
 
   /// Removes `id`. \return false when it is not present.
   bool Erase(DWORD id) {
     if (m_buckets.empty()) return false;
-    for (uint32_t* link = &m_buckets[Bucket(id)]; *link != kNone; link = &m_slots[*link].next) {
+    for (uint32_t* link = &m_buckets[Bucket(id)]; *link != kNone; link = &At(*link).next) {
       const uint32_t e = *link;
-      if (m_slots[e].id != id) continue;
-      *link = m_slots[e].next;
-      m_slots[e] = Slot{0, m_free, nullptr, nullptr};
+      Slot& s = At(e);
+      if (s.id != id) continue;
+      *link = s.next;
+      s = Slot{0, m_free, nullptr, nullptr};
       m_free = e;
       --m_count;
       return true;
@@ -73,7 +92,8 @@ class CIdIndex {
 
   void Clear() {
     Buckets().swap(m_buckets);
-    Slots().swap(m_slots);
+    FreeBlocks();
+    m_used = 0;
     m_free = kNone;
     m_count = 0;
   }
@@ -92,20 +112,78 @@ class CIdIndex {
   }
   void Rehash(size_t buckets) {
     m_buckets.assign(buckets, kNone);
-    for (uint32_t e = 0; e < m_slots.size(); ++e) {
-      if (m_slots[e].id == 0) continue;  // a free entry
-      uint32_t& head = m_buckets[Bucket(m_slots[e].id)];
-      m_slots[e].next = head;
+    for (uint32_t e = 0; e < m_used; ++e) {
+      Slot& s = At(e);
+      if (s.id == 0) continue;  // a free entry
+      uint32_t& head = m_buckets[Bucket(s.id)];
+      s.next = head;
       head = e;
     }
   }
 
+  /// Entries of block 0; every later block b holds kFirstBlock << (b - 1).
+  static constexpr unsigned kFirstBlockShift = 6;
+  static constexpr uint32_t kFirstBlock = uint32_t(1) << kFirstBlockShift;
+  /// Blocks enough for every entry number below kNone.
+  static constexpr unsigned kBlockCount = 32 - kFirstBlockShift + 1;
+
+  /// The block of entry `e`: 0 below kFirstBlock, else 1 + the position of the highest bit of
+  /// e / kFirstBlock.
+  static unsigned BlockOf(uint32_t e) {
+    const uint32_t high = e >> kFirstBlockShift;
+    return high == 0 ? 0 : 32u - static_cast<unsigned>(__builtin_clz(high));
+  }
+  /// The first entry of block `b`, and its bytes.
+  static uint32_t BlockStart(unsigned b) { return b == 0 ? 0 : kFirstBlock << (b - 1); }
+  static size_t BlockBytes(unsigned b) { return sizeof(Slot) * (b == 0 ? kFirstBlock : size_t(kFirstBlock) << (b - 1)); }
+  Slot& At(uint32_t e) const {
+    const unsigned b = BlockOf(e);
+    return m_blocks[b][e - BlockStart(b)];
+  }
+  /// Blocks from kFirstMappedBlock on are mapped with large pages asked for; the smaller ones come from the
+  /// heap. The mapped blocks below kFirstOwnMapping (8192 to 65535 entries, 1.3 MB) share one mapping of a
+  /// single large page; each block from there on has a mapping of its own.
+  ///
+  /// A large page costs less than the small pages it replaces once a third of it is used, so the blocks
+  /// that would fill less of one share it; and the heap keeps no more than the first 8192 entries of a big
+  /// index (the rest never come back to the heap, and heap pages are dear to touch).
+  static constexpr unsigned kFirstMappedBlock = 8;
+  static constexpr unsigned kFirstOwnMapping = 11;
+  static bool Mapped(unsigned b) { return platform::kLargePagesUsed && b >= kFirstMappedBlock; }
+  /// The bytes of the mapping that starts at block `b`.
+  static size_t MappingBytes(unsigned b) {
+    if (b >= kFirstOwnMapping) return platform::LargeBlockSpan(BlockBytes(b));
+    return platform::LargeBlockSpan((size_t(BlockStart(kFirstOwnMapping)) - BlockStart(b)) * sizeof(Slot));
+  }
+  /// Makes block `b` (null until now) with the blocks that share its mapping.
+  void NewBlock(unsigned b) {
+    if (!Mapped(b)) {
+      m_blocks[b] = static_cast<Slot*>(::operator new(BlockBytes(b)));
+      return;
+    }
+    void* p = platform::MapAlignedPages(MappingBytes(b), platform::kLargePageBytes);
+    if (p == nullptr) throw std::bad_alloc();
+    m_blocks[b] = static_cast<Slot*>(p);
+    for (unsigned k = b + 1; k < kFirstOwnMapping; ++k)
+      m_blocks[k] = m_blocks[k - 1] + (BlockStart(k) - BlockStart(k - 1));
+  }
+  void FreeBlocks() {
+    for (unsigned b = 0; b < kBlockCount; ++b) {
+      if (m_blocks[b] == nullptr) continue;
+      if (!Mapped(b))
+        ::operator delete(m_blocks[b]);
+      else if (b == kFirstMappedBlock || b >= kFirstOwnMapping)
+        platform::UnmapAlignedPages(m_blocks[b], MappingBytes(b), platform::kLargePageBytes);
+      m_blocks[b] = nullptr;
+    }
+  }
+
   using Buckets = std::vector<uint32_t, platform::LargePageAllocator<uint32_t>>;
-  using Slots = std::vector<Slot, platform::LargePageAllocator<Slot>>;
 
   Buckets m_buckets;  ///< first entry of each chain, or kNone; a power of two of them
-  Slots m_slots;      ///< the entries; free ones are chained from m_free
-  uint32_t m_free = kNone;
+  Slot* m_blocks[kBlockCount] = {};  ///< the entries' blocks, null until needed
+  uint32_t m_used = 0;  ///< entries handed out so far (free ones included): they fill the blocks in order
+  uint32_t m_free = kNone;  ///< free entries, chained through their next
   size_t m_count = 0;
 };
 
