@@ -14,11 +14,17 @@
 
 namespace {
 
-// Writes `content` to a temporary stream and returns every line the reader delivers until the end.
-std::vector<std::string> ReadAll(const std::string& content, int size = 255) {
+// A temporary stream holding `content`, positioned at its start.
+FILE* StreamOf(const std::string& content) {
   FILE* f = std::tmpfile();
   std::fwrite(content.data(), 1, content.size(), f);
   std::rewind(f);
+  return f;
+}
+
+// Writes `content` to a temporary stream and returns every line the reader delivers until the end.
+std::vector<std::string> ReadAll(const std::string& content, int size = 255) {
+  FILE* f = StreamOf(content);
   std::vector<std::string> lines;
   std::vector<char> buffer(size + 1, 'x');
   for (int guard = 0; guard < 100; ++guard) {
@@ -119,13 +125,6 @@ void ReferenceLine(char* buffer, int size, FILE* stream) {
     buffer[n] = '\0';
     if (buffer[0] != ';') return;
   }
-}
-
-FILE* StreamOf(const std::string& content) {
-  FILE* f = std::tmpfile();
-  std::fwrite(content.data(), 1, content.size(), f);
-  std::rewind(f);
-  return f;
 }
 
 // Random texts of line ends, lone "\r", comment marks, zero bytes and long lines, read with small and
