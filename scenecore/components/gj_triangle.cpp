@@ -16,7 +16,7 @@ constexpr int kTrianglesAtPoint = 6;
 /// Appends the triangle to a point's triangle list. The first triangle makes room for kTrianglesAtPoint
 /// entries at once, so that the list of a mesh point is not regrown three times on its way to six (a
 /// terrain of a million points would otherwise allocate some four million times for these lists).
-void AppendTriangle(CArray<CGjTri3D*, CGjTri3D*>& list, CGjTri3D* t) {
+void AppendTriangle(decltype(CGjPoint3D::m_aryTri)& list, CGjTri3D* t) {
   if (list.GetSize() != 0) {
     list.Add(t);
     return;
