@@ -11,6 +11,11 @@
 #include "scenecore/components/space_math.h"
 #include "widgetry/platform_option.h"
 
+#if defined(__x86_64__) && defined(__GLIBC__)
+// A section model holds some hundred thousand panels: they fit the component pool's 384-byte slots.
+static_assert(sizeof(CGjDiCeng3D) <= 384, "a panel fits a 384-byte slot");
+#endif
+
 CGjDiCeng3D::CGjDiCeng3D() { IniMe(); }
 
 CGjDiCeng3D::CGjDiCeng3D(CKvCADDataBase* owner) : CGouJian3D(owner) { IniMe(); }

@@ -126,6 +126,7 @@ class BOREFRAME_API CGjDiCeng3D : public CGouJian3D {
   void ClearOutLine();
 
   int m_nDiCengIndex;                   ///< stratum index in the project's list (-1)
+  int m_nTag;                           ///< saved; the section panels keep their linking edge in it (-1)
   CKvGeoDiCeng* m_pDiCeng;              ///< the stratum definition; not owned, not saved (null)
   // The three member lists take their storage from the component pool: a section model has some hundred
   // thousand panels of two triangles each.
@@ -139,7 +140,6 @@ class BOREFRAME_API CGjDiCeng3D : public CGouJian3D {
   unsigned int m_nSurfaceTexture;       ///< GL name of the overlay texture draped from above; 0 none; not owned
   OldType::CKvBox3D m_boxSurface;       ///< box over which the overlay texture is spread
   std::vector<tagOutLineRing*> m_vecOutLine;  ///< outline rings, owned
-  int m_nTag;                           ///< saved; the section panels keep their linking edge in it (-1)
   CDPoint m_ptCentroid;                 ///< mean of the members' centroids
   double m_dArea;                       ///< sum of the members' areas
 

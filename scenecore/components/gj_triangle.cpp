@@ -7,6 +7,12 @@
 #include "scenecore/components/space_math.h"
 #include "widgetry/text_reader.h"
 
+#if defined(__x86_64__) && defined(__GLIBC__)
+// The slots of the component pool these kinds fit in; a model holds hundreds of thousands of each.
+static_assert(sizeof(CGjTri3D) <= 272, "a triangle fits a 272-byte slot");
+static_assert(sizeof(CGjPoint3D) <= 256, "a point fits a 256-byte slot");
+#endif
+
 namespace {
 
 /// Entries a point's triangle list has room for from its first triangle on: the mean number of triangles
