@@ -75,7 +75,7 @@ bool Complete(const CGjTri3D* t) {
 }
 
 /// The member triangles at their display positions, unlit and untextured, with the object's pick name.
-void SelectionPass(CGouJian3D* self, const std::vector<CGjTri3D*>& tris, const Display& d) {
+void SelectionPass(CGouJian3D* self, const scenecore::PooledVector<CGjTri3D*>& tris, const Display& d) {
   model3d::GLStateGuard state(model3d::kSelectAttribs, true);
   glLoadName(G_cPickNames.NameOf(self));
   glDisable(GL_LIGHTING);
@@ -121,7 +121,7 @@ constexpr size_t kAhead = 16;
 /// value colouring) the same value. Every field the render pass reads is compared, so a change made in
 /// place by anyone shows at the next drawing. A corner shared by nearby members is listed once, so the
 /// second walk reads most shared corners once instead of once per member.
-bool Unchanged(const std::vector<CGjTri3D*>& tris, const model3d::SolidBatches& batches, bool values) {
+bool Unchanged(const scenecore::PooledVector<CGjTri3D*>& tris, const model3d::SolidBatches& batches, bool values) {
   const std::vector<model3d::SolidBatches::Member>& members = batches.members;
   const size_t n = tris.size();
   if (members.size() != n) return false;
@@ -165,7 +165,7 @@ constexpr size_t kRecentSlots = size_t{1} << kRecentBits;
 /// of a complete member is listed, in the order the members first use them; a corner found in the filter
 /// of recently listed corners is not listed again. The filter only forgets, so a corner missing from it is
 /// listed twice at worst, never left out.
-void Record(const std::vector<CGjTri3D*>& tris, model3d::SolidBatches& batches) {
+void Record(const scenecore::PooledVector<CGjTri3D*>& tris, model3d::SolidBatches& batches) {
   std::vector<model3d::SolidBatches::Member>& members = batches.members;
   std::vector<model3d::SolidBatches::Corner>& corners = batches.corners;
   members.clear();
@@ -361,7 +361,7 @@ namespace {
 
 void UpdateBatches(const CGjDiCeng3D& self, model3d::SolidBatches& batches, const Display& d, bool valueColor,
                    bool autoNormal, bool textured, bool overlay, double vmax, double vmin) {
-  const std::vector<CGjTri3D*>& tris = self.m_vecTri;
+  const scenecore::PooledVector<CGjTri3D*>& tris = self.m_vecTri;
   const OldType::CKvBox3D& extent = self.m_Extent;
   const OldType::CKvBox3D& surface = self.m_boxSurface;
 

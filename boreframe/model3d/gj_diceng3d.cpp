@@ -11,6 +11,11 @@
 #include "scenecore/components/space_math.h"
 #include "widgetry/platform_option.h"
 
+#if defined(__x86_64__) && defined(__GLIBC__)
+// A section model holds some hundred thousand panels: they fit the component pool's 384-byte slots.
+static_assert(sizeof(CGjDiCeng3D) <= 384, "a panel fits a 384-byte slot");
+#endif
+
 CGjDiCeng3D::CGjDiCeng3D() { IniMe(); }
 
 CGjDiCeng3D::CGjDiCeng3D(CKvCADDataBase* owner) : CGouJian3D(owner) { IniMe(); }
@@ -107,7 +112,7 @@ int CGjDiCeng3D::LoadData(FILE* fp) {
     return 0;
   int n = 0;
   if (!model3d::ReadRecordLine(fp, line) || widgetry::vsscanf(line, "%d", &n) != 1 || n < 0) return 0;
-  std::vector<int> numbers, ids;
+  scenecore::PooledVector<int> numbers, ids;
   for (int i = 0; i < n; ++i) {
     int no = 0, id = 0;
     if (!model3d::ReadRecordLine(fp, line) || widgetry::vsscanf(line, "%d,%d", &no, &id) != 2) return 0;
@@ -213,7 +218,8 @@ void CGjDiCeng3D::DeleteTexture() {
 int CGjDiCeng3D::FindOutLine(double angleDeg) {
   if (m_vecTri.empty()) return 0;
   ClearOutLine();
-  return model3d::FindOutlineRings(m_vecTri, true, angleDeg, m_vecOutLine);
+  const std::vector<CGjTri3D*> tris(m_vecTri.begin(), m_vecTri.end());
+  return model3d::FindOutlineRings(tris, true, angleDeg, m_vecOutLine);
 }
 
 void CGjDiCeng3D::ClearOutLine() {

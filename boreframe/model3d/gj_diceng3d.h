@@ -24,6 +24,7 @@
 #include "boreframe/model3d/outline_rings.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/box3d.h"
+#include "scenecore/components/component_pool.h"
 
 class CKvGeoDiCeng;
 namespace OldType {
@@ -125,10 +126,13 @@ class BOREFRAME_API CGjDiCeng3D : public CGouJian3D {
   void ClearOutLine();
 
   int m_nDiCengIndex;                   ///< stratum index in the project's list (-1)
+  int m_nTag;                           ///< saved; the section panels keep their linking edge in it (-1)
   CKvGeoDiCeng* m_pDiCeng;              ///< the stratum definition; not owned, not saved (null)
-  std::vector<CGjTri3D*> m_vecTri;      ///< member triangles; components of the model, not owned
-  std::vector<int> m_vecTriID;          ///< their ids, same order
-  std::vector<int> m_vecTriNO;          ///< their numbers, same order
+  // The three member lists take their storage from the component pool: a section model has some hundred
+  // thousand panels of two triangles each.
+  scenecore::PooledVector<CGjTri3D*> m_vecTri;  ///< member triangles; components of the model, not owned
+  scenecore::PooledVector<int> m_vecTriID;      ///< their ids, same order
+  scenecore::PooledVector<int> m_vecTriNO;      ///< their numbers, same order
   OldType::CKvOctaTree* m_pOctaTree;    ///< octree over the members, owned; null until built
   int m_bTwoSide;                       ///< non-zero: both faces drawn with two-sided lighting (0)
   int m_bTexture;                       ///< texture switch, refreshed from the stratum's texture mode (0)
@@ -136,7 +140,6 @@ class BOREFRAME_API CGjDiCeng3D : public CGouJian3D {
   unsigned int m_nSurfaceTexture;       ///< GL name of the overlay texture draped from above; 0 none; not owned
   OldType::CKvBox3D m_boxSurface;       ///< box over which the overlay texture is spread
   std::vector<tagOutLineRing*> m_vecOutLine;  ///< outline rings, owned
-  int m_nTag;                           ///< saved; the section panels keep their linking edge in it (-1)
   CDPoint m_ptCentroid;                 ///< mean of the members' centroids
   double m_dArea;                       ///< sum of the members' areas
 

@@ -4,7 +4,8 @@
 // CArray<TYPE, ARG_TYPE>: a growable array (std::vector). SetSize keeps the leading entries; new entries are
 //   value-initialised: zero for numbers, pointers and records without a constructor of their own, else
 //   what TYPE's default constructor sets (MFC zeroes the bytes before running the constructor; a
-//   constructor that leaves fields unset therefore leaves them unset here).
+//   constructor that leaves fields unset therefore leaves them unset here). A third argument names the
+//   vector's allocator (std::allocator by default), for arrays whose storage comes from a pool.
 // CList<TYPE, ARG_TYPE>: a doubly linked list of nodes addressed by POSITION. Removing a node (RemoveAt,
 //   RemoveHead, RemoveTail) is O(1) and leaves the POSITION of every other node valid, so a walk may
 //   remove the node it has just passed. Nodes come from blocks owned by the list and are reused after
@@ -18,6 +19,7 @@
 #include <cassert>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -33,7 +35,7 @@
 #include "platform/platform_export.h"
 
 // ---------------------------------------------------------------------------------------------------------
-template <class TYPE, class ARG_TYPE = const TYPE&>
+template <class TYPE, class ARG_TYPE = const TYPE&, class ALLOC = std::allocator<TYPE>>
 class PLATFORM_API CArray : public CObject {
  public:
   CArray() = default;
@@ -55,7 +57,7 @@ class PLATFORM_API CArray : public CObject {
     if (newSize < 0) newSize = 0;
     const size_t n = static_cast<size_t>(newSize);
     if (n == 0) {
-      std::vector<TYPE>().swap(m_data);  // SetSize(0) frees the storage
+      std::vector<TYPE, ALLOC>().swap(m_data);  // SetSize(0) frees the storage
     } else if (n <= m_data.size()) {
       m_data.erase(m_data.begin() + newSize, m_data.end());
     } else {
@@ -67,7 +69,7 @@ class PLATFORM_API CArray : public CObject {
   void Reserve(int count) {
     if (count > 0) m_data.reserve(static_cast<size_t>(count));
   }
-  void RemoveAll() { std::vector<TYPE>().swap(m_data); }
+  void RemoveAll() { std::vector<TYPE, ALLOC>().swap(m_data); }
 
   TYPE GetAt(int index) const { return m_data[Checked(index)]; }
   void SetAt(int index, ARG_TYPE element) { m_data[Checked(index)] = element; }
@@ -94,7 +96,7 @@ class PLATFORM_API CArray : public CObject {
   int Append(const CArray& src) {
     const int first = GetSize();
     if (&src == this) {
-      const std::vector<TYPE> copy(src.m_data);
+      const std::vector<TYPE, ALLOC> copy(src.m_data);
       m_data.insert(m_data.end(), copy.begin(), copy.end());
     } else {
       m_data.insert(m_data.end(), src.m_data.begin(), src.m_data.end());
@@ -118,7 +120,7 @@ class PLATFORM_API CArray : public CObject {
   void InsertAt(int startIndex, CArray* src) {
     assert(src != nullptr && startIndex >= 0);
     if (src == nullptr || startIndex < 0) return;
-    const std::vector<TYPE> copy(src->m_data);
+    const std::vector<TYPE, ALLOC> copy(src->m_data);
     if (startIndex > GetSize()) SetSize(startIndex);
     m_data.insert(m_data.begin() + startIndex, copy.begin(), copy.end());
   }
@@ -135,7 +137,7 @@ class PLATFORM_API CArray : public CObject {
     assert(index >= 0 && index < GetSize());
     return static_cast<size_t>(index);
   }
-  std::vector<TYPE> m_data;
+  std::vector<TYPE, ALLOC> m_data;
 };
 
 class PLATFORM_API CPtrArray : public CArray<void*, void*> {};

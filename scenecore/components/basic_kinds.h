@@ -22,6 +22,7 @@
 
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"
+#include "scenecore/components/component_pool.h"
 #include "scenecore/components/goujian3d.h"
 #include "scenecore/scenecore_export.h"
 
@@ -64,7 +65,8 @@ class SCENECORE_API CGjPoint3D : public CGouJian3D {
   CDPoint m_Point;                            ///< position
   double m_dValue;                            ///< value carried by the point
   double m_dNormal[3];                        ///< vertex normal (CKvCADDataBase::CalPointNormal)
-  CArray<CGjTri3D*, CGjTri3D*> m_aryTri;      ///< triangles using the point (appended by each triangle)
+  /// Triangles using the point (appended by each triangle); the storage comes from the component pool.
+  CArray<CGjTri3D*, CGjTri3D*, scenecore::PooledAllocator<CGjTri3D*>> m_aryTri;
   int m_nIndex;                               ///< scratch number for exporters (0 until they set it)
 };
 

@@ -15,7 +15,10 @@
 // chunks ask for large pages where the system grants them.
 
 #include <cstddef>
+#include <limits>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "platform/core/large_pages.h"
 #include "scenecore/scenecore_export.h"
@@ -80,5 +83,42 @@ inline void FreePooled(void* p, std::size_t size) noexcept {
   }
   CComponentPool::Shared().Deallocate(p, size);
 }
+
+/// A standard allocator over AllocatePooled, for the short lists a component holds (a panel's triangles,
+/// a point's triangles): a list of up to CComponentPool::kLargestSlot bytes takes a slot beside its
+/// neighbours on the pool's large pages instead of a heap block with its header; a longer one, and every
+/// list where components are not pooled, is a heap block. Stateless; all instances are interchangeable.
+/// Each distinct byte count starts a size class of its own, which holds at least one chunk: lists that
+/// grow by doubling from a common start keep the classes few.
+template <class T>
+struct PooledAllocator {
+  using value_type = T;
+  static_assert(alignof(T) <= CComponentPool::kGranule, "a slot is aligned on the granule only");
+
+  PooledAllocator() noexcept = default;
+  template <class U>
+  PooledAllocator(const PooledAllocator<U>&) noexcept {}
+
+  /// \throws std::bad_array_new_length when n objects would not fit in a size_t, std::bad_alloc when memory
+  /// runs out
+  T* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(AllocatePooled(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept { FreePooled(p, n * sizeof(T)); }
+
+  template <class U>
+  bool operator==(const PooledAllocator<U>&) const noexcept {
+    return true;
+  }
+  template <class U>
+  bool operator!=(const PooledAllocator<U>&) const noexcept {
+    return false;
+  }
+};
+
+/// A vector whose storage comes from the component pool (see PooledAllocator).
+template <class T>
+using PooledVector = std::vector<T, PooledAllocator<T>>;
 
 }  // namespace scenecore

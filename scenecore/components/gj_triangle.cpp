@@ -7,6 +7,12 @@
 #include "scenecore/components/space_math.h"
 #include "widgetry/text_reader.h"
 
+#if defined(__x86_64__) && defined(__GLIBC__)
+// The slots of the component pool these kinds fit in; a model holds hundreds of thousands of each.
+static_assert(sizeof(CGjTri3D) <= 272, "a triangle fits a 272-byte slot");
+static_assert(sizeof(CGjPoint3D) <= 256, "a point fits a 256-byte slot");
+#endif
+
 namespace {
 
 /// Entries a point's triangle list has room for from its first triangle on: the mean number of triangles
@@ -16,7 +22,7 @@ constexpr int kTrianglesAtPoint = 6;
 /// Appends the triangle to a point's triangle list. The first triangle makes room for kTrianglesAtPoint
 /// entries at once, so that the list of a mesh point is not regrown three times on its way to six (a
 /// terrain of a million points would otherwise allocate some four million times for these lists).
-void AppendTriangle(CArray<CGjTri3D*, CGjTri3D*>& list, CGjTri3D* t) {
+void AppendTriangle(decltype(CGjPoint3D::m_aryTri)& list, CGjTri3D* t) {
   if (list.GetSize() != 0) {
     list.Add(t);
     return;

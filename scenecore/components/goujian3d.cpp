@@ -27,24 +27,30 @@ const float kDefaultSelectColor[3] = {0.0f, 1.0f, 0.0f};
 
 }  // namespace
 
+#if defined(__x86_64__) && defined(__GLIBC__)
+// Every component carries the base: a member added where it opens a hole grows a million components of a
+// large model by 8 bytes each and can move them to a larger slot of the component pool.
+static_assert(sizeof(CGouJian3D) == 160, "the base has no padding inside");
+#endif
+
 void* CGouJian3D::operator new(std::size_t size) { return scenecore::AllocatePooled(size); }
 
 void CGouJian3D::operator delete(void* p, std::size_t size) noexcept { scenecore::FreePooled(p, size); }
 
 CGouJian3D::CGouJian3D()
-    : m_pDataBase(nullptr),
+    : m_dwGouJianID(0),
+      m_pDataBase(nullptr),
       m_pViewPort(nullptr),
-      m_dwGouJianID(0),
       m_dwGouJianNO(0),
-      m_byteStatus(kStatusNormal),
       m_nExtra1(0),
       m_nExtra2(0),
       m_nExtra3(0),
       m_bUndoRecord(1),
+      m_bCalculated(0),
       m_dAlpha(kDefaultAlpha),
       m_pTempMatrix(nullptr),
       m_pWorldMatrix(nullptr),
-      m_bCalculated(0) {
+      m_byteStatus(kStatusNormal) {
   RGBToGLColor(RGB(kDefaultColorByte, kDefaultColorByte, kDefaultColorByte), m_fColor);
 }
 

@@ -170,33 +170,36 @@ class SCENECORE_API CGouJian3D {
   int DestroyTempMatrix();
 
   // ---- Data ----------------------------------------------------------------------------------------
+  // Ordered so that every 4-byte member pairs with another and the two 1-byte members close the base:
+  // no padding inside, which keeps each kind in the smallest slot of the component pool it fits.
 
   float m_fColor[3];             ///< red, green, blue in 0..1
+  DWORD m_dwGouJianID;           ///< type << 24 | sequence. Must not change while in a container.
   CKvCADDataBase* m_pDataBase;   ///< the owning database; not owned
   IViewPort* m_pViewPort;        ///< the viewport that shows the component; not owned
-  DWORD m_dwGouJianID;           ///< type << 24 | sequence. Must not change while in a container.
   DWORD m_dwGouJianNO;           ///< number: the creators set it to the id's sequence
-  BYTE m_byteStatus;             ///< GouJianStatus
-  /// See DrawsNothing; set by the constructors of the kinds that draw nothing (beside the status, so that
-  /// the drawing pass reads both from one place).
-  bool m_bDrawsNothing = false;
-  OldType::CKvBox3D m_Extent;    ///< extent in model coordinates
   int m_nExtra1;                 ///< spare integer saved with the component
+  OldType::CKvBox3D m_Extent;    ///< extent in model coordinates
   int m_nExtra2;                 ///< spare integer saved with the component
   int m_nExtra3;                 ///< spare integer saved with the component; copied by assignment
   int m_bUndoRecord;             ///< non-zero: container additions and deletions record an undo step
+  int m_bCalculated;             ///< 1 once the database has computed derived values and extent
   double m_dAlpha;               ///< opacity of a translucent drawing
   CKvMatrix44* m_pTempMatrix;    ///< temporary transform, owned; null when none
   /// World transform, owned; null (the identity) until GetWorldMatrix makes it or a kind sets its own.
   mutable CKvMatrix44* m_pWorldMatrix;
-  int m_bCalculated;             ///< 1 once the database has computed derived values and extent
 
   /// The database's octree slot: the node that holds the component and its index among the node's items,
   /// valid while m_nOctreeSerial equals the serial of the owning database's tree (0: in no tree). Only
   /// the database reads and writes them; keeping them here spares a table entry per component.
   OldType::CKvOctaNode* m_pOctreeNode = nullptr;
-  int m_nOctreeIndex = 0;
   unsigned long long m_nOctreeSerial = 0;
+  int m_nOctreeIndex = 0;
+
+  BYTE m_byteStatus;             ///< GouJianStatus
+  /// See DrawsNothing; set by the constructors of the kinds that draw nothing (beside the status, so that
+  /// the drawing pass reads both from one place).
+  bool m_bDrawsNothing = false;
 
  protected:
   /// True when render mode draws the component hot: it is its viewport's hot object or highlight is set.

@@ -37,37 +37,6 @@ struct UNDO_ITEM_3D {
   int bUndone;             ///< 0 done, 1 undone
 };
 
-namespace scenecore {
-
-/// Storage of the undo records: the pool of the components (its slots sit side by side on large pages),
-/// or the heap where the components are not pooled. A read model file records every component it makes,
-/// a few hundred thousand of them, and the history's blocks would otherwise be as many small heap blocks.
-template <class T>
-struct UndoRecordAllocator {
-  using value_type = T;
-
-  UndoRecordAllocator() noexcept = default;
-  template <class U>
-  UndoRecordAllocator(const UndoRecordAllocator<U>&) noexcept {}
-
-  T* allocate(std::size_t n) {
-    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-    return static_cast<T*>(AllocatePooled(n * sizeof(T)));
-  }
-  void deallocate(T* p, std::size_t n) noexcept { FreePooled(p, n * sizeof(T)); }
-
-  template <class U>
-  bool operator==(const UndoRecordAllocator<U>&) const noexcept {
-    return true;
-  }
-  template <class U>
-  bool operator!=(const UndoRecordAllocator<U>&) const noexcept {
-    return false;
-  }
-};
-
-}  // namespace scenecore
-
 /// A list of components, in the framework's list type.
 typedef CList<CGouJian3D*, CGouJian3D*> CGouJian3DList;
 /// The operations that undo or redo applied, parallel to the list of components they report.
@@ -168,7 +137,9 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   BYTE m_byteContainNo;                ///< container number; unused by the container
   scenecore::CIdIndex m_mapGouJian;    ///< id index of the components in the list
   int m_nTotalSteps;                   ///< step limit; 0 none
-  using UndoRecords = std::deque<UNDO_ITEM_3D, scenecore::UndoRecordAllocator<UNDO_ITEM_3D>>;
+  /// The undo records' blocks come from the component pool: a read model file records every component it
+  /// makes, a few hundred thousand of them, and the blocks would otherwise be as many small heap blocks.
+  using UndoRecords = std::deque<UNDO_ITEM_3D, scenecore::PooledAllocator<UNDO_ITEM_3D>>;
   UndoRecords m_listUndo;              ///< undo records, oldest first
   long m_posUndo;                      ///< index of the newest done record; kNoRecord when none is done
   long m_posRedo;                      ///< index of the oldest undone record; kNoRecord: redo from the oldest

@@ -1,6 +1,7 @@
 // The components' storage: the size-class pool (distinct, aligned, writable slots over random sequences
 // of allocations and frees, empty chunks given back, use from several threads), the components' own
-// operator new and delete on top of it, and the world matrix a component makes only when asked for.
+// operator new and delete on top of it, the standard allocator over it that components' lists use, and
+// the world matrix a component makes only when asked for.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -239,6 +241,176 @@ TEST(ComponentStorage, KindsLiveInTheSharedPoolAndFreeThroughTheBase) {
     }
     EXPECT_EQ(shared.LiveCount(k.size), before) << k.name;
   }
+}
+
+// ---- Lists on the pool: the standard allocator over it ----------------------------------------------------
+
+/// Live slots of the shared pool's class serving `bytes`, 0 above the largest slot.
+std::size_t SharedLive(std::size_t bytes) { return CComponentPool::Shared().LiveCount(bytes); }
+
+TEST(PooledAllocator, ServesFromThePoolUpToTheLargestSlotAndFromTheHeapAbove) {
+  // Requests of a few element sizes: the smallest slot, a class edge, the largest slot and just above it.
+  struct Case {
+    const char* name;
+    std::size_t bytes;
+    std::function<void*()> allocate;
+    std::function<void(void*)> deallocate;
+  };
+  scenecore::PooledAllocator<char> chars;
+  scenecore::PooledAllocator<int> ints;
+  scenecore::PooledAllocator<CGjTri3D*> pointers;
+  struct Wide {
+    double v[3];
+  };
+  scenecore::PooledAllocator<Wide> wides;
+  const Case cases[] = {
+      {"1 char", 1, [&] { return chars.allocate(1); }, [&](void* p) { chars.deallocate(static_cast<char*>(p), 1); }},
+      {"2 ints", 8, [&] { return ints.allocate(2); }, [&](void* p) { ints.deallocate(static_cast<int*>(p), 2); }},
+      {"2 pointers", 16, [&] { return pointers.allocate(2); },
+       [&](void* p) { pointers.deallocate(static_cast<CGjTri3D**>(p), 2); }},
+      {"48 pointers", 384, [&] { return pointers.allocate(48); },
+       [&](void* p) { pointers.deallocate(static_cast<CGjTri3D**>(p), 48); }},
+      {"3 records of 24 bytes", 72, [&] { return wides.allocate(3); },
+       [&](void* p) { wides.deallocate(static_cast<Wide*>(p), 3); }},
+      {"256 ints", 1024, [&] { return ints.allocate(256); }, [&](void* p) { ints.deallocate(static_cast<int*>(p), 256); }},
+      {"257 ints", 1028, [&] { return ints.allocate(257); }, [&](void* p) { ints.deallocate(static_cast<int*>(p), 257); }},
+      {"4000 pointers", 32000, [&] { return pointers.allocate(4000); },
+       [&](void* p) { pointers.deallocate(static_cast<CGjTri3D**>(p), 4000); }},
+  };
+  std::mt19937 gen(11);
+  for (const Case& c : cases) {
+    const bool served = kPooled && c.bytes <= kLargest;
+    const std::size_t before = SharedLive(c.bytes);
+    std::vector<Block> blocks;
+    for (int i = 0; i < 300; ++i) {
+      Block b{static_cast<unsigned char*>(c.allocate()), c.bytes, static_cast<unsigned char>(gen() | 1)};
+      ASSERT_NE(b.p, nullptr) << c.name;
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b.p) % alignof(std::max_align_t), 0u) << c.name;
+      Fill(b);
+      blocks.push_back(b);
+    }
+    EXPECT_EQ(SharedLive(c.bytes), before + (served ? blocks.size() : 0)) << c.name;
+    // Freed in another order than made, each by its element count: every block kept its own bytes.
+    std::shuffle(blocks.begin(), blocks.end(), gen);
+    for (const Block& b : blocks) {
+      EXPECT_TRUE(Intact(b)) << c.name;
+      c.deallocate(b.p);
+    }
+    EXPECT_EQ(SharedLive(c.bytes), before) << c.name;
+  }
+  // A count whose bytes do not fit in a size_t is refused before anything is asked of the pool.
+  EXPECT_THROW(ints.allocate(std::numeric_limits<std::size_t>::max() / 2), std::bad_array_new_length);
+}
+
+TEST(PooledAllocator, VectorsGrowCopyAndShrinkLikeTheirHeapTwins) {
+  // Random edits of a pooled vector and of a plain one, over many seeds: after each step both hold the
+  // same entries; copies and assignments are independent of their source; at the end the pool holds
+  // nothing more than before.
+  std::size_t before[kLargest / kGranule + 1];
+  for (std::size_t s = kGranule; s <= kLargest; s += kGranule) before[s / kGranule] = SharedLive(s);
+  for (unsigned seed = 0; seed < 30; ++seed) {
+    std::mt19937 gen(seed);
+    scenecore::PooledVector<int> pooled;
+    std::vector<int> plain;
+    for (int step = 0; step < 400; ++step) {
+      switch (gen() % 8) {
+        case 0: {  // a copy, then an edit of the copy only
+          scenecore::PooledVector<int> copy(pooled);
+          ASSERT_TRUE(std::equal(copy.begin(), copy.end(), plain.begin(), plain.end())) << "seed " << seed;
+          copy.push_back(-1);
+          break;
+        }
+        case 1: {  // assignment over a list of another length
+          scenecore::PooledVector<int> other(gen() % 50, 7);
+          other = pooled;
+          pooled.swap(other);
+          break;
+        }
+        case 2:
+          pooled.reserve(pooled.size() + gen() % 40);
+          break;
+        case 3:
+          if (!plain.empty()) {
+            const std::size_t n = gen() % plain.size();
+            pooled.resize(n), plain.resize(n);
+          }
+          break;
+        case 4:
+          pooled.shrink_to_fit();
+          break;
+        default: {
+          const int v = static_cast<int>(gen());
+          pooled.push_back(v), plain.push_back(v);
+        }
+      }
+      ASSERT_TRUE(std::equal(pooled.begin(), pooled.end(), plain.begin(), plain.end())) << "seed " << seed;
+    }
+  }
+  for (std::size_t s = kGranule; s <= kLargest; s += kGranule) EXPECT_EQ(SharedLive(s), before[s / kGranule]) << s;
+}
+
+TEST(PooledAllocator, ArraysWithItMatchTheDefaultArray) {
+  // The framework's array over the pool against the default one, under the same random edits.
+  using Pooled = CArray<int, int, scenecore::PooledAllocator<int>>;
+  std::size_t before[kLargest / kGranule + 1];
+  for (std::size_t s = kGranule; s <= kLargest; s += kGranule) before[s / kGranule] = SharedLive(s);
+  for (unsigned seed = 0; seed < 30; ++seed) {
+    std::mt19937 gen(seed);
+    Pooled pooled;
+    CArray<int, int> plain;
+    for (int step = 0; step < 300; ++step) {
+      const int v = static_cast<int>(gen() % 1000);
+      const int at = plain.GetSize() == 0 ? 0 : static_cast<int>(gen() % static_cast<unsigned>(plain.GetSize()));
+      switch (gen() % 10) {
+        case 0:
+          pooled.SetSize(at + 3), plain.SetSize(at + 3);
+          break;
+        case 1:
+          pooled.InsertAt(at, v, 2), plain.InsertAt(at, v, 2);
+          break;
+        case 2:
+          if (plain.GetSize() > 0) pooled.RemoveAt(at), plain.RemoveAt(at);
+          break;
+        case 3:
+          if (plain.GetSize() < 200) {  // doubling: kept short
+            Pooled copy;
+            copy.Copy(pooled);
+            pooled.Append(copy), plain.Append(plain);
+          }
+          break;
+        case 4:
+          pooled.Reserve(plain.GetSize() + 10);
+          break;
+        case 5:
+          if (gen() % 4 == 0) pooled.RemoveAll(), plain.RemoveAll();
+          break;
+        default:
+          pooled.Add(v), plain.Add(v);
+      }
+      ASSERT_EQ(pooled.GetSize(), plain.GetSize()) << "seed " << seed;
+      for (int i = 0; i < plain.GetSize(); ++i) ASSERT_EQ(pooled[i], plain[i]) << "seed " << seed << " at " << i;
+    }
+  }
+  for (std::size_t s = kGranule; s <= kLargest; s += kGranule) EXPECT_EQ(SharedLive(s), before[s / kGranule]) << s;
+}
+
+TEST(PooledAllocator, APointsTriangleListLivesInThePool) {
+  // Each corner's list takes room for six triangles (48 bytes) at its first triangle.
+  const std::size_t listBytes = 6 * sizeof(CGjTri3D*);
+  const std::size_t before = SharedLive(listBytes);
+  {
+    CGjPoint3D a, b, c;
+    a.m_Point = CDPoint(0, 0, 0), b.m_Point = CDPoint(1, 0, 0), c.m_Point = CDPoint(0, 1, 0);
+    CGjTri3D t;
+    t.m_pPt[0] = &a, t.m_pPt[1] = &b, t.m_pPt[2] = &c;
+    t.OnCalcParameters();
+    for (const CGjPoint3D* p : {&a, &b, &c}) {
+      ASSERT_EQ(p->m_aryTri.GetSize(), 1);
+      EXPECT_EQ(p->m_aryTri[0], &t);
+    }
+    EXPECT_EQ(SharedLive(listBytes), before + (kPooled ? 3 : 0));
+  }
+  EXPECT_EQ(SharedLive(listBytes), before);
 }
 
 // ---- The world matrix, made when first asked for --------------------------------------------------------

@@ -418,7 +418,8 @@ TEST(ModelCuts, FoundationSubtractionOfTheVerticalCut) {
       EXPECT_FLOAT_EQ(bf[0]->m_fColor[1], 0.75f);
       EXPECT_TRUE(p.Closed(*bf[0]));
       EXPECT_TRUE(p.Closed(*bn[0]));
-      EXPECT_LE(Extent(bf[0]->m_vecTri).xmax, 4.0 + 1e-6);
+      const std::vector<CGjTri3D*> tris(bf[0]->m_vecTri.begin(), bf[0]->m_vecTri.end());
+      EXPECT_LE(Extent(tris).xmax, 4.0 + 1e-6);
     }
   }
 }

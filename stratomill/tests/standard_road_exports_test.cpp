@@ -383,7 +383,7 @@ class StandardRoadExports : public approad::AppRoad {
       const auto& p = static_cast<const CGjDiCeng3D&>(a);
       const auto& q = static_cast<const CGjDiCeng3D&>(b);
       if (q.m_nDiCengIndex != p.m_nDiCengIndex) out << "stratum " << q.m_nDiCengIndex << "; ";
-      std::vector<int> ids;
+      scenecore::PooledVector<int> ids;
       for (const CGjTri3D* t : p.m_vecTri) ids.push_back(id(t));
       if (q.m_vecTriID != ids) out << "triangles (" << q.m_vecTriID.size() << " for " << ids.size() << "); ";
     }
