@@ -110,7 +110,7 @@ class CModelFileParser {
   /// A line "%d" with a count of 0 or more.
   bool Count(int& n) {
     n = -1;
-    return Line() && widgetry::vsscanf(m_line, "%d\n", &n) == 1 && n >= 0;
+    return Line() && widgetry::CFieldReader(m_line).Int(n).Stored() == 1 && n >= 0;  // "%d\n"
   }
   /// True when an entity record ran into the end of the stream (or a read error): a model file always
   /// goes on after each of them.
@@ -228,12 +228,13 @@ const char* CModelFileParser::Parse() {
     tagGeoEdgeZK* e = new tagGeoEdgeZK;
     m_p.m_vecEdgeZK.push_back(e);
     int m = 0;
-    if (!Line() || widgetry::vsscanf(m_line, "%d,%d,%d\n", &e->nZK[0], &e->nZK[1], &m) != 3 || m < 0)
+    // "%d,%d,%d\n"
+    if (!Line() || widgetry::CFieldReader(m_line).Int(e->nZK[0]).Int(e->nZK[1]).Int(m).Stored() != 3 || m < 0)
       return kPartEdges;
     e->vecTri.reserve(Reserved(m));
     for (int k = 0; k < m; ++k) {
       int t = -1;
-      if (!Line() || widgetry::vsscanf(m_line, "%d\n", &t) != 1) return kPartEdges;
+      if (!Line() || widgetry::CFieldReader(m_line).Int(t).Stored() != 1) return kPartEdges;  // "%d\n"
       e->vecTri.push_back(t);
     }
   }
@@ -245,12 +246,15 @@ const char* CModelFileParser::Parse() {
     tagGeoTriZK* t = new tagGeoTriZK;
     m_p.m_vecTriZK.push_back(t);
     int m = 0;
-    if (!Line() || widgetry::vsscanf(m_line, "%d,%d,%d,%d\n", &t->nZK[0], &t->nZK[1], &t->nZK[2], &m) != 4 || m < 0)
+    // "%d,%d,%d,%d\n"
+    if (!Line() || widgetry::CFieldReader(m_line).Int(t->nZK[0]).Int(t->nZK[1]).Int(t->nZK[2]).Int(m).Stored() != 4 ||
+        m < 0)
       return kPartTriangles;
     t->vecPrism.reserve(Reserved(m));
     for (int k = 0; k < m; ++k) {
       int stratum = -1, prism = -1;
-      if (!Line() || widgetry::vsscanf(m_line, "%d,%d\n", &stratum, &prism) != 2) return kPartTriangles;
+      // "%d,%d\n"
+      if (!Line() || widgetry::CFieldReader(m_line).Int(stratum).Int(prism).Stored() != 2) return kPartTriangles;
       t->vecPrism.emplace_back(stratum, prism);
     }
   }
