@@ -271,11 +271,22 @@ void CAppGeoInfo::FormPouMianModel() {
   CPanelCorners corners(m_pPouMianData, trianglesAtCorner);
   // Corners are mostly the boreholes' levels: the top of the first stratum and the bottom of every one.
   // Where strata are many and each reaches few boreholes, the prisms bound them better (a borehole's
-  // level is a corner of several prisms).
+  // level is a corner of several prisms), and where few edges have panels, the panels do (four corners
+  // each). The model's point index gets room for as many points: the corners are its only points, and
+  // growing it step by step would touch each of its arrays about twice over.
   size_t prisms = 0;
   for (const CKvGeoDiCeng* stratum : m_vecDiCeng)
     if (stratum != nullptr) prisms += stratum->m_vecPrism.size();
-  corners.Reserve(std::min(static_cast<size_t>(boreholes) * (m_vecDiCeng.size() + 1), prisms));
+  size_t panels = 0;
+  for (const tagGeoEdgeZK* edge : m_vecEdgeZK) {
+    if (edge == nullptr || edge->vecTri.empty()) continue;
+    const int t = edge->vecTri.front();
+    if (t >= 0 && t < triangles && m_vecTriZK[static_cast<size_t>(t)] != nullptr)
+      panels += m_vecTriZK[static_cast<size_t>(t)]->vecPrism.size();
+  }
+  const size_t cornerCount = std::min({static_cast<size_t>(boreholes) * (m_vecDiCeng.size() + 1), prisms, 4 * panels});
+  corners.Reserve(cornerCount);
+  m_pPouMianData->ReservePoints(cornerCount);
   std::vector<CGjTri3D*> tris;
   for (int e = 0; e < static_cast<int>(m_vecEdgeZK.size()); ++e) {
     const tagGeoEdgeZK* edge = m_vecEdgeZK[static_cast<size_t>(e)];

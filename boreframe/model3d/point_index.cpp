@@ -67,8 +67,12 @@ size_t CPointIndex::FindPoint(const CGjPoint3D* p) const {
   }
 }
 
-void CPointIndex::GrowCells() {
-  Array<CellSlot> old(m_cells.empty() ? kFirstSlots : 2 * m_cells.size(), CellSlot{Cell{0, 0, 0}, kNone, kNone});
+void CPointIndex::GrowCells() { RehashCells(m_cells.empty() ? kFirstSlots : 2 * m_cells.size()); }
+
+void CPointIndex::GrowPoints() { RehashPoints(m_points.empty() ? kFirstSlots : 2 * m_points.size()); }
+
+void CPointIndex::RehashCells(size_t slots) {
+  Array<CellSlot> old(slots, CellSlot{Cell{0, 0, 0}, kNone, kNone});
   old.swap(m_cells);
   const size_t mask = m_cells.size() - 1;
   for (const CellSlot& slot : old) {
@@ -79,8 +83,8 @@ void CPointIndex::GrowCells() {
   }
 }
 
-void CPointIndex::GrowPoints() {
-  Array<PointSlot> old(m_points.empty() ? kFirstSlots : 2 * m_points.size(), PointSlot{nullptr, kNone});
+void CPointIndex::RehashPoints(size_t slots) {
+  Array<PointSlot> old(slots, PointSlot{nullptr, kNone});
   old.swap(m_points);
   const size_t mask = m_points.size() - 1;
   for (const PointSlot& slot : old) {
@@ -179,6 +183,15 @@ void CPointIndex::Remove(CGjPoint3D* p) {
   m_entries[e].point = nullptr;
   m_entries[e].next = m_freeEntry;
   m_freeEntry = e;
+}
+
+void CPointIndex::Reserve(size_t points) {
+  // A table of `slots` takes `points` without crowding when 2 * points <= slots (see Crowded).
+  size_t slots = kFirstSlots;
+  while (slots < 2 * points) slots *= 2;
+  if (slots > m_cells.size()) RehashCells(slots);
+  if (slots > m_points.size()) RehashPoints(slots);
+  if (points > m_entries.capacity()) m_entries.reserve(points);
 }
 
 void CPointIndex::Clear() {
