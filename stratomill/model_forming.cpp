@@ -97,6 +97,14 @@ class CPanelCorners {
     return point;
   }
 
+ /// Asks for the slot of the memory where At starts looking for `p`, so that the memory waits of a
+  /// panel's corners overlap instead of adding up (the memory is several megabytes, read at random).
+  void Prefetch(const CDPoint& p) const {
+    if (m_known.empty()) return;
+    const Remembered key{p.x + 0.0, p.y + 0.0, p.z + 0.0, nullptr};
+    __builtin_prefetch(&m_known[Hash(key) & (m_known.size() - 1)]);
+  }
+
  private:
   /// Recent answers kept in front of the table: the four corners of a panel and those of the one before.
   static constexpr int kRemembered = 8;
@@ -332,6 +340,7 @@ void CAppGeoInfo::FormPouMianModel() {
       const CDPoint bTop = corner(kb, CKvGeoPrism::CORNER_TOP), bBot = corner(kb, CKvGeoPrism::CORNER_BOTTOM);
       // Each triangle asks for its corners in its own order, as AddTri does: (aTop, aBot, bTop), then
       // (aBot, bBot, bTop). AddTriOn refuses a triangle with a corner refused.
+      for (const CDPoint* c : {&aTop, &aBot, &bTop, &bBot}) corners.Prefetch(*c);
       tris.clear();
       CGjPoint3D* c1 = corners.At(aTop);
       CGjPoint3D* c2 = corners.At(aBot);

@@ -126,7 +126,12 @@ void CPointIndex::ErasePointSlot(size_t hole) {
 
 void CPointIndex::Insert(CGjPoint3D* p) {
   Cell cell;
-  if (p == nullptr || FindPoint(p) != kNoSlot || !CellOf(p->GetX(), p->GetY(), p->GetZ(), cell)) return;
+  if (p == nullptr || !CellOf(p->GetX(), p->GetY(), p->GetZ(), cell)) return;
+  // The point's slot and its cell's slot lie far apart in big tables: both are asked for at once, so that
+  // the two memory waits overlap.
+  if (!m_points.empty()) __builtin_prefetch(&m_points[HashPoint(p) & (m_points.size() - 1)]);
+  if (!m_cells.empty()) __builtin_prefetch(&m_cells[HashCell(cell) & (m_cells.size() - 1)]);
+  if (FindPoint(p) != kNoSlot) return;
 
   uint32_t e = m_freeEntry;
   if (e != kNone) {
@@ -207,6 +212,15 @@ CGjPoint3D* CPointIndex::Find(double x, double y, double z, double tol) const {
   if (m_nPoints == 0) return nullptr;
   Cell lo, hi;
   if (!CellOf(x - tol, y - tol, z - tol, lo) || !CellOf(x + tol, y + tol, z + tol, hi)) return nullptr;
+  // The tolerance box of a position on a cell border straddles it, and positions written with few
+  // decimals lie on borders: a search mostly looks at two or four cells, of which one at most is filed.
+  // Their slots are asked for at once, so that the memory waits overlap instead of adding up.
+  if (hi.i - lo.i <= 1 && hi.j - lo.j <= 1 && hi.k - lo.k <= 1) {
+    const size_t mask = m_cells.size() - 1;
+    for (int64_t i = lo.i; i <= hi.i; ++i)
+      for (int64_t j = lo.j; j <= hi.j; ++j)
+        for (int64_t k = lo.k; k <= hi.k; ++k) __builtin_prefetch(&m_cells[HashCell(Cell{i, j, k}) & mask]);
+  }
   CGjPoint3D* best = nullptr;
   for (int64_t i = lo.i; i <= hi.i; ++i)
     for (int64_t j = lo.j; j <= hi.j; ++j)
