@@ -123,6 +123,13 @@ class CModelFileParser {
   /// damaged count could make the reader allocate before the file runs out.
   static size_t Reserved(int count) { return static_cast<size_t>(count < kMaxReserved ? count : kMaxReserved); }
   static constexpr int kMaxReserved = 4096;
+  /// The same for the project's lists of records (boreholes, linking edges and triangles), which a model
+  /// of a hundred thousand prisms fills with tens of thousands: room for their pointers at once instead of
+  /// a list copied at every doubling, within a bound that keeps a damaged count's room at half a megabyte.
+  static size_t ReservedRecords(int count) {
+    return static_cast<size_t>(count < kMaxReservedRecords ? count : kMaxReservedRecords);
+  }
+  static constexpr int kMaxReservedRecords = 1 << 16;
 
   FILE* m_fp;
   CAppGeoInfo& m_p;
@@ -172,6 +179,7 @@ const char* CModelFileParser::Parse() {
   Step();
 
   if (!Line() || widgetry::vsscanf(m_line, "%d,%d\n", &m_p.m_nZKCount, &n) != 2 || n < 0) return kPartBoreholes;
+  m_p.m_vecZuanKong.reserve(ReservedRecords(n));
   for (int i = 0; i < n; ++i) {
     CKvGeoZuanKong* zk = new CKvGeoZuanKong;
     m_p.m_vecZuanKong.push_back(zk);
@@ -224,6 +232,7 @@ const char* CModelFileParser::Parse() {
   Step();
 
   if (!Count(n)) return kPartEdges;
+  m_p.m_vecEdgeZK.reserve(ReservedRecords(n));
   for (int i = 0; i < n; ++i) {
     tagGeoEdgeZK* e = new tagGeoEdgeZK;
     m_p.m_vecEdgeZK.push_back(e);
@@ -242,6 +251,7 @@ const char* CModelFileParser::Parse() {
 
   m_lastPart = true;
   if (!Count(n)) return kPartTriangles;
+  m_p.m_vecTriZK.reserve(ReservedRecords(n));
   for (int i = 0; i < n; ++i) {
     tagGeoTriZK* t = new tagGeoTriZK;
     m_p.m_vecTriZK.push_back(t);
