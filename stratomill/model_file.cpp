@@ -110,7 +110,7 @@ class CModelFileParser {
   /// A line "%d" with a count of 0 or more.
   bool Count(int& n) {
     n = -1;
-    return Line() && widgetry::vsscanf(m_line, "%d\n", &n) == 1 && n >= 0;
+    return Line() && widgetry::CFieldReader(m_line).Int(n).Stored() == 1 && n >= 0;  // "%d\n"
   }
   /// True when an entity record ran into the end of the stream (or a read error): a model file always
   /// goes on after each of them.
@@ -123,6 +123,13 @@ class CModelFileParser {
   /// damaged count could make the reader allocate before the file runs out.
   static size_t Reserved(int count) { return static_cast<size_t>(count < kMaxReserved ? count : kMaxReserved); }
   static constexpr int kMaxReserved = 4096;
+  /// The same for the project's lists of records (boreholes, linking edges and triangles), which a model
+  /// of a hundred thousand prisms fills with tens of thousands: room for their pointers at once instead of
+  /// a list copied at every doubling, within a bound that keeps a damaged count's room at half a megabyte.
+  static size_t ReservedRecords(int count) {
+    return static_cast<size_t>(count < kMaxReservedRecords ? count : kMaxReservedRecords);
+  }
+  static constexpr int kMaxReservedRecords = 1 << 16;
 
   FILE* m_fp;
   CAppGeoInfo& m_p;
@@ -172,6 +179,7 @@ const char* CModelFileParser::Parse() {
   Step();
 
   if (!Line() || widgetry::vsscanf(m_line, "%d,%d\n", &m_p.m_nZKCount, &n) != 2 || n < 0) return kPartBoreholes;
+  m_p.m_vecZuanKong.reserve(ReservedRecords(n));
   for (int i = 0; i < n; ++i) {
     CKvGeoZuanKong* zk = new CKvGeoZuanKong;
     m_p.m_vecZuanKong.push_back(zk);
@@ -224,16 +232,18 @@ const char* CModelFileParser::Parse() {
   Step();
 
   if (!Count(n)) return kPartEdges;
+  m_p.m_vecEdgeZK.reserve(ReservedRecords(n));
   for (int i = 0; i < n; ++i) {
     tagGeoEdgeZK* e = new tagGeoEdgeZK;
     m_p.m_vecEdgeZK.push_back(e);
     int m = 0;
-    if (!Line() || widgetry::vsscanf(m_line, "%d,%d,%d\n", &e->nZK[0], &e->nZK[1], &m) != 3 || m < 0)
+    // "%d,%d,%d\n"
+    if (!Line() || widgetry::CFieldReader(m_line).Int(e->nZK[0]).Int(e->nZK[1]).Int(m).Stored() != 3 || m < 0)
       return kPartEdges;
     e->vecTri.reserve(Reserved(m));
     for (int k = 0; k < m; ++k) {
       int t = -1;
-      if (!Line() || widgetry::vsscanf(m_line, "%d\n", &t) != 1) return kPartEdges;
+      if (!Line() || widgetry::CFieldReader(m_line).Int(t).Stored() != 1) return kPartEdges;  // "%d\n"
       e->vecTri.push_back(t);
     }
   }
@@ -241,16 +251,20 @@ const char* CModelFileParser::Parse() {
 
   m_lastPart = true;
   if (!Count(n)) return kPartTriangles;
+  m_p.m_vecTriZK.reserve(ReservedRecords(n));
   for (int i = 0; i < n; ++i) {
     tagGeoTriZK* t = new tagGeoTriZK;
     m_p.m_vecTriZK.push_back(t);
     int m = 0;
-    if (!Line() || widgetry::vsscanf(m_line, "%d,%d,%d,%d\n", &t->nZK[0], &t->nZK[1], &t->nZK[2], &m) != 4 || m < 0)
+    // "%d,%d,%d,%d\n"
+    if (!Line() || widgetry::CFieldReader(m_line).Int(t->nZK[0]).Int(t->nZK[1]).Int(t->nZK[2]).Int(m).Stored() != 4 ||
+        m < 0)
       return kPartTriangles;
     t->vecPrism.reserve(Reserved(m));
     for (int k = 0; k < m; ++k) {
       int stratum = -1, prism = -1;
-      if (!Line() || widgetry::vsscanf(m_line, "%d,%d\n", &stratum, &prism) != 2) return kPartTriangles;
+      // "%d,%d\n"
+      if (!Line() || widgetry::CFieldReader(m_line).Int(stratum).Int(prism).Stored() != 2) return kPartTriangles;
       t->vecPrism.emplace_back(stratum, prism);
     }
   }

@@ -97,6 +97,14 @@ class CPanelCorners {
     return point;
   }
 
+ /// Asks for the slot of the memory where At starts looking for `p`, so that the memory waits of a
+  /// panel's corners overlap instead of adding up (the memory is several megabytes, read at random).
+  void Prefetch(const CDPoint& p) const {
+    if (m_known.empty()) return;
+    const Remembered key{p.x + 0.0, p.y + 0.0, p.z + 0.0, nullptr};
+    __builtin_prefetch(&m_known[Hash(key) & (m_known.size() - 1)]);
+  }
+
  private:
   /// Recent answers kept in front of the table: the four corners of a panel and those of the one before.
   static constexpr int kRemembered = 8;
@@ -271,11 +279,22 @@ void CAppGeoInfo::FormPouMianModel() {
   CPanelCorners corners(m_pPouMianData, trianglesAtCorner);
   // Corners are mostly the boreholes' levels: the top of the first stratum and the bottom of every one.
   // Where strata are many and each reaches few boreholes, the prisms bound them better (a borehole's
-  // level is a corner of several prisms).
+  // level is a corner of several prisms), and where few edges have panels, the panels do (four corners
+  // each). The model's point index gets room for as many points: the corners are its only points, and
+  // growing it step by step would touch each of its arrays about twice over.
   size_t prisms = 0;
   for (const CKvGeoDiCeng* stratum : m_vecDiCeng)
     if (stratum != nullptr) prisms += stratum->m_vecPrism.size();
-  corners.Reserve(std::min(static_cast<size_t>(boreholes) * (m_vecDiCeng.size() + 1), prisms));
+  size_t panels = 0;
+  for (const tagGeoEdgeZK* edge : m_vecEdgeZK) {
+    if (edge == nullptr || edge->vecTri.empty()) continue;
+    const int t = edge->vecTri.front();
+    if (t >= 0 && t < triangles && m_vecTriZK[static_cast<size_t>(t)] != nullptr)
+      panels += m_vecTriZK[static_cast<size_t>(t)]->vecPrism.size();
+  }
+  const size_t cornerCount = std::min({static_cast<size_t>(boreholes) * (m_vecDiCeng.size() + 1), prisms, 4 * panels});
+  corners.Reserve(cornerCount);
+  m_pPouMianData->ReservePoints(cornerCount);
   std::vector<CGjTri3D*> tris;
   for (int e = 0; e < static_cast<int>(m_vecEdgeZK.size()); ++e) {
     const tagGeoEdgeZK* edge = m_vecEdgeZK[static_cast<size_t>(e)];
@@ -321,6 +340,7 @@ void CAppGeoInfo::FormPouMianModel() {
       const CDPoint bTop = corner(kb, CKvGeoPrism::CORNER_TOP), bBot = corner(kb, CKvGeoPrism::CORNER_BOTTOM);
       // Each triangle asks for its corners in its own order, as AddTri does: (aTop, aBot, bTop), then
       // (aBot, bBot, bTop). AddTriOn refuses a triangle with a corner refused.
+      for (const CDPoint* c : {&aTop, &aBot, &bTop, &bBot}) corners.Prefetch(*c);
       tris.clear();
       CGjPoint3D* c1 = corners.At(aTop);
       CGjPoint3D* c2 = corners.At(aBot);

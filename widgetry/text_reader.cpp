@@ -193,7 +193,69 @@ const char* SkipField(const char* p) {
   return p;
 }
 
+// Passes the blanks before a number field, as the C scanner does. \return true when a field follows (it
+// is not empty and the line does not end there)
+bool AtNumber(const char*& p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  return *p != ',' && !IsLineEnd(*p);
+}
+
+// Reads the "%d" number at `p` as strtoll with base 10 does. \return the end of its text (`p` when none)
+const char* ReadDecimalInteger(const char* p, long long& value) {
+  const char* end = nullptr;
+  if (ReadPlainInteger(p, value, end)) return end;
+  char* e = nullptr;
+  value = std::strtoll(p, &e, 10);
+  return e;
+}
+
+// Reads the "%g" number at `p` as strtod does in the C locale. \return the end of its text (`p` when none)
+const char* ReadReal(const char* p, double& value) {
+  const char* end = nullptr;
+  if (ReadPlainDecimal(p, value, end)) return end;
+  char* e = nullptr;
+  value = strtod_l(p, &e, CLocale());
+  return e;
+}
+
 }  // namespace
+
+CFieldReader& CFieldReader::Int(int& target) {
+  static_assert(sizeof(int) == sizeof(int32_t), "a \"%d\" field fills a 32-bit int");
+  if (!Begin()) return *this;
+  const char* p = m_p;
+  if (AtNumber(p)) {
+    long long v = 0;
+    const char* end = ReadDecimalInteger(p, v);
+    if (end != p) {
+      target = static_cast<int32_t>(v);
+      ++m_stored;
+      p = end;
+    } else {
+      p = SkipField(p);  // not a number: the target keeps its value
+    }
+  }
+  m_p = p;
+  return *this;
+}
+
+CFieldReader& CFieldReader::Real(double& target) {
+  if (!Begin()) return *this;
+  const char* p = m_p;
+  if (AtNumber(p)) {
+    double v = 0.0;
+    const char* end = ReadReal(p, v);
+    if (end != p) {
+      target = v;
+      ++m_stored;
+      p = end;
+    } else {
+      p = SkipField(p);  // not a number: the target keeps its value
+    }
+  }
+  m_p = p;
+  return *this;
+}
 
 int vsscanf(const char* line, const char* format, ...) {
   if (line == nullptr || format == nullptr) return 0;
@@ -266,19 +328,17 @@ int vsscanf(const char* line, const char* format, ...) {
     }
 
     // Numeric fields: blanks before a number are passed over as the C scanner does.
-    while (*p == ' ' || *p == '\t') ++p;
     void* target = skip ? nullptr : va_arg(args, void*);
-    if (*p == ',' || IsLineEnd(*p)) continue;  // empty or missing field: the target keeps its value
+    if (!AtNumber(p)) continue;  // empty or missing field: the target keeps its value
     char* end = nullptr;
     switch (conv) {
       case 'd':
       case 'i': {
         long long v = 0;
-        const char* plainEnd = nullptr;
-        if (conv == 'd' && ReadPlainInteger(p, v, plainEnd)) {
-          end = const_cast<char*>(plainEnd);
+        if (conv == 'd') {
+          end = const_cast<char*>(ReadDecimalInteger(p, v));
         } else {
-          v = std::strtoll(p, &end, conv == 'i' ? 0 : 10);
+          v = std::strtoll(p, &end, 0);
         }
         if (end != p && target != nullptr) {
           *static_cast<int32_t*>(target) = static_cast<int32_t>(v);
@@ -303,12 +363,7 @@ int vsscanf(const char* line, const char* format, ...) {
       case 'e':
       case 'E': {
         double v = 0.0;
-        const char* plainEnd = nullptr;
-        if (ReadPlainDecimal(p, v, plainEnd)) {
-          end = const_cast<char*>(plainEnd);
-        } else {
-          v = strtod_l(p, &end, CLocale());
-        }
+        end = const_cast<char*>(ReadReal(p, v));
         if (end != p && target != nullptr) {
           if ((conv == 'f' || conv == 'F') && !longMod) {
             *static_cast<float*>(target) = static_cast<float>(v);

@@ -33,4 +33,42 @@ constexpr int kScanTextLimit = 255;
 /// \return the number of fields stored.
 WIDGETRY_API int vsscanf(const char* line, const char* format, ...);
 
+/// Reads the comma-separated number fields of a record line one after the other, storing and counting
+/// exactly as vsscanf does with the format of the same conversions joined by commas and ended by "\n":
+/// `CFieldReader(line).Int(a).Real(b).Real(c).Stored()` is `vsscanf(line, "%d,%g,%g\n", &a, &b, &c)`.
+/// A field that is empty or not a number keeps its target; where the line lacks the comma before a field,
+/// reading stops and that field and every later one keep their targets. The hot records of a model file
+/// (millions of lines) read this way, without a format interpreted on every line.
+class WIDGETRY_API CFieldReader {
+ public:
+  /// A null line stores nothing.
+  explicit CFieldReader(const char* line) : m_p(line), m_stopped(line == nullptr) {}
+  /// The next field as "%d" reads it (a 32-bit int).
+  CFieldReader& Int(int& target);
+  /// The next field as "%g" (or "%lf") reads it (a double).
+  CFieldReader& Real(double& target);
+  /// The number of fields stored so far (vsscanf's return).
+  int Stored() const { return m_stored; }
+
+ private:
+  /// Passes the comma before every field but the first. \return false once reading has stopped
+  bool Begin() {
+    if (m_stopped) return false;
+    if (m_started) {
+      if (*m_p != ',') {
+        m_stopped = true;
+        return false;
+      }
+      ++m_p;
+    }
+    m_started = true;
+    return true;
+  }
+
+  const char* m_p;
+  int m_stored = 0;
+  bool m_started = false;
+  bool m_stopped;
+};
+
 }  // namespace widgetry

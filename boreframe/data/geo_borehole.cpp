@@ -46,7 +46,8 @@ int CKvGeoZuanKongDC::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
   char line[kRecordBufferSize];
   ReadRecordLine(fp, line);
-  widgetry::vsscanf(line, "%d,%g,%g,%g,%d\n", &m_nDiCengIndex, &m_dBottom, &m_dRadius, &m_dTop, &m_bYa);
+  // "%d,%g,%g,%g,%d\n"
+  widgetry::CFieldReader(line).Int(m_nDiCengIndex).Real(m_dBottom).Real(m_dRadius).Real(m_dTop).Int(m_bYa);
   m_cAttitude.Load_Data(fp);
   m_cValue.Load_Data(fp);
   return 1;

@@ -35,8 +35,10 @@ void WriteBodyTriangle(FILE* fp, const tagGeoTri& t) {
 }
 
 void ReadBodyTriangle(const char* line, tagGeoTri& t) {
-  widgetry::vsscanf(line, "%g,%g,%g,%g,%g,%g,%g,%g,%g,%g,%g,%g,%d\n", &t.x[0], &t.y[0], &t.z[0], &t.v[0], &t.x[1],
-                    &t.y[1], &t.z[1], &t.v[1], &t.x[2], &t.y[2], &t.z[2], &t.v[2], &t.nMark);
+  // "%g,%g,%g,%g" for each corner (x, y, z, v), then ",%d\n"
+  widgetry::CFieldReader fields(line);
+  for (int i = 0; i < 3; ++i) fields.Real(t.x[i]).Real(t.y[i]).Real(t.z[i]).Real(t.v[i]);
+  fields.Int(t.nMark);
 }
 
 void SavePrisms(FILE* fp, const std::vector<CKvGeoPrism*>& prisms) {

@@ -51,7 +51,7 @@ int CKvGeoDiCengValue::Load_Data(FILE* fp) {
   char line[kRecordBufferSize];
   for (double& v : m_dValue) {
     ReadRecordLine(fp, line);
-    widgetry::vsscanf(line, "%g\n", &v);
+    widgetry::CFieldReader(line).Real(v);  // "%g\n"
   }
   return 1;
 }
@@ -96,7 +96,7 @@ int CKvGeoAttitude::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
   char line[kRecordBufferSize];
   ReadRecordLine(fp, line);
-  widgetry::vsscanf(line, "%g,%g,%g\n", &m_dValue, &m_dDipDirection, &m_dDipAngle);
+  widgetry::CFieldReader(line).Real(m_dValue).Real(m_dDipDirection).Real(m_dDipAngle);  // "%g,%g,%g\n"
   return 1;
 }
 
@@ -138,11 +138,19 @@ int CKvGeoPrism::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
   char line[kRecordBufferSize];
   ReadRecordLine(fp, line);
-  widgetry::vsscanf(line, "%d,%d,%d,%d,%g,%g,%g,%d\n", &m_nDiCengIndex, &m_nZK[0], &m_nZK[1], &m_nZK[2],
-                    &m_dValue[0], &m_dValue[1], &m_dValue[2], &m_bSurface);
+  // "%d,%d,%d,%d,%g,%g,%g,%d\n", then "%g,%g,%g,%g\n" for each corner
+  widgetry::CFieldReader(line)
+      .Int(m_nDiCengIndex)
+      .Int(m_nZK[0])
+      .Int(m_nZK[1])
+      .Int(m_nZK[2])
+      .Real(m_dValue[0])
+      .Real(m_dValue[1])
+      .Real(m_dValue[2])
+      .Int(m_bSurface);
   for (double* c : m_dCorner) {
     ReadRecordLine(fp, line);
-    widgetry::vsscanf(line, "%g,%g,%g,%g\n", &c[0], &c[1], &c[2], &c[3]);
+    widgetry::CFieldReader(line).Real(c[0]).Real(c[1]).Real(c[2]).Real(c[3]);
   }
   return 1;
 }

@@ -197,7 +197,7 @@ bool ReadRecordLine(FILE* fp, char* buffer) {
 int ReadRecordCount(FILE* fp) {
   char line[kRecordBufferSize];
   int n = 0;
-  if (ReadRecordLine(fp, line)) widgetry::vsscanf(line, "%d\n", &n);
+  if (ReadRecordLine(fp, line)) widgetry::CFieldReader(line).Int(n);  // "%d\n"
   return n > 0 ? n : 0;
 }
 

@@ -67,8 +67,12 @@ size_t CPointIndex::FindPoint(const CGjPoint3D* p) const {
   }
 }
 
-void CPointIndex::GrowCells() {
-  Array<CellSlot> old(m_cells.empty() ? kFirstSlots : 2 * m_cells.size(), CellSlot{Cell{0, 0, 0}, kNone, kNone});
+void CPointIndex::GrowCells() { RehashCells(m_cells.empty() ? kFirstSlots : 2 * m_cells.size()); }
+
+void CPointIndex::GrowPoints() { RehashPoints(m_points.empty() ? kFirstSlots : 2 * m_points.size()); }
+
+void CPointIndex::RehashCells(size_t slots) {
+  Array<CellSlot> old(slots, CellSlot{Cell{0, 0, 0}, kNone, kNone});
   old.swap(m_cells);
   const size_t mask = m_cells.size() - 1;
   for (const CellSlot& slot : old) {
@@ -79,8 +83,8 @@ void CPointIndex::GrowCells() {
   }
 }
 
-void CPointIndex::GrowPoints() {
-  Array<PointSlot> old(m_points.empty() ? kFirstSlots : 2 * m_points.size(), PointSlot{nullptr, kNone});
+void CPointIndex::RehashPoints(size_t slots) {
+  Array<PointSlot> old(slots, PointSlot{nullptr, kNone});
   old.swap(m_points);
   const size_t mask = m_points.size() - 1;
   for (const PointSlot& slot : old) {
@@ -122,7 +126,12 @@ void CPointIndex::ErasePointSlot(size_t hole) {
 
 void CPointIndex::Insert(CGjPoint3D* p) {
   Cell cell;
-  if (p == nullptr || FindPoint(p) != kNoSlot || !CellOf(p->GetX(), p->GetY(), p->GetZ(), cell)) return;
+  if (p == nullptr || !CellOf(p->GetX(), p->GetY(), p->GetZ(), cell)) return;
+  // The point's slot and its cell's slot lie far apart in big tables: both are asked for at once, so that
+  // the two memory waits overlap.
+  if (!m_points.empty()) __builtin_prefetch(&m_points[HashPoint(p) & (m_points.size() - 1)]);
+  if (!m_cells.empty()) __builtin_prefetch(&m_cells[HashCell(cell) & (m_cells.size() - 1)]);
+  if (FindPoint(p) != kNoSlot) return;
 
   uint32_t e = m_freeEntry;
   if (e != kNone) {
@@ -181,6 +190,15 @@ void CPointIndex::Remove(CGjPoint3D* p) {
   m_freeEntry = e;
 }
 
+void CPointIndex::Reserve(size_t points) {
+  // A table of `slots` takes `points` without crowding when 2 * points <= slots (see Crowded).
+  size_t slots = kFirstSlots;
+  while (slots < 2 * points) slots *= 2;
+  if (slots > m_cells.size()) RehashCells(slots);
+  if (slots > m_points.size()) RehashPoints(slots);
+  if (points > m_entries.capacity()) m_entries.reserve(points);
+}
+
 void CPointIndex::Clear() {
   std::fill(m_cells.begin(), m_cells.end(), CellSlot{Cell{0, 0, 0}, kNone, kNone});
   std::fill(m_points.begin(), m_points.end(), PointSlot{nullptr, kNone});
@@ -194,6 +212,15 @@ CGjPoint3D* CPointIndex::Find(double x, double y, double z, double tol) const {
   if (m_nPoints == 0) return nullptr;
   Cell lo, hi;
   if (!CellOf(x - tol, y - tol, z - tol, lo) || !CellOf(x + tol, y + tol, z + tol, hi)) return nullptr;
+  // The tolerance box of a position on a cell border straddles it, and positions written with few
+  // decimals lie on borders: a search mostly looks at two or four cells, of which one at most is filed.
+  // Their slots are asked for at once, so that the memory waits overlap instead of adding up.
+  if (hi.i - lo.i <= 1 && hi.j - lo.j <= 1 && hi.k - lo.k <= 1) {
+    const size_t mask = m_cells.size() - 1;
+    for (int64_t i = lo.i; i <= hi.i; ++i)
+      for (int64_t j = lo.j; j <= hi.j; ++j)
+        for (int64_t k = lo.k; k <= hi.k; ++k) __builtin_prefetch(&m_cells[HashCell(Cell{i, j, k}) & mask]);
+  }
   CGjPoint3D* best = nullptr;
   for (int64_t i = lo.i; i <= hi.i; ++i)
     for (int64_t j = lo.j; j <= hi.j; ++j)

@@ -38,6 +38,10 @@ class BOREFRAME_API CPointIndex {
   void Remove(CGjPoint3D* p);
   /// Forgets every point (the arrays keep their capacity for the next filling).
   void Clear();
+  /// Makes room for `points` filed points at once, so that filing that many does not grow the tables
+  /// step by step (each step a new array, touched whole, and the old one thrown away). Answers never
+  /// depend on the room.
+  void Reserve(size_t points);
   /// The filed point with the lowest id whose x, y and z each differ from (x, y, z) by less than `tol`
   /// (strict), or null. Among points of equal id, the one filed first in the first cell searched.
   /// \pre 0 < tol < kCellSize.
@@ -81,6 +85,10 @@ class BOREFRAME_API CPointIndex {
   /// Double the table (or make its first slots) and place every occupied slot again.
   void GrowCells();
   void GrowPoints();
+  /// Make the table `slots` slots (a power of two, more than twice the occupied ones) and place every
+  /// occupied slot again.
+  void RehashCells(size_t slots);
+  void RehashPoints(size_t slots);
   /// Empty the slot, moving later slots of its probe run back (backward-shift deletion).
   void EraseCellSlot(size_t slot);
   void ErasePointSlot(size_t slot);

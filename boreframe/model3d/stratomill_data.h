@@ -101,6 +101,8 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   CGjPoint3D* FindDuplicatePoint(CGjPoint3D* p);
   /// Forgets the point index; the next search rebuilds it from the point table. Call after moving points.
   void InvalidatePointIndex();
+  /// Makes room in the point index for `points` points, for a caller about to add about that many.
+  void ReservePoints(size_t points) { m_cPointIndex.Reserve(points); }
 
   // ---- Adders (adders.cpp): each returns the new registered component, null when its id was refused ---
 

@@ -102,6 +102,8 @@ TEST(PointIndex, FindsTheLowestIdWithinTheToleranceAsABruteForceSearchDoes) {
       } else if (what < 71 && chance(30)) {
         index.Clear();
         for (Probe& p : probes) p.filed = false;
+      } else if (what < 72) {  // room made at any time, below or above the points filed: answers stay
+        index.Reserve(std::uniform_int_distribution<size_t>(0, 3000)(rng));
       } else {  // a search at a point's position moved by a fraction of the tolerance, or anywhere
         double x = pick(), y = pick(), z = pick();
         if (!probes.empty() && chance(70)) {

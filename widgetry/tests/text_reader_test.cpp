@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -298,6 +300,114 @@ TEST(Scanner, NumbersReadAsStrtodAndStrtollOnRandomTexts) {
     EXPECT_EQ(after, intAfterRead ? 7 : -7);
     EXPECT_EQ(storedInt, (intRead ? 1 : 0) + (intAfterRead ? 1 : 0));
   }
+}
+
+// Random record lines (numbers as the writers print them and every kind of damage: empty, blank-padded,
+// signed, exponent, hex, inf/nan, over-long, overflowing and non-number fields, missing or stray
+// separators, cut or odd line ends) read by the field reader and by vsscanf with the format of the same
+// conversions: the same count, the same bits in every field stored, and every other field untouched.
+TEST(FieldReader, ReadsAsVsscanfWithTheSameFormatOnRandomLines) {
+  const char* const odd[] = {"", " ", "\t", "  12", "12 ", " -3.5\t", "+5", "-0", "-0.0", "0x1A", "0X1p3", "0x",
+                             "inf", "-Infinity", "nan", "-NAN(12)", "1e5", "1E-5", "2.5e+300", "1e", "1e+", "1e400",
+                             "-1e-400", ".5", "5.", ".", "-", "+", "+-1", "abc", "1.2.3", "12abc", "\v7", "\f-1",
+                             "\r", "\xB5\xD8", "4294967296", "-2147483649", "2147483648", "9223372036854775808",
+                             "-000000000000000000000000000042", "12345678901234567890123456789.5",
+                             "0.00000000000000000000000000000000000001", "9007199254740993", "0.1e-2"};
+  const char* const separators[] = {",", ",", ",", ",", ",", ",", ", ", " ,", ";", "", ",,", "\t,"};
+  const char* const ends[] = {"\n", "\n", "\n", "", "\r\n", "\r", " \n", ",\n", ",,\n", "x\n", ";\n"};
+  constexpr int kMaxFields = 9;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 rng(seed);
+    for (int round = 0; round < 2500; ++round) {
+      // The conversions, and a line of about as many fields.
+      const int count = 1 + static_cast<int>(rng() % kMaxFields);
+      std::string kinds, format;
+      for (int k = 0; k < count; ++k) {
+        kinds += rng() % 2 == 0 ? 'd' : 'g';
+        format += (k > 0 ? "," : "") + std::string(kinds[k] == 'd' ? "%d" : "%g");
+      }
+      format += "\n";
+      const int fields = std::max(0, count + static_cast<int>(rng() % 5) - 2);
+      std::string line;
+      for (int k = 0; k < fields; ++k) {
+        if (k > 0) line += rng() % 10 == 0 ? separators[rng() % (sizeof separators / sizeof *separators)] : ",";
+        char text[64];
+        switch (rng() % 6) {
+          case 0:
+            line += odd[rng() % (sizeof odd / sizeof *odd)];
+            break;
+          case 1:
+            std::snprintf(text, sizeof text, "%d", static_cast<int>(rng()) >> (rng() % 31));
+            line += text;
+            break;
+          case 2:
+            std::snprintf(text, sizeof text, "%.10g", std::ldexp(static_cast<double>(rng()), static_cast<int>(rng() % 200) - 100));
+            line += text;
+            break;
+          default:  // as the records write their numbers
+            std::snprintf(text, sizeof text, "%f", (static_cast<double>(rng()) - 2147483648.0) / std::pow(10.0, rng() % 10));
+            line += text;
+            break;
+        }
+      }
+      line += ends[rng() % (sizeof ends / sizeof *ends)];
+      SCOPED_TRACE(format + " <- " + line);
+
+      // Both start from the same targets, distinct in every field.
+      int32_t intsA[kMaxFields], intsB[kMaxFields];
+      double realsA[kMaxFields], realsB[kMaxFields];
+      void* args[kMaxFields];
+      for (int k = 0; k < kMaxFields; ++k) {
+        intsA[k] = intsB[k] = -1000 - k;
+        realsA[k] = realsB[k] = -1000.25 - k;
+        args[k] = kinds.size() > static_cast<size_t>(k) && kinds[k] == 'd' ? static_cast<void*>(&intsA[k]) : static_cast<void*>(&realsA[k]);
+      }
+      const int want = widgetry::vsscanf(line.c_str(), format.c_str(), args[0], args[1], args[2], args[3], args[4],
+                                         args[5], args[6], args[7], args[8]);
+      widgetry::CFieldReader reader(line.c_str());
+      for (int k = 0; k < count; ++k) {
+        if (kinds[k] == 'd')
+          reader.Int(intsB[k]);
+        else
+          reader.Real(realsB[k]);
+      }
+      ASSERT_EQ(reader.Stored(), want);
+      ASSERT_EQ(std::memcmp(intsA, intsB, sizeof intsA), 0);
+      ASSERT_EQ(std::memcmp(realsA, realsB, sizeof realsA), 0);
+    }
+  }
+}
+
+TEST(FieldReader, StopsAndStoresAsTheScannerOnRecordShapes) {
+  // Fields of the prism line "%d,%d,%d,%d,%g,%g,%g,%d": targets start at -9 and -9.5.
+  struct Case {
+    const char* line;
+    int stored;
+    int lastInt;         // the eighth field
+    double firstReal;    // the fifth field
+  };
+  const Case cases[] = {
+      {"0,0,1,102,-1.000000,-1.000000,-1.000000,0\n", 8, 0, -1.0},
+      {"0,0,1,102,-1.000000,-1.000000,-1.000000\n", 7, -9, -1.0},  // a field short
+      {"0,0,1,102,,-1.000000,-1.000000,3\n", 7, 3, -9.5},          // an empty field keeps its target
+      {"0,0,1,102,x,-1,-1,3\n", 7, 3, -9.5},                       // not a number: passed over
+      {"0,0,1,102,2.5x,-1,-1,3\n", 5, -9, 2.5},                    // a number cut short stops the reading
+      {"0,0;1,102,2.5,-1,-1,3\n", 2, -9, -9.5},                    // a stray separator stops it
+      {"", 0, -9, -9.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    int i[5] = {-9, -9, -9, -9, -9};
+    double d[3] = {-9.5, -9.5, -9.5};
+    const int stored =
+        widgetry::CFieldReader(c.line).Int(i[0]).Int(i[1]).Int(i[2]).Int(i[3]).Real(d[0]).Real(d[1]).Real(d[2]).Int(i[4]).Stored();
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(i[4], c.lastInt);
+    EXPECT_EQ(d[0], c.firstReal);
+  }
+  int n = -9;
+  EXPECT_EQ(widgetry::CFieldReader(nullptr).Int(n).Stored(), 0);
+  EXPECT_EQ(n, -9);
 }
 
 TEST(UnitReader, SplitsAListIntoUnits) {
