@@ -97,7 +97,7 @@ class CPanelCorners {
     return point;
   }
 
- /// Asks for the slot of the memory where At starts looking for `p`, so that the memory waits of a
+  /// Asks for the slot of the memory where At starts looking for `p`, so that the memory waits of a
   /// panel's corners overlap instead of adding up (the memory is several megabytes, read at random).
   void Prefetch(const CDPoint& p) const {
     if (m_known.empty()) return;
