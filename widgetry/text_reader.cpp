@@ -218,42 +218,30 @@ const char* ReadReal(const char* p, double& value) {
   return e;
 }
 
+// Reads the field at `p` with `read`, the number reader of its conversion (reading a V): a number is
+// stored into `target` and counted in `stored`; anything else is passed over and the target keeps its
+// value. \return where the line goes on
+template <class V, class T>
+const char* ReadField(const char* p, T& target, int& stored, const char* (*read)(const char*, V&)) {
+  if (!AtNumber(p)) return p;
+  V v{};
+  const char* end = read(p, v);
+  if (end == p) return SkipField(p);
+  target = static_cast<T>(v);
+  ++stored;
+  return end;
+}
+
 }  // namespace
 
 CFieldReader& CFieldReader::Int(int& target) {
   static_assert(sizeof(int) == sizeof(int32_t), "a \"%d\" field fills a 32-bit int");
-  if (!Begin()) return *this;
-  const char* p = m_p;
-  if (AtNumber(p)) {
-    long long v = 0;
-    const char* end = ReadDecimalInteger(p, v);
-    if (end != p) {
-      target = static_cast<int32_t>(v);
-      ++m_stored;
-      p = end;
-    } else {
-      p = SkipField(p);  // not a number: the target keeps its value
-    }
-  }
-  m_p = p;
+  if (Begin()) m_p = ReadField<long long>(m_p, target, m_stored, ReadDecimalInteger);
   return *this;
 }
 
 CFieldReader& CFieldReader::Real(double& target) {
-  if (!Begin()) return *this;
-  const char* p = m_p;
-  if (AtNumber(p)) {
-    double v = 0.0;
-    const char* end = ReadReal(p, v);
-    if (end != p) {
-      target = v;
-      ++m_stored;
-      p = end;
-    } else {
-      p = SkipField(p);  // not a number: the target keeps its value
-    }
-  }
-  m_p = p;
+  if (Begin()) m_p = ReadField<double>(m_p, target, m_stored, ReadReal);
   return *this;
 }
 
