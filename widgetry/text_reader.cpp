@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The bytes of one line as they arrive: at most `limit` are kept, the rest of an over-long line is dropped.
@@ -54,6 +58,22 @@ bool TakeByte(int c, FILE* stream, LineText& line, bool& sawLineEnd) {
   return false;
 }
 
+// The first '\n' or '\r' in [p, e), or e. Lines are a few dozen bytes: sixteen are looked at a time.
+char* FindLineEnd(char* p, char* const e) {
+#if defined(__SSE2__)
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  for (; e - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, carriageReturn)));
+    if (ends != 0) return p + __builtin_ctz(static_cast<unsigned>(ends));
+  }
+#endif
+  for (; p < e; ++p)
+    if (*p == '\n' || *p == '\r') return p;
+  return e;
+}
+
 // Reads the bytes up to the next '\n' or '\r' straight from the stream's buffer, as getc_unlocked would
 // one by one; a model file has millions of lines of a few dozen bytes each. The stream's read position
 // then stands at that line-end byte or at the end of the buffered bytes.
@@ -63,15 +83,38 @@ void TakeBufferedRun(FILE* stream, LineText& line) {
   char* p = stream->_IO_read_ptr;
   char* const e = stream->_IO_read_end;
   if (p == nullptr || p >= e) return;
-  const size_t available = static_cast<size_t>(e - p);
-  const void* newline = std::memchr(p, '\n', available);
-  char* stop = newline != nullptr ? static_cast<char*>(const_cast<void*>(newline)) : e;
-  if (const void* cr = std::memchr(p, '\r', static_cast<size_t>(stop - p))) stop = static_cast<char*>(const_cast<void*>(cr));
+  char* const stop = FindLineEnd(p, e);
   line.Put(p, static_cast<size_t>(stop - p));
   stream->_IO_read_ptr = stop;
 #else
   (void)stream;
   (void)line;
+#endif
+}
+
+// Takes a whole line, "\n" included, straight from the stream's buffer when the buffer holds all of it, it
+// ends with "\n" and it is shorter than `limit` bytes: the common line of a model file, read as the byte by
+// byte path would read it. \return false, with nothing taken, for every other line (one that runs past
+// the buffered bytes, is cut, or holds a '\r')
+bool TakeBufferedLine(FILE* stream, char* buffer, int limit) {
+#if defined(__GLIBC__)
+  char* const p = stream->_IO_read_ptr;
+  char* const e = stream->_IO_read_end;
+  if (p == nullptr || p >= e) return false;
+  char* const stop = FindLineEnd(p, e);
+  if (stop == e || *stop != '\n') return false;
+  const size_t n = static_cast<size_t>(stop - p);
+  if (n >= static_cast<size_t>(limit)) return false;
+  std::memcpy(buffer, p, n);
+  buffer[n] = '\n';
+  buffer[n + 1] = '\0';
+  stream->_IO_read_ptr = stop + 1;
+  return true;
+#else
+  (void)stream;
+  (void)buffer;
+  (void)limit;
+  return false;
 #endif
 }
 
@@ -84,6 +127,10 @@ void fgets_skip_comment(char* buffer, int size, FILE* stream) {
   // One lock for the whole line instead of one per byte: model files run to millions of lines.
   flockfile(stream);
   for (;;) {
+    if (TakeBufferedLine(stream, buffer, size - 1)) {
+      if (buffer[0] == ';') continue;  // comment line
+      break;
+    }
     int c = getc_unlocked(stream);
     if (c == EOF) {
       buffer[0] = '\0';  // end of stream
@@ -116,15 +163,17 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 bool IsLineEnd(char c) { return c == '\0' || c == '\r' || c == '\n'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The value of the decimal digit `c`, or 10 or more when `c` is no digit.
+unsigned DigitValue(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'}; }
 
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kMaxExactPower = 22;
+constexpr size_t kMaxExactPower = 22;
 // Largest integer up to which every integer is a double.
 constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
 // Digits that always fit a uint64_t.
-constexpr int kMaxPlainDigits = 19;
+constexpr size_t kMaxPlainDigits = 19;
 
 // Reads the plain decimal at `p` ("-12.5", "0.000001", "7": a sign, digits and at most one point) when it
 // is the whole number there and its value is exact arithmetic: at most 2^53 as an integer of its digits,
@@ -136,26 +185,28 @@ bool ReadPlainDecimal(const char* p, double& value, const char*& end) {
   const char* s = p;
   const bool negative = *s == '-';
   if (*s == '-' || *s == '+') ++s;
+  // The integer part, then the fraction, each in one tight loop: the zeros before the first non-zero
+  // digit are passed over, every digit from there on is significant.
+  const char* const whole = s;
+  while (*s == '0') ++s;
+  const char* const wholeDigits = s;
   uint64_t digits = 0;
-  int significant = 0;  // digits from the first non-zero one
-  int afterPoint = 0;
-  bool any = false;
-  bool point = false;
-  for (;; ++s) {
-    if (IsDigit(*s)) {
-      any = true;
-      if (point) ++afterPoint;
-      if (significant > 0 || *s != '0') {
-        if (++significant > kMaxPlainDigits) return false;
-        digits = digits * 10 + static_cast<uint64_t>(*s - '0');
-      }
-    } else if (*s == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+  for (unsigned d; (d = DigitValue(*s)) < 10; ++s) digits = digits * 10 + d;
+  size_t significant = static_cast<size_t>(s - wholeDigits);
+  bool any = s != whole;
+  size_t afterPoint = 0;
+  if (*s == '.') {
+    const char* const fraction = ++s;
+    if (significant == 0)
+      while (*s == '0') ++s;
+    const char* const fractionDigits = s;
+    for (unsigned d; (d = DigitValue(*s)) < 10; ++s) digits = digits * 10 + d;
+    significant += static_cast<size_t>(s - fractionDigits);
+    afterPoint = static_cast<size_t>(s - fraction);
+    any = any || s != fraction;
   }
-  if (!any || digits > kMaxExactInteger || afterPoint > kMaxExactPower) return false;
+  // More significant digits than a uint64_t always holds may have wrapped `digits`: strtod reads those.
+  if (!any || significant > kMaxPlainDigits || digits > kMaxExactInteger || afterPoint > kMaxExactPower) return false;
   // An exponent or a hex number would go on from here: strtod reads those.
   if (*s == 'e' || *s == 'E' || *s == 'x' || *s == 'X') return false;
   // The sign goes on before the one rounding step, so that a rounding direction other than the nearest
@@ -176,13 +227,11 @@ bool ReadPlainInteger(const char* p, long long& value, const char*& end) {
   if (*s == '-' || *s == '+') ++s;
   if (!IsDigit(*s)) return false;
   while (*s == '0') ++s;
-  long long v = 0;
-  int count = 0;
-  for (; IsDigit(*s); ++s) {
-    if (++count > 18) return false;
-    v = v * 10 + (*s - '0');
-  }
-  value = negative ? -v : v;
+  const char* const digits = s;
+  uint64_t v = 0;  // wraps harmlessly past 19 digits: such a number goes to strtoll
+  for (unsigned d; (d = DigitValue(*s)) < 10; ++s) v = v * 10 + d;
+  if (s - digits > 18) return false;
+  value = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
   end = s;
   return true;
 }
@@ -218,14 +267,14 @@ const char* ReadReal(const char* p, double& value) {
   return e;
 }
 
-// Reads the field at `p` with `read`, the number reader of its conversion (reading a V): a number is
+// Reads the field at `p` with `Read`, the number reader of its conversion (reading a V): a number is
 // stored into `target` and counted in `stored`; anything else is passed over and the target keeps its
 // value. \return where the line goes on
-template <class V, class T>
-const char* ReadField(const char* p, T& target, int& stored, const char* (*read)(const char*, V&)) {
+template <class V, const char* (*Read)(const char*, V&), class T>
+const char* ReadField(const char* p, T& target, int& stored) {
   if (!AtNumber(p)) return p;
   V v{};
-  const char* end = read(p, v);
+  const char* end = Read(p, v);
   if (end == p) return SkipField(p);
   target = static_cast<T>(v);
   ++stored;
@@ -234,14 +283,16 @@ const char* ReadField(const char* p, T& target, int& stored, const char* (*read)
 
 }  // namespace
 
-CFieldReader& CFieldReader::Int(int& target) {
+// The field readers take their number readers in whole (flatten): a record line is mostly number fields,
+// and a call per field costs as much as reading a short number.
+[[gnu::flatten]] CFieldReader& CFieldReader::Int(int& target) {
   static_assert(sizeof(int) == sizeof(int32_t), "a \"%d\" field fills a 32-bit int");
-  if (Begin()) m_p = ReadField<long long>(m_p, target, m_stored, ReadDecimalInteger);
+  if (Begin()) m_p = ReadField<long long, ReadDecimalInteger>(m_p, target, m_stored);
   return *this;
 }
 
-CFieldReader& CFieldReader::Real(double& target) {
-  if (Begin()) m_p = ReadField<double>(m_p, target, m_stored, ReadReal);
+[[gnu::flatten]] CFieldReader& CFieldReader::Real(double& target) {
+  if (Begin()) m_p = ReadField<double, ReadReal>(m_p, target, m_stored);
   return *this;
 }
 
