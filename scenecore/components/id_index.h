@@ -54,7 +54,15 @@ class CIdIndex {
   ///         where it is until it is erased), or null when `id` is 0 (which marks free entries) or present
   ///         already.
   Slot* Insert(DWORD id) {
-    if (id == 0 || Find(id) != nullptr) return nullptr;
+    if (id == 0) return nullptr;
+    // Components get rising sequences of their type: an id above every one its type has had in the index
+    // cannot be present, and the search (a chain walk at a random place of a big table) is spared.
+    DWORD& highest = m_highest[id >> 24];
+    const DWORD seq = id & 0x00FFFFFFu;
+    if (seq > highest)
+      highest = seq;
+    else if (Find(id) != nullptr)
+      return nullptr;
     if (m_count + 1 > m_buckets.size()) Rehash(m_buckets.empty() ? kMinBuckets : 2 * m_buckets.size());
     uint32_t e;
     if (m_free != kNone) {
@@ -92,6 +100,7 @@ class CIdIndex {
 
   void Clear() {
     Buckets().swap(m_buckets);
+    for (DWORD& h : m_highest) h = 0;
     FreeBlocks();
     m_used = 0;
     m_free = kNone;
@@ -185,6 +194,7 @@ class CIdIndex {
   uint32_t m_used = 0;  ///< entries handed out so far (free ones included): they fill the blocks in order
   uint32_t m_free = kNone;  ///< free entries, chained through their next
   size_t m_count = 0;
+  DWORD m_highest[256] = {};  ///< per type (the id's top byte), the highest sequence inserted since Clear
 };
 
 }  // namespace scenecore

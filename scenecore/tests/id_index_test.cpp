@@ -34,6 +34,9 @@ struct SequenceCase {
   int types;        ///< component types the ids are drawn from
   DWORD sequences;  ///< sequence numbers per type drawn from 0..sequences-1 (0 makes id 0 possible)
   int eraseShare;   ///< erasures per 8 steps
+  /// Ids as a model makes them: mostly the next sequence of a type, else one it has had already (present,
+  /// erased or refused), drawn from 0..last given. `sequences` is then unused.
+  bool rising = false;
 };
 
 const SequenceCase kCases[] = {
@@ -41,6 +44,8 @@ const SequenceCase kCases[] = {
     {"ManyTypes", 6000, 40, 300, 3},
     {"MostlyInserts", 20000, 3, 40000, 1},
     {"Churn", 20000, 2, 2000, 4},
+    {"RisingWithRepeats", 20000, 3, 0, 2, true},
+    {"RisingManyTypesNoErase", 12000, 200, 0, 0, true},
 };
 
 class IdIndexSequences : public ::testing::TestWithParam<SequenceCase> {};
@@ -55,9 +60,13 @@ TEST_P(IdIndexSequences, FollowsAStandardMap) {
     std::vector<DWORD> present;  // the model's ids, to erase one at random
     const CIdIndex::Slot* lastFreed = nullptr;
     uint64_t made = 0;
+    std::unordered_map<DWORD, DWORD> last;  // rising ids: the last sequence given to each type
     auto randomId = [&] {
       const DWORD type = static_cast<DWORD>(gen() % static_cast<unsigned>(c.types)) + (c.types > 1 ? 1 : 0);
-      return (type << 24) | static_cast<DWORD>(gen() % c.sequences);
+      if (!c.rising) return (type << 24) | static_cast<DWORD>(gen() % c.sequences);
+      DWORD& top = last[type];
+      const DWORD seq = gen() % 4 != 0 ? ++top : static_cast<DWORD>(gen() % (top + 1));
+      return (type << 24) | seq;
     };
     for (int step = 0; step < c.steps; ++step) {
       const bool erase = !present.empty() && static_cast<int>(gen() % 8) < c.eraseShare;
