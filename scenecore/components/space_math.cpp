@@ -67,17 +67,25 @@ int SegPlane(const Vec3& A, const Vec3& B, const Vec3& V, const Vec3& N, Vec3& X
   return 1;
 }
 
+// Len(a) < kEps, with the square root taken only near the limit: a squared length of (2 kEps)^2 or more
+// has a root far above kEps whatever the rounding, and most vectors (every unit normal) are that long.
+inline bool ShorterThanEps(const Vec3& a) {
+  constexpr double kSurelyLonger = 4.0 * kEps * kEps;
+  const double squared = Len2(a);
+  return !(squared >= kSurelyLonger) && std::sqrt(squared) < kEps;
+}
+
 // The core of PlaneFromPoints: N is not touched when P2 or P3 lies within eps of P1; otherwise it is
 // written as the unit normal, or as the zero vector when the cross product vanishes.
 int PlaneNormal(const Vec3& P1, const Vec3& P2, const Vec3& P3, Vec3& N) {
   const Vec3 u = P2 - P1;
   const Vec3 v = P3 - P1;
-  if (Len(u) < kEps || Len(v) < kEps) return 0;
+  if (ShorterThanEps(u) || ShorterThanEps(v)) return 0;
   N = Cross(u, v);
   const double len = Len(N);
   if (len == 0.0) return 0;  // exactly collinear: the normal stays the zero vector
   N = Divide(N, len);
-  if (Len(N) < kEps) return 0;
+  if (ShorterThanEps(N)) return 0;
   return 1;
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,49 @@ TEST(SpaceMath, PlaneFromPoints) {
     EXPECT_EQ(SM::PlaneFromPoints(V(r.p1), V(r.p2), V(r.p3), n2, q), r.code);
     if (r.code) ExpectNear(q, r.p1, 0.0);
     else ExpectUnset(q);
+  }
+}
+
+// Random triangles with sides from far below the tolerance to far above it (many right at it): the code,
+// the normal's bits and d's bits are those of the plain formula, which takes every length as a square root.
+TEST(SpaceMath, PlaneFromPointsMatchesThePlainFormulaOnRandomTriangles) {
+  auto len = [](double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); };
+  const double scales[] = {1e-7, 3e-6, 7.0710678e-6, 1e-5, 1.0000001e-5, 1.4142136e-5, 2e-5, 1e-3, 1.0, 1e4};
+  for (unsigned seed = 1; seed <= 20000; ++seed) {
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double base = 1e3 * unit(rng);
+    const P3 p1{base + unit(rng), base + unit(rng), unit(rng)};
+    P3 p[2];
+    for (P3& q : p) {
+      const double scale = scales[rng() % (sizeof scales / sizeof *scales)];
+      q = P3{p1.x + scale * unit(rng), p1.y + scale * unit(rng), p1.z + scale * unit(rng)};
+      if (rng() % 16 == 0) q = p1;  // a repeated corner
+    }
+    if (rng() % 16 == 0) p[1] = P3{2 * p[0].x - p1.x, 2 * p[0].y - p1.y, 2 * p[0].z - p1.z};  // collinear
+    SCOPED_TRACE(seed);
+
+    const double ux = p[0].x - p1.x, uy = p[0].y - p1.y, uz = p[0].z - p1.z;
+    const double vx = p[1].x - p1.x, vy = p[1].y - p1.y, vz = p[1].z - p1.z;
+    int code = 0;
+    P3 n{kUnset.x, kUnset.y, kUnset.z};
+    double d = -777.0;
+    if (!(len(ux, uy, uz) < kEps || len(vx, vy, vz) < kEps)) {
+      n = P3{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+      const double l = len(n.x, n.y, n.z);
+      if (l != 0.0) {
+        n = P3{n.x / l, n.y / l, n.z / l};
+        if (!(len(n.x, n.y, n.z) < kEps)) {
+          code = 1;
+          d = -(n.x * p1.x + n.y * p1.y + n.z * p1.z);
+        }
+      }
+    }
+    CGeoVector got(kUnset);
+    double gotD = -777.0;
+    ASSERT_EQ(SM::PlaneFromPoints(V(p1), V(p[0]), V(p[1]), got, gotD), code);
+    const double want[] = {n.x, n.y, n.z, d}, have[] = {got.x, got.y, got.z, gotD};
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(std::memcmp(&want[k], &have[k], sizeof(double)), 0) << k;
   }
 }
 
