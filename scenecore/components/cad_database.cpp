@@ -210,8 +210,19 @@ IViewPort* CKvCADDataBase::ActiveViewPort() const { return GetFrameActiveViewPor
 
 void CKvCADDataBase::CalExtent() {
   OldType::CKvBox3D box = scenecore::draw::EmptyBox();
-  for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;)
+  // A big model's components lie far apart: the extent of the one a few nodes ahead is asked for while
+  // this one is taken in, so that the memory waits overlap.
+  constexpr int kAhead = 8;
+  POSITION ahead = m_Contain.GetHeadPosition();
+  for (int k = 0; k < kAhead && ahead != nullptr; ++k) m_Contain.GetNext(ahead);
+  for (POSITION pos = m_Contain.GetHeadPosition(); pos != nullptr;) {
+    if (ahead != nullptr) {
+      const OldType::CKvBox3D& next = m_Contain.GetNext(ahead)->m_Extent;
+      __builtin_prefetch(&next);
+      __builtin_prefetch(reinterpret_cast<const char*>(&next + 1) - 1);
+    }
     scenecore::draw::Include(box, m_Contain.GetNext(pos)->m_Extent);
+  }
   if (box.xmin > box.xmax || box.ymin > box.ymax || box.zmin > box.zmax) box = OldType::CKvBox3D();
   m_Extent = box;
 }
