@@ -212,27 +212,49 @@ CGjPoint3D* CPointIndex::Find(double x, double y, double z, double tol) const {
   if (m_nPoints == 0) return nullptr;
   Cell lo, hi;
   if (!CellOf(x - tol, y - tol, z - tol, lo) || !CellOf(x + tol, y + tol, z + tol, hi)) return nullptr;
-  // The tolerance box of a position on a cell border straddles it, and positions written with few
-  // decimals lie on borders: a search mostly looks at two or four cells, of which one at most is filed.
-  // Their slots are asked for at once, so that the memory waits overlap instead of adding up.
-  if (hi.i - lo.i <= 1 && hi.j - lo.j <= 1 && hi.k - lo.k <= 1) {
-    const size_t mask = m_cells.size() - 1;
-    for (int64_t i = lo.i; i <= hi.i; ++i)
-      for (int64_t j = lo.j; j <= hi.j; ++j)
-        for (int64_t k = lo.k; k <= hi.k; ++k) __builtin_prefetch(&m_cells[HashCell(Cell{i, j, k}) & mask]);
-  }
   CGjPoint3D* best = nullptr;
-  for (int64_t i = lo.i; i <= hi.i; ++i)
-    for (int64_t j = lo.j; j <= hi.j; ++j)
-      for (int64_t k = lo.k; k <= hi.k; ++k) {
-        const size_t c = FindCell(Cell{i, j, k});
-        if (c == kNoSlot) continue;
-        for (uint32_t e = m_cells[c].head; e != kNone; e = m_entries[e].next) {
+  // The filed points of the cell whose probe run starts at `start`, against the best so far.
+  auto searchCell = [&](const Cell& cell, size_t start) {
+    const size_t mask = m_cells.size() - 1;
+    for (size_t s = start;; s = (s + 1) & mask) {
+      const CellSlot& slot = m_cells[s];
+      if (slot.head == kNone) return;
+      if (slot.cell == cell) {
+        for (uint32_t e = slot.head; e != kNone; e = m_entries[e].next) {
           CGjPoint3D* p = m_entries[e].point;
           if (std::fabs(p->GetX() - x) < tol && std::fabs(p->GetY() - y) < tol && std::fabs(p->GetZ() - z) < tol &&
               (best == nullptr || p->get_m_dwGouJianID() < best->get_m_dwGouJianID()))
             best = p;
         }
+        return;
+      }
+    }
+  };
+  // The tolerance box of a position on a cell border straddles it, and positions written with few
+  // decimals lie on borders: a search mostly looks at two or four cells, of which one at most is filed.
+  // Their slots are asked for at once, so that the memory waits overlap instead of adding up, and each
+  // cell is hashed once for both.
+  if (hi.i - lo.i <= 1 && hi.j - lo.j <= 1 && hi.k - lo.k <= 1) {
+    const size_t mask = m_cells.size() - 1;
+    size_t starts[8];
+    int n = 0;
+    for (int64_t i = lo.i; i <= hi.i; ++i)
+      for (int64_t j = lo.j; j <= hi.j; ++j)
+        for (int64_t k = lo.k; k <= hi.k; ++k) {
+          starts[n] = HashCell(Cell{i, j, k}) & mask;
+          __builtin_prefetch(&m_cells[starts[n++]]);
+        }
+    n = 0;
+    for (int64_t i = lo.i; i <= hi.i; ++i)
+      for (int64_t j = lo.j; j <= hi.j; ++j)
+        for (int64_t k = lo.k; k <= hi.k; ++k) searchCell(Cell{i, j, k}, starts[n++]);
+    return best;
+  }
+  for (int64_t i = lo.i; i <= hi.i; ++i)
+    for (int64_t j = lo.j; j <= hi.j; ++j)
+      for (int64_t k = lo.k; k <= hi.k; ++k) {
+        const Cell cell{i, j, k};
+        searchCell(cell, HashCell(cell) & (m_cells.size() - 1));
       }
   return best;
 }
