@@ -97,6 +97,13 @@ class CPanelCorners {
     return point;
   }
 
+  /// At(p) again, where `earlier` is what At(p) gave: a finite position that gave a point is remembered, and
+  /// At would answer it with the same point and nothing else done, so the search is spared.
+  CGjPoint3D* AtAgain(const CDPoint& p, CGjPoint3D* earlier) {
+    if (earlier != nullptr && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) return earlier;
+    return At(p);
+  }
+
   /// Asks for the slot of the memory where At starts looking for `p`, so that the memory waits of a
   /// panel's corners overlap instead of adding up (the memory is several megabytes, read at random).
   void Prefetch(const CDPoint& p) const {
@@ -342,14 +349,14 @@ void CAppGeoInfo::FormPouMianModel() {
       // (aBot, bBot, bTop). AddTriOn refuses a triangle with a corner refused.
       for (const CDPoint* c : {&aTop, &aBot, &bTop, &bBot}) corners.Prefetch(*c);
       tris.clear();
-      CGjPoint3D* c1 = corners.At(aTop);
-      CGjPoint3D* c2 = corners.At(aBot);
-      CGjPoint3D* c3 = corners.At(bTop);
-      if (CGjTri3D* t1 = m_pPouMianData->AddTriOn(c1, c2, c3)) tris.push_back(t1);
-      c1 = corners.At(aBot);
-      c2 = corners.At(bBot);
-      c3 = corners.At(bTop);
-      if (CGjTri3D* t2 = m_pPouMianData->AddTriOn(c1, c2, c3)) tris.push_back(t2);
+      CGjPoint3D* aTopPoint = corners.At(aTop);
+      CGjPoint3D* aBotPoint = corners.At(aBot);
+      CGjPoint3D* bTopPoint = corners.At(bTop);
+      if (CGjTri3D* t1 = m_pPouMianData->AddTriOn(aTopPoint, aBotPoint, bTopPoint)) tris.push_back(t1);
+      aBotPoint = corners.AtAgain(aBot, aBotPoint);
+      CGjPoint3D* bBotPoint = corners.At(bBot);
+      bTopPoint = corners.AtAgain(bTop, bTopPoint);
+      if (CGjTri3D* t2 = m_pPouMianData->AddTriOn(aBotPoint, bBotPoint, bTopPoint)) tris.push_back(t2);
       CGjDiCeng3D* panel = m_pPouMianData->AddDiCeng3D(tris);
       if (panel == nullptr) continue;
       panel->m_bTwoSide = 1;
