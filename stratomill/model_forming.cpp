@@ -302,15 +302,24 @@ void CAppGeoInfo::FormPouMianModel() {
   const size_t cornerCount = std::min({static_cast<size_t>(boreholes) * (m_vecDiCeng.size() + 1), prisms, 4 * panels});
   corners.Reserve(cornerCount);
   m_pPouMianData->ReservePoints(cornerCount);
-  std::vector<CGjTri3D*> tris;
-  for (int e = 0; e < static_cast<int>(m_vecEdgeZK.size()); ++e) {
+  // The panels of an edge are planned (which prism corners stand at its boreholes) while the panels of the
+  // edge before are still to be made: the records a plan reads (edge, linking triangle, prisms) lie far
+  // apart, and their memory waits then overlap with the making instead of holding it up. The corner
+  // memory's slots are asked for at planning time too. Panels are made in the same order as ever.
+  struct PanelPlan {
+    const CKvGeoPrism* prism;
+    int edge;
+    CDPoint aTop, aBot, bTop, bBot;
+  };
+  auto planEdge = [&](int e, std::vector<PanelPlan>& plans) {
+    plans.clear();
     const tagGeoEdgeZK* edge = m_vecEdgeZK[static_cast<size_t>(e)];
     // An edge without a linking triangle, or naming records the project does not hold, has no panels.
-    if (edge == nullptr || edge->vecTri.empty()) continue;
+    if (edge == nullptr || edge->vecTri.empty()) return;
     const int a = edge->nZK[0], b = edge->nZK[1], t = edge->vecTri.front();
-    if (a < 0 || a >= boreholes || b < 0 || b >= boreholes || t < 0 || t >= triangles) continue;
+    if (a < 0 || a >= boreholes || b < 0 || b >= boreholes || t < 0 || t >= triangles) return;
     const tagGeoTriZK* tri = m_vecTriZK[static_cast<size_t>(t)];
-    if (tri == nullptr) continue;
+    if (tri == nullptr) return;
     const CGeoVertex pa(m_vecZuanKong[static_cast<size_t>(a)]->m_dX, m_vecZuanKong[static_cast<size_t>(a)]->m_dY, 0.0);
     const CGeoVertex pb(m_vecZuanKong[static_cast<size_t>(b)]->m_dX, m_vecZuanKong[static_cast<size_t>(b)]->m_dY, 0.0);
     const OldType::CGeoEdge2D ab(pa, pb);
@@ -343,25 +352,31 @@ void CAppGeoInfo::FormPouMianModel() {
         return CDPoint(prism->m_dCorner[k][CKvGeoPrism::CORNER_X], prism->m_dCorner[k][CKvGeoPrism::CORNER_Y],
                        platform::RoundToSingle(prism->m_dCorner[k][level]));
       };
-      const CDPoint aTop = corner(ka, CKvGeoPrism::CORNER_TOP), aBot = corner(ka, CKvGeoPrism::CORNER_BOTTOM);
-      const CDPoint bTop = corner(kb, CKvGeoPrism::CORNER_TOP), bBot = corner(kb, CKvGeoPrism::CORNER_BOTTOM);
+      plans.push_back(PanelPlan{prism, e, corner(ka, CKvGeoPrism::CORNER_TOP), corner(ka, CKvGeoPrism::CORNER_BOTTOM),
+                                corner(kb, CKvGeoPrism::CORNER_TOP), corner(kb, CKvGeoPrism::CORNER_BOTTOM)});
+      for (const CDPoint* c : {&plans.back().aTop, &plans.back().aBot, &plans.back().bTop, &plans.back().bBot})
+        corners.Prefetch(*c);
+    }
+  };
+  std::vector<CGjTri3D*> tris;
+  auto makePanels = [&](const std::vector<PanelPlan>& plans) {
+    for (const PanelPlan& plan : plans) {
       // Each triangle asks for its corners in its own order, as AddTri does: (aTop, aBot, bTop), then
       // (aBot, bBot, bTop). AddTriOn refuses a triangle with a corner refused.
-      for (const CDPoint* c : {&aTop, &aBot, &bTop, &bBot}) corners.Prefetch(*c);
       tris.clear();
-      CGjPoint3D* aTopPoint = corners.At(aTop);
-      CGjPoint3D* aBotPoint = corners.At(aBot);
-      CGjPoint3D* bTopPoint = corners.At(bTop);
+      CGjPoint3D* aTopPoint = corners.At(plan.aTop);
+      CGjPoint3D* aBotPoint = corners.At(plan.aBot);
+      CGjPoint3D* bTopPoint = corners.At(plan.bTop);
       if (CGjTri3D* t1 = m_pPouMianData->AddTriOn(aTopPoint, aBotPoint, bTopPoint)) tris.push_back(t1);
-      aBotPoint = corners.AtAgain(aBot, aBotPoint);
-      CGjPoint3D* bBotPoint = corners.At(bBot);
-      bTopPoint = corners.AtAgain(bTop, bTopPoint);
+      aBotPoint = corners.AtAgain(plan.aBot, aBotPoint);
+      CGjPoint3D* bBotPoint = corners.At(plan.bBot);
+      bTopPoint = corners.AtAgain(plan.bTop, bTopPoint);
       if (CGjTri3D* t2 = m_pPouMianData->AddTriOn(aBotPoint, bBotPoint, bTopPoint)) tris.push_back(t2);
       CGjDiCeng3D* panel = m_pPouMianData->AddDiCeng3D(tris);
       if (panel == nullptr) continue;
       panel->m_bTwoSide = 1;
-      panel->m_nDiCengIndex = prism->m_nDiCengIndex;
-      panel->m_pDiCeng = GetDiCeng(prism->m_nDiCengIndex);
+      panel->m_nDiCengIndex = plan.prism->m_nDiCengIndex;
+      panel->m_pDiCeng = GetDiCeng(plan.prism->m_nDiCengIndex);
       if (panel->m_pDiCeng != nullptr) {
         if (panel->m_pDiCeng->IsMainLyer()) {
           panel->m_byteStatus = kStatusTranslucent;
@@ -369,9 +384,16 @@ void CAppGeoInfo::FormPouMianModel() {
         }
         for (int c = 0; c < 3; ++c) panel->m_fColor[c] = panel->m_pDiCeng->m_fColor[c];
       }
-      panel->m_nTag = e;
+      panel->m_nTag = plan.edge;
     }
+  };
+  std::vector<PanelPlan> ahead, current;
+  for (int e = 0; e < static_cast<int>(m_vecEdgeZK.size()); ++e) {
+    planEdge(e, ahead);
+    makePanels(current);
+    current.swap(ahead);
   }
+  makePanels(current);
   for (CKvGeoZuanKong* zk : m_vecZuanKong) m_pPouMianData->AddZuanKong3D(zk, this);
   m_pPouMianData->CalExtent();
 }
