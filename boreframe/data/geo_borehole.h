@@ -63,6 +63,11 @@ class BOREFRAME_API CKvGeoZuanKong {
   /// Water level the survey import stores for a hole without water observations.
   static constexpr double kNoWaterLevel = -10000.0;
 
+  /// Boreholes come from the pool of the 3D components (the heap where that is not pooled), as their layer
+  /// records do: a model file holds tens of thousands of them.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
   CKvGeoZuanKong();
   /// Deletes the layer records and the main-layer records; the sub-layer list only points into the layers.
   virtual ~CKvGeoZuanKong();
