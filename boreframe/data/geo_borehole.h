@@ -14,6 +14,7 @@
 #include "boreframe/data/geo_values.h"
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"
+#include "scenecore/components/component_pool.h"
 #include "widgetry/fpoint.h"
 
 class CADODatabase;
@@ -154,7 +155,8 @@ class BOREFRAME_API CKvGeoZuanKong {
   double m_dWaterLevel;   ///< water table elevation (0; kNoWaterLevel from an import without water data)
   int m_bLink;            ///< takes part in linking and borehole completion while non-zero (1)
   double m_dYeHua;        ///< liquefaction index (-1.0)
-  std::vector<CKvGeoZuanKongDC*> m_vecDC;      ///< the layers from the top down, owned
+  /// The layers from the top down, owned. On the pool, as the layers and the borehole themselves.
+  scenecore::PooledVector<CKvGeoZuanKongDC*> m_vecDC;
   std::vector<CKvGeoZuanKongDC*> m_vecMainDC;  ///< main layers from ProcessZhuAndYa, owned
   std::vector<CKvGeoZuanKongDC*> m_vecYaDC;    ///< sub layers from ProcessZhuAndYa: records of m_vecDC, not owned
 };
