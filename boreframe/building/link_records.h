@@ -21,7 +21,8 @@ struct tagGeoTriZK {
   tagGeoTriZK(int zk1, int zk2, int zk3) : nZK{zk1, zk2, zk3} {}
 
   int nZK[3];
-  std::vector<std::pair<int, int>> vecPrism;
+  /// On the pool, as the record itself.
+  scenecore::PooledVector<std::pair<int, int>> vecPrism;
 };
 
 /// A linking edge: its two boreholes and the linking triangles that have this side (positions in the
@@ -35,5 +36,6 @@ struct tagGeoEdgeZK {
   tagGeoEdgeZK(int zk1, int zk2) : nZK{zk1, zk2} {}
 
   int nZK[2];
-  std::vector<int> vecTri;
+  /// On the pool, as the record itself.
+  scenecore::PooledVector<int> vecTri;
 };

@@ -27,6 +27,10 @@ void* CKvGeoZuanKongDC::operator new(std::size_t size) { return scenecore::Alloc
 
 void CKvGeoZuanKongDC::operator delete(void* p, std::size_t size) noexcept { scenecore::FreePooled(p, size); }
 
+void* CKvGeoZuanKong::operator new(std::size_t size) { return scenecore::AllocatePooled(size); }
+
+void CKvGeoZuanKong::operator delete(void* p, std::size_t size) noexcept { scenecore::FreePooled(p, size); }
+
 CKvGeoZuanKongDC::CKvGeoZuanKongDC()
     : m_nDiCengIndex(-1), m_dBottom(-5.0), m_dTop(0.0), m_bYa(0), m_dRadius(kDefaultRadius) {}
 

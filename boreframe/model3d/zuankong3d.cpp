@@ -189,7 +189,7 @@ CColumn3DZK* CGjZuanKong3D::Columns() {
       for (int c = 0; c < 3; ++c) column.m_fFacesColor[c] = layout.color[c];
       column.FormColumn(0.0f, 0.0f, layout.top, layout.bottom, layout.radius, kFullSweep, kColumnStep);
     }
-    std::vector<ColumnLayout>().swap(m_vecLayout);
+    scenecore::PooledVector<ColumnLayout>().swap(m_vecLayout);
   }
   return m_pColumns;
 }

@@ -15,6 +15,7 @@
 
 #include "boreframe/boreframe_export.h"
 #include "boreframe/model3d/geo_kinds.h"
+#include "scenecore/components/component_pool.h"
 #include "scenecore/components/goujian3d.h"
 #include "widgetry/gl_display.h"
 
@@ -116,5 +117,7 @@ class BOREFRAME_API CGjZuanKong3D : public CGouJian3D {
 
   CColumn3DZK* m_pColumns;  ///< one column per layer, owned; meshes formed by Columns() (null)
   int m_nColumnCount;
-  std::vector<ColumnLayout> m_vecLayout;  ///< layout of the columns not formed yet; empty once formed
+  /// Layout of the columns not formed yet; empty once formed. On the pool of the model's small objects: a
+  /// site has tens of thousands of boreholes, and a heap block each would be first touched page by page.
+  scenecore::PooledVector<ColumnLayout> m_vecLayout;
 };

@@ -119,7 +119,7 @@ inline void ExpectConsistentRecords(const CKvGeoInfoBase& p) {
         const int c = p.m_vecTriZK[t]->nZK[k], d = p.m_vecTriZK[t]->nZK[(k + 1) % 3];
         if ((c == a && d == b) || (c == b && d == a)) having.push_back(static_cast<int>(t));
       }
-    EXPECT_EQ(having, edge->vecTri) << "edge " << e;
+    EXPECT_EQ(having, std::vector<int>(edge->vecTri.begin(), edge->vecTri.end())) << "edge " << e;
     ASSERT_FALSE(edge->vecTri.empty());
     const tagGeoTriZK* first = p.m_vecTriZK[static_cast<size_t>(edge->vecTri[0])];
     bool sameDirection = false;

@@ -112,11 +112,11 @@ TEST_F(AutoLinking, OneTriangleInDetail) {
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(sides[k][0], p.m_vecEdgeZK[static_cast<size_t>(k)]->nZK[0]);
     EXPECT_EQ(sides[k][1], p.m_vecEdgeZK[static_cast<size_t>(k)]->nZK[1]);
-    EXPECT_EQ(std::vector<int>{0}, p.m_vecEdgeZK[static_cast<size_t>(k)]->vecTri);
+    EXPECT_EQ(scenecore::PooledVector<int>{0}, p.m_vecEdgeZK[static_cast<size_t>(k)]->vecTri);
   }
   EXPECT_EQ((std::vector<int>{b[0], b[2], b[1]}), autolink::OutlineBoreholes(p));
   // Three strata between three boreholes: three main prisms, all listed by the triangle.
-  EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}}), p.m_vecTriZK[0]->vecPrism);
+  EXPECT_EQ((scenecore::PooledVector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}}), p.m_vecTriZK[0]->vecPrism);
 }
 
 TEST_F(AutoLinking, FailureTableStates) {

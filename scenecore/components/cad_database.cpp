@@ -3,11 +3,14 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <typeinfo>
 #include <vector>
 
 #include "platform/core/ui_provider.h"
 #include "scenecore/components/basic_kinds.h"
+#include "scenecore/components/component_pool.h"
 #include "scenecore/components/draw_helpers.h"
 #include "scenecore/components/octree.h"
 #include "scenecore/view/viewport.h"
@@ -84,6 +87,57 @@ CGjPoint3D* AsPoint(CGouJian3D* gj) {
 }  // namespace
 
 // ---- Per-type index --------------------------------------------------------------------------------------
+
+namespace {
+constexpr std::size_t kMapPageBytes = 4096 * sizeof(CGouJian3D*) + 4096 / 8;
+
+/// The store of the index pages of every database; never destroyed, so that a database destroyed during
+/// the program's exit still finds it.
+scenecore::CBlockPool& MapPageStore() {
+  alignas(scenecore::CBlockPool) static unsigned char storage[sizeof(scenecore::CBlockPool)];
+  static scenecore::CBlockPool* store = new (storage) scenecore::CBlockPool(kMapPageBytes);
+  return *store;
+}
+
+/// A page's block: from the store, or a heap block of its own where components are not pooled (so that
+/// AddressSanitizer watches it).
+void* NewMapPageBlock() {
+  if (!scenecore::kComponentsPooled) return ::operator new(kMapPageBytes);
+  return MapPageStore().Allocate();
+}
+void FreeMapPageBlock(void* p) noexcept {
+  if (!scenecore::kComponentsPooled) {
+    ::operator delete(p, kMapPageBytes);
+    return;
+  }
+  MapPageStore().Deallocate(p);
+}
+}  // namespace
+
+CGouJian3DMap::Page::Page() {
+  static_assert(kMapPageBytes == kPageSize * sizeof(CGouJian3D*) + kPageSize / 8, "one block per page");
+  void* block = NewMapPageBlock();
+  std::memset(block, 0, kMapPageBytes);
+  items = static_cast<CGouJian3D**>(block);
+  present = reinterpret_cast<unsigned long long*>(items + kPageSize);
+}
+
+CGouJian3DMap::Page::Page(const Page& other) : count(other.count) {
+  void* block = NewMapPageBlock();
+  std::memcpy(block, other.items, kMapPageBytes);
+  items = static_cast<CGouJian3D**>(block);
+  present = reinterpret_cast<unsigned long long*>(items + kPageSize);
+}
+
+CGouJian3DMap::Page& CGouJian3DMap::Page::operator=(const Page& other) {
+  if (this != &other) {
+    std::memcpy(items, other.items, kMapPageBytes);
+    count = other.count;
+  }
+  return *this;
+}
+
+CGouJian3DMap::Page::~Page() { FreeMapPageBlock(items); }
 
 CGouJian3DMap::Page* CGouJian3DMap::FindPage(DWORD id) const {
   const DWORD number = id >> kPageShift;

@@ -85,10 +85,16 @@ class SCENECORE_API CGouJian3DMap {
   static constexpr DWORD kOffsetMask = kPageSize - 1;
   /// Emptied pages kept at most beyond the number of pages in use.
   static constexpr int kKeptEmptyPages = 64;
+  /// The ids of a page: its entries and their bits of presence share one block of a store of such
+  /// blocks on large pages (a model of a million components has hundreds of pages).
   struct Page {
-    Page() : items(kPageSize, nullptr), present(kPageSize / 64, 0) {}
-    std::vector<CGouJian3D*> items;
-    std::vector<unsigned long long> present;  ///< one bit per id of the page
+    /// Every entry null, every id absent.
+    Page();
+    Page(const Page& other);
+    Page& operator=(const Page& other);
+    ~Page();
+    CGouJian3D** items;            ///< kPageSize entries
+    unsigned long long* present;   ///< one bit per id of the page, after the entries
     int count = 0;
   };
   /// A position is the id it stands for plus 1 (so that no id gives the null position).

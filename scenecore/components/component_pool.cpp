@@ -194,6 +194,47 @@ std::size_t CComponentPool::LiveCount(std::size_t size) const {
   return k.live;
 }
 
+CBlockPool::CBlockPool(std::size_t blockBytes) : m_class(new CComponentPool::SizeClass) {
+  assert(blockBytes > 0 && blockBytes <= kLargestBlock);
+  m_class->slot = (blockBytes + CComponentPool::kGranule - 1) / CComponentPool::kGranule * CComponentPool::kGranule;
+}
+
+CBlockPool::~CBlockPool() {
+  std::lock_guard<std::mutex> guard(m_class->lock);
+  m_class->ReleaseAll();
+}
+
+void* CBlockPool::Allocate() {
+  void* p;
+  {
+    std::lock_guard<std::mutex> guard(m_class->lock);
+    p = m_class->Take();
+  }
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+void CBlockPool::Deallocate(void* p) noexcept {
+  if (p == nullptr) return;
+  Chunk* c = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(p) &
+                                      ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1));
+  assert(c->owner == m_class.get());
+  std::lock_guard<std::mutex> guard(m_class->lock);
+  m_class->Give(c, p);
+}
+
+std::size_t CBlockPool::BlockBytes() const { return m_class->slot; }
+
+std::size_t CBlockPool::ChunkCount() const {
+  std::lock_guard<std::mutex> guard(m_class->lock);
+  return m_class->chunks;
+}
+
+std::size_t CBlockPool::LiveCount() const {
+  std::lock_guard<std::mutex> guard(m_class->lock);
+  return m_class->live;
+}
+
 CComponentPool& CComponentPool::Shared() {
   // Built in static storage and never destroyed: components may be freed after static destruction began.
   alignas(CComponentPool) static unsigned char storage[sizeof(CComponentPool)];

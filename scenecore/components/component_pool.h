@@ -67,6 +67,41 @@ class SCENECORE_API CComponentPool {
   std::unique_ptr<SizeClass[]> m_classes;
 };
 
+/// Storage for blocks of one size too large for the pool's slots (the pages of a per-type index, tens of
+/// kilobytes each): cut side by side from chunks of CComponentPool::kChunkBytes on large pages, as the
+/// slots are, where a heap block each would have its small pages first touched one by one. A chunk whose
+/// blocks are all free goes back to the system, except one kept for the next requests. Threads may
+/// allocate and free at once.
+class SCENECORE_API CBlockPool {
+ public:
+  /// Blocks of `blockBytes` rounded up to whole granules, aligned on CComponentPool::kGranule.
+  /// \pre 0 < blockBytes <= kLargestBlock
+  explicit CBlockPool(std::size_t blockBytes);
+  /// Returns every chunk to the system; blocks still in use become invalid.
+  ~CBlockPool();
+  CBlockPool(const CBlockPool&) = delete;
+  CBlockPool& operator=(const CBlockPool&) = delete;
+
+  /// The largest block size: a chunk holds at least 8 blocks.
+  static constexpr std::size_t kLargestBlock = CComponentPool::kChunkBytes / 8 - CComponentPool::kGranule;
+
+  /// A block; its content is unspecified.
+  /// \throws std::bad_alloc when memory runs out
+  void* Allocate();
+  /// Gives back a block Allocate of this pool returned. Null does nothing.
+  void Deallocate(void* p) noexcept;
+
+  /// The size of a block.
+  std::size_t BlockBytes() const;
+  /// Chunks held, the kept empty one included.
+  std::size_t ChunkCount() const;
+  /// Blocks handed out and not yet given back.
+  std::size_t LiveCount() const;
+
+ private:
+  std::unique_ptr<CComponentPool::SizeClass> m_class;
+};
+
 /// Storage for one of the many small objects a model is made of (components, prisms, borehole layers, undo
 /// records): from the shared pool, or the ordinary heap where objects are not pooled. A class's own
 /// operator new and sized operator delete call these two.

@@ -14,7 +14,9 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <new>
+#include <type_traits>
 
 #include "platform/core/collections.h"
 #include "platform/core/win_types.h"
@@ -139,7 +141,33 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   int m_nTotalSteps;                   ///< step limit; 0 none
   /// The undo records' blocks come from the component pool: a read model file records every component it
   /// makes, a few hundred thousand of them, and the blocks would otherwise be as many small heap blocks.
-  using UndoRecords = std::deque<UNDO_ITEM_3D, scenecore::PooledAllocator<UNDO_ITEM_3D>>;
+  /// The deque's map of its blocks (an array of pointers) stays on the heap: it is made again at every
+  /// growth through sizes nothing else takes from the pool, and a size class made for one such array holds
+  /// a whole chunk for a few hundred bytes.
+  template <class T>
+  struct RecordAllocator {
+    using value_type = T;
+    RecordAllocator() noexcept = default;
+    template <class U>
+    RecordAllocator(const RecordAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+      if constexpr (std::is_pointer<T>::value) return std::allocator<T>().allocate(n);
+      else return scenecore::PooledAllocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+      if constexpr (std::is_pointer<T>::value) std::allocator<T>().deallocate(p, n);
+      else scenecore::PooledAllocator<T>().deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const RecordAllocator<U>&) const noexcept {
+      return true;
+    }
+    template <class U>
+    bool operator!=(const RecordAllocator<U>&) const noexcept {
+      return false;
+    }
+  };
+  using UndoRecords = std::deque<UNDO_ITEM_3D, RecordAllocator<UNDO_ITEM_3D>>;
   UndoRecords m_listUndo;              ///< undo records, oldest first
   long m_posUndo;                      ///< index of the newest done record; kNoRecord when none is done
   long m_posRedo;                      ///< index of the oldest undone record; kNoRecord: redo from the oldest

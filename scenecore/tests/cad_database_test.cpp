@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "component_fixtures.h"
@@ -438,6 +442,100 @@ TEST(TypeIndex, EmptiedPagesServeIdsThatComeBack) {
     EXPECT_EQ(map.GetStartPosition(), nullptr);
     CGouJian3D* found = nullptr;
     EXPECT_FALSE(map.Lookup(type | (5u << 12 | 7), found));
+  }
+}
+
+/// Every (id, entry) of the index in the order of its walk.
+std::vector<std::pair<DWORD, CGouJian3D*>> Walked(const CGouJian3DMap& map) {
+  std::vector<std::pair<DWORD, CGouJian3D*>> out;
+  for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+    DWORD id;
+    CGouJian3D* g;
+    map.GetNextAssoc(pos, id, g);
+    out.emplace_back(id, g);
+  }
+  return out;
+}
+
+TEST(TypeIndex, RandomChangesMatchAnOrderedMap) {
+  // Random additions, replacements, subscripts, removals, look-ups, copies, assignments, walks that remove
+  // entries and clearing, each mirrored on a std::map; ids fall densely on a few pages and sparsely on
+  // hundreds, so that pages fill, empty, are kept and are given back. Entries are never followed: any
+  // pointer value serves.
+  for (unsigned seed = 0; seed < 30; ++seed) {
+    std::mt19937 gen(seed);
+    CGouJian3DMap map;
+    std::map<DWORD, CGouJian3D*> model;
+    auto value = [&] { return reinterpret_cast<CGouJian3D*>(static_cast<uintptr_t>(gen() % 100000 + 1) * 16); };
+    auto randomId = [&]() -> DWORD {
+      const DWORD type = (1u + gen() % 2) << 24;
+      if (gen() % 4 != 0) return type | (gen() % 12000);        // a few dense pages
+      return type | ((gen() % 400) << 12) | (gen() % 4096);     // one id here and there on many pages
+    };
+    for (int step = 0; step < 3000; ++step) {
+      const unsigned op = gen() % 100;
+      const DWORD id = randomId();
+      if (op < 35) {
+        CGouJian3D* v = value();
+        map.SetAt(id, v);
+        model[id] = v;
+      } else if (op < 42) {
+        CGouJian3D*& entry = map[id];
+        CGouJian3D*& mirror = model[id];
+        ASSERT_EQ(entry, mirror) << "seed " << seed;
+        if (gen() % 2 != 0) entry = mirror = value();
+      } else if (op < 80) {
+        // Mostly ids that are present.
+        const DWORD victim = model.empty() || gen() % 4 == 0 ? id : std::next(model.begin(), gen() % model.size())->first;
+        ASSERT_EQ(map.RemoveKey(victim) != FALSE, model.erase(victim) == 1) << "seed " << seed;
+      } else if (op < 90) {
+        CGouJian3D* found = reinterpret_cast<CGouJian3D*>(uintptr_t{8});
+        const auto it = model.find(id);
+        ASSERT_EQ(map.Lookup(id, found) != FALSE, it != model.end()) << "seed " << seed;
+        ASSERT_EQ(found, it != model.end() ? it->second : reinterpret_cast<CGouJian3D*>(uintptr_t{8}));
+      } else if (op < 93) {
+        // A copy is equal and independent: changing the original leaves it as it was.
+        const CGouJian3DMap copy(map);
+        const auto before = Walked(copy);
+        map.SetAt(randomId(), value());
+        map.RemoveKey(randomId());
+        ASSERT_EQ(Walked(copy), before) << "seed " << seed;
+        ASSERT_EQ(copy.GetCount(), static_cast<int>(before.size()));
+        map = copy;
+        ASSERT_EQ(Walked(map), (std::vector<std::pair<DWORD, CGouJian3D*>>(model.begin(), model.end())));
+      } else if (op < 95) {
+        // Assignment into an index with entries of its own.
+        CGouJian3DMap other;
+        for (int k = 0; k < 50; ++k) other.SetAt(randomId(), value());
+        other = map;
+        map.RemoveAll();
+        ASSERT_TRUE(map.IsEmpty());
+        map = other;
+      } else if (op < 99) {
+        // A walk that removes some of the entries it returns.
+        std::vector<std::pair<DWORD, CGouJian3D*>> seen;
+        for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+          DWORD at;
+          CGouJian3D* g;
+          map.GetNextAssoc(pos, at, g);
+          seen.emplace_back(at, g);
+          if (gen() % 3 == 0) {
+            ASSERT_TRUE(map.RemoveKey(at));
+          }
+        }
+        ASSERT_EQ(seen, (std::vector<std::pair<DWORD, CGouJian3D*>>(model.begin(), model.end())));
+        model.clear();
+        for (const auto& [at, g] : Walked(map)) model[at] = g;
+      } else {
+        map.RemoveAll();
+        model.clear();
+      }
+      ASSERT_EQ(map.GetCount(), static_cast<int>(model.size())) << "seed " << seed << " step " << step;
+      if (step % 500 == 0) {
+        ASSERT_EQ(Walked(map), (std::vector<std::pair<DWORD, CGouJian3D*>>(model.begin(), model.end())));
+      }
+    }
+    ASSERT_EQ(Walked(map), (std::vector<std::pair<DWORD, CGouJian3D*>>(model.begin(), model.end())));
   }
 }
 

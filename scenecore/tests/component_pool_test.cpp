@@ -1,5 +1,6 @@
 // The components' storage: the size-class pool (distinct, aligned, writable slots over random sequences
-// of allocations and frees, empty chunks given back, use from several threads), the components' own
+// of allocations and frees, empty chunks given back, use from several threads), the pool of blocks of one
+// larger size (the same over random sequences), the components' own
 // operator new and delete on top of it, the standard allocator over it that components' lists use, and
 // the world matrix a component makes only when asked for.
 
@@ -190,6 +191,59 @@ TEST(ComponentPool, SlotsFindTheirChunkAcrossThreads) {
   for (std::size_t size : kSizes) {
     EXPECT_EQ(pool.LiveCount(size), 0u) << "size " << size;
     EXPECT_LE(pool.ChunkCount(size), 1u) << "size " << size;
+  }
+}
+
+// ---- Blocks of one size above the slots -------------------------------------------------------------------
+
+TEST(BlockPool, RandomSequencesGiveDistinctAlignedWritableBlocksAndGiveEmptyChunksBack) {
+  // Sizes: an index page (4096 entries and their bits), one that leaves a chunk's tail unused, the largest.
+  const std::size_t sizes[] = {4096 * 8 + 512, 100000, scenecore::CBlockPool::kLargestBlock};
+  for (std::size_t size : sizes) {
+    for (unsigned seed = 0; seed < 12; ++seed) {
+      scenecore::CBlockPool pool(size);
+      ASSERT_EQ(pool.BlockBytes(), SlotOf(size));
+      const std::size_t perChunk = CComponentPool::kChunkBytes / pool.BlockBytes();
+      std::mt19937 gen(seed);
+      std::vector<Block> live;
+      std::map<std::uintptr_t, std::size_t> byAddress;
+      std::size_t most = 0;
+      for (int step = 0; step < 600; ++step) {
+        // Runs of allocations then of frees, so that chunks fill up and empty again.
+        const bool allocate = live.empty() || ((step / 150) % 2 == 0 ? gen() % 100 < 80 : gen() % 100 < 20);
+        if (allocate) {
+          Block b{static_cast<unsigned char*>(pool.Allocate()), size, static_cast<unsigned char>(gen() | 1)};
+          const auto a = reinterpret_cast<std::uintptr_t>(b.p);
+          ASSERT_EQ(a % kGranule, 0u) << "seed " << seed;
+          auto next = byAddress.lower_bound(a);
+          if (next != byAddress.end()) {
+            ASSERT_LE(a + size, next->first) << "seed " << seed << " overlap";
+          }
+          if (next != byAddress.begin()) {
+            ASSERT_LE(std::prev(next)->first + size, a) << "seed " << seed << " overlap";
+          }
+          byAddress[a] = size;
+          Fill(b);
+          live.push_back(b);
+        } else {
+          const std::size_t k = gen() % live.size();
+          ASSERT_TRUE(Intact(live[k])) << "seed " << seed;
+          byAddress.erase(reinterpret_cast<std::uintptr_t>(live[k].p));
+          pool.Deallocate(live[k].p);
+          live[k] = live.back();
+          live.pop_back();
+        }
+        most = std::max(most, live.size());
+        ASSERT_EQ(pool.LiveCount(), live.size());
+        // A chunk is only added when every chunk is full, and only the one kept empty may hold no block.
+        ASSERT_LE(pool.ChunkCount(), std::min(most / perChunk + 1, live.size() + 1)) << "seed " << seed;
+      }
+      for (const Block& b : live) ASSERT_TRUE(Intact(b)) << "seed " << seed;
+      for (const Block& b : live) pool.Deallocate(b.p);
+      EXPECT_EQ(pool.LiveCount(), 0u);
+      EXPECT_LE(pool.ChunkCount(), 1u);
+      pool.Deallocate(nullptr);
+    }
   }
 }
 

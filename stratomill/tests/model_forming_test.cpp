@@ -272,7 +272,7 @@ TEST_F(ModelForming, SectionPanels) {
   project.m_vecTriZK = {t0, t1};
   auto edge = [](int a, int b, std::vector<int> tris) {
     tagGeoEdgeZK* e = new tagGeoEdgeZK(a, b);
-    e->vecTri = std::move(tris);
+    e->vecTri.assign(tris.begin(), tris.end());
     return e;
   };
   project.m_vecEdgeZK = {edge(0, 1, {0, 1}), edge(1, 2, {}), edge(0, 2, {0}), edge(0, 7, {0}), edge(0, 1, {9})};

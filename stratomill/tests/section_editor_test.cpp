@@ -424,7 +424,7 @@ TEST_F(SectionEditorBar, AnEdgeWithoutTrianglesOrThatHasGoneKeepsNoBands) {
   bar.SelectEdge(0);
   ASSERT_EQ(2, Bands());
   // Applying on an edge without linking triangles does nothing.
-  std::vector<int> tris;
+  scenecore::PooledVector<int> tris;
   tris.swap(hand.project.m_vecEdgeZK[0]->vecTri);
   Band(1)->m_ptRightTop.x = Band(1)->m_ptRightBottom.x = 10;
   bar.ApplyEdit();
