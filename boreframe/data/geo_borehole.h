@@ -64,8 +64,8 @@ class BOREFRAME_API CKvGeoZuanKong {
   /// Water level the survey import stores for a hole without water observations.
   static constexpr double kNoWaterLevel = -10000.0;
 
-  /// Boreholes come from the pool of the 3D components (the heap where that is not pooled), as their layer
-  /// records do: a model file holds tens of thousands of them.
+  /// Boreholes come from the heap, unlike their layer records: an import makes and frees a few thousand at
+  /// a time, which would map pool chunks again and again (see geo_borehole.cpp).
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
 
