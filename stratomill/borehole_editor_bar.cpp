@@ -198,7 +198,7 @@ int CZKEditBar::Apply() {
   if (zk == nullptr || column == nullptr) return 0;
   std::vector<double>& e = column->m_aElevation;
   std::vector<int>& colors = column->m_aColor;
-  scenecore::PooledVector<CKvGeoZuanKongDC*>& layers = zk->m_vecDC;
+  std::vector<CKvGeoZuanKongDC*>& layers = zk->m_vecDC;
   // A column of another borehole shape (the borehole changed since the refresh) is not written back.
   if (e.size() != layers.size() + 1 || colors.size() != layers.size()) return 0;
   CWaitCursor wait;

@@ -27,12 +27,6 @@ void* CKvGeoZuanKongDC::operator new(std::size_t size) { return scenecore::Alloc
 
 void CKvGeoZuanKongDC::operator delete(void* p, std::size_t size) noexcept { scenecore::FreePooled(p, size); }
 
-// Boreholes themselves stay on the heap: an import builds and frees a few thousand of them at a time, and
-// pool slots of their size cost more in chunks mapped again than they save in heap pages.
-void* CKvGeoZuanKong::operator new(std::size_t size) { return ::operator new(size); }
-
-void CKvGeoZuanKong::operator delete(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
-
 CKvGeoZuanKongDC::CKvGeoZuanKongDC()
     : m_nDiCengIndex(-1), m_dBottom(-5.0), m_dTop(0.0), m_bYa(0), m_dRadius(kDefaultRadius) {}
 

@@ -14,7 +14,6 @@
 #include "boreframe/data/geo_values.h"
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"
-#include "scenecore/components/component_pool.h"
 #include "widgetry/fpoint.h"
 
 class CADODatabase;
@@ -63,11 +62,6 @@ class BOREFRAME_API CKvGeoZuanKong {
  public:
   /// Water level the survey import stores for a hole without water observations.
   static constexpr double kNoWaterLevel = -10000.0;
-
-  /// Boreholes come from the heap, unlike their layer records: an import makes and frees a few thousand at
-  /// a time, which would map pool chunks again and again (see geo_borehole.cpp).
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
 
   CKvGeoZuanKong();
   /// Deletes the layer records and the main-layer records; the sub-layer list only points into the layers.
@@ -155,8 +149,7 @@ class BOREFRAME_API CKvGeoZuanKong {
   double m_dWaterLevel;   ///< water table elevation (0; kNoWaterLevel from an import without water data)
   int m_bLink;            ///< takes part in linking and borehole completion while non-zero (1)
   double m_dYeHua;        ///< liquefaction index (-1.0)
-  /// The layers from the top down, owned. On the pool, as the layers and the borehole themselves.
-  scenecore::PooledVector<CKvGeoZuanKongDC*> m_vecDC;
+  std::vector<CKvGeoZuanKongDC*> m_vecDC;      ///< the layers from the top down, owned
   std::vector<CKvGeoZuanKongDC*> m_vecMainDC;  ///< main layers from ProcessZhuAndYa, owned
   std::vector<CKvGeoZuanKongDC*> m_vecYaDC;    ///< sub layers from ProcessZhuAndYa: records of m_vecDC, not owned
 };
