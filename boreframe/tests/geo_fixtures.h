@@ -134,8 +134,8 @@ inline void ExpectSameTriangle(const tagGeoTri& a, const tagGeoTri& b) {
   EXPECT_EQ(a.nMark, b.nMark);
 }
 
-template <class T, class Alloc, class Compare>
-void ExpectSameList(const std::vector<T*, Alloc>& a, const std::vector<T*, Alloc>& b, Compare compare) {
+template <class T, class Compare>
+void ExpectSameList(const std::vector<T*>& a, const std::vector<T*>& b, Compare compare) {
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) compare(*a[i], *b[i]);
 }
