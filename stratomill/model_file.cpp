@@ -14,12 +14,7 @@
 
 #include "stratomill/model_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -31,6 +26,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/encoding.h"
 #include "platform/core/input_limits.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/view/progress_wnd.h"
 #include "scenecore/view/viewport.h"
@@ -40,8 +36,8 @@
 
 namespace stratomill {
 
-const char* const kModelFileCreateFailed = "无法创建文件“%s”，三维模型数据未保存。";
-const char* const kModelFileWriteFailed = "写入文件“%s”时出错，三维模型数据未保存，原有文件保持不变。";
+const char* const kModelFileCreateFailed = "无法创建文件“%s”（%s），三维模型数据未保存。";
+const char* const kModelFileWriteFailed = "写入文件“%s”时出错（%s），三维模型数据未保存，原有文件保持不变。";
 const char* const kModelFileDamaged = "三维模型数据文件已损坏或不完整（%s），未读取，当前工程保持不变。";
 const char* const kModelFileBadIndex = "三维模型数据文件中%s的序号超出范围，未读取，当前工程保持不变。";
 const char* const kModelFileBadValue =
@@ -304,27 +300,92 @@ const char* CheckLinkIndices(const CAppGeoInfo& p) {
   return nullptr;
 }
 
-bool Usable(double v) { return platform::IsInputValue(v); }
+// True for a number within the bound all readers of outside files share (platform::IsInputValue), in one
+// comparison that NaN and both infinities fail: a model file holds hundreds of thousands of numbers.
+inline bool Usable(double v) { return std::fabs(v) <= platform::kMaxInputValue; }
+inline bool Usable(int v) { return v >= -platform::kMaxInputValue && v <= platform::kMaxInputValue; }
 
-// Every coordinate and level the file gives must be a number the model can hold: finite and within the
-// bound all readers of outside files share. NaN in a borehole or the plan origin would otherwise reach the
-// model as coordinates that compare false with everything.
+bool UsableValues(const CKvGeoDiCengValue& values) {
+  bool usable = true;
+  for (double v : values.m_dValue) usable &= Usable(v);
+  return usable;
+}
+
+bool UsableAttitude(const CKvGeoAttitude& a) {
+  return Usable(a.m_dValue) && Usable(a.m_dDipDirection) && Usable(a.m_dDipAngle);
+}
+
+bool UsablePrisms(const std::vector<CKvGeoPrism*>& prisms) {
+  bool usable = true;
+  for (const CKvGeoPrism* prism : prisms) {
+    for (int i = 0; i < 3; ++i) {
+      usable &= Usable(prism->m_dValue[i]);
+      for (double c : prism->m_dCorner[i]) usable &= Usable(c);
+    }
+  }
+  return usable;
+}
+
+bool UsableBody(const std::vector<tagGeoTri*>& body) {
+  bool usable = true;
+  for (const tagGeoTri* t : body) {
+    for (int i = 0; i < 3; ++i) usable &= Usable(t->x[i]) & Usable(t->y[i]) & Usable(t->z[i]) & Usable(t->v[i]);
+  }
+  return usable;
+}
+
+bool UsableStratum(const CKvGeoDiCeng& s) {
+  bool usable = UsableValues(s.m_cValue);
+  for (float c : s.m_fColor) usable &= Usable(static_cast<double>(c));
+  return usable && UsablePrisms(s.m_vecPrism) && UsableBody(s.m_vecDCBody) && UsablePrisms(s.m_vecSubPrism) &&
+         UsableBody(s.m_vecSubDCBody) && UsablePrisms(s.m_vecInSubPrism) && UsableBody(s.m_vecInSubDCBody);
+}
+
+bool UsableBorehole(const CKvGeoZuanKong& zk) {
+  bool usable = Usable(zk.m_dX) && Usable(zk.m_dY) && Usable(zk.m_dLevel) && Usable(zk.m_dDepth) &&
+                Usable(zk.m_dWaterLevel) && Usable(zk.m_dYeHua);
+  for (const CKvGeoZuanKongDC* dc : zk.m_vecDC) {
+    usable = usable && Usable(dc->m_dTop) && Usable(dc->m_dBottom) && Usable(dc->m_dRadius) &&
+             UsableAttitude(dc->m_cAttitude) && UsableValues(dc->m_cValue);
+  }
+  return usable;
+}
+
+bool UsableSettings(const CAppGeoInfo& p) {
+  return Usable(p.m_dOutlineDist) && Usable(p.m_dShuiWeiStep) && Usable(p.m_bChaZhi) &&
+         Usable(p.m_nChaZhiDensity) && Usable(p.m_nChaZhiMethod) && Usable(p.m_bAddTerrain) &&
+         Usable(p.m_bBoolean) && Usable(p.m_nLinkMethod) && Usable(p.m_dReserve1) && Usable(p.m_dReserve2) &&
+         Usable(p.m_dReserve3) && Usable(p.m_nTextureMode) && Usable(p.m_bAutoNormal) && Usable(p.m_bShuiWei) &&
+         Usable(p.m_bLinked);
+}
+
+bool UsableRule(const CKvGeoAutoLianCengRule& r) {
+  return Usable(r.m_nPinchMode) && Usable(r.m_dPinchRatio) && Usable(r.m_dMinAngle) && Usable(r.m_bFollowTop) &&
+         Usable(r.m_bFollowBottom) && Usable(r.m_nTerrainType) && Usable(r.m_dMaxDip);
+}
+
+// Every number the file gives must be one the model can hold: finite and within the bound all readers of
+// outside files share. A NaN or an infinity would otherwise reach the model building as coordinates that
+// compare false with everything, or as plan cells and extents no integer or float holds.
 // \return "" when all are, else the record holding the first that is not ("钻孔ZK2", "场地边界第3点")
 CString CheckValues(const CAppGeoInfo& p) {
   CString where;
   if (!Usable(p.m_dX0) || !Usable(p.m_dY0) || !Usable(p.m_dZ0)) return kPartVersion;
+  for (const CKvGeoDiCeng* s : p.m_vecDiCeng) {
+    if (!UsableStratum(*s)) {
+      where.Format("%s%s", kPartStrata, static_cast<const char*>(s->m_strName));
+      return where;
+    }
+  }
   for (const CKvGeoZuanKong* zk : p.m_vecZuanKong) {
-    bool usable = Usable(zk->m_dX) && Usable(zk->m_dY) && Usable(zk->m_dLevel) && Usable(zk->m_dDepth) &&
-                  Usable(zk->m_dWaterLevel);
-    for (const CKvGeoZuanKongDC* dc : zk->m_vecDC) usable = usable && Usable(dc->m_dTop) && Usable(dc->m_dBottom);
-    if (!usable) {
+    if (!UsableBorehole(*zk)) {
       where.Format("%s%s", kPartBoreholes, static_cast<const char*>(zk->m_strName));
       return where;
     }
   }
   for (size_t i = 0; i < p.m_vecQuYang.size(); ++i) {
     const CKvGeoDiCengQuYang* q = p.m_vecQuYang[i];
-    if (!Usable(q->m_dX) || !Usable(q->m_dY) || !Usable(q->m_dZ)) {
+    if (!Usable(q->m_dX) || !Usable(q->m_dY) || !Usable(q->m_dZ) || !UsableValues(q->m_cValue)) {
       where.Format("第%d个%s", static_cast<int>(i + 1), kPartSamples);
       return where;
     }
@@ -338,12 +399,15 @@ CString CheckValues(const CAppGeoInfo& p) {
   }
   for (const CKvGeoFault* f : p.m_vecFault) {
     for (const CKvGeoJLD* j : f->m_vecJLD) {
-      if (!Usable(j->m_dX) || !Usable(j->m_dY) || !Usable(j->m_dTop) || !Usable(j->m_dBottom)) {
+      if (!Usable(j->m_dX) || !Usable(j->m_dY) || !Usable(j->m_dTop) || !Usable(j->m_dBottom) ||
+          !UsableAttitude(j->m_cAttitude)) {
         where.Format("%s%s", kPartFaults, static_cast<const char*>(f->m_strName));
         return where;
       }
     }
   }
+  if (!UsableSettings(p)) return kPartSettings;
+  if (!UsableRule(p.m_cLianCengRule)) return kPartRule;
   return where;
 }
 
@@ -509,57 +573,25 @@ namespace stratomill {
 
 namespace {
 
-void ReportSave(const char* format, const CString& path) {
+void ReportSave(const char* format, const CString& path, int error) {
   CString text;
-  text.Format(format, static_cast<const char*>(path));
+  text.Format(format, static_cast<const char*>(path), static_cast<const char*>(platform::SaveErrorReason(error)));
   AfxMessageBox(text, MB_OK | MB_ICONSTOP);
-}
-
-// Creates a new file beside `target` for writing: "<target>.<pid>-<n>.tmp", never an existing file.
-// \return the open descriptor (the name in `aside`), or -1
-int CreateAside(const std::string& target, std::string& aside) {
-  for (int n = 0; n < 100; ++n) {
-    aside = target + "." + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(n) + ".tmp";
-    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
 }
 
 }  // namespace
 
 int SaveModelFile(CAppGeoInfo& project, const CString& path) {
-  std::string target = platform::PathToNative(path);
-  // A link is followed: the file it names is replaced, the link stays.
-  char resolved[PATH_MAX];
-  struct stat linkInfo {};
-  if (::lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode) &&
-      ::realpath(target.c_str(), resolved) != nullptr)
-    target = resolved;
-
-  std::string aside;
-  const int fd = target.empty() ? -1 : CreateAside(target, aside);
-  FILE* fp = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
-  if (fp == nullptr) {
-    if (fd >= 0) {
-      ::close(fd);
-      ::unlink(aside.c_str());
-    }
-    ReportSave(kModelFileCreateFailed, path);
+  // Written beside the target and renamed over it when whole (a link is followed, the old file's
+  // permissions carry over): a failed save keeps an earlier file.
+  platform::SafeFileWriter out;
+  if (!out.Open(path)) {
+    ReportSave(kModelFileCreateFailed, path, out.Error());
     return 0;
   }
-
-  project.Save_Data(fp);
-  bool ok = std::fflush(fp) == 0 && std::ferror(fp) == 0;
-  // The old file's permissions carry over; a new file keeps those the creation gave it.
-  struct stat old {};
-  if (ok && ::stat(target.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  ok = ok && ::fsync(fd) == 0;
-  ok = (std::fclose(fp) == 0) && ok;
-  ok = ok && ::rename(aside.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(aside.c_str());
-    ReportSave(kModelFileWriteFailed, path);
+  project.Save_Data(out.Stream());
+  if (!out.Commit()) {
+    ReportSave(kModelFileWriteFailed, path, out.Error());
     return 0;
   }
   return 1;

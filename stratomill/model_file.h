@@ -10,9 +10,10 @@ class CAppGeoInfo;
 
 namespace stratomill {
 
-/// Message of a save whose file cannot be made ("%s": the chosen path).
+/// Message of a save whose file cannot be made ("%s": the chosen path, then the reason the system gave).
 STRATOMILL_API extern const char* const kModelFileCreateFailed;
-/// Message of a save that failed while writing, closing or putting the file in place ("%s": the path).
+/// Message of a save that failed while writing, closing or putting the file in place ("%s": the path, then
+/// the reason the system gave).
 STRATOMILL_API extern const char* const kModelFileWriteFailed;
 /// Message of a read that refused a damaged or truncated file ("%s": the part of the file).
 STRATOMILL_API extern const char* const kModelFileDamaged;
@@ -22,11 +23,11 @@ STRATOMILL_API extern const char* const kModelFileBadIndex;
 /// ("%s": the record, e.g. the borehole).
 STRATOMILL_API extern const char* const kModelFileBadValue;
 
-/// Saves the project into the file `path` (GBK). The file is written under a new name beside it, flushed
-/// to the disk, given the old file's permissions (or the usual ones for a new file) and then renamed over
-/// `path`; a symbolic link at `path` is followed, so the file it names is replaced. When the new file
-/// cannot be made, or writing, closing or renaming fails, a message box says so, the new file is removed
-/// and an old file at `path` stays as it was.
+/// Saves the project into the file `path` (GBK) through platform::SafeFileWriter: the file is written
+/// under a new name beside it, flushed to the disk, given the old file's permissions (or the usual ones for
+/// a new file) and then renamed over `path`; a symbolic link at `path` is followed, so the file it names is
+/// replaced. When the new file cannot be made, or writing, closing or renaming fails, a message box says so
+/// with the system's reason, the new file is removed and an old file at `path` stays as it was.
 /// \return 1 saved, 0 not saved
 STRATOMILL_API int SaveModelFile(CAppGeoInfo& project, const CString& path);
 

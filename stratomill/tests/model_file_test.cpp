@@ -1,7 +1,7 @@
 // The model file ".g3d": the text of a fresh project, the framing of a populated one, round trips (the
 // linked example project included), the 2014 and oldest forms, the samples flag, refused files (truncated in
-// each part, damaged lines, indices out of range) that leave the project as it was, and saves that fail
-// without harming the file already there.
+// each part, damaged lines, indices out of range, numbers beyond the input bound) that leave the project as
+// it was, and saves that fail, with the system's reason, without harming the file already there.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/geo_fixtures.h"
 #include "platform/core/encoding.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/tests/component_fixtures.h"
 #include "stratomill/app_geo_info.h"
@@ -429,6 +433,87 @@ TEST_F(RefusedFile, IndicesOutOfRange) {
   }
 }
 
+// Every number of the file is held to the input bound: a NaN, an infinity or a number beyond 1e9 in any
+// family of fields refuses the file, naming the record that holds it.
+TEST_F(RefusedFile, NumbersBeyondTheBound) {
+  struct Case {
+    const char* field;
+    const char* named;
+    std::function<void(CAppGeoInfo&, double)> set;
+  };
+  const auto top = [](CAppGeoInfo& p) { return p.m_vecDiCeng[0]; };
+  const Case cases[] = {
+      {"prism corner", "地层素填土", [&](CAppGeoInfo& p, double v) { top(p)->m_vecPrism[0]->m_dCorner[1][2] = v; }},
+      {"prism value", "地层素填土", [&](CAppGeoInfo& p, double v) { top(p)->m_vecPrism[0]->m_dValue[2] = v; }},
+      {"sub-layer prism", "地层粉质黏土",
+       [](CAppGeoInfo& p, double v) {
+         CKvGeoPrism* prism = new CKvGeoPrism;
+         prism->m_dCorner[2][0] = v;
+         p.m_vecDiCeng[1]->AddSubPrism(prism, 0, 1, 2);
+       }},
+      {"body triangle", "地层素填土",
+       [&](CAppGeoInfo& p, double v) {
+         tagGeoTri* t = new tagGeoTri;
+         t->z[1] = v;
+         top(p)->m_vecDCBody.push_back(t);
+       }},
+      {"body triangle value", "地层粉质黏土",
+       [](CAppGeoInfo& p, double v) {
+         tagGeoTri* t = new tagGeoTri;
+         t->v[2] = v;
+         p.m_vecDiCeng[1]->m_vecInSubDCBody.push_back(t);
+       }},
+      {"stratum values", "地层素填土", [&](CAppGeoInfo& p, double v) { top(p)->m_cValue.m_dValue[7] = v; }},
+      {"outline distance", "参数设置", [](CAppGeoInfo& p, double v) { p.m_dOutlineDist = v; }},
+      {"water step", "参数设置", [](CAppGeoInfo& p, double v) { p.m_dShuiWeiStep = v; }},
+      {"reserved setting", "参数设置", [](CAppGeoInfo& p, double v) { p.m_dReserve3 = v; }},
+      {"linking rule", "连层规则", [](CAppGeoInfo& p, double v) { p.m_cLianCengRule.m_dMaxDip = v; }},
+      {"layer radius", "钻孔ZK1", [](CAppGeoInfo& p, double v) { p.m_vecZuanKong[0]->m_vecDC[0]->m_dRadius = v; }},
+      {"layer attitude", "钻孔ZK2",
+       [](CAppGeoInfo& p, double v) { p.m_vecZuanKong[1]->m_vecDC[0]->m_cAttitude.m_dDipAngle = v; }},
+      {"layer values", "钻孔推测孔,1",
+       [](CAppGeoInfo& p, double v) { p.m_vecZuanKong[2]->m_vecDC[1]->m_cValue.m_dValue[19] = v; }},
+      {"liquefaction index", "钻孔ZK2", [](CAppGeoInfo& p, double v) { p.m_vecZuanKong[1]->m_dYeHua = v; }},
+      {"sample values", "第2个取样", [](CAppGeoInfo& p, double v) { p.m_vecQuYang[1]->m_cValue.m_dValue[0] = v; }},
+      {"fault attitude", "断层F1,北",
+       [](CAppGeoInfo& p, double v) { p.m_vecFault[0]->m_vecJLD[1]->m_cAttitude.m_dDipDirection = v; }},
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : cases) {
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300, -1.5e9}) {
+      SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(v));
+      CAppGeoInfo bad;
+      Populate(bad);
+      c.set(bad, v);
+      ExpectRefused(Saved(bad), stratomill::kModelFileBadValue, c.named);
+    }
+    // The bound itself is a number the file may hold.
+    SCOPED_TRACE(c.field);
+    CAppGeoInfo atBound;
+    Populate(atBound);
+    c.set(atBound, -1e9);
+    CAppGeoInfo read;
+    EXPECT_EQ(Load(read, Saved(atBound)), 1);
+    EXPECT_EQ(Saved(read), Saved(atBound));
+  }
+  // Whole numbers of the settings line and the rule: an interpolation density of 2e9 is refused too.
+  const std::function<void(CAppGeoInfo&, int)> whole[] = {
+      [](CAppGeoInfo& p, int v) { p.m_nChaZhiDensity = v; },
+      [](CAppGeoInfo& p, int v) { p.m_nTextureMode = v; },
+      [](CAppGeoInfo& p, int v) { p.m_cLianCengRule.m_nPinchMode = v; },
+  };
+  const char* wholeNamed[] = {"参数设置", "参数设置", "连层规则"};
+  for (int i = 0; i < 3; ++i) {
+    for (int v : {2000000000, -2000000000}) {
+      SCOPED_TRACE(std::to_string(i) + ": " + std::to_string(v));
+      CAppGeoInfo bad;
+      Populate(bad);
+      whole[i](bad, v);
+      ExpectRefused(Saved(bad), stratomill::kModelFileBadValue, wholeNamed[i]);
+    }
+  }
+}
+
 TEST_F(ModelFile, FilesSavedAsideAndRead) {
   CAppGeoInfo p;
   Populate(p);
@@ -493,17 +578,25 @@ TEST_F(ModelFile, ReadingKeepsTheColumnRadiiAndLeavesTheDiameterScale) {
   g_dZKDiameterScale = 1.0;
 }
 
-TEST_F(ModelFile, FailedSavesKeepTheOldFile) {
+TEST_F(ModelFile, FailedSavesKeepTheOldFileAndSayWhy) {
   CAppGeoInfo p;
   Populate(p);
+  const auto told = [](const char* format, const CString& path, int error) {
+    CString text;
+    text.Format(format, static_cast<const char*>(path), static_cast<const char*>(platform::SaveErrorReason(error)));
+    return std::string(static_cast<const char*>(text));
+  };
+  std::vector<std::string> expected;
   // No folder to write in.
   const CString missing = platform::PathFromNative((dir / "no such folder" / "a.g3d").c_str());
   EXPECT_EQ(stratomill::SaveModelFile(p, missing), 0);
-  // The target is a folder: the file written aside cannot take its place.
+  expected.push_back(told(stratomill::kModelFileCreateFailed, missing, ENOENT));
+  // The target is a folder: no file can take its place.
   fs::create_directory(dir / "folder.g3d");
   const CString folder = platform::PathFromNative((dir / "folder.g3d").c_str());
   EXPECT_EQ(stratomill::SaveModelFile(p, folder), 0);
   EXPECT_TRUE(fs::is_directory(dir / "folder.g3d"));
+  expected.push_back(told(stratomill::kModelFileCreateFailed, folder, EISDIR));
   // The disk fills up while writing (a file size limit stands in): the old file stays as it was.
   const fs::path target = dir / "full.g3d";
   PutFile(target, "old\n");
@@ -518,11 +611,42 @@ TEST_F(ModelFile, FailedSavesKeepTheOldFile) {
   ::signal(SIGXFSZ, previous);
   EXPECT_EQ(saved, 0);
   EXPECT_EQ(FileText(target), "old\n");
+  expected.push_back(told(stratomill::kModelFileWriteFailed, full, EFBIG));
+  // A read-only folder (a mount the system refuses as read-only stands in where the test runs with the
+  // rights to write anywhere), a full disk and a sync that fails keep the old file too.
+  const fs::path locked = dir / "locked";
+  fs::create_directory(locked);
+  PutFile(locked / "a.g3d", "old\n");
+  const CString lockedFile = platform::PathFromNative((locked / "a.g3d").c_str());
+  if (::geteuid() != 0) {
+    ::chmod(locked.c_str(), 0555);
+    EXPECT_EQ(stratomill::SaveModelFile(p, lockedFile), 0);
+    ::chmod(locked.c_str(), 0755);
+    expected.push_back(told(stratomill::kModelFileCreateFailed, lockedFile, EACCES));
+  }
+  {
+    platform::WriteFaultScope readOnly(platform::WriteFaultStage::kOpen, EROFS);
+    EXPECT_EQ(stratomill::SaveModelFile(p, lockedFile), 0);
+    expected.push_back(told(stratomill::kModelFileCreateFailed, lockedFile, EROFS));
+  }
+  {
+    platform::WriteFaultScope diskFull(platform::WriteFaultStage::kWrite, ENOSPC, 100);
+    EXPECT_EQ(stratomill::SaveModelFile(p, lockedFile), 0);
+    expected.push_back(told(stratomill::kModelFileWriteFailed, lockedFile, ENOSPC));
+  }
+  {
+    platform::WriteFaultScope syncFails(platform::WriteFaultStage::kSync, EIO);
+    EXPECT_EQ(stratomill::SaveModelFile(p, lockedFile), 0);
+    expected.push_back(told(stratomill::kModelFileWriteFailed, lockedFile, EIO));
+  }
+  EXPECT_EQ(FileText(locked / "a.g3d"), "old\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);  // nothing left aside
 
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Message(stratomill::kModelFileCreateFailed, missing),
-                                                  Message(stratomill::kModelFileWriteFailed, folder),
-                                                  Message(stratomill::kModelFileWriteFailed, full)}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // nothing left aside
+  EXPECT_EQ(BoxTexts(), expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);  // nothing left aside
+  // The reasons are the program's own words, not the bare message.
+  EXPECT_NE(expected[0].find("文件夹不存在"), std::string::npos);
+  EXPECT_NE(expected[2].find("文件太大"), std::string::npos);
 }
 
 #ifdef EXAMPLE_SURVEY_DB
