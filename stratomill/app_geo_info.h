@@ -218,13 +218,24 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Refusal of a terrain point file with fewer than three points.
   static constexpr const char* kTerrainTooFewPoints =
       "地形数据文件中可读的地形点不足3个，地形未导入，原有地形保持不变。";
+  /// Refusal of a terrain point file whose points, once those closer than kTerrainMergeDistance in plan
+  /// are taken as one, are fewer than three, and of one whose points lie on one line in plan.
+  static constexpr const char* kTerrainTooFewDistinct =
+      "地形数据文件中互不重合的地形点不足3个（平面距离小于0.01毫米的点按同一点计），地形未导入，原有地形保持不变。";
+  static constexpr const char* kTerrainOnALine =
+      "地形数据文件中的地形点在平面上位于同一条直线上，不能构成地形面，地形未导入，原有地形保持不变。";
   /// Refusal of a contour drawing with a vertex that is no survey coordinate ("%d": the 1-based polyline).
   static constexpr const char* kContourBadValue =
       "DXF文件第%d条多段线的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
   /// Refusal of a contour drawing whose polylines give fewer than three points (none, or no polyline).
   static constexpr const char* kContourTooFewPoints =
       "DXF文件中没有可读的等高线（多段线的点不足3个），地形未导入，原有地形保持不变。";
-  /// The same four refusals when the reader knows the file's path ("%s": the GBK path).
+  /// The same two refusals of a contour drawing.
+  static constexpr const char* kContourTooFewDistinct =
+      "DXF文件中等高线互不重合的点不足3个（平面距离小于0.01毫米的点按同一点计），地形未导入，原有地形保持不变。";
+  static constexpr const char* kContourOnALine =
+      "DXF文件中等高线的点在平面上位于同一条直线上，不能构成地形面，地形未导入，原有地形保持不变。";
+  /// The same refusals when the reader knows the file's path ("%s": the GBK path).
   static constexpr const char* kTerrainBadValueIn =
       "地形数据文件“%s”第%d行的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
   static constexpr const char* kTerrainTooFewPointsIn =
@@ -233,6 +244,14 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
       "DXF文件“%s”第%d条多段线的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
   static constexpr const char* kContourTooFewPointsIn =
       "DXF文件“%s”中没有可读的等高线（多段线的点不足3个），地形未导入，原有地形保持不变。";
+  static constexpr const char* kTerrainTooFewDistinctIn =
+      "地形数据文件“%s”中互不重合的地形点不足3个（平面距离小于0.01毫米的点按同一点计），地形未导入，原有地形保持不变。";
+  static constexpr const char* kTerrainOnALineIn =
+      "地形数据文件“%s”中的地形点在平面上位于同一条直线上，不能构成地形面，地形未导入，原有地形保持不变。";
+  static constexpr const char* kContourTooFewDistinctIn =
+      "DXF文件“%s”中等高线互不重合的点不足3个（平面距离小于0.01毫米的点按同一点计），地形未导入，原有地形保持不变。";
+  static constexpr const char* kContourOnALineIn =
+      "DXF文件“%s”中等高线的点在平面上位于同一条直线上，不能构成地形面，地形未导入，原有地形保持不变。";
   /// Refusal of a contour drawing whose reader found a coordinate that is no survey value ("%d": the 1-based
   /// line of the file), without and with the file's path.
   static constexpr const char* kContourBadLine =
@@ -247,18 +266,20 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// but every read point widens the terrain model's extent. The terrain points, the terrain model and its
   /// terrain surface are replaced (FormTerrainModel). The stream is neither opened nor closed.
   /// \return 1; 0 for a null stream, and 0 with m_strTerrainRefusal set for a file with a value that is no
-  ///         survey coordinate (not finite, beyond kSurveyValueLimit: kTerrainBadValue) or with fewer than
-  ///         three points (kTerrainTooFewPoints): the terrain and m_nTerrainSkipped then stay as they were.
-  ///         Given the file's GBK path, the refusal names the file (kTerrainBadValueIn,
-  ///         kTerrainTooFewPointsIn).
+  ///         survey coordinate (not finite, beyond kSurveyValueLimit: kTerrainBadValue), with fewer than
+  ///         three points (kTerrainTooFewPoints), fewer than three once duplicates are dropped
+  ///         (kTerrainTooFewDistinct) or points all on one line in plan (kTerrainOnALine): the terrain and
+  ///         m_nTerrainSkipped then stay as they were. Given the file's GBK path, the refusal names the
+  ///         file (the "...In" texts).
   int LoadTerrainPnt(FILE* fp, const char* path = nullptr);
   /// Reads the terrain points from the polylines (POLYLINE and LWPOLYLINE) of a DXF drawing in the
   /// stream, in drawing order, reduced by the plan origin in double precision; a polyline's last vertex is
   /// left out only when it repeats its first. Duplicates are dropped as by LoadTerrainPnt. \return 1; 0
   /// when the stream cannot be read as DXF (m_strTerrainRefusal empty), and 0 with m_strTerrainRefusal
-  /// set for a vertex that is no survey coordinate (kContourBadValue) or fewer than three points
-  /// (kContourTooFewPoints); the terrain then stays as it was and nothing is shown. Given the file's GBK
-  /// path, the refusal names the file (kContourBadValueIn, kContourTooFewPointsIn).
+  /// set for a vertex that is no survey coordinate (kContourBadValue), fewer than three points
+  /// (kContourTooFewPoints, kContourTooFewDistinct once duplicates are dropped) or points all on one line
+  /// in plan (kContourOnALine); the terrain then stays as it was and nothing is shown. Given the file's GBK
+  /// path, the refusal names the file (the "...In" texts).
   int LoadTerrainDxf(FILE* fp, const char* path = nullptr);
   /// Rebuilds the terrain model from the terrain points (a point closer than kTerrainMergeDistance in plan
   /// to an earlier one is dropped): extent over the points, octree, plan Delaunay triangulation, one
@@ -280,8 +301,9 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
 
  private:
   /// FormTerrainModel with the model's first extent set to `bounds` (minimum x, y, z, maximum x, y, z):
-  /// the readers pass the box of every point read, dropped duplicates included.
-  void FormTerrainModelOver(const double bounds[6]);
+  /// the readers pass the box of every point read, dropped duplicates included. `merged`: the terrain
+  /// points hold no plan duplicates (the readers dropped them), so none are looked for.
+  void FormTerrainModelOver(const double bounds[6], bool merged = false);
 
  public:
   /// The main view's view port (the frame's active view port), or null without a frame.

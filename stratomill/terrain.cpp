@@ -145,6 +145,38 @@ class PlanDuplicates {
   TerrainVector<Point> m_points;   ///< the kept points, in the order kept
 };
 
+/// Drops, in place, the points that lie closer than kTerrainMergeDistance in plan to an earlier one: the
+/// first read wins, as the terrain model keeps them.
+void MergePlanDuplicates(TerrainVector<CDPoint>& points) {
+  PlanDuplicates duplicates(points.size());
+  size_t kept = 0;
+  for (const CDPoint& p : points)
+    if (duplicates.Keep(p.x, p.y)) points[kept++] = p;
+  points.resize(kept);
+}
+
+/// Whether the points spread over an area in plan: false when every one lies within
+/// kTerrainMergeDistance of the line through the first point and the point farthest from it. Such points
+/// (all on one survey line, say) give a triangulation without a triangle: no terrain surface.
+bool SpreadOverAnArea(const TerrainVector<CDPoint>& points) {
+  if (points.size() < 3) return false;
+  const CDPoint& a = points[0];
+  size_t far = 0;
+  double farthest = 0.0;
+  for (size_t i = 1; i < points.size(); ++i) {
+    const double d = std::hypot(points[i].x - a.x, points[i].y - a.y);
+    if (d > farthest) farthest = d, far = i;
+  }
+  if (!(farthest >= CAppGeoInfo::kTerrainMergeDistance)) return false;
+  const double dx = points[far].x - a.x, dy = points[far].y - a.y;
+  for (const CDPoint& p : points) {
+    // Distance of p from the line, from the cross product over the line's length.
+    const double across = std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / farthest;
+    if (across >= CAppGeoInfo::kTerrainMergeDistance) return true;
+  }
+  return false;
+}
+
 /// One line of the stream without its line end; false at the end of the stream with nothing read.
 bool ReadLine(FILE* fp, std::string& line) {
   line.clear();
@@ -552,13 +584,29 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
       m_strTerrainRefusal = kTerrainTooFewPoints;
     return 0;
   }
+  // The points are counted, and their spread judged, as the terrain model will keep them: after the
+  // points within the merge distance of an earlier one are dropped (the first point wins).
+  MergePlanDuplicates(read.points);
+  if (read.points.size() < 3) {
+    if (named)
+      m_strTerrainRefusal.Format(kTerrainTooFewDistinctIn, path);
+    else
+      m_strTerrainRefusal = kTerrainTooFewDistinct;
+    return 0;
+  }
+  if (!SpreadOverAnArea(read.points)) {
+    if (named)
+      m_strTerrainRefusal.Format(kTerrainOnALineIn, path);
+    else
+      m_strTerrainRefusal = kTerrainOnALine;
+    return 0;
+  }
   m_nTerrainSkipped = skipped;
   ClearTerrain();
-  // Duplicates are dropped by the triangulator's index when the model is formed: the first point wins.
   m_vecTerrain.reserve(read.points.size());
   for (const CDPoint& p : read.points) m_vecTerrain.push_back(new CDPoint(p));
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
-  FormTerrainModelOver(bounds);
+  FormTerrainModelOver(bounds, true);
   return 1;
 }
 
@@ -630,12 +678,27 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
       m_strTerrainRefusal = kContourTooFewPoints;
     return 0;
   }
+  MergePlanDuplicates(read.points);
+  if (read.points.size() < 3) {
+    if (named)
+      m_strTerrainRefusal.Format(kContourTooFewDistinctIn, path);
+    else
+      m_strTerrainRefusal = kContourTooFewDistinct;
+    return 0;
+  }
+  if (!SpreadOverAnArea(read.points)) {
+    if (named)
+      m_strTerrainRefusal.Format(kContourOnALineIn, path);
+    else
+      m_strTerrainRefusal = kContourOnALine;
+    return 0;
+  }
   m_nTerrainSkipped = 0;
   ClearTerrain();
   m_vecTerrain.reserve(read.points.size());
   for (const CDPoint& p : read.points) m_vecTerrain.push_back(new CDPoint(p));
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
-  FormTerrainModelOver(bounds);
+  FormTerrainModelOver(bounds, true);
   return 1;
 }
 
@@ -655,7 +718,7 @@ int CAppGeoInfo::FormTerrainModel() {
   return 1;
 }
 
-void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
+void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
   CWaitCursor wait;
   // The old model goes: the view port lets go of it first, and the terrain surface it owned is forgotten.
   IViewPort* port = ViewPort();
@@ -666,12 +729,12 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
   if (shown) port->m_pDataBase = m_pTerrainData;
 
   // Plan duplicates go first (the first point read wins), through a hashed plan grid so that a large file
-  // is not searched point against point.
-  std::vector<CDPoint*> kept;
-  kept.reserve(m_vecTerrain.size());
+  // is not searched point against point; the readers have dropped them already.
   CChang* chang = new CChang;
   chang->Reserve(m_vecTerrain.size(), 0);
-  {
+  if (!merged) {
+    std::vector<CDPoint*> kept;
+    kept.reserve(m_vecTerrain.size());
     PlanDuplicates duplicates(m_vecTerrain.size());
     for (CDPoint* p : m_vecTerrain) {
       if (p == nullptr || !duplicates.Keep(p->x, p->y)) {
@@ -679,10 +742,11 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
         continue;
       }
       kept.push_back(p);
-      chang->AddNode(CChangNode(static_cast<float>(p->x), static_cast<float>(p->y), static_cast<float>(p->z)));
     }
+    m_vecTerrain.swap(kept);
   }
-  m_vecTerrain.swap(kept);
+  for (const CDPoint* p : m_vecTerrain)
+    chang->AddNode(CChangNode(static_cast<float>(p->x), static_cast<float>(p->y), static_cast<float>(p->z)));
 
   m_pTerrainData->SetExtent(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
   chang->m_fZMax = static_cast<float>(bounds[5]);

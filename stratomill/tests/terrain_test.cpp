@@ -1,5 +1,6 @@
 // The project's terrain: point files (duplicates, header and damaged lines, blank lines, survey-sized
-// values, files refused for values no survey holds or too few points), refused contour drawings, DXF
+// values, files refused for values no survey holds, too few points, points that merge into fewer than three
+// or lie on one line), refused contour drawings, DXF
 // contours written by ezdxf (R12 POLYLINE and LWPOLYLINE, open and closed), the terrain model and its
 // contour tracer, the move of the terrain with the plan origin, and the overlay of the terrain on
 // the ground-surface strata of a model.
@@ -27,6 +28,9 @@
 
 #ifndef TERRAIN_DATA_DIR
 #error "TERRAIN_DATA_DIR names the folder of the DXF contour files"
+#endif
+#ifndef BAD_INPUTS_DIR
+#error "BAD_INPUTS_DIR names the repository's folder of bad outside files"
 #endif
 
 namespace {
@@ -346,6 +350,68 @@ TEST_F(Terrain, PointFilesThatYieldNothingOrHoldNoSurveyValueKeepTheTerrain) {
   EXPECT_TRUE(project.m_strTerrainRefusal.IsEmpty());
 }
 
+// The points are counted and their spread judged after those within the merge distance of an earlier one
+// are dropped: points that are one point, or that lie on one line in plan, give no terrain surface and are
+// refused with the reason; the terrain of four points and two triangles stays.
+TEST_F(Terrain, PointsThatMergeOrLieOnALineKeepTheTerrain) {
+  const auto refusal = [](const char* format, const std::string& path) {
+    CString text;
+    text.Format(format, path.c_str());
+    return std::string(text.Str());
+  };
+  struct Case { const char* what; std::string file; std::string text; std::string refusal; };
+  const std::string dir = BAD_INPUTS_DIR;
+  const Case cases[] = {
+      {"four identical points", dir + "/terrain_coincident.pnt", "",
+       refusal(CAppGeoInfo::kTerrainTooFewDistinctIn, dir + "/terrain_coincident.pnt")},
+      {"four points within 1 um", dir + "/terrain_within_merge.pnt", "",
+       refusal(CAppGeoInfo::kTerrainTooFewDistinctIn, dir + "/terrain_within_merge.pnt")},
+      {"four points on a line", dir + "/terrain_collinear.pnt", "",
+       refusal(CAppGeoInfo::kTerrainOnALineIn, dir + "/terrain_collinear.pnt")},
+      {"two points and a duplicate", "", "3512000,401000,1\n3512010,401000,2\n3512000,401000.000005,3\n",
+       CAppGeoInfo::kTerrainTooFewDistinct},
+      {"a point 5 um off the line", "", "3512000,401000,1\n3512100,401000,2\n3512050,401000.000005,3\n",
+       CAppGeoInfo::kTerrainOnALine},
+      {"on a slanting line", "", "3512000,401000,1\n3512003,401004,2\n3512006,401008,3\n3511997,400996,4\n",
+       CAppGeoInfo::kTerrainOnALine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAppGeoInfo project;
+    project.m_dX0 = 3512000.0;
+    project.m_dY0 = 401000.0;
+    ASSERT_EQ(ReadPoints(project, "X,Y,Z\n3512000,401000,1\n3512010,401000,2\n3512000,401010,3\n3512010,401010,4\n"),
+              1);
+    CStratomillData* model = project.m_pTerrainData;
+    const auto before = Points(project);
+    int read = 0;
+    if (!c.file.empty()) {
+      FILE* fp = std::fopen(c.file.c_str(), "rb");
+      ASSERT_NE(fp, nullptr) << c.file;
+      read = project.LoadTerrainPnt(fp, c.file.c_str());
+      std::fclose(fp);
+    } else {
+      read = ReadPoints(project, c.text);
+    }
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(std::string(project.m_strTerrainRefusal.Str()), c.refusal);
+    EXPECT_EQ(Points(project), before);
+    EXPECT_EQ(project.m_pTerrainData, model);
+    EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 2);
+    EXPECT_EQ(project.m_nTerrainSkipped, 1);
+  }
+  // A point far enough off the line, or a fourth point beside three that merge, makes a surface.
+  for (const char* text : {"0,0,1\n100,0,2\n50,0.00002,3\n", "0,0,1\n0,0.000001,2\n10,0,3\n0,10,4\n"}) {
+    SCOPED_TRACE(text);
+    CAppGeoInfo project;
+    EXPECT_EQ(ReadPoints(project, text), 1);
+    EXPECT_TRUE(project.m_strTerrainRefusal.IsEmpty());
+    EXPECT_EQ(project.m_vecTerrain.size(), 3u);
+    EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 1);
+    ExpectConsistentTerrain(project);
+  }
+}
+
 TEST_F(Terrain, AReadReplacesTheShownTerrainModel) {
   CAppGeoInfo project;
   project.m_pFrame = &shell.frame;
@@ -424,6 +490,11 @@ TEST_F(Terrain, ContourDrawingsThatYieldNothingOrHoldNoSurveyValueKeepTheTerrain
       {"a vertex beyond the limit",
        Drawing(Polyline({{0, 0, 1}, {5, 0, 1}, {0, 5, 1}}) + Polyline({{0, 0, 2}, {2e9, 0, 2}, {0, 7, 2}})),
        badLine(75)},  // the drawing reader's line of the 2e9 group
+      {"vertices that merge", Drawing(Polyline({{0, 0, 1}, {0.000001, 0, 1}, {5, 5, 1}, {0, 0.000002, 1}})),
+       CAppGeoInfo::kContourTooFewDistinct},
+      {"vertices on a line",
+       Drawing(Polyline({{0, 0, 1}, {5, 5, 1}}) + Polyline({{10, 10, 2}, {20, 20, 2}, {-3, -3, 2}})),
+       CAppGeoInfo::kContourOnALine},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
