@@ -128,12 +128,14 @@ void CADODatabase::SetBusyWait(int milliseconds) {
   m_nBusyWaitMs = milliseconds < 0 ? 0 : (milliseconds > kMaxBusyWaitMs ? kMaxBusyWaitMs : milliseconds);
 }
 
-namespace {
-
-long long SteadyMs() {
+long long storekit::detail::SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+namespace {
+
+using storekit::detail::SteadyMs;
 
 /// Whole seconds since `startedMs`, at least 1: the wait the message states.
 int SecondsSince(long long startedMs) {

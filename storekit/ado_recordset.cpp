@@ -613,6 +613,19 @@ BOOL CADORecordset::OpenMatching(const CADORecordset& source, const char* column
 BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
   Close();
   m_strLastError.Empty();
+  m_bBusy = false;
+  const long long started = storekit::detail::SteadyMs();
+  // A statement refused by another program's lock on an SQLite file: the file is in use, which the
+  // database words as it does at opening (only SQLite's codes mean a lock).
+  const auto refused = [&](const CString& error, bool busy) {
+    m_strLastError = error;
+    if (busy && database->GetDriverKind() == storekit::kDriverSqlite) {
+      database->SetStatementError(error, true, CADODatabase::kBusyReadText, started);
+      m_strLastError = database->GetLastErrorString();
+      m_bBusy = true;
+    }
+    return FALSE;
+  };
   if (database == nullptr || !database->IsOpen()) {
     m_strLastError = "数据库没有打开。";
     return FALSE;
@@ -648,18 +661,18 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
                     true, chunk, bindText, columns, rows, error, &busy)) {
             table = &link.queryCache.Add(query.GetTable(), wanted, std::move(columns), std::move(rows));
           } else if (busy) {
-            m_strLastError = error;
-            return FALSE;
+            return refused(error, busy);
           }
         }
       }
     }
     if (table == nullptr) table = link.queryCache.Find(query.GetTable());
     if (table == nullptr) {
+      CString error;
+      bool busy = false;
       if (!Fetch(link.dbc, link.secrets, CString("SELECT * FROM ") + query.GetTable(), std::vector<CADOVariant>(), true,
-                 chunk, bindText, columns, rows,
-                 m_strLastError))
-        return FALSE;
+                 chunk, bindText, columns, rows, error, &busy))
+        return refused(error, busy);
       table = &link.queryCache.Add(query.GetTable(), std::move(columns), std::move(rows));
     }
     std::vector<uint32_t> picked;
@@ -689,12 +702,10 @@ BOOL CADORecordset::Open(CADODatabase* database, const CADOQuery& query, int) {
     bool busy = false;
     if (narrowed.IsEmpty() ||
         !Fetch(link.dbc, link.secrets, narrowed, params, asText, chunk, bindText, columns, rows, narrowedError, &busy)) {
-      if (busy) {
-        m_strLastError = narrowedError;
-        return FALSE;
-      }
-      if (!Fetch(link.dbc, link.secrets, sql, params, asText, chunk, bindText, columns, rows, m_strLastError))
-        return FALSE;
+      if (busy) return refused(narrowedError, busy);
+      CString error;
+      if (!Fetch(link.dbc, link.secrets, sql, params, asText, chunk, bindText, columns, rows, error, &busy))
+        return refused(error, busy);
     }
     // The driver's order of texts follows its collation; ours is byte-wise on GBK everywhere.
     SortRows(query, columns, rows);

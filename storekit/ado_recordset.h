@@ -90,6 +90,10 @@ class STOREKIT_API CADORecordset {
   BOOL IsFieldNull(const char* name) const;
 
   const CString& GetLastErrorString() const { return m_strLastError; }
+  /// TRUE when the last Open failed because another program holds the SQLite database file locked (SQLite's
+  /// busy and locked codes; other drivers' codes mean something else): the error text is then
+  /// CADODatabase::kBusyReadText with the file's name, as at opening, and the database's WasBusy() is TRUE.
+  BOOL WasBusy() const { return m_bBusy ? TRUE : FALSE; }
 
   /// Column of a buffered result: its name and whether the driver types it as a number.
   struct Column {
@@ -114,6 +118,7 @@ class STOREKIT_API CADORecordset {
   size_t m_nCount = 0;  ///< rows of this record set
   size_t m_nRow = 0;
   CString m_strLastError;
+  bool m_bBusy = false;
   mutable std::shared_ptr<Indexes> m_pIndexes;  ///< built on demand; dropped with the rows
   /// The last column names looked up (by the callers' pointers) and where they were found: readers ask for
   /// the same few names on every row. A hit is confirmed against the column before it is used.

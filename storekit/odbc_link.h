@@ -30,6 +30,9 @@ namespace detail {
 CString DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle, const std::vector<CString>& secrets,
                        bool* busy = nullptr);
 
+/// The steady clock in milliseconds: when a statement started, for the wait a busy refusal states.
+long long SteadyMs();
+
 /// One statement handle, freed at the end of its scope, with the buffers of its bound parameters (which
 /// must live until the statement has run).
 class CStatement {

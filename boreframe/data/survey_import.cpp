@@ -99,22 +99,26 @@ double FirstParameter(CADORecordset& rs, CString* notNumber) {
   return ParameterFromText(text, notNumber);
 }
 
-// A parameter lookup; `failure` (when given) receives the driver's text when the statement cannot run.
-double LookupParameter(CADODatabase& db, const CADOQuery& query, CString* notNumber, CString* failure) {
+// A parameter lookup; `failure` (when given) receives the driver's text when the statement cannot run, and
+// `busy` (when given) whether another program's lock refused it (the text then says the file is in use).
+double LookupParameter(CADODatabase& db, const CADOQuery& query, CString* notNumber, CString* failure,
+                       bool* busy = nullptr) {
   CADORecordset rs(&db);
   if (!rs.Open(query)) {
     if (failure != nullptr) *failure = rs.GetLastErrorString();
+    if (busy != nullptr) *busy = rs.WasBusy() != FALSE;
     return kSurveyMissingValue;
   }
   return FirstParameter(rs, notNumber);
 }
 
 double LookupParameterServer(CADODatabase& db, long project, const tagTuCengBH& numbers, int code,
-                             CString* notNumber, CString* failure) {
+                             CString* notNumber, CString* failure, bool* busy = nullptr) {
   const CSurveyCatalog catalog(true, 0, project);
   CADORecordset rs(&db);
   if (!rs.Open(catalog.ParameterValueServer(numbers.ZCBH, numbers.YCBH, code))) {
     if (failure != nullptr) *failure = rs.GetLastErrorString();
+    if (busy != nullptr) *busy = rs.WasBusy() != FALSE;
     return kSurveyMissingValue;
   }
   const bool hasSubSub = rs.HasField("CYCBH");
@@ -324,10 +328,18 @@ class CSurveyReader {
     return text;
   }
 
+  // Refuses the import because another program holds the database locked: the message says the file is
+  // in use, as at opening.
+  static bool RefuseInUse(const CString& text) {
+    AfxMessageBox(text);
+    return false;
+  }
+
   // Opens a statement of the import; when it cannot run, the import is refused with a message naming the
-  // table and the driver's reason (a missing table or column).
+  // table and the driver's reason (a missing table or column), or saying that the file is in use.
   bool OpenOrRefuse(CADORecordset& rs, const CADOQuery& query) {
     if (rs.Open(query)) return true;
+    if (rs.WasBusy()) return RefuseInUse(rs.GetLastErrorString());
     CString text;
     text.Format(kMsgUnreadableTable, static_cast<const char*>(query.GetTable()),
                 static_cast<const char*>(rs.GetLastErrorString()));
@@ -371,6 +383,7 @@ class CSurveyReader {
       CADOQuery query = (m_catalog.*project)();
       query.Needing(needed);
       const bool read = table.rows->Open(query) && table.rows->HasField(nameColumn);
+      if (table.rows->WasBusy()) return RefuseInUse(table.rows->GetLastErrorString());
       table.state = read ? ProjectTable::kRead : ProjectTable::kPerBorehole;
       if (!read) table.rows.reset();
     }
@@ -482,7 +495,7 @@ class CSurveyReader {
       ReadBearing(*s);
       s->m_nColorIndex = k + 1;
       if (m_pProgress != nullptr) m_pProgress->SetText("%s", static_cast<const char*>(s->m_strDescription));
-      ReadStratumParameters(*s);
+      if (!ReadStratumParameters(*s)) return false;
       const int c = kColourCycle[k];
       int r = 0, g = 0, b = 0;
       Get_AcadRGB(c, r, g, b);
@@ -565,7 +578,8 @@ class CSurveyReader {
     Notice(line);
   }
 
-  void ReadStratumParameters(CKvGeoDiCeng& s) {
+  // \return false when another program's lock refused a lookup: the import is then refused (said).
+  bool ReadStratumParameters(CKvGeoDiCeng& s) {
     CString texts[3];
     if (m_form == kAccessTexts) {
       const int numbers[] = {s.m_nZCBH, s.m_nYCBH, s.m_nCYCBH};
@@ -578,6 +592,7 @@ class CSurveyReader {
     bh.CYCBH = s.m_nCYCBH;
     for (const ParameterSlot& p : kParameterSlots) {
       CString notNumber, failure;
+      bool busy = false;
       double value = kSurveyMissingValue;
       if (!m_bParameterFailed) {
         switch (m_form) {
@@ -585,16 +600,18 @@ class CSurveyReader {
             value = LookupParameter(m_db,
                                     m_catalog.ParameterValue(CADOVariant(bh.ZCBH), CADOVariant(bh.YCBH),
                                                              CADOVariant(bh.CYCBH), p.code),
-                                    &notNumber, &failure);
+                                    &notNumber, &failure, &busy);
             break;
           case kAccessTexts:
             value = LookupParameter(
                 m_db, m_catalog.ParameterValue(CADOVariant(texts[0]), CADOVariant(texts[1]), CADOVariant(texts[2]), p.code),
-                &notNumber, &failure);
+                &notNumber, &failure, &busy);
             break;
-          case kServer: value = LookupParameterServer(m_db, m_nProject, bh, p.code, &notNumber, &failure); break;
+          case kServer: value = LookupParameterServer(m_db, m_nProject, bh, p.code, &notNumber, &failure, &busy); break;
         }
       }
+      // A lock is no missing table: the parameters are there, only not readable now.
+      if (busy) return RefuseInUse(failure);
       if (!failure.IsEmpty()) {
         // A parameter table or column that cannot be read leaves every design value missing; said once.
         m_bParameterFailed = true;
@@ -612,6 +629,7 @@ class CSurveyReader {
         Notice(line);
       }
     }
+    return true;
   }
 
   // The layer code as the survey writes it: the texts in schema 2, the numbers otherwise.

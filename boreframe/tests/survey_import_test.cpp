@@ -1,9 +1,11 @@
 // Survey import: the fixture project in every form the readers read imports into the expected container
 // (compared whole, as its records), on the SQL path and on the limited path that Access files take; the
 // refusals; the server's sub-sub layers; the schema-2 code maps; the parameter lookups; generated projects
-// whose boreholes must each get their own rows; the survey file left as it was.
+// whose boreholes must each get their own rows; the survey file left as it was; a lock taken by another
+// program while the import reads.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -649,4 +651,95 @@ TEST(SurveyImportTables, TheSurveyFileIsLeftAsItWas) {
     EXPECT_EQ(bytes(), before) << (limited ? "limited path" : "SQL path");
   }
   platform::SetUiProvider(nullptr);
+}
+
+namespace {
+
+/// The survey program taking the file for itself while the import runs: when the import's progress shows
+/// `when`, its own SQLite connection begins an exclusive transaction, which it holds to the end.
+class CLockingUi : public platform::CScriptedUi {
+ public:
+  CLockingUi(std::string path, const char* when) : m_path(std::move(path)), m_when(when) {}
+  ~CLockingUi() override {
+    if (m_other != nullptr) sqlite3_close(m_other);  // the transaction is rolled back
+  }
+  void ProgressText(const char* text) override {
+    CScriptedUi::ProgressText(text);
+    if (m_other != nullptr || m_when != text) return;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &m_other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(m_other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_other);
+  }
+  bool Locked() const { return m_other != nullptr; }
+
+ private:
+  std::string m_path;
+  std::string m_when;
+  sqlite3* m_other = nullptr;
+};
+
+}  // namespace
+
+// A statement refused by another program's lock while the import reads (the parameter lookups, the
+// borehole table, a borehole's own tables) is no missing table: the import is refused with the text of a
+// file in use, as at opening, and nothing is imported.
+TEST(SurveyImportTables, ALockTakenDuringTheImportRefusesItAsInUse) {
+  const struct {
+    Form form;
+    bool limited;
+    const char* when;  // the progress text after which the lock is taken
+  } cases[] = {
+      {kSchema0, false, "导入地层..."},    // the parameter lookups come next
+      {kSchema2, false, "导入地层..."},
+      {kServer, false, "导入地层..."},
+      {kSchema0, true, "导入地层..."},
+      {kSchema0, false, "导入钻孔..."},    // the borehole table
+      {kSchema1, false, "导入钻孔ZK1..."},  // the boreholes' own tables
+      {kSchema0, true, "导入钻孔ZK1..."},
+      {kServer, false, "导入钻孔ZK1..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(surveytest::FormName(c.form)) + (c.limited ? " limited " : " ") + c.when);
+    CSqliteFile file;
+    file.Exec(surveytest::SurveySql(c.form, surveytest::Options()).c_str());
+    CLockingUi ui(file.Path(), c.when);
+    platform::SetUiProvider(&ui);
+    CADODatabase db;
+    db.SetBusyWait(100);
+    ASSERT_TRUE(db.Open(storekit::FormatAccessConnection(file.Path().c_str(), ""))) << db.GetLastErrorString();
+    db.ForceLimitedDriver(c.limited ? TRUE : FALSE);
+    CKvGeoInfoBase container;
+    container.m_vecDiCeng.push_back(geotest::Stratum(4, 0, 0, "旧地层"));
+    container.m_vecZuanKong.push_back(geotest::Borehole("OLD", 1, 2, 3, {{0, 1.0}}));
+    const std::string before = Records(container);
+    CKvProgressWnd* progress = new CKvProgressWnd;
+    progress->Begin(100, nullptr);
+    int result = -1;
+    switch (c.form) {
+      case kServer:
+        result = LoadDiKanFromSqlServer(db, kProject, container.m_vecDiCeng, container.m_vecZuanKong,
+                                        container.m_vecQuYang, container.m_cOutline, progress, 1, 0.01, 0);
+        break;
+      case kSchema2:
+        result = LoadDiKanFromSurveydesk_50(container.m_cDCMap, db, kProject, container.m_vecDiCeng,
+                                            container.m_vecZuanKong, container.m_vecQuYang, container.m_cOutline,
+                                            progress, 1, 0.01);
+        break;
+      default:
+        result = LoadDiKanFromSurveydesk(db, kProject, container.m_vecDiCeng, container.m_vecZuanKong,
+                                         container.m_vecQuYang, container.m_cOutline, progress, 1, 0.01, c.form);
+    }
+    progress->End();
+    EXPECT_TRUE(ui.Locked());
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Records(container), before);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    const std::string text = ui.Boxes()[0].text.Str();
+    const std::string inUse = "勘察数据库正被其他程序使用（已等待";
+    const std::string tail = "），无法读取：" + file.Path();
+    EXPECT_EQ(text.substr(0, inUse.size()), inUse) << text;
+    EXPECT_TRUE(text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0) << text;
+    EXPECT_TRUE(db.WasBusy());
+    db.Close();
+    platform::SetUiProvider(nullptr);
+  }
 }
