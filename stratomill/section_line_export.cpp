@@ -2,11 +2,13 @@
 // p_PouXian naming its boreholes in line order; each free point of the line becomes a virtual borehole
 // computed from the shown model and written first (z_ZuanKong and z_g_TuCeng). Everything is one
 // transaction: a refused borehole, section row or commit undoes all of it, and success is told only after
-// the commit.
+// the commit, once every row is read back from the file at the connection's path. Every refusal gives the
+// driver's reason.
 
 #include <time.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "boreframe/data/geo_borehole.h"
@@ -14,6 +16,7 @@
 #include "platform/core/ui_provider.h"
 #include "scenecore/view/progress_wnd.h"
 #include "storekit/ado_database.h"
+#include "storekit/ado_query.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
 #include "stratomill/stratomill_app.h"
@@ -105,7 +108,7 @@ int CStratomillView::WriteSectionLine(CADODatabase& connection, CStratomillData&
   // refuses it below with nothing written.
   const bool transaction = connection.BeginTransaction() != FALSE;
   if (!transaction && !connection.IsReadOnly()) {
-    AfxMessageBox(kSectionInsertFailed);
+    AfxMessageBox(CString(kSectionInsertFailed) + "\n" + connection.GetLastErrorString());
     return 0;
   }
   auto rollback = [&] {
@@ -119,6 +122,8 @@ int CStratomillView::WriteSectionLine(CADODatabase& connection, CStratomillData&
   CString names;
   int named = 0;
   int virtualHoles = 0;
+  // The virtual boreholes written, with their layer counts, to be read back after the commit.
+  std::vector<std::pair<CString, unsigned>> written;
   for (int i = 0; i < count; ++i) {
     if (const CKvGeoZuanKong* survey = hole(i)) {
       names += survey->m_strName + ",";
@@ -152,6 +157,7 @@ int CStratomillView::WriteSectionLine(CADODatabase& connection, CStratomillData&
     }
     names += zk->m_strName + ",";
     ++named;
+    written.emplace_back(zk->m_strName, static_cast<unsigned>(zk->m_vecDC.size()));
     delete zk;
     progress->StepIt();
   }
@@ -168,9 +174,8 @@ int CStratomillView::WriteSectionLine(CADODatabase& connection, CStratomillData&
   section.Format("VP-%d-%d", BootMilliseconds(), 1);
   const std::vector<CADOVariant> row = {CADOVariant(project), CADOVariant(section), CADOVariant(names)};
   if (!connection.Execute("INSERT INTO p_PouXian (GCSY, PXBH, PXKH) VALUES (?, ?, ?)", row)) {
-    // A file locked by the survey program is named as such; other refusals keep the plain text.
-    AfxMessageBox(connection.WasBusy() ? CString(kSectionInsertFailed) + "\n" + connection.GetLastErrorString()
-                                       : CString(kSectionInsertFailed));
+    // The driver's reason follows: a file locked by the survey program, a read-only or full disk...
+    AfxMessageBox(CString(kSectionInsertFailed) + "\n" + connection.GetLastErrorString());
     rollback();
     progress->End();
     return 0;
@@ -185,6 +190,28 @@ int CStratomillView::WriteSectionLine(CADODatabase& connection, CStratomillData&
     return 0;
   }
   progress->End();
+  if (transaction) {
+    // The commit went to the file this connection opened; the section is written only when its rows are in
+    // the file at that path (another program may have moved the file or renamed a new one over it).
+    std::vector<CADOQuery> queries;
+    queries.reserve(2 * written.size() + 1);
+    queries.push_back(
+        CADOQuery("p_PouXian").WhereEqual("GCSY", CADOVariant(project)).WhereEqual("PXBH", CADOVariant(section)));
+    std::vector<boreframe::WrittenRows> checks{{queries.back(), 1u}};
+    for (const auto& hole : written) {
+      queries.push_back(
+          CADOQuery("z_ZuanKong").WhereEqual("GCSY", CADOVariant(project)).WhereEqual("ZKBH", CADOVariant(hole.first)));
+      checks.push_back({queries.back(), 1u});
+      queries.push_back(
+          CADOQuery("z_g_TuCeng").WhereEqual("GCSY", CADOVariant(project)).WhereEqual("ZKBH", CADOVariant(hole.first)));
+      checks.push_back({queries.back(), hole.second});
+    }
+    CString reason;
+    if (!boreframe::RowsInFileAtPath(connection, checks, reason)) {
+      AfxMessageBox(CString(kSectionInsertFailed) + "\n" + reason);
+      return 0;
+    }
+  }
   AfxMessageBox(kSectionWritten);
   return 1;
 }

@@ -2,6 +2,7 @@
 // borehole with its layers.
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "boreframe/data/geo_borehole.h"
@@ -9,6 +10,9 @@
 #include "boreframe/data/survey_catalog.h"
 #include "platform/core/ui_provider.h"
 #include "storekit/ado_database.h"
+#include "storekit/ado_query.h"
+#include "storekit/ado_recordset.h"
+#include "storekit/connection_text.h"
 
 namespace {
 
@@ -21,18 +25,58 @@ constexpr double kDecimalScale = 1e6;
 constexpr const char* kMsgBoreholeFailed = "导出三维虚拟钻孔失败！";
 constexpr const char* kMsgLayerFailed = "导出三维虚拟钻孔土层失败！";
 constexpr const char* kMsgReadOnly = "勘察数据库是Access文件，本平台只能读取不能写入，虚拟钻孔%s没有导出！";
+// Reasons of a write whose rows are not in the file at the connection's path.
+constexpr const char* kMsgFileGone = "勘察数据库文件在写入时被其他程序移走或替换，无法读回写入的数据：%s";
+constexpr const char* kMsgRowsMissing = "勘察数据库文件在写入时被其他程序替换，写入的数据不在文件中：%s";
 
 double Round6(double value) { return std::round(value * kDecimalScale) / kDecimalScale; }
 
-/// Shows `text`; when the survey file was locked by another program, the reason follows on its own line.
+/// Shows `text` with the driver's reason (a file locked by another program, a read-only or full disk...) on
+/// its own line.
 void Refuse(const CADODatabase& connection, const char* text) {
-  if (connection.WasBusy())
-    AfxMessageBox(CString(text) + "\n" + connection.GetLastErrorString(), MB_OK);
-  else
-    AfxMessageBox(text, MB_OK);
+  const CString& reason = connection.GetLastErrorString();
+  AfxMessageBox(reason.IsEmpty() ? CString(text) : CString(text) + "\n" + reason, MB_OK);
 }
 
 }  // namespace
+
+namespace boreframe {
+
+bool RowsInFileAtPath(const CADODatabase& connection, const std::vector<WrittenRows>& rows, CString& reason) {
+  const CString& file = connection.GetDatabaseFile();
+  if (file.IsEmpty()) return true;  // a server: no file to look at
+  CADODatabase check;
+  check.SetBusyWait(connection.GetBusyWait());
+  if (!check.Open(storekit::FormatAccessConnection(file, ""))) {
+    // A lock is said as such; a file that is gone (or is another kind of file now) was moved away.
+    if (check.WasBusy())
+      reason = check.GetLastErrorString();
+    else
+      reason.Format(kMsgFileGone, static_cast<const char*>(file));
+    return false;
+  }
+  for (const WrittenRows& written : rows) {
+    CADORecordset rs(&check);
+    if (!rs.Open(written.query)) {
+      if (rs.WasBusy())
+        reason = rs.GetLastErrorString();
+      else
+        reason.Format(kMsgRowsMissing, static_cast<const char*>(file));
+      return false;
+    }
+    if (rs.GetRecordCount() < written.count) {
+      reason.Format(kMsgRowsMissing, static_cast<const char*>(file));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RowsInFileAtPath(const CADODatabase& connection, std::initializer_list<WrittenRows> rows, CString& reason) {
+  return RowsInFileAtPath(connection, std::vector<WrittenRows>(rows), reason);
+}
+
+}  // namespace boreframe
 
 int CKvGeoZuanKong::ToDataBase(const CKvGeoDiCengList& strata, CADODatabase& connection, long project) const {
   if (connection.IsReadOnly()) {
@@ -81,6 +125,21 @@ int CKvGeoZuanKong::ToDataBase(const CKvGeoDiCengList& strata, CADODatabase& con
     connection.RollbackTransaction();
     AfxMessageBox(CString(kMsgBoreholeFailed) + "\n" + reason, MB_OK);
     return 0;
+  }
+  if (own) {
+    // Written only once the rows are in the file the user opens at that path.
+    const CADOQuery holeRow = CADOQuery("z_ZuanKong")
+                                  .WhereEqual("GCSY", CADOVariant(project))
+                                  .WhereEqual("ZKBH", CADOVariant(m_strName));
+    const CADOQuery layerRows = CADOQuery("z_g_TuCeng")
+                                    .WhereEqual("GCSY", CADOVariant(project))
+                                    .WhereEqual("ZKBH", CADOVariant(m_strName));
+    CString reason;
+    if (!boreframe::RowsInFileAtPath(
+            connection, {{holeRow, 1u}, {layerRows, static_cast<unsigned>(m_vecDC.size())}}, reason)) {
+      AfxMessageBox(CString(kMsgBoreholeFailed) + "\n" + reason, MB_OK);
+      return 0;
+    }
   }
   return 1;
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 #include "boreframe/boreframe_export.h"
@@ -108,8 +109,10 @@ class BOREFRAME_API CKvGeoZuanKong {
   /// from the top at position i one z_g_TuCeng row (TCCDSD = collar - bottom rounded to six decimals, TCXH =
   /// i + 1, the stratum's three numbers, age, genesis and name). Every value is a bound parameter. Inside a
   /// caller's transaction the caller rolls back on 0 (rows written before a failure stay until then);
-  /// otherwise the call makes its own transaction and returns 1 only after it committed. A survey file
-  /// locked by another program is named as the reason on the message's second line.
+  /// otherwise the call makes its own transaction and returns 1 only after it committed and the rows were
+  /// read back from the file at the connection's path (boreframe::RowsInFileAtPath). Every refusal gives
+  /// the driver's reason (a file locked by another program, a read-only or full disk, a moved file) on the
+  /// message's second line.
   /// Nothing is written, and a message says why, when the database is read only (an Access file) or a layer
   /// names no stratum of `strata`.
   /// \param[in] strata the project's strata; each layer's stratum index points into it
@@ -153,3 +156,27 @@ class BOREFRAME_API CKvGeoZuanKong {
   std::vector<CKvGeoZuanKongDC*> m_vecMainDC;  ///< main layers from ProcessZhuAndYa, owned
   std::vector<CKvGeoZuanKongDC*> m_vecYaDC;    ///< sub layers from ProcessZhuAndYa: records of m_vecDC, not owned
 };
+
+class CADOQuery;
+
+namespace boreframe {
+
+/// One check of a write: the rows `query` selects, and how many of them the write made.
+struct WrittenRows {
+  const CADOQuery& query;
+  unsigned count;
+};
+
+/// Whether the rows a committed write made are in the database file at the path of `connection`: each
+/// query is run through a connection of its own to that path, which must find its rows. A commit goes to
+/// the file the connection opened, which another program may have moved away or replaced (a new file
+/// renamed over it) meanwhile; the rows are then in no file the user can open. A server connection has no
+/// file: its commit is trusted.
+/// \return true when every query finds its rows; false with the reason (GBK) in `reason`
+BOREFRAME_API bool RowsInFileAtPath(const CADODatabase& connection, std::initializer_list<WrittenRows> rows,
+                                    CString& reason);
+/// The same for a list of checks built at run time.
+BOREFRAME_API bool RowsInFileAtPath(const CADODatabase& connection, const std::vector<WrittenRows>& rows,
+                                    CString& reason);
+
+}  // namespace boreframe

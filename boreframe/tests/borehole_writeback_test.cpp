@@ -1,10 +1,12 @@
 // Virtual boreholes written back into the survey database: the rows and values, read back with SQLite
-// itself; a failure inside the caller's transaction rolled back; the refusal for Access files; the survey
-// passwords from the settings file.
+// itself; a failure inside the caller's transaction rolled back, with the driver's reason; a file moved away
+// or replaced after opening; the rows read back from the file at the path; the refusal for Access files;
+// the survey passwords from the settings file.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "boreframe/data/geo_info_base.h"
@@ -13,6 +15,7 @@
 #include "boreframe/tests/survey_fixture.h"
 #include "platform/core/ui_provider.h"
 #include "storekit/ado_database.h"
+#include "storekit/ado_query.h"
 #include "storekit/tests/sqlite_file.h"
 
 #include <sqlite3.h>
@@ -79,7 +82,7 @@ TEST_F(WriteBack, FailedLayerIsRolledBackByTheCaller) {
   ASSERT_TRUE(m_db.BeginTransaction());
   EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 0);
   ASSERT_EQ(m_ui.Boxes().size(), 1u);
-  EXPECT_EQ(m_ui.Boxes()[0].text, "导出三维虚拟钻孔土层失败！");
+  EXPECT_EQ(m_ui.Boxes()[0].text, "导出三维虚拟钻孔土层失败！\n[SQLite]refused (19)");  // with the driver's reason
   ASSERT_TRUE(m_db.RollbackTransaction());
   EXPECT_TRUE(HoleRows().empty());
   EXPECT_TRUE(LayerRows().empty());
@@ -89,7 +92,8 @@ TEST_F(WriteBack, FailedBoreholeRowSaysSo) {
   m_file.Exec("DROP TABLE z_ZuanKong");
   EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 0);
   ASSERT_EQ(m_ui.Boxes().size(), 1u);
-  EXPECT_EQ(m_ui.Boxes()[0].text, "导出三维虚拟钻孔失败！");
+  EXPECT_EQ(m_ui.Boxes()[0].text.Find("导出三维虚拟钻孔失败！\n"), 0) << m_ui.Boxes()[0].text.Str();
+  EXPECT_GE(m_ui.Boxes()[0].text.Find("z_ZuanKong"), 0) << m_ui.Boxes()[0].text.Str();  // the driver's reason
   EXPECT_TRUE(LayerRows().empty());
 }
 
@@ -127,6 +131,62 @@ TEST_F(WriteBack, FileLockedByAnotherProgramWritesNothingAndSaysSo) {
   // Once the other program lets go, the same connection writes.
   EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 1);
   EXPECT_EQ(HoleRows().size(), 1u);
+}
+
+// A file moved away, or replaced by a new one renamed over it, after the connection opened it: SQLite
+// refuses to write to the moved file, and the refusal gives the driver's reason. Nothing is written to
+// either file.
+TEST_F(WriteBack, AFileMovedOrReplacedAfterOpeningIsRefusedWithTheReason) {
+  const std::string path = m_file.Path();
+  const std::string aside = path + ".moved";
+  for (const bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "replaced" : "moved away");
+    m_ui.ClearRecords();
+    m_db.Close();
+    ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(path.c_str(), "")));
+    std::rename(path.c_str(), aside.c_str());
+    // A copy of the file as it was, renamed over it: the same survey, without the rows written next.
+    if (replaced) std::filesystem::copy_file(aside, path);
+    EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 0);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    const std::string text = m_ui.Boxes()[0].text.Str();
+    const std::string heading = "导出三维虚拟钻孔失败！\n";
+    EXPECT_EQ(text.substr(0, heading.size()), heading) << text;
+    EXPECT_GT(text.size(), heading.size()) << text;  // the driver's reason
+    m_db.Close();
+    if (replaced) EXPECT_TRUE(HoleRows().empty());
+    std::rename(aside.c_str(), path.c_str());
+    EXPECT_TRUE(HoleRows().empty());
+  }
+}
+
+// The rows a commit made are read back from the file at the connection's path: a file moved away or
+// replaced after the commit went to it holds none of them there, and the reason says so.
+TEST_F(WriteBack, RowsAreReadBackFromTheFileAtThePath) {
+  ASSERT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 1);
+  const CADOQuery hole = CADOQuery("z_ZuanKong").WhereEqual("ZKBH", CADOVariant("VK-1-1"));
+  const CADOQuery layers = CADOQuery("z_g_TuCeng").WhereEqual("ZKBH", CADOVariant("VK-1-1"));
+  CString reason;
+  EXPECT_TRUE(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason)) << reason.Str();
+  EXPECT_FALSE(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 3u}}, reason));
+
+  const std::string path = m_file.Path();
+  const std::string aside = path + ".moved";
+  std::rename(path.c_str(), aside.c_str());
+  EXPECT_FALSE(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason));
+  EXPECT_EQ(reason.Find("勘察数据库文件在写入时被其他程序移走或替换"), 0) << reason.Str();
+  EXPECT_GE(reason.Find(path.c_str()), 0) << reason.Str();
+
+  // Another survey file renamed over the path: the rows are not in it.
+  CSqliteFile other;
+  other.Exec(surveytest::SurveySql(surveytest::kSchema0).c_str());
+  std::filesystem::copy_file(other.Path(), path);
+  EXPECT_FALSE(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason));
+  EXPECT_EQ(reason.Find("勘察数据库文件在写入时被其他程序替换"), 0) << reason.Str();
+  EXPECT_GE(reason.Find(path.c_str()), 0) << reason.Str();
+  std::filesystem::remove(path);
+  std::rename(aside.c_str(), path.c_str());
+  EXPECT_TRUE(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason)) << reason.Str();
 }
 
 TEST_F(WriteBack, AccessFileAndUnknownStratumWriteNothing) {

@@ -1,7 +1,8 @@
 // The section line written back into copies of the example survey database, read back with SQLite itself:
 // boreholes and virtual boreholes of the built example model, free points outside the site outline moved
 // onto it (across the closing edge too) or skipped, the refusals that keep nothing (too few names left, a
-// failing insert, an Access file), and a quote in a name.
+// failing insert with the driver's reason, an Access file), a file moved away or replaced while the line is
+// written, and a quote in a name.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -86,7 +88,9 @@ class SectionLineExport : public ::testing::Test {
   void TearDown() override { platform::SetUiProvider(nullptr); }
 
   /// Writes the line into the copy. \return WriteSectionLine's result, -1 when the copy does not open
-  int Write(const std::vector<Vertex>& vertices, bool accessFile = false, CStratomillData* from = nullptr) {
+  /// `meanwhile` runs once the file is open, before anything is written.
+  int Write(const std::vector<Vertex>& vertices, bool accessFile = false, CStratomillData* from = nullptr,
+            const std::function<void()>& meanwhile = nullptr) {
     CGeoPolygon line;
     std::vector<CKvGeoZuanKong*> holes;
     for (const Vertex& v : vertices) {
@@ -97,6 +101,7 @@ class SectionLineExport : public ::testing::Test {
     db.SetBusyWait(200);  // a lock in these tests is held throughout: a short wait ends the same way
     if (!boreframe::OpenSurveyFile(db, copy.Path().c_str(), 0, "")) return -1;
     db.ForceLimitedDriver(accessFile ? TRUE : FALSE);
+    if (meanwhile) meanwhile();
     return CStratomillView::WriteSectionLine(db, from != nullptr ? *from : *model, project->m_vecDiCeng,
                                              project->m_cOutline, project->m_dX0, project->m_dY0,
                                              projecttest::kExampleProject, line, holes, nullptr);
@@ -276,8 +281,12 @@ TEST_F(SectionLineExport, RefusalsKeepNothing) {
     ui.ClearRecords();
     EXPECT_EQ(Write(c.line, c.accessFile), 0);
     ASSERT_EQ(ui.Boxes().size(), 1u);
-    if (c.message != nullptr) EXPECT_EQ(ui.Boxes()[0].text, c.message);
-    else EXPECT_GE(ui.Boxes()[0].text.Find("Access"), 0);
+    if (c.message == nullptr)
+      EXPECT_GE(ui.Boxes()[0].text.Find("Access"), 0);
+    else if (c.trigger == nullptr)
+      EXPECT_EQ(ui.Boxes()[0].text, c.message);
+    else  // the driver's reason follows
+      EXPECT_EQ(ui.Boxes()[0].text, CString(c.message) + "\n[SQLite]refused (19)") << ui.Boxes()[0].text.Str();
     EXPECT_TRUE(Sections().empty());
     EXPECT_EQ(copy.Rows("SELECT * FROM z_ZuanKong").size(), holesBefore);
     EXPECT_EQ(LayerRows(), layersBefore);
@@ -338,6 +347,63 @@ TEST_F(SectionLineExport, FileLockedByAnotherProgramWritesNothingAndSaysSo) {
   EXPECT_EQ(Sections().size(), 1u);
   ASSERT_FALSE(ui.Boxes().empty());
   EXPECT_EQ(ui.Boxes().back().text, CStratomillView::kSectionWritten);
+}
+
+/// Runs `act` at the given step of the progress: in the middle of the write, once the first virtual
+/// borehole is in the transaction.
+class CStepUi : public platform::CScriptedUi {
+ public:
+  CStepUi(int step, std::function<void()> act) : m_step(step), m_act(std::move(act)) {}
+  void ProgressStep(int pos) override {
+    CScriptedUi::ProgressStep(pos);
+    if (++m_steps == m_step) m_act();
+  }
+
+ private:
+  int m_step;
+  int m_steps = 0;
+  std::function<void()> m_act;
+};
+
+// Another program moves the survey file away, or renames a new file over it, while the line is written: the
+// commit goes to the file this side opened, which the user can no longer open at that path. Success is
+// told only when the rows are read back from the file at the path; here the refusal says why.
+TEST_F(SectionLineExport, AFileMovedOrReplacedMeanwhileIsNoSuccess) {
+  const std::vector<const CKvGeoZuanKong*> inner = InnerHoles();
+  ASSERT_GE(inner.size(), 2u);
+  const std::string path = copy.Path();
+  const std::string aside = path + ".moved";
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+    const char* says;
+  } cases[] = {
+      {"replaced",
+       [&] {
+         std::filesystem::copy_file(EXAMPLE_SURVEY_DB, aside, std::filesystem::copy_options::overwrite_existing);
+         std::filesystem::rename(aside, path);
+       },
+       "勘察数据库文件在写入时被其他程序替换"},
+      {"moved away", [&] { std::filesystem::rename(path, aside); }, "勘察数据库文件在写入时被其他程序移走或替换"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::copy_file(EXAMPLE_SURVEY_DB, path, std::filesystem::copy_options::overwrite_existing);
+    // The second step follows the virtual borehole of the free point, written inside the transaction.
+    CStepUi stepUi(2, c.meanwhile);
+    platform::SetUiProvider(&stepUi);
+    EXPECT_EQ(Write({Hole(inner[0]), Free(0.0, 0.0), Hole(inner[1])}), 0);
+    platform::SetUiProvider(&ui);
+    ASSERT_EQ(stepUi.Boxes().size(), 1u);
+    const CString& text = stepUi.Boxes()[0].text;
+    EXPECT_EQ(text.Find(CString(CStratomillView::kSectionInsertFailed) + "\n" + c.says), 0) << text.Str();
+    EXPECT_GE(text.Find(path.c_str()), 0) << text.Str();
+    if (std::filesystem::exists(path)) EXPECT_TRUE(Sections().empty());  // the new file holds nothing
+    if (std::filesystem::exists(aside)) {
+      std::filesystem::rename(aside, path);  // the file the rows went to, back at the path
+      EXPECT_EQ(Sections().size(), 1u);
+    }
+  }
 }
 
 TEST_F(SectionLineExport, NamesAreWrittenAsTheyAre) {
