@@ -147,6 +147,14 @@ bool ReadProjectIni(const char* path, ProjectIni& ini, CString* problem) {
   ini.strDCMC = SplitNameList(ReadText(kSectionCanShu, "strDCMC", path));
   ini.nColorDC = SplitNameList(ReadText(kSectionCanShu, "nColorDC", path));
   ini.FCCZ = SplitNameList(ReadText(kSectionCanShu, "FCCZ", path));
+  // The strata's bearing capacities take the same bound: one that is NaN or absurd refuses the file.
+  for (int i = 0; i < ini.FCCZ.GetSize(); ++i) {
+    if (!platform::IsInputValue(std::atof(ini.FCCZ[i]))) {
+      ini = ProjectIni();
+      if (problem != nullptr) problem->Format(kProjectIniBadValue, path, "FCCZ");
+      return false;
+    }
+  }
   ini.strYTLX = SplitNameList(ReadText(kSectionCanShu, "strYTLX", path));
   ini.strXCSD = SplitNameList(ReadText(kSectionCanShu, "strXCSD", path));
   ini.strDZCY = SplitNameList(ReadText(kSectionCanShu, "strDZCY", path));
@@ -218,11 +226,6 @@ CGjDiCeng3D* StratumSolidFromDxf(CAppGeoInfo& geo, CStratomillData& model, const
 StrataImportResult ImportProjectStrata(CAppGeoInfo& geo, CStratomillData& model, const CString& projectFolder,
                                        double x0, double y0, CWnd* progressOwner) {
   StrataImportResult result;
-  // A second import replaces the strata of the first: the records (and their texture images) go first,
-  // with the linking-section panels that point at them.
-  geo.DropModel(geo.m_pPouMianData);
-  geo.ClearDiCeng();
-
   ProjectIni ini;
   CString problem;
   if (!projectFolder.IsEmpty()) ReadProjectIni(projectFolder + kProjectIniName, ini, &problem);
@@ -245,6 +248,10 @@ StrataImportResult ImportProjectStrata(CAppGeoInfo& geo, CStratomillData& model,
       return result;
     }
   }
+  // The file is whole: a second import replaces the strata of the first. The records (and their texture
+  // images) go first, with the linking-section panels that point at them; a refused file above left them.
+  geo.DropModel(geo.m_pPouMianData);
+  geo.ClearDiCeng();
 
   CKvProgressWnd* progress = new CKvProgressWnd;
   progress->Begin(n, progressOwner);

@@ -131,17 +131,27 @@ class Lexer {
   bool m_hasPeek = false;
 };
 
-double ToDouble(const Group& g) {
+// The group's value as a number, finite, without a bound on its size.
+double ParseNumber(const Group& g) {
   std::string_view t = Trim(g.value);
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   double v = 0.0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
   if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
     Fail(DxfReadReport::kBadFormat, g.line, "组值不是数字");
-  // Coordinates (x, y, z of every point, elevation and thickness) share the bound of all outside
-  // numbers: a larger one turns infinite as the drawing's float.
-  if (g.code >= 10 && g.code <= 39 && !platform::IsInputValue(v))
-    Fail(DxfReadReport::kBadFormat, g.line, std::string("坐标") + platform::kBadInputValueReason);
+  return v;
+}
+
+// A real group's value. Every real (coordinates, elevation and thickness, and radii, widths, bulges,
+// scales, angles, text heights...) shares the bound of all outside numbers: a larger one turns infinite as
+// the drawing's float, or makes an arc or a text of no finite size.
+double ToDouble(const Group& g) {
+  const double v = ParseNumber(g);
+  if (!platform::IsInputValue(v)) {
+    if (g.code >= 10 && g.code <= 39)
+      Fail(DxfReadReport::kBadFormat, g.line, std::string("坐标") + platform::kBadInputValueReason);
+    Fail(DxfReadReport::kBadFormat, g.line, "组码" + std::to_string(g.code) + "的" + platform::kBadInputValueReason);
+  }
   return v;
 }
 
@@ -151,7 +161,7 @@ long ToLong(const Group& g) {
   long v = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
   if (!t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size()) return v;
-  const double d = ToDouble(g);  // some writers put "1.0" into integer groups
+  const double d = ParseNumber(g);  // some writers put "1.0" into integer groups
   if (d < -2147483648.0 || d > 2147483647.0) Fail(DxfReadReport::kBadFormat, g.line, "整数组值超出范围");
   return static_cast<long>(d);
 }

@@ -17,6 +17,7 @@
 
 #include "dxf/dxf_fixture.h"
 #include "platform/core/encoding.h"
+#include "platform/core/input_limits.h"
 #include "platform/tests/comma_locale.h"
 #include "platform/tests/temp_folder.h"
 #include "widgetry/dxf_builder.h"
@@ -285,6 +286,48 @@ TEST(DxfReader, DamagedInputFailsClearlyAndChangesNothing) {
     }
     EXPECT_EQ(d.GetEntityCount(), 1);
     EXPECT_EQ(d.GetEntity(0)->GetType(), ACAD_ENTITY_POINT);
+  }
+}
+
+// Every real group, not only the coordinates, takes the bound of all outside numbers: a radius, width,
+// bulge, scale, angle or text height beyond it refuses the drawing at the line of its group, and the
+// drawing read before stays.
+TEST(DxfReader, EveryRealGroupIsBoundedLikeACoordinate) {
+  const struct {
+    const char* what;
+    const char* entity;  // '@' stands for the value
+  } rows[] = {
+      {"circle radius", "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n@\n"},
+      {"arc end angle", "0\nARC\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n50\n0\n51\n@\n"},
+      {"text height", "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n@\n1\nabc\n"},
+      {"insert scale", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n30\n0\n41\n@\n"},
+      {"insert angle", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n30\n0\n50\n@\n"},
+      {"polyline bulge", "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n0\n20\n0\n42\n@\n10\n1\n20\n1\n"},
+      {"polyline width", "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n43\n@\n10\n0\n20\n0\n10\n1\n20\n1\n"},
+      {"vertex start width", "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n0\n20\n0\n40\n@\n10\n1\n20\n1\n"},
+  };
+  for (const auto& row : rows) {
+    const std::string entity = row.entity;
+    const size_t at = entity.find('@');
+    const std::string head = R12("");
+    const size_t entitiesAt = head.find("ENTITIES\n") + 9;
+    for (const char* value : {"1e300", "2e9", "-1000000000.5", "1000000000", "12.5"}) {
+      SCOPED_TRACE(std::string(row.what) + " " + value);
+      const bool beyond = std::strtod(value, nullptr) > 1e9 || std::strtod(value, nullptr) < -1e9;
+      const std::string text = R12(entity.substr(0, at) + value + entity.substr(at + 1));
+      // The line of the value's group code.
+      const std::string before = head.substr(0, entitiesAt) + entity.substr(0, at);
+      const int codeLine = static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+      DXF d;
+      d.AddEntity(new ACAD_POINT);
+      DxfReadReport report;
+      EXPECT_EQ(d.Read_Dxf_Buffer(text.data(), text.size(), 0.0, 0.0, &report), beyond ? 0 : 1) << report.strError;
+      if (!beyond) continue;
+      EXPECT_EQ(report.nStatus, DxfReadReport::kBadFormat);
+      EXPECT_EQ(report.nLine, codeLine);
+      EXPECT_GE(report.strError.Find(platform::kBadInputValueReason), 0) << report.strError;
+      EXPECT_EQ(d.GetEntityCount(), 1);
+    }
   }
 }
 
