@@ -16,6 +16,7 @@ const char* const CDlgImportKCData::kNoVersion = "请选择工程地质Probedesk
 const char* const CDlgImportKCData::kVersionMismatch = "选择的数据库和选择的工程地质Probedesk版本不一致！";
 const char* const CDlgImportKCData::kNoMainDatabase = "选择的数据库不是Probedesk主库，请重新选择！";
 const char* const CDlgImportKCData::kDamagedFile = "数据库文件已损坏";
+const char* const CDlgImportKCData::kOpenFailed = "无法打开勘察数据库文件：%s";
 
 namespace {
 
@@ -59,12 +60,18 @@ int CDlgImportKCData::CheckSurveyDatabase(const char* path, int version) const {
     // A file locked by another program (the survey program in a transaction) is said to be in use; a
     // damaged file is named as such, with the first problem found (the database's own text). Any other file
     // a driver refused is not of this schema; a file no driver takes (or a path that could carry connection
-    // attributes) is refused silently.
+    // attributes) is named with the reason, as the survey import of Fieldlog does.
     const CString& reason = database.GetLastErrorString();
-    if (database.WasBusy() || reason.Find(kDamagedFile) == 0)
+    if (database.WasBusy() || reason.Find(kDamagedFile) == 0) {
       AfxMessageBox(reason);
-    else if (database.WasOpenRefused())
+    } else if (database.WasOpenRefused()) {
       AfxMessageBox(kVersionMismatch);
+    } else {
+      CString text;
+      text.Format(kOpenFailed, path);
+      if (!reason.IsEmpty()) text += "\n" + reason;
+      AfxMessageBox(text);
+    }
     return 0;
   }
   int fits = 1;

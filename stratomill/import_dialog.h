@@ -21,6 +21,9 @@ class STRATOMILL_API CDlgImportKCData : public CFileDialog {
   /// How the database layer's text for a damaged file begins ("数据库文件已损坏"): such a file is refused
   /// with that whole text, which names the file and the first problem found.
   static const char* const kDamagedFile;
+  /// A file that no database driver takes, or a path that cannot be connected ("%s": the file); the
+  /// database layer's reason follows on the next line.
+  static const char* const kOpenFailed;
 
   /// An open dialog for an existing file, schema 0 preset; the passwords come from Stratomill.ini in the
   /// project object's program folder (none without a project object).

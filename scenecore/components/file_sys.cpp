@@ -17,6 +17,7 @@
 namespace {
 
 const char kTextDamaged[] = "3DS文件已损坏(%s)，未读入任何实体：%s";
+const char kTextNotA3ds[] = "不是3DS文件(%s)，未读入任何实体：%s";
 
 // What is wrong with a damaged file. Every fault is found before the scene hears of any object.
 enum class Damage { kNone, kTruncated, kBadLength, kNoNameEnd, kBadCount, kBadIndex, kBadCoordinate };
@@ -293,8 +294,14 @@ int FileSys::load3ds(const char* path, int index, IScene* scene) {
   std::fclose(fp);
 
   switch (outcome) {
-    case Outcome::kNotA3ds:
+    case Outcome::kNotA3ds: {
+      // A file that opened but holds no 3DS data (an empty file, another kind of file) is told too: the
+      // user chose it and would otherwise see nothing happen.
+      CString text;
+      text.Format(kTextNotA3ds, size == 0 ? "文件为空" : "没有3DS文件的数据块", path);
+      widgetry::tell_error(threeds::kErrorCode3ds, text);
       return 0;
+    }
     case Outcome::kDamaged: {
       CString text;
       text.Format(kTextDamaged, ReasonText(damage), path);

@@ -442,23 +442,33 @@ TEST_F(ThreeDS, RefusesEveryTruncationOfAFile) {
     RecordingScene scene;
     EXPECT_EQ(FileSys::load3ds(path.c_str(), -1, &scene), 0);
     EXPECT_TRUE(scene.meshes.empty());
-    // Fewer bytes than a chunk header hold no main chunk: not a 3DS file, nothing to report.
-    if (length < threeds::kChunkHeaderSize)
-      EXPECT_TRUE(ui.Errors().empty());
+    // Fewer bytes than a chunk header hold no main chunk: not a 3DS file, said as such.
+    if (length == 0)
+      EXPECT_THAT(ErrorTexts(), ::testing::ElementsAre("不是3DS文件(文件为空)，未读入任何实体：" + path));
+    else if (length < threeds::kChunkHeaderSize)
+      EXPECT_THAT(ErrorTexts(), ::testing::ElementsAre(::testing::HasSubstr("不是3DS文件")));
     else
       EXPECT_THAT(ErrorTexts(), ::testing::ElementsAre(::testing::HasSubstr("文件不完整")));
   }
 }
 
-TEST_F(ThreeDS, QuietlyReadsNothingFromMissingOrForeignFiles) {
+// A missing file is passed over quietly (the callers look for it first); a file that is there but holds
+// no 3DS data, an empty one included, reads nothing and says so.
+TEST_F(ThreeDS, ReadsNothingFromMissingOrForeignFilesAndTellsTheForeignOnes) {
   RecordingScene scene;
   EXPECT_EQ(FileSys::load3ds(PathOf("missing.3ds").c_str(), -1, &scene), 0);
+  EXPECT_TRUE(ui.Errors().empty());
   WriteFile(PathOf("other.3ds"), Chunk(0x1234, Bytes(10, 0)));
   EXPECT_EQ(FileSys::load3ds(PathOf("other.3ds").c_str(), -1, &scene), 0);
   WriteFile(PathOf("noeditor.3ds"), Chunk(threeds::kChunkMain, {}, {Chunk(0x0002, Bytes(4, 0))}));
   EXPECT_EQ(FileSys::load3ds(PathOf("noeditor.3ds").c_str(), -1, &scene), 0);
+  WriteFile(PathOf("empty.3ds"), Bytes());
+  EXPECT_EQ(FileSys::load3ds(PathOf("empty.3ds").c_str(), -1, &scene), 0);
   EXPECT_TRUE(scene.meshes.empty());
-  EXPECT_TRUE(ui.Errors().empty());
+  const std::string foreign = "不是3DS文件(没有3DS文件的数据块)，未读入任何实体：";
+  EXPECT_THAT(ErrorTexts(), ::testing::ElementsAre(foreign + PathOf("other.3ds"), foreign + PathOf("noeditor.3ds"),
+                                                   "不是3DS文件(文件为空)，未读入任何实体：" + PathOf("empty.3ds")));
+  ui.ClearRecords();
   FileSys::laodobj(PathOf("other.3ds").c_str(), &scene);
   EXPECT_TRUE(scene.meshes.empty());
 }

@@ -92,12 +92,20 @@ TEST_F(ImportDialogTest, RefusesFilesThatDoNotFitTheChosenSchema) {
   const std::filesystem::path odd = std::filesystem::path(example.Folder()) / "a;b";
   std::filesystem::create_directories(odd);
   std::filesystem::copy_file(EXAMPLE_SURVEY_DB, odd / "example.sqlite");
+  // A file no driver takes, and a path that could carry connection attributes, are named with the reason.
+  const auto openFailed = [](const std::string& path) {
+    CString text;
+    text.Format(CDlgImportKCData::kOpenFailed, path.c_str());
+    return std::string(text.Str());
+  };
+  const std::string unknownText = openFailed(unknown);
+  const std::string oddText = openFailed((odd / "example.sqlite").string());
 
   const struct {
     const char* what;
     std::string path;
     int version;
-    const char* message;  // null: refused without a word, "": accepted
+    const char* message;  // "": accepted
   } cases[] = {
       {"no version chosen", example.Path(), -1, CDlgImportKCData::kNoVersion},
       {"schema-0 file, schema 1 chosen", example.Path(), 1, CDlgImportKCData::kVersionMismatch},
@@ -105,9 +113,9 @@ TEST_F(ImportDialogTest, RefusesFilesThatDoNotFitTheChosenSchema) {
       {"schema 0 chosen, water table of schema 1", water.Path(), 0, CDlgImportKCData::kVersionMismatch},
       {"no project table", noProjects.Path(), 0, CDlgImportKCData::kNoMainDatabase},
       {"a file whose header alone is right", damaged, 0, damagedText.c_str()},
-      {"no driver takes the file", unknown, 0, nullptr},
+      {"no driver takes the file", unknown, 0, unknownText.c_str()},
       {"a damaged survey file", broken.Path(), 0, brokenText.c_str()},
-      {"a path holding ';'", (odd / "example.sqlite").string(), 0, nullptr},
+      {"a path holding ';'", (odd / "example.sqlite").string(), 0, oddText.c_str()},
       {"schema 0 accepted", example.Path(), 0, ""},
       {"schema 1 file accepted as schema 1", qr2.Path(), 1, ""},
       {"schema 2 accepted", schema2.Path(), 2, ""},
@@ -135,11 +143,9 @@ TEST_F(ImportDialogTest, RefusesFilesThatDoNotFitTheChosenSchema) {
     } else {
       EXPECT_FALSE(ended);
       EXPECT_EQ(result, IDCANCEL);
-      if (c.message == nullptr) {
-        EXPECT_TRUE(ui.Boxes().empty());
-      } else {
+      {
         ASSERT_EQ(ui.Boxes().size(), 1u);
-        // The damage text goes on with the first problem found on the next line.
+        // The damage and open texts go on with the first problem found, or the reason, on the next line.
         const CString& told = ui.Boxes()[0].text;
         EXPECT_EQ(told.Left(static_cast<int>(std::strlen(c.message))), c.message);
         if (told.GetLength() > static_cast<int>(std::strlen(c.message))) {

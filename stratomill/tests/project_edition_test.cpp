@@ -483,6 +483,19 @@ TEST_F(ProjectFrameTest, StructureImportReplacesTheFoundationModelAndAFileWithou
   EXPECT_EQ(g_pGeoInfo->m_pJiChuData, structure);
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_NE(ui.Boxes()[0].text.Find("空.3ds"), -1);
+  // An empty file and a file that is no 3DS file are told as well, and change nothing.
+  { std::ofstream(Native("proj/地层/零.3ds")); }
+  { std::ofstream(Native("proj/地层/文本.3ds")) << "not a 3ds file\n"; }
+  for (const char* name : {"零.3ds", "文本.3ds"}) {
+    SCOPED_TRACE(name);
+    ui.ClearRecords();
+    ui.QueueFile(projectFolder + "地层/" + name);
+    Command(ID_IMPORT_STRUCTURES);
+    EXPECT_EQ(g_pGeoInfo->m_pJiChuData, structure);
+    ASSERT_EQ(ui.Errors().size(), 1u);
+    EXPECT_NE(ui.Errors()[0].text.Find("未读入任何实体"), -1) << ui.Errors()[0].text.Str();
+    EXPECT_NE(ui.Errors()[0].text.Find(name), -1);
+  }
   ui.QueueFile(projectFolder + "地层/桥墩.3ds");
   Command(ID_IMPORT_STRUCTURES);
   EXPECT_NE(g_pGeoInfo->m_pJiChuData, nullptr);
