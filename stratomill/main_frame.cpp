@@ -629,6 +629,7 @@ FILE* OpenChosen(const CString& path) {
 }  // namespace
 
 const char* const CMainFrame::kClientMapNoPoints = "该地形图中没有GCD图层的地形点，地形未导入。";
+const char* const CMainFrame::kClientMapUnreadable = "文件“%s”不是可读的DXF文件，地形未导入，原有地形保持不变。";
 
 void CMainFrame::OnImportTerrain() {
   CStratomillView* view = MainView();
@@ -656,7 +657,15 @@ void CMainFrame::OnImportClientTerrain() {
   // reduces by the same origin.
   DXF dxf;
   dxf.New_MemDxf();
-  if (!dxf.Read_Dxf_File(path, g_pGeoInfo->m_dX0, g_pGeoInfo->m_dY0)) return;
+  DxfReadReport report;
+  if (!dxf.Read_Dxf_File(path, g_pGeoInfo->m_dX0, g_pGeoInfo->m_dY0, &report)) {
+    // The reader's reason names the line: a cut file, a group it cannot read, a number beyond the bound.
+    CString text;
+    text.Format(kClientMapUnreadable, static_cast<const char*>(path));
+    if (!report.strError.IsEmpty()) text += "\n" + report.strError;
+    platform::Ui().MessageBox(text, "导入甲方院地形图", MB_OK | MB_ICONWARNING);
+    return;
+  }
 
   // The points go to the reader as a point file in memory: nothing is written to the program folder.
   std::string points;

@@ -125,10 +125,13 @@ class STRATOMILL_API CMainFrame : public CKvCADFrameBase {
   /// chosen file, handed to the view.
   void OnImportTerrain();
   /// 35851: the INSERTs on layer "GCD" of the chosen client map (DXF) as terrain points, handed to the view
-  /// as a point file in memory. A file that cannot be read as DXF changes nothing; a map without such
-  /// inserts keeps the terrain, with the message kClientMapNoPoints.
+  /// as a point file in memory. A file that the DXF reader refuses (no DXF, cut short, a number beyond the
+  /// input bound) changes nothing, with the message kClientMapUnreadable; a map without such inserts keeps
+  /// the terrain, with the message kClientMapNoPoints.
   void OnImportClientTerrain();
   static const char* const kClientMapNoPoints;
+  /// "%s": the file; the reader's reason (with the line) follows on the next line.
+  static const char* const kClientMapUnreadable;
   /// 35820: the chosen image as the terrain's surface image.
   void OnImportSurfaceImage();
   /// 35784: the faults of the chosen fault file (".ggz"), handed to the view.

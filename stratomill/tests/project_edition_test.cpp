@@ -250,6 +250,52 @@ TEST_F(ProjectFolderTest, ImportStopsAtTheCountOrTheFirstListOfAnotherLengthWith
   }
 }
 
+// A bearing capacity that is not finite or lies beyond the input bound refuses "project.ini" like a site-box
+// value; a refused file, as every refusal of the import, keeps the strata of an earlier import.
+TEST_F(ProjectFolderTest, ABearingCapacityBeyondTheBoundRefusesTheFileAndKeepsTheStrata) {
+  WriteStrataIni({"粘土", "砂岩"}, {"", ""}, nullptr);
+  ui.ClearRecords();
+  ASSERT_EQ(Import().strata, 2);
+  const std::vector<CKvGeoDiCeng*> before = geo.m_vecDiCeng;
+  const std::string common[] = {"CanShu.nDC=2", "CanShu.strDCMC=a,b", "CanShu.nColorDC=1,2", "CanShu.strYTLX=r,s",
+                                "CanShu.strXCSD=Q4,Q3", "CanShu.strDZCY=al,el"};
+  CString badValue;
+  badValue.Format(stratomill::kProjectIniBadValue, static_cast<const char*>(projectFolder + "project.ini"), "FCCZ");
+  const struct {
+    const char* fccz;
+    CString message;
+  } cases[] = {{"120,nan", badValue},
+               {"inf,80", badValue},
+               {"120,1e300", badValue},
+               {"-1000000001,80", badValue},
+               {"120", stratomill::kListMismatch[2]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fccz);
+    std::vector<std::string> items(std::begin(common), std::end(common));
+    items.push_back(std::string("CanShu.FCCZ=") + c.fccz);
+    fs::remove(Native("proj/project.ini"));
+    WriteIni(items);
+    ProjectIni ini;
+    CString problem;
+    EXPECT_EQ(stratomill::ReadProjectIni(projectFolder + "project.ini", ini, &problem), c.message != badValue);
+    ui.ClearRecords();
+    const stratomill::StrataImportResult result = Import();
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(BoxTexts(), std::vector<CString>{c.message});
+    EXPECT_EQ(result.strata, 0);
+    EXPECT_EQ(geo.m_vecDiCeng, before);
+  }
+  // The bound itself is a bearing capacity.
+  std::vector<std::string> items(std::begin(common), std::end(common));
+  items.push_back("CanShu.FCCZ=1000000000,80");
+  fs::remove(Native("proj/project.ini"));
+  WriteIni(items);
+  ui.ClearRecords();
+  EXPECT_EQ(Import().strata, 2);
+  ASSERT_EQ(geo.m_vecDiCeng.size(), 2u);
+  EXPECT_EQ(geo.m_vecDiCeng[0]->m_cValue.m_dValue[0], 1e9);
+}
+
 // ---- Stratum solids ---------------------------------------------------------------------------------------
 
 TEST_F(ProjectFolderTest, DxfFacesArriveInModelCoordinatesAndQuadrilateralsKeepTheirSecondTriangle) {

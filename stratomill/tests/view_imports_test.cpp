@@ -245,13 +245,37 @@ TEST_F(ViewImports, ClientMapTakesTheInsertsOfLayerGcdInMemory) {
   ASSERT_EQ(fui.Boxes().size(), 1u);
   EXPECT_EQ(fui.Boxes()[0].text, CMainFrame::kClientMapNoPoints);
 
-  // A file that is not DXF and a cancelled dialog change nothing and say nothing.
+  // A file the DXF reader refuses (no drawing, a coordinate beyond the bound, a NaN, a cut file) changes
+  // nothing and says why, naming the file and the line; a cancelled dialog says nothing.
+  const auto insert = [](const char* x) {
+    return "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\nGCD\n2\nPT\n10\n" + std::string(x) + "\n20\n2\n30\n3\n";
+  };
+  const struct {
+    const char* file;
+    std::string text;
+    const char* says;
+  } refused[] = {
+      {"not.dxf", "this is no drawing\n", "第1行"},
+      {"far.dxf", insert("1e12") + "0\nENDSEC\n0\nEOF\n", "第11行"},
+      {"nan.dxf", insert("nan") + "0\nENDSEC\n0\nEOF\n", "第11行"},
+      {"cut.dxf", insert("1"), "第"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.file);
+    fui.ClearRecords();
+    const std::string path = Write(r.file, r.text);
+    fui.QueueFile(path.c_str());
+    Command(ID_IMPORT_CLIENT_TERRAIN);
+    EXPECT_EQ(TerrainPoints(), 3u);
+    ASSERT_EQ(fui.Boxes().size(), 1u);
+    CString heading;
+    heading.Format(CMainFrame::kClientMapUnreadable, path.c_str());
+    EXPECT_EQ(fui.Boxes()[0].text.Find(heading + "\n"), 0) << fui.Boxes()[0].text.Str();
+    EXPECT_GE(fui.Boxes()[0].text.Find(r.says), 0) << fui.Boxes()[0].text.Str();
+  }
   fui.ClearRecords();
-  fui.QueueFile(Write("not.dxf", "this is no drawing\n").c_str());
-  Command(ID_IMPORT_CLIENT_TERRAIN);
   fui.QueueFile("");
   Command(ID_IMPORT_CLIENT_TERRAIN);
-  EXPECT_EQ(FileDialogs().size(), 2u);
   EXPECT_EQ(TerrainPoints(), 3u);
   EXPECT_TRUE(fui.Boxes().empty());
 }
