@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "boreframe/building/prism_sides.h"
 #include "boreframe/building/surface_refinement.h"
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/gj_diceng3d.h"
@@ -135,6 +136,8 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
   // merging them whole would count the ground of whatever lies inside them twice, and pieces further
   // down would be lost.)
   std::vector<std::vector<NestedBody>> nested(static_cast<size_t>(n));
+  // The straight unions of all the lists share the index of the project's prisms.
+  const building_detail::StraightUnionScope sharedPrisms;
   for (int i = 0; i < n; ++i) {
     CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
     if (progress != nullptr) progress->StepIt();
