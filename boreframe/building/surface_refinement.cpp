@@ -431,7 +431,12 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
   for (const Face& f : faces)
     for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], f.lo[a]), hi[a] = std::max(hi[a], f.hi[a]);
   const double span = std::max(hi[0] - lo[0], hi[1] - lo[1]);
-  const int cellsPerSide = std::max(1, std::min(512, static_cast<int>(std::sqrt(static_cast<double>(faces.size())))));
+  // Cells about as wide as a face: a face then covers a few cells, each holding the faces of a few places.
+  double extent = 0.0;
+  for (const Face& f : faces) extent += std::max(f.hi[0] - f.lo[0], f.hi[1] - f.lo[1]);
+  extent /= static_cast<double>(faces.size());
+  const double across = extent > 0.0 ? std::ceil(span / extent) : 1.0;
+  const int cellsPerSide = std::max(1, std::min(512, static_cast<int>(std::min(across, 512.0))));
   const double cell = span > 0.0 ? span / cellsPerSide : 1.0;
   auto cellOf = [&](double v, int a) {
     return std::min(cellsPerSide - 1, std::max(0, static_cast<int>((v - lo[a]) / cell)));
