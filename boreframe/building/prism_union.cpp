@@ -749,8 +749,7 @@ class PrismLines {
       m_cornerCells[Key(Cell(m_corners[i].first), Cell(m_corners[i].second))].push_back(i);
     for (size_t i = 0; i < m_sides.size(); ++i) {
       const SideRecord& r = m_sides[i];
-      ForCells(std::min(r.x[0], r.x[1]), std::min(r.y[0], r.y[1]), std::max(r.x[0], r.x[1]), std::max(r.y[0], r.y[1]),
-               [&](long long key) { m_sideCells[key].push_back(i); });
+      ForCellsAlong(r.x[0], r.y[0], r.x[1], r.y[1], 0.0, [&](long long key) { m_sideCells[key].push_back(i); });
     }
   }
 
@@ -767,9 +766,7 @@ class PrismLines {
     bool found = false;
     const auto along = [&](double px, double py) { return ((px - q.x[0]) * dx + (py - q.y[0]) * dy) / len; };
     const auto off = [&](double px, double py) { return std::fabs(dx * (py - q.y[0]) - dy * (px - q.x[0])) / len; };
-    const double bx0 = std::min(q.x[0], q.x[1]) - kTolerance, bx1 = std::max(q.x[0], q.x[1]) + kTolerance;
-    const double by0 = std::min(q.y[0], q.y[1]) - kTolerance, by1 = std::max(q.y[0], q.y[1]) + kTolerance;
-    ForCells(bx0, by0, bx1, by1, [&](long long key) {
+    ForCellsAlong(q.x[0], q.y[0], q.x[1], q.y[1], kTolerance, [&](long long key) {
       const auto c = m_cornerCells.find(key);
       if (c != m_cornerCells.end())
         for (size_t i : c->second) {
@@ -811,10 +808,33 @@ class PrismLines {
   static constexpr double kMaxCellsAcross = 1024.0;
   long long Cell(double v) const { return static_cast<long long>(std::floor(v / m_cell)); }
   static long long Key(long long cx, long long cy) { return cx * 1000003LL + cy; }
+  /// The cells that points within `widen` of the plan segment a -> b may lie in, column by column from the
+  /// lowest x and in each column from the lowest y: a column's cells are those of the segment's stretch
+  /// over the column, widened (not the whole box of the segment, which a long slanting side would fill
+  /// with cells it never comes near).
   template <class F>
-  void ForCells(double x0, double y0, double x1, double y1, F&& f) const {
-    for (long long cx = Cell(x0); cx <= Cell(x1); ++cx)
-      for (long long cy = Cell(y0); cy <= Cell(y1); ++cy) f(Key(cx, cy));
+  void ForCellsAlong(double ax, double ay, double bx, double by, double widen, F&& f) const {
+    const double x0 = std::min(ax, bx) - widen, x1 = std::max(ax, bx) + widen;
+    const double y0 = std::min(ay, by) - widen, y1 = std::max(ay, by) + widen;
+    const long long cy0 = Cell(y0), cy1 = Cell(y1);
+    const double dx = bx - ax, dy = by - ay;
+    // Steeper than this the segment's columns are few, and each takes the whole height of the box.
+    const bool steep = !(std::fabs(dx) * 64.0 > std::fabs(dy));
+    const double slope = steep ? 0.0 : dy / dx;
+    // The height a point within `widen` of the line may have above or below it, with room for rounding.
+    const double pad = widen * (1.0 + std::fabs(slope)) + 1e-6 * m_cell;
+    for (long long cx = Cell(x0); cx <= Cell(x1); ++cx) {
+      long long lo = cy0, hi = cy1;
+      if (!steep) {
+        const double u = std::max(x0, (static_cast<double>(cx) - 1e-6) * m_cell);
+        const double v = std::min(x1, (static_cast<double>(cx) + 1.0 + 1e-6) * m_cell);
+        const double yu = ay + (std::max(std::min(ax, bx), std::min(std::max(ax, bx), u)) - ax) * slope;
+        const double yv = ay + (std::max(std::min(ax, bx), std::min(std::max(ax, bx), v)) - ax) * slope;
+        lo = std::max(cy0, Cell(std::min(yu, yv) - pad));
+        hi = std::min(cy1, Cell(std::max(yu, yv) + pad));
+      }
+      for (long long cy = lo; cy <= hi; ++cy) f(Key(cx, cy));
+    }
   }
 
   std::vector<std::pair<double, double>> m_corners;
@@ -972,6 +992,21 @@ struct ProjectPrisms {
     return out;
   }
 
+  /// Whether the project's prisms are those the structures were built from, to the bit.
+  bool BuiltFrom(const std::vector<CKvGeoDiCeng*>& strata) const {
+    size_t at = 0;
+    for (const CKvGeoDiCeng* s : strata)
+      if (s != nullptr)
+        for (const std::vector<CKvGeoPrism*>* list : {&s->m_vecPrism, &s->m_vecSubPrism, &s->m_vecInSubPrism})
+          for (const CKvGeoPrism* p : *list) {
+            if (p == nullptr) continue;
+            if (at + 12 > corners.size() || std::memcmp(&corners[at], &p->m_dCorner[0][0], 12 * sizeof(double)) != 0)
+              return false;
+            at += 12;
+          }
+    return at == corners.size();
+  }
+
   /// The structures for the project's prisms as they are now: the open scope's kept ones when their
   /// corners are the same to the bit, else built anew (and kept while a scope is open).
   static std::shared_ptr<const ProjectPrisms> Of(const std::vector<CKvGeoDiCeng*>& strata);
@@ -997,15 +1032,11 @@ building_detail::StraightUnionScope::~StraightUnionScope() {
 }
 
 std::shared_ptr<const ProjectPrisms> ProjectPrisms::Of(const std::vector<CKvGeoDiCeng*>& strata) {
-  std::vector<double> fingerprint = Fingerprint(strata);
   if (open != nullptr) {
     const std::shared_ptr<const ProjectPrisms>& kept = open->m_kept->prisms;
-    if (kept != nullptr && kept->corners.size() == fingerprint.size() &&
-        (fingerprint.empty() ||
-         std::memcmp(kept->corners.data(), fingerprint.data(), fingerprint.size() * sizeof(double)) == 0))
-      return kept;
+    if (kept != nullptr && kept->BuiltFrom(strata)) return kept;
   }
-  auto made = std::make_shared<const ProjectPrisms>(strata, std::move(fingerprint));
+  auto made = std::make_shared<const ProjectPrisms>(strata, Fingerprint(strata));
   if (open != nullptr) open->m_kept->prisms = made;
   return made;
 }
