@@ -1,19 +1,23 @@
-// Model building on synthetic sites of 300, 1,200 and 2,400 boreholes (the site generator of the suites),
+// Model building on synthetic sites of 600, 1,200, 2,400 and 4,800 boreholes (the site generator of the suites),
 // as the program builds with its default options: the automatic linking (no review) then the model build,
 // by straight prisms and by interpolated surfaces. Each repetition runs in a fresh process (this program
 // started again with --child), so the time and the peak memory are those of the whole call a user makes
-// in a program that has just loaded the project; the median of the repetitions is reported. The first
+// in a program that has just loaded the project; the median of the repetitions is reported, by the clock
+// and in processor time (which a machine shared with other work disturbs less). The first
 // repetition of each size also judges its model with the model checker (closed solids, crossing faces,
 // gaps and overlaps along vertical rays, the boreholes' layers, the volumes), whose verdict is printed
-// with the figures. No peer builds geological models from boreholes, so the check stands in for a
+// with the figures. The growth of the time with the number of boreholes is printed as the exponent k of
+// n^k between neighbouring sizes. No peer builds geological models from boreholes, so the check stands in for a
 // comparison.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,9 +44,17 @@ class Project : public CKvGeoInfoBase {
   using CKvGeoInfoBase::Form3DModel;
 };
 
+/// Processor time of this process so far.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 /// What one child run reports.
 struct Run {
   double siteMs = 0, linkingMs = 0, buildMs = 0;
+  double cpuMs = 0;  ///< processor time of the linking and the build (on a shared machine, beside the clock)
   long peakKb = 0;
   int messages = 0, failedBooleans = 0, failedSurfaces = 0, solids = 0;
   std::string verdict;  ///< the checker's counts, when asked
@@ -56,17 +68,19 @@ int Child(int n, int surface, bool check) {
   Project p;
   const sitegen::Shape shape = sitegen::FillSite(p, kSeed, n);
   auto t1 = std::chrono::steady_clock::now();
+  const double cpu0 = CpuMs();
   p.FormPrismLianCeng(nullptr, 1);
   auto t2 = std::chrono::steady_clock::now();
   CStratomillData model;
   p.Form3DModel(&model, surface, 1, p.m_nChaZhiDensity, nullptr);
   auto t3 = std::chrono::steady_clock::now();
+  const double cpu1 = CpuMs();
   const long peakKb = bench::PeakResidentKb();
   auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
   sitecheck::Model judged;
   judged.solids = sitecheck::SolidsOf(model);
-  std::printf("run %.3f %.3f %.3f %ld %zu %d %d %zu\n", ms(t0, t1), ms(t1, t2), ms(t2, t3), peakKb,
-              ui.Boxes().size(), p.m_nFailedBooleans, p.m_nFailedSurfaces, judged.solids.size());
+  std::printf("run %.3f %.3f %.3f %ld %zu %d %d %zu %.3f\n", ms(t0, t1), ms(t1, t2), ms(t2, t3), peakKb,
+              ui.Boxes().size(), p.m_nFailedBooleans, p.m_nFailedSurfaces, judged.solids.size(), cpu1 - cpu0);
   if (check) {
     // The logs as drawn, before the linking touched the project.
     Project fresh;
@@ -95,8 +109,8 @@ bool RunChild(int n, int surface, bool check, Run& run) {
   if (!bench::RunSelfChild(g_self, {std::to_string(n), std::to_string(surface), check ? "1" : "0"}, out)) return false;
   const size_t at = out.find("run ");
   if (at == std::string::npos ||
-      std::sscanf(out.c_str() + at, "run %lf %lf %lf %ld %d %d %d %d", &run.siteMs, &run.linkingMs, &run.buildMs,
-                  &run.peakKb, &run.messages, &run.failedBooleans, &run.failedSurfaces, &run.solids) != 8)
+      std::sscanf(out.c_str() + at, "run %lf %lf %lf %ld %d %d %d %d %lf", &run.siteMs, &run.linkingMs, &run.buildMs,
+                  &run.peakKb, &run.messages, &run.failedBooleans, &run.failedSurfaces, &run.solids, &run.cpuMs) != 9)
     return false;
   const size_t v = out.find("verdict ");
   if (v != std::string::npos) run.verdict = out.substr(v + 8, out.find('\n', v) - v - 8);
@@ -117,6 +131,7 @@ void BM_SiteModel(benchmark::State& state) {
     state.SetIterationTime((run.linkingMs + run.buildMs) / 1000.0);
     state.counters["linking_ms"] = run.linkingMs;
     state.counters["build_ms"] = run.buildMs;
+    state.counters["cpu_ms"] = run.cpuMs;
     state.counters["peak_MB"] = run.peakKb / 1024.0;
     runs.push_back(run);
   }
@@ -130,12 +145,14 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 BENCHMARK(BM_SiteModel)
-    ->Args({300, 0})
+    ->Args({600, 0})
     ->Args({1200, 0})
     ->Args({2400, 0})
-    ->Args({300, 1})
+    ->Args({4800, 0})
+    ->Args({600, 1})
     ->Args({1200, 1})
     ->Args({2400, 1})
+    ->Args({4800, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Repetitions(kRepetitions)
@@ -149,24 +166,41 @@ int main(int argc, char** argv) {
 
   std::printf("\nModel building on synthetic sites (seed %u), a fresh process per run, medians of %d runs\n", kSeed,
               kRepetitions);
-  std::printf("%6s %13s %11s %9s %9s %8s %s\n", "holes", "surfaces", "linking ms", "build ms", "total ms", "peak MB",
+  std::printf("%6s %13s %11s %9s %9s %8s %8s %s\n", "holes", "surfaces", "linking ms", "build ms", "total ms", "cpu ms", "peak MB",
               "messages, failed booleans, failed surfaces, solids; the checker's verdict");
   bool allOk = true;
+  std::map<int, std::vector<std::pair<int, double>>> totals;  // surface kind -> (holes, median total ms)
+  std::map<int, std::vector<std::pair<int, double>>> cpuTotals;  // the same in processor time
   for (const auto& [key, runs] : g_runs) {
     if (runs.empty()) continue;
-    std::vector<double> linking, build, total, peak;
+    std::vector<double> linking, build, total, peak, cpu;
     for (const Run& r : runs) {
       linking.push_back(r.linkingMs);
       build.push_back(r.buildMs);
       total.push_back(r.linkingMs + r.buildMs);
       peak.push_back(r.peakKb / 1024.0);
+      cpu.push_back(r.cpuMs);
     }
     const Run& first = runs.front();
     allOk = allOk && first.verdict.rfind("ok", 0) == 0 && first.failedBooleans == 0 && first.failedSurfaces == 0;
-    std::printf("%6d %13s %11.1f %9.1f %9.1f %8.1f %d, %d, %d, %d; %s\n", key.first,
-                key.second == 0 ? "straight" : "interpolated", Median(linking), Median(build), Median(total), Median(peak),
+    std::printf("%6d %13s %11.1f %9.1f %9.1f %8.1f %8.1f %d, %d, %d, %d; %s\n", key.first,
+                key.second == 0 ? "straight" : "interpolated", Median(linking), Median(build), Median(total), Median(cpu),
+                Median(peak),
                 first.messages, first.failedBooleans, first.failedSurfaces, first.solids, first.verdict.c_str());
+    totals[key.second].emplace_back(key.first, Median(total));
+    cpuTotals[key.second].emplace_back(key.first, Median(cpu));
   }
+  for (const auto* figures : {&totals, &cpuTotals})
+    for (const auto& [surface, sizes] : *figures) {
+      std::printf("growth of the %s time, %s:", figures == &totals ? "clock" : "processor",
+                  surface == 0 ? "straight" : "interpolated");
+      for (size_t i = 1; i < sizes.size(); ++i) {
+        const auto& [n0, t0] = sizes[i - 1];
+        const auto& [n1, t1] = sizes[i];
+        std::printf(" n^%.2f (%d to %d)", std::log(t1 / t0) / std::log(static_cast<double>(n1) / n0), n0, n1);
+      }
+      std::printf("\n");
+    }
   std::printf("(%s)\n", allOk ? "every model passes the checker" : "some models do not pass the checker: see the verdicts");
   return 0;
 }

@@ -6,7 +6,9 @@
 // the reverse order, so linking triangles, their prisms and the outline's first ring run counter-clockwise
 // the way the prism union expects.
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "boreframe/building/dlg_process_pm_tri.h"
@@ -106,6 +108,14 @@ int CKvGeoInfoBase::FormPrismLianCeng(CWnd* parent, int review) {
   m_pCurTriZK = nullptr;
   DiCengBianHao(0);
 
+  // The edges by their pair of boreholes (either order), each pair's edges in list order.
+  std::unordered_map<long long, std::vector<size_t>> edgesOf;
+  const auto pairKey = [](int a, int b) {
+    return (static_cast<long long>(std::min(a, b)) << 32) + static_cast<long long>(static_cast<unsigned>(std::max(a, b)));
+  };
+  for (size_t e = 0; e < m_vecEdgeZK.size(); ++e)
+    edgesOf[pairKey(m_vecEdgeZK[e]->nZK[0], m_vecEdgeZK[e]->nZK[1])].push_back(e);
+  std::vector<size_t> candidates;
   for (int t = 0; t < nTri; ++t) {
     if (keep[static_cast<size_t>(t)] == 0) {
       if (progress != nullptr) progress->StepIt();
@@ -125,7 +135,16 @@ int CKvGeoInfoBase::FormPrismLianCeng(CWnd* parent, int review) {
     const int sides[3][2] = {{b0, b1}, {b1, b2}, {b2, b0}};
     bool found[3] = {false, false, false};
     int nFound = 0;
-    for (tagGeoEdgeZK* e : m_vecEdgeZK) {
+    // Only the edges on the pairs of the sides can match one, taken in list order.
+    candidates.clear();
+    for (const auto& side : sides) {
+      const auto it = edgesOf.find(pairKey(side[0], side[1]));
+      if (it != edgesOf.end()) candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (size_t c : candidates) {
+      tagGeoEdgeZK* e = m_vecEdgeZK[c];
       if (nFound == 3) break;
       for (int k = 0; k < 3; ++k) {
         if (found[k]) continue;
@@ -142,6 +161,7 @@ int CKvGeoInfoBase::FormPrismLianCeng(CWnd* parent, int review) {
       if (found[k]) continue;
       tagGeoEdgeZK* e = new tagGeoEdgeZK(sides[k][0], sides[k][1]);
       e->vecTri.push_back(index);
+      edgesOf[pairKey(sides[k][0], sides[k][1])].push_back(m_vecEdgeZK.size());
       m_vecEdgeZK.push_back(e);
     }
 

@@ -1,6 +1,6 @@
 // Scattered-data interpolation: thin-plate spline, multiquadric radial basis and Shepard weighting, with
-// the dense LU solver (Crout's method, partial pivoting, no implicit row scaling) and a Gauss-Seidel solver
-// on the normal equations.
+// the dense LU solvers (Crout's method, partial pivoting, no implicit row scaling, and the blocked LU of the
+// Eigen library that the interpolations solve by) and a Gauss-Seidel solver on the normal equations.
 //
 // The spline and the multiquadric build the full interpolation matrix and solve it directly: the known
 // points of one stratum group number in the hundreds to a few thousand, where a dense factorisation is
@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include <Eigen/Dense>
 
 #include "platform/core/single_round.h"
 
@@ -217,22 +219,21 @@ int HSLUFactorization(int32_t n, double* a, int32_t* pivots) {
 
 int HSLUSystem(int32_t n, double* a, double* b, double* x) {
   if (n < 0) return -1;
-  std::vector<int32_t> pivots(static_cast<size_t>(n), 0);
-  if (HSLUFactorization(n, a, pivots.data()) != 0) return -1;
-  auto at = [&](int i, int j) { return a[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)]; };
-  for (int i = 0; i < n; ++i) {
-    const int p = pivots[static_cast<size_t>(i)];
-    double s = b[p];
-    b[p] = b[i];
-    for (int j = 0; j < i; ++j) s -= at(i, j) * b[j];
-    b[i] = s;
-  }
-  for (int i = n - 1; i >= 0; --i) {
-    double s = b[i];
-    for (int j = i + 1; j < n; ++j) s -= at(i, j) * b[j];
-    b[i] = s / at(i, i);
-  }
-  for (int i = 0; i < n; ++i) x[i] = b[i];
+  if (n == 0) return 0;
+  // Eigen's blocked LU with partial pivoting: the same factorisation as Crout's, worked out in cache-sized
+  // blocks, so a system of thousands of known points solves in a fraction of the time; the results differ
+  // from the hand-written loop by rounding only. The rows of `a` read as columns are its transpose, which
+  // is factorised in place and solved transposed: no copy of the matrix is made. (The interpolation
+  // matrices are symmetric, so the pivots are those of the rows.)
+  Eigen::Map<Eigen::MatrixXd> transposed(a, n, n);
+  const Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(transposed);
+  // An exactly zero pivot is a singular system, and so is a pivot that is not a number: the solve would
+  // hand back values that are not numbers either.
+  const auto diagonal = lu.matrixLU().diagonal();
+  for (int i = 0; i < n; ++i)
+    if (!(std::fabs(diagonal(i)) > 0.0) || !std::isfinite(diagonal(i))) return -1;
+  const Eigen::VectorXd solution = lu.transpose().solve(Eigen::Map<const Eigen::VectorXd>(b, n));
+  for (int i = 0; i < n; ++i) b[i] = x[i] = solution(i);
   return 0;
 }
 

@@ -54,8 +54,10 @@ BOREFRAME_API int CalShepardChaZhi(const CArray<CDPoint>& known, CArray<CDPoint>
 /// diagonal (unit diagonal implied), U on and above it. pivots[i] receives the row swapped into row i.
 /// \return 0, or -1 when a pivot column is exactly zero (the matrix is then partly factorised)
 BOREFRAME_API int HSLUFactorization(int32_t n, double* a, int32_t* pivots);
-/// Solves a * x = b. Overwrites `a` with its factors and `b` with the solution, then copies it into `x`.
-/// \return 0, or -1 when the matrix is singular (b and x unchanged)
+/// Solves a * x = b by a blocked LU factorisation with partial pivoting, the solution that of Crout's method
+/// up to rounding. Works in `a`, which is left holding the factors of its transpose, and overwrites `b`
+/// with the solution, then copies it into `x`.
+/// \return 0, or -1 when the matrix is singular: a pivot exactly zero or not a number (b and x unchanged)
 BOREFRAME_API int HSLUSystem(int32_t n, double* a, double* b, double* x);
 /// Gauss-Seidel on the normal equations (a^T a) x = a^T b of the order-n matrix `a` (flat, row-major).
 /// With start 1 the iteration starts from the normalised right-hand side, otherwise from x as passed.

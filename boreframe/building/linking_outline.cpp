@@ -1,7 +1,9 @@
 // Boundary rings of a set of linking triangles: the sides that no other triangle shares, chained into
 // closed rings of boreholes.
 
+#include <algorithm>
 #include <deque>
+#include <unordered_map>
 #include <utility>
 
 #include "boreframe/building/linking_outline.h"
@@ -10,8 +12,6 @@
 namespace {
 
 using Side = std::pair<int, int>;
-
-bool SameSide(int a, int b, int c, int d) { return (a == c && b == d) || (a == d && b == c); }
 
 /// Side k of the triangle: (b0, b1), (b1, b2) or (b2, b0).
 Side SideOf(const tagGeoTriZK& t, int k) { return {t.nZK[k], t.nZK[(k + 1) % 3]}; }
@@ -45,32 +45,31 @@ void Extend(std::deque<int>& ring, std::deque<Side>& work, bool atBack) {
 }  // namespace
 
 void CKvGeoInfoBase::FormOutLine(const std::vector<tagGeoTriZK*>& tris, std::vector<tagGeoOutLineZK*>& rings) const {
-  // Boundary sides, in triangle order and side order, with the triangle's direction.
+  // Boundary sides, in triangle order and side order, with the triangle's direction: a side is inside
+  // where another triangle has a side on the same pair of boreholes (either order). For each pair, the
+  // first two triangles having it tell whether one other than a given triangle does.
   std::deque<Side> work;
   const size_t n = tris.size();
+  const auto pairKey = [](const Side& s) {
+    return (static_cast<long long>(std::min(s.first, s.second)) << 32) +
+           static_cast<long long>(static_cast<unsigned>(std::max(s.first, s.second)));
+  };
+  std::unordered_map<long long, std::pair<size_t, size_t>> holders;  // first two triangles, n for none
+  for (size_t i = 0; i < n; ++i) {
+    if (tris[i] == nullptr) continue;
+    for (int k = 0; k < 3; ++k) {
+      auto it = holders.emplace(pairKey(SideOf(*tris[i], k)), std::make_pair(i, n)).first;
+      if (it->second.first != i && it->second.second == n) it->second.second = i;
+    }
+  }
   for (size_t i = 0; i < n; ++i) {
     const tagGeoTriZK* ti = tris[i];
     if (ti == nullptr) continue;
-    bool interior[3] = {false, false, false};
-    int found = 0;
-    for (size_t j = 0; j < n && found < 3; ++j) {
-      const tagGeoTriZK* tj = tris[j];
-      if (j == i || tj == nullptr) continue;
-      for (int k = 0; k < 3; ++k) {
-        if (interior[k]) continue;
-        const Side s = SideOf(*ti, k);
-        for (int m = 0; m < 3; ++m) {
-          const Side o = SideOf(*tj, m);
-          if (SameSide(s.first, s.second, o.first, o.second)) {
-            interior[k] = true;
-            ++found;
-            break;
-          }
-        }
-      }
+    for (int k = 0; k < 3; ++k) {
+      const std::pair<size_t, size_t>& h = holders.at(pairKey(SideOf(*ti, k)));
+      const bool interior = h.first != i || h.second != n;
+      if (!interior) work.push_back(SideOf(*ti, k));
     }
-    for (int k = 0; k < 3; ++k)
-      if (!interior[k]) work.push_back(SideOf(*ti, k));
   }
 
   while (!work.empty()) {

@@ -3,10 +3,12 @@
 // the 3D model as one stratum solid.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
 
+#include "boreframe/building/prism_sides.h"
 #include "boreframe/building/surface_refinement.h"
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/gj_diceng3d.h"
@@ -65,6 +67,82 @@ bool PieceInside(const CKvGeoPrism& inner, const CKvGeoPrism& outer) {
   }
   return !flat && InPrism(outer, sum[0] / 3.0, sum[1] / 3.0, sum[2] / 6.0, 0.0);
 }
+
+/// The pieces of a list found by a plan point that may lie inside them. InPrism takes a point within
+/// kNestTolerance of a piece's plan triangle, so each piece is entered on a grid in the cells of that
+/// triangle widened about its incentre by the tolerance (and more, for rounding); a piece whose first
+/// corner lies in none of another's cells does not lie inside it. Pieces without plan area hold nothing
+/// and are left out.
+class NestIndex {
+ public:
+  explicit NestIndex(const std::vector<CKvGeoPrism*>& pieces) {
+    std::vector<std::array<double, 4>> boxes;
+    std::vector<const CKvGeoPrism*> boxed;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const CKvGeoPrism* p : pieces) {
+      if (p == nullptr) continue;
+      const double(&c)[3][4] = p->m_dCorner;
+      const double area2 = (c[1][0] - c[0][0]) * (c[2][1] - c[0][1]) - (c[1][1] - c[0][1]) * (c[2][0] - c[0][0]);
+      if (std::fabs(area2) < kNestTolerance * kNestTolerance) continue;  // InPrism takes no point
+      double side[3], perimeter = 0.0, ix = 0.0, iy = 0.0, scale = 0.0;
+      for (int k = 0; k < 3; ++k) {
+        const double* a = c[(k + 1) % 3];
+        const double* b = c[(k + 2) % 3];
+        side[k] = std::hypot(b[0] - a[0], b[1] - a[1]);  // the side facing corner k
+        perimeter += side[k];
+        ix += side[k] * c[k][0], iy += side[k] * c[k][1];
+        scale = std::max({scale, std::fabs(c[k][0]), std::fabs(c[k][1])});
+      }
+      ix /= perimeter, iy /= perimeter;
+      const double inradius = std::fabs(area2) / perimeter;
+      const double grow = 1.0 + (2.0 * kNestTolerance + 1e-9 * scale) / inradius;
+      std::array<double, 4> box = {1e300, 1e300, -1e300, -1e300};
+      for (int k = 0; k < 3; ++k) {
+        const double x = ix + (c[k][0] - ix) * grow, y = iy + (c[k][1] - iy) * grow;
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+      }
+      if (!(std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) && std::isfinite(box[3]))) {
+        m_everywhere.push_back(p);
+        continue;
+      }
+      boxes.push_back(box);
+      boxed.push_back(p);
+      x0 = std::min(x0, box[0]), y0 = std::min(y0, box[1]), x1 = std::max(x1, box[2]), y1 = std::max(y1, box[3]);
+    }
+    m_x0 = x0, m_y0 = y0;
+    m_across = std::max(1, std::min(1024, static_cast<int>(std::sqrt(static_cast<double>(boxed.size())))));
+    const double span = std::max(x1 - x0, y1 - y0);
+    m_cell = span > 0.0 ? span / m_across : 1.0;
+    m_grid.resize(static_cast<size_t>(m_across) * static_cast<size_t>(m_across));
+    for (size_t i = 0; i < boxed.size(); ++i)
+      for (int cx = Cell(boxes[i][0], m_x0); cx <= Cell(boxes[i][2], m_x0); ++cx)
+        for (int cy = Cell(boxes[i][1], m_y0); cy <= Cell(boxes[i][3], m_y0); ++cy) At(cx, cy).push_back(boxed[i]);
+  }
+
+  /// Calls f for every piece that may hold the plan point (x, y), each once.
+  template <class F>
+  void ForPieces(double x, double y, F&& f) const {
+    for (const CKvGeoPrism* p : m_everywhere) f(*p);
+    if (!m_grid.empty() && std::isfinite(x) && std::isfinite(y))
+      for (const CKvGeoPrism* p : At(Cell(x, m_x0), Cell(y, m_y0))) f(*p);
+  }
+
+ private:
+  int Cell(double v, double origin) const {
+    return static_cast<int>(std::max(0.0, std::min(static_cast<double>(m_across - 1), std::floor((v - origin) / m_cell))));
+  }
+  std::vector<const CKvGeoPrism*>& At(int cx, int cy) {
+    return m_grid[static_cast<size_t>(cx) * static_cast<size_t>(m_across) + static_cast<size_t>(cy)];
+  }
+  const std::vector<const CKvGeoPrism*>& At(int cx, int cy) const {
+    return m_grid[static_cast<size_t>(cx) * static_cast<size_t>(m_across) + static_cast<size_t>(cy)];
+  }
+
+  std::vector<const CKvGeoPrism*> m_everywhere;
+  std::vector<std::vector<const CKvGeoPrism*>> m_grid;
+  double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
+  int m_across = 1;
+};
 
 /// A stratum's pieces lying inside pieces of other strata, at one depth of nesting (how many of the
 /// stratum's sub pieces enclose them), with the sub pieces lying inside them: these are cut out of the
@@ -135,17 +213,21 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
   // merging them whole would count the ground of whatever lies inside them twice, and pieces further
   // down would be lost.)
   std::vector<std::vector<NestedBody>> nested(static_cast<size_t>(n));
+  // The straight unions of all the lists share the index of the project's prisms.
+  const building_detail::StraightUnionScope sharedPrisms;
   for (int i = 0; i < n; ++i) {
     CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
     if (progress != nullptr) progress->StepIt();
     if (stratum == nullptr) continue;
     std::vector<std::vector<CKvGeoPrism*>> depths(1);
     if (m_bSubLayerBody != 0) {
+      const NestIndex subs(stratum->m_vecSubPrism);
       for (CKvGeoPrism* piece : stratum->m_vecPrism) {
         size_t depth = 0;
         if (piece != nullptr)
-          for (const CKvGeoPrism* sub : stratum->m_vecSubPrism)
-            if (sub != nullptr && PieceInside(*piece, *sub)) ++depth;
+          subs.ForPieces(piece->m_dCorner[0][0], piece->m_dCorner[0][1], [&](const CKvGeoPrism& sub) {
+            if (PieceInside(*piece, sub)) ++depth;
+          });
         if (depth >= depths.size()) depths.resize(depth + 1);
         depths[depth].push_back(piece);
       }

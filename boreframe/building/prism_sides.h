@@ -77,4 +77,20 @@ void AppendStraightPrisms(const std::vector<CKvGeoPrism*>& prisms, std::vector<t
 void AppendStraightPieces(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body,
                           std::vector<WallSide>& walls);
 
+/// While one is open (on this thread), the straight unions of a project's prism lists keep the plan index
+/// of all the project's prisms and their known corners from one union to the next, as long as those
+/// prisms stay the same to the bit; each union then starts from the same state as when it builds them
+/// itself. Model building opens one round the unions of all strata.
+class StraightUnionScope {
+ public:
+  StraightUnionScope();
+  ~StraightUnionScope();
+  StraightUnionScope(const StraightUnionScope&) = delete;
+  StraightUnionScope& operator=(const StraightUnionScope&) = delete;
+
+  struct Kept;
+  Kept* m_kept;
+  StraightUnionScope* m_outer;
+};
+
 }  // namespace building_detail

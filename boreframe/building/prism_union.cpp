@@ -14,7 +14,9 @@
 // an explicit stack, so a long chain of prisms cannot overflow the call stack.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,17 +91,52 @@ PrismSide<CFPoint> FloatSide(const CKvGeoPrism& p, int k) {
   return PrismSide<CFPoint>{{f(d.top[0]), f(d.top[1])}, {f(d.bottom[0]), f(d.bottom[1])}};
 }
 
-/// Whether side k of list[i] is outer: no other prism of the list has a side coinciding with it, compared
-/// in single precision.
-bool SideIsOuter(const std::vector<const CKvGeoPrism*>& list, size_t i, int k) {
-  const PrismSide<CFPoint> side = FloatSide(*list[i], k);
-  for (size_t q = 0; q < list.size(); ++q) {
-    if (q == i) continue;
-    for (int j = 0; j < 3; ++j)
-      if (SidesCoincide(side, FloatSide(*list[q], j))) return false;
+/// The sides of a list of prisms in single precision, indexed by the plan cells of their top ends. Two
+/// sides coincide only where the first top end of one lies within the points' equality (0.001 on every
+/// axis) of a top end of the other, so the sides worth comparing with a side are those with an end in the
+/// nine cells round its first top end; the comparison itself is SidesCoincide, as between every pair.
+class FloatSides {
+ public:
+  explicit FloatSides(const std::vector<const CKvGeoPrism*>& list) {
+    m_sides.reserve(list.size() * 3);
+    for (size_t i = 0; i < list.size(); ++i)
+      for (int k = 0; k < 3; ++k) {
+        const size_t s = m_sides.size();
+        m_sides.push_back(FloatSide(*list[i], k));
+        const PrismSide<CFPoint>& side = m_sides.back();
+        const long long a = Key(Cell(side.top[0].x), Cell(side.top[0].y));
+        const long long b = Key(Cell(side.top[1].x), Cell(side.top[1].y));
+        m_cells[a].push_back(s);
+        if (b != a) m_cells[b].push_back(s);
+      }
   }
-  return true;
-}
+
+  /// Whether side k of prism i is outer: no side of another prism of the list coincides with it.
+  bool Outer(size_t i, int k) const {
+    const PrismSide<CFPoint>& side = m_sides[i * 3 + static_cast<size_t>(k)];
+    const long long cx = Cell(side.top[0].x), cy = Cell(side.top[0].y);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy) {
+        const auto it = m_cells.find(Key(cx + dx, cy + dy));
+        if (it == m_cells.end()) continue;
+        for (size_t s : it->second)
+          if (s / 3 != i && SidesCoincide(side, m_sides[s])) return false;
+      }
+    return true;
+  }
+
+ private:
+  /// Cells wider than the points' equality, so that equal points lie in neighbouring cells at most.
+  static constexpr double kCellWidth = 0.01;
+  static long long Cell(float v) {
+    const double c = std::floor(static_cast<double>(v) / kCellWidth);
+    return static_cast<long long>(std::max(-1e12, std::min(1e12, c == c ? c : 0.0)));
+  }
+  static long long Key(long long cx, long long cy) { return cx * 2000003LL + cy; }
+
+  std::vector<PrismSide<CFPoint>> m_sides;
+  std::unordered_map<long long, std::vector<size_t>> m_cells;
+};
 
 /// A corner whose top and bottom differ by no more than this (single precision) has no wall.
 constexpr float kWallThickness = 1e-5f;
@@ -112,13 +149,14 @@ bool ThickCorner(const CKvGeoPrism& p, int c) {
 
 /// The prisms' own faces: for each prism in list order its top, its bottom, then the walls of its outer
 /// sides 0-1, 1-2 and 2-0, each wall's triangle left out where its corner has no thickness.
-void AppendPrismFaces(const std::vector<const CKvGeoPrism*>& list, std::vector<tagGeoTri*>& body) {
+void AppendPrismFaces(const std::vector<const CKvGeoPrism*>& list, const FloatSides& sides,
+                      std::vector<tagGeoTri*>& body) {
   for (size_t i = 0; i < list.size(); ++i) {
     const CKvGeoPrism& p = *list[i];
     AppendTopAndBottom(p, body);
     const double* v = p.m_dValue;
     for (int k = 0; k < 3; ++k) {
-      if (!SideIsOuter(list, i, k)) continue;
+      if (!sides.Outer(i, k)) continue;
       const int a = k, b = (k + 1) % 3;
       if (ThickCorner(p, a))
         body.push_back(building_detail::NewFace(TopPoint(p, a), BottomPoint(p, a), BottomPoint(p, b), v[a], v[a], v[b],
@@ -225,12 +263,67 @@ bool PlanBoxesMeet(const PlanPrism& p, const PlanPrism& q) {
          lo(q.y) <= hi(p.y) + kTolerance;
 }
 
+/// For each prism of `plan`, the later prisms whose plan boxes meet its own (PlanBoxesMeet), in list order.
+/// The boxes, widened by twice kTolerance (so that rounding cannot lose a pair), are entered on a square
+/// grid over the plan, and each prism is compared
+/// only with those entered in the cells its own box covers.
+std::vector<std::vector<size_t>> LaterBoxesMeeting(const std::vector<PlanPrism>& plan) {
+  const size_t n = plan.size();
+  std::vector<std::vector<size_t>> later(n);
+  std::vector<std::array<double, 4>> box(n);  // x0, y0, x1, y1
+  std::vector<size_t> everywhere;             // boxes without finite bounds: compared with every prism
+  std::vector<size_t> finite;
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (size_t i = 0; i < n; ++i) {
+    const PlanPrism& p = plan[i];
+    box[i] = {std::min(p.x[0], std::min(p.x[1], p.x[2])), std::min(p.y[0], std::min(p.y[1], p.y[2])),
+              std::max(p.x[0], std::max(p.x[1], p.x[2])), std::max(p.y[0], std::max(p.y[1], p.y[2]))};
+    if (!(std::isfinite(box[i][0]) && std::isfinite(box[i][1]) && std::isfinite(box[i][2]) && std::isfinite(box[i][3]))) {
+      everywhere.push_back(i);
+      continue;
+    }
+    finite.push_back(i);
+    x0 = std::min(x0, box[i][0]), y0 = std::min(y0, box[i][1]);
+    x1 = std::max(x1, box[i][2]), y1 = std::max(y1, box[i][3]);
+  }
+  const int across = std::max(1, std::min(1024, static_cast<int>(std::sqrt(static_cast<double>(finite.size())))));
+  const double span = std::max(x1 - x0, y1 - y0);
+  const double cell = span > 0.0 ? span / across : 1.0;
+  const auto cellOf = [&](double v, double origin) {
+    return static_cast<int>(std::max(0.0, std::min(static_cast<double>(across - 1), std::floor((v - origin) / cell))));
+  };
+  std::vector<std::vector<size_t>> grid(static_cast<size_t>(across) * static_cast<size_t>(across));
+  for (size_t i : finite)
+    for (int cx = cellOf(box[i][0] - 2.0 * kTolerance, x0); cx <= cellOf(box[i][2] + 2.0 * kTolerance, x0); ++cx)
+      for (int cy = cellOf(box[i][1] - 2.0 * kTolerance, y0); cy <= cellOf(box[i][3] + 2.0 * kTolerance, y0); ++cy)
+        grid[static_cast<size_t>(cx) * static_cast<size_t>(across) + static_cast<size_t>(cy)].push_back(i);
+  std::vector<size_t> found;
+  for (size_t i = 0; i < n; ++i) {
+    found.clear();
+    if (std::binary_search(everywhere.begin(), everywhere.end(), i)) {
+      for (size_t j = i + 1; j < n; ++j) found.push_back(j);
+    } else {
+      for (int cx = cellOf(box[i][0], x0); cx <= cellOf(box[i][2], x0); ++cx)
+        for (int cy = cellOf(box[i][1], y0); cy <= cellOf(box[i][3], y0); ++cy)
+          for (size_t j : grid[static_cast<size_t>(cx) * static_cast<size_t>(across) + static_cast<size_t>(cy)])
+            if (j > i) found.push_back(j);
+      for (size_t j : everywhere)
+        if (j > i) found.push_back(j);
+      std::sort(found.begin(), found.end());
+      found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
+    for (size_t j : found)
+      if (PlanBoxesMeet(plan[i], plan[j])) later[i].push_back(j);
+  }
+  return later;
+}
+
 /// Whether the prisms' own faces close: every prism runs counter-clockwise in plan (so that its faces point
 /// out), has a plan area and no inverted or hair-thin corner, no
 /// two prisms meet in plan other than along whole sides or at corners, and every side that the single-
 /// precision comparison finds shared is shared by exactly one other prism with the same four points, while
 /// every side it finds outer has no other prism's side over its plan segment.
-bool PrismsCloseAsGiven(const std::vector<const CKvGeoPrism*>& list) {
+bool PrismsCloseAsGiven(const std::vector<const CKvGeoPrism*>& list, const FloatSides& sides) {
   std::vector<PlanPrism> plan;
   for (const CKvGeoPrism* p : list) {
     plan.emplace_back(*p);
@@ -243,10 +336,10 @@ bool PrismsCloseAsGiven(const std::vector<const CKvGeoPrism*>& list) {
         return false;
     }
   }
+  const std::vector<std::vector<size_t>> later = LaterBoxesMeeting(plan);
   for (size_t i = 0; i < plan.size(); ++i)
-    for (size_t j = i + 1; j < plan.size(); ++j)
-      if (PlanBoxesMeet(plan[i], plan[j]) && (InteriorsOverlap(plan[i], plan[j]) || CornerInsideSide(plan[i], plan[j])))
-        return false;
+    for (size_t j : later[i])
+      if (InteriorsOverlap(plan[i], plan[j]) || CornerInsideSide(plan[i], plan[j])) return false;
   // Sides by plan segment.
   building_detail::PlanPlaces places;
   std::map<std::pair<int, int>, std::vector<std::pair<size_t, int>>> segments;
@@ -277,7 +370,7 @@ bool PrismsCloseAsGiven(const std::vector<const CKvGeoPrism*>& list) {
       const PrismSide<CDPoint> side = SideOf(*list[i], k);
       const int a = places.Number(side.top[0].x, side.top[0].y), b = places.Number(side.top[1].x, side.top[1].y);
       const bool paired = segments[{std::min(a, b), std::max(a, b)}].size() == 2;
-      if (paired != !SideIsOuter(list, i, k)) return false;
+      if (paired != !sides.Outer(i, k)) return false;
     }
   return true;
 }
@@ -329,15 +422,32 @@ double CellArea2(const Cell& cell) {
 /// of one already known becomes that point, the prisms' own corners being known first.
 class CellPoints {
  public:
+  CellPoints() = default;
+  /// Points and heights known after those `base` knows (which must outlive this and stay as it is): the
+  /// same as a copy of `base` taking the new ones, without the copy.
+  explicit CellPoints(const CellPoints* base) : m_base(base) {}
+
   void Snap(std::pair<double, double>& p) {
     const long long cx = Bin(p.first), cy = Bin(p.second);
+    const auto near = [&p](const std::pair<double, double>& q) {
+      return std::fabs(q.first - p.first) <= kTolerance && std::fabs(q.second - p.second) <= kTolerance;
+    };
     for (long long dx = -1; dx <= 1; ++dx)
       for (long long dy = -1; dy <= 1; ++dy) {
+        if (m_base != nullptr) {
+          const auto it = m_base->m_cells.find({cx + dx, cy + dy});
+          if (it != m_base->m_cells.end())
+            for (size_t i : it->second)
+              if (near(m_base->m_points[i])) {
+                p = m_base->m_points[i];
+                return;
+              }
+        }
         const auto it = m_cells.find({cx + dx, cy + dy});
         if (it == m_cells.end()) continue;
         for (size_t i : it->second) {
           const std::pair<double, double>& q = m_points[i];
-          if (std::fabs(q.first - p.first) <= kTolerance && std::fabs(q.second - p.second) <= kTolerance) {
+          if (near(q)) {
             p = q;
             return;
           }
@@ -354,6 +464,12 @@ class CellPoints {
   }
   /// The height z over the (snapped) plan point c, made one with a height given there before.
   double Height(const std::pair<double, double>& c, double z) {
+    if (m_base != nullptr) {
+      const auto it = m_base->m_heights.find(c);
+      if (it != m_base->m_heights.end())
+        for (double k : it->second)
+          if (std::fabs(k - z) <= kTolerance) return k;
+    }
     std::vector<double>& known = m_heights[c];
     for (double k : known)
       if (std::fabs(k - z) <= kTolerance) return k;
@@ -372,6 +488,7 @@ class CellPoints {
 
  private:
   static long long Bin(double v) { return static_cast<long long>(std::floor(v / (4.0 * kTolerance))); }
+  const CellPoints* m_base = nullptr;
   std::map<std::pair<long long, long long>, std::vector<size_t>> m_cells;
   std::vector<std::pair<double, double>> m_points;
   std::map<std::pair<double, double>, std::vector<double>> m_heights;
@@ -387,9 +504,10 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
   std::vector<size_t> parent(plan.size());
   for (size_t i = 0; i < plan.size(); ++i) parent[i] = i;
   const std::function<size_t(size_t)> root = [&](size_t i) { return parent[i] == i ? i : parent[i] = root(parent[i]); };
+  const std::vector<std::vector<size_t>> later = LaterBoxesMeeting(plan);
   for (size_t i = 0; i < plan.size(); ++i)
-    for (size_t j = i + 1; j < plan.size(); ++j)
-      if (PlanBoxesMeet(plan[i], plan[j]) && InteriorsOverlap(plan[i], plan[j])) parent[root(i)] = root(j);
+    for (size_t j : later[i])
+      if (InteriorsOverlap(plan[i], plan[j])) parent[root(i)] = root(j);
   std::map<size_t, std::vector<size_t>> clusters;
   for (size_t i = 0; i < plan.size(); ++i) clusters[root(i)].push_back(i);
 
@@ -631,8 +749,7 @@ class PrismLines {
       m_cornerCells[Key(Cell(m_corners[i].first), Cell(m_corners[i].second))].push_back(i);
     for (size_t i = 0; i < m_sides.size(); ++i) {
       const SideRecord& r = m_sides[i];
-      ForCells(std::min(r.x[0], r.x[1]), std::min(r.y[0], r.y[1]), std::max(r.x[0], r.x[1]), std::max(r.y[0], r.y[1]),
-               [&](long long key) { m_sideCells[key].push_back(i); });
+      ForCellsAlong(r.x[0], r.y[0], r.x[1], r.y[1], 0.0, [&](long long key) { m_sideCells[key].push_back(i); });
     }
   }
 
@@ -649,9 +766,7 @@ class PrismLines {
     bool found = false;
     const auto along = [&](double px, double py) { return ((px - q.x[0]) * dx + (py - q.y[0]) * dy) / len; };
     const auto off = [&](double px, double py) { return std::fabs(dx * (py - q.y[0]) - dy * (px - q.x[0])) / len; };
-    const double bx0 = std::min(q.x[0], q.x[1]) - kTolerance, bx1 = std::max(q.x[0], q.x[1]) + kTolerance;
-    const double by0 = std::min(q.y[0], q.y[1]) - kTolerance, by1 = std::max(q.y[0], q.y[1]) + kTolerance;
-    ForCells(bx0, by0, bx1, by1, [&](long long key) {
+    ForCellsAlong(q.x[0], q.y[0], q.x[1], q.y[1], kTolerance, [&](long long key) {
       const auto c = m_cornerCells.find(key);
       if (c != m_cornerCells.end())
         for (size_t i : c->second) {
@@ -693,10 +808,33 @@ class PrismLines {
   static constexpr double kMaxCellsAcross = 1024.0;
   long long Cell(double v) const { return static_cast<long long>(std::floor(v / m_cell)); }
   static long long Key(long long cx, long long cy) { return cx * 1000003LL + cy; }
+  /// The cells that points within `widen` of the plan segment a -> b may lie in, column by column from the
+  /// lowest x and in each column from the lowest y: a column's cells are those of the segment's stretch
+  /// over the column, widened (not the whole box of the segment, which a long slanting side would fill
+  /// with cells it never comes near).
   template <class F>
-  void ForCells(double x0, double y0, double x1, double y1, F&& f) const {
-    for (long long cx = Cell(x0); cx <= Cell(x1); ++cx)
-      for (long long cy = Cell(y0); cy <= Cell(y1); ++cy) f(Key(cx, cy));
+  void ForCellsAlong(double ax, double ay, double bx, double by, double widen, F&& f) const {
+    const double x0 = std::min(ax, bx) - widen, x1 = std::max(ax, bx) + widen;
+    const double y0 = std::min(ay, by) - widen, y1 = std::max(ay, by) + widen;
+    const long long cy0 = Cell(y0), cy1 = Cell(y1);
+    const double dx = bx - ax, dy = by - ay;
+    // Steeper than this the segment's columns are few, and each takes the whole height of the box.
+    const bool steep = !(std::fabs(dx) * 64.0 > std::fabs(dy));
+    const double slope = steep ? 0.0 : dy / dx;
+    // The height a point within `widen` of the line may have above or below it, with room for rounding.
+    const double pad = widen * (1.0 + std::fabs(slope)) + 1e-6 * m_cell;
+    for (long long cx = Cell(x0); cx <= Cell(x1); ++cx) {
+      long long lo = cy0, hi = cy1;
+      if (!steep) {
+        const double u = std::max(x0, (static_cast<double>(cx) - 1e-6) * m_cell);
+        const double v = std::min(x1, (static_cast<double>(cx) + 1.0 + 1e-6) * m_cell);
+        const double yu = ay + (std::max(std::min(ax, bx), std::min(std::max(ax, bx), u)) - ax) * slope;
+        const double yv = ay + (std::max(std::min(ax, bx), std::min(std::max(ax, bx), v)) - ax) * slope;
+        lo = std::max(cy0, Cell(std::min(yu, yv) - pad));
+        hi = std::min(cy1, Cell(std::max(yu, yv) + pad));
+      }
+      for (long long cy = lo; cy <= hi; ++cy) f(Key(cx, cy));
+    }
   }
 
   std::vector<std::pair<double, double>> m_corners;
@@ -715,6 +853,9 @@ class PrismLines {
 /// bodies of all strata and lists take the same points.
 class SplitPoints {
  public:
+  SplitPoints() = default;
+  /// Knows what `base` knows (see CellPoints).
+  explicit SplitPoints(const SplitPoints* base) : m_points(&base->m_points) {}
   void Snap(double& x, double& y) {
     std::pair<double, double> p(x, y);
     m_points.Snap(p);
@@ -824,7 +965,81 @@ std::vector<CKvGeoPrism*> SplitAlongLines(const std::vector<CKvGeoPrism*>& prism
   }
   return out;
 }
+/// The plan index of every prism of the project and their known corners, which every straight union
+/// starts from. While a StraightUnionScope is open they are kept for the next union, as long as the
+/// project's prisms stay as they are: the model building unites every list of every stratum in turn.
+struct ProjectPrisms {
+  std::vector<double> corners;  ///< every corner of every prism, in the order both were built in
+  PrismLines lines;
+  SplitPoints points;
+
+  explicit ProjectPrisms(const std::vector<CKvGeoDiCeng*>& strata, std::vector<double> fingerprint)
+      : corners(std::move(fingerprint)), lines(strata) {
+    for (const CKvGeoDiCeng* s : strata)
+      if (s != nullptr)
+        for (const std::vector<CKvGeoPrism*>* list : {&s->m_vecPrism, &s->m_vecSubPrism, &s->m_vecInSubPrism})
+          points.Add(*list);
+  }
+
+  /// The corners both structures are built from, in their order (null prisms and strata give nothing).
+  static std::vector<double> Fingerprint(const std::vector<CKvGeoDiCeng*>& strata) {
+    std::vector<double> out;
+    for (const CKvGeoDiCeng* s : strata)
+      if (s != nullptr)
+        for (const std::vector<CKvGeoPrism*>* list : {&s->m_vecPrism, &s->m_vecSubPrism, &s->m_vecInSubPrism})
+          for (const CKvGeoPrism* p : *list)
+            if (p != nullptr) out.insert(out.end(), &p->m_dCorner[0][0], &p->m_dCorner[0][0] + 12);
+    return out;
+  }
+
+  /// Whether the project's prisms are those the structures were built from, to the bit.
+  bool BuiltFrom(const std::vector<CKvGeoDiCeng*>& strata) const {
+    size_t at = 0;
+    for (const CKvGeoDiCeng* s : strata)
+      if (s != nullptr)
+        for (const std::vector<CKvGeoPrism*>* list : {&s->m_vecPrism, &s->m_vecSubPrism, &s->m_vecInSubPrism})
+          for (const CKvGeoPrism* p : *list) {
+            if (p == nullptr) continue;
+            if (at + 12 > corners.size() || std::memcmp(&corners[at], &p->m_dCorner[0][0], 12 * sizeof(double)) != 0)
+              return false;
+            at += 12;
+          }
+    return at == corners.size();
+  }
+
+  /// The structures for the project's prisms as they are now: the open scope's kept ones when their
+  /// corners are the same to the bit, else built anew (and kept while a scope is open).
+  static std::shared_ptr<const ProjectPrisms> Of(const std::vector<CKvGeoDiCeng*>& strata);
+
+  static thread_local building_detail::StraightUnionScope* open;
+};
+
+thread_local building_detail::StraightUnionScope* ProjectPrisms::open = nullptr;
+
 }  // namespace
+
+struct building_detail::StraightUnionScope::Kept {
+  std::shared_ptr<const ProjectPrisms> prisms;
+};
+
+building_detail::StraightUnionScope::StraightUnionScope() : m_kept(new Kept), m_outer(ProjectPrisms::open) {
+  ProjectPrisms::open = this;
+}
+
+building_detail::StraightUnionScope::~StraightUnionScope() {
+  ProjectPrisms::open = m_outer;
+  delete m_kept;
+}
+
+std::shared_ptr<const ProjectPrisms> ProjectPrisms::Of(const std::vector<CKvGeoDiCeng*>& strata) {
+  if (open != nullptr) {
+    const std::shared_ptr<const ProjectPrisms>& kept = open->m_kept->prisms;
+    if (kept != nullptr && kept->BuiltFrom(strata)) return kept;
+  }
+  auto made = std::make_shared<const ProjectPrisms>(strata, Fingerprint(strata));
+  if (open != nullptr) open->m_kept->prisms = made;
+  return made;
+}
 
 void building_detail::AppendStraightPieces(const std::vector<CKvGeoPrism*>& prisms, std::vector<tagGeoTri*>& body,
                                            std::vector<WallSide>& walls) {
@@ -840,8 +1055,9 @@ void building_detail::AppendStraightPrisms(const std::vector<CKvGeoPrism*>& pris
   std::vector<const CKvGeoPrism*> list;
   for (const CKvGeoPrism* p : prisms)
     if (p != nullptr) list.push_back(p);
-  if (PrismsCloseAsGiven(list)) {
-    AppendPrismFaces(list, body);
+  const FloatSides sides(list);
+  if (PrismsCloseAsGiven(list, sides)) {
+    AppendPrismFaces(list, sides, body);
   } else {
     AppendMergedPrisms(list, body);
   }
@@ -866,14 +1082,10 @@ int CKvGeoInfoBase::UnionInSubPrisms(CKvGeoDiCeng* stratum, int method, int dens
 int CKvGeoInfoBase::UnionPrismList(CKvGeoDiCeng* stratum, const std::vector<CKvGeoPrism*>& prisms,
                                    std::vector<tagGeoTri*>& body, int method, int density, int kind) {
   if (method == 0) {
-    const PrismLines lines(m_vecDiCeng);
-    SplitPoints points;
-    for (const CKvGeoDiCeng* s : m_vecDiCeng)
-      if (s != nullptr)
-        for (const std::vector<CKvGeoPrism*>* list : {&s->m_vecPrism, &s->m_vecSubPrism, &s->m_vecInSubPrism})
-          points.Add(*list);
+    const std::shared_ptr<const ProjectPrisms> project = ProjectPrisms::Of(m_vecDiCeng);
+    SplitPoints points(&project->points);
     std::vector<std::unique_ptr<CKvGeoPrism>> pieces;
-    building_detail::AppendStraightPrisms(SplitAlongLines(prisms, lines, points, pieces), body);
+    building_detail::AppendStraightPrisms(SplitAlongLines(prisms, project->lines, points, pieces), body);
     return 1;
   }
 

@@ -116,31 +116,38 @@ struct Overlap {
 /// The overlap of the plan triangle p (counter-clockwise) with the plan triangle q (either way round), by
 /// clipping p against q's three edges (Sutherland-Hodgman).
 Overlap PlanOverlap(const P3* p, const P3* q) {
-  std::vector<std::array<double, 2>> poly = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}};
+  // Each clip adds at most one corner per corner it keeps, so three clips of a triangle leave at most 24.
+  using Poly = std::array<std::array<double, 2>, 24>;
+  Poly polys[2];
+  Poly* poly = &polys[0];
+  Poly* out = &polys[1];
+  size_t size = 3;
+  (*poly)[0] = {p[0].x, p[0].y}, (*poly)[1] = {p[1].x, p[1].y}, (*poly)[2] = {p[2].x, p[2].y};
   P3 qq[3] = {q[0], q[1], q[2]};
   if (Cross2(qq[0], qq[1], qq[2]) < 0.0) std::swap(qq[1], qq[2]);
-  for (int k = 0; k < 3 && !poly.empty(); ++k) {
+  for (int k = 0; k < 3 && size != 0; ++k) {
     const P3& a = qq[k];
     const P3& b = qq[(k + 1) % 3];
     auto side = [&](const std::array<double, 2>& v) { return (b.x - a.x) * (v[1] - a.y) - (b.y - a.y) * (v[0] - a.x); };
-    std::vector<std::array<double, 2>> out;
-    for (size_t i = 0; i < poly.size(); ++i) {
-      const auto& u = poly[i];
-      const auto& v = poly[(i + 1) % poly.size()];
+    size_t kept = 0;
+    for (size_t i = 0; i < size; ++i) {
+      const auto& u = (*poly)[i];
+      const auto& v = (*poly)[(i + 1) % size];
       const double su = side(u), sv = side(v);
-      if (su >= 0.0) out.push_back(u);
+      if (su >= 0.0) (*out)[kept++] = u;
       if ((su >= 0.0) != (sv >= 0.0)) {
         const double t = su / (su - sv);
-        out.push_back({u[0] + (v[0] - u[0]) * t, u[1] + (v[1] - u[1]) * t});
+        (*out)[kept++] = {u[0] + (v[0] - u[0]) * t, u[1] + (v[1] - u[1]) * t};
       }
     }
-    poly.swap(out);
+    std::swap(poly, out);
+    size = kept;
   }
   Overlap o;
   double twice = 0.0, cx = 0.0, cy = 0.0;
-  for (size_t i = 0; i < poly.size(); ++i) {
-    const auto& u = poly[i];
-    const auto& v = poly[(i + 1) % poly.size()];
+  for (size_t i = 0; i < size; ++i) {
+    const auto& u = (*poly)[i];
+    const auto& v = (*poly)[(i + 1) % size];
     const double c = u[0] * v[1] - v[0] * u[1];
     twice += c;
     cx += (u[0] + v[0]) * c;
@@ -424,32 +431,44 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
   for (const Face& f : faces)
     for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], f.lo[a]), hi[a] = std::max(hi[a], f.hi[a]);
   const double span = std::max(hi[0] - lo[0], hi[1] - lo[1]);
-  const int cellsPerSide = std::max(1, std::min(512, static_cast<int>(std::sqrt(static_cast<double>(faces.size())))));
+  // Cells about as wide as a face: a face then covers a few cells, each holding the faces of a few places.
+  double extent = 0.0;
+  for (const Face& f : faces) extent += std::max(f.hi[0] - f.lo[0], f.hi[1] - f.lo[1]);
+  extent /= static_cast<double>(faces.size());
+  const double across = extent > 0.0 ? std::ceil(span / extent) : 1.0;
+  const int cellsPerSide = std::max(1, std::min(512, static_cast<int>(std::min(across, 512.0))));
   const double cell = span > 0.0 ? span / cellsPerSide : 1.0;
   auto cellOf = [&](double v, int a) {
     return std::min(cellsPerSide - 1, std::max(0, static_cast<int>((v - lo[a]) / cell)));
   };
-  std::map<std::pair<int, int>, std::vector<int>> grid;
+  std::vector<std::vector<int>> grid(static_cast<size_t>(cellsPerSide) * static_cast<size_t>(cellsPerSide));
+  auto cellAt = [&](int cx, int cy) -> std::vector<int>& {
+    return grid[static_cast<size_t>(cx) * static_cast<size_t>(cellsPerSide) + static_cast<size_t>(cy)];
+  };
   for (size_t i = 0; i < faces.size(); ++i) {
     const Face& f = faces[i];
     for (int cx = cellOf(f.lo[0] - kTouch, 0); cx <= cellOf(f.hi[0] + kTouch, 0); ++cx)
       for (int cy = cellOf(f.lo[1] - kTouch, 1); cy <= cellOf(f.hi[1] + kTouch, 1); ++cy)
-        grid[{cx, cy}].push_back(static_cast<int>(i));
+        cellAt(cx, cy).push_back(static_cast<int>(i));
   }
 
   for (size_t i = 0; i < faces.size(); ++i) {
     Face& f = faces[i];
     if (f.wall || f.frozen) continue;
-    std::set<int> seen;
     const bool ccw = Cross2(f.c[0], f.c[1], f.c[2]) > 0.0;
     const P3 ccwF[3] = {f.c[0], ccw ? f.c[1] : f.c[2], ccw ? f.c[2] : f.c[1]};
-    for (int cx = cellOf(f.lo[0] - kTouch, 0); cx <= cellOf(f.hi[0] + kTouch, 0) && !f.frozen; ++cx) {
-      for (int cy = cellOf(f.lo[1] - kTouch, 1); cy <= cellOf(f.hi[1] + kTouch, 1) && !f.frozen; ++cy) {
-        for (int j : grid[{cx, cy}]) {
-          if (j == static_cast<int>(i) || j == f.partner || !seen.insert(j).second) continue;
+    const int fx = cellOf(f.lo[0] - kTouch, 0), fy = cellOf(f.lo[1] - kTouch, 1);
+    for (int cx = fx; cx <= cellOf(f.hi[0] + kTouch, 0) && !f.frozen; ++cx) {
+      for (int cy = fy; cy <= cellOf(f.hi[1] + kTouch, 1) && !f.frozen; ++cy) {
+        for (int j : cellAt(cx, cy)) {
+          if (j == static_cast<int>(i) || j == f.partner) continue;
           const Face& g = faces[static_cast<size_t>(j)];
           if (g.lo[0] > f.hi[0] + kTouch || g.hi[0] < f.lo[0] - kTouch || g.lo[1] > f.hi[1] + kTouch ||
               g.hi[1] < f.lo[1] - kTouch)
+            continue;
+          // Each pair once, in the first cell of the scan that holds both: the lowest cell of each axis
+          // that both boxes reach.
+          if (cx != std::max(fx, cellOf(g.lo[0] - kTouch, 0)) || cy != std::max(fy, cellOf(g.lo[1] - kTouch, 1)))
             continue;
           // A corner of another face lying on this face, other than one of its own corners: touched.
           for (const P3& p : g.c) {
@@ -499,8 +518,17 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
       double bound[3];
       for (int k = 0; k < 3; ++k) bound[k] = f.frozen ? 0.0 : std::numeric_limits<double>::infinity();
       if (!f.frozen) {
+        double tlo[2] = {t.p[0].x, t.p[0].y}, thi[2] = {t.p[0].x, t.p[0].y};
+        for (int k = 1; k < 3; ++k) {
+          tlo[0] = std::min(tlo[0], t.p[k].x), thi[0] = std::max(thi[0], t.p[k].x);
+          tlo[1] = std::min(tlo[1], t.p[k].y), thi[1] = std::max(thi[1], t.p[k].y);
+        }
         for (const auto& nb : f.neighbours) {
           const Face& g = faces[static_cast<size_t>(nb.first)];
+          // Plan boxes apart by more than a touch: the triangles share no ground.
+          if (g.lo[0] > thi[0] + kTouch || g.hi[0] < tlo[0] - kTouch || g.lo[1] > thi[1] + kTouch ||
+              g.hi[1] < tlo[1] - kTouch)
+            continue;
           const P3 ccw[3] = {t.p[0], Cross2(t.p[0], t.p[1], t.p[2]) > 0.0 ? t.p[1] : t.p[2],
                              Cross2(t.p[0], t.p[1], t.p[2]) > 0.0 ? t.p[2] : t.p[1]};
           if (!(PlanOverlap(ccw, g.c).area > kOverlapArea)) continue;

@@ -1,10 +1,13 @@
 // Scattered-data interpolation and its solvers: each interpolator at and between its known points, the
-// singular systems leaving the targets alone, the dispatch, the LU solver on systems that need pivoting and
-// both Gauss-Seidel forms.
+// singular systems leaving the targets alone, the dispatch, the LU solver on systems that need pivoting,
+// against the hand-written factorisation across sizes and on pivots that are not numbers, and both
+// Gauss-Seidel forms.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "boreframe/building/interpolation.h"
@@ -138,6 +141,91 @@ TEST(LuSolver, SingularMatrixLeavesTheRightHandSide) {
   EXPECT_EQ(b[0], 3.0);
   EXPECT_EQ(b[1], 6.0);
   EXPECT_EQ(x[0], -1.0);
+}
+
+/// Solves by the hand-written Crout factorisation and its substitutions: the reference for the library LU.
+std::vector<double> CroutSolve(int n, std::vector<double> a, std::vector<double> b) {
+  std::vector<int32_t> pivots(static_cast<size_t>(n));
+  if (HSLUFactorization(n, a.data(), pivots.data()) != 0) return {};
+  const auto at = [&](int i, int j) { return a[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)]; };
+  for (int i = 0; i < n; ++i) {
+    std::swap(b[static_cast<size_t>(i)], b[static_cast<size_t>(pivots[static_cast<size_t>(i)])]);
+    for (int j = 0; j < i; ++j) b[static_cast<size_t>(i)] -= at(i, j) * b[static_cast<size_t>(j)];
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    for (int j = i + 1; j < n; ++j) b[static_cast<size_t>(i)] -= at(i, j) * b[static_cast<size_t>(j)];
+    b[static_cast<size_t>(i)] /= at(i, i);
+  }
+  return b;
+}
+
+TEST(LuSolver, AgreesWithCroutAcrossSizes) {
+  // Thin-plate spline systems over scattered sites (the matrices the surfaces solve, symmetric and
+  // indefinite) and plain unsymmetric matrices, from one point to beyond the library's block size.
+  unsigned state = 7;
+  const auto uniform = [&state]() {
+    state = state * 1103515245u + 12345u;
+    return static_cast<double>((state >> 8) & 0xFFFF) / 65536.0;
+  };
+  for (const int n : {1, 2, 3, 9, 40, 150, 400}) {
+    for (const bool spline : {true, false}) {
+      if (spline && n < 3) continue;  // fewer than three points leave the affine part undetermined
+      const int m = spline ? n + 3 : n;
+      std::vector<double> a(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0), b(static_cast<size_t>(m), 0.0);
+      const auto at = [&](int i, int j) -> double& { return a[static_cast<size_t>(i) * static_cast<size_t>(m) + static_cast<size_t>(j)]; };
+      if (spline) {
+        std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = 500000.0 + 900.0 * uniform(), y[static_cast<size_t>(i)] = 3000000.0 + 600.0 * uniform();
+        for (int i = 0; i < n; ++i) {
+          for (int j = 0; j < n; ++j) {
+            const double dx = x[static_cast<size_t>(i)] - x[static_cast<size_t>(j)], dy = y[static_cast<size_t>(i)] - y[static_cast<size_t>(j)];
+            const double r2 = dx * dx + dy * dy;
+            at(i, j) = i == j ? 0.0 : r2 * std::log(r2 + 0.001);
+          }
+          at(i, n) = at(n, i) = 1.0;
+          at(i, n + 1) = at(n + 1, i) = x[static_cast<size_t>(i)];
+          at(i, n + 2) = at(n + 2, i) = y[static_cast<size_t>(i)];
+          b[static_cast<size_t>(i)] = 20.0 * uniform() - 10.0;
+        }
+      } else {
+        for (double& v : a) v = 2.0 * uniform() - 1.0;
+        for (double& v : b) v = 2.0 * uniform() - 1.0;
+      }
+      const std::vector<double> expected = CroutSolve(m, a, b);
+      ASSERT_EQ(expected.size(), static_cast<size_t>(m)) << n;
+      // The solution's effect on the right-hand side is compared, as the surfaces use it: the values at
+      // the known points.
+      const std::vector<double> original = a;
+      std::vector<double> x(static_cast<size_t>(m), 0.0), rhs = b;
+      ASSERT_EQ(HSLUSystem(m, a.data(), rhs.data(), x.data()), 0) << n;
+      for (int i = 0; i < m; ++i) EXPECT_EQ(rhs[static_cast<size_t>(i)], x[static_cast<size_t>(i)]);
+      double worst = 0.0, scale = 0.0;
+      for (int i = 0; i < m; ++i) {
+        double ours = 0.0, crout = 0.0;
+        for (int j = 0; j < m; ++j) {
+          ours += original[static_cast<size_t>(i) * static_cast<size_t>(m) + static_cast<size_t>(j)] * x[static_cast<size_t>(j)];
+          crout += original[static_cast<size_t>(i) * static_cast<size_t>(m) + static_cast<size_t>(j)] * expected[static_cast<size_t>(j)];
+        }
+        worst = std::max(worst, std::fabs(ours - crout));
+        scale = std::max(scale, std::fabs(b[static_cast<size_t>(i)]));
+      }
+      EXPECT_LE(worst, 1e-7 * scale) << (spline ? "spline" : "plain") << " order " << m;
+    }
+  }
+}
+
+TEST(LuSolver, PivotsThatAreNotNumbersAreSingular) {
+  // A NaN in the matrix reaches a pivot: the system is refused and the right-hand side left alone.
+  for (const int at : {0, 4, 8}) {
+    double a[9] = {4, 1, 2, 1, 5, 1, 2, 1, 6};
+    a[at] = std::nan("");
+    double b[3] = {1, 2, 3};
+    double x[3] = {-1, -1, -1};
+    EXPECT_EQ(HSLUSystem(3, a, b, x), -1) << at;
+    EXPECT_EQ(b[0], 1.0);
+    EXPECT_EQ(b[2], 3.0);
+    EXPECT_EQ(x[1], -1.0);
+  }
 }
 
 TEST(GaussSeidel, BothFormsConvergeOrReport) {
