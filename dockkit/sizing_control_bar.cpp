@@ -166,11 +166,11 @@ void CSizingControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {
     m_bActive = active;
     repaint = TRUE;
   }
-  if (HasCloseButton()) {
+  if (HasCloseButton() && (MouseMayBeOver() || m_biHide.bPushed || m_biHide.bRaised)) {
     CPoint pt;
     ::GetCursorPos(&pt);
     const BOOL over = OnNcHitTest(pt) == HTCLOSE;
-    const BOOL down = (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+    const BOOL down = over && (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
     const BOOL pushed = over && down, raised = over && !down;
     if (pushed != m_biHide.bPushed || raised != m_biHide.bRaised) {
       m_biHide.bPushed = pushed;
@@ -179,6 +179,13 @@ void CSizingControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {
     }
   }
   if (repaint) SendMessage(WM_NCPAINT);
+}
+
+BOOL CSizingControlBar::MouseMayBeOver() const {
+  const wxWindow* peer = GetPeer();
+  for (const wxWindow* w = platform::ui::detail::LastMouseWindow(); w != nullptr && peer != nullptr; w = w->GetParent())
+    if (w == peer) return TRUE;
+  return FALSE;
 }
 
 void CSizingControlBar::NcCalcClient(LPRECT, UINT) {}

@@ -116,6 +116,9 @@ class DOCKKIT_API CSizingControlBar : public CControlBar {
   /// Non-client calculation: shrinks pRc (the window rectangle, client coordinates) to the inner area for a
   /// bar on side nDockBarID and places the caption buttons. The base takes nothing.
   virtual void NcCalcClient(LPRECT pRc, UINT nDockBarID);
+  /// Whether the mouse may be over the bar's buttons: the bar or one of its children had the last mouse
+  /// event. The idle update asks the display where the mouse is only then.
+  BOOL MouseMayBeOver() const;
   /// Caption painting: draws the caption band around rcClient (the inner area). The base draws nothing.
   virtual void NcPaintGripper(CDC* pDC, CRect rcClient);
   /// The hit code of a point in screen coordinates: HTCLIENT, or a code of a caption button.

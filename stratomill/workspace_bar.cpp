@@ -69,10 +69,11 @@ BOOL CPinSizingBar::HasPin() const {
 void CPinSizingBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
   CSizingControlBarCF::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
   if (m_hWnd == nullptr || !HasPin()) return;
+  if (!MouseMayBeOver() && !m_biPin.m_bPushed && !m_biPin.m_bRaised) return;  // nothing to ask the display
   CPoint pt;
   ::GetCursorPos(&pt);
   const BOOL over = OnNcHitTest(pt) == workspace::kHitPin;
-  const BOOL down = (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+  const BOOL down = over && (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
   const BOOL pushed = over && down, raised = over && !down;
   if (pushed != m_biPin.m_bPushed || raised != m_biPin.m_bRaised) {
     m_biPin.m_bPushed = pushed;

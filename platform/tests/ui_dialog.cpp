@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/ui/range_ctrls.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wx_bridge.h"
+#include "platform/tests/dialog_fit.h"
 
 namespace {
 
@@ -317,6 +319,62 @@ TEST_F(DialogTest, EnterAndEscapeFollowTheDialogManager) {
   }
 }
 
+/// A dialog whose OnCancel may refuse, counting the calls.
+class CCancelDlg : public CDataDlg {
+ public:
+  bool refuse = false;
+  int cancels = 0;
+
+ protected:
+  void OnCancel() override {
+    ++cancels;
+    if (!refuse) CDataDlg::OnCancel();
+  }
+};
+
+TEST_F(DialogTest, RealEscapeGoesThroughTheDialogManager) {
+  // Escape pressed on the keyboard (the X server's test extension) in a dialog shown by the toolkit's modal
+  // loop: IDCANCEL reaches OnCancel wherever the focus is, and OnCancel decides.
+  platform::SetUiProvider(&ui::ToolkitUiProvider());
+  struct Case {
+    int focusControl;
+    bool refuse;
+  };
+  const Case cases[] = {{kName, false}, {kMethod, false}, {IDOK, false}, {kWrap, false}, {kName, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focusControl);
+    CCancelDlg dlg;
+    dlg.refuse = c.refuse;
+    bool focused = false, openAfterRefusal = false;
+    wxTheApp->CallAfter([&] {
+      ui::PumpUntil([&dlg] { return dlg.m_hWnd != nullptr && dlg.IsWindowVisible(); }, 3000);
+      CWnd* control = dlg.GetDlgItem(c.focusControl);
+      control->SetFocus();
+      ui::PumpUntil([&] { return CWnd::GetFocus() == control; }, 2000);
+      focused = CWnd::GetFocus() == control;
+      if (focused) {
+        wxUIActionSimulator sim;
+        sim.Char(WXK_ESCAPE);
+        ui::PumpUntil([&dlg] { return dlg.cancels > 0; }, 2000);
+        ui::PumpMessages(50);
+      }
+      if (!dlg.IsEnded()) {
+        openAfterRefusal = dlg.IsWindowVisible() != FALSE;
+        dlg.EndDialog(77);
+      }
+    });
+    const int result = dlg.DoModal();
+    if (!focused) GTEST_SKIP() << "the display gives no focus";
+    EXPECT_EQ(1, dlg.cancels);
+    if (c.refuse) {
+      EXPECT_EQ(77, result);
+      EXPECT_TRUE(openAfterRefusal);
+    } else {
+      EXPECT_EQ(IDCANCEL, result);
+    }
+  }
+}
+
 TEST_F(DialogTest, ControlColoursComeFromTheParent) {
   CDataDlg dlg;
   scripted.QueueDialog([](IModalDialog& run) {
@@ -333,15 +391,28 @@ TEST_F(DialogTest, ControlsSitAtTheirDialogUnits) {
   CDataDlg dlg;
   scripted.QueueDialog([](IModalDialog& run) {
     CWnd* d = run.DialogWindow();
+    // The base units are the dialog font's as Win32 measures them: the average of the 52 letters, rounded,
+    // and the cell height.
     const CSize base = ui::DialogBaseUnits(9);
-    EXPECT_EQ(CSize(6, 12), base);
+    CClientDC dc(d);
+    CFont* old = dc.SelectObject(d->GetFont());
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int letters = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").cx;
+    dc.SelectObject(old);
+    EXPECT_EQ(CSize((letters / 26 + 1) / 2, tm.tmHeight), base);
+    EXPECT_GE(base.cx, 6);  // never below the nominal base of the size
+    EXPECT_GE(base.cy, 12);
+    auto px = [&base](int units, bool horizontal) {
+      return (units * (horizontal ? base.cx : base.cy) + (horizontal ? 2 : 4)) / (horizontal ? 4 : 8);
+    };
     CRect r;
     d->GetDlgItem(kCount)->GetWindowRect(&r);
     d->ScreenToClient(&r);
-    EXPECT_EQ(CRect(50 * 6 / 4, 22 * 12 / 8, 110 * 6 / 4, 36 * 12 / 8), r);
+    EXPECT_EQ(CRect(px(50, true), px(22, false), px(110, true), px(36, false)), r);
     CRect client;
     d->GetClientRect(&client);
-    EXPECT_EQ(CRect(0, 0, 220 * 6 / 4, 160 * 12 / 8), client);
+    EXPECT_EQ(CRect(0, 0, px(220, true), px(160, false)), client);
     // The template's font is the dialog's and every control's.
     CFont* font = d->GetFont();
     ASSERT_NE(nullptr, font);
@@ -353,6 +424,24 @@ TEST_F(DialogTest, ControlsSitAtTheirDialogUnits) {
     run.PressButton(IDCANCEL);
   });
   dlg.DoModal();
+}
+
+TEST_F(DialogTest, TemplateTextsAreCheckedAgainstTheirControls) {
+  // The suite's own dialog shows its texts whole; a label too narrow for its text, a check box without room
+  // for its box and a one-line text under two lines are each reported.
+  for (const platformtest::ClippedText& c : platformtest::ClippedTemplateTexts({kDataDialog})) ADD_FAILURE() << Describe(c);
+  constexpr UINT kNarrowDialog = 40009;
+  ui::DialogTemplate t;
+  t.cx = 200, t.cy = 100;
+  t.items = {ui::LText("工程地质数据库版本", IDC_STATIC, 7, 7, 30, 8),
+             ui::AutoCheckBox("合并", 1, 7, 20, 17, 10),
+             ui::LText("两行\n文字", IDC_STATIC, 7, 40, 100, 8),
+             ui::LText("一行文字放不下时折成两行", IDC_STATIC, 7, 60, 60, 20),
+             ui::DefPushButton("确定(&O)", IDOK, 7, 80, 50, 14)};
+  ui::RegisterDialog(kNarrowDialog, t);
+  std::vector<CString> reported;
+  for (const platformtest::ClippedText& c : platformtest::ClippedTemplateTexts({kNarrowDialog})) reported.push_back(c.text);
+  EXPECT_EQ((std::vector<CString>{"工程地质数据库版本", "合并", "两行\n文字"}), reported);
 }
 
 TEST_F(DialogTest, RunsModallyInTheToolkitsLoop) {
@@ -607,7 +696,7 @@ TEST_F(DialogTest, DialogBarRoutesItsButtonsAndFollowsUpdateHandlers) {
   frame->EnableDocking(CBRS_ALIGN_ANY);
   CEditorBar bar;
   ASSERT_TRUE(bar.Create(frame, kBarTemplate, CBRS_RIGHT, 35822));
-  EXPECT_EQ(CSize(120 * 6 / 4, 60 * 12 / 8), bar.m_sizeDefault);
+  EXPECT_EQ(ui::DialogUnitsToPixels(CRect(0, 0, 120, 60), 9).Size(), bar.m_sizeDefault);
   EXPECT_EQ(&bar, frame->GetControlBar(35822));
   frame->ShowWindow(SW_SHOW);
   ui::PumpMessages(50);

@@ -570,6 +570,92 @@ TEST(Application, RunsItsLoopUntilTheMainWindowCloses) {
   platform::ui::PumpMessages(20);
 }
 
+// --- Rest ----------------------------------------------------------------------------------------------------
+
+constexpr UINT ID_PANE_REST = 35791;
+constexpr UINT_PTR kCloseTimer = 1, kGuardTimer = 2;
+
+/// A frame like the programs': a docked toolbar, key indicators, and an update handler that does what their
+/// bars do: it repaints its bar on every update, and the toolkit answers with a mouse motion to where the
+/// mouse already is.
+class CRestFrame : public CFrameWnd {
+ public:
+  CToolBar m_wndToolBar;
+  CStatusBar m_wndStatusBar;
+  int m_updates = 0;
+
+ protected:
+  int OnCreate(LPCREATESTRUCT lpcs) override {
+    if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS) ||
+        !m_wndToolBar.LoadToolBar(IDR_TESTBAR))
+      return -1;
+    static const UINT indicators[] = {ID_SEPARATOR, ID_PANE_REST, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                      ID_INDICATOR_SCRL};
+    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 5)) return -1;
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+    return 0;
+  }
+  void OnUpdateRest(CCmdUI* pCmdUI) {
+    ++m_updates;
+    pCmdUI->SetText("静止");
+    m_wndStatusBar.Invalidate();
+    m_wndStatusBar.UpdateWindow();
+    wxMouseEvent echo(wxEVT_MOTION);
+    echo.SetPosition(wxPoint(5, 5));
+    echo.SetEventObject(m_wndStatusBar.GetPeer());
+    m_wndStatusBar.GetPeer()->ProcessWindowEvent(echo);
+  }
+  void OnTimer(UINT_PTR id) override {
+    if (id == kCloseTimer) SendMessage(WM_CLOSE);
+    else PostQuitMessage(1);  // only if the close never came
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CRestFrame, CFrameWnd)
+  ON_WM_CREATE()
+  ON_UPDATE_COMMAND_UI(ID_PANE_REST, OnUpdateRest)
+END_MESSAGE_MAP()
+
+class CRestApp : public CWinApp {
+ public:
+  CRestFrame* m_frame = nullptr;
+  int m_idleUpdates = 0;
+  int m_frameUpdates = 0;
+  BOOL InitInstance() override {
+    m_frame = new CRestFrame;
+    if (!m_frame->Create(nullptr, "静止", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 200))) return FALSE;
+    m_pMainWnd = m_frame;
+    m_frame->ShowWindow(SW_SHOW);
+    m_frame->SetTimer(kCloseTimer, 1000);
+    m_frame->SetTimer(kGuardTimer, 10000);
+    return TRUE;
+  }
+  BOOL OnIdle(LONG lCount) override {
+    if (lCount == 0) ++m_idleUpdates;
+    return CWinApp::OnIdle(lCount);
+  }
+  int ExitInstance() override {
+    m_frameUpdates = m_frame->m_updates;
+    return CWinApp::ExitInstance();
+  }
+};
+
+TEST(Application, IdleUpdateRunsOncePerEmptiedQueueAndThenRests) {
+  // A second without input: the idle update runs after showing, the bar's repaints and the one timer tick,
+  // a bounded number of times, not once per repaint it caused itself.
+  RegisterTestResources();
+  CRestApp app;
+  char arg0[] = "rest";
+  char* argv[] = {arg0, nullptr};
+  EXPECT_EQ(AfxWinMain(1, argv), 0);
+  EXPECT_GT(app.m_frameUpdates, 0);
+  EXPECT_LE(app.m_idleUpdates, 20);
+  platform::ui::PumpMessages(20);
+}
+
 // --- Splitters ----------------------------------------------------------------------------------------------
 
 class CPaneView : public CView {

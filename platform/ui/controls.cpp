@@ -1021,8 +1021,9 @@ ControlKind KindOfClass(LPCTSTR name) {
 }
 
 /// The toolkit's theme gives controls more room than dialog templates (laid out for Win32's controls) have:
-/// a style sheet of the application takes the extra padding and minimum heights away, so that controls fit
-/// their template rectangles. The toolkit library is reached at run time (no build dependency on its headers).
+/// a style sheet of the application takes the extra padding and minimum heights away, and the wide side
+/// padding of push buttons, check boxes and radio buttons, so that controls and their texts fit their
+/// template rectangles. The toolkit library is reached at run time (no build dependency on its headers).
 void ApplyCompactControlStyle() {
   static bool applied = false;
   if (applied) return;
@@ -1038,10 +1039,10 @@ void ApplyCompactControlStyle() {
   if (screen == nullptr || create == nullptr || load == nullptr || add == nullptr || screen() == nullptr) return;
   static const char kStyle[] =
       "entry { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
-      "button { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
+      "button { min-height: 0; padding-top: 0; padding-bottom: 0; padding-left: 2px; padding-right: 2px; }\n"
       "combobox button.combo { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
-      "checkbutton, radiobutton { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
-      "check, radio { min-width: 11px; min-height: 11px; }\n"
+      "checkbutton, radiobutton { min-height: 0; padding: 0; }\n"
+      "check, radio { min-width: 11px; min-height: 11px; margin: 0 3px 0 0; }\n"
       "scale { min-height: 0; min-width: 0; padding: 0; margin: 0; }\n"
       "scale marks, scale mark { margin: 0; min-height: 0; min-width: 0; }\n"
       "scale slider { min-height: 11px; min-width: 11px; margin: -4px; }\n";

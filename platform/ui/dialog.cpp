@@ -49,24 +49,13 @@ std::unique_ptr<CWnd> NewControlObject(const char* className) {
   return std::make_unique<CWnd>();
 }
 
-/// The GDI record of a template's font (its point size at 96 pixels per inch).
-LOGFONT TemplateLogFont(const DialogTemplate& t) {
-  LOGFONT lf{};
-  lf.lfHeight = -static_cast<LONG>((t.pointSize * 96 + 36) / 72);
-  lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  const size_t n = std::min<size_t>(static_cast<size_t>(t.fontFace.GetLength()), LF_FACESIZE - 1);
-  std::memcpy(lf.lfFaceName, static_cast<const char*>(t.fontFace), n);
-  return lf;
-}
-
 /// Makes the template's controls in `parent` (their positions in the template's dialog units), in order.
 /// The objects are kept in `owned`. \return false when a control could not be made.
 bool CreateTemplateControls(CWnd* parent, const DialogTemplate& t, std::vector<std::unique_ptr<CWnd>>& owned) {
   CFont* font = parent->GetFont();
   for (const platform::ui::DialogItem& item : t.items) {
     std::unique_ptr<CWnd> control = NewControlObject(item.className);
-    const CRect r = platform::ui::DialogUnitsToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy), t.pointSize);
+    const CRect r = platform::ui::DialogUnitsToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy), t);
     if (!control->CreateEx(item.exStyle, item.className, item.text, (item.style | WS_CHILD) & ~WS_VISIBLE, r, parent,
                            static_cast<UINT>(item.id)))
       return false;
@@ -104,18 +93,14 @@ namespace {
 
 using platform::ui::detail::ControlPeer;
 
-/// A top-level dialog window: Escape reaches the dialog manager (PreTranslateMessage) as a key message instead
-/// of the toolkit's own cancel handling.
+/// A top-level dialog window. It gives the toolkit no escape id, so the toolkit's own cancel handling leaves
+/// Escape alone and the key reaches the focused control as any other key: through PreTranslateMessage to the
+/// dialog manager, which sends IDCANCEL, and the dialog's OnCancel decides.
 class DialogWindow : public wxDialog {
  public:
   DialogWindow(wxWindow* owner, const wxString& title, const wxPoint& pos, long style)
       : wxDialog(owner, wxID_ANY, title, pos, wxDefaultSize, style) {
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
-      if (e.GetKeyCode() == WXK_ESCAPE)
-        e.DoAllowNextEvent();
-      else
-        e.Skip();
-    });
+    SetEscapeId(wxID_NONE);
   }
 };
 
@@ -260,14 +245,14 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal) {
   if (parent == nullptr && modal) parent = AfxGetMainWnd();
   if (parent != nullptr && parent->m_hWnd == nullptr) parent = nullptr;
   if ((style & WS_CHILD) && parent == nullptr) return FALSE;
-  const CRect client = platform::ui::DialogUnitsToPixels(CRect(0, 0, t->cx, t->cy), t->pointSize);
-  CRect at = platform::ui::DialogUnitsToPixels(CRect(t->x, t->y, t->x, t->y), t->pointSize);
+  const CRect client = platform::ui::DialogUnitsToPixels(CRect(0, 0, t->cx, t->cy), *t);
+  CRect at = platform::ui::DialogUnitsToPixels(CRect(t->x, t->y, t->x, t->y), *t);
   if (!(style & WS_CHILD) && parent != nullptr && !(t->style & DS_ABSALIGN)) parent->ClientToScreen(&at);
   const DialogTemplate copy = *t;  // the template may be replaced while the dialog initialises
   if (!CreateEx(copy.exStyle, platform::ui::detail::DialogClassName(), copy.caption, style & ~WS_VISIBLE, at.left,
                 at.top, client.Width(), client.Height(), parent ? parent->m_hWnd : nullptr, nullptr))
     return FALSE;
-  const LOGFONT lf = platform::ui::detail::TemplateLogFont(copy);
+  const LOGFONT lf = platform::ui::TemplateLogFont(copy);
   m_font.DeleteObject();
   if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font, FALSE);
   if (!platform::ui::detail::CreateTemplateControls(this, copy, m_controls)) {
@@ -355,7 +340,8 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::MapDialogRect(LPRECT lpRect) const {
   const DialogTemplate* t = GetTemplate();
-  if (lpRect != nullptr) *lpRect = platform::ui::DialogUnitsToPixels(*lpRect, t ? t->pointSize : 9);
+  if (lpRect != nullptr)
+    *lpRect = t != nullptr ? platform::ui::DialogUnitsToPixels(*lpRect, *t) : platform::ui::DialogUnitsToPixels(*lpRect, 9);
 }
 
 DWORD CDialog::GetDefID() const {
@@ -537,14 +523,14 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
   m_pTemplate = platform::ui::FindDialogTemplate(nIDTemplate);
   if (m_pTemplate == nullptr || pParentWnd == nullptr || m_hWnd != nullptr) return FALSE;
   const DialogTemplate copy = *m_pTemplate;
-  const CRect size = platform::ui::DialogUnitsToPixels(CRect(0, 0, copy.cx, copy.cy), copy.pointSize);
+  const CRect size = platform::ui::DialogUnitsToPixels(CRect(0, 0, copy.cx, copy.cy), copy);
   m_sizeDefault = CSize(size.Width(), size.Height());
   m_dwStyle = nStyle & 0xFFFF;  // the CBRS_xxx part
   m_controls.clear();
   if (!CWnd::CreateEx(0, platform::ui::detail::DialogClassName(), nullptr, (nStyle & ~0xFFFFu) | WS_CHILD | WS_VISIBLE,
                       CRect(0, 0, m_sizeDefault.cx, m_sizeDefault.cy), pParentWnd, nID))
     return FALSE;
-  const LOGFONT lf = platform::ui::detail::TemplateLogFont(copy);
+  const LOGFONT lf = platform::ui::TemplateLogFont(copy);
   m_font.DeleteObject();
   if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font, FALSE);
   if (!platform::ui::detail::CreateTemplateControls(this, copy, m_controls)) {

@@ -1,7 +1,11 @@
 #include "platform/ui/dialog_template.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
+
+#include "platform/ui/gdi_state.h"
 
 namespace platform::ui {
 namespace {
@@ -117,15 +121,51 @@ const DialogTemplate* FindDialogTemplate(UINT nID) {
   return it == Templates().end() ? nullptr : &it->second;
 }
 
-CSize DialogBaseUnits(int pointSize) {
-  const int h = MulDiv(pointSize > 0 ? pointSize : 9, kScreenDpi, kPointsPerInch);
-  return CSize((h + 1) / 2, h);
+std::vector<UINT> RegisteredDialogIds() {
+  std::vector<UINT> ids;
+  for (const auto& [id, t] : Templates()) ids.push_back(id);
+  return ids;
 }
 
-CRect DialogUnitsToPixels(const RECT& units, int pointSize) {
-  const CSize base = DialogBaseUnits(pointSize);
+LOGFONT TemplateLogFont(const DialogTemplate& t) {
+  LOGFONT lf{};
+  lf.lfHeight = -static_cast<LONG>(MulDiv(t.pointSize > 0 ? t.pointSize : 9, kScreenDpi, kPointsPerInch));
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  const size_t n = std::min<size_t>(static_cast<size_t>(t.fontFace.GetLength()), LF_FACESIZE - 1);
+  std::memcpy(lf.lfFaceName, static_cast<const char*>(t.fontFace), n);
+  return lf;
+}
+
+CSize DialogBaseUnits(const DialogTemplate& t) {
+  const LOGFONT lf = TemplateLogFont(t);
+  const detail::FontMetrics m = detail::MetricsOf(lf);
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  const CSize letters = detail::TextExtent(lf, kLetters, 52);
+  if (m.height <= 0 || letters.cx <= 0) {  // no toolkit: the nominal base of the size
+    const int h = -lf.lfHeight;
+    return CSize((h + 1) / 2, h);
+  }
+  return CSize((letters.cx / 26 + 1) / 2, m.height);
+}
+
+CSize DialogBaseUnits(int pointSize) {
+  DialogTemplate t;
+  t.pointSize = pointSize;
+  return DialogBaseUnits(t);
+}
+
+namespace {
+
+CRect ScaledUnits(const RECT& units, CSize base) {
   return CRect(MulDiv(units.left, base.cx, 4), MulDiv(units.top, base.cy, 8), MulDiv(units.right, base.cx, 4),
                MulDiv(units.bottom, base.cy, 8));
 }
+
+}  // namespace
+
+CRect DialogUnitsToPixels(const RECT& units, const DialogTemplate& t) { return ScaledUnits(units, DialogBaseUnits(t)); }
+
+CRect DialogUnitsToPixels(const RECT& units, int pointSize) { return ScaledUnits(units, DialogBaseUnits(pointSize)); }
 
 }  // namespace platform::ui

@@ -14,16 +14,19 @@
 // WS_VISIBLE away; the item helpers add the statement's default styles (a push button is a tab stop, an
 // EDITTEXT has a border...). Ids of texts that no code addresses are IDC_STATIC.
 //
-// Dialog units: a fixed base derived from the template's font size, not from measuring a font, so that
-// layouts are the same on every machine: with h = the font's pixel height at 96 pixels per inch
-// (MulDiv(pointSize, 96, 72): 12 for 9 points, 13 for 10), a horizontal unit is (h + 1) / 2 / 4 pixels and a
-// vertical unit h / 8 pixels (9 points: 6 x 12 pixels per 4 x 8 units, the base of a 9-point "宋体").
+// Dialog units follow the template's font as the toolkit draws it, measured as Win32 measures a dialog's font:
+// the horizontal base is the average width of the 52 Latin letters (rounded: (extent / 26 + 1) / 2), the
+// vertical base the font's cell height; a horizontal unit is a quarter of the first, a vertical unit an eighth
+// of the second. So a template laid out for its font keeps its texts inside their controls whatever the
+// installed fonts' proportions. Without the toolkit, the base is the nominal one of the font size (h = the
+// em at 96 pixels per inch: (h + 1) / 2 by h).
 
 #include <utility>
 #include <vector>
 
 #include "platform/core/cstring.h"
 #include "platform/ui/ctrl_types.h"
+#include "platform/ui/gdi.h"
 #include "platform/ui/platform_ui_export.h"
 
 namespace platform::ui {
@@ -83,9 +86,19 @@ PLATFORM_UI_API void RegisterDialog(UINT nID, DialogTemplate dialogTemplate);
 /// The template of dialog resource nID, or null.
 PLATFORM_UI_API const DialogTemplate* FindDialogTemplate(UINT nID);
 
-/// Pixels per 4 horizontal and 8 vertical dialog units for a template font of pointSize points.
+/// Every registered dialog resource, in increasing order.
+PLATFORM_UI_API std::vector<UINT> RegisteredDialogIds();
+
+/// The GDI record of a template's font (its point size at 96 pixels per inch): the dialog's font and the font
+/// its dialog units are measured in.
+PLATFORM_UI_API LOGFONT TemplateLogFont(const DialogTemplate& t);
+/// Pixels per 4 horizontal and 8 vertical dialog units for the template's font.
+PLATFORM_UI_API CSize DialogBaseUnits(const DialogTemplate& t);
+/// The same for a "宋体" of pointSize points (the templates' usual font).
 PLATFORM_UI_API CSize DialogBaseUnits(int pointSize);
-/// A rectangle in dialog units as pixels.
+/// A rectangle in the template's dialog units as pixels.
+PLATFORM_UI_API CRect DialogUnitsToPixels(const RECT& units, const DialogTemplate& t);
+/// The same in the units of a "宋体" of pointSize points.
 PLATFORM_UI_API CRect DialogUnitsToPixels(const RECT& units, int pointSize);
 
 }  // namespace platform::ui

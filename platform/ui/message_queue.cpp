@@ -73,6 +73,7 @@ int DrainPostedMessages() {
     MSG msg{m.hwnd, m.message, m.wParam, m.lParam, detail::MessageClock(), pt};
     detail::SetMessageInfo(msg.time, msg.pt);
     ++dispatched;
+    detail::NoteNewMessage();
     if (detail::PreTranslateWalk(msg)) continue;
     if (CWnd* target = CWnd::FromHandle(msg.hwnd)) detail::Dispatch(target, msg.message, msg.wParam, msg.lParam);
   }

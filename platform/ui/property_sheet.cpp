@@ -245,13 +245,13 @@ BOOL CPropertySheet::OnInitDialog() {
   CSize page(0, 0);
   for (CPropertyPage* p : m_pages)
     if (const ui::DialogTemplate* pt = p->GetTemplate()) {
-      const CRect r = ui::DialogUnitsToPixels(CRect(0, 0, pt->cx, pt->cy), pt->pointSize);
+      const CRect r = ui::DialogUnitsToPixels(CRect(0, 0, pt->cx, pt->cy), *pt);
       page.cx = std::max(page.cx, r.Width());
       page.cy = std::max(page.cy, r.Height());
     }
-  const CRect margin = ui::DialogUnitsToPixels(CRect(0, 0, kMarginDlu, kMarginDlu), t->pointSize);
-  const CRect button = ui::DialogUnitsToPixels(CRect(0, 0, kButtonWidthDlu, kButtonHeightDlu), t->pointSize);
-  const CRect gap = ui::DialogUnitsToPixels(CRect(0, 0, kButtonGapDlu, kButtonGapDlu), t->pointSize);
+  const CRect margin = ui::DialogUnitsToPixels(CRect(0, 0, kMarginDlu, kMarginDlu), *t);
+  const CRect button = ui::DialogUnitsToPixels(CRect(0, 0, kButtonWidthDlu, kButtonHeightDlu), *t);
+  const CRect gap = ui::DialogUnitsToPixels(CRect(0, 0, kButtonGapDlu, kButtonGapDlu), *t);
   CRect tabRect(0, 0, page.cx, page.cy);
   tab->AdjustRect(TRUE, &tabRect);
   tabRect.OffsetRect(margin.Width() - tabRect.left, margin.Height() - tabRect.top);

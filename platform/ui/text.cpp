@@ -29,8 +29,13 @@ constexpr const char* kSerifFamily = "DejaVu Serif";
 constexpr const char* kMonoFamily = "DejaVu Sans Mono";
 /// Cell height of a font whose height is 0 (Win32's default size).
 constexpr int kDefaultCellHeight = 16;
-/// Size asked of the toolkit for the reference measurement that turns heights into toolkit sizes.
-constexpr int kReferenceSize = 100;
+/// Point size asked of the toolkit for the reference measurement that turns heights into toolkit sizes.
+constexpr double kReferenceSize = 100;
+/// The smallest em, in pixels, of a face that was a bitmap font on the original platform. That platform
+/// rounds such a font up to its smallest drawn size; here the outline fonts standing in for it would be
+/// scaled down literally, and below this em the Chinese and Latin glyphs of the packaged fonts no longer
+/// render whole.
+constexpr double kMinBitmapFaceEm = 12;
 /// Text extents remembered at most (all are forgotten when the limit is reached).
 constexpr size_t kMaxKeptExtents = 16384;
 
@@ -51,6 +56,18 @@ const FaceMapping kFaces[] = {
     {"Consolas", kMonoFamily},     {"Lucida Console", kMonoFamily}, {"Fixedsys", kMonoFamily},
     {"Terminal", kMonoFamily},
 };
+
+/// Faces that were bitmap fonts, drawn at a few fixed sizes only.
+const char* const kBitmapFaces[] = {"Courier", "MS Sans Serif", "MS Serif", "System", "Fixedsys", "Terminal",
+                                    "Small Fonts", "Modern", "Roman", "Script"};
+
+bool SameFace(const char* a, const char* b);
+
+bool IsBitmapFace(const char* face) {
+  for (const char* f : kBitmapFaces)
+    if (SameFace(face, f)) return true;
+  return false;
+}
 
 bool SameFace(const char* a, const char* b) {
   // ASCII letters compare without case; GBK bytes exactly.
@@ -89,10 +106,10 @@ FontKey KeyOf(const LOGFONT& lf) {
                  lf.lfPitchAndFamily, std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
 }
 
-/// The toolkit font of a record at a toolkit pixel size.
-wxFont MakeFont(const LOGFONT& lf, int toolkitSize) {
+/// The toolkit font of a record at a (fractional) point size.
+wxFont MakeFont(const LOGFONT& lf, double pointSize) {
   const CString family = platform::ui::ResolveFontFace(lf.lfFaceName, lf.lfCharSet, lf.lfPitchAndFamily);
-  wxFontInfo info{wxSize(0, std::max(1, toolkitSize))};
+  wxFontInfo info{std::max(0.25, pointSize)};
   info.FaceName(wxString::FromUTF8(static_cast<const char*>(family)));
   info.Weight(lf.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp(static_cast<int>(lf.lfWeight), 100, 900));
   info.Italic(lf.lfItalic != 0).Underlined(lf.lfUnderline != 0).Strikethrough(lf.lfStrikeOut != 0);
@@ -114,19 +131,22 @@ const FontEntry& EntryOf(const LOGFONT& lf) {
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   wxMemoryDC& dc = MeasuringDC();
-  // The toolkit's size unit is not the pixel exactly: measure a reference size and scale. A CJK character
-  // (drawn by the CJK font, directly or as the fallback) advances by exactly one em.
+  // The toolkit's size unit is not the pixel: measure a reference size and scale, at a fractional size so
+  // that the em comes out in whole pixels. A CJK character (drawn by the CJK font, directly or as the
+  // fallback) advances by exactly one em. A positive height is the cell's, the em with the internal leading.
   dc.SetFont(MakeFont(lf, kReferenceSize));
   wxCoord refEm = 0, refCell = 0, w = 0;
   dc.GetTextExtent(wxString::FromUTF8("\xE5\x9B\xBD"), &refEm, &refCell);
   dc.GetTextExtent("Xg", &w, &refCell);
-  int size;
-  if (lf.lfHeight < 0)
-    size = refEm > 0 ? static_cast<int>(std::lround(-static_cast<double>(lf.lfHeight) * kReferenceSize / refEm)) : -lf.lfHeight;
-  else {
+  double em;
+  if (lf.lfHeight < 0) {
+    em = -static_cast<double>(lf.lfHeight);
+  } else {
     const int cell = lf.lfHeight == 0 ? kDefaultCellHeight : lf.lfHeight;
-    size = refCell > 0 ? static_cast<int>(std::lround(static_cast<double>(cell) * kReferenceSize / refCell)) : cell;
+    em = refCell > 0 && refEm > 0 ? static_cast<double>(cell) * refEm / refCell : cell;
   }
+  if (IsBitmapFace(lf.lfFaceName)) em = std::max(em, kMinBitmapFaceEm);
+  const double size = refEm > 0 ? em * kReferenceSize / refEm : em * 0.75;
   FontEntry entry;
   entry.font = MakeFont(lf, size);
   dc.SetFont(entry.font);

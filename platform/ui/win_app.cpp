@@ -2,6 +2,7 @@
 
 
 #include <wx/app.h>
+#include <wx/aui/framemanager.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -48,19 +49,72 @@ class LayerApp : public wxApp {
   void OnIdleEvent(wxIdleEvent& event) {
     event.Skip();
     if (g_app == nullptr) return;
+    // The count only grows here: events that the idle work raises itself do not reset it (see
+    // StartsIdleCycle), so once OnIdle has nothing more to do the loop sleeps until the next message.
     if (g_app->OnIdle(g_idleCount++)) event.RequestMore();
   }
 };
+
+/// The last mouse motion seen: a motion to the same place in the same window with the same buttons and keys
+/// is the toolkit's echo of a repaint or a grab, not the user's input.
+struct MotionRecord {
+  wxWindow* window = nullptr;
+  wxPoint position;
+  int modifiers = 0;
+  bool left = false, middle = false, right = false;
+  bool operator==(const MotionRecord& o) const {
+    return window == o.window && position == o.position && modifiers == o.modifiers && left == o.left &&
+           middle == o.middle && right == o.right;
+  }
+};
+MotionRecord g_lastMotion;
+
+/// Whether an event is a new message for the idle loop: input, timers, posted calls, commands and what the
+/// window manager reports. Repaints, update-UI queries and other events raised by the idle work itself are
+/// not, and neither is a mouse move to where the mouse already was. Nothing here asks the X server.
+bool StartsIdleCycle(wxEvent& event) {
+  const wxEventType t = event.GetEventType();
+  if (t == wxEVT_MOTION) {
+    const wxMouseEvent& m = static_cast<const wxMouseEvent&>(event);
+    MotionRecord now;
+    now.window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    now.position = m.GetPosition();
+    now.modifiers = m.GetModifiers();
+    now.left = m.LeftIsDown();
+    now.middle = m.MiddleIsDown();
+    now.right = m.RightIsDown();
+    if (now == g_lastMotion) return false;
+    g_lastMotion = now;
+    return true;
+  }
+  if (t == wxEVT_PAINT || t == wxEVT_ERASE_BACKGROUND || t == wxEVT_NC_PAINT || t == wxEVT_UPDATE_UI ||
+      t == wxEVT_SET_CURSOR || t == wxEVT_IDLE || t == wxEVT_TEXT || t == wxEVT_INIT_DIALOG ||
+      t == wxEVT_SYS_COLOUR_CHANGED || t == wxEVT_CREATE || t == wxEVT_DESTROY || t == wxEVT_AUI_FIND_MANAGER ||
+      t == wxEVT_AUI_RENDER)  // the docking manager's queries and paints
+    return false;
+  // Whatever else arrives comes from outside the idle work: keys, clicks, wheel, crossings, focus, timers,
+  // posted calls, menu and button commands, size, move, activation and closing.
+  return true;
+}
 
 /// Builds the MSG of a toolkit input event, for PreTranslateMessage. \return false for other events.
 bool MessageOfEvent(wxEvent& event, MSG& msg) {
   const wxEventType t = event.GetEventType();
   wxWindow* w = dynamic_cast<wxWindow*>(event.GetEventObject());
   if (w == nullptr) return false;
+  const bool key = t == wxEVT_KEY_DOWN || t == wxEVT_KEY_UP || t == wxEVT_CHAR;
+  const bool mouse = t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_UP || t == wxEVT_RIGHT_DOWN || t == wxEVT_RIGHT_UP ||
+                     t == wxEVT_MIDDLE_DOWN || t == wxEVT_MIDDLE_UP || t == wxEVT_MOTION;
+  if (!key && !mouse) return false;  // only input is offered to PreTranslateMessage
   CWnd* target = platform::ui::NearestCWnd(w);
   if (target == nullptr) return false;
   POINT pt{0, 0};
-  ::GetCursorPos(&pt);
+  if (key) {
+    ::GetCursorPos(&pt);
+  } else {
+    const wxPoint screen = w->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+    pt = POINT{screen.x, screen.y};
+  }
   msg = MSG{target->m_hWnd, 0, 0, 0, platform::ui::detail::MessageClock(), pt};
   if (t == wxEVT_KEY_DOWN || t == wxEVT_KEY_UP) {
     wxKeyEvent& k = static_cast<wxKeyEvent&>(event);
@@ -120,8 +174,7 @@ bool MessageOfEvent(wxEvent& event, MSG& msg) {
   if (message == 0) return false;
   wxMouseEvent& m = static_cast<wxMouseEvent&>(event);
   // Client coordinates of the target window.
-  const wxPoint screen = w->ClientToScreen(m.GetPosition());
-  const wxPoint client = target->GetPeer()->ScreenToClient(screen);
+  const wxPoint client = target->GetPeer()->ScreenToClient(wxPoint(pt.x, pt.y));
   UINT flags = 0;
   if (m.LeftIsDown() || m.LeftDown()) flags |= MK_LBUTTON;
   if (m.RightIsDown() || m.RightDown()) flags |= MK_RBUTTON;
@@ -137,7 +190,7 @@ bool MessageOfEvent(wxEvent& event, MSG& msg) {
 int LayerApp::FilterEvent(wxEvent& event) {
   const wxEventType t = event.GetEventType();
   if (t == wxEVT_IDLE) return Event_Skip;
-  g_idleCount = 0;
+  if (StartsIdleCycle(event)) g_idleCount = 0;
   MSG msg;
   if (MessageOfEvent(event, msg) && platform::ui::detail::PreTranslateWalk(msg)) return Event_Processed;
   return Event_Skip;
@@ -156,6 +209,8 @@ CString FileNameOf(const char* path) {
 }  // namespace
 
 namespace platform::ui::detail {
+
+void NoteNewMessage() { g_idleCount = 0; }
 
 bool PreTranslateWalk(MSG& msg) {
   if (g_app != nullptr) return g_app->PreTranslateMessage(&msg) != FALSE;

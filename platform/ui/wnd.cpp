@@ -7,6 +7,8 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +45,7 @@ class WndTimer : public wxTimer {
   void Notify() override {
     std::shared_ptr<WndLink> link = m_link.lock();
     if (!link || link->owner == nullptr) return;
+    NoteNewMessage();  // a tick is a message: the idle update runs again after it
     ++g_timerDepth;
     if (m_proc != nullptr)
       m_proc(m_hwnd, WM_TIMER, m_id, MessageClock());
@@ -1834,6 +1837,25 @@ int SideKeyIndex(int keysym) {
 }
 }  // namespace
 
+namespace {
+/// The state of a lock key as the toolkit keeps it from the display's keyboard events (no round trip to the
+/// display, so the idle update of the key indicators costs nothing); -1 when the toolkit cannot tell.
+int LockKeyState(int nVirtKey) {
+  using DisplayFn = void* (*)();
+  using KeymapFn = void* (*)(void*);
+  using StateFn = int (*)(void*);
+  static auto display = reinterpret_cast<DisplayFn>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+  static auto keymap = reinterpret_cast<KeymapFn>(dlsym(RTLD_DEFAULT, "gdk_keymap_get_for_display"));
+  static auto caps = reinterpret_cast<StateFn>(dlsym(RTLD_DEFAULT, "gdk_keymap_get_caps_lock_state"));
+  static auto num = reinterpret_cast<StateFn>(dlsym(RTLD_DEFAULT, "gdk_keymap_get_num_lock_state"));
+  static auto scroll = reinterpret_cast<StateFn>(dlsym(RTLD_DEFAULT, "gdk_keymap_get_scroll_lock_state"));
+  const StateFn state = nVirtKey == VK_CAPITAL ? caps : nVirtKey == VK_NUMLOCK ? num : scroll;
+  if (display == nullptr || keymap == nullptr || state == nullptr || display() == nullptr) return -1;
+  void* map = keymap(display());
+  return map != nullptr ? (state(map) ? 1 : 0) : -1;
+}
+}  // namespace
+
 void platform::ui::detail::TrackKeyEvent(int rawKeyCode, bool down) {
   const int i = SideKeyIndex(rawKeyCode);
   if (i >= 0) g_sideKeyDown[i] = down;
@@ -1851,9 +1873,14 @@ short GetKeyState(int nVirtKey) {
     case VK_SHIFT: return down(wxGetKeyState(WXK_SHIFT) || g_sideKeyDown[0] || g_sideKeyDown[1]);
     case VK_CONTROL: return down(wxGetKeyState(WXK_CONTROL) || g_sideKeyDown[2] || g_sideKeyDown[3]);
     case VK_MENU: return down(wxGetKeyState(WXK_ALT) || g_sideKeyDown[4] || g_sideKeyDown[5]);
-    case VK_CAPITAL: return static_cast<short>(wxGetKeyState(WXK_CAPITAL) ? 1 : 0);
-    case VK_NUMLOCK: return static_cast<short>(wxGetKeyState(WXK_NUMLOCK) ? 1 : 0);
-    case VK_SCROLL: return static_cast<short>(wxGetKeyState(WXK_SCROLL) ? 1 : 0);
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL: {
+      const int lock = LockKeyState(nVirtKey);
+      if (lock >= 0) return static_cast<short>(lock);
+      const wxKeyCode key = nVirtKey == VK_CAPITAL ? WXK_CAPITAL : nVirtKey == VK_NUMLOCK ? WXK_NUMLOCK : WXK_SCROLL;
+      return static_cast<short>(wxGetKeyState(key) ? 1 : 0);
+    }
     case VK_LBUTTON: return down(wxGetMouseState().LeftIsDown());
     case VK_RBUTTON: return down(wxGetMouseState().RightIsDown());
     case VK_MBUTTON: return down(wxGetMouseState().MiddleIsDown());

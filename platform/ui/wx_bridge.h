@@ -146,6 +146,9 @@ PLATFORM_UI_API void TearDown(CWnd* pWnd, bool destroyPeer);
 PLATFORM_UI_API std::vector<CWnd*> LiveWindows();
 /// Deletes timers stopped while they were firing.
 PLATFORM_UI_API void CollectTimers();
+/// Starts a new idle cycle: the idle update runs again once the queue empties. Called for messages that do not
+/// pass the toolkit's event filter (timer ticks, posted messages).
+PLATFORM_UI_API void NoteNewMessage();
 /// Records the state of the keys that Win32 tells apart (right Ctrl...) from a toolkit key event.
 PLATFORM_UI_API void TrackKeyEvent(int rawKeyCode, bool down);
 /// Time (ms since start) and screen position of the message being handled.

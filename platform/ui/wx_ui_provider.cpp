@@ -1,6 +1,8 @@
 // The toolkit's UI provider: message boxes, error reports and messages as message dialogs, progress in the main
 // window's status bar, and the toolkit's file, folder and colour dialogs. Texts are GBK inside and converted
-// at this edge; paths come back in the system's GBK form.
+// at this edge; paths come back in the system's GBK form. Every dialog shown here is in Chinese: the provider
+// gives the captions and buttons, and the toolkit's own texts inside the choosers come from its Chinese
+// catalogue while they are up, whatever the locale.
 
 #include <wx/app.h>
 #include <wx/colordlg.h>
@@ -10,6 +12,12 @@
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+
+#include <dlfcn.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
 
 #include "platform/core/encoding.h"
 #include "platform/core/file_filter.h"
@@ -47,6 +55,51 @@ wxString WildcardOf(const char* filter) {
   return w.empty() ? wxString("*") : w;
 }
 
+/// While alive, the toolkit translates its own texts (a chooser's columns, places, tips) from its Chinese
+/// catalogue. The catalogue is chosen by the message language list; a locale without messages ("C") ignores
+/// that list, so it is lifted to "C.UTF-8" (same texts, but the list counts) for the time being.
+class ChineseToolkitTexts {
+ public:
+  ChineseToolkitTexts() {
+    const char* language = std::getenv("LANGUAGE");
+    m_hadLanguage = language != nullptr;
+    if (m_hadLanguage) m_language = language;
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    m_messages = messages != nullptr ? messages : "C";
+    setenv("LANGUAGE", "zh_CN:zh", 1);
+    if (m_messages == "C" || m_messages == "POSIX") std::setlocale(LC_MESSAGES, "C.UTF-8");
+  }
+  ~ChineseToolkitTexts() {
+    std::setlocale(LC_MESSAGES, m_messages.c_str());
+    if (m_hadLanguage)
+      setenv("LANGUAGE", m_language.c_str(), 1);
+    else
+      unsetenv("LANGUAGE");
+  }
+  ChineseToolkitTexts(const ChineseToolkitTexts&) = delete;
+  ChineseToolkitTexts& operator=(const ChineseToolkitTexts&) = delete;
+
+ private:
+  bool m_hadLanguage = false;
+  std::string m_language, m_messages;
+};
+
+/// Response codes of the toolkit's dialog buttons.
+constexpr int kResponseAccept = -3, kResponseOk = -5, kResponseCancel = -6;
+
+/// Sets the label of a chooser's button (the toolkit's mnemonic form, "_"); the toolkit library is reached at
+/// run time, as for the control style. Choosers without that button are left alone.
+void LabelChooserButton(wxWindow& dialog, int response, const char* gbkLabel) {
+  using ButtonFn = void* (*)(void*, int);
+  using LabelFn = void (*)(void*, const char*);
+  static auto button = reinterpret_cast<ButtonFn>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_widget_for_response"));
+  static auto label = reinterpret_cast<LabelFn>(dlsym(RTLD_DEFAULT, "gtk_button_set_label"));
+  void* widget = dialog.GetHandle();
+  if (button == nullptr || label == nullptr || widget == nullptr) return;
+  void* b = button(widget, response);
+  if (b != nullptr) label(b, ToWx(gbkLabel).utf8_str());
+}
+
 class WxUiProvider : public platform::IUiProvider {
  public:
   int MessageBox(const char* text, const char* caption, UINT type) override {
@@ -70,10 +123,16 @@ class WxUiProvider : public platform::IUiProvider {
     const UINT def = type & MB_DEFMASK;
     if (def == MB_DEFBUTTON2) style |= (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
     if (def == MB_DEFBUTTON3 && (buttons == MB_YESNOCANCEL || buttons == MB_ABORTRETRYIGNORE)) style |= wxCANCEL_DEFAULT;
+    ChineseToolkitTexts chinese;
     wxMessageDialog dialog(DialogParent(), ToWx(text ? text : ""), CaptionOr(caption), style);
-    if (buttons == MB_RETRYCANCEL) dialog.SetOKCancelLabels(ToWx("重试(&R)"), ToWx("取消"));
-    if (buttons == MB_ABORTRETRYIGNORE)
-      dialog.SetYesNoCancelLabels(ToWx("中止(&A)"), ToWx("重试(&R)"), ToWx("忽略(&I)"));
+    switch (buttons) {
+      case MB_OKCANCEL: dialog.SetOKCancelLabels(ToWx("确定"), ToWx("取消")); break;
+      case MB_RETRYCANCEL: dialog.SetOKCancelLabels(ToWx("重试(&R)"), ToWx("取消")); break;
+      case MB_YESNO: dialog.SetYesNoLabels(ToWx("是(&Y)"), ToWx("否(&N)")); break;
+      case MB_YESNOCANCEL: dialog.SetYesNoCancelLabels(ToWx("是(&Y)"), ToWx("否(&N)"), ToWx("取消")); break;
+      case MB_ABORTRETRYIGNORE: dialog.SetYesNoCancelLabels(ToWx("中止(&A)"), ToWx("重试(&R)"), ToWx("忽略(&I)")); break;
+      default: dialog.SetOKLabel(ToWx("确定")); break;
+    }
     const int answer = dialog.ShowModal();
     switch (buttons) {
       case MB_OKCANCEL: return answer == wxID_OK ? IDOK : IDCANCEL;
@@ -137,8 +196,13 @@ class WxUiProvider : public platform::IUiProvider {
     long style = request.open ? wxFD_OPEN : wxFD_SAVE;
     if (!request.open && request.overwritePrompt) style |= wxFD_OVERWRITE_PROMPT;
     if (request.open && request.mustExist) style |= wxFD_FILE_MUST_EXIST;
-    const wxString title = request.title ? ToWx(request.title) : wxString(wxFileSelectorPromptStr);
+    const wxString title = ToWx(request.title != nullptr && *request.title != '\0' ? request.title
+                                : request.open                                      ? "打开"
+                                                                                    : "另存为");
+    ChineseToolkitTexts chinese;
     wxFileDialog dialog(DialogParent(), title, dir, name, WildcardOf(request.filter), style);
+    LabelChooserButton(dialog, kResponseCancel, "取消(_C)");
+    LabelChooserButton(dialog, kResponseAccept, request.open ? "打开(_O)" : "保存(_S)");
     const std::vector<platform::FileFilterEntry> entries = platform::ParseFileFilter(request.filter);
     if (request.filterIndex >= 1 && request.filterIndex <= static_cast<int>(entries.size()))
       dialog.SetFilterIndex(request.filterIndex - 1);
@@ -152,7 +216,11 @@ class WxUiProvider : public platform::IUiProvider {
   }
 
   bool FolderDialog(const char* title, CString& chosen) override {
-    wxDirDialog dialog(DialogParent(), ToWx(title ? title : ""), wxString(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    ChineseToolkitTexts chinese;
+    wxDirDialog dialog(DialogParent(), ToWx(title != nullptr && *title != '\0' ? title : "浏览文件夹"), wxString(),
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    LabelChooserButton(dialog, kResponseCancel, "取消(_C)");
+    LabelChooserButton(dialog, kResponseAccept, "确定(_O)");
     if (dialog.ShowModal() != wxID_OK) return false;
     chosen = platform::PathFromNative(dialog.GetPath().utf8_str());
     return true;
@@ -166,7 +234,11 @@ class WxUiProvider : public platform::IUiProvider {
   bool ChooseColor(COLORREF& colour) override {
     wxColourData data;
     data.SetColour(wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    ChineseToolkitTexts chinese;
     wxColourDialog dialog(DialogParent(), &data);
+    dialog.SetTitle(ToWx("颜色"));
+    LabelChooserButton(dialog, kResponseCancel, "取消(_C)");
+    LabelChooserButton(dialog, kResponseOk, "确定(_O)");
     if (dialog.ShowModal() != wxID_OK) return false;
     const wxColour c = dialog.GetColourData().GetColour();
     colour = RGB(c.Red(), c.Green(), c.Blue());

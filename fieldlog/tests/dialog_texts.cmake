@@ -1,0 +1,5 @@
+# Every dialog template of Fieldlog and its libraries against the toolkit's font: no text is cut by its
+# control (xvfb-run).
+fieldlog_app_test(dialog_texts SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_texts_test.cpp
+  ${PROJECT_SOURCE_DIR}/platform/tests/ui_test_main.cpp
+  LINKS platform_ui_wx NOMAIN)
