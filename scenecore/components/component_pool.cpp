@@ -26,7 +26,7 @@ std::size_t ClassOf(std::size_t size) {
 
 /// The pages of a small-page chunk made resident at its mapping (its head and first slots); each further
 /// run doubles what is resident, up to the whole chunk.
-constexpr std::size_t kFirstRunBytes = std::size_t(64) << 10;
+constexpr std::size_t kFirstRunBytes = std::size_t(16) << 10;
 static_assert(CComponentPool::kChunkBytes % kFirstRunBytes == 0, "the runs end on the chunk's end");
 
 /// A chunk mapped with large pages asked for (`large`), or on small pages of which the first run is

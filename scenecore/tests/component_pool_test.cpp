@@ -169,7 +169,7 @@ long ResidentChunkPages(const void* slot) {
 
 TEST(ComponentPool, AClassHoldingFewSlotsTakesPagesInProportionToThem) {
   // A class's first chunk is on small pages made resident as its slots are cut: never more than twice
-  // the pages the slots reach (and the first 64 KB), whether or not the system offers large pages. Chunks
+  // the pages the slots reach (and the first 16 KB), whether or not the system offers large pages. Chunks
   // after the first serve slots alike in both cases. Every page a slot lies on is resident.
   for (bool turnedOff : {false, true}) {
     SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
@@ -191,7 +191,7 @@ TEST(ComponentPool, AClassHoldingFewSlotsTakesPagesInProportionToThem) {
       const long resident = ResidentChunkPages(blocks.front().p);
       if (resident < 0) GTEST_SKIP() << "page residency cannot be asked here";
       const std::size_t reached = std::min(n, perChunk) * slot + 4096;
-      const long bound = static_cast<long>(std::max<std::size_t>(64 << 10, 2 * reached) / 4096) + 1;
+      const long bound = static_cast<long>(std::max<std::size_t>(16 << 10, 2 * reached) / 4096) + 1;
       EXPECT_GE(resident, static_cast<long>((std::min(n, perChunk) * slot) / 4096)) << n << " slots";
       EXPECT_LE(resident, bound) << n << " slots";
     }
