@@ -6,12 +6,13 @@
 // see the same machine; the figures are medians over the pairs. The rebuild of the two models a read ends
 // with is timed on its own as well (on the project just read), to show how much of a read it takes.
 //
-// A second table times the 1e5 read and the 1e5 scan each alone in a fresh process, as the open command
-// runs first after the program starts: this program starts itself again (--child read|scan FILE) for one
-// call, timed with its page faults counted; reads and scans alternate which goes first, kFreshRuns of
-// each, and the table gives the medians, their ratio and the median of each round's read over its scan (the
-// scan ran beside it, so the drift of the machine's speed cancels out). A fresh read is checked by writing
-// the project again: it must give the file's text.
+// A second table times the read and the scan of every size each alone in a fresh process, as the open
+// command runs first after the program starts, once with large pages as the system has them and once with
+// them turned off for the child (as on a system without them): this program starts itself again (--child
+// read|scan FILE on|off) for one call, timed with its page faults counted; reads and scans alternate which
+// goes first, kFreshRuns of each, and the table gives the medians, their ratio and the median of each
+// round's read over its scan (the scan ran beside it, so the drift of the machine's speed cancels out). A
+// fresh read is checked by writing the project again: it must give the file's text.
 //
 // Every read is checked against the project saved: the counts of strata, boreholes, layers, prisms per
 // stratum, edges and triangles, every prism corner within half the last written decimal of the saved
@@ -38,6 +39,7 @@
 
 #include "bench/recording_reporter.h"
 #include "platform/core/encoding.h"
+#include "platform/core/large_pages.h"
 #include "platform/core/ui_provider.h"
 #include "stratomill/app_geo_info.h"
 #include "boreframe/model3d/stratomill_data.h"
@@ -265,15 +267,14 @@ double TimedScan(const Size& size, long& fields) {
 /// Runs of each kind in the fresh-process table: the speed of a virtual machine drifts from minute to
 /// minute, so a median needs several.
 constexpr int kFreshRuns = 7;
-/// The size the fresh-process table reads and scans.
-constexpr int kFreshPrisms = 100000;
-
-/// The child: one read (into a fresh project) or one scan of `path`, timed with its page faults counted;
-/// prints "fresh ms faults" on standard output. \return 0, or 1 when the read failed or its project
-/// written again differs from the file
-int Child(const std::string& what, const char* path) {
-  g_paths[kFreshPrisms] = path;
-  const Size size{kFreshPrisms, 0, 0};
+/// The child: one read (into a fresh project) or one scan of `path`, timed with its page faults counted,
+/// with large pages turned off for the process when `largePages` is "off"; prints "fresh ms faults" on
+/// standard output. \return 0, or 1 when the read failed or its project written again differs from the file
+int Child(const std::string& what, const char* path, const std::string& largePages) {
+  std::unique_ptr<platform::LargePagesTurnedOff> off;
+  if (largePages == "off") off = std::make_unique<platform::LargePagesTurnedOff>();
+  g_paths[0] = path;
+  const Size size{0, 0, 0};
   const long faults0 = bench::MinorFaults();
   double ms = 0.0;
   long faults = 0;
@@ -297,15 +298,16 @@ int Child(const std::string& what, const char* path) {
 std::string g_self;
 
 /// This program run again as a child for one call; false when the child did not end well.
-bool RunChild(const char* what, const std::string& path, double& ms, long& faults) {
+bool RunChild(const char* what, const std::string& path, const char* largePages, double& ms, long& faults) {
   std::string out;
-  if (!bench::RunSelfChild(g_self, {what, path}, out)) return false;
+  if (!bench::RunSelfChild(g_self, {what, path, largePages}, out)) return false;
   const size_t at = out.find("fresh ");
   return at != std::string::npos && std::sscanf(out.c_str() + at, "fresh %lf %ld", &ms, &faults) == 2;
 }
 
-/// The fresh-process table for the file at `path`. \return 1 when a child failed
-int FreshTable(const std::string& path) {
+/// One row of the fresh-process table: the file of `prisms` prisms at `path`, large pages "on" (as the
+/// system has them) or "off". \return 1 when a child failed
+int FreshRow(int prisms, const std::string& path, const char* largePages) {
   std::vector<double> reads, scans, ratios;
   std::vector<long> readFaults, scanFaults;
   for (int r = 0; r < kFreshRuns; ++r) {
@@ -314,8 +316,8 @@ int FreshTable(const std::string& path) {
       const bool read = (r + k) % 2 == 1;
       double ms = 0.0;
       long faults = 0;
-      if (!RunChild(read ? "read" : "scan", path, ms, faults)) {
-        std::printf("  %-8d fresh %s FAILED\n", kFreshPrisms, read ? "read" : "scan");
+      if (!RunChild(read ? "read" : "scan", path, largePages, ms, faults)) {
+        std::printf("  %-8d %-6s fresh %s FAILED\n", prisms, largePages, read ? "read" : "scan");
         return 1;
       }
       (read ? reads : scans).push_back(ms);
@@ -327,15 +329,24 @@ int FreshTable(const std::string& path) {
   std::sort(readFaults.begin(), readFaults.end());
   std::sort(scanFaults.begin(), scanFaults.end());
   const double read = bench::Median(reads), scan = bench::Median(scans);
-  std::printf("\nModel file in a fresh process, each call alone (medians of %d runs, reads and scans alternating;\n"
-              "by round = median of each round's read over its scan):\n",
-              kFreshRuns);
-  std::printf("  %-8s %9s %8s %9s %10s %9s %12s %12s\n", "prisms", "read", "us/pr", "scan", "read/scan", "by round",
-              "read faults", "scan faults");
-  std::printf("  %-8d %9.1f %8.2f %9.1f %10.2f %9.2f %12ld %12ld\n", kFreshPrisms, read, read * 1e3 / kFreshPrisms,
-              scan, read / scan, bench::Median(ratios), readFaults[readFaults.size() / 2],
+  std::printf("  %-8d %-6s %9.1f %8.2f %9.1f %10.2f %9.2f %12ld %12ld\n", prisms, largePages, read,
+              read * 1e3 / prisms, scan, read / scan, bench::Median(ratios), readFaults[readFaults.size() / 2],
               scanFaults[scanFaults.size() / 2]);
   return 0;
+}
+
+/// The fresh-process table over every size, large pages on and off. \return 1 when a child failed
+int FreshTable() {
+  std::printf("\nModel file in a fresh process, each call alone (medians of %d runs, reads and scans alternating;\n"
+              "by round = median of each round's read over its scan; large pages as the system has them (%s)\n"
+              "or turned off for the process):\n",
+              kFreshRuns, platform::LargePagesOffered() ? "offered" : "not offered");
+  std::printf("  %-8s %-6s %9s %8s %9s %10s %9s %12s %12s\n", "prisms", "large", "read", "us/pr", "scan", "read/scan",
+              "by round", "read faults", "scan faults");
+  int status = 0;
+  for (const Size& size : kSizes)
+    for (const char* largePages : {"on", "off"}) status |= FreshRow(size.prisms, g_paths[size.prisms], largePages);
+  return status;
 }
 
 }  // namespace
@@ -343,8 +354,8 @@ int FreshTable(const std::string& path) {
 int main(int argc, char** argv) {
   platform::CScriptedUi ui;  // a failure message must not wait for a person
   platform::SetUiProvider(&ui);
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
-    const int status = Child(argv[2], argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], "--child") == 0) {
+    const int status = Child(argv[2], argv[3], argv[4]);
     platform::SetUiProvider(nullptr);
     return status;
   }
@@ -404,7 +415,7 @@ int main(int argc, char** argv) {
       std::printf("  read per prism against %d prisms: %.2fx\n", kSizes[0].prisms, readPer / firstRead);
     }
   }
-  if (status == 0 && FreshTable(g_paths[kFreshPrisms]) != 0) status = 1;
+  if (status == 0 && FreshTable() != 0) status = 1;
   for (const auto& f : g_paths) std::filesystem::remove(f.second);
   g_projects.clear();
   benchmark::Shutdown();

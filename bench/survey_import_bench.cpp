@@ -1,14 +1,14 @@
-// The survey import of the example project multiplied to 420 and 2,100 boreholes, on the SQL path and on the
-// client-side path that Access files take (forced over the same SQLite file), against plain sqlite3 reading
-// the same project with one SELECT per table: every column the import reads, filtered on the project,
-// values kept in memory. Each run opens the file, reads the whole project and closes the file, as the
+// The survey import of the example project multiplied to 420, 2,100 and 4,200 boreholes, on the SQL path and
+// on the client-side path that Access files take (forced over the same SQLite file), against plain sqlite3
+// reading the same project with one SELECT per table, each table once: every column the import reads,
+// filtered on the project, each value taken as the type it is stored with and kept in memory. Each run opens the file, reads the whole project and closes the file, as the
 // program does. The three take turns within each round (the order rotating from round to round) and the
-// medians over the rounds are reported, with the ratios to sqlite3 and the cost per borehole at both sizes
+// medians over the rounds are reported, with the ratios to sqlite3 and the cost per borehole at each size
 // (equal costs per borehole mean the import grows linearly). The two paths must give the same project
 // (compared as the container's records), and the import's boreholes, strata and samples must match the rows
 // sqlite3 read.
 //
-// A last table runs each call alone in a new process of this program at 2,100 boreholes (the three taking
+// A last table runs each call alone in a new process of this program at every size (the three taking
 // turns, kFreshRuns of each): a first import pays for every memory page it touches, which the rounds in one
 // process share out. The child times the same call (opening the file, reading the project, closing the file
 // and freeing what was read), counts the page faults the call took (getrusage) and reads its peak resident
@@ -48,9 +48,8 @@
 namespace {
 
 constexpr int kExampleBoreholes = 42;
-constexpr int kLargestCopies = 50;
-const int kCopies[] = {10, kLargestCopies};  // 420 and 2,100 boreholes
-constexpr double kGoalRatio = 5.0;  // each path within 5x of sqlite3 at 2,100 boreholes
+const int kCopies[] = {10, 50, 100};  // 420, 2,100 and 4,200 boreholes
+constexpr double kGoalRatio = 5.0;  // each path within 5x of sqlite3
 
 bool Exec(sqlite3* db, const std::string& sql) {
   char* message = nullptr;
@@ -187,38 +186,59 @@ Imported Import(const std::string& file, bool clientSide, bool keepRecords) {
   return result;
 }
 
-// The peer: plain sqlite3, one SELECT per table of the project with every column the import reads, each value
-// read in its kind and kept (texts copied, numbers as doubles, NULL as a flag).
+// The peer: plain sqlite3, one SELECT per table of the project with every column the import reads, each
+// table read once, each value taken as the type it is stored with and kept: integers and reals as numbers,
+// texts appended to one buffer of the table (offset and length kept), NULL as its own type. A table's cells
+// lie row by row in one array, so that keeping a value costs what storing it must.
 struct Cell {
-  bool null = true;
-  double number = 0.0;
-  std::string text;
+  int type = SQLITE_NULL;   ///< SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT (blobs are kept as texts) or SQLITE_NULL
+  sqlite3_int64 integer = 0;
+  double real = 0.0;
+  size_t textAt = 0, textBytes = 0;  ///< the text's place in the table's buffer
 };
-using Table = std::vector<std::vector<Cell>>;
+struct Table {
+  size_t columns = 0;
+  std::vector<Cell> cells;  ///< row after row
+  std::string texts;        ///< every text of the table, one after the other
+  size_t size() const { return columns == 0 ? 0 : cells.size() / columns; }
+};
 
 struct PeerRead {
   bool ok = false;
   std::vector<Table> tables;
 };
 
-// One statement's rows; `texts` names the columns read as text (the others as numbers).
-bool ReadTable(sqlite3* db, const char* sql, long project, const std::vector<bool>& texts, Table& rows) {
+// One statement's rows.
+bool ReadTable(sqlite3* db, const char* sql, long project, Table& rows) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
   sqlite3_bind_int64(st, 1, project);
+  const int columns = sqlite3_column_count(st);
+  rows.columns = static_cast<size_t>(columns);
   int r = 0;
   while ((r = sqlite3_step(st)) == SQLITE_ROW) {
-    std::vector<Cell> row(texts.size());
-    for (size_t c = 0; c < texts.size(); ++c) {
-      const int column = static_cast<int>(c);
-      if (sqlite3_column_type(st, column) == SQLITE_NULL) continue;
-      row[c].null = false;
-      if (texts[c])
-        row[c].text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-      else
-        row[c].number = sqlite3_column_double(st, column);
+    for (int c = 0; c < columns; ++c) {
+      Cell cell;
+      cell.type = sqlite3_column_type(st, c);
+      switch (cell.type) {
+        case SQLITE_INTEGER:
+          cell.integer = sqlite3_column_int64(st, c);
+          break;
+        case SQLITE_FLOAT:
+          cell.real = sqlite3_column_double(st, c);
+          break;
+        case SQLITE_NULL:
+          break;
+        default: {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+          cell.type = SQLITE_TEXT;
+          cell.textAt = rows.texts.size();
+          cell.textBytes = static_cast<size_t>(sqlite3_column_bytes(st, c));
+          rows.texts.append(text, cell.textBytes);
+        }
+      }
+      rows.cells.push_back(cell);
     }
-    rows.push_back(std::move(row));
   }
   sqlite3_finalize(st);
   return r == SQLITE_DONE;
@@ -237,26 +257,21 @@ PeerRead ReadWithSqlite(const std::string& file) {
       sqlite3_step(st) == SQLITE_ROW)
     project = static_cast<long>(sqlite3_column_int64(st, 0));
   sqlite3_finalize(st);
-  const struct {
-    const char* sql;
-    std::vector<bool> texts;
-  } statements[] = {
-      {"SELECT GCYX FROM x_GongCheng WHERE GCSY = ?", {false}},
-      {"SELECT ZCBH, YCBH, CYCBH, DCCY, DCND, DCYX, DCCZL FROM x_DiCeng WHERE GCSY = ?",
-       {false, false, false, true, true, true, false}},
-      {"SELECT ZCBH, YCBH, CYCBH, CSLX, CSV FROM x_SheJi WHERE GCSY = ?", {false, false, false, false, true}},
-      {"SELECT ZKBH, ZKLX, ZKX, ZKY, ZKBG, ZKSD FROM z_ZuanKong WHERE GCSY = ?",
-       {true, true, false, false, false, false}},
-      {"SELECT ZKBH, SWSD FROM z_g_ShuiWei WHERE GCSY = ?", {true, false}},
-      {"SELECT ZKBH, TCCDSD, TCZCBH, TCYCBH, TCCYCBH, TCYSQX, TCYSQJ, TCXH FROM z_g_TuCeng WHERE GCSY = ?",
-       {true, false, false, false, false, false, false, false}},
-      {"SELECT ZKBH, QYSD, QYHD, QYZLMD, QYHSL FROM z_c_QuYang WHERE GCSY = ?", {true, false, false, false, false}},
-      {"SELECT ZKBH, ZKYHDJ, ZKYHZS FROM z_y_YeHua WHERE GCSY = ?", {true, true, false}},
+  const char* const statements[] = {
+      "SELECT GCYX FROM x_GongCheng WHERE GCSY = ?",
+      "SELECT ZCBH, YCBH, CYCBH, DCCY, DCND, DCYX, DCCZL FROM x_DiCeng WHERE GCSY = ?",
+      "SELECT ZCBH, YCBH, CYCBH, CSLX, CSV FROM x_SheJi WHERE GCSY = ?",
+      "SELECT ZKBH, ZKLX, ZKX, ZKY, ZKBG, ZKSD FROM z_ZuanKong WHERE GCSY = ?",
+      "SELECT ZKBH, SWSD FROM z_g_ShuiWei WHERE GCSY = ?",
+      "SELECT ZKBH, TCCDSD, TCZCBH, TCYCBH, TCCYCBH, TCYSQX, TCYSQJ, TCXH FROM z_g_TuCeng WHERE GCSY = ?",
+      "SELECT ZKBH, QYSD, QYHD, QYZLMD, QYHSL FROM z_c_QuYang WHERE GCSY = ?",
+      "SELECT ZKBH, ZKYHDJ, ZKYHZS FROM z_y_YeHua WHERE GCSY = ?",
   };
   result.ok = true;
-  for (const auto& s : statements) {
+  result.tables.reserve(sizeof statements / sizeof statements[0]);
+  for (const char* sql : statements) {
     result.tables.emplace_back();
-    result.ok = result.ok && ReadTable(db, s.sql, project, s.texts, result.tables.back());
+    result.ok = result.ok && ReadTable(db, sql, project, result.tables.back());
   }
   sqlite3_close(db);
   return result;
@@ -381,9 +396,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r)
       for (int k = 0; k < 3; ++k) runs[(r + k) % 3]();
     figures.push_back({boreholes, bench::Median(sqlMs), bench::Median(clientMs), bench::Median(peerMs)});
-    if (copies != kLargestCopies) std::filesystem::remove(file);  // the largest is kept for the fresh runs
   }
-  const std::string largestFile = ProjectPath(kLargestCopies);
 
   std::printf("\nSurvey import of the example project multiplied: medians of %d rounds, ms (ratio: ours / sqlite3; "
               "per borehole in microseconds)\n",
@@ -393,49 +406,52 @@ int main(int argc, char** argv) {
   for (const Figures& f : figures)
     std::printf("  %-9d %9.1f %9.1f %9.1f %7.2f %7.2f %10.1f %10.1f\n", f.boreholes, f.peer, f.sql, f.client,
                 f.sql / f.peer, f.client / f.peer, 1e3 * f.sql / f.boreholes, 1e3 * f.client / f.boreholes);
-  if (figures.size() == 2) {
-    const Figures &a = figures[0], &b = figures[1];
+  for (size_t i = 1; i < figures.size(); ++i) {
+    const Figures &a = figures[0], &b = figures[i];
     const double scale = static_cast<double>(a.boreholes) / b.boreholes;
     std::printf("  growth of the cost per borehole from %d to %d boreholes: SQL %.2fx, client-side %.2fx, "
                 "sqlite3 %.2fx\n",
                 a.boreholes, b.boreholes, b.sql * scale / a.sql, b.client * scale / a.client, b.peer * scale / a.peer);
-    std::printf("  goal (each path within %.0fx of sqlite3 at %d boreholes): SQL %s, client-side %s\n", kGoalRatio,
-                b.boreholes, b.sql / b.peer <= kGoalRatio ? "met" : "NOT met",
-                b.client / b.peer <= kGoalRatio ? "met" : "NOT met");
   }
+  for (const Figures& f : figures)
+    std::printf("  goal (each path within %.0fx of sqlite3) at %d boreholes: SQL %s, client-side %s\n", kGoalRatio,
+                f.boreholes, f.sql / f.peer <= kGoalRatio ? "met" : "NOT met",
+                f.client / f.peer <= kGoalRatio ? "met" : "NOT met");
 
-  // The largest project once more, each call alone in a fresh process.
-  const int largest = figures.back().boreholes;
+  // Every project once more, each call alone in a fresh process.
   const std::string self = bench::SelfPath();
-  std::vector<double> ms[3], faults[3], peakMB[3];
-  bool ran = true;
-  for (int r = 0; r < kFreshRuns && ran; ++r)
-    for (int k = 0; k < 3 && ran; ++k) {
-      const int kind = (r + k) % 3;  // who goes first rotates from run to run
-      double callMs = 0.0;
-      long callFaults = 0, peakKb = 0;
-      ran = RunFresh(self, kFreshKinds[kind], largestFile, largest, callMs, callFaults, peakKb);
-      ms[kind].push_back(callMs);
-      faults[kind].push_back(static_cast<double>(callFaults));
-      peakMB[kind].push_back(static_cast<double>(peakKb) / 1024.0);
+  std::printf("\nEach call alone in a fresh process (medians of %d runs each, taking turns; ratio: ours / sqlite3)\n",
+              kFreshRuns);
+  std::printf("  %-9s %-8s %9s %7s %12s %9s\n", "boreholes", "call", "ms", "ratio", "page faults", "peak MB");
+  for (const int copies : kCopies) {
+    const int boreholes = kExampleBoreholes * copies;
+    const std::string file = ProjectPath(copies);
+    std::vector<double> ms[3], faults[3], peakMB[3];
+    bool ran = true;
+    for (int r = 0; r < kFreshRuns && ran; ++r)
+      for (int k = 0; k < 3 && ran; ++k) {
+        const int kind = (r + k) % 3;  // who goes first rotates from run to run
+        double callMs = 0.0;
+        long callFaults = 0, peakKb = 0;
+        ran = RunFresh(self, kFreshKinds[kind], file, boreholes, callMs, callFaults, peakKb);
+        ms[kind].push_back(callMs);
+        faults[kind].push_back(static_cast<double>(callFaults));
+        peakMB[kind].push_back(static_cast<double>(peakKb) / 1024.0);
+      }
+    std::filesystem::remove(file);
+    if (!ran) {
+      std::printf("  %-9d a fresh run FAILED (see its message above)\n", boreholes);
+      status = 1;
+      continue;
     }
-  std::filesystem::remove(largestFile);
-  std::printf("\nThe same at %d boreholes, each call alone in a fresh process (medians of %d runs each, taking "
-              "turns; ratio: ours / sqlite3)\n",
-              largest, kFreshRuns);
-  if (!ran) {
-    std::printf("  a fresh run FAILED (see its message above)\n");
-    platform::SetUiProvider(nullptr);
-    return 1;
+    const double peer = bench::Median(ms[2]);
+    for (int kind = 0; kind < 3; ++kind)
+      std::printf("  %-9d %-8s %9.1f %7.2f %12.0f %9.1f\n", boreholes, kFreshKinds[kind], bench::Median(ms[kind]),
+                  bench::Median(ms[kind]) / peer, bench::Median(faults[kind]), bench::Median(peakMB[kind]));
+    std::printf("  %-9d goal (each path within %.0fx of sqlite3, fresh process): SQL %s, client-side %s\n", boreholes,
+                kGoalRatio, bench::Median(ms[0]) / peer <= kGoalRatio ? "met" : "NOT met",
+                bench::Median(ms[1]) / peer <= kGoalRatio ? "met" : "NOT met");
   }
-  std::printf("  %-8s %9s %7s %12s %9s\n", "call", "ms", "ratio", "page faults", "peak MB");
-  const double peer = bench::Median(ms[2]);
-  for (int kind = 0; kind < 3; ++kind)
-    std::printf("  %-8s %9.1f %7.2f %12.0f %9.1f\n", kFreshKinds[kind], bench::Median(ms[kind]),
-                bench::Median(ms[kind]) / peer, bench::Median(faults[kind]), bench::Median(peakMB[kind]));
-  std::printf("  goal (each path within %.0fx of sqlite3 at %d boreholes, fresh process): SQL %s, client-side %s\n",
-              kGoalRatio, largest, bench::Median(ms[0]) / peer <= kGoalRatio ? "met" : "NOT met",
-              bench::Median(ms[1]) / peer <= kGoalRatio ? "met" : "NOT met");
   platform::SetUiProvider(nullptr);
   return status;
 }

@@ -12,7 +12,8 @@
 // their ratio. The result is checked against CGAL's: the same triangles, except where four points lie on
 // one circle (CGAL's exact predicate decides), where either diagonal is right. The run fails otherwise.
 //
-// A last table runs each call alone in a new process of this program, at the largest size given (ours and
+// A last table runs each call alone in a new process of this program, for a file of three points and at the
+// largest size given, with large pages as the system has them and turned off for the child (ours and
 // CGAL's taking turns, kFreshRuns of each): a first import pays for every memory page it touches, which the
 // paired runs in one process share out. It gives the medians of the time, of the peak resident size and of
 // the page faults the call took (getrusage).
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -40,6 +42,7 @@
 
 #include "boreframe/model3d/gj_terrain3d.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "platform/core/large_pages.h"
 #include "stratomill/app_geo_info.h"
 #include "bench_stats.h"
 #include "self_child.h"
@@ -192,8 +195,11 @@ struct FreshRun {
   long faults = 0;
 };
 
-/// The child: one call of `who` ("ours" or "cgal") on the file; prints "ms peak-MB faults".
-int Child(const std::string& who, const std::string& path) {
+/// The child: one call of `who` ("ours" or "cgal") on the file, large pages turned off for the process when
+/// `largePages` is "off"; prints "ms peak-MB faults".
+int Child(const std::string& who, const std::string& path, const std::string& largePages) {
+  std::unique_ptr<platform::LargePagesTurnedOff> off;
+  if (largePages == "off") off = std::make_unique<platform::LargePagesTurnedOff>();
   const long before = bench::MinorFaults();
   const double ms = who == "ours" ? TimeOurs(path, nullptr) : TimeCgal(path, nullptr);
   const long faults = bench::MinorFaults() - before;
@@ -202,16 +208,17 @@ int Child(const std::string& who, const std::string& path) {
 }
 
 /// Runs one call in a new process of this program. \return false when it could not be run.
-bool Fresh(const std::string& self, const char* who, const std::string& path, FreshRun& out) {
+bool Fresh(const std::string& self, const char* who, const std::string& path, const char* largePages,
+           FreshRun& out) {
   std::string text;
-  return bench::RunSelfChild(self, {who, path}, text) &&
+  return bench::RunSelfChild(self, {who, path, largePages}, text) &&
          std::sscanf(text.c_str(), "%lf %lf %ld", &out.ms, &out.peakMB, &out.faults) == 3;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], argv[3], argv[4]);
   const std::string self = bench::SelfPath();
 
   std::vector<int> sizes;
@@ -262,35 +269,42 @@ int main(int argc, char** argv) {
     std::printf("%10d %5d %14.1f %12.1f %18.2f %12zu %14ld\n", r.points, r.runs, r.ours, r.cgal, r.ours / r.cgal,
                 r.triangles, r.ties);
 
-  // The largest size once more, each call alone in a fresh process.
+  // Three points and the largest size once more, each call alone in a fresh process.
   const int largest = *std::max_element(sizes.begin(), sizes.end());
-  const std::string path = PointFile(largest);
-  if (path.empty()) return 1;
-  std::vector<double> ms[2], peak[2], faults[2];
-  const char* const who[2] = {"ours", "cgal"};
-  bool ran = true;
-  for (int r = 0; r < kFreshRuns && ran; ++r) {
-    for (int k = 0; k < 2 && ran; ++k) {
-      const int w = r % 2 == 0 ? k : 1 - k;  // ours first in even runs, CGAL's first in odd ones
-      FreshRun run;
-      ran = Fresh(self, who[w], path, run);
-      ms[w].push_back(run.ms);
-      peak[w].push_back(run.peakMB);
-      faults[w].push_back(static_cast<double>(run.faults));
+  std::printf("\nEach call alone in a fresh process (medians of %d runs each, taking turns); large pages as the "
+              "system has them (%s) or turned off\n",
+              kFreshRuns, platform::LargePagesOffered() ? "offered" : "not offered");
+  std::printf("%10s %6s %14s %12s %8s %12s %12s %8s %12s %12s\n", "points", "large", "ours ms", "CGAL ms", "ratio",
+              "our peak MB", "CGAL peak MB", "ratio", "our faults", "CGAL faults");
+  for (const int n : {3, largest}) {
+    const std::string path = PointFile(n);
+    if (path.empty()) return 1;
+    for (const char* largePages : {"on", "off"}) {
+      std::vector<double> ms[2], peak[2], faults[2];
+      const char* const who[2] = {"ours", "cgal"};
+      bool ran = true;
+      for (int r = 0; r < kFreshRuns && ran; ++r) {
+        for (int k = 0; k < 2 && ran; ++k) {
+          const int w = r % 2 == 0 ? k : 1 - k;  // ours first in even runs, CGAL's first in odd ones
+          FreshRun run;
+          ran = Fresh(self, who[w], path, largePages, run);
+          ms[w].push_back(run.ms);
+          peak[w].push_back(run.peakMB);
+          faults[w].push_back(static_cast<double>(run.faults));
+        }
+      }
+      if (!ran) {
+        std::fprintf(stderr, "a fresh process could not be run\n");
+        std::remove(path.c_str());
+        return 1;
+      }
+      const double o = bench::Median(ms[0]), c = bench::Median(ms[1]);
+      const double op = bench::Median(peak[0]), cp = bench::Median(peak[1]);
+      std::printf("%10d %6s %14.1f %12.1f %8.2f %12.1f %12.1f %8.2f %12.0f %12.0f\n", n, largePages, o, c, o / c, op,
+                  cp, op / cp, bench::Median(faults[0]), bench::Median(faults[1]));
+      std::fflush(stdout);
     }
+    std::remove(path.c_str());
   }
-  std::remove(path.c_str());
-  std::printf("\nThe same, each call alone in a fresh process, %d points (medians of %d runs each, taking turns)\n",
-              largest, kFreshRuns);
-  if (!ran) {
-    std::fprintf(stderr, "a fresh process could not be run\n");
-    return 1;
-  }
-  std::printf("%10s %14s %12s %8s %12s %12s %8s %12s %12s\n", "points", "ours ms", "CGAL ms", "ratio", "our peak MB",
-              "CGAL peak MB", "ratio", "our faults", "CGAL faults");
-  const double o = bench::Median(ms[0]), c = bench::Median(ms[1]);
-  const double op = bench::Median(peak[0]), cp = bench::Median(peak[1]);
-  std::printf("%10d %14.1f %12.1f %8.2f %12.1f %12.1f %8.2f %12.0f %12.0f\n", largest, o, c, o / c, op, cp, op / cp,
-              bench::Median(faults[0]), bench::Median(faults[1]));
   return status;
 }

@@ -820,6 +820,10 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
     chang->AddTri(i2 + 1, i1 + 1, i0 + 1);
   }
   progress->End();
+  // The mesher's corners and the point lookup are done with: given back before the octree, the contours
+  // and the normals add to the model, where the import's memory peaks.
+  TerrainVector<int>().swap(corners);
+  TerrainVector<CGjPoint3D*>().swap(made);
   // The octree over the read box, filled with the points and triangles in the order they were added (as
   // if it had been made before them) and following every component added from here on.
   m_pTerrainData->CreateOctaTree();

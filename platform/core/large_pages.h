@@ -1,21 +1,29 @@
 #pragma once
-// Memory for big arrays and pools, taken straight from the system with large pages asked for.
+// Memory for big arrays and pools, taken straight from the system.
 //
 // The first touch of every small page of a fresh block costs a page fault, and on a virtual machine a fault
 // is dear (tens of microseconds where the host keeps the guest's page tables): a model of a million
-// components touches gigabytes, and the faults then cost more than the work. A block mapped on a boundary
-// of a large page, with large pages asked for, faults once per large page.
+// components touches gigabytes, and the faults then cost more than the work. Two remedies, both kept in
+// proportion to what is stored:
+// - a block mapped on a boundary of a large page, with large pages asked for, faults once per large page;
+//   this is asked only where the system offers large pages (transparent huge pages "always" or "madvise",
+//   and not turned off for this process), and only for blocks the caller fills;
+// - where large pages are not offered, the pages of a run are made resident by one call for the run
+//   (PopulatePages) instead of one fault each.
 //
 // Under AddressSanitizer every block comes from the ordinary heap instead, so that overflows and leaks of
 // the arrays are still reported.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #endif
 
 namespace platform {
@@ -39,9 +47,74 @@ inline constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 /// their pages are shared with other blocks.
 inline constexpr std::size_t kLargeBlockBytes = std::size_t(1) << 20;
 
+/// Whether the text of /sys/kernel/mm/transparent_hugepage/enabled selects a mode that grants large pages
+/// to a mapping asking for them ("[always]" or "[madvise]"; "[never]" or an unknown text does not).
+inline bool LargePagesEnabledIn(const char* text) {
+  return text != nullptr && (std::strstr(text, "[always]") != nullptr || std::strstr(text, "[madvise]") != nullptr);
+}
+
+/// Whether the system offers large pages to this process now: the system-wide mode grants them (read once)
+/// and they are not turned off for this process (PR_SET_THP_DISABLE, which its children inherit).
+inline bool LargePagesOffered() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  static const bool enabled = [] {
+    char text[128] = {};
+    FILE* fp = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (fp == nullptr) return false;
+    const std::size_t got = std::fread(text, 1, sizeof text - 1, fp);
+    std::fclose(fp);
+    text[got] = '\0';
+    return LargePagesEnabledIn(text);
+  }();
+  if (!enabled) return false;
+#if defined(PR_GET_THP_DISABLE)
+  if (prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) == 1) return false;
+#endif
+  return true;
+#else
+  return false;
+#endif
+}
+
+/// Turns large pages off for this process while it lives (as a system without them would be), and back to
+/// what they were after; where the system has no such switch it does nothing. For tests and benchmarks.
+class LargePagesTurnedOff {
+ public:
+  LargePagesTurnedOff() {
+#if defined(__linux__) && defined(PR_SET_THP_DISABLE)
+    m_before = prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0);
+    prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+#endif
+  }
+  ~LargePagesTurnedOff() {
+#if defined(__linux__) && defined(PR_SET_THP_DISABLE)
+    if (m_before == 0) prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+#endif
+  }
+  LargePagesTurnedOff(const LargePagesTurnedOff&) = delete;
+  LargePagesTurnedOff& operator=(const LargePagesTurnedOff&) = delete;
+
+ private:
+  int m_before = 1;
+};
+
+/// Makes the small pages of [p, p + bytes) resident and writable in one call, where each would otherwise
+/// fault on its first touch. `p` is page-aligned; the end is rounded up to a page. Where the system cannot
+/// (an old kernel), nothing happens and the pages fault in as they are touched.
+/// \return whether the pages were made resident
+inline bool PopulatePages(void* p, std::size_t bytes) noexcept {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  return bytes == 0 || madvise(p, bytes, MADV_POPULATE_WRITE) == 0;
+#else
+  (void)p, (void)bytes;
+  return false;
+#endif
+}
+
 /// `size` bytes aligned on `alignment` (a power of two and a multiple of the page size), zero-filled where
-/// the system maps them, with large pages asked for; null when memory runs out.
-inline void* MapAlignedPages(std::size_t size, std::size_t alignment) {
+/// the system maps them, with large pages asked for when `askLarge` and the system offers them
+/// (LargePagesOffered); null when memory runs out. The pages are not made resident here.
+inline void* MapAlignedPages(std::size_t size, std::size_t alignment, bool askLarge = true) {
 #if defined(__linux__)
   // A mapping one alignment larger, trimmed at both ends.
   void* raw = mmap(nullptr, size + alignment, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -53,10 +126,13 @@ inline void* MapAlignedPages(std::size_t size, std::size_t alignment) {
   if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
   void* p = reinterpret_cast<void*>(aligned);
 #if defined(MADV_HUGEPAGE)
-  madvise(p, size, MADV_HUGEPAGE);  // a hint: where it is refused the pages stay small
+  if (askLarge && LargePagesOffered()) madvise(p, size, MADV_HUGEPAGE);  // a hint: where refused, pages stay small
+#else
+  (void)askLarge;
 #endif
   return p;
 #else
+  (void)askLarge;
   return ::operator new(size, std::align_val_t(alignment), std::nothrow);
 #endif
 }
@@ -77,12 +153,16 @@ inline constexpr std::size_t LargeBlockSpan(std::size_t bytes) {
   return (bytes + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
 }
 
-/// Storage for `bytes` (aligned for any fundamental type): mapped large pages from kLargeBlockBytes up,
-/// the heap below. \throws std::bad_alloc when memory runs out
+/// Storage for `bytes` (aligned for any fundamental type), which the caller means to fill: mapped from
+/// kLargeBlockBytes up, the heap below. The mapping asks for large pages where the system offers them;
+/// elsewhere its small pages under `bytes` are made resident at once (PopulatePages).
+/// \throws std::bad_alloc when memory runs out
 inline void* AllocateLarge(std::size_t bytes) {
   if (!kLargePagesUsed || bytes < kLargeBlockBytes) return ::operator new(bytes);
-  void* p = MapAlignedPages(LargeBlockSpan(bytes), kLargePageBytes);
+  const bool large = LargePagesOffered();
+  void* p = MapAlignedPages(LargeBlockSpan(bytes), kLargePageBytes, large);
   if (p == nullptr) throw std::bad_alloc();
+  if (!large) PopulatePages(p, bytes);
   return p;
 }
 

@@ -1,4 +1,5 @@
-// Big-array storage: blocks on either side of the mapping threshold, and vectors growing across it.
+// Big-array storage: blocks on either side of the mapping threshold, vectors growing across it, the reading
+// of the system's large-page mode, and blocks made where large pages are turned off.
 
 #include "platform/core/large_pages.h"
 
@@ -7,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -51,5 +56,53 @@ TEST(LargePagesTest, VectorsKeepTheirEntriesWhileGrowingAcrossTheThreshold) {
     for (std::size_t i = 0; i < 100; ++i) ASSERT_EQ(copy[i], i * 2654435761u);
   }
 }
+
+TEST(LargePagesTest, TheSystemModeGrantsLargePagesOnlyWhenAlwaysOrMadviseIsSelected) {
+  struct Case {
+    const char* text;
+    bool granted;
+  };
+  const Case cases[] = {
+      {"[always] madvise never\n", true}, {"always [madvise] never\n", true}, {"always madvise [never]\n", false},
+      {"always madvise never\n", false},  {"", false},                      {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
+    EXPECT_EQ(platform::LargePagesEnabledIn(c.text), c.granted);
+  }
+}
+
+#if defined(__linux__)
+/// Pages of the page-aligned range [p, p + bytes) resident now.
+std::size_t ResidentPages(const void* p, std::size_t bytes) {
+  const std::size_t pages = (bytes + 4095) / 4096;
+  std::vector<unsigned char> in(pages);
+  if (mincore(const_cast<void*>(p), bytes, in.data()) != 0) return 0;
+  std::size_t n = 0;
+  for (unsigned char b : in) n += b & 1;
+  return n;
+}
+
+TEST(LargePagesTest, WithLargePagesTurnedOffBlocksAreMadeResidentWholeAndZero) {
+  if (!platform::kLargePagesUsed) GTEST_SKIP() << "blocks come from the heap here";
+  platform::LargePagesTurnedOff off;
+  EXPECT_FALSE(platform::LargePagesOffered());
+  for (std::size_t size : {platform::kLargeBlockBytes, 3 * platform::kLargePageBytes + 4096 + 17}) {
+    SCOPED_TRACE(size);
+    auto* p = static_cast<unsigned char*>(platform::AllocateLarge(size));
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % platform::kLargePageBytes, 0u);
+    // Resident up to the block's size (made so in one call), not up to the large page after it.
+    const std::size_t pages = (size + 4095) / 4096;
+    if (platform::PopulatePages(p, 4096)) {  // else the kernel cannot, and pages fault in as touched
+      EXPECT_EQ(ResidentPages(p, size), pages);
+      EXPECT_EQ(ResidentPages(p, platform::LargeBlockSpan(size)), pages);
+    }
+    for (std::size_t i = 0; i < size; i += 511) ASSERT_EQ(p[i], 0u);
+    std::memset(p, 0x5A, size);
+    EXPECT_EQ(p[size - 1], 0x5A);
+    platform::FreeLarge(p, size);
+  }
+}
+#endif
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "scenecore/components/component_pool.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <initializer_list>
@@ -23,7 +24,18 @@ std::size_t ClassOf(std::size_t size) {
   return size == 0 ? 0 : (size - 1) / CComponentPool::kGranule;
 }
 
-void* MapChunk() { return platform::MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
+/// The pages of a small-page chunk made resident at its mapping (its head and first slots); each further
+/// run doubles what is resident, up to the whole chunk.
+constexpr std::size_t kFirstRunBytes = std::size_t(16) << 10;
+static_assert(CComponentPool::kChunkBytes % kFirstRunBytes == 0, "the runs end on the chunk's end");
+
+/// A chunk mapped with large pages asked for (`large`), or on small pages of which the first run is
+/// made resident.
+void* MapChunk(bool large) {
+  void* p = platform::MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes, large);
+  if (p != nullptr && !large) platform::PopulatePages(p, kFirstRunBytes);
+  return p;
+}
 void UnmapChunk(void* p) { platform::UnmapAlignedPages(p, CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
 
 /// The head of a chunk, at its start; the slots follow.
@@ -34,6 +46,7 @@ struct Chunk {
   void* freeList;       ///< slots given back, each holding the next
   char* fresh;          ///< the first slot never handed out
   char* end;            ///< past the last whole slot
+  char* ready;          ///< past the pages made resident so far (the chunk's end on large pages)
   std::size_t live;     ///< slots handed out and not given back
   bool open;            ///< in the class's list of chunks with a free slot, else in that of full ones
 };
@@ -79,11 +92,16 @@ struct CComponentPool::SizeClass {
   void* Take() {
     Chunk* c = open;
     if (c == nullptr) {
-      void* raw = MapChunk();
+      // A class's first chunk stays on small pages, made resident run by run as its slots are cut, so
+      // that a class holding a few slots costs kilobytes, not a large page. Its further chunks ask for
+      // large pages where the system offers them.
+      const bool large = chunks > 0 && platform::LargePagesOffered();
+      void* raw = MapChunk(large);
       if (raw == nullptr) return nullptr;
-      char* first = static_cast<char*>(raw) + kHeadBytes;
+      char* base = static_cast<char*>(raw);
+      char* first = base + kHeadBytes;
       c = ::new (raw) Chunk{this, nullptr, nullptr, nullptr, first, first + (kChunkBytes - kHeadBytes) / slot * slot,
-                            0, false};
+                            large ? base + kChunkBytes : base + kFirstRunBytes, 0, false};
       Push(c, true);
       ++chunks;
     }
@@ -93,6 +111,13 @@ struct CComponentPool::SizeClass {
       c->freeList = *static_cast<void**>(p);
     } else {
       assert(c->fresh + slot <= c->end);
+      while (c->fresh + slot > c->ready) {
+        // The next run: as many pages as are resident already, up to the chunk's end.
+        char* base = reinterpret_cast<char*>(c);
+        const std::size_t run = std::min<std::size_t>(c->ready - base, base + kChunkBytes - c->ready);
+        platform::PopulatePages(c->ready, run);
+        c->ready += run;
+      }
       p = c->fresh;
       c->fresh += slot;
     }

@@ -10,9 +10,9 @@
 // requests: freeing a project gives its memory back. Each class has its own mutex, so threads may allocate
 // and free at once.
 //
-// Compared with the heap this spares the header of every block, the walk of the heap's bins and, on a
-// system where the first touch of a page is dear, most of the pages: the slots lie side by side and the
-// chunks ask for large pages where the system grants them.
+// Compared with the heap this spares the header of every block, the walk of the heap's bins and most page
+// faults: a class's first chunk is made resident in doubling runs as its slots are cut (a few slots cost
+// kilobytes), and its further chunks ask for large pages where the system offers them.
 
 #include <cstddef>
 #include <limits>

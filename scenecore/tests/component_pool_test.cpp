@@ -18,6 +18,11 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include "platform/core/large_pages.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/component_pool.h"
 #include "scenecore/view/matrix44.h"
@@ -144,6 +149,56 @@ TEST(ComponentPool, EmptyChunksGoBackKeepingOnePerClass) {
     EXPECT_EQ(pool.ChunkCount(c.size), 1u) << "size " << c.size;
     pool.Deallocate(again, c.size);
     EXPECT_EQ(pool.LiveCount(c.size), 0u);
+  }
+}
+
+/// Pages of the chunk that holds `slot` resident now (mincore), or -1 where that cannot be asked.
+long ResidentChunkPages(const void* slot) {
+#if defined(__linux__)
+  const auto chunk = reinterpret_cast<std::uintptr_t>(slot) & ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1);
+  std::vector<unsigned char> in(CComponentPool::kChunkBytes / 4096);
+  if (mincore(reinterpret_cast<void*>(chunk), CComponentPool::kChunkBytes, in.data()) != 0) return -1;
+  long n = 0;
+  for (unsigned char b : in) n += b & 1;
+  return n;
+#else
+  (void)slot;
+  return -1;
+#endif
+}
+
+TEST(ComponentPool, AClassHoldingFewSlotsTakesPagesInProportionToThem) {
+  // A class's first chunk is on small pages made resident as its slots are cut: never more than twice
+  // the pages the slots reach (and the first 16 KB), whether or not the system offers large pages. Chunks
+  // after the first serve slots alike in both cases. Every page a slot lies on is resident.
+  for (bool turnedOff : {false, true}) {
+    SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
+    std::unique_ptr<platform::LargePagesTurnedOff> off;
+    if (turnedOff) {
+      off = std::make_unique<platform::LargePagesTurnedOff>();
+      EXPECT_FALSE(platform::LargePagesOffered());
+    }
+    CComponentPool pool;
+    std::vector<Block> blocks;
+    const std::size_t slot = 64;
+    const std::size_t perChunk = CComponentPool::kChunkBytes / slot - 1;  // the head takes one slot's room
+    for (std::size_t n : {std::size_t(1), std::size_t(100), std::size_t(3000), std::size_t(12000), perChunk + 500}) {
+      while (blocks.size() < n) {
+        Block b{static_cast<unsigned char*>(pool.Allocate(slot)), slot, static_cast<unsigned char>(blocks.size() | 1)};
+        Fill(b);
+        blocks.push_back(b);
+      }
+      const long resident = ResidentChunkPages(blocks.front().p);
+      if (resident < 0) GTEST_SKIP() << "page residency cannot be asked here";
+      const std::size_t reached = std::min(n, perChunk) * slot + 4096;
+      const long bound = static_cast<long>(std::max<std::size_t>(16 << 10, 2 * reached) / 4096) + 1;
+      EXPECT_GE(resident, static_cast<long>((std::min(n, perChunk) * slot) / 4096)) << n << " slots";
+      EXPECT_LE(resident, bound) << n << " slots";
+    }
+    EXPECT_EQ(pool.ChunkCount(slot), 2u);
+    for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
+    for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
+    EXPECT_EQ(pool.LiveCount(slot), 0u);
   }
 }
 
