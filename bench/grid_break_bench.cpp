@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/grid_database.h"
-#include "draftkit/view/tq_profile.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "draftkit/store/grid_commands.h"
+#include "draftkit/commands/grid_commands.h"
+#include "draftkit/shared/text_parsing.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/grid_database.h"
-#include "draftkit/view/text_parsing.h"
-#include "draftkit/view/tq_profile.h"
 
 namespace {
 

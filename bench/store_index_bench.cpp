@@ -19,13 +19,13 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
+#include "draftkit/services/frame_services.h"
+#include "draftkit/services/view_services.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/gouJian_index.h"
 #include "draftkit/store/goujian_ex.h"
 #include "draftkit/store/graph_entity.h"
 #include "draftkit/store/tq_database.h"
-#include "draftkit/view/frame_services.h"
-#include "draftkit/view/tq_profile.h"
-#include "draftkit/view/view_services.h"
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;

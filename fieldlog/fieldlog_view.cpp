@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "draftkit/store/net_commands.h"
+#include "draftkit/commands/net_commands.h"
+#include "draftkit/services/frame_services.h"
 #include "draftkit/store/tq_database.h"
 #include "draftkit/view/dt_work_ex.h"
-#include "draftkit/view/frame_services.h"
 #include "platform/ui/print.h"
 
 IMPLEMENT_DYNCREATE(CFieldlogView, CTqViewMgr)

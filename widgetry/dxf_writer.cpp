@@ -528,8 +528,9 @@ void PutLayout(FILE* fp, unsigned handle, const char* name, unsigned record, int
   PutHandle(fp, 330, record);
 }
 
-// Writes the sections from TABLES to OBJECTS into `fp`. \return false on a write failure.
-bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
+// Gives every insert and dimension without a block name an anonymous name of its own, and collects the
+// names that the entities of the drawing and of its blocks use.
+UsedNames NameBlocksAndCollectNames(DXF& drawing, Writer& w) {
   // An insert or dimension without a block name gets an empty anonymous block of its own, so that it
   // stays in the file (a reference to no block is removed by readers).
   std::vector<std::string> referenced;
@@ -577,11 +578,11 @@ bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
       used.Collect(e, w);
     }
   }
+  return used;
+}
 
-  // ---- TABLES
-  PutString(fp, 0, "SECTION");
-  PutString(fp, 2, "TABLES");
-
+// The viewport table: the one active viewport.
+void PutViewportTable(FILE* fp, Writer& w) {
   PutTableStart(fp, "VPORT", kHTabVport, 1);
   PutRecordStart(fp, "VPORT", w.NewHandle(), kHTabVport, "AcDbViewportTableRecord");
   PutString(fp, 2, "*Active");
@@ -616,8 +617,10 @@ bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
   PutInt(fp, 77, 0);
   PutInt(fp, 78, 0);
   PutString(fp, 0, "ENDTAB");
+}
 
-  // Line types: the drawing's, then any the entities name that it has no record for (solid).
+// Line types: the drawing's, then any the entities name that it has no record for (solid).
+void PutLineTypeTable(FILE* fp, DXF& drawing, Writer& w, UsedNames& used) {
   std::vector<ACAD_LTYPE> ltypes;
   for (const auto& r : drawing.GetLTypes()) ltypes.push_back(*r);
   for (const char* must : {"BYBLOCK", "BYLAYER", "CONTINUOUS"}) UsedNames::Note(used.ltypes, must);
@@ -644,7 +647,10 @@ bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
     }
   }
   PutString(fp, 0, "ENDTAB");
+}
 
+// Layers: the drawing's, then any the entities name that it has no record for (and layer 0).
+void PutLayerTable(FILE* fp, DXF& drawing, Writer& w, UsedNames& used) {
   std::vector<ACAD_LAYER> layers;
   for (const auto& r : drawing.GetLayers()) layers.push_back(*r);
   UsedNames::Note(used.layers, "0");
@@ -664,8 +670,19 @@ bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
     PutInt(fp, 370, layer.m_nLineWeight);
   }
   PutString(fp, 0, "ENDTAB");
+}
 
+// Text styles written, with their handles, which the dimension styles refer to.
+struct WrittenStyles {
   std::vector<ACAD_STYLE> styles;
+  std::vector<unsigned> handles;
+};
+
+// Text styles: the drawing's, then any the entities or dimension styles name that it has no record for
+// (and STANDARD).
+void PutStyleTable(FILE* fp, DXF& drawing, Writer& w, UsedNames& used, WrittenStyles& written) {
+  std::vector<ACAD_STYLE>& styles = written.styles;
+  std::vector<unsigned>& styleHandles = written.handles;
   for (const auto& r : drawing.GetStyles()) styles.push_back(*r);
   UsedNames::Note(used.styles, "STANDARD");
   for (const auto& r : drawing.GetDimStyles()) UsedNames::Note(used.styles, r->m_szDimTxSty);
@@ -675,7 +692,6 @@ bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
     style.SetName(name.c_str());
     styles.push_back(style);
   }
-  std::vector<unsigned> styleHandles;
   PutTableStart(fp, "STYLE", kHTabStyle, static_cast<long>(styles.size()));
   for (const ACAD_STYLE& style : styles) {
     styleHandles.push_back(w.NewHandle());
@@ -691,17 +707,30 @@ bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
     PutString(fp, 4, style.m_szBigFont);
   }
   PutString(fp, 0, "ENDTAB");
+}
 
+// The view and user coordinate system tables, both empty.
+void PutViewAndUcsTables(FILE* fp) {
   PutTableStart(fp, "VIEW", kHTabView, 0);
   PutString(fp, 0, "ENDTAB");
   PutTableStart(fp, "UCS", kHTabUcs, 0);
   PutString(fp, 0, "ENDTAB");
+}
+
+// The registered applications: ACAD only.
+void PutAppIdTable(FILE* fp, Writer& w) {
   PutTableStart(fp, "APPID", kHTabAppId, 1);
   PutRecordStart(fp, "APPID", w.NewHandle(), kHTabAppId, "AcDbRegAppTableRecord");
   PutString(fp, 2, "ACAD");
   PutInt(fp, 70, 0);
   PutString(fp, 0, "ENDTAB");
+}
 
+// Dimension styles: the drawing's, then any the dimensions name that it has no record for (and STANDARD),
+// each pointing at its text style's record.
+void PutDimStyleTable(FILE* fp, DXF& drawing, Writer& w, UsedNames& used, const WrittenStyles& written) {
+  const std::vector<ACAD_STYLE>& styles = written.styles;
+  const std::vector<unsigned>& styleHandles = written.handles;
   std::vector<ACAD_DIMSTYLE> dimStyles;
   for (const auto& r : drawing.GetDimStyles()) dimStyles.push_back(*r);
   UsedNames::Note(used.dimStyles, "STANDARD");
@@ -777,11 +806,22 @@ bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
     }
   }
   PutString(fp, 0, "ENDTAB");
+}
 
-  // Blocks: the drawing's, then an empty one for every name an insert or dimension uses without a
-  // definition, so that every reference resolves.
+// The blocks written, with their block records' handles. The empty blocks made for names without a
+// definition are held here, so `blocks` may point at them.
+struct WrittenBlocks {
   std::vector<const ACAD_BLOCK*> blocks;
   std::vector<ACAD_BLOCK> missing;
+  std::vector<unsigned> recordHandles;
+};
+
+// Block records: model space, paper space, the drawing's blocks, then an empty block for every name an
+// insert or dimension uses without a definition, so that every reference resolves.
+void PutBlockRecordTable(FILE* fp, DXF& drawing, Writer& w, const UsedNames& used, WrittenBlocks& written) {
+  std::vector<const ACAD_BLOCK*>& blocks = written.blocks;
+  std::vector<ACAD_BLOCK>& missing = written.missing;
+  std::vector<unsigned>& recordHandles = written.recordHandles;
   for (int b = 0; b < drawing.GetBlockCount(); ++b) blocks.push_back(drawing.GetBlockAt(b));
   for (const std::string& name : used.blocks) {
     if (drawing.GetBlock(name.c_str()) != nullptr) continue;
@@ -790,7 +830,6 @@ bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
     if (name[0] == '*') missing.back().m_nFlag = ACAD_BLOCK::kAnonymous;
   }
   for (const ACAD_BLOCK& b : missing) blocks.push_back(&b);
-  std::vector<unsigned> recordHandles;
   PutTableStart(fp, "BLOCK_RECORD", kHTabBlockRecord, static_cast<long>(blocks.size() + 2));
   PutRecordStart(fp, "BLOCK_RECORD", kHModelRecord, kHTabBlockRecord, "AcDbBlockTableRecord");
   PutString(fp, 2, "*Model_Space");
@@ -805,47 +844,52 @@ bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
     PutHandle(fp, 340, 0);
   }
   PutString(fp, 0, "ENDTAB");
-  PutString(fp, 0, "ENDSEC");
+}
 
-  // ---- BLOCKS
+// One block: its BLOCK entity, its entities owned by its record, and its ENDBLK.
+void PutBlock(FILE* fp, Writer& w, const char* name, unsigned record, int flags, float bx, float by, float bz,
+              bool paper, const std::vector<ACAD_ENTITY*>* entities) {
+  PutString(fp, 0, "BLOCK");
+  PutHandle(fp, 5, w.NewHandle());
+  PutHandle(fp, 330, record);
+  PutString(fp, 100, "AcDbEntity");
+  if (paper) PutInt(fp, 67, 1);
+  PutString(fp, 8, "0");
+  PutString(fp, 100, "AcDbBlockBegin");
+  PutString(fp, 2, name);
+  PutInt(fp, 70, flags);
+  PutPoint(fp, 10, bx, by, bz);
+  PutString(fp, 3, name);
+  PutString(fp, 1, "");
+  if (entities != nullptr) {
+    w.SetOwner(record);
+    for (ACAD_ENTITY* e : *entities) e->Write2000(fp);
+  }
+  PutString(fp, 0, "ENDBLK");
+  PutHandle(fp, 5, w.NewHandle());
+  PutHandle(fp, 330, record);
+  PutString(fp, 100, "AcDbEntity");
+  if (paper) PutInt(fp, 67, 1);
+  PutString(fp, 8, "0");
+  PutString(fp, 100, "AcDbBlockEnd");
+}
+
+// The BLOCKS section: model space, paper space, then every block of the record table in its order.
+void PutBlocksSection(FILE* fp, Writer& w, const WrittenBlocks& written) {
   PutString(fp, 0, "SECTION");
   PutString(fp, 2, "BLOCKS");
-  auto putBlock = [&](const char* name, unsigned record, int flags, float bx, float by, float bz, bool paper,
-                      const std::vector<ACAD_ENTITY*>* entities) {
-    PutString(fp, 0, "BLOCK");
-    PutHandle(fp, 5, w.NewHandle());
-    PutHandle(fp, 330, record);
-    PutString(fp, 100, "AcDbEntity");
-    if (paper) PutInt(fp, 67, 1);
-    PutString(fp, 8, "0");
-    PutString(fp, 100, "AcDbBlockBegin");
-    PutString(fp, 2, name);
-    PutInt(fp, 70, flags);
-    PutPoint(fp, 10, bx, by, bz);
-    PutString(fp, 3, name);
-    PutString(fp, 1, "");
-    if (entities != nullptr) {
-      w.SetOwner(record);
-      for (ACAD_ENTITY* e : *entities) e->Write2000(fp);
-    }
-    PutString(fp, 0, "ENDBLK");
-    PutHandle(fp, 5, w.NewHandle());
-    PutHandle(fp, 330, record);
-    PutString(fp, 100, "AcDbEntity");
-    if (paper) PutInt(fp, 67, 1);
-    PutString(fp, 8, "0");
-    PutString(fp, 100, "AcDbBlockEnd");
-  };
-  putBlock("*Model_Space", kHModelRecord, 0, 0.0f, 0.0f, 0.0f, false, nullptr);
-  putBlock("*Paper_Space", kHPaperRecord, 0, 0.0f, 0.0f, 0.0f, true, nullptr);
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    const ACAD_BLOCK* b = blocks[i];
-    putBlock(b->m_szName, recordHandles[i], b->m_nFlag, b->m_fBaseX, b->m_fBaseY, b->m_fBaseZ, false,
-             &b->GetEntities());
+  PutBlock(fp, w, "*Model_Space", kHModelRecord, 0, 0.0f, 0.0f, 0.0f, false, nullptr);
+  PutBlock(fp, w, "*Paper_Space", kHPaperRecord, 0, 0.0f, 0.0f, 0.0f, true, nullptr);
+  for (size_t i = 0; i < written.blocks.size(); ++i) {
+    const ACAD_BLOCK* b = written.blocks[i];
+    PutBlock(fp, w, b->m_szName, written.recordHandles[i], b->m_nFlag, b->m_fBaseX, b->m_fBaseY, b->m_fBaseZ,
+             false, &b->GetEntities());
   }
   PutString(fp, 0, "ENDSEC");
+}
 
-  // ---- ENTITIES
+// The ENTITIES section, each entity owned by the model or the paper space record.
+void PutEntitiesSection(FILE* fp, DXF& drawing, Writer& w) {
   PutString(fp, 0, "SECTION");
   PutString(fp, 2, "ENTITIES");
   for (ACAD_ENTITY* e : drawing.GetEntities()) {
@@ -853,8 +897,10 @@ bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
     e->Write2000(fp);
   }
   PutString(fp, 0, "ENDSEC");
+}
 
-  // ---- OBJECTS: the root dictionary with the group and layout dictionaries and the two layouts.
+// The OBJECTS section: the root dictionary with the group and layout dictionaries and the two layouts.
+void PutObjectsSection(FILE* fp) {
   PutString(fp, 0, "SECTION");
   PutString(fp, 2, "OBJECTS");
   PutString(fp, 0, "DICTIONARY");
@@ -883,6 +929,29 @@ bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
   PutLayout(fp, kHModelLayout, "Model", kHModelRecord, 0);
   PutLayout(fp, kHPaperLayout, "Layout1", kHPaperRecord, 1);
   PutString(fp, 0, "ENDSEC");
+}
+
+// Writes the sections from TABLES to OBJECTS into `fp`. \return false on a write failure.
+bool WriteBody(DXF& drawing, Writer& w, FILE* fp) {
+  UsedNames used = NameBlocksAndCollectNames(drawing, w);
+
+  PutString(fp, 0, "SECTION");
+  PutString(fp, 2, "TABLES");
+  PutViewportTable(fp, w);
+  PutLineTypeTable(fp, drawing, w, used);
+  PutLayerTable(fp, drawing, w, used);
+  WrittenStyles styles;
+  PutStyleTable(fp, drawing, w, used, styles);
+  PutViewAndUcsTables(fp);
+  PutAppIdTable(fp, w);
+  PutDimStyleTable(fp, drawing, w, used, styles);
+  WrittenBlocks blocks;
+  PutBlockRecordTable(fp, drawing, w, used, blocks);
+  PutString(fp, 0, "ENDSEC");
+
+  PutBlocksSection(fp, w, blocks);
+  PutEntitiesSection(fp, drawing, w);
+  PutObjectsSection(fp);
   PutString(fp, 0, "EOF");
   return std::ferror(fp) == 0;
 }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "draftkit/services/view_services.h"
+#include "draftkit/shared/draw_utils.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/graph_entity.h"
-#include "draftkit/view/draw_utils.h"
-#include "draftkit/view/tq_profile.h"
-#include "draftkit/view/view_services.h"
 
 CGjChang::CGjChang() {
   m_bDrawSelfWithGraph = 1;

@@ -1,9 +1,9 @@
 // The text component.
 #include "draftkit/store/gj_text.h"
 
+#include "draftkit/shared/draw_utils.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/graph_entity.h"
-#include "draftkit/view/draw_utils.h"
-#include "draftkit/view/tq_profile.h"
 
 CGjText::CGjText()
     : m_fX(0.0f),

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "draftkit/services/frame_services.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/goujian_ex.h"
 #include "draftkit/store/graph_entity.h"
 #include "draftkit/store/tq_database.h"
-#include "draftkit/view/frame_services.h"
-#include "draftkit/view/tq_profile.h"
 #include "platform/core/encoding.h"
 #include "platform/ui/dc.h"
 #include "widgetry/fcoor.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "draftkit/view/tq_profile.h"
-#include "draftkit/view/view_services.h"
+#include "draftkit/services/view_services.h"
+#include "draftkit/shared/tq_profile.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi.h"
 #include "widgetry/unit_reader.h"

@@ -5,8 +5,8 @@
 #include <vector>
 #include <algorithm>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/goujian_ex.h"
-#include "draftkit/view/tq_profile.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi.h"
 #include "widgetry/dxf_builder.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "draftkit/view/array_utils.h"
-#include "draftkit/view/tq_profile.h"
+#include "draftkit/shared/array_utils.h"
+#include "draftkit/shared/tq_profile.h"
 #include "widgetry/fshape.h"
 #include "widgetry/planar_functions.h"
 

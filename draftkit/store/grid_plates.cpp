@@ -2,9 +2,9 @@
 // that record which plates use each line.
 #include <cmath>
 
+#include "draftkit/services/frame_services.h"
 #include "draftkit/store/grid_database.h"
 #include "draftkit/store/wei_ban.h"
-#include "draftkit/view/frame_services.h"
 
 int CGridDataBase::IsSamePlate(CMianGouJian* a, CMianGouJian* b) {
   if (a == nullptr || b == nullptr) return 0;

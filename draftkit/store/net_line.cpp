@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "draftkit/shared/draw_utils.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/graph_entity.h"
 #include "draftkit/store/net_records.h"
 #include "draftkit/store/tq_database.h"
-#include "draftkit/view/draw_utils.h"
-#include "draftkit/view/tq_profile.h"
 #include "widgetry/planar_functions.h"
 #include "widgetry/text_reader.h"
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draftkit/shared/draw_utils.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/graph_entity.h"
 #include "draftkit/store/net_records.h"
-#include "draftkit/view/draw_utils.h"
-#include "draftkit/view/tq_profile.h"
 #include "platform/ui/dc.h"
 #include "widgetry/fcoor.h"
 #include "widgetry/text_reader.h"

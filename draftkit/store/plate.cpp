@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/grid_database.h"
 #include "draftkit/store/net_records.h"
-#include "draftkit/view/tq_profile.h"
 #include "widgetry/planar_functions.h"
 #include "widgetry/segment_intersections.h"
 #include "widgetry/text_reader.h"

@@ -7,12 +7,12 @@
 #include <set>
 #include <vector>
 
+#include "draftkit/services/frame_services.h"
+#include "draftkit/services/view_services.h"
+#include "draftkit/shared/draw_utils.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/gj_text.h"
 #include "draftkit/store/graph_entity.h"
-#include "draftkit/view/draw_utils.h"
-#include "draftkit/view/frame_services.h"
-#include "draftkit/view/tq_profile.h"
-#include "draftkit/view/view_services.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"

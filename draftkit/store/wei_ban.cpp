@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "draftkit/services/frame_services.h"
+#include "draftkit/shared/plane_region.h"
 #include "draftkit/store/grid_database.h"
 #include "draftkit/store/plate.h"
-#include "draftkit/view/frame_services.h"
-#include "draftkit/view/plane_region.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <string>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/net_line.h"
 #include "draftkit/store/net_node.h"
 #include "draftkit/tests/view_fixture.h"
 #include "draftkit/view/snap_option_dialogs.h"
-#include "draftkit/view/tq_profile.h"
 #include "platform/core/ui_provider.h"
 
 namespace cmdtest {

@@ -2,8 +2,8 @@
 // the settings record's defaults.
 #include <gtest/gtest.h>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/view/cmd_map.h"
-#include "draftkit/view/tq_profile.h"
 
 class CCmdMapTestAccess {
  public:

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "draftkit/view/draw_utils.h"
+#include "draftkit/shared/draw_utils.h"
 #include "platform/core/bmp_file.h"
 #include "platform/core/encoding.h"
 #include "platform/core/safe_file.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "draftkit/view/array_utils.h"
-#include "draftkit/view/file_utils.h"
+#include "draftkit/shared/array_utils.h"
+#include "draftkit/shared/file_utils.h"
 #include "platform/core/encoding.h"
 #include "temp_work_folder.h"
 

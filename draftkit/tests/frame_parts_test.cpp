@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/view/text_progress_ctrl.h"
-#include "draftkit/view/tq_profile.h"
 #include "frame_fixture.h"
 
 using frametest::FrameTest;

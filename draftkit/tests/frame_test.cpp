@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/view/snap_option_dialogs.h"
 #include "draftkit/view/stock_commands.h"
-#include "draftkit/view/tq_profile.h"
 #include "frame_fixture.h"
 #include "platform/core/bmp_file.h"
 #include "platform/core/ui_provider.h"

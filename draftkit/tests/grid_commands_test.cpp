@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "draftkit/store/grid_commands.h"
+#include "draftkit/commands/grid_commands.h"
+#include "draftkit/shared/text_parsing.h"
 #include "draftkit/store/grid_database.h"
 #include "draftkit/view/snap_option_dialogs.h"
-#include "draftkit/view/text_parsing.h"
 #include "grid_helpers.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/dialog_template.h"

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "draftkit/shared/draw_utils.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/grid_database.h"
 #include "draftkit/store/net_line.h"
 #include "draftkit/store/net_node.h"
 #include "draftkit/store/net_topology.h"
-#include "draftkit/view/draw_utils.h"
-#include "draftkit/view/tq_profile.h"
 #include "grid_helpers.h"
 #include "widgetry/fcoor.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "draftkit/store/grid_database.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/gj_text.h"
-#include "draftkit/view/tq_profile.h"
+#include "draftkit/store/grid_database.h"
 #include "grid_helpers.h"
 
 using gridtest::Describe;

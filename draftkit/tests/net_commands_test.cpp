@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "draftkit/store/arc_commands.h"
+#include "command_fixture.h"
+#include "draftkit/commands/arc_commands.h"
+#include "draftkit/commands/measure_commands.h"
+#include "draftkit/commands/net_commands.h"
+#include "draftkit/commands/net_edit_commands.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/gj_text.h"
 #include "draftkit/store/grid_database.h"
-#include "draftkit/store/measure_commands.h"
-#include "draftkit/store/net_commands.h"
-#include "draftkit/store/net_edit_commands.h"
 #include "draftkit/store/plate.h"
 #include "draftkit/view/net_drawing.h"
 #include "draftkit/view/snap_option_dialogs.h"
-#include "draftkit/view/tq_profile.h"
-#include "command_fixture.h"
 #include "grid_helpers.h"
 #include "picture.h"
 #include "platform/core/ui_provider.h"

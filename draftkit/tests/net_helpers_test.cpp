@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "draftkit/shared/plane_region.h"
 #include "draftkit/store/grid_database.h"
 #include "draftkit/store/plate.h"
 #include "draftkit/view/net_drawing.h"
 #include "draftkit/view/net_region.h"
-#include "draftkit/view/plane_region.h"
 #include "draftkit/view/snap_option_dialogs.h"
 #include "grid_helpers.h"
 #include "picture.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "draftkit/view/plane_region.h"
+#include "draftkit/shared/plane_region.h"
 
 namespace {
 

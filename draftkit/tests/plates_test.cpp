@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/grid_database.h"
 #include "draftkit/store/plate.h"
 #include "draftkit/store/wei_ban.h"
-#include "draftkit/view/tq_profile.h"
 
 namespace {
 

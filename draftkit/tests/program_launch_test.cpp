@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "draftkit/view/frame_services.h"
+#include "draftkit/services/frame_services.h"
 #include "draftkit/view/program_launch.h"
 #include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"

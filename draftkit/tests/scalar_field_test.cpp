@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "draftkit/services/view_services.h"
+#include "draftkit/shared/draw_utils.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/gj_chang.h"
 #include "draftkit/store/graph_entity.h"
-#include "draftkit/view/draw_utils.h"
-#include "draftkit/view/tq_profile.h"
-#include "draftkit/view/view_services.h"
 #include "platform/ui/dc.h"
 
 namespace {

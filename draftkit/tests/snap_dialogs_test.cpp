@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/view/snap_option_dialogs.h"
-#include "draftkit/view/tq_profile.h"
 #include "platform/ui/win_app.h"
 #include "view_mgr_fixture.h"
 

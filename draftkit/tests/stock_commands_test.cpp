@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "draftkit/view/tq_profile.h"
+#include "draftkit/shared/tq_profile.h"
 #include "view_mgr_fixture.h"
 
 namespace viewtest {

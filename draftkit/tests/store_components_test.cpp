@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "draftkit/services/view_services.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/goujian_ex.h"
 #include "draftkit/store/graph_entity.h"
-#include "draftkit/view/tq_profile.h"
-#include "draftkit/view/view_services.h"
 #include "picture.h"
 
 using storetest::Picture;

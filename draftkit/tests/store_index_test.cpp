@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "draftkit/services/frame_services.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/gouJian_index.h"
 #include "draftkit/store/goujian_ex.h"
 #include "draftkit/store/graph_entity.h"
-#include "draftkit/view/frame_services.h"
-#include "draftkit/view/tq_profile.h"
 #include "temp_work_folder.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // GetTextWidth measures on the drawing view's device context and answers drawing units.
 #include <gtest/gtest.h>
 
+#include "draftkit/services/frame_services.h"
+#include "draftkit/services/view_services.h"
 #include "draftkit/store/tq_database.h"
-#include "draftkit/view/frame_services.h"
-#include "draftkit/view/view_services.h"
 #include "picture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "draftkit/view/text_parsing.h"
+#include "draftkit/shared/text_parsing.h"
 
 namespace {
 

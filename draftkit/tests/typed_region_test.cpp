@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "draftkit/view/text_parsing.h"
+#include "draftkit/shared/text_parsing.h"
 #include "widgetry/fregion.h"
 #include "widgetry/fshape.h"
 

@@ -4,9 +4,9 @@
 // text progress control with its off-screen context.
 #include <cstring>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/view/offscreen_dc.h"
 #include "draftkit/view/text_progress_ctrl.h"
-#include "draftkit/view/tq_profile.h"
 #include "picture.h"
 #include "view_fixture.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "draftkit/services/frame_services.h"
 #include "draftkit/store/tq_database.h"
 #include "draftkit/view/dt_work_ex.h"
-#include "draftkit/view/frame_services.h"
 #include "draftkit/view/rubber_line.h"
 #include "draftkit/view/view_kernel.h"
 #include "platform/ui/dc.h"

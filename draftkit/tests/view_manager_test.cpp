@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "draftkit/view/tq_profile.h"
+#include "draftkit/shared/tq_profile.h"
 #include "platform/core/safe_file.h"
 #include "temp_work_folder.h"
 #include "view_mgr_fixture.h"

@@ -2,7 +2,7 @@
 // state record of the view's command stack.
 #include "draftkit/view/dt_work_ex.h"
 
-#include "draftkit/view/frame_services.h"
+#include "draftkit/services/frame_services.h"
 #include "draftkit/view/rubber_line.h"
 #include "draftkit/view/view_kernel.h"
 #include "platform/ui/dc.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "draftkit/shared/plane_region.h"
 #include "draftkit/store/net_line.h"
 #include "draftkit/store/net_node.h"
 #include "draftkit/store/plate.h"
-#include "draftkit/view/plane_region.h"
 #include "draftkit/view/view_kernel.h"
 #include "widgetry/planar_functions.h"
 

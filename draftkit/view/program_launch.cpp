@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "draftkit/view/file_utils.h"
-#include "draftkit/view/frame_services.h"
+#include "draftkit/services/frame_services.h"
+#include "draftkit/shared/file_utils.h"
 #include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/view/cmd_map.h"
 #include "draftkit/view/dt_work_ex.h"
 #include "draftkit/view/scr_menu.h"
 #include "draftkit/view/tq_frame_base.h"
-#include "draftkit/view/tq_profile.h"
 #include "draftkit/view/view_mgr.h"
 #include "platform/ui/dc.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "draftkit/view/tq_profile.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/view/view_kernel.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "draftkit/services/frame_services.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/tq_database.h"
 #include "draftkit/view/dt_work_ex.h"
-#include "draftkit/view/frame_services.h"
-#include "draftkit/view/tq_profile.h"
 #include "draftkit/view/view_kernel.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dc.h"

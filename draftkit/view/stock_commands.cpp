@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "draftkit/services/frame_services.h"
+#include "draftkit/shared/plane_region.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/tq_database.h"
-#include "draftkit/view/frame_services.h"
-#include "draftkit/view/plane_region.h"
 #include "draftkit/view/rubber_line.h"
-#include "draftkit/view/tq_profile.h"
 #include "draftkit/view/view_mgr.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "draftkit/shared/file_utils.h"
 #include "draftkit/view/cmd_map.h"
-#include "draftkit/view/file_utils.h"
 #include "draftkit/view/prompt_view.h"
 #include "draftkit/view/scr_menu.h"
 #include "draftkit/view/snap_option_dialogs.h"

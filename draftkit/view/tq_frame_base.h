@@ -14,8 +14,8 @@
 #include <cstdio>
 
 #include "draftkit/draftkit_export.h"
+#include "draftkit/services/frame_services.h"
 #include "draftkit/view/flat_splitter.h"
-#include "draftkit/view/frame_services.h"
 #include "draftkit/view/tq_status_bar.h"
 #include "platform/core/collections.h"
 #include "platform/ui/frame_wnd.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/view/text_progress_ctrl.h"
-#include "draftkit/view/tq_profile.h"
 #include "draftkit/view/view_kernel.h"
 #include "platform/ui/dc.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 #include <set>
 
+#include "draftkit/services/frame_services.h"
+#include "draftkit/shared/text_parsing.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/tq_database.h"
-#include "draftkit/view/frame_services.h"
 #include "draftkit/view/rubber_line.h"
-#include "draftkit/view/text_parsing.h"
-#include "draftkit/view/tq_profile.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/wnd.h"
 #include "widgetry/planar_functions.h"

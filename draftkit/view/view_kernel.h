@@ -13,8 +13,8 @@
 #include <mutex>
 
 #include "draftkit/draftkit_export.h"
+#include "draftkit/services/view_services.h"
 #include "draftkit/view/dt_work_ex.h"
-#include "draftkit/view/view_services.h"
 #include "platform/core/collections.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/doc_view.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <set>
 
+#include "draftkit/services/frame_services.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/tq_database.h"
-#include "draftkit/view/frame_services.h"
 #include "draftkit/view/stock_commands.h"
-#include "draftkit/view/tq_profile.h"
 #include "platform/core/profile.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "draftkit/store/net_commands.h"
+#include "draftkit/commands/net_commands.h"
 #include "fieldlog/query_commands.h"
 #include "plan_fixture.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "boreframe/data/survey_catalog.h"
-#include "draftkit/store/arc_commands.h"
-#include "draftkit/store/grid_commands.h"
-#include "draftkit/store/net_commands.h"
-#include "draftkit/store/net_edit_commands.h"
+#include "draftkit/commands/arc_commands.h"
+#include "draftkit/commands/grid_commands.h"
+#include "draftkit/commands/net_commands.h"
+#include "draftkit/commands/net_edit_commands.h"
 #include "draftkit/view/cmd_map.h"
 #include "fieldlog/dlg_3d_window.h"
 #include "fieldlog/query_commands.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "boreframe/data/geo_borehole.h"
-#include "draftkit/store/net_commands.h"
+#include "draftkit/commands/net_commands.h"
 #include "plan_fixture.h"
 
 namespace {

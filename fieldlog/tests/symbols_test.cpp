@@ -13,9 +13,9 @@
 
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/geo_stratum.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/graph_entity.h"
 #include "draftkit/store/net_node.h"
-#include "draftkit/view/tq_profile.h"
 #include "fieldlog/survey_geo_info.h"
 #include "fieldlog/survey_grid_data.h"
 

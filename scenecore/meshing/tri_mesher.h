@@ -1,7 +1,31 @@
 #pragma once
-// CTriMesher: the constrained quality triangulator (an adaptation of Shewchuk's Triangle, release 1.3, in
-// its library form). One object holds all state of the mesher; several objects may exist. A run reads the
-// switch string and the input record, builds the mesh in block pools and writes the output records.
+// CTriMesher: the constrained quality triangulator. It was written for this system from the published
+// descriptions of the data structures and algorithms below, not from another program's code; its mesh
+// structure (triangle records with oriented handles, shell edges for segments) is the one J. R. Shewchuk
+// describes for his triangulator Triangle. One object holds all state of the mesher; several objects may
+// exist. A run reads the switch string and the input record, builds the mesh in block pools and writes the
+// output records.
+//
+// What it follows:
+// - the triangle-based mesh structure: J. R. Shewchuk, "Triangle: Engineering a 2D Quality Mesh Generator
+//   and Delaunay Triangulator", Applied Computational Geometry, LNCS 1148, 1996;
+// - orientation and in-circle tests by adaptive-precision arithmetic (tri_predicates.cpp): J. R. Shewchuk,
+//   "Adaptive Precision Floating-Point Arithmetic and Fast Robust Geometric Predicates", Discrete &
+//   Computational Geometry 18, 1997;
+// - Delaunay triangulation by divide and conquer: L. Guibas and J. Stolfi, "Primitives for the Manipulation of
+//   General Subdivisions and the Computation of Voronoi Diagrams", ACM Transactions on Graphics 4, 1985, with
+//   the alternating cuts of R. A. Dwyer, "A Faster Divide-and-Conquer Algorithm for Constructing Delaunay
+//   Triangulations", Algorithmica 2, 1987;
+// - by sweepline: S. Fortune, "A Sweepline Algorithm for Voronoi Diagrams", Algorithmica 2, 1987;
+// - by incremental insertion with edge flips (C. L. Lawson, "Software for C1 Surface Interpolation", 1977),
+//   the point located by walking from random samples: E. P. Muecke, I. Saias and B. Zhu, "Fast Randomized
+//   Point Location Without Preprocessing in Two- and Three-Dimensional Delaunay Triangulations", 1996;
+// - segments inserted into a constrained Delaunay triangulation: L. P. Chew, "Constrained Delaunay
+//   Triangulations", Algorithmica 4, 1989;
+// - quality refinement by circumcentre insertion, encroached segments split first and concentric shells:
+//   J. Ruppert, "A Delaunay Refinement Algorithm for Quality 2-Dimensional Mesh Generation", Journal of
+//   Algorithms 18, 1995, and J. R. Shewchuk, "Delaunay Refinement Algorithms for Triangular Mesh Generation",
+//   Computational Geometry: Theory and Applications 22, 2002.
 //
 // Results of Run and Triangulate: 1 success; 0 when carving left no triangle; TRI_INTERNAL_ERROR (-3333)
 // for an internal failure. The mesher never ends the process: exhausted memory, fewer than three input

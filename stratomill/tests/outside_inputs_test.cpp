@@ -1,17 +1,22 @@
 // Readers of outside files against hostile input: the files kept from fuzzing with NaN, infinite or absurd
 // numbers are refused with a message naming the file and the line or record, and nothing of them is
 // loaded; every reader takes the same bound (a value at 1e9 is read, one beyond or not finite is not);
-// every input a fuzz target ever crashed or hung on is read again to a clean refusal or load.
+// every fuzz target's seeds load and every input a fuzz target ever crashed or hung on is read again to a
+// clean refusal or load.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "boreframe/data/geo_borehole.h"
@@ -270,16 +275,69 @@ TEST_F(OutsideInputs, KeptTerrainInputsEndCleanly) {
   }
 }
 
-// Every input a fuzz target ever crashed or hung on, read again by that target's reader.
+namespace {
+
+/// The fuzz targets' names, from their one list (fuzz/targets.cmake: name:library pairs outside comments).
+std::set<std::string> FuzzTargets(const fs::path& list) {
+  std::set<std::string> names;
+  std::ifstream in(list);
+  std::string line;
+  const std::regex pair("([a-z0-9_]+):[a-z_]+");
+  while (std::getline(in, line)) {
+    if (line.find('#') != std::string::npos) line.erase(line.find('#'));
+    for (std::sregex_iterator m(line.begin(), line.end(), pair), end; m != end; ++m) names.insert((*m)[1].str());
+  }
+  return names;
+}
+
+/// The regular files directly inside `folder`, sorted (none when it does not exist).
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+    if (e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+// Every fuzz target's seeds (fuzz/seeds/<target>/) and every input a fuzz target ever crashed or hung on
+// (testdata/fuzz-regressions/<target>/), read again by that target's reader: each seed loads, each kept
+// input ends in a clean refusal or load. The kept inputs' folder must exist, every target must have a seed,
+// and every folder of seeds or kept inputs must name a target.
 TEST_F(OutsideInputs, FuzzRegressionsEndInACleanRefusalOrLoad) {
-  const fs::path root = kTestData / "fuzz-regressions";
-  if (!fs::exists(root)) GTEST_SKIP() << "no kept fuzz inputs";
-  for (const fs::directory_entry& target : fs::directory_iterator(root)) {
-    if (!target.is_directory()) continue;
-    for (const fs::directory_entry& input : fs::directory_iterator(target.path())) {
-      SCOPED_TRACE(input.path().string());
+  const fs::path fuzz = kTestData.parent_path() / "fuzz";
+  const std::set<std::string> targets = FuzzTargets(fuzz / "targets.cmake");
+  ASSERT_FALSE(targets.empty()) << "no fuzz target is listed in " << fuzz / "targets.cmake";
+  const fs::path seeds = fuzz / "seeds";
+  const fs::path kept = kTestData / "fuzz-regressions";
+  ASSERT_TRUE(fs::is_directory(kept)) << "the folder of kept fuzz inputs " << kept << " is missing";
+
+  for (const fs::path& root : {seeds, kept}) {
+    std::error_code ec;
+    for (const fs::directory_entry& folder : fs::directory_iterator(root, ec)) {
+      if (!folder.is_directory()) continue;
+      EXPECT_EQ(targets.count(folder.path().filename().string()), 1u)
+          << folder.path() << " names no fuzz target";
+    }
+  }
+
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    EXPECT_TRUE(fs::exists(fuzz / (target + ".cpp"))) << "the target's source is missing";
+    const std::vector<fs::path> seedFiles = FilesIn(seeds / target);
+    EXPECT_FALSE(seedFiles.empty()) << "the fuzz target " << target << " has no seed in " << seeds / target;
+    for (const fs::path& seed : seedFiles) {
+      SCOPED_TRACE(seed.string());
       ui.ClearRecords();
-      Feed(target.path().filename().string(), input.path(), ui);
+      const Outcome o = Feed(target, seed, ui);
+      EXPECT_TRUE(o.loaded) << o.message.Str();
+    }
+    for (const fs::path& input : FilesIn(kept / target)) {
+      SCOPED_TRACE(input.string());
+      ui.ClearRecords();
+      Feed(target, input, ui);
     }
   }
 }

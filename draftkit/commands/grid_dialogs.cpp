@@ -1,13 +1,13 @@
 // The orthogonal and arc grid data dialogs with their previews.
-#include "draftkit/view/grid_dialogs.h"
+#include "draftkit/commands/grid_dialogs.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <new>
 
-#include "draftkit/store/grid_commands.h"
+#include "draftkit/commands/grid_commands.h"
+#include "draftkit/shared/text_parsing.h"
 #include "draftkit/view/snap_option_dialogs.h"
-#include "draftkit/view/text_parsing.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog_template.h"

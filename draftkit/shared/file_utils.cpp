@@ -1,4 +1,4 @@
-#include "draftkit/view/file_utils.h"
+#include "draftkit/shared/file_utils.h"
 
 #include <fnmatch.h>
 #include <sys/stat.h>

@@ -1,17 +1,17 @@
 // Moving, rotating and mirroring net nodes and net lines, and their previews.
-#include "draftkit/store/net_edit_commands.h"
+#include "draftkit/commands/net_edit_commands.h"
 
 #include <cstdlib>
 #include <vector>
 
+#include "draftkit/commands/net_command_support.h"
+#include "draftkit/commands/net_commands.h"
+#include "draftkit/shared/text_parsing.h"
 #include "draftkit/store/grid_database.h"
-#include "draftkit/store/net_command_support.h"
-#include "draftkit/store/net_commands.h"
 #include "draftkit/store/net_line.h"
 #include "draftkit/store/net_node.h"
 #include "draftkit/view/net_drawing.h"
 #include "draftkit/view/net_region.h"
-#include "draftkit/view/text_parsing.h"
 #include "draftkit/view/view_kernel.h"
 #include "draftkit/view/view_mgr.h"
 #include "platform/ui/dc.h"

@@ -1,9 +1,9 @@
-#include "draftkit/view/draw_utils.h"
+#include "draftkit/shared/draw_utils.h"
 
 #include <cstring>
 #include <vector>
 
-#include "draftkit/view/file_utils.h"
+#include "draftkit/shared/file_utils.h"
 #include "platform/core/bmp_file.h"
 #include "platform/core/dib.h"
 #include "platform/ui/dc.h"

@@ -1,12 +1,12 @@
 // Measuring a segment's direction and length, and moving texts.
-#include "draftkit/store/measure_commands.h"
+#include "draftkit/commands/measure_commands.h"
 
+#include "draftkit/commands/net_commands.h"
+#include "draftkit/services/frame_services.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/gj_text.h"
 #include "draftkit/store/grid_database.h"
-#include "draftkit/store/net_commands.h"
-#include "draftkit/view/frame_services.h"
 #include "draftkit/view/rubber_line.h"
-#include "draftkit/view/tq_profile.h"
 #include "draftkit/view/view_kernel.h"
 #include "draftkit/view/view_mgr.h"
 #include "platform/ui/wnd.h"

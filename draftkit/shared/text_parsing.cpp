@@ -1,9 +1,9 @@
-#include "draftkit/view/text_parsing.h"
+#include "draftkit/shared/text_parsing.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "draftkit/view/file_utils.h"
+#include "draftkit/shared/file_utils.h"
 #include "platform/core/encoding.h"
 #include "platform/core/gbk.h"
 

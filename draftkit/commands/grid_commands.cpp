@@ -1,10 +1,10 @@
 // The orthogonal and arc axis grid commands and their previews.
-#include "draftkit/store/grid_commands.h"
+#include "draftkit/commands/grid_commands.h"
 
 #include <cmath>
 
+#include "draftkit/shared/text_parsing.h"
 #include "draftkit/store/grid_database.h"
-#include "draftkit/view/text_parsing.h"
 #include "draftkit/view/view_kernel.h"
 #include "draftkit/view/view_mgr.h"
 #include "platform/ui/dc.h"

@@ -1,5 +1,5 @@
 // Plane geometry on closed polylines of straight and arc edges.
-#include "draftkit/view/plane_region.h"
+#include "draftkit/shared/plane_region.h"
 
 #include <cmath>
 

@@ -1,15 +1,15 @@
 // The net drawing commands and their previews.
-#include "draftkit/store/net_commands.h"
+#include "draftkit/commands/net_commands.h"
 
 #include <cstdlib>
 
+#include "draftkit/commands/net_command_support.h"
+#include "draftkit/shared/text_parsing.h"
+#include "draftkit/shared/tq_profile.h"
 #include "draftkit/store/grid_database.h"
-#include "draftkit/store/net_command_support.h"
 #include "draftkit/store/net_node.h"
 #include "draftkit/view/net_region.h"
 #include "draftkit/view/snap_option_dialogs.h"
-#include "draftkit/view/text_parsing.h"
-#include "draftkit/view/tq_profile.h"
 #include "draftkit/view/view_kernel.h"
 #include "draftkit/view/view_mgr.h"
 #include "platform/ui/dc.h"

@@ -1,4 +1,4 @@
-#include "draftkit/view/tq_profile.h"
+#include "draftkit/shared/tq_profile.h"
 
 CTqProile::CTqProile()
     : m_crBackground(RGB(0, 0, 0)),

@@ -1,10 +1,10 @@
-#include "draftkit/view/array_utils.h"
+#include "draftkit/shared/array_utils.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "draftkit/view/file_utils.h"
-#include "draftkit/view/text_parsing.h"
+#include "draftkit/shared/file_utils.h"
+#include "draftkit/shared/text_parsing.h"
 #include "platform/core/encoding.h"
 #include "widgetry/text_reader.h"
 

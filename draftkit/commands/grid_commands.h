@@ -11,9 +11,9 @@
 // The base point and the dimensions of a grid turned by a fractional angle use its whole degrees, while the
 // lines turn by the exact angle.
 
+#include "draftkit/commands/grid_dialogs.h"
 #include "draftkit/draftkit_export.h"
 #include "draftkit/view/dt_work_ex.h"
-#include "draftkit/view/grid_dialogs.h"
 #include "draftkit/view/rubber_line.h"
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"

@@ -1,5 +1,5 @@
-#include "draftkit/view/frame_services.h"
-#include "draftkit/view/view_services.h"
+#include "draftkit/services/frame_services.h"
+#include "draftkit/services/view_services.h"
 
 CTqViewServices::~CTqViewServices() = default;
 

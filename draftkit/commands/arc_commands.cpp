@@ -1,11 +1,11 @@
 // The arc net line commands and the sector preview.
-#include "draftkit/store/arc_commands.h"
+#include "draftkit/commands/arc_commands.h"
 
 #include <cmath>
 #include <cstdlib>
 
+#include "draftkit/commands/net_command_support.h"
 #include "draftkit/store/grid_database.h"
-#include "draftkit/store/net_command_support.h"
 #include "draftkit/view/view_kernel.h"
 #include "draftkit/view/view_mgr.h"
 #include "platform/ui/dc.h"

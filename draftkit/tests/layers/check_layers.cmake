@@ -1,0 +1,52 @@
+# Draftkit's folders depend one way: a file may include the headers of its own folder and of the folders
+# listed before it, never of a folder listed after it. Run as a script over the source tree:
+#   cmake -DDRAFTKIT_DIR=<draftkit folder> -P check_layers.cmake
+# Every include that reaches upward is printed, and the script fails when there is one.
+set(layers shared services store view commands)
+
+if(NOT DRAFTKIT_DIR)
+  message(FATAL_ERROR "DRAFTKIT_DIR is not set")
+endif()
+
+set(upward "")
+list(LENGTH layers count)
+foreach(folder IN LISTS layers)
+  list(FIND layers ${folder} level)
+  file(GLOB files ${DRAFTKIT_DIR}/${folder}/*.h ${DRAFTKIT_DIR}/${folder}/*.cpp)
+  if(NOT files)
+    list(APPEND upward "${folder}/ holds no source file")
+  endif()
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"draftkit/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"draftkit/([^/\"]+)/.*$" "\\1" target "${line}")
+      if(target STREQUAL line)
+        continue()  # a header at draftkit's top (the export macros)
+      endif()
+      list(FIND layers ${target} target_level)
+      if(target_level EQUAL -1 OR target_level GREATER level)
+        file(RELATIVE_PATH name ${DRAFTKIT_DIR} ${file})
+        string(STRIP "${line}" line)
+        list(APPEND upward "${name}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+# Every source folder of the library is one of the layers.
+file(GLOB entries LIST_DIRECTORIES true ${DRAFTKIT_DIR}/*)
+foreach(entry IN LISTS entries)
+  get_filename_component(name ${entry} NAME)
+  if(IS_DIRECTORY ${entry} AND NOT name STREQUAL "tests")
+    list(FIND layers ${name} found)
+    if(found EQUAL -1)
+      list(APPEND upward "${name}/ is a folder of no layer")
+    endif()
+  endif()
+endforeach()
+
+if(upward)
+  list(JOIN upward "\n  " text)
+  message(FATAL_ERROR "Draftkit's layers are broken:\n  ${text}")
+endif()
+message(STATUS "Draftkit's folders depend one way: ${layers}")
