@@ -1,20 +1,32 @@
-// One frame of the main view showing stratum solids (wavy slabs stacked over a square site) of about 1e5
+// A redraw of the main view showing stratum solids (wavy slabs stacked over a square site) of about 1e5
 // and 1e6 triangles, against the same triangles drawn from one vertex buffer in the same window, with the
 // same camera, lights and look.
 //
-// Ours is the view's scene pass as its paint runs it (camera positioned, DrawScene with the view's lights,
-// the model's drawing pass over every component); the peer is one glDrawArrays of an interleaved array of
-// the triangles (colour, normal, position; built once before timing) with the look a lit solid has. A frame
-// is cleared, drawn and finished (glFinish). Frames of the two are timed in pairs, alternating, after one
-// untimed frame of each (ours makes its vertex arrays in its first frame; that time is printed apart).
-// Before timing, both pictures are read back: they must cover the same pixels, or the benchmark reports an
-// error and exits non-zero. The medians of the repetitions and the ratio ours / peer are printed per size.
+// Ours is the whole redraw a user sees, timed from the view's invalidation to the end of the swap: once
+// painted by the event loop (Invalidate, then the loop runs until the frame is swapped), once asked for at
+// once (Invalidate and UpdateWindow). The peer is a frame drawn straight in the view's window and context:
+// cleared, the camera positioned, one glDrawArrays of an interleaved array of the triangles (colour, normal,
+// position; built once before timing) with the look a lit solid has, finished and swapped. Frames are
+// timed in rounds, alternating: event loop, peer, at once, peer; the medians and the ratios ours / peer are
+// printed per size. The first redraw after the model is shown (the view makes its vertex arrays) is printed
+// apart.
+//
+// The benchmark defines glClear, glDrawArrays and glXSwapBuffers itself, counting and forwarding to the GL
+// library's own: it sees when the loop has swapped, and prints the calls ours made per redraw (one clear,
+// one swap and one draw per solid when a redraw paints once). It also prints how often the solids made
+// their vertex arrays again, or compared them with the model, during the timed redraws (none while nothing
+// changes).
+//
+// Before timing, the scene pass of ours (the view's camera, DrawScene with the view's lights and the
+// model's drawing pass) and the peer's draw are read back from the back buffer: they must cover the same
+// pixels, or the benchmark reports an error and exits non-zero.
 //
 // The view needs a GL window: run under xvfb-run (scripts/bench gives it a virtual X server).
 
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +40,7 @@
 #include "bench/slab_bodies.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/model3d/triangle_arrays.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/gl_context.h"
 #include "platform/ui/win_app.h"
@@ -41,7 +54,48 @@
 
 namespace {
 
-constexpr int kPairs = 9;         // timed frames of each, alternating
+/// GL calls counted since the start.
+struct GLCalls {
+  long clears = 0, draws = 0, swaps = 0;
+};
+GLCalls g_calls;
+
+/// The next definition of a GL entry point after this program's (the GL library's).
+template <class F>
+F Next(const char* name) {
+  void* f = dlsym(RTLD_NEXT, name);
+  if (f == nullptr) std::abort();
+  return reinterpret_cast<F>(f);
+}
+
+}  // namespace
+
+extern "C" {
+void glClear(GLbitfield mask) {
+  static const auto next = Next<void (*)(GLbitfield)>("glClear");
+  ++g_calls.clears;
+  next(mask);
+}
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+  static const auto next = Next<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
+  ++g_calls.draws;
+  next(mode, first, count);
+}
+// GLX's own header is left out: its X11 macros (None, Status, Bool) clash with the program's headers. The
+// display is a pointer and the drawable an X id, as GLX declares them; the definition is exported, as the
+// GL header's declarations export the others.
+__attribute__((visibility("default"))) void glXSwapBuffers(void* display, unsigned long drawable) {
+  static const auto next = Next<void (*)(void*, unsigned long)>("glXSwapBuffers");
+  ++g_calls.swaps;
+  next(display, drawable);
+}
+}
+
+namespace {
+
+constexpr int kRounds = 9;        // timed rounds: event loop, peer, at once, peer
+/// How long the event loop may take to paint one redraw.
+constexpr int kPaintTimeoutMs = 10000;
 constexpr int kSizes[] = {100000, 1000000};
 
 using bench::kSite;
@@ -76,10 +130,12 @@ int GridFor(int triangles) { return bench::SlabGridFor(triangles, kSlabs); }
 struct Scene {
   tagGeoModelNode* node = nullptr;
   std::vector<Corner> buffer;  ///< the peer's one vertex buffer
+  std::vector<CGjDiCeng3D*> solids;
   size_t triangles = 0;
 };
 
-/// The model of the slabs (shared corners, one solid per slab) shown in the view, and the peer's buffer.
+/// The model of the slabs (shared corners, one solid per slab) shown in the view, not yet painted, and the
+/// peer's buffer.
 Scene Build(int triangles) {
   Scene s;
   const int grid = GridFor(triangles);
@@ -112,13 +168,13 @@ Scene Build(int triangles) {
     if (solid == nullptr) std::abort();
     solid->CalExtent();
     for (int c = 0; c < 3; ++c) solid->m_fColor[c] = colour[c];
+    s.solids.push_back(solid);
     s.triangles += tris.size();
   }
   model->CalExtent();
   s.node->m_itNode = g_pGeoInfo->m_ModelTree.insert(nullptr, s.node);
   g_frame->ShowModel(model);
   g_view->OnZoomAll();
-  platform::ui::PumpMessages(20);
   return s;
 }
 
@@ -145,9 +201,32 @@ void PeerDraw(const Scene& s) {
   glPopAttrib();
 }
 
-/// One frame of ours or of the peer: cleared, camera positioned, drawn, finished. \return milliseconds.
-double Frame(const Scene& s, bool ours) {
-  const auto t0 = std::chrono::steady_clock::now();
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+/// Ours, painted by the event loop: the view invalidated, then the loop run until the frame is swapped.
+/// \return milliseconds, or -1 when the loop did not paint.
+double RedrawByLoop() {
+  const long swaps = g_calls.swaps;
+  const auto t0 = Clock::now();
+  g_view->Invalidate(FALSE);
+  if (!platform::ui::PumpUntil([&] { return g_calls.swaps > swaps; }, kPaintTimeoutMs)) return -1.0;
+  return Since(t0);
+}
+
+/// Ours, asked for at once: the view invalidated and updated. \return milliseconds.
+double RedrawAtOnce() {
+  const auto t0 = Clock::now();
+  g_view->Invalidate(FALSE);
+  g_view->UpdateWindow();
+  return Since(t0);
+}
+
+/// The scene pass of ours or the peer's draw, left in the back buffer: cleared, camera positioned, drawn,
+/// finished.
+void ScenePass(const Scene& s, bool ours) {
+  wglMakeCurrent(g_view->GetViewDC(), g_view->GetGLContext());
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -157,7 +236,14 @@ double Frame(const Scene& s, bool ours) {
   else
     PeerDraw(s);
   glFinish();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+/// The peer's whole frame in the view's window: its draw, then the swap. \return milliseconds.
+double PeerFrame(const Scene& s) {
+  const auto t0 = Clock::now();
+  ScenePass(s, false);
+  ::SwapBuffers(g_view->GetViewDC());
+  return Since(t0);
 }
 
 std::vector<GLubyte> ReadBack() {
@@ -168,6 +254,13 @@ std::vector<GLubyte> ReadBack() {
   glReadBuffer(GL_BACK);
   glReadPixels(vp[0], vp[1], vp[2], vp[3], GL_RGB, GL_UNSIGNED_BYTE, px.data());
   return px;
+}
+
+/// How many times the solids made their vertex arrays and compared them with the model, over all solids.
+void BatchWork(const Scene& s, unsigned long long& made, unsigned long long& compared) {
+  made = compared = 0;
+  for (const CGjDiCeng3D* solid : s.solids)
+    if (const model3d::SolidBatches* b = solid->DrawnBatches()) made += b->made, compared += b->compared;
 }
 
 }  // namespace
@@ -181,14 +274,19 @@ int main(int argc, char** argv) {
   }
   OpenWindows();
   int status = 0;
-  std::printf("%10s %10s %14s %12s %12s %8s %12s %10s\n", "size", "triangles", "first frame", "ours", "peer",
-              "ratio", "pixels", "differ");
+  std::printf("%9s %9s %11s %11s %11s %6s %11s %6s %16s %11s %9s\n", "size", "triangles", "first", "event loop",
+              "peer", "ratio", "at once", "ratio", "calls/redraw", "arrays", "differ");
+  std::printf("%9s %9s %11s %11s %11s %6s %11s %6s %16s %11s %9s\n", "", "", "", "", "", "", "", "",
+              "clear/draw/swap", "made/cmp", "pixels");
   for (int size : kSizes) {
     const Scene s = Build(size);
-    wglMakeCurrent(g_view->GetViewDC(), g_view->GetGLContext());
-    const double first = Frame(s, true);
+    // The first redraw after the model is shown makes the solids' vertex arrays.
+    const double first = RedrawAtOnce();
+    platform::ui::PumpMessages(50);
+
+    ScenePass(s, true);
     const std::vector<GLubyte> a = ReadBack();
-    Frame(s, false);
+    ScenePass(s, false);
     const std::vector<GLubyte> b = ReadBack();
     // Coverage: a pixel is covered when it is not the clear colour of the corner pixel.
     size_t covered = 0, coverDiffer = 0, colourDiffer = 0;
@@ -199,22 +297,52 @@ int main(int argc, char** argv) {
       coverDiffer += ca != cb;
       colourDiffer += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
     }
-    std::vector<double> ours, peer;
-    for (int r = 0; r < kPairs; ++r) {
-      ours.push_back(Frame(s, true));
-      peer.push_back(Frame(s, false));
+    platform::ui::PumpMessages(50);
+
+    std::vector<double> loop, atOnce, peer;
+    GLCalls ours;  // the calls of our redraws only
+    unsigned long long made0 = 0, compared0 = 0, made1 = 0, compared1 = 0;
+    BatchWork(s, made0, compared0);
+    bool painted = true;
+    for (int r = 0; r < kRounds && painted; ++r) {
+      GLCalls before = g_calls;
+      const double l = RedrawByLoop();
+      painted = l >= 0.0;
+      loop.push_back(l);
+      ours.clears += g_calls.clears - before.clears, ours.draws += g_calls.draws - before.draws;
+      ours.swaps += g_calls.swaps - before.swaps;
+      peer.push_back(PeerFrame(s));
+      before = g_calls;
+      atOnce.push_back(RedrawAtOnce());
+      ours.clears += g_calls.clears - before.clears, ours.draws += g_calls.draws - before.draws;
+      ours.swaps += g_calls.swaps - before.swaps;
+      peer.push_back(PeerFrame(s));
     }
-    const double mo = bench::Median(ours), mp = bench::Median(peer);
-    std::printf("%10d %10zu %11.1f ms %9.1f ms %9.1f ms %8.2f %12zu %10zu\n", size, s.triangles, first, mo, mp,
-                mo / mp, covered, coverDiffer);
-    std::printf("%10s colours differ at %zu pixels (peer normals are recomputed in floats)\n", "", colourDiffer);
+    BatchWork(s, made1, compared1);
+    if (!painted) {
+      std::fprintf(stderr, "model_view_bench: the event loop did not paint at %d triangles\n", size);
+      status = 1;
+      break;
+    }
+    const double ml = bench::Median(loop), mo = bench::Median(atOnce), mp = bench::Median(peer);
+    const double redraws = 2.0 * kRounds;
+    char calls[64];
+    std::snprintf(calls, sizeof calls, "%.1f/%.1f/%.1f", ours.clears / redraws, ours.draws / redraws,
+                  ours.swaps / redraws);
+    char arrays[64];
+    std::snprintf(arrays, sizeof arrays, "%llu/%llu", made1 - made0, compared1 - compared0);
+    std::printf("%9d %9zu %8.1f ms %8.1f ms %8.1f ms %6.2f %8.1f ms %6.2f %16s %11s %9zu\n", size, s.triangles, first,
+                ml, mp, ml / mp, mo, mo / mp, calls, arrays, coverDiffer);
+    std::printf("%9s %zu pixels covered; colours differ at %zu (peer normals are recomputed in floats)\n", "", covered,
+                colourDiffer);
     std::fflush(stdout);
     if (covered == 0 || coverDiffer != 0) {
       std::fprintf(stderr, "model_view_bench: ours and the peer cover different pixels at %d triangles\n", size);
       status = 1;
     }
   }
-  std::printf("medians of %d frames each, ours and peer alternating\n", kPairs);
+  std::printf("medians of %d rounds (event loop, peer, at once, peer); %zu solids\n", kRounds,
+              static_cast<size_t>(kSlabs));
   std::fflush(stdout);
   std::_Exit(status);  // the windows and the models go with the process
 }

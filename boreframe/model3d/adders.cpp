@@ -15,9 +15,11 @@
 
 namespace {
 
-/// Appends the triangle to a list of references (pointer, id, number).
+/// Appends the triangle to a list of references (pointer, id, number); a member list that grows is a change
+/// of geometry.
 template <class TriList, class IntList>
 void Refer(CGjTri3D* t, TriList& tris, IntList& ids, IntList& numbers) {
+  scenecore::NoteGeometryChange();
   tris.push_back(t);
   ids.push_back(static_cast<int>(t->get_m_dwGouJianID()));
   numbers.push_back(static_cast<int>(t->get_m_dwGouJianNO()));
@@ -69,6 +71,7 @@ std::vector<Corners> ClipByPlane(const std::vector<Corners>& tris, double px, do
 CGjPoint3D* CStratomillData::AddPointDirect(const CDPoint& pt, CKvGeoInfoBase* geo) {
   CGjPoint3D* p = new CGjPoint3D(this);
   p->m_Point = pt;
+  scenecore::NoteGeometryChange();
   if (geo != nullptr && geo->m_cImportSetup.m_bImportQuYang != 0) {
     const double v = geo->CalQuYangValue(pt.x, pt.y, pt.z);
     p->SetV(v);
@@ -114,6 +117,7 @@ CGjTri3D* CStratomillData::AddTriOn(CGjPoint3D* a, CGjPoint3D* b, CGjPoint3D* c)
     tri->m_nPtNO[i] = static_cast<int>(corner[i]->get_m_dwGouJianNO());
     tri->m_nPtID[i] = static_cast<int>(corner[i]->get_m_dwGouJianID());
   }
+  scenecore::NoteGeometryChange();
   return Register(tri, kTypeTriangle) ? tri : nullptr;
 }
 

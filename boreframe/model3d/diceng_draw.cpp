@@ -25,6 +25,7 @@
 #include "boreframe/model3d/gl_state_guard.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/model3d/triangle_arrays.h"
+#include "scenecore/components/geometry_stamp.h"
 #include "scenecore/view/gl_color.h"
 #include "scenecore/view/matrix44.h"
 #include "scenecore/view/pick_names.h"
@@ -118,9 +119,10 @@ constexpr size_t kAhead = 16;
 
 /// Whether the members and their corners still hold what the batches were made from: the same members in
 /// the same order, each with the same corners and normal, and every corner at the same position with (with
-/// value colouring) the same value. Every field the render pass reads is compared, so a change made in
-/// place by anyone shows at the next drawing. A corner shared by nearby members is listed once, so the
-/// second walk reads most shared corners once instead of once per member.
+/// value colouring) the same value. Every field the render pass reads is compared, so any change made in
+/// place since the batches were made shows, once the geometry stamp says that something changed. A corner
+/// shared by nearby members is listed once, so the second walk reads most shared corners once instead of
+/// once per member.
 bool Unchanged(const scenecore::PooledVector<CGjTri3D*>& tris, const model3d::SolidBatches& batches, bool values) {
   const std::vector<model3d::SolidBatches::Member>& members = batches.members;
   const size_t n = tris.size();
@@ -374,10 +376,21 @@ void UpdateBatches(const CGjDiCeng3D& self, model3d::SolidBatches& batches, cons
                            surface.zmax};
   static_assert(sizeof values == sizeof key.values, "every value of the key");
   std::copy(std::begin(values), std::end(values), key.values);
-  if (batches.valid && batches.key == key && Unchanged(tris, batches, valueColor)) return;
+  // The stamp is read before the geometry is: a change made from here on moves it past the one recorded.
+  const std::uint64_t stamp = scenecore::GeometryStamp();
+  if (batches.valid && batches.key == key) {
+    if (batches.stamp == stamp) return;
+    ++batches.compared;
+    if (Unchanged(tris, batches, valueColor)) {
+      batches.stamp = stamp;
+      return;
+    }
+  }
 
   batches.valid = false;
   batches.key = key;
+  batches.stamp = stamp;
+  ++batches.made;
   Record(tris, batches);
 
   // The triangles exactly as the immediate-mode batch sends them.

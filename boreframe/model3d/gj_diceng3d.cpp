@@ -44,6 +44,7 @@ CGjDiCeng3D& CGjDiCeng3D::operator=(const CGjDiCeng3D& other) {
   m_vecTri = other.m_vecTri;
   m_vecTriID = other.m_vecTriID;
   m_vecTriNO = other.m_vecTriNO;
+  scenecore::NoteGeometryChange();
   return *this;
 }
 
@@ -130,6 +131,7 @@ int CGjDiCeng3D::LoadData(FILE* fp) {
   m_nTag = tag;
   m_boxSurface = box;
   m_vecTri.clear();
+  scenecore::NoteGeometryChange();
   m_vecTriNO.swap(numbers);
   m_vecTriID.swap(ids);
   return 1;

@@ -117,7 +117,12 @@ class BOREFRAME_API CGjDiCeng3D : public CGouJian3D {
   /// switch is on sends none. All GL state it changes is restored. The render pass keeps its triangles in
   /// vertex arrays between drawings and makes them again whenever a member, a corner, a normal, a value
   /// (with value colouring), the look, the extent, the overlay box or the display transform has changed.
+  /// Members, corners, normals and values are looked at again only after the geometry stamp has moved
+  /// (scenecore/components/geometry_stamp.h): a direct write to those fields must note the change.
   void DrawGL(UINT mode, double* offset, double* scale, int reserved, int highlight) override;
+
+  /// The render pass's vertex arrays and what they were made from; null before the first render.
+  const model3d::SolidBatches* DrawnBatches() const { return m_pBatches.get(); }
 
   /// Rebuilds the outline rings with the angle threshold in degrees (outline_rings.h).
   /// \return the number of rings; 0 (nothing done) without member triangles.
@@ -130,7 +135,9 @@ class BOREFRAME_API CGjDiCeng3D : public CGouJian3D {
   CKvGeoDiCeng* m_pDiCeng;              ///< the stratum definition; not owned, not saved (null)
   // The three member lists take their storage from the component pool: a section model has some hundred
   // thousand panels of two triangles each.
-  scenecore::PooledVector<CGjTri3D*> m_vecTri;  ///< member triangles; components of the model, not owned
+  /// Member triangles; components of the model, not owned. A change made to the list directly must be
+  /// noted (scenecore::NoteGeometryChange) before the next drawing.
+  scenecore::PooledVector<CGjTri3D*> m_vecTri;
   scenecore::PooledVector<int> m_vecTriID;      ///< their ids, same order
   scenecore::PooledVector<int> m_vecTriNO;      ///< their numbers, same order
   OldType::CKvOctaTree* m_pOctaTree;    ///< octree over the members, owned; null until built

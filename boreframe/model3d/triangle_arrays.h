@@ -47,9 +47,11 @@ class TriangleArrays {
 };
 
 /// The two triangle batches of a stratum solid's render pass (the solid, then the overlay texture draped
-/// over it) and what they were made from. Drawing compares the key and the recorded state of the members
-/// and their corners with the solid as it is now, value for value, and rebuilds the batches when anything
-/// differs, so they never show an older state of the solid.
+/// over it) and what they were made from. Drawing compares the key with the solid as it is now. While the
+/// geometry stamp (scenecore/components/geometry_stamp.h) has not moved since the batches were last found
+/// current, the members and corners are taken as they were; once it has moved, the recorded state of the
+/// members and their corners is compared with the solid value for value, and the batches are made again
+/// when anything differs, so they never show an older state of the solid.
 struct SolidBatches {
   /// Everything the batches depend on besides the triangles: the look switches, the value range, the
   /// display offset and scale, the solid's extent and the overlay box. Compared bit for bit.
@@ -72,6 +74,9 @@ struct SolidBatches {
   };
   bool valid = false;
   Key key;
+  std::uint64_t stamp = 0;     ///< the geometry stamp when the members and corners last matched the record
+  std::uint64_t made = 0;      ///< how many times the batches were made
+  std::uint64_t compared = 0;  ///< how many times the members and corners were compared with the record
   std::vector<Member> members;  ///< in list order, one per entry of the member list
   std::vector<Corner> corners;  ///< every corner of a complete member, shared ones mostly once
   TriangleArrays solid;

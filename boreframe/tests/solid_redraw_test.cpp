@@ -4,7 +4,10 @@
 // a series of changes (a corner moved, a normal flipped, members replaced, dropped or broken, values and
 // value range, display offset and scale, extent and overlay box, the look switches, translucency and
 // highlight), and each drawing must equal, pixel for pixel and depth for depth, and vertex for vertex in
-// GL_FEEDBACK, a drawing of the same triangles sent one by one in immediate mode by this test.
+// GL_FEEDBACK, a drawing of the same triangles sent one by one in immediate mode by this test. Changes
+// written straight into the public fields note themselves in the geometry stamp, as such writers must.
+// Beside several solids, a solid dragged, recoloured or cut shows its change while the others keep their
+// vertex arrays, and nothing is compared again while the stamp stands still.
 
 #include <GL/gl.h>
 
@@ -15,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "boreframe/model3d/triangle_arrays.h"
 #include "geology_drawing_fixture.h"
+#include "scenecore/components/geometry_stamp.h"
 #include "scenecore/view/gl_color.h"
 #include "scenecore/view/matrix44.h"
 #include "utilkit/rgb_surface.h"
@@ -219,9 +224,16 @@ class SolidRedrawTest : public GeoDrawTest {
   }
   /// The model's drawing pass and the reference drawing of `solid` must agree in pixels and feedback.
   void ExpectSameDrawing(CGjDiCeng3D* solid, const std::string& what) {
+    ExpectSameDrawing(std::vector<CGjDiCeng3D*>{solid}, what);
+  }
+  /// The same for a model of several solids, drawn by the reference in their order.
+  void ExpectSameDrawing(const std::vector<CGjDiCeng3D*>& solids, const std::string& what) {
     SCOPED_TRACE(what);
+    const auto reference = [&] {
+      for (CGjDiCeng3D* solid : solids) ReferenceDraw(solid, model);
+    };
     const Picture ours = RenderWith([&] { model.DrawGL(GL_RENDER); });
-    const Picture ref = RenderWith([&] { ReferenceDraw(solid, model); });
+    const Picture ref = RenderWith(reference);
     size_t lit = 0;  // pixels off the background colour (a translucent solid writes no depth)
     const Picture empty = RenderWith([] {});
     for (size_t i = 0; i < ref.rgb.size(); ++i) lit += ref.rgb[i] != empty.rgb[i];
@@ -229,7 +241,7 @@ class SolidRedrawTest : public GeoDrawTest {
     EXPECT_TRUE(ours.rgb == ref.rgb) << "colours differ";
     EXPECT_TRUE(ours.depth == ref.depth) << "depths differ";
     const Feedback a = Capture([&] { model.DrawGL(GL_RENDER); });
-    const Feedback b = Capture([&] { ReferenceDraw(solid, model); });
+    const Feedback b = Capture(reference);
     ASSERT_EQ(a.polygons.size(), b.polygons.size());
     for (size_t i = 0; i < a.polygons.size(); ++i) {
       ASSERT_EQ(a.polygons[i].size(), b.polygons[i].size());
@@ -286,16 +298,22 @@ TEST_F(SolidRedrawTest, EveryChangeShowsInTheNextDrawing) {
           {"drawn again unchanged", [] {}},
           {"a corner moved", [&] { solid->m_vecTri[3]->m_pPt[1]->SetZ(solid->m_vecTri[3]->m_pPt[1]->GetZ() + 7.5); }},
           {"extent computed again", [&] { solid->CalExtent(); }},
-          {"a normal flipped", [&] { for (double& n : solid->m_vecTri[5]->m_dNormal) n = -n; }},
+          {"a normal flipped", [&] {
+             for (double& n : solid->m_vecTri[5]->m_dNormal) n = -n;
+             scenecore::NoteGeometryChange();
+           }},
           {"display offset", [&] { model.m_dOffset[0] = 4.0, model.m_dOffset[2] = -3.0; }},
           {"display scale", [&] { model.m_dScale[2] = 1.5; }},
           {"a point value", [&] { solid->m_vecTri[0]->m_pPt[0]->SetV(-1.0); solid->m_vecTri[1]->m_pPt[2]->SetV(39.0); }},
           {"value range", [&] { model.m_dValueMax = 30.0, model.m_dValueMin = 5.0; }},
-          {"a member replaced", [&] { solid->m_vecTri[7] = spare[0]; }},
-          {"the last member dropped", [&] { solid->m_vecTri.pop_back(); }},
-          {"members reordered", [&] { std::reverse(solid->m_vecTri.begin(), solid->m_vecTri.end()); }},
-          {"a member broken", [&] { solid->m_vecTri[2]->m_pPt[0] = nullptr; }},
-          {"a member added", [&] { solid->m_vecTri.push_back(spare[1]); }},
+          {"a member replaced", [&] { solid->m_vecTri[7] = spare[0], scenecore::NoteGeometryChange(); }},
+          {"the last member dropped", [&] { solid->m_vecTri.pop_back(), scenecore::NoteGeometryChange(); }},
+          {"members reordered", [&] {
+             std::reverse(solid->m_vecTri.begin(), solid->m_vecTri.end());
+             scenecore::NoteGeometryChange();
+           }},
+          {"a member broken", [&] { solid->m_vecTri[2]->m_pPt[0] = nullptr, scenecore::NoteGeometryChange(); }},
+          {"a member added", [&] { solid->m_vecTri.push_back(spare[1]), scenecore::NoteGeometryChange(); }},
           {"overlay box", [&] { solid->m_boxSurface.xmax += 20.0, solid->m_boxSurface.ymin -= 10.0; }},
           {"value colours switched", [&] { model.m_bShowValue = !model.m_bShowValue; }},
           {"value colours switched back", [&] { model.m_bShowValue = !model.m_bShowValue; }},
@@ -319,6 +337,7 @@ TEST_F(SolidRedrawTest, EveryChangeShowsInTheNextDrawing) {
         if (HasFatalFailure()) return;
       }
       solid->m_vecTri[2]->m_pPt[0] = solid->m_vecTri[2]->m_pPt[1];  // whole again for the model's teardown
+      scenecore::NoteGeometryChange();
       solid->DeleteTexture();
     }
   }
@@ -364,9 +383,114 @@ TEST_F(SolidRedrawTest, AChangeAnywhereInPlaceShowsInTheNextDrawing) {
           case 4: t->m_dNormal[corner(rng)] += 0.75, name = "normal"; break;
           default: t->m_pPt[corner(rng)] = others[other(rng)], name = "corner pointed elsewhere"; break;
         }
+        scenecore::NoteGeometryChange();
         ExpectSameDrawing(solid, "step " + std::to_string(step) + ": " + name);
       }
       for (CGjTri3D* t : solid->m_vecTri) ASSERT_TRUE(t->m_pPt[0] && t->m_pPt[1] && t->m_pPt[2]);
+    }
+  }
+}
+
+/// A wavy patch of 4 x 4 cells over [x0, x0 + 40] x [y0, y0 + 40], two triangles a cell, over corners of
+/// its own (no other patch has a corner at the same place), with values rising along x.
+std::vector<CGjTri3D*> Patch(CStratomillData& m, double x0, double y0) {
+  constexpr int kCells = 4;
+  constexpr double kCell = 10.0;
+  auto at = [&](int i, int j) {
+    const double x = x0 + i * kCell, y = y0 + j * kCell;
+    return CDPoint(x, y, 6.0 * std::sin(x / 13.0) * std::cos(y / 17.0));
+  };
+  std::vector<CGjTri3D*> tris;
+  for (int i = 0; i < kCells; ++i)
+    for (int j = 0; j < kCells; ++j) {
+      tris.push_back(m.AddTri(at(i, j), at(i + 1, j), at(i + 1, j + 1), nullptr));
+      tris.push_back(m.AddTri(at(i, j), at(i + 1, j + 1), at(i, j + 1), nullptr));
+    }
+  for (CGjTri3D* t : tris)
+    for (CGjPoint3D* p : t->m_pPt) p->SetV(p->GetX() - x0);
+  return tris;
+}
+
+TEST_F(SolidRedrawTest, AChangedSolidShowsItsChangeAndTheOthersKeepTheirArrays) {
+  enum Role { kDragged, kRecoloured, kCut, kUntouched, kSolids };
+  struct Change {
+    const char* name;
+    std::function<void(std::vector<CGjDiCeng3D*>&)> apply;
+    int remade;          ///< the solid whose arrays are made again; -1 none
+    int remadeInValues;  ///< the same with value colours
+  };
+  const auto corner = [](CGjDiCeng3D* s) { return s->m_vecTri[9]->m_pPt[1]; };
+  const std::vector<Change> changes = {
+      {"dragged by the setters",
+       [&](std::vector<CGjDiCeng3D*>& s) {
+         CGjPoint3D* p = corner(s[kDragged]);
+         p->SetX(p->GetX() + 2.5), p->SetY(p->GetY() - 1.5), p->SetZ(p->GetZ() + 9.0);
+       },
+       kDragged, kDragged},
+      {"dragged by a temporary matrix applied to a corner",
+       [&](std::vector<CGjDiCeng3D*>& s) {
+         CGjPoint3D* p = corner(s[kDragged]);
+         p->InitTempMatrix()->Translate(OldType::CGeoVector(0.0, 3.0, -12.0));
+         p->ApplyTempMatrix();
+         p->DestroyTempMatrix();
+       },
+       kDragged, kDragged},
+      {"recoloured: the solid's colour",
+       [&](std::vector<CGjDiCeng3D*>& s) { s[kRecoloured]->m_fColor[0] = 0.1f, s[kRecoloured]->m_fColor[2] = 0.9f; },
+       -1, -1},
+      {"recoloured: values of its corners",
+       [&](std::vector<CGjDiCeng3D*>& s) {
+         for (CGjTri3D* t : s[kRecoloured]->m_vecTri)
+           for (CGjPoint3D* p : t->m_pPt) p->SetV(40.0 - p->GetV());
+       },
+       -1, kRecoloured},
+      {"cut: the members on one side of a plane kept",
+       [&](std::vector<CGjDiCeng3D*>& s) {
+         CGjDiCeng3D piece(&model);
+         for (CGjTri3D* t : s[kCut]->m_vecTri)
+           if (t->GetCentroid().x < s[kCut]->m_Extent.xmin + 25.0) piece.m_vecTri.push_back(t);
+         *s[kCut] = piece;
+         s[kCut]->CalExtent();
+       },
+       kCut, kCut},
+  };
+  for (Look look : {kLit, kValues}) {
+    SCOPED_TRACE(look == kLit ? "lit" : "value colours");
+    model.InitMe();
+    model.m_bShowValue = look == kValues ? 1 : 0;
+    for (int k = 0; k < 3; ++k) model.m_dOffset[k] = 0.0, model.m_dScale[k] = 1.0;
+    model.m_dValueMax = 40.0, model.m_dValueMin = 0.0;
+    for (CKvGeoDiCeng* old : geo.m_vecDiCeng) delete old;
+    geo.m_vecDiCeng.clear();
+    AddStratum(0.7f, 0.5f, 0.3f);
+    std::vector<CGjDiCeng3D*> solids;
+    for (int k = 0; k < kSolids; ++k) {
+      solids.push_back(Solid(Patch(model, k % 2 == 0 ? 5.0 : 55.0, k < 2 ? 5.0 : 55.0), 0));
+      solids.back()->CalExtent();
+      solids.back()->m_bTwoSide = 1;
+    }
+    Tilt();
+    const auto made = [&](int k) { return solids[static_cast<size_t>(k)]->DrawnBatches()->made; };
+    const auto compared = [&](int k) { return solids[static_cast<size_t>(k)]->DrawnBatches()->compared; };
+    ExpectSameDrawing(solids, "first drawing");
+    for (int k = 0; k < kSolids; ++k) ASSERT_EQ(made(k), 1u) << "solid " << k;
+    for (const Change& change : changes) {
+      SCOPED_TRACE(change.name);
+      std::vector<std::uint64_t> madeBefore, comparedBefore;
+      for (int k = 0; k < kSolids; ++k) madeBefore.push_back(made(k)), comparedBefore.push_back(compared(k));
+      change.apply(solids);
+      ExpectSameDrawing(solids, "after the change");
+      if (HasFatalFailure()) return;
+      const int remade = look == kValues ? change.remadeInValues : change.remade;
+      for (int k = 0; k < kSolids; ++k)
+        EXPECT_EQ(made(k), madeBefore[static_cast<size_t>(k)] + (k == remade ? 1u : 0u)) << "solid " << k;
+      // Drawn again (ExpectSameDrawing draws twice more) with nothing noted: nothing is compared.
+      for (int k = 0; k < kSolids; ++k) comparedBefore[static_cast<size_t>(k)] = compared(k);
+      ExpectSameDrawing(solids, "drawn again unchanged");
+      for (int k = 0; k < kSolids; ++k) {
+        EXPECT_EQ(compared(k), comparedBefore[static_cast<size_t>(k)]) << "solid " << k;
+        EXPECT_EQ(made(k), madeBefore[static_cast<size_t>(k)] + (k == remade ? 1u : 0u)) << "solid " << k;
+      }
     }
   }
 }

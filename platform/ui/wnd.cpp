@@ -1544,14 +1544,21 @@ BOOL CWnd::IsChild(const CWnd* pWnd) const {
 }
 
 // --- Painting --------------------------------------------------------------------------------------------------------
+//
+// A window with a GL surface is painted by the surface alone: the surface covers its client area, and the
+// window's own paint does nothing (see BindWindowEvents). Refreshing or updating the window as well would
+// make the toolkit expose the surface a second time within the same update, and the scene would be drawn
+// twice for one redraw; so invalidation and updates go to the surface only.
 
 void CWnd::Invalidate(BOOL bErase) {
   if (m_hWnd == nullptr) return;
   // A control repainted asks its parent for its colours again (WM_CTLCOLORxxx), as Win32 controls do.
   if (auto* control = dynamic_cast<platform::ui::detail::ControlPeer*>(m_pState->peer)) control->RefreshColours();
   if (bErase) platform::ui::detail::MarkErase(this);
-  m_pState->peer->Refresh(bErase != FALSE);
-  if (m_pState->surface) m_pState->surface->Refresh(false);
+  if (m_pState->surface)
+    m_pState->surface->Refresh(false);
+  else
+    m_pState->peer->Refresh(bErase != FALSE);
 }
 
 void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
@@ -1562,16 +1569,20 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
   }
   if (bErase) platform::ui::detail::MarkErase(this);
   const wxRect r = platform::ui::ToWxRect(*lpRect);
-  m_pState->peer->RefreshRect(r, bErase != FALSE);
-  if (m_pState->surface) m_pState->surface->RefreshRect(r, false);
+  if (m_pState->surface)
+    m_pState->surface->RefreshRect(r, false);
+  else
+    m_pState->peer->RefreshRect(r, bErase != FALSE);
 }
 
 void CWnd::ValidateRect(LPCRECT) {}
 
 void CWnd::UpdateWindow() {
   if (m_hWnd == nullptr) return;
-  m_pState->peer->Update();
-  if (m_pState->surface) m_pState->surface->Update();
+  if (m_pState->surface)
+    m_pState->surface->Update();
+  else
+    m_pState->peer->Update();
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn*, UINT flags) {

@@ -3,6 +3,10 @@
 // (48) and closed triangle solid (64). Each computes its derived values and extent and draws itself by the
 // protocol of CGouJian3D.
 //
+// Geometry changes (a point's position or value, a triangle's corners or normal) made through the setters,
+// assignments, record readers and temporary matrices are noted in the geometry stamp (geometry_stamp.h);
+// a direct write to one of these public fields must call scenecore::NoteGeometryChange() itself.
+//
 // A kind refers to other components twice over: by pointer, for work in memory, and by the pairs (number,
 // id) of the referenced components, for the text records. The creator fills both. None of the kinds owns
 // what it refers to: points and triangles are components of the same database. Text records restore only
@@ -23,6 +27,7 @@
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"
 #include "scenecore/components/component_pool.h"
+#include "scenecore/components/geometry_stamp.h"
 #include "scenecore/components/goujian3d.h"
 #include "scenecore/scenecore_export.h"
 
@@ -57,10 +62,10 @@ class SCENECORE_API CGjPoint3D : public CGouJian3D {
   double GetY() const { return m_Point.y; }
   double GetZ() const { return m_Point.z; }
   double GetV() const { return m_dValue; }
-  void SetX(double v) { m_Point.x = v; }
-  void SetY(double v) { m_Point.y = v; }
-  void SetZ(double v) { m_Point.z = v; }
-  void SetV(double v) { m_dValue = v; }
+  void SetX(double v) { m_Point.x = v; scenecore::NoteGeometryChange(); }
+  void SetY(double v) { m_Point.y = v; scenecore::NoteGeometryChange(); }
+  void SetZ(double v) { m_Point.z = v; scenecore::NoteGeometryChange(); }
+  void SetV(double v) { m_dValue = v; scenecore::NoteGeometryChange(); }
 
   CDPoint m_Point;                            ///< position
   double m_dValue;                            ///< value carried by the point

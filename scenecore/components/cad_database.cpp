@@ -539,6 +539,7 @@ void CKvCADDataBase::CalPointNormal() {
       for (int k = 0; k < 3; ++k) p->m_dNormal[k] = len > 0.0 ? n[k] / len : 0.0;
     }
   }
+  scenecore::NoteGeometryChange();
 }
 
 void CKvCADDataBase::SetExtent(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax) {

@@ -24,6 +24,7 @@ CGjPoint3D::~CGjPoint3D() = default;
 CGjPoint3D& CGjPoint3D::operator=(const CGjPoint3D& other) {
   CGouJian3D::operator=(other);
   m_Point = other.m_Point;
+  scenecore::NoteGeometryChange();
   return *this;
 }
 
@@ -38,6 +39,7 @@ int CGjPoint3D::ApplyTempMatrix() {
   OldType::CGeoVector p(m_Point.x, m_Point.y, m_Point.z);
   m_pTempMatrix->ApplyMatrixToPoint(p);
   m_Point = CDPoint(p.x, p.y, p.z);
+  scenecore::NoteGeometryChange();
   if (m_pWorldMatrix == nullptr) m_pWorldMatrix = new CKvMatrix44;
   m_pWorldMatrix->Multiply(m_pTempMatrix->m_dData);
   return 1;
@@ -100,5 +102,6 @@ int CGjPoint3D::LoadData(FILE* fp) {
   m_Point = CDPoint(v[0], v[1], v[2]);
   m_dValue = v[3];
   m_dNormal[0] = v[4], m_dNormal[1] = v[5], m_dNormal[2] = v[6];
+  scenecore::NoteGeometryChange();
   return 1;
 }

@@ -60,6 +60,7 @@ CGjTri3D& CGjTri3D::operator=(const CGjTri3D& other) {
   }
   m_dPlaneD = other.m_dPlaneD;
   m_dArea = other.m_dArea;
+  scenecore::NoteGeometryChange();
   return *this;
 }
 
@@ -80,6 +81,7 @@ void CGjTri3D::OnCalcParameters() {
                                 d);
   m_dNormal[0] = n.x, m_dNormal[1] = n.y, m_dNormal[2] = n.z;
   m_dPlaneD = d;
+  scenecore::NoteGeometryChange();
   const double xs[3] = {a.x, b.x, c.x}, ys[3] = {a.y, b.y, c.y}, zs[3] = {a.z, b.z, c.z};
   m_dArea = scenecore::PlaneArea(m_dNormal, 3, xs, ys, zs);
   m_fCentroid[0] = static_cast<float>((a.x + b.x + c.x) / 3.0);
@@ -125,5 +127,6 @@ int CGjTri3D::LoadData(FILE* fp) {
   }
   m_dPlaneD = v[3];
   m_dAlpha = v[4];
+  scenecore::NoteGeometryChange();
   return 1;
 }

@@ -8,6 +8,7 @@
 #include "platform/core/win_types.h"
 #include "scenecore/components/cad_database.h"
 #include "scenecore/components/component_pool.h"
+#include "scenecore/components/geometry_stamp.h"
 #include "scenecore/components/record_io.h"
 #include "scenecore/view/gl_color.h"
 #include "scenecore/view/matrix44.h"
@@ -141,12 +142,14 @@ CKvMatrix44* CGouJian3D::GetWorldMatrix() const {
 CKvMatrix44* CGouJian3D::InitTempMatrix() {
   delete m_pTempMatrix;
   m_pTempMatrix = new (std::nothrow) CKvMatrix44;
+  scenecore::NoteGeometryChange();
   return m_pTempMatrix;
 }
 
 int CGouJian3D::DestroyTempMatrix() {
   delete m_pTempMatrix;
   m_pTempMatrix = nullptr;
+  scenecore::NoteGeometryChange();
   return 1;
 }
 
