@@ -5,6 +5,7 @@
 #include <wx/fontenum.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/core/rgb_image.h"
 #include "platform/ui/dc.h"
@@ -85,6 +86,29 @@ TEST(Text, ChineseTextDrawsThroughTheCjkFontAndMeasuresWider) {
   for (int y = 0; y < p.Height(); ++y)
     for (int x = 0; x < p.Width(); ++x) dark += GetRValue(p.GetPixel(x, y)) < 128;
   EXPECT_GT(dark, 40);
+}
+
+TEST(Text, EmHeightsAreExactAndBitmapFacesStayLegible) {
+  // A negative height is the em: a Chinese character advances by exactly that many pixels, at sizes between
+  // the toolkit's whole point sizes too. Faces that were bitmap fonts never go below a 12-pixel em, and
+  // their text then draws more than a few pixels tall.
+  struct Case {
+    const char* face;
+    int height;
+    int em;
+  };
+  const Case cases[] = {{"宋体", -13, 13}, {"宋体", -17, 17}, {"Arial", -9, 9}, {"Courier New", -11, 11},
+                        {"Courier", -8, 12}, {"Courier", 8, 12}, {"MS Sans Serif", -10, 12},
+                        {"System", -20, 20}, {"Fixedsys", 6, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+    TextCanvas canvas(200, 60, c.height, c.face, ANSI_CHARSET);
+    EXPECT_EQ(c.em, canvas.dc.GetTextExtent("国").cx);
+    canvas.dc.TextOut(2, 2, "Kelvo前处理");
+    if (c.em >= 12) {
+      EXPECT_GE(canvas.Ink().Height(), 10);
+    }
+  }
 }
 
 TEST(Text, FaceNamesMapToInstalledFonts) {
