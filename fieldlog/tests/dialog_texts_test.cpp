@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "draftkit/view/grid_dialogs.h"
+#include "draftkit/commands/grid_dialogs.h"
 #include "draftkit/view/snap_option_dialogs.h"
 #include "fieldlog/resources.h"
 #include "platform/tests/dialog_fit.h"
