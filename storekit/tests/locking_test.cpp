@@ -1,7 +1,8 @@
 // A survey file that another program holds open: a second connection (the SQLite library itself) keeps
 // each kind of lock while this side opens the file, writes in a transaction and commits. A write counts
 // only once the rows are in the file for an independent connection; a lock is reported as the file being
-// in use (never as damage), within the short busy wait, and leaves nothing written.
+// in use (never as damage), within the short busy wait, and leaves nothing written. A read refused by a lock
+// is told apart from one that cannot run.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "storekit/ado_database.h"
+#include "storekit/ado_query.h"
+#include "storekit/ado_recordset.h"
 #include "storekit/tests/sqlite_file.h"
 
 namespace {
@@ -102,3 +105,36 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{"Immediate", "BEGIN IMMEDIATE;", Outcome::kStatementRefused},
                       LockCase{"Exclusive", "BEGIN EXCLUSIVE;", Outcome::kOpenRefused}),
     [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
+
+// A query refused by another program's lock taken after the file opened tells the lock apart from a query
+// that cannot run (a missing table): the record set is busy, and says that the file is in use, on both the
+// SQL and the client-side path.
+TEST(LockingReads, AQueryRefusedByALockSaysTheFileIsInUse) {
+  for (const bool limited : {false, true}) {
+    SCOPED_TRACE(limited ? "client-side" : "SQL");
+    CSqliteFile file;
+    file.Exec("CREATE TABLE w (i INTEGER); INSERT INTO w VALUES (1);");
+    CADODatabase db;
+    db.SetBusyWait(100);
+    ASSERT_TRUE(db.Open(storekit::FormatAccessConnection(file.Path().c_str(), ""))) << db.GetLastErrorString();
+    db.ForceLimitedDriver(limited ? TRUE : FALSE);
+    {
+      CADORecordset missing(&db);
+      EXPECT_FALSE(missing.Open(CADOQuery("nothing")));
+      EXPECT_FALSE(missing.WasBusy());
+      EXPECT_LT(missing.GetLastErrorString().Find("勘察数据库正被其他程序使用"), 0);
+    }
+    COtherProgram other(file.Path(), "BEGIN EXCLUSIVE;");
+    CADORecordset rs(&db);
+    EXPECT_FALSE(rs.Open(CADOQuery("w")));
+    EXPECT_TRUE(rs.WasBusy());
+    EXPECT_TRUE(db.WasBusy());
+    EXPECT_EQ(rs.GetLastErrorString().Find("勘察数据库正被其他程序使用"), 0) << rs.GetLastErrorString().Str();
+    EXPECT_GE(rs.GetLastErrorString().Find("无法读取"), 0);
+    EXPECT_GE(rs.GetLastErrorString().Find(file.Path().c_str()), 0);
+    other.Release();
+    EXPECT_TRUE(rs.Open(CADOQuery("w")));
+    EXPECT_FALSE(rs.WasBusy());
+    EXPECT_EQ(rs.GetRecordCount(), 1u);
+  }
+}
