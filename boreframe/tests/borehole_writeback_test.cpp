@@ -154,7 +154,9 @@ TEST_F(WriteBack, AFileMovedOrReplacedAfterOpeningIsRefusedWithTheReason) {
     EXPECT_EQ(text.substr(0, heading.size()), heading) << text;
     EXPECT_GT(text.size(), heading.size()) << text;  // the driver's reason
     m_db.Close();
-    if (replaced) EXPECT_TRUE(HoleRows().empty());
+    if (replaced) {
+      EXPECT_TRUE(HoleRows().empty());
+    }
     std::rename(aside.c_str(), path.c_str());
     EXPECT_TRUE(HoleRows().empty());
   }

@@ -172,7 +172,9 @@ TEST_F(StockLabelsTest, ChoosersShowChineseCaptionsButtonsAndToolkitTexts) {
     ASSERT_TRUE(shown.seen);
     EXPECT_EQ(Utf8(c.caption), shown.caption);
     for (const auto& [response, label] : c.labels) EXPECT_EQ(Utf8(label), shown.labels[response]) << response;
-    if (HasChineseToolkitCatalogue()) EXPECT_EQ(Utf8("名称"), shown.catalogueName);
+    if (HasChineseToolkitCatalogue()) {
+      EXPECT_EQ(Utf8("名称"), shown.catalogueName);
+    }
     // The catalogue goes back once the dialog is down.
     const char* language = std::getenv("LANGUAGE");
     EXPECT_EQ(before, language ? language : "(none)");
