@@ -1,6 +1,6 @@
 // The model checker on solids made by hand: a sound model passes, and each kind of fault it must find is
-// found (a missing face, a flipped face, overlapping solids, a gap, crossing faces, boreholes the model
-// does not meet), and its predicates are exact where floating point is not.
+// found (a missing face, a flipped face, overlapping solids, a gap, crossing faces, a double wall, boreholes
+// the model does not meet), and its predicates are exact where floating point is not.
 
 #include "boreframe/tests/model_checker.h"
 
@@ -130,6 +130,15 @@ TEST(ModelChecker, FindsEachFault) {
     const Solid other = Box(0, 1, 1, 0, 2, 2, 1);
     m.solids[0].faces.insert(m.solids[0].faces.end(), other.faces.begin(), other.faces.end());
     cases.push_back({"solid touching itself", m, false, true, false, false, false, false, false});
+  }
+  {
+    // Inside the upper box, a triangle 1.94 mm tall and 0.03 mm wide twice, once each way round on the same
+    // corners: a double wall. Its edges close up, and it encloses nothing.
+    sitecheck::Model m = Stack();
+    const Point a{5, 5, 1}, b{5, 5, 1.00194}, c{5.00003, 5, 1.001};
+    m.solids[0].faces.push_back({a, b, c});
+    m.solids[0].faces.push_back({a, c, b});
+    cases.push_back({"double wall", m, false, false, true, false, false, false, false});
   }
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -51,12 +51,13 @@ std::string Shape::Describe() const {
   if (clustered) s += ", clustered collars";
   if (collinear) s += ", collinear collars";
   if (coincident) s += ", coincident collars";
+  if (edgeLenses) s += ", two strata meeting inside a third at the edge";
   s += ", " + std::to_string(thinLayers) + " thin layers, " + std::to_string(missing) + " strata missing from holes, " +
        std::to_string(shortHoles) + " short holes";
   return s;
 }
 
-Shape FillSite(CKvGeoInfoBase& p, unsigned seed, int boreholes) {
+Shape FillSite(CKvGeoInfoBase& p, unsigned seed, int boreholes, bool edgeLenses) {
   Draw draw(seed);
   Shape shape;
   const int n = std::max(boreholes, 3);
@@ -141,6 +142,30 @@ Shape FillSite(CKvGeoInfoBase& p, unsigned seed, int boreholes) {
   if (shape.coincident && std::none_of(collars.begin(), collars.end(), [](const Collar& c) { return c.copyOf >= 0; }))
     collars.back() = {collars[1].x, collars[1].y, 1};
 
+  // The edge lenses: at the collar farthest west (a corner of the collars' hull, so its linking edges to
+  // its hull neighbours are the model's outer walls; the first of repeated positions), the two strata above
+  // the host stratum lie again inside it. The draws come after all others, so the rest of the site stays.
+  shape.edgeLenses = edgeLenses;
+  size_t edgeHole = collars.size(), shortNeighbour = collars.size();
+  int host = 0;
+  double edgeLensThick[2] = {0.0, 0.0};
+  if (edgeLenses) {
+    edgeHole = 0;
+    for (size_t i = 1; i < collars.size(); ++i)
+      if (collars[i].x < collars[edgeHole].x || (collars[i].x == collars[edgeHole].x && collars[i].y < collars[edgeHole].y))
+        edgeHole = i;
+    if (collars[edgeHole].copyOf >= 0) edgeHole = static_cast<size_t>(collars[edgeHole].copyOf);
+    // Its nearest neighbour stops above the host, so the host and the lenses in it end on the linking edges.
+    double nearest = 1e300;
+    for (size_t i = 0; i < collars.size(); ++i) {
+      const double d = std::hypot(collars[i].x - collars[edgeHole].x, collars[i].y - collars[edgeHole].y);
+      if (d > 0.0 && d < nearest && collars[i].copyOf < 0) nearest = d, shortNeighbour = i;
+    }
+    host = draw.Chance(0.5) ? m : draw.Int(3, m);
+    edgeLensThick[0] = draw.Real(0.3, 2.0);
+    edgeLensThick[1] = draw.Real(0.3, 2.0);
+  }
+
   for (size_t i = 0; i < collars.size(); ++i) {
     const Collar& c = collars[i];
     CKvGeoZuanKong* zk = new CKvGeoZuanKong;
@@ -173,13 +198,25 @@ Shape FillSite(CKvGeoInfoBase& p, unsigned seed, int boreholes) {
       zk->m_vecDC.push_back(dc);
       if (t < 0.1) ++shape.thinLayers;
     };
-    const int last = draw.Chance(0.2) ? draw.Int(2, m) : m;
+    const bool edge = i == edgeHole;
+    int last = draw.Chance(0.2) ? draw.Int(2, m) : m;
+    if (edge) last = m;  // the edge hole reaches the host stratum
+    if (i == shortNeighbour) last = host - 1;
     if (last < m) ++shape.shortHoles;
     for (int k = 1; k <= last; ++k) {
       double t = thick[static_cast<size_t>(k)].At(x, y);
       if (shape.steep && k == steepStratum)
         t = std::clamp(steepSlope * ((x * std::cos(steepDir) + y * std::sin(steepDir)) - steepStart), 0.3, 40.0);
       if (k == last) t = std::max(t, 3.0);  // the hole's last stratum reaches its bottom
+      if (edge && k == host) {
+        // The host, the two strata above it again (meeting each other inside it), and the host below them.
+        t = std::max(t, 1.0);
+        add(indexOf(k, 0), 0.5 * t);
+        add(indexOf(k - 2, 0), edgeLensThick[0]);
+        add(indexOf(k - 1, 0), edgeLensThick[1]);
+        add(indexOf(k, 0), 0.5 * t);
+        continue;
+      }
       if (t < 0.02) continue;            // pinched out here
       if (k > 1 && k < last && draw.Chance(0.06)) {
         ++shape.missing;

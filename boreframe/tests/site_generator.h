@@ -8,7 +8,9 @@
 // stratum splitting its main stratum (the main stratum repeated below the lens); a second sub stratum; a
 // stratum repeated below the next one over part of the site; layers thinner than 0.1 m; a steeply dipping
 // stratum (up to 45 degrees); holes that stop short; clustered collars, a row of collinear collars and
-// collars repeated at one position with the same log.
+// collars repeated at one position with the same log. On request, two strata meet again inside a third at a
+// borehole on the site's edge: lenses present in that hole alone, which end on the linking edges from it, in
+// the planes of the model's outer walls.
 
 #include <string>
 
@@ -22,13 +24,16 @@ struct Shape {
   int mainStrata = 0;
   bool lens = false, secondSub = false, repeat = false, steep = false;
   bool clustered = false, collinear = false, coincident = false;
+  bool edgeLenses = false;  ///< two strata meet inside a third at a borehole on the site's edge
   int thinLayers = 0;    ///< layers under 0.1 m
   int missing = 0;       ///< strata left out of single holes
   int shortHoles = 0;    ///< holes that stop before the last stratum
   std::string Describe() const;
 };
 
-/// Fills the empty project `p` with the site of `seed` with `boreholes` boreholes (at least 3).
-Shape FillSite(CKvGeoInfoBase& p, unsigned seed, int boreholes);
+/// Fills the empty project `p` with the site of `seed` with `boreholes` boreholes (at least 3); with
+/// `edgeLenses`, the two strata above a main stratum meet again inside it at the borehole farthest west (the
+/// site of a seed without them is the same as before).
+Shape FillSite(CKvGeoInfoBase& p, unsigned seed, int boreholes, bool edgeLenses = false);
 
 }  // namespace sitegen

@@ -17,3 +17,10 @@ target_link_libraries(site_generator PUBLIC boreframe)
 stratomill_add_test(boreframe site_models SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_models_test.cpp
                     LINKS site_model_checker site_generator)
 set_property(TEST boreframe.site_models APPEND PROPERTY LABELS site_models)
+set_property(TEST boreframe.site_models APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-EdgeLenses/*")
+# The sites whose lenses pinch out on the linking edges run as a suite of their own.
+add_test(NAME boreframe.site_models_edge_lenses COMMAND ${STRATOMILL_WITH_DISPLAY} $<TARGET_FILE:boreframe_site_models_test>)
+set_tests_properties(boreframe.site_models_edge_lenses PROPERTIES
+  LABELS "boreframe;site_models"
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+  ENVIRONMENT "LC_ALL=C.UTF-8;STRATOMILL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;GTEST_FILTER=EdgeLenses/*")

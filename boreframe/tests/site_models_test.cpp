@@ -27,12 +27,22 @@ class Project : public CKvGeoInfoBase {
 struct Case {
   unsigned seed;
   int boreholes;
-  int surface;  ///< 0 straight prisms, 1 interpolated surfaces
+  int surface;              ///< 0 straight prisms, 1 interpolated surfaces
+  bool edgeLenses = false;  ///< two strata meet inside a third at a borehole on the site's edge
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   return std::string(info.param.surface == 0 ? "Straight" : "Interpolated") + "_Seed" + std::to_string(info.param.seed) +
          "_" + std::to_string(info.param.boreholes) + "Holes";
+}
+
+/// Sites whose lenses pinch out exactly on linking edges, in the planes of the model's outer walls, where the
+/// main stratum's body and both lenses have faces: forty seeds of 4 to 10 boreholes, both surface kinds.
+std::vector<Case> EdgeLensCases() {
+  std::vector<Case> cases;
+  for (int surface = 0; surface < 2; ++surface)
+    for (unsigned seed = 1; seed <= 40; ++seed) cases.push_back({seed, 4 + static_cast<int>(seed % 4) * 2, surface, true});
+  return cases;
 }
 
 // clang-format off
@@ -49,7 +59,7 @@ TEST_P(SiteModels, BuiltModelIsSound) {
   platform::SetUiProvider(&ui);
   const auto start = std::chrono::steady_clock::now();
   Project p;
-  const sitegen::Shape shape = sitegen::FillSite(p, c.seed, c.boreholes);
+  const sitegen::Shape shape = sitegen::FillSite(p, c.seed, c.boreholes, c.edgeLenses);
   SCOPED_TRACE(shape.Describe());
   sitecheck::Model judged;
   judged.boreholes = sitecheck::BoreholesOf(p);
@@ -71,6 +81,7 @@ TEST_P(SiteModels, BuiltModelIsSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, SiteModels, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(EdgeLenses, SiteModels, ::testing::ValuesIn(EdgeLensCases()), CaseName);
 
 /// The generator draws the same site from the same seed, and over the seeds draws each kind of hard
 /// stratigraphy it offers.
@@ -112,6 +123,23 @@ TEST(SiteGenerator, DeterministicAndVaried) {
   EXPECT_GT(any.thinLayers, 0);
   EXPECT_GT(any.missing, 0);
   EXPECT_GT(any.shortHoles, 0);
+}
+
+/// With edge lenses, the westernmost hole logs a main stratum, the two strata above it, and that stratum again.
+TEST(SiteGenerator, EdgeLensesMeetInsideAStratumAtTheWesternmostHole) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    Project p;
+    ASSERT_TRUE(sitegen::FillSite(p, seed, 12, true).edgeLenses);
+    const CKvGeoZuanKong* west = p.m_vecZuanKong.front();
+    for (const CKvGeoZuanKong* zk : p.m_vecZuanKong)
+      if (zk->m_dX < west->m_dX) west = zk;
+    const auto main = [&](size_t i) { return p.m_vecDiCeng[static_cast<size_t>(west->m_vecDC[i]->m_nDiCengIndex)]->m_nZCBH; };
+    bool found = false;
+    for (size_t i = 0; i + 3 < west->m_vecDC.size() && !found; ++i)
+      found = main(i) == main(i + 3) && main(i + 1) == main(i) - 2 && main(i + 2) == main(i) - 1;
+    EXPECT_TRUE(found);
+  }
 }
 
 }  // namespace

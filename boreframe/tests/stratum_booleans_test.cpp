@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
 
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/tests/model3d_fixtures.h"
+#include "boreframe/tests/model_checker.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/components/box3d.h"
 
@@ -198,6 +200,49 @@ TEST(StratumBooleans, AFailingBooleanLeavesAUnchanged) {
       FreeGeoTris(b);
     }
   }
+}
+
+#include "boreframe/tests/lens_pinch_pair.inc"
+
+// Where the lenses pinch out on the wall plane, the meeting points of lines in that plane were computed once on
+// each solid's cut, hundredths of a millimetre apart, and the difference held slivers between the copies facing
+// both ways and crossing a lens top. Taken once, the body minus the lenses is closed, touches itself nowhere and
+// has no two faces crossing or lying on one another, judged by the model checker, and no face narrower than the
+// model's duplicate tolerance; its volume is the body's less the lenses'.
+TEST(StratumBooleans, LensesPinchingOutOnAWallPlaneLeaveNoSliver) {
+  CKvGeoInfoBase geo;
+  std::vector<tagGeoTri*> a = GeoTris(SiteTris(kLensHost, std::size(kLensHost)));
+  std::vector<tagGeoTri*> b = GeoTris(SiteTris(kPinchingLenses, std::size(kPinchingLenses)));
+  const double host = Volume(a), lenses = Volume(b);
+  ASSERT_EQ(geo.ZhuSubYa(a, b), 1);
+  EXPECT_NEAR(Volume(a), host - lenses, 1e-6 * host);
+  sitecheck::Model m;
+  m.solids.resize(1);
+  double thinnest = 1e300;
+  for (const tagGeoTri* t : a) {
+    sitecheck::Triangle tri;
+    for (int k = 0; k < 3; ++k) tri[k] = {t->x[k], t->y[k], t->z[k]};
+    m.solids[0].faces.push_back(tri);
+    double longest = 0.0;
+    for (int k = 0; k < 3; ++k) {
+      const int j = (k + 1) % 3;
+      longest = std::max(longest, std::hypot(t->x[j] - t->x[k], t->y[j] - t->y[k], t->z[j] - t->z[k]));
+    }
+    const double ux = t->x[1] - t->x[0], uy = t->y[1] - t->y[0], uz = t->z[1] - t->z[0];
+    const double vx = t->x[2] - t->x[0], vy = t->y[2] - t->y[0], vz = t->z[2] - t->z[0];
+    thinnest = std::min(thinnest, std::hypot(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx) / longest);
+  }
+  // No face narrower than the model's duplicate tolerance is left.
+  EXPECT_GT(thinnest, CStratomillData::kDuplicateTolerance);
+  sitecheck::Verdict v;
+  const sitecheck::Limits limits;
+  sitecheck::CheckEdges(m, limits, v);
+  sitecheck::CheckCrossings(m, limits, v);
+  EXPECT_EQ(v.edges.count, 0u) << v.Summary();
+  EXPECT_EQ(v.touching.count, 0u) << v.Summary();
+  EXPECT_EQ(v.crossings.count, 0u) << v.Summary();
+  FreeGeoTris(a);
+  FreeGeoTris(b);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "scenecore/components/sb_point_hash.h"
@@ -76,6 +79,7 @@ int CKvSolidBoolean::IsPlausible(const CKVSBBound& box, double least, double mos
 
 void CKvSolidBoolean::NewResult(const CKVSBBound& box) {
   delete m_pResult;
+  m_cutSide.clear();
   m_pResult = new CKVSBObject3D;
   if (!box.IsEmpty()) m_pResult->SetOctaTreeBound(box.minX, box.minY, box.minZ, box.maxX, box.maxY, box.maxZ);
 }
@@ -129,11 +133,16 @@ int CKvSolidBoolean::ComposeSolid(int status1, int status2, int status3) {
     CKVSBVertex* r = known;
     if (r == nullptr && cut) r = onCut.Find(v->position);
     if (r == nullptr) r = mine.Find(v->position);
-    if (r == nullptr) r = m_pResult->AddVertex(v->position, KVSBV_UNKNOWN, 0);
+    if (r == nullptr) {
+      r = m_pResult->AddVertex(v->position, KVSBV_UNKNOWN, 0);
+      r->index = static_cast<int32_t>(m_cutSide.size());
+      m_cutSide.push_back(0);
+    }
     if (known == nullptr) {
       mine.Add(r);
       if (cut) onCut.Add(r);
     }
+    if (cut) m_cutSide[static_cast<std::size_t>(r->index)] |= v->index < countA ? 1 : 2;
     r->SetState(KVSBV_UNKNOWN);
     known = r;
     return r;
@@ -157,12 +166,190 @@ int CKvSolidBoolean::Finish(const CKVSBBound& box, double least, double most) {
   // A cut stopped at its growth limit has failed whatever closing would make of the result: its faces
   // are left as classified, and mending cracks through sheets of half-cut faces is not tried.
   if (!m_bCutComplete) return 0;
-  int closed = m_pResult->CloseCracks();
+  m_pResult->CloseCracks();
+  JoinTwinCutPoints();
+  DropDoubleWalls();
+  int closed = m_pResult->IsClosed();
   if (!closed) closed = m_pResult->SettleStrayFaces();
   if (!closed) return 0;
   // A closed result can still be wrong (faces cut along a wrong line close up round a wrong body): it must
   // lie in the box it can come from and enclose a volume the operands allow.
   return IsPlausible(box, least, most);
+}
+
+int CKvSolidBoolean::JoinTwinCutPoints() {
+  CKVSBObject3D& r = *m_pResult;
+  std::vector<CKVSBVertex*>& vertices = r.vertices;
+  std::vector<CKVSBFace*>& faces = r.faces;
+  const std::size_t n = vertices.size();
+  if (m_cutSide.size() != n) return 0;
+  for (std::size_t i = 0; i < n; ++i) vertices[i]->index = static_cast<int32_t>(i);
+  // The points of the cut, in cells of the reach: a twin lies in the point's cell or a neighbouring one.
+  const auto cellOf = [](double c) { return static_cast<int64_t>(std::floor(c / kTwinReach)); };
+  const auto keyOf = [](int64_t x, int64_t y, int64_t z) {
+    uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<uint64_t>(z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return h;
+  };
+  std::unordered_map<uint64_t, std::vector<int32_t>> cells;
+  std::vector<int32_t> cut;
+  for (std::size_t i = 0; i < n; ++i) {
+    const CGeoVertex& p = vertices[i]->position;
+    if (m_cutSide[i] == 0 || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+    cells[keyOf(cellOf(p.x), cellOf(p.y), cellOf(p.z))].push_back(static_cast<int32_t>(i));
+    cut.push_back(static_cast<int32_t>(i));
+  }
+  if (cut.empty()) return 0;
+  // The faces round each point of the cut, by their place in the list (a collapsed face leaves a hole).
+  std::unordered_map<int32_t, std::vector<std::size_t>> round;
+  for (std::size_t fi = 0; fi < faces.size(); ++fi)
+    for (const CKVSBVertex* c : {faces[fi]->v1, faces[fi]->v2, faces[fi]->v3})
+      if (m_cutSide[static_cast<std::size_t>(c->index)] != 0) round[c->index].push_back(fi);
+  std::vector<char> gone(n, 0);
+
+  // Whether a face other than f runs round the corners a, b, c the same way.
+  const auto faceRound = [&](const CKVSBFace* f, const CKVSBVertex* a, const CKVSBVertex* b, const CKVSBVertex* c) {
+    for (const std::size_t gi : round[a->index]) {
+      const CKVSBFace* g = faces[gi];
+      if (g == nullptr || g == f) continue;
+      if ((g->v1 == a && g->v2 == b && g->v3 == c) || (g->v2 == a && g->v3 == b && g->v1 == c) ||
+          (g->v3 == a && g->v1 == b && g->v2 == c))
+        return true;
+    }
+    return false;
+  };
+  // Whether u may move onto w: every face round u that does not hold w keeps its plane and its turn. A
+  // face that turns over onto a face running the other way round the same corners is no face kept: the
+  // two are a double wall, a sliver folded over the line between the copies, and go together.
+  const auto mayMove = [&](int32_t u, int32_t w) {
+    CKVSBVertex* target = vertices[static_cast<std::size_t>(w)];
+    const CGeoVertex& to = target->position;
+    const CGeoVertex& from = vertices[static_cast<std::size_t>(u)]->position;
+    for (const std::size_t fi : round[u]) {
+      const CKVSBFace* f = faces[fi];
+      if (f == nullptr) continue;
+      CKVSBVertex* c[3] = {f->v1, f->v2, f->v3};
+      if (c[0] == target || c[1] == target || c[2] == target) continue;  // collapses
+      const OldType::CGeoVector& normal = f->normal;
+      if (normal.Length2() == 0.0) return false;
+      if (std::fabs(normal * OldType::CGeoVector(to - from)) > kTwinPlaneSlack) return false;
+      for (CKVSBVertex*& k : c)
+        if (k->index == u) k = target;
+      const OldType::CGeoVector turned = OldType::CGeoVector(c[1]->position - c[0]->position) ^
+                                         OldType::CGeoVector(c[2]->position - c[0]->position);
+      if (turned * normal > 0.0) continue;
+      if (!faceRound(f, c[0], c[2], c[1])) return false;
+    }
+    return true;
+  };
+  const auto move = [&](int32_t u, int32_t w) {
+    CKVSBVertex* target = vertices[static_cast<std::size_t>(w)];
+    std::vector<std::size_t>& toRound = round[w];
+    for (const std::size_t fi : round[u]) {
+      CKVSBFace* f = faces[fi];
+      if (f == nullptr) continue;
+      if (f->v1 == target || f->v2 == target || f->v3 == target) {
+        r.FreeFace(f);
+        faces[fi] = nullptr;
+        continue;
+      }
+      CKVSBVertex** corner = f->v1->index == u ? &f->v1 : f->v2->index == u ? &f->v2 : &f->v3;
+      *corner = target;
+      f->bound = f->GetBound();
+      f->normal = f->GetNormal();
+      toRound.push_back(fi);
+    }
+    round.erase(u);
+    m_cutSide[static_cast<std::size_t>(w)] |= m_cutSide[static_cast<std::size_t>(u)];
+    gone[static_cast<std::size_t>(u)] = 1;
+  };
+
+  int joined = 0;
+  std::vector<std::pair<double, int32_t>> near;
+  for (const int32_t u : cut) {
+    if (gone[static_cast<std::size_t>(u)]) continue;
+    const CGeoVertex& p = vertices[static_cast<std::size_t>(u)]->position;
+    const unsigned char side = m_cutSide[static_cast<std::size_t>(u)];
+    near.clear();
+    const int64_t x = cellOf(p.x), y = cellOf(p.y), z = cellOf(p.z);
+    for (int64_t dx = -1; dx <= 1; ++dx)
+      for (int64_t dy = -1; dy <= 1; ++dy)
+        for (int64_t dz = -1; dz <= 1; ++dz) {
+          const auto it = cells.find(keyOf(x + dx, y + dy, z + dz));
+          if (it == cells.end()) continue;
+          for (const int32_t w : it->second) {
+            if (w == u || gone[static_cast<std::size_t>(w)]) continue;
+            // Computed once on each solid's cut.
+            const unsigned char other = m_cutSide[static_cast<std::size_t>(w)];
+            if (!((side & 1) && (other & 2)) && !((side & 2) && (other & 1))) continue;
+            const double d = p.Distance(vertices[static_cast<std::size_t>(w)]->position);
+            if (d <= kTwinReach) near.emplace_back(d, w);
+          }
+        }
+    std::sort(near.begin(), near.end());
+    for (const auto& [d, w] : near) {
+      if (mayMove(u, w)) {
+        move(u, w);
+      } else if (mayMove(w, u)) {
+        move(w, u);
+      } else {
+        continue;
+      }
+      ++joined;
+      break;
+    }
+  }
+  if (joined > 0) faces.erase(std::remove(faces.begin(), faces.end(), nullptr), faces.end());
+  return joined;
+}
+
+int CKvSolidBoolean::DropDoubleWalls() {
+  std::vector<CKVSBFace*>& faces = m_pResult->faces;
+  // Faces by their corners in address order, with the turn they run in round them.
+  struct Corners {
+    const CKVSBVertex* c[3];
+    bool operator==(const Corners& o) const { return c[0] == o.c[0] && c[1] == o.c[1] && c[2] == o.c[2]; }
+  };
+  struct CornersHash {
+    std::size_t operator()(const Corners& k) const {
+      std::size_t h = 0;
+      for (const CKVSBVertex* v : k.c) h = h * 1000003u ^ std::hash<const CKVSBVertex*>()(v);
+      return h;
+    }
+  };
+  // Per set of corners, the faces not yet paired off, each with its turn (+1 or -1).
+  std::unordered_map<Corners, std::vector<std::pair<std::size_t, int>>, CornersHash> open;
+  int dropped = 0;
+  for (std::size_t fi = 0; fi < faces.size(); ++fi) {
+    const CKVSBFace* f = faces[fi];
+    Corners k{{f->v1, f->v2, f->v3}};
+    // Sorting three corners: every swap turns the order round.
+    int turn = 1;
+    const auto order = [&](int i, int j) {
+      if (std::less<const CKVSBVertex*>()(k.c[j], k.c[i])) {
+        std::swap(k.c[i], k.c[j]);
+        turn = -turn;
+      }
+    };
+    order(0, 1);
+    order(1, 2);
+    order(0, 1);
+    std::vector<std::pair<std::size_t, int>>& waiting = open[k];
+    const auto mate = std::find_if(waiting.begin(), waiting.end(), [turn](const auto& w) { return w.second == -turn; });
+    if (mate == waiting.end()) {
+      waiting.emplace_back(fi, turn);
+      continue;
+    }
+    m_pResult->FreeFace(faces[mate->first]);
+    faces[mate->first] = nullptr;
+    m_pResult->FreeFace(faces[fi]);
+    faces[fi] = nullptr;
+    waiting.erase(mate);
+    dropped += 2;
+  }
+  if (dropped > 0) faces.erase(std::remove(faces.begin(), faces.end(), nullptr), faces.end());
+  return dropped;
 }
 
 int CKvSolidBoolean::Union_A_And_B() {

@@ -2,6 +2,7 @@
 // Union, intersection and both differences of two closed triangle solids.
 
 #include <cstdint>
+#include <vector>
 
 #include "scenecore/components/random_source.h"
 #include "scenecore/components/sb_object3d.h"
@@ -67,9 +68,29 @@ class SCENECORE_API CKvSolidBoolean {
   /// 1 when every corner of the result lies within `box` (widened by kBoxSlack) and its volume lies
   /// between `least` and `most` within the slack; an empty result has volume 0.
   int IsPlausible(const CKVSBBound& box, double least, double most) const;
+  /// Takes once the points of the cut that both cuts computed, each on its own solid, where the two solids
+  /// have faces in one plane: the same meeting point of lines in that plane, found from two pairs of planes
+  /// that meet at a small angle, lands up to hundredths of a millimetre apart, and the faces between the
+  /// two copies are slivers facing both ways. A point of one solid's cut joins a point of the other's
+  /// within kTwinReach only where every result face round it stays in its plane (within kTwinPlaneSlack)
+  /// and none turns over when the point moves; faces on both copies collapse and go. So the result's
+  /// surface, and its volume, stay as they were.
+  /// \return the points joined
+  int JoinTwinCutPoints();
+  /// Removes every pair of result faces on the same three corners facing opposite ways: a double wall,
+  /// which encloses nothing and closes against itself.
+  /// \return the faces removed
+  int DropDoubleWalls();
 
   /// How far a result's corner may lie outside the box it can come from.
   static constexpr double kBoxSlack = 1e-4;
+  /// How far apart two computations of one cut point may lie to be taken once (m).
+  static constexpr double kTwinReach = 1e-3;
+  /// How far a point may lie off the plane of a face round its twin (m): a cut point lies in the planes it
+  /// was computed from to the last bits of a double, so a twin of a point where two solids meet in one
+  /// plane lies in every plane round it; a point beside a transversal cut (meeting planes at any angle)
+  /// lies off one of them by more, and stays where it is.
+  static constexpr double kTwinPlaneSlack = 1e-9;
   /// The volume slack per unit of the operands' surface area: cut points move by up to the kernel's
   /// tolerance, and the cracks along the cut close over a band about as wide.
   static constexpr double kVolumeSlackDepth = 1e-4;
@@ -82,6 +103,8 @@ class SCENECORE_API CKvSolidBoolean {
   double m_dVolumeA = 0.0;   ///< A's volume as given
   double m_dVolumeB = 0.0;   ///< B's volume as given
   double m_dSlack = 0.0;     ///< the volume a result may miss its bounds by
+  /// Per result vertex (by its place in the list): bit 1 when a point of A's cut went into it, bit 2 of B's.
+  std::vector<unsigned char> m_cutSide;
 };
 
 }  // namespace OldType

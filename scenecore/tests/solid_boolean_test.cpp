@@ -371,11 +371,12 @@ TEST(SolidBoolean, MembranesAndNestedShellsOfTheOtherSolid) {
     std::vector<sbtest::Tri> a, b1, b2;
     int firstFace;  // A's faces start with its top (2) or its side at the larger x (6)
     double volumeA, volumeB;  // A's volume and B's signed volume
+    std::size_t unionFaces;   // the union: B's faces less a membrane's (a double wall goes)
   } rows[] = {
       {"membrane", sbtest::BoxTris(0.5, 0.5, 0.2, 1.5, 1.5, 0.8), sbtest::BoxTris(0, 0, 1, 2, 2, 2),
-       sbtest::BoxTris(0, 0, 0, 2, 2, 1), 2, 0.6, 8.0},
+       sbtest::BoxTris(0, 0, 0, 2, 2, 1), 2, 0.6, 8.0, 20},
       {"nested shell", sbtest::BoxTris(0.5, 1.5, 1.5, 0.8, 2.5, 2.5), sbtest::BoxTris(0, 0, 0, 4, 4, 4),
-       sbtest::BoxTris(1, 1, 1, 3, 3, 3), 6, 0.3, 72.0},
+       sbtest::BoxTris(1, 1, 1, 3, 3, 3), 6, 0.3, 72.0, 24},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -389,7 +390,7 @@ TEST(SolidBoolean, MembranesAndNestedShellsOfTheOtherSolid) {
     EXPECT_EQ(boolean.Intersect_A_And_B(), 1);
     EXPECT_NEAR(Volume(*boolean.GetResult()), r.volumeA, 1e-12);
     EXPECT_EQ(boolean.Union_A_And_B(), 1);
-    EXPECT_EQ(boolean.GetResult()->faces.size(), 24u);
+    EXPECT_EQ(boolean.GetResult()->faces.size(), r.unionFaces);
     EXPECT_NEAR(Volume(*boolean.GetResult()), r.volumeB, 1e-12);
   }
 }

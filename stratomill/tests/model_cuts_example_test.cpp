@@ -102,4 +102,24 @@ TEST_F(ModelCutsExample, VerticalPlaneAndCircularShaft) {
       EXPECT_EQ(roadtest::ClosedOutwardFault(*s), "") << "stratum " << s->m_nDiCengIndex;
 }
 
+// A shaft of radius 0.5 m: its sides are tens of metres high and a few decimetres wide, and where they cut a lens
+// out of its main stratum both results once held a doubled wall round the lens. Every result solid is closed and
+// outward, and the strata's pieces add up to the model.
+TEST_F(ModelCutsExample, NarrowShaft) {
+  CAppGeoInfo project;
+  ASSERT_EQ(projecttest::Import(project, EXAMPLE_SURVEY_DB), 1);
+  project.ExtendZks(nullptr);
+  ASSERT_EQ(project.FormPrismLianCeng(nullptr, 1), 1);
+  project.m_pFrame = &shell.frame;
+  tagGeoModelNode* node = project.FormGeoModel();
+  ASSERT_NE(node, nullptr);
+  CStratomillData& model = *node->m_pData;
+  model.CalExtent();
+  model.IniRoundHole_Qie_SX(0.5, model.m_Extent.zmin - 10.0);
+  ASSERT_NE(model.m_pHoleAny, nullptr);
+  ASSERT_EQ(project.CutModel_Hole(node), 1);
+  CheckPieces(project, node);
+  EXPECT_FALSE(roadtest::Solids(*node->m_itNode->firstChild->data->m_pData).empty());
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 find_program(SQLITE3_PROGRAM sqlite3 REQUIRED)
 set(SITE_REPROS_DIR ${CMAKE_CURRENT_BINARY_DIR}/site-repros)
 set(site_repro_dbs)
-foreach(repro weka-spike kaitak-overlap kaitak-open weka-crossing kaitak-meshfail)
+foreach(repro weka-spike kaitak-overlap kaitak-open weka-crossing kaitak-meshfail kaitak-sliver kaitak-membrane)
   set(sql ${PROJECT_SOURCE_DIR}/testdata/site-repros/${repro}.sql)
   set(db ${SITE_REPROS_DIR}/${repro}.sqlite)
   # Built aside and renamed, so an interrupted load never leaves half a database behind.
@@ -38,10 +38,22 @@ endfunction()
 site_models_fixture_suite(site_models_fixtures)
 # The interpolated builds take as long as the straight ones together: they run as a second suite of the same
 # program, so that neither comes near the suites' time limit in the sanitized build.
-set_property(TEST stratomill_app.site_models_fixtures APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=*Straight")
-add_test(NAME stratomill_app.site_models_fixtures_interpolated
-         COMMAND ${STRATOMILL_WITH_DISPLAY} $<TARGET_FILE:stratomill_app_site_models_fixtures_test>)
-set_tests_properties(stratomill_app.site_models_fixtures_interpolated PROPERTIES
-  LABELS "stratomill;site_models"
-  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-  ENVIRONMENT "LC_ALL=C.UTF-8;STRATOMILL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;GTEST_FILTER=*Interpolated")
+# The lens pinch-outs on linking edges (the Kai Tak sliver and membrane databases) run as suites of their own,
+# one per surface kind.
+set(lens_pinch_outs "*Sliver*:*Membrane*")
+set_property(TEST stratomill_app.site_models_fixtures APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=*Straight:-${lens_pinch_outs}")
+foreach(suite IN ITEMS interpolated lens_pinch_outs lens_pinch_outs_interpolated)
+  if(suite STREQUAL "interpolated")
+    set(filter "*Interpolated:-${lens_pinch_outs}")
+  elseif(suite STREQUAL "lens_pinch_outs")
+    set(filter "*Sliver*Straight:*Membrane*Straight")
+  else()
+    set(filter "*Sliver*Interpolated:*Membrane*Interpolated")
+  endif()
+  add_test(NAME stratomill_app.site_models_fixtures_${suite}
+           COMMAND ${STRATOMILL_WITH_DISPLAY} $<TARGET_FILE:stratomill_app_site_models_fixtures_test>)
+  set_tests_properties(stratomill_app.site_models_fixtures_${suite} PROPERTIES
+    LABELS "stratomill;site_models"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    ENVIRONMENT "LC_ALL=C.UTF-8;STRATOMILL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;GTEST_FILTER=${filter}")
+endforeach()

@@ -76,7 +76,7 @@ TEST_F(SiteRepro, ExampleSurveyStraight) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_
 TEST_F(SiteRepro, ExampleSurveyInterpolated) { BuildAndJudgeDatabase(EXAMPLE_SURVEY_DB, "survey", 1); }
 #endif
 
-// The five databases, each with straight prisms and with interpolated surfaces.
+// The seven databases, each with straight prisms and with interpolated surfaces.
 // 1. Six boreholes along a site about 1,100 m long and 130 m wide: the difference that takes the sub strata
 // out of the limestone once reported success with a result reaching 550 m below the site.
 TEST_F(SiteRepro, WekaSpikeStraight) { BuildAndJudge("weka-spike", 0); }
@@ -98,5 +98,14 @@ TEST_F(SiteRepro, WekaCrossingInterpolated) { BuildAndJudge("weka-crossing", 1);
 // outline once crossed itself and its meshing failed.
 TEST_F(SiteRepro, KaitakMeshfailStraight) { BuildAndJudge("kaitak-meshfail", 0); }
 TEST_F(SiteRepro, KaitakMeshfailInterpolated) { BuildAndJudge("kaitak-meshfail", 1); }
+// 6. Four boreholes where a main stratum holds two lenses that both pinch out exactly on one linking edge, so
+// that both lenses and a 4 cm strip of the main stratum have faces in that vertical plane: the difference once
+// left sliver faces hundredths of a millimetre wide facing both ways, crossing the lens top.
+TEST_F(SiteRepro, KaitakSliverStraight) { BuildAndJudge("kaitak-sliver", 0); }
+TEST_F(SiteRepro, KaitakSliverInterpolated) { BuildAndJudge("kaitak-sliver", 1); }
+// 7. Four boreholes where a lens pinches out on a linking edge: the difference once left two triangles in that
+// wall plane twice, once each way round, a double wall inside the main stratum.
+TEST_F(SiteRepro, KaitakMembraneStraight) { BuildAndJudge("kaitak-membrane", 0); }
+TEST_F(SiteRepro, KaitakMembraneInterpolated) { BuildAndJudge("kaitak-membrane", 1); }
 
 }  // namespace
