@@ -286,7 +286,11 @@ int CMainFrame::ImportProject(CADODatabase& database, long project) {
     store->AddBoreholeSymbols(g_pSurveyGeoInfo);
     store->UndoInit();
     g_pSurveyGeoInfo->Build3DBoreholes();
-    if (m_pPlanView != nullptr) m_pPlanView->Invalidate(TRUE);
+    // The new plan opens whole, as the program's first plan does.
+    if (m_pPlanView != nullptr) {
+      m_pPlanView->_Fun_ShowAll();
+      m_pPlanView->Invalidate(TRUE);
+    }
   }
   AttachWindows(BoreholeData(), ModelData());
   return imported;

@@ -8,6 +8,7 @@
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/ui_provider.h"
+#include "scenecore/components/draw_helpers.h"
 #include "scenecore/components/goujian3d.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
@@ -182,6 +183,43 @@ void CStratomillView::DrawScene(UINT mode, int) {
     }
   }
   glPopAttrib();
+}
+
+namespace {
+
+/// Widens `box` by the extents of the components of `data` that are drawn and not hidden.
+void IncludeShown(OldType::CKvBox3D& box, CKvCADDataBase& data) {
+  CObject3DUndoContain& all = *data.GetContain();
+  for (POSITION pos = all.GetHeadPosition(); pos != nullptr;) {
+    const CGouJian3D* gj = all.GetNext(pos);
+    if (gj == nullptr || gj->DrawsNothing() || !gj->IsVisable()) continue;
+    const OldType::CKvBox3D& e = gj->m_Extent;
+    if (e.xmin > e.xmax || e.ymin > e.ymax || e.zmin > e.zmax) continue;  // never measured
+    scenecore::draw::Include(box, e);
+  }
+}
+
+}  // namespace
+
+void CStratomillView::GetSceneExtent(OldType::CKvBox3D& box) {
+  CStratomillData* model = ShownModel();
+  if (model == nullptr) {
+    CKvOpenGLView::GetSceneExtent(box);
+    return;
+  }
+  OldType::CKvBox3D shown = scenecore::draw::EmptyBox();
+  IncludeShown(shown, *model);
+  if (g_pGeoInfo != nullptr) {
+    if (g_pGeoInfo->m_pModelZKData != nullptr) IncludeShown(shown, *g_pGeoInfo->m_pModelZKData);
+    CModelTree::Position first = g_pGeoInfo->m_ModelTree.begin();
+    const tagGeoModelNode* node = first != nullptr ? first->data : nullptr;
+    if (g_pGeoInfo->m_pJiChuData != nullptr && node != nullptr && node->m_pData == model)
+      IncludeShown(shown, *g_pGeoInfo->m_pJiChuData);
+  }
+  if (shown.xmin > shown.xmax || shown.ymin > shown.ymax || shown.zmin > shown.zmax)
+    CKvOpenGLView::GetSceneExtent(box);
+  else
+    box = shown;
 }
 
 void CStratomillView::GatherStrata() {

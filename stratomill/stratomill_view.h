@@ -55,6 +55,9 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// The shown model, the project's model-borehole model and, with the built geological model, the
   /// foundation model.
   void DrawScene(UINT mode, int filter) override;
+  /// What DrawScene draws: the shown components of the shown model, of the model boreholes and (with the
+  /// built geological model) of the foundations; the shown model's extent when none of them is shown.
+  void GetSceneExtent(OldType::CKvBox3D& box) override;
 
   /// The shown model (the view port's scene), or null.
   CStratomillData* ShownModel() const;

@@ -338,7 +338,7 @@ TEST_F(DialogTest, AUserZoomsFitsPansSelectsDeletesUndoesAndSetsTheSwitches) {
   // Fit everything, zoom in and out, pan, and go back.
   view->_Svr_ShowAll();
   const float fitted = view->m_coor.GetScale();
-  EXPECT_NEAR(fitted, 200.0f / 4200.0f, 1e-6);
+  EXPECT_NEAR(fitted, 200.0f / (4200.0f * 1.06f), 1e-6);  // with a margin of 3 % on each side
   view->_Svr_ShowZoomIn();
   EXPECT_NEAR(view->m_coor.GetScale(), fitted * 1.2f, 1e-6);
   view->_Svr_ShowZoomOut();

@@ -219,7 +219,7 @@ TEST_F(MgrTest, ZoomOptionsInEitherCase) {
     float scale;
   };
   const Case cases[] = {{"i", 1.2f},          {"I", 1.2f},          {"o", 1.0f / 1.2f}, {"O", 1.0f / 1.2f},
-                        {"a", 0.0025f},       {"A", 0.0025f},       {"e", 0.1f},        {"E", 0.1f},
+                        {"a", 0.0025f / 1.06f}, {"A", 0.0025f / 1.06f}, {"e", 0.1f},      {"E", 0.1f},
                         {"", 0.1f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -194,12 +194,13 @@ TEST_F(MgrTest, FitsTheWholeRectangleCentredAndKeepsTheCurrentPointOnScreen) {
 TEST_F(MgrTest, ShowAllFitsTheStoreAndTheGridWhileItIsShown) {
   db.DrawLine(1000, 1000, 3000, 2000, 0, 1, 0, 0, 1);
   view->m_bShowGrid = 0;
+  // The whole plan keeps a margin of 3 % of its size on each side.
   view->_Svr_ShowAll();
-  EXPECT_FLOAT_EQ(view->m_coor.GetScale(), 0.1f);  // 2000 wide into 200 pixels
+  EXPECT_FLOAT_EQ(view->m_coor.GetScale(), 0.1f / 1.06f);  // 2000 wide and the margins into 200 pixels
   EXPECT_EQ(view->m_mapViewPort.GetCount(), 1);
   view->m_bShowGrid = 1;  // the grid runs from 0 to 60000 both ways
   view->_Svr_ShowAll();
-  EXPECT_FLOAT_EQ(view->m_coor.GetScale(), 150.0f / 60000.0f);
+  EXPECT_FLOAT_EQ(view->m_coor.GetScale(), 150.0f / 60000.0f / 1.06f);
   view->_Svr_Extends();  // the store alone, whatever the grid switch
   EXPECT_FLOAT_EQ(view->m_coor.GetScale(), 0.1f);
   // Every component hidden: there is nothing to fit.

@@ -2,6 +2,7 @@
 // undo and redo glue, the display and snap switches, the highlight box, the kept and the stored last view.
 #include "draftkit/view/view_mgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,8 @@ const char* const kTextNoSelect = "*当前操作不允许做对象选择*";
 
 constexpr double kZoomStep = 1.2;
 constexpr int kSavedViews = 10;
+/// Part of the whole plan's width and height left free on each side by the whole-plan fit.
+constexpr float kShowAllMargin = 0.03f;
 
 // The seven values of the stored view, in order.
 const char* const kCoorNames[7] = {"Coor.X", "Coor.Y", "Coor.Z", "Coor.Scale", "Coor.ReverseY", "Coor.Alpha",
@@ -493,7 +496,27 @@ void CTqViewMgr::_Fun_SaveCoor() {
 
 void CTqViewMgr::_Fun_ShowAll() {
   CFPoint lower, upper;
-  if (GetMaxRect(lower, upper)) _Fun_ShowRect(lower, upper, 1, 1);
+  if (!GetMaxRect(lower, upper)) return;
+  // What the components draw reaches past their extents (a symbol's labels and leader lines): the whole
+  // plan takes it in, and a margin keeps the outermost strokes off the window's edges.
+  if (CTqDataBase* db = Store()) {
+    CObjectUndoContainEx& all = db->GetContain();
+    for (POSITION pos = all.GetHeadPosition(); pos != nullptr;) {
+      CGouJianEx* gj = all.GetNext(pos);
+      if (gj == nullptr || gj->m_byteStatus == 2 || gj->IsPhysicalGouJian() != 1) continue;
+      CDrawGraph drawn;
+      if (gj->DrawGraph(&drawn) == 0) continue;
+      CFRect r = drawn.GetFrect();
+      if (r.IsNull()) continue;
+      r.Normalize();
+      lower.x = std::min(lower.x, r.x1), lower.y = std::min(lower.y, r.y1);
+      upper.x = std::max(upper.x, r.x2), upper.y = std::max(upper.y, r.y2);
+    }
+  }
+  const float mx = (upper.x - lower.x) * kShowAllMargin, my = (upper.y - lower.y) * kShowAllMargin;
+  lower.x -= mx, lower.y -= my;
+  upper.x += mx, upper.y += my;
+  _Fun_ShowRect(lower, upper, 1, 1);
 }
 
 void CTqViewMgr::_Fun_ShowPre() {

@@ -79,6 +79,8 @@ class DRAFTKIT_API CTqViewMgr : public CTqViewKernel {
   void _Fun_ShowRect(CFPoint corner1, CFPoint corner2, int repaint, int all);
   /// Pushes the transform onto the saved list (the last ten are kept).
   void _Fun_SaveCoor();
+  /// Fits the whole plan: GetMaxRect united with what each shown component draws (labels included), with a
+  /// margin of kShowAllMargin of its size on every side.
   void _Fun_ShowAll();
   /// Returns to the last saved transform (nothing when none is saved).
   void _Fun_ShowPre();

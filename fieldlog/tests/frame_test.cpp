@@ -1,8 +1,10 @@
 // Fieldlog's frame on the plan side: start-up layout, the typed keywords and the command dispatch, and the
 // survey import on the example survey database (symbols at their plan positions, failures that keep the
-// plan, an import while a command runs, the connection's path check and password).
+// plan, an import while a command runs, the connection's path check and password), and the plan fitted
+// whole, labels included, after the import and after 全屏.
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "draftkit/commands/grid_commands.h"
 #include "draftkit/commands/net_commands.h"
 #include "draftkit/commands/net_edit_commands.h"
+#include "draftkit/store/graph_entity.h"
 #include "draftkit/view/cmd_map.h"
 #include "fieldlog/dlg_3d_window.h"
 #include "fieldlog/query_commands.h"
@@ -202,6 +205,42 @@ TEST_F(FrameTest, ImportPutsOneSymbolPerBoreholeAtItsPlanPosition) {
   EXPECT_NE(g_pSurveyGeoInfo->m_pZuanKongData, nullptr);
   // The symbols are the plan's start, not a step to undo.
   EXPECT_FALSE(frame->m_pGridData->CanUndo());
+}
+
+TEST_F(FrameTest, ThePlanOpensWholeAfterTheImportAndAfterShowAll) {
+  ImportFirstProject(EXAMPLE_SURVEY_DB);
+  const std::vector<CBoreholeSymbol*> symbols = Symbols(frame->m_pGridData);
+  ASSERT_FALSE(symbols.empty());
+  for (bool showAll : {false, true}) {
+    SCOPED_TRACE(showAll ? "after 全屏" : "after the import");
+    if (showAll) Command(ID_TQ_SHOWALL);
+    platform::ui::PumpMessages(20);
+    CRect client;
+    view->GetClientRect(&client);
+    CFCoor coor;
+    view->_Fun_GetCurrShow(&coor);
+    // Every stroke and label of every symbol, through the view's transform, inside the client area.
+    CRect all(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (CBoreholeSymbol* symbol : symbols) {
+      CDrawGraph drawn;
+      ASSERT_EQ(symbol->DrawGraph(&drawn), 1);
+      CFRect r = drawn.GetFrect();
+      r.Normalize();
+      for (const CFPoint& p : {CFPoint(r.x1, r.y1, 0.0f), CFPoint(r.x2, r.y2, 0.0f)}) {
+        const CPoint px = coor.FPtoDP(p);
+        all.left = std::min(all.left, px.x), all.right = std::max(all.right, px.x);
+        all.top = std::min(all.top, px.y), all.bottom = std::max(all.bottom, px.y);
+      }
+    }
+    EXPECT_GE(all.left, client.left);
+    EXPECT_GE(all.top, client.top);
+    EXPECT_LE(all.right, client.right);
+    EXPECT_LE(all.bottom, client.bottom);
+    // The plan fills most of the window along its longer side.
+    EXPECT_GE(std::max(static_cast<double>(all.Width()) / client.Width(),
+                       static_cast<double>(all.Height()) / client.Height()),
+              0.85);
+  }
 }
 
 TEST_F(FrameTest, FailedOrCancelledImportsKeepPlanAndThreeDData) {

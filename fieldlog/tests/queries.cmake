@@ -1,5 +1,5 @@
 # The column chart and section commands on the example project with its built model, their drawings caught
-# by a test viewer behind Show_DXF (xvfb-run).
+# by a test viewer behind Show_DXF, and opened in a DXF window (xvfb-run).
 if(TARGET example_survey_db)
   fieldlog_app_test(queries SOURCES ${CMAKE_CURRENT_LIST_DIR}/queries_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/example_project.cpp

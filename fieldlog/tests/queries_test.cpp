@@ -2,9 +2,11 @@
 // a viewer the test installs behind Show_DXF: the chart at a borehole and inside the outline away from
 // the boreholes (a virtual borehole of the model); the section's solids leg by leg along the distance in
 // metres, a skipped short leg, closing with "c", legs without boreholes, and a polyline that ends at once.
+// Both drawings opened in the DXF window as the viewer opens them: face on and fitted to the window.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -15,6 +17,9 @@
 #include "boreframe/data/geo_stratum.h"
 #include "fieldlog/query_commands.h"
 #include "fieldlog/survey_geo_info.h"
+#include "platform/ui/frame_wnd.h"
+#include "platform/ui/win_app.h"
+#include "scenecore/view/dxf_wnd_gl.h"
 #include "example_project.h"
 #include "plan_fixture.h"
 #include "widgetry/dxf_entity.h"
@@ -46,6 +51,49 @@ int CatchDrawing(DXF* drawing, int, int) {
       d.texts.emplace_back(t->m_szText);
   }
   g_shown.push_back(d);
+  return 1;
+}
+
+/// How a drawing lands in the DXF window as the viewer opens it: the span of its extent's corners as parts
+/// of the GL area's width and height, and whether they all lie inside it, through GLU's projection of the
+/// matrices the window paints with.
+struct Seen {
+  bool measured = false, inside = true;
+  double width = 0.0, height = 0.0;
+};
+std::vector<Seen> g_seen;
+
+/// Shows the drawing in a DXF window of the viewer's proportions and measures where it lands.
+int ViewDrawing(DXF* drawing, int, int) {
+  CatchDrawing(drawing, 0, 0);
+  auto* frame = new CFrameWnd;  // deletes itself when destroyed
+  if (!frame->Create(nullptr, "viewer", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 600))) return 0;
+  frame->ShowWindow(SW_SHOW);
+  CDxfWndGL window;
+  Seen seen;
+  if (window.Create(CRect(0, 0, 640, 480 + CDxfWndGL::kToolBarHeight), frame, 100) == 1) {
+    platform::ui::PumpMessages(20);
+    window.ImportDXF(drawing);
+    platform::ui::PumpMessages(20);
+    CRect area;
+    window.GetGLArea()->GetClientRect(&area);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    seen.measured = window.m_vMin[0] <= window.m_vMax[0] && window.m_vMin[1] <= window.m_vMax[1];
+    for (int i = 0; i < 8 && seen.measured; ++i) {
+      double sx = 0, sy = 0, depth = 0;
+      window.GetCamera()->GetScreenCoord((i & 1) ? window.m_vMax[0] : window.m_vMin[0],
+                                         (i & 2) ? window.m_vMax[1] : window.m_vMin[1],
+                                         (i & 4) ? window.m_vMax[2] : window.m_vMin[2], sx, sy, depth);
+      seen.inside = seen.inside && sx >= 0.0 && sy >= 0.0 && sx <= area.Width() && sy <= area.Height();
+      x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+    }
+    seen.width = (x1 - x0) / area.Width();
+    seen.height = (y1 - y0) / area.Height();
+    window.DestroyWindow();
+  }
+  frame->DestroyWindow();
+  platform::ui::PumpMessages(10);
+  g_seen.push_back(seen);
   return 1;
 }
 
@@ -265,3 +313,27 @@ TEST_F(Queries, LegsWithoutBoreholesDrawNothing) {
 }
 
 }  // namespace
+
+TEST_F(Queries, ColumnChartAndSectionFillTheViewerWindow) {
+  SetShowDxfHook(ViewDrawing);
+  g_seen.clear();
+  const CKvGeoZuanKong* zk = project->m_vecZuanKong[3];
+  Start(new CCmdQueryZKZZT(&db, view));
+  TypeAt(zk->m_dX, zk->m_dY);
+  double x, y;
+  Centre(x, y);
+  Start(new CCmdQueryPouMian(&db, view));
+  TypeAt(x - 60.0, y);
+  TypeAt(x + 60.0, y + 10.0);
+  RightClick();
+  ASSERT_EQ(g_seen.size(), 2u);
+  for (size_t i = 0; i < g_seen.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "column chart" : "section");
+    const Seen& s = g_seen[i];
+    // Every entity kind the drawing holds counts in its extent, and the window opens on all of it, fitted
+    // with the camera's margin.
+    EXPECT_TRUE(s.measured);
+    EXPECT_TRUE(s.inside);
+    EXPECT_NEAR(std::max(s.width, s.height), 1.0 - C3dCamera::kFitMargin, 1e-3) << s.width << " x " << s.height;
+  }
+}

@@ -167,9 +167,24 @@ void CGjTriMesh::DrawGL(UINT mode, double* offset, double* scale, int, int highl
     const CGjTri3D* t = m_aryTri[i];
     if (t == nullptr || t->m_pPt[0] == nullptr || t->m_pPt[1] == nullptr || t->m_pPt[2] == nullptr) continue;
     glNormal3dv(t->m_dNormal);
+    // The triangle's front is the side its winding shows (counter-clockwise seen from there). A vertex normal
+    // that points to the other side is turned round: two-sided lighting lights the side that is seen by the
+    // normal on that side, and a normal against the winding would leave both sides dark.
+    const CDPoint& p0 = t->GetPt(0)->m_Point;
+    const CDPoint& p1 = t->GetPt(1)->m_Point;
+    const CDPoint& p2 = t->GetPt(2)->m_Point;
+    const double ux = p1.x - p0.x, uy = p1.y - p0.y, uz = p1.z - p0.z;
+    const double vx = p2.x - p0.x, vy = p2.y - p0.y, vz = p2.z - p0.z;
+    const double wound[3] = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
     for (int j = 0; j < 3; ++j) {
       const CGjPoint3D* pt = t->GetPt(j);
-      if (!heightColor) glNormal3dv(pt->m_dNormal);
+      if (!heightColor) {
+        const double* n = pt->m_dNormal;
+        if (n[0] * wound[0] + n[1] * wound[1] + n[2] * wound[2] < 0.0)
+          glNormal3d(-n[0], -n[1], -n[2]);
+        else
+          glNormal3dv(n);
+      }
       const double x = xf.X(pt->m_Point.x), y = xf.Y(pt->m_Point.y), z = xf.Z(pt->m_Point.z);
       if (heightColor) {
         int r = 0, g = 0, b = 0;

@@ -7,7 +7,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "gl_window_fixture.h"
@@ -333,68 +335,117 @@ TEST_F(CameraTest, ZoomWindowsNestAndCentreTheDraggedRectangle) {
   EXPECT_EQ(std::vector<double>(c2.m_dZoomWnd, c2.m_dZoomWnd + 4), std::vector<double>(c2.m_dFullWnd, c2.m_dFullWnd + 4));
 }
 
-TEST_F(CameraTest, FitBoundsPlacesTheBoxAndKeepsTheCameraFinite) {
+/// Where the fitted box's corners land: the largest distance of a corner from the window's centre as a part
+/// of the half width or half height (1 at the window's edge), and whether every corner lies between the clip
+/// planes. The corners go through GLU's projection of the camera's own matrices.
+struct FitResult {
+  double reach = 0.0;
+  bool inDepth = true;
+};
+
+FitResult ProjectCorners(C3dCamera& cam, const double lo[3], const double hi[3], int w, int h) {
+  glLoadIdentity();
+  cam.PositionCamera();
+  FitResult r;
+  for (int i = 0; i < 8; ++i) {
+    double sx, sy, depth;
+    cam.GetScreenCoord((i & 1) ? hi[0] : lo[0], (i & 2) ? hi[1] : lo[1], (i & 4) ? hi[2] : lo[2], sx, sy, depth);
+    const double windowDepth = depth - cam.GetFocalLength();
+    // The depth comes through GL's single-precision matrices: a far plane millions of metres away is met to
+    // within a few parts in 1e8.
+    r.inDepth = r.inDepth && windowDepth >= -1e-6 && windowDepth <= 1.0 + 1e-6;
+    r.reach = std::max({r.reach, std::fabs(sx - w / 2.0) / (w / 2.0), std::fabs(sy - h / 2.0) / (h / 2.0)});
+  }
+  return r;
+}
+
+TEST_F(CameraTest, FitBoundsShowsEveryCornerInsideTheMarginAndFillsTheWindow) {
+  // Directions of view (pitch, yaw): the standard views, the isometric one and oblique ones.
+  const double directions[][2] = {{-90, 0}, {0, -90}, {0, 0}, {0, 90}, {-35.26, 45}, {-20, 130},
+                                  {-60, 10}, {-5, -170}, {30, 60}};
+  const int windows[][2] = {{200, 100}, {100, 200}, {640, 480}, {300, 300}, {1600, 900}};
+  unsigned seed = 7;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) & 0xFFFF) / 65535.0;
+  };
+  int cases = 0;
+  for (int perspective = 0; perspective < 2; ++perspective)
+    for (const auto& d : directions)
+      for (const auto& win : windows)
+        for (int k = 0; k < 4; ++k) {
+          C3dCamera cam;
+          cam.m_bPerspective = perspective;
+          cam.ResetView(win[0], win[1]);
+          cam.SetRotationAboutLookAt(d[0], 0.0, d[1]);
+          CGeoVector sight(cam.m_vLookAt - cam.m_vEye);
+          sight.Normalize();
+          // Boxes far from the look-at point, of sizes from metres to kilometres, a flat one among them.
+          double lo[3], hi[3];
+          for (int a = 0; a < 3; ++a) {
+            const double c = (next() - 0.5) * 2000.0, half = k == 0 && a == 2 ? 0.0 : 1.0 + next() * next() * 500.0;
+            lo[a] = c - half, hi[a] = c + half;
+          }
+          cam.FitBounds(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+          ASSERT_TRUE(AllFinite(cam));
+          CGeoVector after(cam.m_vLookAt - cam.m_vEye);
+          after.Normalize();
+          EXPECT_LT(Dist(after, sight), 1e-5) << "the direction of view is kept";
+          const FitResult r = ProjectCorners(cam, lo, hi, win[0], win[1]);
+          const std::string where = "perspective " + std::to_string(perspective) + ", view " + std::to_string(d[0]) +
+                                    "/" + std::to_string(d[1]) + ", window " + std::to_string(win[0]) + "x" +
+                                    std::to_string(win[1]) + ", box " + std::to_string(k);
+          EXPECT_TRUE(r.inDepth) << where;
+          EXPECT_LE(r.reach, 1.0 - C3dCamera::kFitMargin + 1e-4) << where;
+          EXPECT_GE(r.reach, 1.0 - C3dCamera::kFitMargin - 1e-3) << where;
+          ++cases;
+        }
+  EXPECT_EQ(cases, 2 * 9 * 5 * 4);
+}
+
+TEST_F(CameraTest, FitBoundsKeepsTheCameraFiniteOnEdgeBoxes) {
   C3dCamera cam;
   cam.ResetView(W, H);
   cam.SetRotationAboutLookAt(0.0, 0.0, -90.0);  // front view: the eye on +x
-  ASSERT_NEAR(cam.m_vEye.x, 9.0, 1e-6);
-  ASSERT_NEAR(cam.m_vEye.y, 0.0, 1e-6);
-
-  // A box centred on the look-at point keeps it; F is the larger need; the box fills the view.
+  // A box centred on the look-at point keeps it; the far distance only grows.
   cam.FitBounds(-10, -40, -5, 10, 40, 5);
   EXPECT_LT(cam.m_vLookAt.Distance(V(0, 0, 0)), 1e-6);
-  const double t = std::tan(22.5 * scenecore::kDegToRad);
-  // Front view: x across is world y (half 40), up is world z (half 5), depth is world x (half 10).
-  const double needH = 40.0 / (t * 2.0) + 10.0, needV = 5.0 / t + 10.0;
-  EXPECT_NEAR(cam.GetFocalLength(), std::max(needH, needV), 1e-6);
   EXPECT_NEAR(cam.m_vEye.x, cam.GetFocalLength(), 1e-6);  // still the front view
-  EXPECT_EQ(cam.m_dFar, 100000.0);                         // the far distance only grows
-
-  glLoadIdentity();
-  cam.PositionCamera();
-  double sx, sy, depth;
-  cam.GetScreenCoord(10, 40, 5, sx, sy, depth);  // the near corner at the window's edge
-  EXPECT_NEAR(std::min(sx, W - sx), 0.0, 1e-3);
-
-  // An off-centre box: the look-at point moves to fit it; the box's corners stay inside the window.
-  cam.FitBounds(100, 200, 300, 130, 260, 310);
-  glLoadIdentity();
-  cam.PositionCamera();
-  for (int i = 0; i < 8; ++i) {
-    cam.GetScreenCoord((i & 1) ? 130 : 100, (i & 2) ? 260 : 200, (i & 4) ? 310 : 300, sx, sy, depth);
-    EXPECT_GE(sx, -1e-3);
-    EXPECT_LE(sx, W + 1e-3);
-    EXPECT_GE(sy, -1e-3);
-    EXPECT_LE(sy, H + 1e-3);
-  }
-
-  // A far-reaching box raises the far distance; a later small box does not lower it.
+  EXPECT_EQ(cam.m_dFar, 100000.0);
   cam.FitBounds(-1e6, -1e6, -1e6, 1e6, 1e6, 1e6);
   const double farAfter = cam.m_dFar;
   EXPECT_GT(farAfter, 100000.0);
+  const double big[3] = {-1e6, -1e6, -1e6}, bigHi[3] = {1e6, 1e6, 1e6};
+  EXPECT_TRUE(ProjectCorners(cam, big, bigHi, W, H).inDepth);
   cam.FitBounds(-1, -1, -1, 1, 1, 1);
   EXPECT_EQ(cam.m_dFar, farAfter);
 
-  // One vertical column seen from the top and the zero box of an empty database: centred fits.
+  // One vertical column seen from the top: centred, the eye clear of its top by the near distance.
   C3dCamera top;
   top.ResetView(W, H);
   top.SetRotationAboutLookAt(-90.0, 0.0, 0.0);
   top.FitBounds(5, 5, -50, 5, 5, 50);
   EXPECT_TRUE(AllFinite(top));
   EXPECT_LT(top.m_vLookAt.Distance(V(5, 5, 0)), 1e-6);
-  EXPECT_NEAR(top.GetFocalLength(), 50.0, 1e-6);
+  EXPECT_NEAR(top.GetFocalLength(), 50.0 + top.m_dNear * (1.0 + C3dCamera::kFitMargin), 1e-6);
+  // The zero box of an empty database: the look-at point moves onto it, the distance stays.
+  const double before = top.GetFocalLength();
   top.FitBounds(0, 0, 0, 0, 0, 0);
   EXPECT_TRUE(AllFinite(top));
   EXPECT_LT(top.m_vLookAt.Distance(V(0, 0, 0)), 1e-6);
-  EXPECT_NEAR(top.GetFocalLength(), 50.0, 1e-6);  // D = 0 is not above near: F stays
+  EXPECT_NEAR(top.GetFocalLength(), before, 1e-9);
 
-  // Orthographic fitting centres the box as well.
+  // Orthographic: a box deep along the line of sight and narrow across it puts the eye in front of it.
   C3dCamera ortho;
   ortho.m_bPerspective = 0;
   ortho.ResetView(W, H);
-  ortho.FitBounds(-3, -3, -3, 7, 7, 7);
+  ortho.SetRotationAboutLookAt(0.0, 0.0, -90.0);
+  ortho.FitBounds(-500, -1, -1, 500, 1, 1);
   EXPECT_TRUE(AllFinite(ortho));
-  EXPECT_LT(ortho.m_vLookAt.Distance(V(2, 2, 2)), 1e-6);
+  const double deep[3] = {-500, -1, -1}, deepHi[3] = {500, 1, 1};
+  const FitResult r = ProjectCorners(ortho, deep, deepHi, W, H);
+  EXPECT_TRUE(r.inDepth);
+  EXPECT_NEAR(r.reach, 1.0 - C3dCamera::kFitMargin, 1e-6);
 }
 
 TEST_F(CameraTest, FrustumHoldsWhatTheEyeSees) {

@@ -393,26 +393,79 @@ TEST_F(DxfPainterTest, FilledFacesRunC1C4C2C3WithTheNormalOfC3MinusC1CrossC2Minu
   EXPECT_NEAR(1.0f, painter.m_a3DFace[4].nx, kTol);  // the second face lies in x = 0
 }
 
-TEST_F(DxfPainterTest, ExtentComesOnlyFromPointsLinesPolylinesAndFaces) {
-  Circle(d, 500, 500, 10);
-  Arc(d, -500, 0, 10, 0, 90);
-  Text(d, 900, 900, 5, "X");
-  QuadOf<ACAD_SOLID>(d, {{{-900, 0, 0}}, {{-800, 0, 0}}, {{-900, 9, 0}}, {{-800, 9, 0}}});
+TEST_F(DxfPainterTest, ExtentHoldsWhatEveryShownKindDraws) {
+  // One drawing per kind, each drawn alone: the extent must hold every vertex GL receives (read back through
+  // feedback) and reach no further than the kind's own reach past them.
+  struct Case {
+    const char* name;
+    std::function<void(DXF&)> make;
+    float slack;  ///< how far the extent may reach past the drawn vertices (arcs between segment ends, texts)
+  };
+  const Case cases[] = {
+      {"points, lines and polylines",
+       [](DXF& x) {
+         Point(x, 1, 2, 3);
+         Line(x, -4, 0, 0, 7);
+         Pline(x, 0, {{0, -6, 0, 0, 0, 0, 0}, {2, 0, 9, 0, 0, 0, 0}});
+       },
+       0.0f},
+      {"a 3D face", [](DXF& x) { QuadOf<ACAD_3DFACE>(x, {{{0, 0, -5}}, {{8, 0, 0}}, {{0, 1, 0}}, {{0, 1, 0}}}); }, 0.0f},
+      {"solids", [](DXF& x) { QuadOf<ACAD_SOLID>(x, {{{-90, 0, 0}}, {{-80, 0, 0}}, {{-90, 9, 0}}, {{-80, 9, 0}}}); }, 0.0f},
+      {"a circle", [](DXF& x) { Circle(x, 50, 50, 10); }, 0.0f},
+      {"an arc", [](DXF& x) { Arc(x, -50, 0, 10, 20, 160); }, 0.0f},
+      {"a text", [](DXF& x) { Text(x, 30, -40, 5, "XYZ"); }, 12.0f},
+      {"an insert turned, scaled and nested",
+       [](DXF& x) {
+         ACAD_BLOCK* b = Block(x, "B", 5, 5);
+         b->AddEntity(NewLine(5, 5, 15, 5));
+         ACAD_BLOCK* outer = Block(x, "OUTER");
+         outer->AddEntity(NewInsert("B", 0, 0, 180));
+         x.AddEntity(NewInsert("B", 10, 20, 90, 2, 1.5f));
+         x.AddEntity(NewInsert("OUTER", -10, -10));
+       },
+       0.0f},
+  };
+  G_cPainterGLOption.m_nTextMode = CDxfPainterGLOption::kTextShapeFont;
+  for (const Case& c : cases) {
+    for (int arrays : {1, 0}) {
+      SCOPED_TRACE(std::string(c.name) + (arrays ? ", arrays" : ", immediate"));
+      DXF x;
+      x.New_MemDxf();
+      c.make(x);
+      painter.m_bUseVertexArray = arrays;
+      const auto prims = Feedback([&] { painter.DrawDxf(GL_RENDER, &x); });
+      float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+      for (const FbPrim& p : prims)
+        for (const FbVertex& v : p.v) {
+          lo[0] = std::min(lo[0], v.x), lo[1] = std::min(lo[1], v.y);
+          hi[0] = std::max(hi[0], v.x), hi[1] = std::max(hi[1], v.y);
+        }
+      if (std::string(c.name) == "a text" && prims.empty()) continue;  // no shape font loaded: nothing drawn
+      ASSERT_FALSE(prims.empty());
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_LE(painter.m_vMin[i], lo[i] + 0.01f) << i;
+        EXPECT_GE(painter.m_vMax[i], hi[i] - 0.01f) << i;
+        EXPECT_GE(painter.m_vMin[i], lo[i] - c.slack - 0.01f) << i;
+        EXPECT_LE(painter.m_vMax[i], hi[i] + c.slack + 0.01f) << i;
+      }
+    }
+  }
+  // A circle, an arc and a text off the show list count for nothing; a solid, which is always drawn, counts.
+  G_cPainterGLOption.m_bShowCircle = 0;
+  G_cPainterGLOption.m_bShowArc = 0;
+  G_cPainterGLOption.m_bShowText = 0;
+  Circle(d, 50, 50, 10);
+  Arc(d, -50, 0, 10, 0, 90);
+  Text(d, 90, 90, 5, "X");
   painter.DrawDxf(GL_RENDER, &d);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(-1e10f, painter.m_vMax[i]);
     EXPECT_EQ(1e10f, painter.m_vMin[i]);
   }
-  Point(d, 1, 2, 3);
-  Line(d, -4, 0, 0, 7);
-  Pline(d, 0, {{0, -6, 0, 0, 0, 0, 0}, {2, 0, 9, 0, 0, 0, 0}});
-  QuadOf<ACAD_3DFACE>(d, {{{0, 0, -5}}, {{8, 0, 0}}, {{0, 1, 0}}, {{0, 1, 0}}});
+  QuadOf<ACAD_SOLID>(d, {{{-90, 0, 0}}, {{-80, 0, 0}}, {{-90, 9, 0}}, {{-80, 9, 0}}});
   painter.DrawDxf(GL_RENDER, &d);
-  const float hi[3] = {8, 7, 9}, lo[3] = {-4, -6, -5};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(hi[i], painter.m_vMax[i]) << i;
-    EXPECT_EQ(lo[i], painter.m_vMin[i]) << i;
-  }
+  EXPECT_EQ(-90.0f, painter.m_vMin[0]);
+  EXPECT_EQ(9.0f, painter.m_vMax[1]);
 }
 
 TEST_F(DxfPainterTest, ColourOfBackgroundIsInvertedHighlightIsRedByLayerTakesTheLayer) {

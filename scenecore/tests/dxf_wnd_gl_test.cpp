@@ -2,13 +2,15 @@
 // below the toolbar strip, notifications to the parent, picking through the window's name table, the mouse
 // actions and the zoom window, refitting on resize, contexts of two windows, saving as DXF (read back by
 // ezdxf) and as BMP (read back by ImageMagick), the option command, the orthographic zoom limits, a window
-// without GL context, the viewer dialog's openings, and the resource switch.
+// without GL context, the viewer dialog's openings, the resource switch, a drawing of solids opened face on and
+// fitted, and the toolbar's own tips and handlers.
 
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -17,11 +19,13 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/ui/ctrl_types.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/win_app.h"
+#include "scenecore/view/camera.h"
 #include "scenecore/view/dlg_show_dxf3d.h"
 #include "scenecore/view/dxf_painter_option.h"
 #include "scenecore/view/dxf_wnd_gl.h"
@@ -587,4 +591,123 @@ TEST(ScenecoreOcx, SwitchKeepsAndRestoresTheResourceHandle) {
   EXPECT_EQ(1, Set_Scenecore_ForOcxUse(0));
   EXPECT_EQ(marker, AfxGetResourceHandle());
   AfxSetResourceHandle(original);
+}
+
+// ---- What a program sees of the window -----------------------------------------------------------------------------
+
+namespace {
+
+/// A frame that handles nothing: a toolbar asking it for its buttons' states would find no handler.
+class CNoHandlerFrame : public CFrameWnd {};
+
+/// Where the drawing's extent lands in the GL area: the span of its corners as parts of the area's width and
+/// height, and whether every corner lies inside it, through GLU's projection of the matrices the window last
+/// painted with.
+struct Landing {
+  double width = 0.0, height = 0.0;
+  bool inside = true;
+};
+
+Landing Land(CTestDxfWnd* w) {
+  w->Repaint();
+  platform::ui::PumpMessages(10);
+  Landing l;
+  const CRect area = w->GLClientRect();
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (int i = 0; i < 8; ++i) {
+    double sx = 0, sy = 0, depth = 0;
+    w->GetCamera()->GetScreenCoord((i & 1) ? w->m_vMax[0] : w->m_vMin[0], (i & 2) ? w->m_vMax[1] : w->m_vMin[1],
+                                   (i & 4) ? w->m_vMax[2] : w->m_vMin[2], sx, sy, depth);
+    l.inside = l.inside && sx >= 0.0 && sy >= 0.0 && sx <= area.Width() && sy <= area.Height();
+    x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+  }
+  l.width = (x1 - x0) / area.Width();
+  l.height = (y1 - y0) / area.Height();
+  return l;
+}
+
+}  // namespace
+
+TEST_F(DxfWnd, ADrawingOfSolidsOpensFaceOnAndFillsTheWindow) {
+  // A section as the section command draws it: bands of solids over 0 to 346 m, nothing but solids.
+  CBase_SGT section;
+  section.New_MemDxf();
+  for (int i = 0; i < 32; ++i) {
+    const float x = 346.0f * i / 32.0f, x2 = 346.0f * (i + 1) / 32.0f;
+    const float top = 40.0f + 5.0f * std::sin(i * 0.4f), mid = 20.0f + 3.0f * std::cos(i * 0.3f);
+    section.Draw_Solid(x, mid, x2, mid, x, top, x2, top);
+  }
+  for (bool perspective : {true, false}) {
+    SCOPED_TRACE(perspective ? "perspective" : "orthographic");
+    CTestDxfWnd* w = Make();
+    if (!perspective) w->SetProjectMode(GLWND_ORTHOGRAPHIC);
+    w->ImportDXF(&section);
+    platform::ui::PumpMessages(20);
+    for (int i = 0; i < 3; ++i) EXPECT_LT(w->m_vMin[i], w->m_vMax[i] + 1e-3f) << "the extent holds the solids";
+    EXPECT_NEAR(0.0f, w->m_vMin[0], 1e-3f);
+    EXPECT_NEAR(346.0f, w->m_vMax[0], 1e-3f);
+    // Face on: the line of sight runs along -z.
+    double eye[3], at[3];
+    w->GetCamera()->GetEyePos(&eye[0], &eye[1], &eye[2]);
+    w->GetCamera()->GetLookAtPos(&at[0], &at[1], &at[2]);
+    EXPECT_NEAR(0.0, eye[0] - at[0], 1e-6);
+    EXPECT_NEAR(0.0, eye[1] - at[1], 1e-6);
+    EXPECT_GT(eye[2] - at[2], 0.0);
+    const Landing l = Land(w);
+    EXPECT_TRUE(l.inside);
+    EXPECT_NEAR(l.width, 1.0 - C3dCamera::kFitMargin, 1e-3) << "the section spans the window";
+    // 满屏显示 after a zoom brings the whole drawing back, still face on.
+    w->GetGLArea()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    w->SendMessage(WM_COMMAND, ID_DXFWND_ZOOMALL);
+    EXPECT_NEAR(Land(w).width, 1.0 - C3dCamera::kFitMargin, 1e-3);
+  }
+}
+
+TEST_F(DxfWnd, ToolbarShowsItsOwnTipsAndFollowsItsOwnHandlers) {
+  // A program registering its own commands under the window's numbers, as Fieldlog does.
+  const UINT taken[] = {ID_DXFWND_ZOOMALL, ID_DXFWND_PARALLPROJ, ID_DXFWND_PERSPECTPROJ, ID_DXFWND_SAVEDXF,
+                        ID_DXFWND_SHOWLEGEND};
+  std::vector<CString> before;
+  for (UINT id : taken) before.push_back(platform::ui::LoadResourceString(id));
+  for (UINT id : taken) platform::ui::RegisterString(id, "程序命令\n程序命令");
+
+  CTestDxfWnd* w = Make();
+  CToolBar* bar = w->GetToolBar();
+  struct Tip {
+    UINT id;
+    const char* text;
+  };
+  const Tip tips[] = {{ID_DXFWND_PERSPECTPROJ, "透视投影"}, {ID_DXFWND_PARALLPROJ, "正交投影"},
+                      {ID_DXFWND_TOPVIEW, "顶视"},           {ID_DXFWND_BOTTOMVIEW, "底视"},
+                      {ID_DXFWND_LEFTVIEW, "左视"},          {ID_DXFWND_RIGHTVIEW, "右视"},
+                      {ID_DXFWND_FRONTVIEW, "前视"},         {ID_DXFWND_BACKVIEW, "后视"},
+                      {ID_DXFWND_ISOFRONTVIEW, "前等轴测"},  {ID_DXFWND_ISOBACKVIEW, "后等轴测"},
+                      {ID_DXFWND_ZOOMALL, "满屏显示"},       {ID_DXFWND_ZOOMRECT, "开窗放大"},
+                      {ID_DXFWND_SHOWLEGEND, ""},            {ID_DXFWND_OPTION, "参数设置"},
+                      {ID_DXFWND_SAVEDXF, ""},               {ID_DXFWND_SELECT, "允许鼠标右击拾取图元"}};
+  int buttons = 0;
+  for (int i = 0; i < bar->GetCount(); ++i)
+    if (!(bar->GetButtonStyle(i) & TBBS_SEPARATOR)) ++buttons;
+  EXPECT_EQ(16, buttons);
+  for (const Tip& t : tips) {
+    SCOPED_TRACE(t.id);
+    ASSERT_GE(bar->CommandToIndex(t.id), 0);
+    // The request the bar sends its parent, filled in with the registered string as the bar fills it.
+    TOOLTIPTEXT request{};
+    request.hdr.hwndFrom = bar->m_hWnd;
+    request.hdr.idFrom = t.id;
+    request.hdr.code = TTN_NEEDTEXT;
+    std::snprintf(request.szText, sizeof request.szText, "%s",
+                  static_cast<const char*>(platform::ui::LoadResourceStringPart(t.id, 1)));
+    w->SendMessage(WM_NOTIFY, t.id, reinterpret_cast<LPARAM>(&request));
+    EXPECT_STREQ(t.text, request.lpszText != nullptr ? request.lpszText : request.szText);
+  }
+
+  // Asked for its states by a frame without handlers, the bar keeps every button enabled: they are the
+  // window's commands.
+  CNoHandlerFrame other;
+  bar->OnUpdateCmdUI(&other, TRUE);
+  for (const Tip& t : tips) EXPECT_FALSE(bar->GetButtonStyle(bar->CommandToIndex(t.id)) & TBBS_DISABLED) << t.id;
+
+  for (size_t i = 0; i < std::size(taken); ++i) platform::ui::RegisterString(taken[i], before[i]);
 }

@@ -2,15 +2,21 @@
 // toolbars and view menu routing commands to the view, standard views animated over timer ticks with
 // their check marks, projections, pan, turn and zoom steps, the wheel, the mouse modes, the zoom window,
 // the GDI stage over the swapped picture, zoom all, and a small component database shown, turned, zoomed
-// and picked through commands and the mouse.
+// and picked through commands and the mouse; the view toolbars' own tips under a program's strings of the
+// same numbers.
+
+#include <wx/aui/auibar.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "opengl_view_fixture.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/wx_bridge.h"
 #include "platform/tests/ui_probe.h"
 #include "scenecore/view/cad_frame_base.h"
 
@@ -98,6 +104,32 @@ class ViewGuiTest : public ::testing::Test {
   CKvCADFrameBase* frame = nullptr;
   CTestView* view = nullptr;
 };
+
+TEST_F(ViewGuiTest, ViewToolbarsShowTheViewsTipsWhateverTheProgramRegistered) {
+  // A program's commands under the view's numbers, as Fieldlog registers them.
+  const UINT taken[] = {ID_KVVIEW_ZOOMALL, ID_KVVIEW_PARALLPROJ, ID_KVVIEW_PERSPECTPROJ, ID_KVVIEW_TOPVIEW};
+  std::vector<CString> before;
+  for (UINT id : taken) before.push_back(platform::ui::LoadResourceString(id));
+  for (UINT id : taken) platform::ui::RegisterString(id, "导入地形数据...\n导入地形数据");
+  int asked = 0;
+  for (CToolBar* bar : {&frame->m_wndViewBar, &frame->m_wndNavBar}) {
+    auto* peer = static_cast<wxAuiToolBar*>(bar->GetPeer());
+    for (int i = 0; i < bar->GetCount(); ++i) {
+      const UINT id = bar->GetItemID(i);
+      if (id == static_cast<UINT>(ID_SEPARATOR)) continue;
+      CRect item;
+      bar->GetItemRect(i, &item);
+      bar->AskToolTip(item.CenterPoint());
+      const char* own = KvViewCommandString(id);
+      ASSERT_NE(own, nullptr) << id;
+      EXPECT_STREQ(std::strchr(own, '\n') + 1, platform::ui::FromWx(peer->GetToolShortHelp(platform::ui::ToWxId(id))))
+          << id;
+      ++asked;
+    }
+  }
+  EXPECT_EQ(asked, 10 + 14);
+  for (size_t i = 0; i < std::size(taken); ++i) platform::ui::RegisterString(taken[i], before[i]);
+}
 
 TEST_F(ViewGuiTest, ToolbarsOnOneRowAndTheViewMenuRouteToTheView) {
   ASSERT_NE(frame->m_wndViewBar.m_hWnd, nullptr);

@@ -1,5 +1,9 @@
 #include "scenecore/view/cad_frame_base.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "platform/ui/ctrl_types.h"
 #include "scenecore/view/cursorer.h"
 
 IMPLEMENT_DYNCREATE(CKvCADFrameBase, CFrameWnd)
@@ -82,6 +86,21 @@ int CKvCADFrameBase::GetSnapSize() {
 }
 
 BOOL CKvCADFrameBase::PreTranslateMessage(MSG* pMsg) { return CFrameWnd::PreTranslateMessage(pMsg); }
+
+BOOL CKvCADFrameBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* tip = reinterpret_cast<TOOLTIPTEXT*>(lParam);
+  if (tip != nullptr && tip->hdr.code == TTN_NEEDTEXT && tip->hdr.hwndFrom != nullptr &&
+      (tip->hdr.hwndFrom == m_wndViewBar.m_hWnd || tip->hdr.hwndFrom == m_wndNavBar.m_hWnd)) {
+    if (const char* text = KvViewCommandString(static_cast<UINT>(tip->hdr.idFrom))) {
+      const char* part = std::strchr(text, '\n');
+      std::snprintf(tip->szText, sizeof tip->szText, "%s", part != nullptr ? part + 1 : text);
+      tip->lpszText = nullptr;
+      if (pResult != nullptr) *pResult = 0;
+      return TRUE;
+    }
+  }
+  return CFrameWnd::OnNotify(wParam, lParam, pResult);
+}
 
 IViewPort* GetFrameActiveViewPort(const CKvCADFrameBase* frame) {
   return frame != nullptr ? frame->m_pActiveViewPort : nullptr;

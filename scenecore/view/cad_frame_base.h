@@ -18,6 +18,11 @@ class CKvCursorer;
 /// any frame (nothing when a bar is null).
 SCENECORE_API void DockControlBarLeftOf(CFrameWnd* frame, CControlBar* pBar, CControlBar* pNeighbour);
 
+/// The string of a view command (prompt, line break, tooltip) as the library registers it, or null for an id
+/// that is no view command. A program may register its own commands under the same numbers; the view's
+/// toolbars still show the view's texts.
+SCENECORE_API const char* KvViewCommandString(UINT id);
+
 /// Snap types of a frame: 0 none, 1 to 5 object-snap kinds.
 typedef int SNAP_TYPE;
 
@@ -52,6 +57,9 @@ class SCENECORE_API CKvCADFrameBase : public CFrameWnd {
   CKvCursorer* GetCursorer() { return m_pCursorer; }
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  /// The tooltips of the two view toolbars are the view commands' own, whatever the program registered
+  /// under the same numbers; other notifications go on as the frame handles them.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   /// The viewport the frame serves; null until the program sets it to its view. Not owned.
   IViewPort* m_pActiveViewPort;

@@ -4,7 +4,9 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "platform/ui/wnd.h"
 #include "scenecore/components/space_math.h"
@@ -404,72 +406,82 @@ void C3dCamera::FitBounds(double xmin, double ymin, double zmin, double xmax, do
   double pitch = 0, roll = 0, yaw = 0;
   GetRotationAboutEye(&pitch, &roll, &yaw);
 
+  // The camera's own frame as the viewing transform builds it: the line of sight from the angles, the up
+  // vector the frame gives to the transform, and the right vector across them.
+  CGeoVector ahead(0.0, 1.0, 0.0), up(0.0, 0.0, 1.0);
+  Rotation(pitch, 0.0, yaw, false).ApplyMatrixToPoint(ahead);
+  Rotation(pitch, roll, yaw, roll != 0.0).ApplyMatrixToPoint(up);
+  CGeoVector right = ahead ^ up;
+  right.Normalize();
+  up = right ^ ahead;
+  up.Normalize();
+
+  // The box's corners relative to its centre, in the camera frame: x to the right, y along the line of
+  // sight, z up.
   const CGeoVector c((xmin + xmax) / 2.0, (ymin + ymax) / 2.0, (zmin + zmax) / 2.0);
   const double hx = std::fabs(xmax - xmin) / 2.0, hy = std::fabs(ymax - ymin) / 2.0, hz = std::fabs(zmax - zmin) / 2.0;
-  CKvMatrix44 inv;
-  GetInvRotationMatrix(inv);
-
-  double hPos = 0, hNeg = 0, vPos = 0, vNeg = 0, farNeed = 0, nearX = 0, nearZ = 0;
+  if (hx == 0.0 && hy == 0.0 && hz == 0.0) {
+    // A box without extent has no size to show: the look-at point moves onto it, the distance stays.
+    SetLookAtPos(c.x, c.y, c.z);
+    std::fill_n(m_dZoomWnd, 4, 0.0);
+    ResetView(0, 0);
+    SetRotationAboutLookAt(pitch, roll, yaw);
+    return;
+  }
+  std::array<CGeoVector, 8> corner;
+  double nearest = 0.0, farthest = 0.0;
   for (int i = 0; i < 8; ++i) {
-    CGeoVector o((i & 1) ? hx : -hx, (i & 2) ? hy : -hy, (i & 4) ? hz : -hz);
-    inv.ApplyMatrixToPoint(o);  // x right, y along the line of sight, z up
-    const double h = std::fabs(o.x) / (t * a) - o.y;
-    const double v = std::fabs(o.z) / t - o.y;
-    if (o.x > 0.0)
-      hPos = std::max(hPos, h);
-    else
-      hNeg = std::max(hNeg, h);
-    if (o.z > 0.0)
-      vPos = std::max(vPos, v);
-    else
-      vNeg = std::max(vNeg, v);
-    if (o.y >= 0.0) {
-      farNeed = std::max(farNeed, std::max(h, v));
-    } else {
-      nearX = std::max(nearX, std::fabs(o.x));
-      nearZ = std::max(nearZ, std::fabs(o.z));
-    }
+    const CGeoVector o((i & 1) ? hx : -hx, (i & 2) ? hy : -hy, (i & 4) ? hz : -hz);
+    corner[i] = CGeoVector(o * right, o * ahead, o * up);
+    nearest = std::min(nearest, corner[i].y);
+    farthest = std::max(farthest, corner[i].y);
   }
 
-  CGeoVector offset(0.0, 0.0, 0.0);
-  double dh = 0, dv = 0;
+  // Every corner is to lie inside the window shrunk by the margin. The eye at (ex, ey, ez) of the frame sees
+  // a corner inside when |x - ex| <= px (y - ey) and |z - ez| <= pz (y - ey), px and pz the window's half
+  // sizes at unit distance. Horizontally that holds for some ex exactly when
+  // ey <= (min(x + px y) - max(x - px y)) / (2 px), with ex midway; vertically likewise. The nearest eye
+  // that meets both keeps the camera's direction and shows the box as large as it goes.
+  const double inside = 1.0 - kFitMargin;
+  double ex = 0.0, ey = 0.0, ez = 0.0, focal = 0.0, sight = 0.0;
   if (m_bPerspective) {
-    const double hm = (hPos + hNeg) / 2.0, vm = (vPos + vNeg) / 2.0;
-    const bool symmetric = std::fabs(hPos - hNeg) < kSnap && std::fabs(vPos - vNeg) < kSnap;
-    // The off-centre fit divides by Vneg (wider than high) or Hpos (higher than wide); a box without extent
-    // across the view can make that 0, and the centred fit with the largest need takes over.
-    const bool zeroDivisor = !symmetric && (hm > vm ? vNeg <= 0.0 : hPos <= 0.0);
-    if (symmetric) {
-      dh = hPos, dv = vPos;
-    } else if (zeroDivisor) {
-      dh = std::max(hPos, hNeg), dv = std::max(vPos, vNeg);
-    } else {
-      dh = hm, dv = vm;
-      if (hm > vm) {
-        offset.x = t * a * (hPos - hm);
-        offset.z = (t * (hm - vNeg) - t * (hm - vPos) * std::sqrt(vPos / vNeg)) / 2.0;
-      } else {
-        offset.z = t * (vPos - vm);
-        offset.x = (t * a * (vm - hNeg) - t * a * (vm - hPos) * std::sqrt(hNeg / hPos)) / 2.0;
-      }
-      CKvMatrix44 r;
-      GetRotationMatrix(r);
-      r.ApplyMatrixToPoint(offset);
+    const double px = t * a * inside, pz = t * inside;
+    double loX = std::numeric_limits<double>::infinity(), hiX = -loX, loZ = loX, hiZ = -loX;
+    for (const CGeoVector& p : corner) {
+      hiX = std::max(hiX, p.x - px * p.y), loX = std::min(loX, p.x + px * p.y);
+      hiZ = std::max(hiZ, p.z - pz * p.y), loZ = std::min(loZ, p.z + pz * p.y);
     }
+    ey = std::min((loX - hiX) / (2.0 * px), (loZ - hiZ) / (2.0 * pz));
+    // No corner comes nearer to the eye than the near plane.
+    ey = std::min(ey, nearest - m_dNear * (1.0 + kFitMargin));
+    ex = (loX + hiX) / 2.0, ez = (loZ + hiZ) / 2.0;
+    focal = -ey;
   } else {
-    const double w = std::max(m_iScreenWidth, 1), h = std::max(m_iScreenHeight, 1);
-    if (m_iScreenWidth > m_iScreenHeight)
-      dh = nearX / (t * a), dv = nearZ / t;
-    else
-      dh = nearX / t, dv = nearZ / (t * h / w);
+    // The orthographic volume is F * T high (wider than high) or F * T wide, and keeps the window's shape.
+    const double ra = m_iScreenWidth > m_iScreenHeight ? a : 1.0;
+    const double rz = m_iScreenWidth > m_iScreenHeight ? 1.0 : 1.0 / a;
+    double loX = 0.0, hiX = 0.0, loZ = 0.0, hiZ = 0.0;
+    for (const CGeoVector& p : corner) {
+      loX = std::min(loX, p.x), hiX = std::max(hiX, p.x), loZ = std::min(loZ, p.z), hiZ = std::max(hiZ, p.z);
+    }
+    ex = (loX + hiX) / 2.0, ez = (loZ + hiZ) / 2.0;
+    focal = std::max((hiX - loX) / 2.0 / (t * ra * inside), (hiZ - loZ) / 2.0 / (t * rz * inside));
+    // The look-at point stays on the box's middle depth unless the eye would then stand inside the box: it
+    // comes forward so that the whole box lies beyond the near plane.
+    sight = std::min(0.0, focal + nearest - m_dNear * (1.0 + kFitMargin));
+    ey = sight - focal;
   }
-  const double d = std::max(dh, dv);
-  if (!std::isfinite(d) || !std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) return;
+  if (!std::isfinite(ex) || !std::isfinite(ey) || !std::isfinite(ez) || !std::isfinite(focal) ||
+      !std::isfinite(sight))
+    return;
 
-  SetLookAtPos(c.x + offset.x, c.y + offset.y, c.z + offset.z);
-  if (d > m_dNear) SetFocalLength(d, 1);
-  if (d + farNeed > m_dFar) m_dFar = d + farNeed;
-  std::copy_n(m_dFullWnd, 4, m_dZoomWnd);
+  const CGeoVector lookAt = c + right * ex + ahead * sight + up * ez;
+  SetLookAtPos(lookAt.x, lookAt.y, lookAt.z);
+  if (focal > kSnap) m_dFocalLength = focal;
+  const double reach = farthest - ey;
+  if (reach * (1.0 + kFitMargin) > m_dFar) m_dFar = reach * (1.0 + kFitMargin);
+  // The zoom window becomes the full window as the projection is loaded for the present window size.
+  std::fill_n(m_dZoomWnd, 4, 0.0);
   ResetView(0, 0);
   SetRotationAboutLookAt(pitch, roll, yaw);
 }

@@ -119,7 +119,13 @@ class SCENECORE_API C3dCamera {
 
   /// Narrows the zoom window to a rectangle dragged in client pixels, then reloads the projection.
   void ZoomWindow(const CRect& rect);
-  /// Look-at point, focal length and far distance so that the box fills the view.
+  /// Part of the window's half width and half height left free round a fitted box.
+  static constexpr double kFitMargin = 0.05;
+
+  /// Keeps the direction of view and places the eye (look-at point, focal length, far distance) so that
+  /// every corner of the box lies inside the window less the margin, as large as that allows, in either
+  /// projection. The look-at point lies on the box's middle depth (orthographic: nearer, when the eye would
+  /// otherwise stand inside the box). A box without extent only moves the look-at point onto it.
   void FitBounds(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax);
   /// Fills the frustum planes from the current GL projection and model-view matrices.
   void ExtractFrustum();

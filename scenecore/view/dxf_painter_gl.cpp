@@ -24,12 +24,17 @@
 #include "widgetry/dxf_model.h"
 #include "widgetry/geo_vector.h"
 #include "widgetry/planar_functions.h"
+#include "widgetry/shape_font.h"
 
 namespace {
 
 constexpr float kDegToRad = 0.017453292f;
 constexpr double kTwoPi = 6.2831855;
 constexpr float kExtentStart = 1e10f;
+/// The extent's estimate of a text: the width of a character cell and the descent below the base line, as
+/// parts of the text height.
+constexpr double kTextCellWidth = 0.7;
+constexpr double kTextDescent = 0.25;
 /// Below this bulge a polyline segment is straight.
 constexpr float kStraightBulge = 0.0001f;
 /// Half-widths above this turn a polyline segment into a filled band.
@@ -200,30 +205,7 @@ int CDxfPainterGL::DrawDxf(GLenum mode, DXF* drawing) {
     e->m_pDxf = drawing;
     DrawEntity(mode, e);
     if (m_pProgressWnd != nullptr) m_pProgressWnd->StepIt();
-    CFPoint hi, lo;
-    switch (e->GetType()) {
-      case ACAD_ENTITY_POINT:
-      case ACAD_ENTITY_LINE:
-      case ACAD_ENTITY_POLYLINE:
-        hi = e->Get_Max_Point();
-        lo = e->Get_Min_Point();
-        break;
-      case ACAD_ENTITY_3DFACE: {
-        const auto c = Corners(static_cast<ACAD_3DFACE*>(e));
-        hi = lo = CFPoint(c[0][0], c[0][1], c[0][2]);
-        for (const auto& p : c) {
-          hi.x = std::max(hi.x, p[0]), hi.y = std::max(hi.y, p[1]), hi.z = std::max(hi.z, p[2]);
-          lo.x = std::min(lo.x, p[0]), lo.y = std::min(lo.y, p[1]), lo.z = std::min(lo.z, p[2]);
-        }
-        break;
-      }
-      default:
-        continue;
-    }
-    m_vMax[0] = std::max(m_vMax[0], hi.x), m_vMax[1] = std::max(m_vMax[1], hi.y);
-    m_vMax[2] = std::max(m_vMax[2], hi.z);
-    m_vMin[0] = std::min(m_vMin[0], lo.x), m_vMin[1] = std::min(m_vMin[1], lo.y);
-    m_vMin[2] = std::min(m_vMin[2], lo.z);
+    IncludeExtent(e, drawing, Placement::Identity(), 0);
   }
   if (m_bUseVertexArray == 1) DrawArrays();
   glPopAttrib();
@@ -728,6 +710,153 @@ int CDxfPainterGL::DrawHatch(GLenum mode, ACAD_ENTITY* e) {
   glPopMatrix();
   glPopAttrib();
   return 1;
+}
+
+// ---- extent ---------------------------------------------------------------------------------------------
+
+CDxfPainterGL::Placement CDxfPainterGL::Placement::Identity() { return Placement{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}}; }
+
+CDxfPainterGL::Placement CDxfPainterGL::Placement::Then(const Placement& inner) const {
+  Placement r{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      double v = j == 3 ? m[i * 4 + 3] : 0.0;
+      for (int k = 0; k < 3; ++k) v += m[i * 4 + k] * inner.m[k * 4 + j];
+      r.m[i * 4 + j] = v;
+    }
+  }
+  return r;
+}
+
+void CDxfPainterGL::IncludePoint(const Placement& at, double x, double y, double z) {
+  const double p[3] = {at.m[0] * x + at.m[1] * y + at.m[2] * z + at.m[3],
+                       at.m[4] * x + at.m[5] * y + at.m[6] * z + at.m[7],
+                       at.m[8] * x + at.m[9] * y + at.m[10] * z + at.m[11]};
+  if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return;
+  for (int i = 0; i < 3; ++i) {
+    m_vMax[i] = std::max(m_vMax[i], static_cast<float>(p[i]));
+    m_vMin[i] = std::min(m_vMin[i], static_cast<float>(p[i]));
+  }
+}
+
+void CDxfPainterGL::IncludeExtent(ACAD_ENTITY* e, DXF* drawing, const Placement& at, int depth) {
+  if (e == nullptr) return;
+  const CDxfPainterGLOption& opt = G_cPainterGLOption;
+  // A circle's or an arc's points as the painter draws them: the segment ends round the centre.
+  auto arcPoints = [&](float cx, float cy, float r, float z, float a0, float a1, int n) {
+    const float step = ArcStep(a0, a1, n);
+    for (int k = 0; k <= n; ++k) {
+      float x, y;
+      ArcPoint(cx, cy, r, a0 + static_cast<float>(k) * step, x, y);
+      IncludePoint(at, x, y, z);
+    }
+  };
+  switch (e->GetType()) {
+    case ACAD_ENTITY_POINT:
+      if (!opt.m_bShowPoint) return;
+      break;
+    case ACAD_ENTITY_LINE:
+      if (!opt.m_bShowLine) return;
+      break;
+    case ACAD_ENTITY_POLYLINE: {
+      if (!opt.m_bShowPolyline) return;
+      // Bands as wide as the widest vertex width and bulges as deep as their chords are long.
+      const auto* pl = static_cast<ACAD_POLYLINE*>(e);
+      double reach = 0.0;
+      for (const auto& v : pl->m_aVertex) {
+        reach = std::max({reach, v.fStartWidth / 2.0, v.fEndWidth / 2.0});
+        if (std::fabs(v.fBulge) >= kStraightBulge) {
+          const size_t i = static_cast<size_t>(&v - pl->m_aVertex.data());
+          const auto& w = pl->m_aVertex[(i + 1) % pl->m_aVertex.size()];
+          const double sag = std::min(std::fabs(static_cast<double>(v.fBulge)), 1.0 / kStraightBulge) *
+                             std::hypot(w.x - v.x, w.y - v.y) / 2.0;
+          for (double k : {0.0, 1.0}) {
+            IncludePoint(at, v.x + k * (w.x - v.x) - sag, v.y + k * (w.y - v.y) - sag, pl->m_fElevation);
+            IncludePoint(at, v.x + k * (w.x - v.x) + sag, v.y + k * (w.y - v.y) + sag, pl->m_fElevation);
+          }
+        }
+      }
+      const CFPoint lo = e->Get_Min_Point(), hi = e->Get_Max_Point();
+      IncludePoint(at, lo.x - reach, lo.y - reach, lo.z);
+      IncludePoint(at, hi.x + reach, hi.y + reach, hi.z);
+      return;
+    }
+    case ACAD_ENTITY_SOLID:
+      for (const auto& p : Corners(static_cast<ACAD_SOLID*>(e))) IncludePoint(at, p[0], p[1], p[2]);
+      return;
+    case ACAD_ENTITY_3DFACE:
+      if (!opt.m_bShow3DFace) return;
+      for (const auto& p : Corners(static_cast<ACAD_3DFACE*>(e))) IncludePoint(at, p[0], p[1], p[2]);
+      return;
+    case ACAD_ENTITY_CIRCLE: {
+      if (!opt.m_bShowCircle) return;
+      const auto* c = static_cast<ACAD_CIRCLE*>(e);
+      arcPoints(c->m_fX, c->m_fY, c->m_fR, c->m_fZ, 0.0f, 360.0f, CircleSegments());
+      return;
+    }
+    case ACAD_ENTITY_ARC: {
+      if (!opt.m_bShowArc) return;
+      const auto* a = static_cast<ACAD_ARC*>(e);
+      arcPoints(a->m_fX, a->m_fY, a->m_fR, a->m_fZ, a->m_fStartAngle, a->m_fEndAngle, ArcSegments());
+      return;
+    }
+    case ACAD_ENTITY_TEXT: {
+      if (!opt.m_bShowText) return;
+      // The text's box from its insertion point along its direction: a cell of the height and the width
+      // factor per character (a double-byte character two cells wide), and a descent below the base line.
+      const auto* t = static_cast<ACAD_TEXT*>(e);
+      const double h = std::fabs(static_cast<double>(t->m_fHeight) * G_RatioText);
+      const double wf = t->m_fWidthFactor > 0.0f ? t->m_fWidthFactor : 1.0;
+      const double width = h * wf * kTextCellWidth * static_cast<double>(std::strlen(t->m_szText));
+      const double a = t->m_fRotation * kDegToRad, ca = std::cos(a), sa = std::sin(a);
+      for (double u : {0.0, width})
+        for (double v : {-kTextDescent * h, h}) IncludePoint(at, t->m_fX + u * ca - v * sa, t->m_fY + u * sa + v * ca, t->m_fZ);
+      return;
+    }
+    case ACAD_ENTITY_INSERT:
+    case ACAD_ENTITY_DIMENSION: {
+      ACAD_INSERT dimension;
+      const ACAD_INSERT* ins = static_cast<ACAD_INSERT*>(e);
+      if (e->GetType() == ACAD_ENTITY_DIMENSION) {
+        static_cast<ACAD_DIMENSION*>(e)->SetVirtDimInsert(&dimension);
+        ins = &dimension;
+      }
+      const ACAD_BLOCK* block = drawing != nullptr ? drawing->GetBlock(ins->m_szBlockName) : nullptr;
+      // A block met again on its own insert path draws nothing more, as in DrawInsert.
+      if (block == nullptr || depth >= kMaxInsertDepth ||
+          std::find(m_aInsertPath.begin(), m_aInsertPath.end(), block) != m_aInsertPath.end())
+        return;
+      // Base point onto the insertion point, scaled, turned, moved: the transform DrawInsert applies.
+      const double r = ins->m_fRotation * kDegToRad, c = std::cos(r), s = std::sin(r);
+      const double sx = ins->m_fXScale, sy = ins->m_fYScale;
+      const Placement local{{c * sx, -s * sy, 0, ins->m_fX - (c * sx * block->m_fBaseX - s * sy * block->m_fBaseY),
+                             s * sx, c * sy, 0, ins->m_fY - (s * sx * block->m_fBaseX + c * sy * block->m_fBaseY),
+                             0, 0, 1, ins->m_fZ - block->m_fBaseZ}};
+      const Placement inner = at.Then(local);
+      m_aInsertPath.push_back(block);
+      for (ACAD_ENTITY* child : block->GetEntities()) IncludeExtent(child, drawing, inner, depth + 1);
+      m_aInsertPath.pop_back();
+      return;
+    }
+    case ACAD_ENTITY_HATCH: {
+      const auto* h = static_cast<ACAD_HATCH*>(e);
+      const size_t n = std::min(h->m_aX.size(), h->m_aY.size());
+      // A bulge arc reaches no further from its chord than half the chord times the bulge.
+      for (size_t i = 0; i < n; ++i) {
+        const double b = h->m_nHasBulge && i < h->m_aBulge.size() ? std::fabs(h->m_aBulge[i]) : 0.0;
+        const double x1 = h->m_aX[(i + 1) % n], y1 = h->m_aY[(i + 1) % n];
+        const double sag = std::min(b, 1.0 / kStraightBulge) * std::hypot(x1 - h->m_aX[i], y1 - h->m_aY[i]) / 2.0;
+        IncludePoint(at, h->m_aX[i] - sag, h->m_aY[i] - sag, 0.0);
+        IncludePoint(at, h->m_aX[i] + sag, h->m_aY[i] + sag, 0.0);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+  const CFPoint lo = e->Get_Min_Point(), hi = e->Get_Max_Point();
+  IncludePoint(at, lo.x, lo.y, lo.z);
+  IncludePoint(at, hi.x, hi.y, hi.z);
 }
 
 // ---- value field ----------------------------------------------------------------------------------------

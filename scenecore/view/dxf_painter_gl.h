@@ -79,7 +79,8 @@ class SCENECORE_API CDxfPainterGL {
 
   /// Draws the whole drawing in `mode` (GL_RENDER or GL_SELECT): resets the arrays and the extent
   /// (max -1e10, min 1e10), sets each entity's drawing to `drawing`, draws it, steps the progress window once
-  /// per entity, widens the extent by points, lines, polylines and 3D faces, and draws the collected arrays
+  /// per entity, widens the extent by what it draws of every kind shown (IncludeExtent), and draws the
+  /// collected arrays
   /// (the client-array state is saved and restored around them). \return 1, 0 for a null drawing.
   int DrawDxf(GLenum mode, DXF* drawing);
   /// Draws one entity in `mode`. \return 0 for a null entity, a missing line type, style or block;
@@ -160,6 +161,19 @@ class SCENECORE_API CDxfPainterGL {
   int BeginLineDraw(GLenum mode, ACAD_ENTITY* e, bool withLineType);
 
  private:
+  /// A 3 x 4 affine map (row major) of the entities inside nested inserts to the drawing's coordinates.
+  struct Placement {
+    double m[12];
+    static Placement Identity();
+    /// This map applied after `inner`.
+    Placement Then(const Placement& inner) const;
+  };
+  /// Widens m_vMax/m_vMin by what the entity draws, mapped by `at`, when its kind is shown: points, lines,
+  /// polylines (their widths and bulges), solids, 3D faces, circles and arcs as their segments run, texts by
+  /// their estimated box, and the blocks of inserts and dimensions under their transforms (nested no
+  /// deeper than kMaxInsertDepth).
+  void IncludeExtent(ACAD_ENTITY* e, DXF* drawing, const Placement& at, int depth);
+  void IncludePoint(const Placement& at, double x, double y, double z);
   int DrawNamed(ACAD_ENTITY* e, int (CDxfPainterGL::*draw)(GLenum, ACAD_ENTITY*));
   void ThinLineSetup();
   void DrawArrays();

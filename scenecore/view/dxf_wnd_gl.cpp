@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/ctrl_types.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dc.h"
 #include "scenecore/view/axis_triad.h"
@@ -215,7 +217,20 @@ int CDxfWndGL::ImportDXF(DXF* drawing, DXF* selection) {
   m_pDxf = drawing;
   m_pSelDxf = selection;
   BuildListDxf();
-  if (MakeCurrent()) FitToScene();
+  if (MakeCurrent()) {
+    // A flat drawing opens face on: seen along the axis it has no extent on (the drawing's z first).
+    const float dx = m_vMax[0] - m_vMin[0], dy = m_vMax[1] - m_vMin[1], dz = m_vMax[2] - m_vMin[2];
+    const float flat = kFlatPart * std::max({dx, dy, dz});
+    if (dx >= 0.0f && dy >= 0.0f && dz >= 0.0f && flat > 0.0f) {
+      if (dz <= flat)
+        m_cCamera.SetRotationAboutLookAt(-90.0, 0.0, 0.0);  // from above, y up
+      else if (dx <= flat)
+        m_cCamera.SetRotationAboutLookAt(0.0, 0.0, -90.0);  // from +x, z up
+      else if (dy <= flat)
+        m_cCamera.SetRotationAboutLookAt(0.0, 0.0, 0.0);  // from -y, z up
+    }
+    FitToScene();
+  }
   Repaint();
   return 1;
 }
@@ -321,7 +336,11 @@ void CDxfWndGL::DrawScene(GLenum mode) {
   if (content) glCallList(static_cast<GLuint>(m_nListBase));
 }
 
-void CDxfWndGL::FitToScene() { m_cCamera.FitBounds(m_vMin[0], m_vMin[1], m_vMin[2], m_vMax[0], m_vMax[1], m_vMax[2]); }
+void CDxfWndGL::FitToScene() {
+  // An empty extent (nothing drawn) leaves the camera where it is.
+  if (m_vMin[0] > m_vMax[0] || m_vMin[1] > m_vMax[1] || m_vMin[2] > m_vMax[2]) return;
+  m_cCamera.FitBounds(m_vMin[0], m_vMin[1], m_vMin[2], m_vMax[0], m_vMax[1], m_vMax[2]);
+}
 
 void CDxfWndGL::MouseWheel(UINT, short zDelta, CPoint) {
   ZoomCamera(CSize(0, zDelta / -10));
@@ -717,6 +736,47 @@ void CDxfWndGL::OnOption() {
   if (G_cPainterGLOption.SetUpOptionParam() != IDOK) return;
   BuildListDxf();
   Repaint();
+}
+
+const char* CDxfWndGL::CommandTip(UINT id) {
+  switch (id) {
+    case ID_DXFWND_ZOOMALL: return "满屏显示";
+    case ID_DXFWND_PARALLPROJ: return "正交投影";
+    case ID_DXFWND_PERSPECTPROJ: return "透视投影";
+    case ID_DXFWND_TOPVIEW: return "顶视";
+    case ID_DXFWND_BOTTOMVIEW: return "底视";
+    case ID_DXFWND_LEFTVIEW: return "左视";
+    case ID_DXFWND_RIGHTVIEW: return "右视";
+    case ID_DXFWND_FRONTVIEW: return "前视";
+    case ID_DXFWND_BACKVIEW: return "后视";
+    case ID_DXFWND_ISOFRONTVIEW: return "前等轴测";
+    case ID_DXFWND_ISOBACKVIEW: return "后等轴测";
+    case ID_DXFWND_ZOOMRECT: return "开窗放大";
+    case ID_DXFWND_SAVEDXF:
+    case ID_DXFWND_SHOWLEGEND: return "";
+    case ID_DXFWND_OPTION: return "参数设置";
+    case ID_DXFWND_SELECT: return "允许鼠标右击拾取图元";
+    default: return nullptr;
+  }
+}
+
+BOOL CDxfWndGL::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* tip = reinterpret_cast<TOOLTIPTEXT*>(lParam);
+  if (tip != nullptr && tip->hdr.code == TTN_NEEDTEXT && tip->hdr.hwndFrom != nullptr &&
+      tip->hdr.hwndFrom == m_wndToolBar.m_hWnd) {
+    if (const char* text = CommandTip(static_cast<UINT>(tip->hdr.idFrom))) {
+      std::snprintf(tip->szText, sizeof tip->szText, "%s", text);
+      tip->lpszText = nullptr;
+      if (pResult != nullptr) *pResult = 0;
+      return TRUE;
+    }
+  }
+  return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CDxfWndToolBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {
+  // The window that owns the bar handles its commands, wherever the window stands.
+  if (CWnd* owner = GetParent()) UpdateButtons(owner, FALSE);
 }
 
 void CDxfWndGL::UpdateSelectButton() {

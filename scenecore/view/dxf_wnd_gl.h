@@ -122,6 +122,13 @@ struct SCENECORE_API DXFWND_LABEL {
   bool Draw(CDC* pDC, int x, int y);
 };
 
+/// The DXF window's toolbar: its buttons follow the handlers of the window that owns the bar, whichever frame
+/// the window stands in (a program's frame may handle the same command numbers otherwise).
+class SCENECORE_API CDxfWndToolBar : public CToolBar {
+ public:
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+};
+
 class SCENECORE_API CDxfWndGL : public CWnd {
  public:
   /// Height of the toolbar strip along the top.
@@ -135,6 +142,8 @@ class SCENECORE_API CDxfWndGL : public CWnd {
   /// Limits of the field of view that the orthographic zoom keeps (degrees).
   static constexpr double kMinParallelFov = 0.01;
   static constexpr double kMaxParallelFov = 179.99;
+  /// A drawing whose extent along an axis is at most this part of its largest extent is flat.
+  static constexpr float kFlatPart = 1e-6f;
 
   /// Number of live DXF windows.
   static int m_nCount;
@@ -165,7 +174,8 @@ class SCENECORE_API CDxfWndGL : public CWnd {
   /// cannot be made; -1 when the toolbar cannot be made or loaded. A GL area without a pixel format is
   /// not a failure: the window then draws nothing.
   int Create(const RECT& rect, CWnd* pParent, UINT nID);
-  /// Shows `drawing` (and makes `selection`'s entities pickable): builds the lists, fits, repaints.
+  /// Shows `drawing` (and makes `selection`'s entities pickable): builds the lists, turns the camera face on
+  /// to a flat drawing, fits, repaints.
   /// \return 0 for a null drawing (nothing changes), 1 otherwise.
   int ImportDXF(DXF* drawing, DXF* selection = nullptr);
 
@@ -230,6 +240,9 @@ class SCENECORE_API CDxfWndGL : public CWnd {
   void Repaint();
 
   // ---- Commands --------------------------------------------------------------------------------------------------
+  /// The tooltip of a toolbar button of the window: its command's text, "" for saving and the legend (which
+  /// have none), null for an id that is not the window's.
+  static const char* CommandTip(UINT id);
   void OnZoomAll();
   void OnParallProj();
   void OnPerspectProj();
@@ -259,7 +272,7 @@ class SCENECORE_API CDxfWndGL : public CWnd {
   COLORREF m_crBackground = 0;
   std::vector<DXFWND_LABEL*> m_aLabel;     ///< owned
   int m_bSelect = 0;
-  CToolBar m_wndToolBar;
+  CDxfWndToolBar m_wndToolBar;
   int m_bShowToolBar = 1;
   int m_bShortToolBar = 0;
   int m_bListBuilt = 0;
@@ -292,6 +305,9 @@ class SCENECORE_API CDxfWndGL : public CWnd {
   void OnPaint() override;
   void OnSetFocus(CWnd* pOldWnd) override;
   void OnTimer(UINT_PTR nIDEvent) override;
+  /// The toolbar's tips are the window's own (CommandTip), not what a program registered under the same
+  /// command numbers.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   // Messages of the GL area, in its coordinates.
   void PaintGL(CDC* pDC);

@@ -107,6 +107,9 @@ class SCENECORE_API CKvOpenGLView : public CView, public IViewPort {
   virtual void DrawAxis();
   /// The GDI stage after the buffers are swapped; receives the paint context. Empty.
   virtual void DrawDC(CDC* pDC);
+  /// The box that the fit commands show, in the database's coordinates (before the display transform): the
+  /// scene database's extent. A view that draws more than its database widens it.
+  virtual void GetSceneExtent(OldType::CKvBox3D& box);
 
   void OnDraw(CDC* pDC) override;
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;

@@ -59,12 +59,15 @@ void CKvOpenGLView::MouseWheel(UINT, short zDelta, CPoint) {
 
 // ---- Commands ------------------------------------------------------------------------------------------------------
 
+void CKvOpenGLView::GetSceneExtent(OldType::CKvBox3D& box) {
+  if (m_pDataBase == nullptr) return;
+  m_pDataBase->GetExtent(box.xmin, box.ymin, box.zmin, box.xmax, box.ymax, box.zmax);
+}
+
 void CKvOpenGLView::OnZoomAll() {
   if (m_pDataBase != nullptr) {
-    double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
-    m_pDataBase->GetExtent(xmin, ymin, zmin, xmax, ymax, zmax);
     OldType::CKvBox3D box;
-    box.xmin = xmin, box.ymin = ymin, box.zmin = zmin, box.xmax = xmax, box.ymax = ymax, box.zmax = zmax;
+    GetSceneExtent(box);
     box.Translate(m_dDispOffset, m_dDispScale);
     if (MakeCurrent()) FitToScene(box);
   }

@@ -2,6 +2,7 @@
 // into XPM pictures), the view menu and the prompt and tooltip strings of the view commands.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/pixel_picture.h"
@@ -125,6 +126,34 @@ const std::vector<UINT>& NavBarButtons() {
 }
 
 /// Registers toolbars 1003 and 1005, menu 1007 and the view commands' strings.
+/// The prompt and tooltip of every view command: the library's string table and the view's own tips.
+const std::pair<UINT, const char*> kViewCommandStrings[] = {
+    {ID_KVVIEW_ZOOMALL, "满屏显示\n满屏显示"},
+    {ID_KVVIEW_PARALLPROJ, "正交投影\n正交投影"},
+    {ID_KVVIEW_PERSPECTPROJ, "透视投影\n透视投影"},
+    {ID_KVVIEW_TOPVIEW, "顶视\n顶视"},
+    {ID_KVVIEW_BOTTOMVIEW, "底视\n底视"},
+    {ID_KVVIEW_LEFTVIEW, "左视\n左视"},
+    {ID_KVVIEW_RIGHTVIEW, "右视\n右视"},
+    {ID_KVVIEW_FRONTVIEW, "前视\n前视"},
+    {ID_KVVIEW_BACKVIEW, "后视\n后视"},
+    {ID_KVVIEW_ISOFRONTVIEW, "前等轴测\n前等轴测"},
+    {ID_KVVIEW_ISOBACKVIEW, "后等轴测\n后等轴测"},
+    {ID_KVVIEW_ZOOMRECT, "开窗放大\n开窗放大"},
+    {ID_KVVIEW_NONEHAND, "取消\n取消"},
+    {ID_KVVIEW_MOVEEYEHAND, "移动\n移动"},
+    {ID_KVVIEW_ROTATEEYEHAND, "旋转\n旋转"},
+    {ID_KVVIEW_MOVELEFTAUTO, "左移\n左移"},
+    {ID_KVVIEW_MOVERIGHTAUTO, "右移\n右移"},
+    {ID_KVVIEW_MOVEUPAUTO, "上移\n上移"},
+    {ID_KVVIEW_MOVEDOWNAUTO, "下移\n下移"},
+    {ID_KVVIEW_ROTATEXAUTO, "绕X轴转动\n绕X轴转动"},
+    {ID_KVVIEW_ROTATEYAUTO, "绕Y轴转动\n绕Y轴转动"},
+    {ID_KVVIEW_ROTATEZAUTO, "绕Z轴转动\n绕Z轴转动"},
+    {ID_KVVIEW_ZOOMPLUSAUTO, "放大\n放大"},
+    {ID_KVVIEW_ZOOMMINUSAUTO, "缩小\n缩小"},
+};
+
 void RegisterScenecoreResources() {
   using namespace platform::ui;
   static const XpmStrip viewBar = ToolBarPicture(ViewBarButtons());
@@ -154,30 +183,7 @@ void RegisterScenecoreResources() {
                                  MenuItem(ID_KVVIEW_ISOBACKVIEW, "后等轴测"),
                                  MenuEnd(),
                                  MenuEnd()});
-  RegisterStrings({{ID_KVVIEW_ZOOMALL, "满屏显示\n满屏显示"},
-                   {ID_KVVIEW_PARALLPROJ, "正交投影\n正交投影"},
-                   {ID_KVVIEW_PERSPECTPROJ, "透视投影\n透视投影"},
-                   {ID_KVVIEW_TOPVIEW, "顶视\n顶视"},
-                   {ID_KVVIEW_BOTTOMVIEW, "底视\n底视"},
-                   {ID_KVVIEW_LEFTVIEW, "左视\n左视"},
-                   {ID_KVVIEW_RIGHTVIEW, "右视\n右视"},
-                   {ID_KVVIEW_FRONTVIEW, "前视\n前视"},
-                   {ID_KVVIEW_BACKVIEW, "后视\n后视"},
-                   {ID_KVVIEW_ISOFRONTVIEW, "前等轴测\n前等轴测"},
-                   {ID_KVVIEW_ISOBACKVIEW, "后等轴测\n后等轴测"},
-                   {ID_KVVIEW_ZOOMRECT, "开窗放大\n开窗放大"},
-                   {ID_KVVIEW_NONEHAND, "取消\n取消"},
-                   {ID_KVVIEW_MOVEEYEHAND, "移动\n移动"},
-                   {ID_KVVIEW_ROTATEEYEHAND, "旋转\n旋转"},
-                   {ID_KVVIEW_MOVELEFTAUTO, "左移\n左移"},
-                   {ID_KVVIEW_MOVERIGHTAUTO, "右移\n右移"},
-                   {ID_KVVIEW_MOVEUPAUTO, "上移\n上移"},
-                   {ID_KVVIEW_MOVEDOWNAUTO, "下移\n下移"},
-                   {ID_KVVIEW_ROTATEXAUTO, "绕X轴转动\n绕X轴转动"},
-                   {ID_KVVIEW_ROTATEYAUTO, "绕Y轴转动\n绕Y轴转动"},
-                   {ID_KVVIEW_ROTATEZAUTO, "绕Z轴转动\n绕Z轴转动"},
-                   {ID_KVVIEW_ZOOMPLUSAUTO, "放大\n放大"},
-                   {ID_KVVIEW_ZOOMMINUSAUTO, "缩小\n缩小"}});
+  for (const auto& [id, text] : kViewCommandStrings) platform::ui::RegisterString(id, text);
 }
 
 /// The library registers its resources when it is loaded.
@@ -187,3 +193,9 @@ struct Registration {
 const Registration g_registration;
 
 }  // namespace
+
+const char* KvViewCommandString(UINT id) {
+  for (const auto& [command, text] : kViewCommandStrings)
+    if (command == id) return text;
+  return nullptr;
+}

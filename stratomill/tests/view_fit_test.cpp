@@ -1,0 +1,236 @@
+// The main view on the example survey project, under the toolkit (xvfb-run). Its fit: after the build,
+// after 满屏显示 (pressed twice), after a vertical cut, after a model file is read back, in windows of other
+// shapes and in the orthographic projection, every shown component's box projects inside the client area
+// and the model fills most of it. Its lighting of an imported terrain: lit from above and from below, and
+// changing with the light's direction.
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "boreframe/data/geo_borehole.h"
+#include "frame_fixture.h"
+#include "scenecore/components/goujian3d.h"
+#include "scenecore/view/opengl_view.h"
+#include "stratomill/model_file.h"
+
+#ifndef EXAMPLE_SURVEY_DB
+#error "EXAMPLE_SURVEY_DB names the example database in the build tree"
+#endif
+
+/// The main view with a light of the test's choosing (a direction in world coordinates) and its picture
+/// readable.
+class CLightProbeView : public CStratomillView {
+  DECLARE_DYNCREATE(CLightProbeView)
+
+ public:
+  bool m_bOwnLight = false;
+  GLfloat m_fLight[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+  void DrawScene(UINT mode, int filter) override {
+    // Set under the camera's transform: the light stays put in the world as the camera turns.
+    if (m_bOwnLight) glLightfv(GL_LIGHT0, GL_POSITION, m_fLight);
+    CStratomillView::DrawScene(mode, filter);
+  }
+  /// Mean grey of the pixels that differ from the background (the top-right pixel), and their share.
+  std::pair<double, double> MeanGrey() {
+    BYTE* buffer = nullptr;
+    int width = 0, height = 0, rowSize = 0;
+    if (!ReadPixels(&buffer, width, height, rowSize)) return {-1.0, 0.0};
+    const BYTE* bg = buffer + (height - 1) * rowSize + (width - 1) * 3;
+    const BYTE back[3] = {bg[0], bg[1], bg[2]};
+    double sum = 0.0;
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const BYTE* p = buffer + y * rowSize + x * 3;
+        if (p[0] == back[0] && p[1] == back[1] && p[2] == back[2]) continue;
+        sum += (p[0] + p[1] + p[2]) / 3.0;
+        ++n;
+      }
+    delete[] buffer;
+    return {n > 0 ? sum / n : 0.0, static_cast<double>(n) / (static_cast<double>(width) * height)};
+  }
+};
+IMPLEMENT_DYNCREATE(CLightProbeView, CStratomillView)
+
+namespace {
+
+/// Where the shown scene lands in the client area: its pixel box and whether every corner lay in front of
+/// the eye.
+struct Landing {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  bool inDepth = true;
+  int boxes = 0;
+};
+
+/// The corners of the boxes of every drawn, shown component of `data`, in display coordinates, through GLU's
+/// projection of the matrices the view last painted with.
+void Land(Landing& out, CKvCADDataBase* data, const IViewPort& port, const C3dCamera& cam) {
+  if (data == nullptr) return;
+  CObject3DUndoContain& all = *data->GetContain();
+  for (POSITION pos = all.GetHeadPosition(); pos != nullptr;) {
+    const CGouJian3D* gj = all.GetNext(pos);
+    if (gj == nullptr || gj->DrawsNothing() || !gj->IsVisable()) continue;
+    const OldType::CKvBox3D& e = gj->m_Extent;
+    if (e.xmin > e.xmax || e.ymin > e.ymax || e.zmin > e.zmax) continue;
+    ++out.boxes;
+    for (int i = 0; i < 8; ++i) {
+      const double p[3] = {(i & 1) ? e.xmax : e.xmin, (i & 2) ? e.ymax : e.ymin, (i & 4) ? e.zmax : e.zmin};
+      double q[3];
+      for (int k = 0; k < 3; ++k) q[k] = p[k] * port.m_dDispScale[k] + port.m_dDispOffset[k];
+      double sx = 0, sy = 0, depth = 0;
+      cam.GetScreenCoord(q[0], q[1], q[2], sx, sy, depth);
+      const double windowDepth = depth - cam.GetFocalLength();
+      out.inDepth = out.inDepth && windowDepth >= 0.0 && windowDepth <= 1.0;
+      out.x0 = std::min(out.x0, sx), out.x1 = std::max(out.x1, sx);
+      out.y0 = std::min(out.y0, sy), out.y1 = std::max(out.y1, sy);
+    }
+  }
+}
+
+class ViewFit : public frametest::FrameTest {
+ protected:
+  /// Paints, then checks that the shown model and the model boreholes lie inside the client area with the
+  /// fit's margin and fill most of it.
+  void ExpectFitted(const std::string& step) {
+    view->Invalidate(FALSE);
+    platform::ui::PumpMessages(20);
+    CRect client;
+    view->GetClientRect(&client);
+    const C3dCamera& cam = *view->GetCamera();
+    ASSERT_EQ(cam.m_iScreenWidth, client.Width()) << step;
+    ASSERT_EQ(cam.m_iScreenHeight, client.Height()) << step;
+    Landing l;
+    Land(l, view->ShownModel(), *view, cam);
+    Land(l, g_pGeoInfo->m_pModelZKData, *view, cam);
+    ASSERT_GT(l.boxes, 0) << step;
+    const double w = client.Width(), h = client.Height();
+    EXPECT_TRUE(l.inDepth) << step;
+    EXPECT_GE(l.x0, 0.0) << step;
+    EXPECT_GE(l.y0, 0.0) << step;
+    EXPECT_LE(l.x1, w) << step;
+    EXPECT_LE(l.y1, h) << step;
+    // Most of the window: the model reaches to within twice the margin of two opposite edges.
+    const double fill = std::max((l.x1 - l.x0) / w, (l.y1 - l.y0) / h);
+    EXPECT_GE(fill, 1.0 - 2.5 * C3dCamera::kFitMargin) << step << ": the model spans " << fill;
+  }
+};
+
+TEST_F(ViewFit, EveryLoadAndFitShowsTheWholeModel) {
+  OpenExampleBuilt();
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectFitted("after the build");
+
+  Command(ID_KVVIEW_ZOOMALL);
+  ExpectFitted("after 满屏显示");
+  Command(ID_KVVIEW_ZOOMALL);
+  ExpectFitted("after 满屏显示 pressed twice");
+
+  // A vertical cut through the middle, answered yes; the part it selects is shown and fitted.
+  ASSERT_TRUE(Enabled(ID_CUT_VERTICAL));
+  Command(ID_CUT_VERTICAL);
+  ASSERT_EQ(view->m_nOperation, 1);
+  ui.QueueAnswer(IDYES);
+  view->OnRButtonDown(0, CPoint(10, 10));
+  platform::ui::PumpMessages(20);
+  Command(ID_KVVIEW_ZOOMALL);
+  ExpectFitted("after a vertical cut");
+  Command(ID_KVVIEW_ZOOMALL);
+  ExpectFitted("after a vertical cut, fitted twice");
+
+  // Windows of other shapes: tall, wide and small.
+  for (CSize size : {CSize(500, 900), CSize(1500, 420), CSize(420, 330)}) {
+    frame->MoveWindow(0, 0, size.cx, size.cy);
+    platform::ui::PumpMessages(20);
+    Command(ID_KVVIEW_ZOOMALL);
+    ExpectFitted("in a window of " + std::to_string(size.cx) + "x" + std::to_string(size.cy));
+  }
+  frame->MoveWindow(0, 0, 900, 600);
+  platform::ui::PumpMessages(20);
+
+  // The orthographic projection from an oblique view.
+  view->GetCamera()->SetRotationAboutLookAt(-40.0, 0.0, 160.0);
+  Command(ID_KVVIEW_PARALLPROJ);
+  Command(ID_KVVIEW_ZOOMALL);
+  ExpectFitted("orthographic");
+  Command(ID_KVVIEW_PERSPECTPROJ);
+
+  // The model file read back opens fitted, from a view turned and zoomed elsewhere.
+  const std::string path = (folder / "fitted.g3d").string();
+  ASSERT_EQ(stratomill::SaveModelFile(*g_pGeoInfo, path.c_str()), 1);
+  view->GetCamera()->SetRotationAboutLookAt(-10.0, 0.0, 70.0);
+  view->GetCamera()->SetFocalLength(view->GetCamera()->GetFocalLength() / 20.0, 1);
+  const size_t asked = ui.Boxes().size();
+  ui.QueueFile(path.c_str());
+  Command(ID_FILE_READ_G3D);
+  EXPECT_EQ(ui.Boxes().size(), asked) << "the file is read without a message";
+  ExpectFitted("after the model file is read");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewFit, ImportedTerrainIsLitFromTheSideSeen) {
+  frametest::Start start;
+  start.viewClass = RUNTIME_CLASS(CLightProbeView);
+  start.source = EXAMPLE_SURVEY_DB;
+  start.project = 1;
+  Open(start);
+  ASSERT_FALSE(HasFatalFailure());
+  auto* probe = static_cast<CLightProbeView*>(view);
+  ASSERT_FALSE(g_pGeoInfo->m_vecZuanKong.empty());
+
+  // A rolling surface over the boreholes' plan, in survey coordinates, as a point file of x,y,z lines.
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300, z = 0.0;
+  for (const CKvGeoZuanKong* zk : g_pGeoInfo->m_vecZuanKong) {
+    x0 = std::min(x0, zk->m_dX), x1 = std::max(x1, zk->m_dX), y0 = std::min(y0, zk->m_dY), y1 = std::max(y1, zk->m_dY);
+    z = std::max(z, zk->m_dLevel);
+  }
+  const std::string path = (folder / "terrain.pnt").string();
+  {
+    FILE* out = std::fopen(path.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    for (int i = 0; i <= 20; ++i)
+      for (int j = 0; j <= 20; ++j) {
+        const double x = x0 + (x1 - x0) * i / 20.0, y = y0 + (y1 - y0) * j / 20.0;
+        std::fprintf(out, "%.3f,%.3f,%.3f\n", x + g_pGeoInfo->m_dX0, y + g_pGeoInfo->m_dY0,
+                     z + g_pGeoInfo->m_dZ0 + 3.0 * std::sin(i * 0.5) * std::cos(j * 0.4));
+      }
+    std::fclose(out);
+  }
+  FILE* in = std::fopen(path.c_str(), "r");
+  ASSERT_NE(in, nullptr);
+  const int read = view->ImportTerrainPoints(in, path.c_str());
+  std::fclose(in);
+  ASSERT_EQ(read, 1);
+  ASSERT_EQ(view->ShownModel(), g_pGeoInfo->m_pTerrainData);
+
+  // Seen from above and from below, under a light from high above and one from below.
+  probe->m_bOwnLight = true;
+  const GLfloat high[4] = {0.2f, 0.1f, 1.0f, 0.0f}, low[4] = {0.4f, 0.2f, -1.0f, 0.0f};
+  for (double pitch : {-60.0, 50.0}) {
+    SCOPED_TRACE(pitch < 0 ? "from above" : "from below");
+    view->GetCamera()->SetRotationAboutLookAt(pitch, 0.0, 30.0);
+    view->OnZoomAll();
+    double grey[2];
+    int k = 0;
+    for (const GLfloat* light : {high, low}) {
+      std::copy(light, light + 4, probe->m_fLight);
+      view->Invalidate(FALSE);
+      platform::ui::PumpMessages(20);
+      const auto [mean, share] = probe->MeanGrey();
+      EXPECT_GT(share, 0.2) << "the terrain fills the view";
+      grey[k++] = mean;
+    }
+    // Not the ambient grey of a surface lit from behind, and the light's direction shows.
+    EXPECT_GT(std::max(grey[0], grey[1]), 60.0) << grey[0] << " " << grey[1];
+    EXPECT_GT(std::fabs(grey[0] - grey[1]), 10.0) << grey[0] << " " << grey[1];
+  }
+}
+
+}  // namespace
