@@ -46,13 +46,13 @@ using building_detail::TopPoint;
 
 /// Height of a surface point still to be interpolated: the largest single-precision value.
 constexpr double kUnsetHeight = static_cast<double>(FLT_MAX);
-/// Corners of outer edges closer than this in x and in y are one place of the outline.
+/// Plan distance (m, per axis) within which outer-edge corners are one place of the outline; a millimetre.
 constexpr double kCornerPlanTolerance = 0.001;
-/// Outline points closer than this in x and in y are one point.
+/// Plan distance (m, per axis) within which outline points are one: the mesher refuses two at one place.
 constexpr double kOutlinePlanTolerance = 1e-5;
-/// An outline whose signed area is not above this is taken as clockwise and reversed.
+/// Signed area (m^2) an outline must exceed to count as counter-clockwise; at or below it is reversed.
 constexpr double kCounterClockwiseArea = 1e-5;
-/// Outlines (and holes) of a smaller area give no surface.
+/// Area (m^2) below which an outline or hole gives no surface: a sliver with nothing to mesh.
 constexpr double kMinOutlineArea = 0.001;
 /// The shortest target edge length of the mesh.
 constexpr double kMinEdgeLength = 0.5;
@@ -62,10 +62,9 @@ constexpr int kMeshAttempts = 7;
 constexpr double kMaxMeshArea = 10000.0;
 /// Plan distance (m) within which a group corner lies on an outer edge's line; rounding of linked corners.
 constexpr double kCornerOnEdgeDistance = 1e-5;
-/// Known points closer than this to the outline or a hole are left to the boundary (no mesh point of
-/// their own).
+/// Plan distance (m) to the outline or a hole within which a known point is left to the boundary.
 constexpr double kInteriorClearance = 0.001;
-/// A boundary point whose top and bottom differ by no more than this (single precision) has no wall.
+/// Thickness (m, single precision) at or below which a boundary point has no wall: the stratum pinched out.
 constexpr float kWallThickness = 1e-5f;
 
 /// Removes, for each point in order, every later point equal to it (CDPoint equality, 0.001 per axis).
