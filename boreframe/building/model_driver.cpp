@@ -25,11 +25,13 @@ namespace {
 // Two pieces are therefore either apart or one inside the other, never partly overlapping, and whether a
 // piece lies inside another follows from its corners and one inner point alone.
 
-// How far a corner may lie outside a prism and still count as inside it: the level tolerance of linking,
+// How far (m) a corner may lie outside a prism and still count as inside it: the level tolerance of linking,
 // which puts the pinch-out corners of a nested piece on the walls and faces of the piece around it.
 constexpr double kNestTolerance = 0.001;
-// A piece thinner than this at every corner encloses nothing; it is never taken to lie inside another.
+// Thickness (m) below which, at every corner, a piece encloses nothing and lies inside no other.
 constexpr double kFlatPiece = 1e-5;
+// Share of the largest coordinate (unitless) the nest grid's boxes grow by besides the tolerance; rounding.
+constexpr double kNestBoxRounding = 1e-9;
 
 /// Whether (x, y, z) lies in the straight prism `m` (its top and bottom the planes through its corners'
 /// tops and bottoms) or within `tol` of it; a negative `tol` asks for that much room inside it.
@@ -95,7 +97,7 @@ class NestIndex {
       }
       ix /= perimeter, iy /= perimeter;
       const double inradius = std::fabs(area2) / perimeter;
-      const double grow = 1.0 + (2.0 * kNestTolerance + 1e-9 * scale) / inradius;
+      const double grow = 1.0 + (2.0 * kNestTolerance + kNestBoxRounding * scale) / inradius;
       std::array<double, 4> box = {1e300, 1e300, -1e300, -1e300};
       for (int k = 0; k < 3; ++k) {
         const double x = ix + (c[k][0] - ix) * grow, y = iy + (c[k][1] - iy) * grow;

@@ -170,6 +170,10 @@ void AppendPrismFaces(const std::vector<const CKvGeoPrism*>& list, const FloatSi
 
 /// Plan distance and height (m) within which prism points are one; rounding of linked coordinates.
 constexpr double kSamePoint = 1e-6;
+/// Thickness (m, single precision) at or below which a corner above kSamePoint is hair-thin: faces may not close.
+constexpr float kNoWallThickness = 1e-5f;
+/// Share of a cell (unitless) the cells along a segment reach beyond it; rounding of the cell positions.
+constexpr double kCellRounding = 1e-6;
 
 /// Plan area of the triangle a, b, c, times two (positive counter-clockwise).
 double Cross(double ax, double ay, double bx, double by, double cx, double cy) {
@@ -332,7 +336,8 @@ bool PrismsCloseAsGiven(const std::vector<const CKvGeoPrism*>& list, const Float
     for (int k = 0; k < 3; ++k) {
       const double t = q.top[k] - q.bottom[k];
       if (t < -kSamePoint) return false;
-      if (std::fabs(t) > kSamePoint && std::fabs(static_cast<float>(q.top[k]) - static_cast<float>(q.bottom[k])) <= 1e-5f)
+      if (std::fabs(t) > kSamePoint &&
+          std::fabs(static_cast<float>(q.top[k]) - static_cast<float>(q.bottom[k])) <= kNoWallThickness)
         return false;
     }
   }
@@ -822,12 +827,12 @@ class PrismLines {
     const bool steep = !(std::fabs(dx) * 64.0 > std::fabs(dy));
     const double slope = steep ? 0.0 : dy / dx;
     // The height a point within `widen` of the line may have above or below it, with room for rounding.
-    const double pad = widen * (1.0 + std::fabs(slope)) + 1e-6 * m_cell;
+    const double pad = widen * (1.0 + std::fabs(slope)) + kCellRounding * m_cell;
     for (long long cx = Cell(x0); cx <= Cell(x1); ++cx) {
       long long lo = cy0, hi = cy1;
       if (!steep) {
-        const double u = std::max(x0, (static_cast<double>(cx) - 1e-6) * m_cell);
-        const double v = std::min(x1, (static_cast<double>(cx) + 1.0 + 1e-6) * m_cell);
+        const double u = std::max(x0, (static_cast<double>(cx) - kCellRounding) * m_cell);
+        const double v = std::min(x1, (static_cast<double>(cx) + 1.0 + kCellRounding) * m_cell);
         const double yu = ay + (std::max(std::min(ax, bx), std::min(std::max(ax, bx), u)) - ax) * slope;
         const double yv = ay + (std::max(std::min(ax, bx), std::min(std::max(ax, bx), v)) - ax) * slope;
         lo = std::max(cy0, Cell(std::min(yu, yv) - pad));
