@@ -198,7 +198,7 @@ std::vector<CKvGeoPrism*> SubPiecesInside(const CKvGeoDiCeng* stratum, const std
   return inside;
 }
 
-/// What the steps of the model building after the union share.
+/// What the steps of the model building share.
 struct BuildState {
   CKvGeoInfoBase& info;
   CKvProgressWnd* progress;
@@ -208,6 +208,54 @@ struct BuildState {
   std::vector<std::vector<tagGeoTri*>> apart;   ///< per stratum, nested pieces kept as own solids
   CString report;                               ///< the closing message
 };
+
+/// The lists of a stratum's prisms that the union turns into body triangles.
+enum PrismList { kMainList, kSubList, kInSubList };
+
+/// The union: every stratum's prisms become body triangles, `unionOf(stratum, list)` uniting one of its
+/// lists as it stands; nested pieces go to `build.nested`.
+template <class UnionOf>
+void UniteStrata(BuildState& build, UnionOf&& unionOf) {
+  // The union of `prisms` as the main (or sub) prisms of `stratum` would give it, the stratum's own lists
+  // and bodies left as they were.
+  const auto unite = [&](CKvGeoDiCeng* stratum, std::vector<CKvGeoPrism*> prisms, bool sub) {
+    std::vector<tagGeoTri*> body;
+    std::vector<CKvGeoPrism*>& list = sub ? stratum->m_vecSubPrism : stratum->m_vecPrism;
+    std::vector<tagGeoTri*>& united = sub ? stratum->m_vecSubDCBody : stratum->m_vecDCBody;
+    list.swap(prisms);
+    united.swap(body);
+    unionOf(stratum, sub ? kSubList : kMainList);
+    list.swap(prisms);
+    united.swap(body);
+    return body;
+  };
+
+  for (int i = 0; i < build.n; ++i) {
+    CKvGeoDiCeng* stratum = build.info.m_vecDiCeng[static_cast<size_t>(i)];
+    if (build.progress != nullptr) build.progress->StepIt();
+    if (stratum == nullptr) continue;
+    std::vector<std::vector<CKvGeoPrism*>> depths = PiecesByNestingDepth(stratum, build.info.m_bSubLayerBody != 0);
+    if (depths.size() == 1) {
+      unionOf(stratum, kMainList);
+      if (build.info.m_bSubLayerBody != 0) {
+        unionOf(stratum, kSubList);
+        unionOf(stratum, kInSubList);
+      }
+      continue;
+    }
+    const std::vector<tagGeoTri*> outermost = unite(stratum, depths[0], false);
+    stratum->m_vecDCBody.insert(stratum->m_vecDCBody.end(), outermost.begin(), outermost.end());
+    unionOf(stratum, kSubList);
+    for (size_t d = 1; d < depths.size(); ++d) {
+      if (depths[d].empty()) continue;
+      NestedBody piece;
+      const std::vector<CKvGeoPrism*> inside = SubPiecesInside(stratum, depths[d], piece);
+      piece.body = unite(stratum, depths[d], false);
+      if (!inside.empty()) piece.inner = unite(stratum, inside, true);
+      build.nested[static_cast<size_t>(i)].push_back(std::move(piece));
+    }
+  }
+}
 
 /// Cuts the strata apart: every stratum loses its sub layers' bodies (or, without merged sub layers, a main
 /// layer loses those of its sub layers when `boolean` is set) and gains its nested pieces.
@@ -440,21 +488,14 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
   const bool shapeSurfaces = surface != 0 && density > 0;
   const int unionMethod = shapeSurfaces ? 0 : surface;
 
-  // The union of `prisms` as the main (or sub) prisms of `stratum` would give it, the stratum's own lists
-  // and bodies left as they were.
-  const auto unite = [&](CKvGeoDiCeng* stratum, std::vector<CKvGeoPrism*> prisms, bool sub) {
-    std::vector<tagGeoTri*> body;
-    std::vector<CKvGeoPrism*>& list = sub ? stratum->m_vecSubPrism : stratum->m_vecPrism;
-    std::vector<tagGeoTri*>& united = sub ? stratum->m_vecSubDCBody : stratum->m_vecDCBody;
-    list.swap(prisms);
-    united.swap(body);
-    if (sub)
+  // The union of one of a stratum's lists as it stands.
+  const auto unionOf = [&](CKvGeoDiCeng* stratum, PrismList list) {
+    if (list == kMainList)
+      UnionPrisms(stratum, unionMethod, density);
+    else if (list == kSubList)
       UnionSubPrisms(stratum, unionMethod, density);
     else
-      UnionPrisms(stratum, unionMethod, density);
-    list.swap(prisms);
-    united.swap(body);
-    return body;
+      UnionInSubPrisms(stratum, unionMethod, density);
   };
 
   // Union: every stratum's prisms become body triangles. With the sub layers merged, a stratum whose
@@ -467,31 +508,7 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
                    std::vector<std::vector<tagGeoTri*>>(static_cast<size_t>(n)), CString()};
   // The straight unions of all the lists share the index of the project's prisms.
   const building_detail::StraightUnionScope sharedPrisms;
-  for (int i = 0; i < n; ++i) {
-    CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
-    if (progress != nullptr) progress->StepIt();
-    if (stratum == nullptr) continue;
-    std::vector<std::vector<CKvGeoPrism*>> depths = PiecesByNestingDepth(stratum, m_bSubLayerBody != 0);
-    if (depths.size() == 1) {
-      UnionPrisms(stratum, unionMethod, density);
-      if (m_bSubLayerBody != 0) {
-        UnionSubPrisms(stratum, unionMethod, density);
-        UnionInSubPrisms(stratum, unionMethod, density);
-      }
-      continue;
-    }
-    const std::vector<tagGeoTri*> outermost = unite(stratum, depths[0], false);
-    stratum->m_vecDCBody.insert(stratum->m_vecDCBody.end(), outermost.begin(), outermost.end());
-    UnionSubPrisms(stratum, unionMethod, density);
-    for (size_t d = 1; d < depths.size(); ++d) {
-      if (depths[d].empty()) continue;
-      NestedBody piece;
-      const std::vector<CKvGeoPrism*> inside = SubPiecesInside(stratum, depths[d], piece);
-      piece.body = unite(stratum, depths[d], false);
-      if (!inside.empty()) piece.inner = unite(stratum, inside, true);
-      build.nested[static_cast<size_t>(i)].push_back(std::move(piece));
-    }
-  }
+  UniteStrata(build, unionOf);
 
   if (progress != nullptr) {
     progress->SetRange(n + 1);
