@@ -15,7 +15,7 @@ constexpr float kSymbolLineWidth = 200.0f;
 constexpr float kLeaderLineWidth = 100.0f;
 /// Inset of the marks that stop short of the circle (plan units).
 constexpr float kMarkInset = 200.0f;
-/// A water level within this of kNoWaterLevel means the borehole has none.
+/// Level (m) within which a water level equal to kNoWaterLevel means none; rounding of stored levels.
 constexpr double kWaterLevelTol = 1e-5;
 /// 45 degrees, held in single precision as the symbols have always been drawn with it.
 constexpr float kQuarterPi = 0.7853982f;

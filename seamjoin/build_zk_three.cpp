@@ -16,7 +16,7 @@ using TriMesh::CKvPoint3d;
 
 namespace {
 
-// Least thickness of a piece and of a split part.
+// Least thickness (m) of a piece and of a split part; thinner is rounding of interpolated elevations.
 const double kLeastThickness = 1e-6;
 
 /// Orders layers by top, highest first (CompDouble), keeping the order of equal tops. Insertion sort:

@@ -20,7 +20,7 @@ const int kPinchOutRegion = 1;
 // The vertical line reaches this far beyond the interpolated collar and bottom, so edges ending exactly at
 // a borehole's collar or bottom are crossed inside it rather than at its end.
 const double kLineOvershoot = 0.1;
-// Tolerance of the crossing test.
+// Distance (m, in the section's distance-elevation plane) of the crossing test; rounding only.
 const double kCrossTolerance = 1e-6;
 
 bool StandsAt(const _sZK& zk, double x, double y)

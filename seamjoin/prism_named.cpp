@@ -213,9 +213,9 @@ CKvPoint3d GetPinchPoint(const _sLinkRegionPrism& region, const std::vector<_sLi
 // Lenses of two borehole pairs share one borehole, near which both can cover the same ground; there the
 // later one pinches out nearer its own boreholes until it no longer crosses the earlier one.
 
-/// Relative plan tolerance of the order test's containment and crossing tests.
-constexpr double kPlanTolerance = 1e-9;
-/// A lower lens whose top rises above the upper lens's bottom by more than this (m) crosses it.
+/// Relative area and barycentric weight (unitless) a plan triangle of the order test may lack; rounding only.
+constexpr double kLensBarycentricTolerance = 1e-9;
+/// Height (m) a lower lens's top may rise above the upper lens's bottom before crossing it; rounding only.
 constexpr double kOrderTolerance = 1e-7;
 
 /// The borehole pair of a two-borehole lens: 0 for boreholes 0 and 1, 1 for 1 and 2, 2 for 2 and 0.
@@ -252,12 +252,13 @@ bool LensSurfaceAt(const _sLinkRegionPrism& lens, bool top, double x, double y, 
         const double area2 = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         const double scale = std::max({std::fabs(b.x - a.x), std::fabs(b.y - a.y), std::fabs(c.x - a.x),
                                        std::fabs(c.y - a.y)});
-        if (!(std::fabs(area2) > kPlanTolerance * scale * scale))
+        if (!(std::fabs(area2) > kLensBarycentricTolerance * scale * scale))
             continue;
         const double wb = ((x - a.x) * (c.y - a.y) - (y - a.y) * (c.x - a.x)) / area2;
         const double wc = ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / area2;
         const double wa = 1.0 - wb - wc;
-        if (wa < -kPlanTolerance || wb < -kPlanTolerance || wc < -kPlanTolerance)
+        if (wa < -kLensBarycentricTolerance || wb < -kLensBarycentricTolerance ||
+            wc < -kLensBarycentricTolerance)
             continue;
         value = wa * a.z + wb * b.z + wc * c.z;
         return true;

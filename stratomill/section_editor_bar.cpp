@@ -34,10 +34,10 @@ constexpr float kSectionTextHeight = 1.5f;
 /// Layer codes stand this far left of the left column and right of the right one.
 constexpr float kLeftCodeX = -5.0f;
 constexpr float kRightCodeX = 52.0f;
-/// A corner thinner than this is a pinch-out.
+/// Thickness (m) below which a corner is a pinch-out; rounding of the section's coordinates.
 constexpr double kPinchThickness = 1e-5;
-/// An end whose top stands less than this above its bottom is written with zero thickness.
-constexpr double kMinThickness = 0.01;
+/// Height (m) of an end's top over its bottom below which it is written with zero thickness; a centimetre.
+constexpr double kZeroEndThickness = 0.01;
 /// Prism corners closer than this in every value (single precision) are one corner.
 constexpr float kSameCorner = 0.001f;
 
@@ -260,8 +260,8 @@ int CPouMianEditBar::ApplyBands(CAppGeoInfo& project, int edgeIndex, const std::
     if (band == nullptr || (band->m_bLeftEdit == 0 && band->m_bRightEdit == 0) || band->m_nPairIndex < 0 ||
         band->m_nCorner < 0 || band->m_nCorner > 2 || band->m_nPairIndex >= static_cast<int>(tri->vecPrism.size()))
       continue;
-    if (band->m_ptLeftTop.y - band->m_ptLeftBottom.y < kMinThickness) band->m_ptLeftTop.y = band->m_ptLeftBottom.y;
-    if (band->m_ptRightTop.y - band->m_ptRightBottom.y < kMinThickness)
+    if (band->m_ptLeftTop.y - band->m_ptLeftBottom.y < kZeroEndThickness) band->m_ptLeftTop.y = band->m_ptLeftBottom.y;
+    if (band->m_ptRightTop.y - band->m_ptRightBottom.y < kZeroEndThickness)
       band->m_ptRightTop.y = band->m_ptRightBottom.y;
     // The end the band's corner stands for: its editable end.
     const bool right = band->m_bRightEdit != 0;

@@ -25,11 +25,13 @@ namespace {
 // Two pieces are therefore either apart or one inside the other, never partly overlapping, and whether a
 // piece lies inside another follows from its corners and one inner point alone.
 
-// How far a corner may lie outside a prism and still count as inside it: the level tolerance of linking,
+// How far (m) a corner may lie outside a prism and still count as inside it: the level tolerance of linking,
 // which puts the pinch-out corners of a nested piece on the walls and faces of the piece around it.
 constexpr double kNestTolerance = 0.001;
-// A piece thinner than this at every corner encloses nothing; it is never taken to lie inside another.
+// Thickness (m) below which, at every corner, a piece encloses nothing and lies inside no other.
 constexpr double kFlatPiece = 1e-5;
+// Share of the largest coordinate (unitless) the nest grid's boxes grow by besides the tolerance; rounding.
+constexpr double kNestBoxRounding = 1e-9;
 
 /// Whether (x, y, z) lies in the straight prism `m` (its top and bottom the planes through its corners'
 /// tops and bottoms) or within `tol` of it; a negative `tol` asks for that much room inside it.
@@ -95,7 +97,7 @@ class NestIndex {
       }
       ix /= perimeter, iy /= perimeter;
       const double inradius = std::fabs(area2) / perimeter;
-      const double grow = 1.0 + (2.0 * kNestTolerance + 1e-9 * scale) / inradius;
+      const double grow = 1.0 + (2.0 * kNestTolerance + kNestBoxRounding * scale) / inradius;
       std::array<double, 4> box = {1e300, 1e300, -1e300, -1e300};
       for (int k = 0; k < 3; ++k) {
         const double x = ix + (c[k][0] - ix) * grow, y = iy + (c[k][1] - iy) * grow;
@@ -158,6 +160,303 @@ void FreeBody(std::vector<tagGeoTri*>& body) {
   body.clear();
 }
 
+/// The pieces of `stratum` by how many of its sub pieces enclose them (all at depth 0 unless the sub layers
+/// are merged).
+std::vector<std::vector<CKvGeoPrism*>> PiecesByNestingDepth(const CKvGeoDiCeng* stratum, bool subLayerBody) {
+  std::vector<std::vector<CKvGeoPrism*>> depths(1);
+  if (subLayerBody) {
+    const NestIndex subs(stratum->m_vecSubPrism);
+    for (CKvGeoPrism* piece : stratum->m_vecPrism) {
+      size_t depth = 0;
+      if (piece != nullptr)
+        subs.ForPieces(piece->m_dCorner[0][0], piece->m_dCorner[0][1], [&](const CKvGeoPrism& sub) {
+          if (PieceInside(*piece, sub)) ++depth;
+        });
+      if (depth >= depths.size()) depths.resize(depth + 1);
+      depths[depth].push_back(piece);
+    }
+  }
+  return depths;
+}
+
+/// The sub pieces of `stratum` lying inside one of the pieces `own`; the strata they belong to are noted
+/// in `piece`.
+std::vector<CKvGeoPrism*> SubPiecesInside(const CKvGeoDiCeng* stratum, const std::vector<CKvGeoPrism*>& own,
+                                          NestedBody& piece) {
+  std::vector<CKvGeoPrism*> inside;
+  for (CKvGeoPrism* sub : stratum->m_vecSubPrism) {
+    if (sub == nullptr) continue;
+    for (const CKvGeoPrism* mine : own)
+      if (PieceInside(*sub, *mine)) {
+        inside.push_back(sub);
+        if (std::find(piece.innerStrata.begin(), piece.innerStrata.end(), sub->m_nDiCengIndex) ==
+            piece.innerStrata.end())
+          piece.innerStrata.push_back(sub->m_nDiCengIndex);
+        break;
+      }
+  }
+  return inside;
+}
+
+/// What the steps of the model building share.
+struct BuildState {
+  CKvGeoInfoBase& info;
+  CKvProgressWnd* progress;
+  int n;                                        ///< the number of strata
+  std::vector<std::vector<NestedBody>> nested;  ///< per stratum, its nested pieces from the union
+  std::vector<std::pair<int, int>> unresolved;  ///< (inner stratum, outer stratum) whose difference failed
+  std::vector<std::vector<tagGeoTri*>> apart;   ///< per stratum, nested pieces kept as own solids
+  CString report;                               ///< the closing message
+};
+
+/// The lists of a stratum's prisms that the union turns into body triangles.
+enum PrismList { kMainList, kSubList, kInSubList };
+
+/// The union: every stratum's prisms become body triangles, `unionOf(stratum, list)` uniting one of its
+/// lists as it stands; nested pieces go to `build.nested`.
+template <class UnionOf>
+void UniteStrata(BuildState& build, UnionOf&& unionOf) {
+  // The union of `prisms` as the main (or sub) prisms of `stratum` would give it, the stratum's own lists
+  // and bodies left as they were.
+  const auto unite = [&](CKvGeoDiCeng* stratum, std::vector<CKvGeoPrism*> prisms, bool sub) {
+    std::vector<tagGeoTri*> body;
+    std::vector<CKvGeoPrism*>& list = sub ? stratum->m_vecSubPrism : stratum->m_vecPrism;
+    std::vector<tagGeoTri*>& united = sub ? stratum->m_vecSubDCBody : stratum->m_vecDCBody;
+    list.swap(prisms);
+    united.swap(body);
+    unionOf(stratum, sub ? kSubList : kMainList);
+    list.swap(prisms);
+    united.swap(body);
+    return body;
+  };
+
+  for (int i = 0; i < build.n; ++i) {
+    CKvGeoDiCeng* stratum = build.info.m_vecDiCeng[static_cast<size_t>(i)];
+    if (build.progress != nullptr) build.progress->StepIt();
+    if (stratum == nullptr) continue;
+    std::vector<std::vector<CKvGeoPrism*>> depths = PiecesByNestingDepth(stratum, build.info.m_bSubLayerBody != 0);
+    if (depths.size() == 1) {
+      unionOf(stratum, kMainList);
+      if (build.info.m_bSubLayerBody != 0) {
+        unionOf(stratum, kSubList);
+        unionOf(stratum, kInSubList);
+      }
+      continue;
+    }
+    const std::vector<tagGeoTri*> outermost = unite(stratum, depths[0], false);
+    stratum->m_vecDCBody.insert(stratum->m_vecDCBody.end(), outermost.begin(), outermost.end());
+    unionOf(stratum, kSubList);
+    for (size_t d = 1; d < depths.size(); ++d) {
+      if (depths[d].empty()) continue;
+      NestedBody piece;
+      const std::vector<CKvGeoPrism*> inside = SubPiecesInside(stratum, depths[d], piece);
+      piece.body = unite(stratum, depths[d], false);
+      if (!inside.empty()) piece.inner = unite(stratum, inside, true);
+      build.nested[static_cast<size_t>(i)].push_back(std::move(piece));
+    }
+  }
+}
+
+/// Cuts the strata apart: every stratum loses its sub layers' bodies (or, without merged sub layers, a main
+/// layer loses those of its sub layers when `boolean` is set) and gains its nested pieces.
+void CutStrataApart(BuildState& build, int boolean) {
+  CKvGeoInfoBase& info = build.info;
+  CKvProgressWnd* const progress = build.progress;
+  const int n = build.n;
+  std::vector<std::vector<NestedBody>>& nested = build.nested;
+  std::vector<std::pair<int, int>>& unresolved = build.unresolved;
+  std::vector<std::vector<tagGeoTri*>>& apart = build.apart;
+  CString& report = build.report;
+  info.DiCengBianHao(0);
+  // The booleans of every stratum run before any body is handed over, so a sub layer listed before its
+  // main layer is still there to be cut out. Where a difference fails, the two bodies would cover the same
+  // ground: the stratum cut out keeps only what lies outside the other (or no solid when that fails too),
+  // and the user is told which strata.
+  for (int i = 0; i < n; ++i) {
+    CKvGeoDiCeng* stratum = info.m_vecDiCeng[static_cast<size_t>(i)];
+    if (stratum == nullptr) continue;
+    if (progress != nullptr) {
+      progress->StepIt();
+      progress->SetText("地层%d-%d-%d...", stratum->m_nSaveZCBH, stratum->m_nSaveYCBH, stratum->m_nSaveCYCBH);
+    }
+    std::vector<NestedBody>& pieces = nested[static_cast<size_t>(i)];
+    if (stratum->m_vecDCBody.empty() && pieces.empty()) {
+      // Nothing to hand over; sub bodies left from the union would only be saved stale.
+      stratum->ClearSubDCBody();
+      stratum->ClearInSubDCBody();
+      continue;
+    }
+
+    if (info.m_bSubLayerBody != 0) {
+      // A boolean with an empty second body would only rebuild the main body as it is, at the cost of a
+      // full solid boolean per stratum: it is left out.
+      int cut = 1;
+      if (!stratum->m_vecDCBody.empty() && !stratum->m_vecSubDCBody.empty())
+        cut = info.ZhuSubYa(stratum->m_vecDCBody, stratum->m_vecSubDCBody);
+      if (cut == 0) stratum->ClearDCBody();  // every piece lies inside an inner one
+      if (cut < 0) {
+        // The main body still holds the inner strata's pieces (and its own pieces nested in them, so the
+        // union below is not wanted): the inner strata give way.
+        ++info.m_nFailedBooleans;
+        bool named = false;
+        for (const CKvGeoPrism* prism : stratum->m_vecSubPrism) {
+          const std::pair<int, int> pair(prism->m_nDiCengIndex, i);
+          if (prism->m_nDiCengIndex < 0 || prism->m_nDiCengIndex >= n || prism->m_nDiCengIndex == i) continue;
+          named = true;
+          if (std::find(unresolved.begin(), unresolved.end(), pair) == unresolved.end()) unresolved.push_back(pair);
+        }
+        if (!named) {
+          // No inner stratum to give way: the failure is still said.
+          CString line;
+          line.Format("地层%d-%d-%d减去内部地层的布尔运算失败\n", stratum->m_nSaveZCBH, stratum->m_nSaveYCBH,
+                      stratum->m_nSaveCYCBH);
+          report += line;
+        }
+      } else {
+        // The nested pieces, each less the sub pieces inside it (where that fails, the piece stays whole and
+        // the strata inside give way to it as below), join the body.
+        std::vector<std::vector<tagGeoTri*>*> joining;
+        for (NestedBody& piece : pieces) {
+          const int inner = piece.inner.empty() ? 1 : info.ZhuSubYa(piece.body, piece.inner);
+          if (inner == 0) FreeBody(piece.body);  // wholly taken by the strata inside it
+          if (inner < 0) {
+            ++info.m_nFailedBooleans;
+            for (const int j : piece.innerStrata) {
+              const std::pair<int, int> pair(j, i);
+              if (j >= 0 && j < n && j != i &&
+                  std::find(unresolved.begin(), unresolved.end(), pair) == unresolved.end())
+                unresolved.push_back(pair);
+            }
+          }
+          joining.push_back(&piece.body);
+        }
+        joining.push_back(&stratum->m_vecInSubDCBody);
+        for (std::vector<tagGeoTri*>* body : joining) {
+          if (body->empty()) continue;
+          if (stratum->m_vecDCBody.empty()) {
+            stratum->m_vecDCBody.swap(*body);
+          } else if (info.ZhuPlusZhu(stratum->m_vecDCBody, *body) != 1) {
+            // The nested pieces lie where the difference took the inner pieces out: as a solid of their
+            // own they touch the rest of the stratum without covering anything twice.
+            ++info.m_nFailedBooleans;
+            std::vector<tagGeoTri*>& own = apart[static_cast<size_t>(i)];
+            own.insert(own.end(), body->begin(), body->end());
+            body->clear();
+            CString line;
+            line.Format("地层%d-%d-%d合并嵌套部分的布尔运算失败,嵌套部分单独生成实体\n", stratum->m_nSaveZCBH,
+                        stratum->m_nSaveYCBH, stratum->m_nSaveCYCBH);
+            report += line;
+          }
+        }
+      }
+      for (NestedBody& piece : pieces) {
+        FreeBody(piece.body);
+        FreeBody(piece.inner);
+      }
+      pieces.clear();
+      stratum->ClearSubDCBody();
+      stratum->ClearInSubDCBody();
+    } else if (stratum->IsMainLyer() && boolean != 0) {
+      for (int j = 0; j < n; ++j) {
+        CKvGeoDiCeng* other = info.m_vecDiCeng[static_cast<size_t>(j)];
+        if (j == i || other == nullptr || other->IsMainLyer() || other->m_nZCBH != stratum->m_nZCBH) continue;
+        if (progress != nullptr)
+          progress->SetText("地层%d减地层%d-%d-%d", stratum->m_nSaveZCBH, other->m_nSaveZCBH, other->m_nSaveYCBH,
+                            other->m_nSaveCYCBH);
+        if (other->m_vecDCBody.empty() || stratum->m_vecDCBody.empty()) continue;
+        const int cut = info.ZhuSubYa(stratum->m_vecDCBody, other->m_vecDCBody);
+        if (cut == 0) stratum->ClearDCBody();  // the main layer lies wholly inside the sub layer
+        if (cut < 0) {
+          ++info.m_nFailedBooleans;
+          unresolved.push_back({j, i});
+        }
+      }
+    }
+  }
+}
+
+/// Settles the differences that failed: the inner stratum keeps only what the outer one leaves.
+void ResolveFailedCuts(BuildState& build) {
+  CKvGeoInfoBase& info = build.info;
+  const std::vector<std::pair<int, int>>& unresolved = build.unresolved;
+  const std::vector<std::vector<tagGeoTri*>>& apart = build.apart;
+  CString& report = build.report;
+  // A failed difference of an outer body O minus an inner body I leaves O whole: I := I minus O keeps the
+  // inner stratum only where O does not reach; when that fails as well, I gets no solid.
+  for (const std::pair<int, int>& pair : unresolved) {
+    CKvGeoDiCeng* inner = info.m_vecDiCeng[static_cast<size_t>(pair.first)];
+    const CKvGeoDiCeng* outer = info.m_vecDiCeng[static_cast<size_t>(pair.second)];
+    if (inner == nullptr || outer == nullptr) continue;
+    CString line;
+    line.Format("地层%d-%d-%d减地层%d-%d-%d的布尔运算失败,", outer->m_nSaveZCBH, outer->m_nSaveYCBH,
+                outer->m_nSaveCYCBH, inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
+    report += line;
+    if (outer->m_vecDCBody.empty()) {
+      // The outer stratum has given way itself (a failed difference of its own): the inner one stays.
+      line.Format("两者重叠部分计入地层%d-%d-%d\n", inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
+      report += line;
+      continue;
+    }
+    int cut = inner->m_vecDCBody.empty() ? 0 : info.ZhuSubYa(inner->m_vecDCBody, outer->m_vecDCBody);
+    // Nested pieces of the outer stratum kept as a solid of their own are taken out as well.
+    const std::vector<tagGeoTri*>& outerApart = apart[static_cast<size_t>(pair.second)];
+    if (cut > 0 && !outerApart.empty()) cut = info.ZhuSubYa(inner->m_vecDCBody, outerApart);
+    if (cut >= 0) {
+      if (cut == 0) inner->ClearDCBody();  // wholly inside the outer body
+      line.Format("两者重叠部分计入地层%d-%d-%d\n", outer->m_nSaveZCBH, outer->m_nSaveYCBH, outer->m_nSaveCYCBH);
+    } else {
+      ++info.m_nFailedBooleans;
+      inner->ClearDCBody();
+      line.Format("地层%d-%d-%d未生成实体\n", inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
+    }
+    report += line;
+  }
+}
+
+/// Shapes the finished bodies of all strata to their interpolated surfaces.
+void ShapeToSurfaces(BuildState& build, int density) {
+  CKvGeoInfoBase& info = build.info;
+  std::vector<building_detail::StratumBody> bodies;
+  for (int i = 0; i < build.n; ++i) {
+    CKvGeoDiCeng* stratum = info.m_vecDiCeng[static_cast<size_t>(i)];
+    if (stratum == nullptr) continue;
+    bodies.push_back({i, &stratum->m_vecDCBody});
+    bodies.push_back({i, &build.apart[static_cast<size_t>(i)]});
+  }
+  building_detail::ShapeBodiesToSurfaces(bodies, info.m_vecZuanKong, density, info.m_nChaZhiMethod);
+}
+
+/// Hands each stratum's bodies over to `model` as stratum solids and frees them.
+void HandOverSolids(BuildState& build, CStratomillData* model) {
+  CKvGeoInfoBase& info = build.info;
+  // Hand-over: each stratum's body triangles in order become one stratum solid (and nested pieces that
+  // could not be merged a second one).
+  for (int i = 0; i < build.n; ++i) {
+    CKvGeoDiCeng* stratum = info.m_vecDiCeng[static_cast<size_t>(i)];
+    if (stratum == nullptr) continue;
+    for (std::vector<tagGeoTri*>* body : {&stratum->m_vecDCBody, &build.apart[static_cast<size_t>(i)]}) {
+      if (body->empty()) continue;
+      std::vector<CGjTri3D*> tris;
+      tris.reserve(body->size());
+      for (const tagGeoTri* t : *body) {
+        if (t == nullptr) continue;
+        CGjTri3D* tri = model->AddTri(CDPoint(t->x[0], t->y[0], t->z[0]), CDPoint(t->x[1], t->y[1], t->z[1]),
+                                      CDPoint(t->x[2], t->y[2], t->z[2]), &info);
+        if (tri != nullptr) tris.push_back(tri);
+      }
+      CGjDiCeng3D* solid = model->AddDiCeng3D(tris);
+      if (solid != nullptr) {
+        solid->m_bTwoSide = 0;
+        solid->m_nDiCengIndex = i;
+        for (int c = 0; c < 3; ++c) solid->m_fColor[c] = stratum->m_fColor[c];
+        solid->m_pDiCeng = stratum;
+      }
+    }
+    stratum->ClearDCBody();
+    for (tagGeoTri* t : build.apart[static_cast<size_t>(i)]) delete t;
+  }
+}
+
 }  // namespace
 
 int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean, int density, CWnd* parent) {
@@ -189,21 +488,14 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
   const bool shapeSurfaces = surface != 0 && density > 0;
   const int unionMethod = shapeSurfaces ? 0 : surface;
 
-  // The union of `prisms` as the main (or sub) prisms of `stratum` would give it, the stratum's own lists
-  // and bodies left as they were.
-  const auto unite = [&](CKvGeoDiCeng* stratum, std::vector<CKvGeoPrism*> prisms, bool sub) {
-    std::vector<tagGeoTri*> body;
-    std::vector<CKvGeoPrism*>& list = sub ? stratum->m_vecSubPrism : stratum->m_vecPrism;
-    std::vector<tagGeoTri*>& united = sub ? stratum->m_vecSubDCBody : stratum->m_vecDCBody;
-    list.swap(prisms);
-    united.swap(body);
-    if (sub)
+  // The union of one of a stratum's lists as it stands.
+  const auto unionOf = [&](CKvGeoDiCeng* stratum, PrismList list) {
+    if (list == kMainList)
+      UnionPrisms(stratum, unionMethod, density);
+    else if (list == kSubList)
       UnionSubPrisms(stratum, unionMethod, density);
     else
-      UnionPrisms(stratum, unionMethod, density);
-    list.swap(prisms);
-    united.swap(body);
-    return body;
+      UnionInSubPrisms(stratum, unionMethod, density);
   };
 
   // Union: every stratum's prisms become body triangles. With the sub layers merged, a stratum whose
@@ -212,57 +504,11 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
   // it and then joins the body. (The in-sub pieces, the stratum's pieces two levels down, are among them;
   // merging them whole would count the ground of whatever lies inside them twice, and pieces further
   // down would be lost.)
-  std::vector<std::vector<NestedBody>> nested(static_cast<size_t>(n));
+  BuildState build{*this, progress, n, std::vector<std::vector<NestedBody>>(static_cast<size_t>(n)), {},
+                   std::vector<std::vector<tagGeoTri*>>(static_cast<size_t>(n)), CString()};
   // The straight unions of all the lists share the index of the project's prisms.
   const building_detail::StraightUnionScope sharedPrisms;
-  for (int i = 0; i < n; ++i) {
-    CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
-    if (progress != nullptr) progress->StepIt();
-    if (stratum == nullptr) continue;
-    std::vector<std::vector<CKvGeoPrism*>> depths(1);
-    if (m_bSubLayerBody != 0) {
-      const NestIndex subs(stratum->m_vecSubPrism);
-      for (CKvGeoPrism* piece : stratum->m_vecPrism) {
-        size_t depth = 0;
-        if (piece != nullptr)
-          subs.ForPieces(piece->m_dCorner[0][0], piece->m_dCorner[0][1], [&](const CKvGeoPrism& sub) {
-            if (PieceInside(*piece, sub)) ++depth;
-          });
-        if (depth >= depths.size()) depths.resize(depth + 1);
-        depths[depth].push_back(piece);
-      }
-    }
-    if (depths.size() == 1) {
-      UnionPrisms(stratum, unionMethod, density);
-      if (m_bSubLayerBody != 0) {
-        UnionSubPrisms(stratum, unionMethod, density);
-        UnionInSubPrisms(stratum, unionMethod, density);
-      }
-      continue;
-    }
-    const std::vector<tagGeoTri*> outermost = unite(stratum, depths[0], false);
-    stratum->m_vecDCBody.insert(stratum->m_vecDCBody.end(), outermost.begin(), outermost.end());
-    UnionSubPrisms(stratum, unionMethod, density);
-    for (size_t d = 1; d < depths.size(); ++d) {
-      if (depths[d].empty()) continue;
-      NestedBody piece;
-      std::vector<CKvGeoPrism*> inside;
-      for (CKvGeoPrism* sub : stratum->m_vecSubPrism) {
-        if (sub == nullptr) continue;
-        for (const CKvGeoPrism* own : depths[d])
-          if (PieceInside(*sub, *own)) {
-            inside.push_back(sub);
-            if (std::find(piece.innerStrata.begin(), piece.innerStrata.end(), sub->m_nDiCengIndex) ==
-                piece.innerStrata.end())
-              piece.innerStrata.push_back(sub->m_nDiCengIndex);
-            break;
-          }
-      }
-      piece.body = unite(stratum, depths[d], false);
-      if (!inside.empty()) piece.inner = unite(stratum, inside, true);
-      nested[static_cast<size_t>(i)].push_back(std::move(piece));
-    }
-  }
+  UniteStrata(build, unionOf);
 
   if (progress != nullptr) {
     progress->SetRange(n + 1);
@@ -270,188 +516,14 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
     if (boolean != 0) progress->SetText("地层布尔运算...");
   }
 
-  DiCengBianHao(0);
-  // The booleans of every stratum run before any body is handed over, so a sub layer listed before its
-  // main layer is still there to be cut out. Where a difference fails, the two bodies would cover the same
-  // ground: the stratum cut out keeps only what lies outside the other (or no solid when that fails too),
-  // and the user is told which strata.
-  std::vector<std::pair<int, int>> unresolved;  // (inner stratum, outer stratum) whose difference failed
-  std::vector<std::vector<tagGeoTri*>> apart(static_cast<size_t>(n));  // nested pieces kept as own solids
-  CString report;
-  for (int i = 0; i < n; ++i) {
-    CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
-    if (stratum == nullptr) continue;
-    if (progress != nullptr) {
-      progress->StepIt();
-      progress->SetText("地层%d-%d-%d...", stratum->m_nSaveZCBH, stratum->m_nSaveYCBH, stratum->m_nSaveCYCBH);
-    }
-    std::vector<NestedBody>& pieces = nested[static_cast<size_t>(i)];
-    if (stratum->m_vecDCBody.empty() && pieces.empty()) {
-      // Nothing to hand over; sub bodies left from the union would only be saved stale.
-      stratum->ClearSubDCBody();
-      stratum->ClearInSubDCBody();
-      continue;
-    }
-
-    if (m_bSubLayerBody != 0) {
-      // A boolean with an empty second body would only rebuild the main body as it is, at the cost of a
-      // full solid boolean per stratum: it is left out.
-      int cut = 1;
-      if (!stratum->m_vecDCBody.empty() && !stratum->m_vecSubDCBody.empty())
-        cut = ZhuSubYa(stratum->m_vecDCBody, stratum->m_vecSubDCBody);
-      if (cut == 0) stratum->ClearDCBody();  // every piece lies inside an inner one
-      if (cut < 0) {
-        // The main body still holds the inner strata's pieces (and its own pieces nested in them, so the
-        // union below is not wanted): the inner strata give way.
-        ++m_nFailedBooleans;
-        bool named = false;
-        for (const CKvGeoPrism* prism : stratum->m_vecSubPrism) {
-          const std::pair<int, int> pair(prism->m_nDiCengIndex, i);
-          if (prism->m_nDiCengIndex < 0 || prism->m_nDiCengIndex >= n || prism->m_nDiCengIndex == i) continue;
-          named = true;
-          if (std::find(unresolved.begin(), unresolved.end(), pair) == unresolved.end()) unresolved.push_back(pair);
-        }
-        if (!named) {
-          // No inner stratum to give way: the failure is still said.
-          CString line;
-          line.Format("地层%d-%d-%d减去内部地层的布尔运算失败\n", stratum->m_nSaveZCBH, stratum->m_nSaveYCBH,
-                      stratum->m_nSaveCYCBH);
-          report += line;
-        }
-      } else {
-        // The nested pieces, each less the sub pieces inside it (where that fails, the piece stays whole and
-        // the strata inside give way to it as below), join the body.
-        std::vector<std::vector<tagGeoTri*>*> joining;
-        for (NestedBody& piece : pieces) {
-          const int inner = piece.inner.empty() ? 1 : ZhuSubYa(piece.body, piece.inner);
-          if (inner == 0) FreeBody(piece.body);  // wholly taken by the strata inside it
-          if (inner < 0) {
-            ++m_nFailedBooleans;
-            for (const int j : piece.innerStrata) {
-              const std::pair<int, int> pair(j, i);
-              if (j >= 0 && j < n && j != i &&
-                  std::find(unresolved.begin(), unresolved.end(), pair) == unresolved.end())
-                unresolved.push_back(pair);
-            }
-          }
-          joining.push_back(&piece.body);
-        }
-        joining.push_back(&stratum->m_vecInSubDCBody);
-        for (std::vector<tagGeoTri*>* body : joining) {
-          if (body->empty()) continue;
-          if (stratum->m_vecDCBody.empty()) {
-            stratum->m_vecDCBody.swap(*body);
-          } else if (ZhuPlusZhu(stratum->m_vecDCBody, *body) != 1) {
-            // The nested pieces lie where the difference took the inner pieces out: as a solid of their
-            // own they touch the rest of the stratum without covering anything twice.
-            ++m_nFailedBooleans;
-            std::vector<tagGeoTri*>& own = apart[static_cast<size_t>(i)];
-            own.insert(own.end(), body->begin(), body->end());
-            body->clear();
-            CString line;
-            line.Format("地层%d-%d-%d合并嵌套部分的布尔运算失败,嵌套部分单独生成实体\n", stratum->m_nSaveZCBH,
-                        stratum->m_nSaveYCBH, stratum->m_nSaveCYCBH);
-            report += line;
-          }
-        }
-      }
-      for (NestedBody& piece : pieces) {
-        FreeBody(piece.body);
-        FreeBody(piece.inner);
-      }
-      pieces.clear();
-      stratum->ClearSubDCBody();
-      stratum->ClearInSubDCBody();
-    } else if (stratum->IsMainLyer() && boolean != 0) {
-      for (int j = 0; j < n; ++j) {
-        CKvGeoDiCeng* other = m_vecDiCeng[static_cast<size_t>(j)];
-        if (j == i || other == nullptr || other->IsMainLyer() || other->m_nZCBH != stratum->m_nZCBH) continue;
-        if (progress != nullptr)
-          progress->SetText("地层%d减地层%d-%d-%d", stratum->m_nSaveZCBH, other->m_nSaveZCBH, other->m_nSaveYCBH,
-                            other->m_nSaveCYCBH);
-        if (other->m_vecDCBody.empty() || stratum->m_vecDCBody.empty()) continue;
-        const int cut = ZhuSubYa(stratum->m_vecDCBody, other->m_vecDCBody);
-        if (cut == 0) stratum->ClearDCBody();  // the main layer lies wholly inside the sub layer
-        if (cut < 0) {
-          ++m_nFailedBooleans;
-          unresolved.push_back({j, i});
-        }
-      }
-    }
-  }
-
-  // A failed difference of an outer body O minus an inner body I leaves O whole: I := I minus O keeps the
-  // inner stratum only where O does not reach; when that fails as well, I gets no solid.
-  for (const std::pair<int, int>& pair : unresolved) {
-    CKvGeoDiCeng* inner = m_vecDiCeng[static_cast<size_t>(pair.first)];
-    const CKvGeoDiCeng* outer = m_vecDiCeng[static_cast<size_t>(pair.second)];
-    if (inner == nullptr || outer == nullptr) continue;
-    CString line;
-    line.Format("地层%d-%d-%d减地层%d-%d-%d的布尔运算失败,", outer->m_nSaveZCBH, outer->m_nSaveYCBH,
-                outer->m_nSaveCYCBH, inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
-    report += line;
-    if (outer->m_vecDCBody.empty()) {
-      // The outer stratum has given way itself (a failed difference of its own): the inner one stays.
-      line.Format("两者重叠部分计入地层%d-%d-%d\n", inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
-      report += line;
-      continue;
-    }
-    int cut = inner->m_vecDCBody.empty() ? 0 : ZhuSubYa(inner->m_vecDCBody, outer->m_vecDCBody);
-    // Nested pieces of the outer stratum kept as a solid of their own are taken out as well.
-    const std::vector<tagGeoTri*>& outerApart = apart[static_cast<size_t>(pair.second)];
-    if (cut > 0 && !outerApart.empty()) cut = ZhuSubYa(inner->m_vecDCBody, outerApart);
-    if (cut >= 0) {
-      if (cut == 0) inner->ClearDCBody();  // wholly inside the outer body
-      line.Format("两者重叠部分计入地层%d-%d-%d\n", outer->m_nSaveZCBH, outer->m_nSaveYCBH, outer->m_nSaveCYCBH);
-    } else {
-      ++m_nFailedBooleans;
-      inner->ClearDCBody();
-      line.Format("地层%d-%d-%d未生成实体\n", inner->m_nSaveZCBH, inner->m_nSaveYCBH, inner->m_nSaveCYCBH);
-    }
-    report += line;
-  }
-
-  if (shapeSurfaces) {
-    std::vector<building_detail::StratumBody> bodies;
-    for (int i = 0; i < n; ++i) {
-      CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
-      if (stratum == nullptr) continue;
-      bodies.push_back({i, &stratum->m_vecDCBody});
-      bodies.push_back({i, &apart[static_cast<size_t>(i)]});
-    }
-    building_detail::ShapeBodiesToSurfaces(bodies, m_vecZuanKong, density, m_nChaZhiMethod);
-  }
-
-  // Hand-over: each stratum's body triangles in order become one stratum solid (and nested pieces that
-  // could not be merged a second one).
-  for (int i = 0; i < n; ++i) {
-    CKvGeoDiCeng* stratum = m_vecDiCeng[static_cast<size_t>(i)];
-    if (stratum == nullptr) continue;
-    for (std::vector<tagGeoTri*>* body : {&stratum->m_vecDCBody, &apart[static_cast<size_t>(i)]}) {
-      if (body->empty()) continue;
-      std::vector<CGjTri3D*> tris;
-      tris.reserve(body->size());
-      for (const tagGeoTri* t : *body) {
-        if (t == nullptr) continue;
-        CGjTri3D* tri = model->AddTri(CDPoint(t->x[0], t->y[0], t->z[0]), CDPoint(t->x[1], t->y[1], t->z[1]),
-                                      CDPoint(t->x[2], t->y[2], t->z[2]), this);
-        if (tri != nullptr) tris.push_back(tri);
-      }
-      CGjDiCeng3D* solid = model->AddDiCeng3D(tris);
-      if (solid != nullptr) {
-        solid->m_bTwoSide = 0;
-        solid->m_nDiCengIndex = i;
-        for (int c = 0; c < 3; ++c) solid->m_fColor[c] = stratum->m_fColor[c];
-        solid->m_pDiCeng = stratum;
-      }
-    }
-    stratum->ClearDCBody();
-    for (tagGeoTri* t : apart[static_cast<size_t>(i)]) delete t;
-  }
+  CutStrataApart(build, boolean);
+  ResolveFailedCuts(build);
+  if (shapeSurfaces) ShapeToSurfaces(build, density);
+  HandOverSolids(build, model);
   DiCengBianHao(1);
-  if (!report.IsEmpty()) {
-    report.TrimRight('\n');
-    AfxMessageBox(report, MB_OK);
+  if (!build.report.IsEmpty()) {
+    build.report.TrimRight('\n');
+    AfxMessageBox(build.report, MB_OK);
   }
 
   delete progress;

@@ -20,7 +20,7 @@
 
 namespace {
 
-/// Tops within this of the collars make a ground prism.
+/// Height (m) within which prism tops at the collars make a ground prism; rounding of logged elevations.
 constexpr double kCollarTolerance = 1e-5;
 
 /// The layer code of a stratum's numbers.

@@ -46,13 +46,13 @@ using building_detail::TopPoint;
 
 /// Height of a surface point still to be interpolated: the largest single-precision value.
 constexpr double kUnsetHeight = static_cast<double>(FLT_MAX);
-/// Corners of outer edges closer than this in x and in y are one place of the outline.
+/// Plan distance (m, per axis) within which outer-edge corners are one place of the outline; a millimetre.
 constexpr double kCornerPlanTolerance = 0.001;
-/// Outline points closer than this in x and in y are one point.
+/// Plan distance (m, per axis) within which outline points are one: the mesher refuses two at one place.
 constexpr double kOutlinePlanTolerance = 1e-5;
-/// An outline whose signed area is not above this is taken as clockwise and reversed.
+/// Signed area (m^2) an outline must exceed to count as counter-clockwise; at or below it is reversed.
 constexpr double kCounterClockwiseArea = 1e-5;
-/// Outlines (and holes) of a smaller area give no surface.
+/// Area (m^2) below which an outline or hole gives no surface: a sliver with nothing to mesh.
 constexpr double kMinOutlineArea = 0.001;
 /// The shortest target edge length of the mesh.
 constexpr double kMinEdgeLength = 0.5;
@@ -60,12 +60,11 @@ constexpr double kMinEdgeLength = 0.5;
 constexpr int kMeshAttempts = 7;
 /// The largest triangle area the front end accepts as its area constraint.
 constexpr double kMaxMeshArea = 10000.0;
-/// A corner of the group closer than this to the line of an outer edge lies on it.
-constexpr double kOnEdgeTolerance = 1e-5;
-/// Known points closer than this to the outline or a hole are left to the boundary (no mesh point of
-/// their own).
+/// Plan distance (m) within which a group corner lies on an outer edge's line; rounding of linked corners.
+constexpr double kCornerOnEdgeDistance = 1e-5;
+/// Plan distance (m) to the outline or a hole within which a known point is left to the boundary.
 constexpr double kInteriorClearance = 0.001;
-/// A boundary point whose top and bottom differ by no more than this (single precision) has no wall.
+/// Thickness (m, single precision) at or below which a boundary point has no wall: the stratum pinched out.
 constexpr float kWallThickness = 1e-5f;
 
 /// Removes, for each point in order, every later point equal to it (CDPoint equality, 0.001 per axis).
@@ -325,7 +324,7 @@ std::vector<std::pair<CDPoint, CDPoint>> ResolveOuterEdges(CArray<CDPoint>& star
       for (const CDPoint& c : corners) {
         const double t = ((c.x - a.x) * dx + (c.y - a.y) * dy) / (len * len);
         if (t * len <= kCornerPlanTolerance || (1.0 - t) * len <= kCornerPlanTolerance) continue;
-        if (std::fabs((c.x - a.x) * dy - (c.y - a.y) * dx) / len > kOnEdgeTolerance) continue;
+        if (std::fabs((c.x - a.x) * dy - (c.y - a.y) * dx) / len > kCornerOnEdgeDistance) continue;
         if (std::none_of(cuts.begin(), cuts.end(), [&c](const std::pair<double, CDPoint>& k) { return SameCorner(k.second, c); }))
           cuts.emplace_back(t, c);
       }
@@ -422,6 +421,284 @@ bool MeshFollowsBoundary(Stagework::CTriGenerator& generator, int inputCount, in
   return true;
 }
 
+/// A group's known points: the prisms' top and bottom corners, each list without repeats, and the plan
+/// places of the top corners.
+struct KnownCorners {
+  CArray<CDPoint> top, bottom;
+  std::vector<CDPoint> places;
+};
+
+/// The known points of `group`.
+void FindKnownCorners(const std::vector<CKvGeoPrism*>& group, KnownCorners& known) {
+  for (CKvGeoPrism* prism : group) {
+    if (prism == nullptr) continue;
+    for (int i = 0; i < 3; ++i) {
+      known.top.Add(TopPoint(*prism, i));
+      known.bottom.Add(BottomPoint(*prism, i));
+    }
+  }
+  RemoveLaterDuplicates(known.top);
+  RemoveLaterDuplicates(known.bottom);
+  known.places = RemovePlanDuplicates(known.top);
+}
+
+/// The walls of `group` over its outer sides where another group of the body meets it (none without seams).
+/// `changed` holds the outer edges that ResolveOuterEdges changed; sides along them are left out.
+std::vector<building_detail::WallSide> FindSeamWalls(const std::vector<CKvGeoPrism*>& group,
+                                                     building_detail::SeamSet* seams,
+                                                     const std::vector<std::pair<CDPoint, CDPoint>>& changed) {
+  auto changedSide = [&changed](const CDPoint& a, const CDPoint& b) {
+    return std::any_of(changed.begin(), changed.end(), [&](const std::pair<CDPoint, CDPoint>& e) {
+      return (SamePlace(e.first, a) && SamePlace(e.second, b)) || (SamePlace(e.first, b) && SamePlace(e.second, a));
+    });
+  };
+  // Outer sides on segments where another group of the body meets this one: the surfaces take straight
+  // lines there, from the sides' own corners, and the walls are left to the union. A side that lies on the
+  // outline only in part (another prism of the group covers the rest) is walled by the group itself.
+  std::vector<building_detail::WallSide> seamWalls;
+  if (seams != nullptr) {
+    for (CKvGeoPrism* prism : group) {
+      if (prism == nullptr) continue;
+      const bool clockwise = building_detail::PrismClockwise(*prism);
+      for (int k = 0; k < 3; ++k) {
+        const building_detail::WallSide wall = building_detail::PrismWall(*prism, k);
+        if (!seams->Shared(wall.topA, wall.topB) || SideSharedInGroup(group, prism, k)) continue;
+        if (changedSide(wall.topA, wall.topB)) continue;
+        seamWalls.push_back(clockwise ? building_detail::ReversedWall(wall) : wall);
+      }
+    }
+  }
+  return seamWalls;
+}
+
+/// The seam wall over the plan segment from u to w, or null.
+const building_detail::WallSide* SeamWallOver(const std::vector<building_detail::WallSide>& seamWalls,
+                                              const CDPoint& u, const CDPoint& w) {
+  for (const building_detail::WallSide& wall : seamWalls) {
+    if ((SamePlace(wall.topA, u) && SamePlace(wall.topB, w)) || (SamePlace(wall.topA, w) && SamePlace(wall.topB, u)))
+      return &wall;
+  }
+  return nullptr;
+}
+
+/// What the mesher is given for one surface: the outline (counter-clockwise) and holes (clockwise), the
+/// edge length asked for, and the input points (the outline's, the holes' and the known places inside),
+/// with each hole as a ring of input point numbers.
+struct MeshInput {
+  std::vector<CDPoint> outline;
+  std::vector<std::vector<CDPoint>> holes;
+  double edgeLength = 0.0;
+  int outlineCount = 0;
+  std::vector<CDPoint> inputPoints;
+  std::vector<std::vector<int>> holeRings;
+  int inputCount = 0;
+};
+
+/// The mesh input of `part` for `density` triangles. \return false when the part is too small to carry a
+/// surface (it is left out)
+bool PrepareMeshInput(const SurfacePart& part, const std::vector<CDPoint>& knownPlaces, int density,
+                      MeshInput& input) {
+  std::vector<CDPoint>& outline = input.outline;
+  outline = part.outline;
+  if (outline.size() <= 2) return false;
+  if (!(SignedArea(outline) > kCounterClockwiseArea)) std::reverse(outline.begin(), outline.end());
+  CGeoPolygon polygon;
+  for (const CDPoint& p : outline) polygon.AddVertex(CGeoVertex(p.x, p.y, p.z));
+  const double area = std::fabs(polygon.Area());
+  if (area < kMinOutlineArea) return false;
+
+  // Holes run clockwise, so that the body lies on their left as it does on the outline's.
+  std::vector<std::vector<CDPoint>>& holes = input.holes;
+  for (const std::vector<CDPoint>& loop : part.holes) {
+    if (loop.size() <= 2) continue;
+    const double holeArea = SignedArea(loop);
+    if (std::fabs(holeArea) < kMinOutlineArea) continue;
+    holes.push_back(loop);
+    if (holeArea > 0.0) std::reverse(holes.back().begin(), holes.back().end());
+  }
+
+  double& edgeLength = input.edgeLength;
+  edgeLength = std::floor(std::sqrt(2.0 * area / density));
+  if (edgeLength < kMinEdgeLength) edgeLength = kMinEdgeLength;
+
+  // Mesh input points: the outline's, then the holes'. A hole touching the outline (or another hole) at a
+  // corner reuses that point: the front end refuses two points at one place.
+  input.outlineCount = static_cast<int>(outline.size());
+  std::vector<CDPoint>& inputPoints = input.inputPoints;
+  inputPoints.assign(outline.begin(), outline.end());
+  std::vector<std::vector<int>>& holeRings = input.holeRings;
+  for (const std::vector<CDPoint>& hole : holes) {
+    std::vector<int> ring;
+    for (const CDPoint& p : hole) {
+      int found = -1;
+      for (size_t j = 0; j < inputPoints.size() && found < 0; ++j) {
+        if (std::fabs(inputPoints[j].x - p.x) < kOutlinePlanTolerance &&
+            std::fabs(inputPoints[j].y - p.y) < kOutlinePlanTolerance)
+          found = static_cast<int>(j);
+      }
+      if (found < 0) {
+        found = static_cast<int>(inputPoints.size());
+        inputPoints.push_back(p);
+      }
+      ring.push_back(found);
+    }
+    holeRings.push_back(ring);
+  }
+  // The group's corners inside the surface are mesh points too, so that the surfaces pass through the
+  // layer boundaries logged there (the interpolation gives the known heights at the known points).
+  for (const CDPoint& p : knownPlaces) {
+    if (!InsideRing(outline, p.x, p.y)) continue;
+    bool clear = true;
+    for (const std::vector<CDPoint>& ring : holes) clear = clear && !InsideRing(ring, p.x, p.y);
+    for (size_t r = 0; r <= holes.size() && clear; ++r) {
+      const std::vector<CDPoint>& ring = r == 0 ? outline : holes[r - 1];
+      for (size_t k = 0; k < ring.size() && clear; ++k)
+        clear = DistanceToSegment(p, ring[k], ring[(k + 1) % ring.size()]) > kInteriorClearance;
+    }
+    if (clear) inputPoints.push_back(p);
+  }
+  input.inputCount = static_cast<int>(inputPoints.size());
+  return true;
+}
+
+/// Meshes `input` with `runMesher`, the edge length growing by a metre per refused attempt, in plan
+/// coordinates divided by `scale`. \return whether a mesh along the whole boundary was made
+template <class Mesher>
+bool MeshSurface(const MeshInput& input, Stagework::CTriGenerator& generator, double& scale, Mesher&& runMesher) {
+  double edgeLength = input.edgeLength;
+  const int outlineCount = input.outlineCount, inputCount = input.inputCount;
+  scale = 1.0;
+  bool made = false;
+  for (int attempt = 0; attempt < kMeshAttempts && !made; ++attempt, edgeLength += 1.0) {
+    // A group too large for the front end's area limit at this edge length is meshed in plan coordinates
+    // divided by a power of two (exact both ways), so that it still gets about `density` triangles.
+    scale = 1.0;
+    while ((edgeLength / scale) * (edgeLength / scale) / 2.0 > kMaxMeshArea) scale *= 2.0;
+    generator.m_nNumberOfPoints = inputCount;
+    generator.m_arrPoint.RemoveAll();
+    for (const CDPoint& p : input.inputPoints)
+      generator.m_arrPoint.Add(Stagework::CTriPoint{p.x / scale, p.y / scale, p.z});
+    generator.m_arrRegion.RemoveAll();
+    Stagework::CRegion ring;
+    ring.m_nflag = Stagework::CRegion::kOutline;
+    for (int i = 0; i < outlineCount; ++i) ring.m_arrNode.Add(i);
+    generator.m_arrRegion.Add(ring);
+    for (const std::vector<int>& holeRing : input.holeRings) {
+      Stagework::CRegion h;
+      h.m_nflag = Stagework::CRegion::kHole;
+      for (int node : holeRing) h.m_arrNode.Add(node);
+      generator.m_arrRegion.Add(h);
+    }
+    generator.m_nRegions = generator.m_arrRegion.GetSize();
+    generator.m_nAngle = 0;
+    generator.m_nDiv = 1;
+    generator.m_nArea = 1;
+    generator.m_fDivLen = edgeLength / scale;
+    generator.m_fAreaConstraint = (edgeLength / scale) * (edgeLength / scale) / 2.0;
+
+    widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
+    const int result = runMesher(generator);
+    widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
+    made = result == 1 && generator.m_arrOutlineInserted.GetSize() == outlineCount &&
+           MeshFollowsBoundary(generator, inputCount, outlineCount, input.holeRings);
+  }
+  return made;
+}
+
+/// The surface points of the mesh, one top and one bottom per mesh point, heights still unset.
+void SurfacePoints(Stagework::CTriGenerator& generator, const MeshInput& input, double scale, CArray<CDPoint>& top,
+                   CArray<CDPoint>& bottom) {
+  const int inputCount = input.inputCount;
+  const int pointCount = generator.m_nNumberOfPoints;
+  top.SetSize(pointCount);
+  bottom.SetSize(pointCount);
+  for (int i = 0; i < pointCount; ++i) {
+    const Stagework::CTriPoint p = generator.getpoint(i);
+    // Input points come back as given; the others are scaled back.
+    const double x = i < inputCount ? input.inputPoints[static_cast<size_t>(i)].x : p.x * scale;
+    const double y = i < inputCount ? input.inputPoints[static_cast<size_t>(i)].y : p.y * scale;
+    top[i] = CDPoint(x, y, kUnsetHeight);
+    bottom[i] = CDPoint(x, y, kUnsetHeight);
+  }
+}
+
+/// Interpolates the heights of the surface points from the known points by `method`.
+void InterpolateHeights(const KnownCorners& known, int method, CArray<CDPoint>& top, CArray<CDPoint>& bottom) {
+  // Heights. A method that cannot solve its system (or an unknown method) falls back to inverse-distance
+  // weighting, which always gives a value, so no surface keeps the unset height.
+  if (QuMianChaZhi(known.top, top, method) != 1) CalShepardChaZhi(known.top, top);
+  if (QuMianChaZhi(known.bottom, bottom, method) != 1) CalShepardChaZhi(known.bottom, bottom);
+}
+
+/// Lays the boundary points along seam walls onto them. \return per boundary and point whether the step from
+/// it to the next runs along a seam
+std::vector<std::vector<bool>> FollowSeams(const std::vector<BoundarySequence>& boundaries,
+                                           const std::vector<std::vector<bool>>& corners,
+                                           const std::vector<building_detail::WallSide>& seamWalls,
+                                           CArray<CDPoint>& top, CArray<CDPoint>& bottom) {
+  // Along a seam the top and the bottom run straight between the side's corners, so that the surfaces of
+  // the groups meeting there meet along it; its boundary points get no wall of their own.
+  std::vector<std::vector<bool>> onSeam(boundaries.size());
+  for (size_t r = 0; r < boundaries.size(); ++r) {
+    const BoundarySequence& sequence = boundaries[r];
+    onSeam[r].assign(sequence.size(), false);
+    if (seamWalls.empty()) continue;
+    for (size_t i0 = 0; i0 + 1 < sequence.size();) {
+      size_t i1 = i0 + 1;
+      while (i1 + 1 < sequence.size() && !corners[r][i1]) ++i1;
+      const building_detail::WallSide* wall = SeamWallOver(seamWalls, top[sequence[i0]], top[sequence[i1]]);
+      if (wall != nullptr) {
+        const double dx = wall->topB.x - wall->topA.x, dy = wall->topB.y - wall->topA.y;
+        const double len2 = dx * dx + dy * dy;
+        for (size_t j = i0; j <= i1; ++j) {
+          const int c = sequence[j];
+          double t = len2 > 0.0 ? ((top[c].x - wall->topA.x) * dx + (top[c].y - wall->topA.y) * dy) / len2 : 0.0;
+          if (SamePlace(top[c], wall->topA)) t = 0.0;
+          if (SamePlace(top[c], wall->topB)) t = 1.0;
+          top[c].z = wall->topA.z + t * (wall->topB.z - wall->topA.z);
+          bottom[c].z = wall->bottomA.z + t * (wall->bottomB.z - wall->bottomA.z);
+          if (j < i1) onSeam[r][j] = true;
+        }
+      }
+      i0 = i1;
+    }
+  }
+  return onSeam;
+}
+
+/// Appends the top and bottom faces of the mesh to `body`.
+void AppendFaces(Stagework::CTriGenerator& generator, const CArray<CDPoint>& top, CArray<CDPoint>& bottom,
+                 std::vector<tagGeoTri*>& body) {
+  // Top and bottom faces. Where the bottom is interpolated above the top the stratum has pinched out:
+  // the bottom meets the top there, so that the body takes no room from the strata above and below. So it
+  // does where the two lie closer than the wall tolerance: no wall is built there, and the faces must
+  // meet exactly for the body to close.
+  for (int t = 0; t < generator.m_nNumberOfTriangles; ++t) {
+    const Stagework::CTriTri tri = generator.gettriangle(t);
+    const int corner[3] = {tri.n0, tri.n1, tri.n2};
+    for (int c : corner) {
+      if (top[c].z < bottom[c].z || !HasWall(top[c], bottom[c])) bottom[c].z = top[c].z;
+    }
+    body.push_back(MakeFace(top[corner[0]], top[corner[1]], top[corner[2]], 0));
+    body.push_back(MakeFace(bottom[corner[2]], bottom[corner[1]], bottom[corner[0]], 1));
+  }
+}
+
+/// Appends the walls along the boundaries, except along seams, to `body`.
+void AppendWalls(const std::vector<BoundarySequence>& boundaries, const std::vector<std::vector<bool>>& onSeam,
+                 const CArray<CDPoint>& top, const CArray<CDPoint>& bottom, std::vector<tagGeoTri*>& body) {
+  // Walls between consecutive boundary points, left out where the stratum has no thickness.
+  for (size_t r = 0; r < boundaries.size(); ++r) {
+    const BoundarySequence& sequence = boundaries[r];
+    for (size_t i = 0; i + 1 < sequence.size(); ++i) {
+      if (onSeam[r][i]) continue;
+      const int a = sequence[i], b = sequence[i + 1];
+      if (HasWall(top[a], bottom[a])) body.push_back(MakeFace(bottom[a], bottom[b], top[a], 2));
+      if (HasWall(top[b], bottom[b])) body.push_back(MakeFace(top[b], top[a], bottom[b], 2));
+    }
+  }
+}
+
 }  // namespace
 
 int CKvGeoInfoBase::RunSurfaceMesher(Stagework::CTriGenerator& generator) { return generator.Generator(); }
@@ -440,147 +717,26 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
   std::vector<tagGeoTri*> body;  // the group's faces, handed over once every surface is made
 
   // Known points: the prisms' top and bottom corners, each list without repeats.
-  CArray<CDPoint> topKnown, bottomKnown;
-  for (CKvGeoPrism* prism : group) {
-    if (prism == nullptr) continue;
-    for (int i = 0; i < 3; ++i) {
-      topKnown.Add(TopPoint(*prism, i));
-      bottomKnown.Add(BottomPoint(*prism, i));
-    }
-  }
-  RemoveLaterDuplicates(topKnown);
-  RemoveLaterDuplicates(bottomKnown);
-  const std::vector<CDPoint> knownPlaces = RemovePlanDuplicates(topKnown);
+  KnownCorners known;
+  FindKnownCorners(group, known);
 
   // Outer edges meeting end to end, without pieces that run both ways.
   const std::vector<std::pair<CDPoint, CDPoint>> changed = ResolveOuterEdges(starts, ends);
-  auto changedSide = [&changed](const CDPoint& a, const CDPoint& b) {
-    return std::any_of(changed.begin(), changed.end(), [&](const std::pair<CDPoint, CDPoint>& e) {
-      return (SamePlace(e.first, a) && SamePlace(e.second, b)) || (SamePlace(e.first, b) && SamePlace(e.second, a));
-    });
-  };
-
   // Outer sides on segments where another group of the body meets this one: the surfaces take straight
   // lines there, from the sides' own corners, and the walls are left to the union. A side that lies on the
   // outline only in part (another prism of the group covers the rest) is walled by the group itself.
-  std::vector<building_detail::WallSide> seamWalls;
-  if (m_pSeams != nullptr) {
-    for (CKvGeoPrism* prism : group) {
-      if (prism == nullptr) continue;
-      const bool clockwise = building_detail::PrismClockwise(*prism);
-      for (int k = 0; k < 3; ++k) {
-        const building_detail::WallSide wall = building_detail::PrismWall(*prism, k);
-        if (!m_pSeams->Shared(wall.topA, wall.topB) || SideSharedInGroup(group, prism, k)) continue;
-        if (changedSide(wall.topA, wall.topB)) continue;
-        seamWalls.push_back(clockwise ? building_detail::ReversedWall(wall) : wall);
-      }
-    }
-  }
-  // The seam wall over the plan segment from u to w, or null.
-  auto seamWallOver = [&seamWalls](const CDPoint& u, const CDPoint& w) -> const building_detail::WallSide* {
-    for (const building_detail::WallSide& wall : seamWalls) {
-      if ((SamePlace(wall.topA, u) && SamePlace(wall.topB, w)) || (SamePlace(wall.topA, w) && SamePlace(wall.topB, u)))
-        return &wall;
-    }
-    return nullptr;
-  };
+  const std::vector<building_detail::WallSide> seamWalls = FindSeamWalls(group, m_pSeams, changed);
 
   // One surface: the outline meshed with its holes, heights interpolated at the mesh points, walls along
   // the outline and the holes.
   auto meshPart = [&](const SurfacePart& part) -> bool {
-    std::vector<CDPoint> outline = part.outline;
-    if (outline.size() <= 2) return true;
-    if (!(SignedArea(outline) > kCounterClockwiseArea)) std::reverse(outline.begin(), outline.end());
-    CGeoPolygon polygon;
-    for (const CDPoint& p : outline) polygon.AddVertex(CGeoVertex(p.x, p.y, p.z));
-    const double area = std::fabs(polygon.Area());
-    if (area < kMinOutlineArea) return true;
-
-    // Holes run clockwise, so that the body lies on their left as it does on the outline's.
-    std::vector<std::vector<CDPoint>> holes;
-    for (const std::vector<CDPoint>& loop : part.holes) {
-      if (loop.size() <= 2) continue;
-      const double holeArea = SignedArea(loop);
-      if (std::fabs(holeArea) < kMinOutlineArea) continue;
-      holes.push_back(loop);
-      if (holeArea > 0.0) std::reverse(holes.back().begin(), holes.back().end());
-    }
-
-    double edgeLength = std::floor(std::sqrt(2.0 * area / density));
-    if (edgeLength < kMinEdgeLength) edgeLength = kMinEdgeLength;
-
-    // Mesh input points: the outline's, then the holes'. A hole touching the outline (or another hole) at a
-    // corner reuses that point: the front end refuses two points at one place.
-    const int outlineCount = static_cast<int>(outline.size());
-    std::vector<CDPoint> inputPoints(outline.begin(), outline.end());
-    std::vector<std::vector<int>> holeRings;
-    for (const std::vector<CDPoint>& hole : holes) {
-      std::vector<int> ring;
-      for (const CDPoint& p : hole) {
-        int found = -1;
-        for (size_t j = 0; j < inputPoints.size() && found < 0; ++j) {
-          if (std::fabs(inputPoints[j].x - p.x) < kOutlinePlanTolerance &&
-              std::fabs(inputPoints[j].y - p.y) < kOutlinePlanTolerance)
-            found = static_cast<int>(j);
-        }
-        if (found < 0) {
-          found = static_cast<int>(inputPoints.size());
-          inputPoints.push_back(p);
-        }
-        ring.push_back(found);
-      }
-      holeRings.push_back(ring);
-    }
-    // The group's corners inside the surface are mesh points too, so that the surfaces pass through the
-    // layer boundaries logged there (the interpolation gives the known heights at the known points).
-    for (const CDPoint& p : knownPlaces) {
-      if (!InsideRing(outline, p.x, p.y)) continue;
-      bool clear = true;
-      for (const std::vector<CDPoint>& ring : holes) clear = clear && !InsideRing(ring, p.x, p.y);
-      for (size_t r = 0; r <= holes.size() && clear; ++r) {
-        const std::vector<CDPoint>& ring = r == 0 ? outline : holes[r - 1];
-        for (size_t k = 0; k < ring.size() && clear; ++k)
-          clear = DistanceToSegment(p, ring[k], ring[(k + 1) % ring.size()]) > kInteriorClearance;
-      }
-      if (clear) inputPoints.push_back(p);
-    }
-    const int inputCount = static_cast<int>(inputPoints.size());
+    MeshInput input;
+    if (!PrepareMeshInput(part, known.places, density, input)) return true;
 
     Stagework::CTriGenerator generator;
     double scale = 1.0;
-    bool made = false;
-    for (int attempt = 0; attempt < kMeshAttempts && !made; ++attempt, edgeLength += 1.0) {
-      // A group too large for the front end's area limit at this edge length is meshed in plan coordinates
-      // divided by a power of two (exact both ways), so that it still gets about `density` triangles.
-      scale = 1.0;
-      while ((edgeLength / scale) * (edgeLength / scale) / 2.0 > kMaxMeshArea) scale *= 2.0;
-      generator.m_nNumberOfPoints = inputCount;
-      generator.m_arrPoint.RemoveAll();
-      for (const CDPoint& p : inputPoints) generator.m_arrPoint.Add(Stagework::CTriPoint{p.x / scale, p.y / scale, p.z});
-      generator.m_arrRegion.RemoveAll();
-      Stagework::CRegion ring;
-      ring.m_nflag = Stagework::CRegion::kOutline;
-      for (int i = 0; i < outlineCount; ++i) ring.m_arrNode.Add(i);
-      generator.m_arrRegion.Add(ring);
-      for (const std::vector<int>& holeRing : holeRings) {
-        Stagework::CRegion h;
-        h.m_nflag = Stagework::CRegion::kHole;
-        for (int node : holeRing) h.m_arrNode.Add(node);
-        generator.m_arrRegion.Add(h);
-      }
-      generator.m_nRegions = generator.m_arrRegion.GetSize();
-      generator.m_nAngle = 0;
-      generator.m_nDiv = 1;
-      generator.m_nArea = 1;
-      generator.m_fDivLen = edgeLength / scale;
-      generator.m_fAreaConstraint = (edgeLength / scale) * (edgeLength / scale) / 2.0;
-
-      widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
-      const int result = RunSurfaceMesher(generator);
-      widgetry::tell_error1(widgetry::kSilentErrorCode, widgetry::kSilentErrorText);
-      made = result == 1 && generator.m_arrOutlineInserted.GetSize() == outlineCount &&
-             MeshFollowsBoundary(generator, inputCount, outlineCount, holeRings);
-    }
+    const bool made =
+        MeshSurface(input, generator, scale, [this](Stagework::CTriGenerator& g) { return RunSurfaceMesher(g); });
     if (!made) {
       ++m_nFailedSurfaces;
       AfxMessageBox("剖分失败!", MB_OK);
@@ -588,80 +744,17 @@ void CKvGeoInfoBase::GenerateQuMianFromPrisms(CKvGeoDiCeng* stratum, std::vector
     }
 
     // Surface points, one top and one bottom per mesh point, heights still unset.
-    const int pointCount = generator.m_nNumberOfPoints;
     CArray<CDPoint> top, bottom;
-    top.SetSize(pointCount);
-    bottom.SetSize(pointCount);
-    for (int i = 0; i < pointCount; ++i) {
-      const Stagework::CTriPoint p = generator.getpoint(i);
-      // Input points come back as given; the others are scaled back.
-      const double x = i < inputCount ? inputPoints[static_cast<size_t>(i)].x : p.x * scale;
-      const double y = i < inputCount ? inputPoints[static_cast<size_t>(i)].y : p.y * scale;
-      top[i] = CDPoint(x, y, kUnsetHeight);
-      bottom[i] = CDPoint(x, y, kUnsetHeight);
-    }
+    SurfacePoints(generator, input, scale, top, bottom);
 
     std::vector<BoundarySequence> boundaries;
     std::vector<std::vector<bool>> corners;  // per boundary point: whether it is a corner of the loop
-    BoundarySequences(generator, inputCount, outlineCount, holeRings, boundaries, corners);
+    BoundarySequences(generator, input.inputCount, input.outlineCount, input.holeRings, boundaries, corners);
 
-    // Heights. A method that cannot solve its system (or an unknown method) falls back to inverse-distance
-    // weighting, which always gives a value, so no surface keeps the unset height.
-    if (QuMianChaZhi(topKnown, top, m_nChaZhiMethod) != 1) CalShepardChaZhi(topKnown, top);
-    if (QuMianChaZhi(bottomKnown, bottom, m_nChaZhiMethod) != 1) CalShepardChaZhi(bottomKnown, bottom);
-
-    // Along a seam the top and the bottom run straight between the side's corners, so that the surfaces of
-    // the groups meeting there meet along it; its boundary points get no wall of their own.
-    std::vector<std::vector<bool>> onSeam(boundaries.size());
-    for (size_t r = 0; r < boundaries.size(); ++r) {
-      const BoundarySequence& sequence = boundaries[r];
-      onSeam[r].assign(sequence.size(), false);
-      if (seamWalls.empty()) continue;
-      for (size_t i0 = 0; i0 + 1 < sequence.size();) {
-        size_t i1 = i0 + 1;
-        while (i1 + 1 < sequence.size() && !corners[r][i1]) ++i1;
-        const building_detail::WallSide* wall = seamWallOver(top[sequence[i0]], top[sequence[i1]]);
-        if (wall != nullptr) {
-          const double dx = wall->topB.x - wall->topA.x, dy = wall->topB.y - wall->topA.y;
-          const double len2 = dx * dx + dy * dy;
-          for (size_t j = i0; j <= i1; ++j) {
-            const int c = sequence[j];
-            double t = len2 > 0.0 ? ((top[c].x - wall->topA.x) * dx + (top[c].y - wall->topA.y) * dy) / len2 : 0.0;
-            if (SamePlace(top[c], wall->topA)) t = 0.0;
-            if (SamePlace(top[c], wall->topB)) t = 1.0;
-            top[c].z = wall->topA.z + t * (wall->topB.z - wall->topA.z);
-            bottom[c].z = wall->bottomA.z + t * (wall->bottomB.z - wall->bottomA.z);
-            if (j < i1) onSeam[r][j] = true;
-          }
-        }
-        i0 = i1;
-      }
-    }
-
-    // Top and bottom faces. Where the bottom is interpolated above the top the stratum has pinched out:
-    // the bottom meets the top there, so that the body takes no room from the strata above and below. So it
-    // does where the two lie closer than the wall tolerance: no wall is built there, and the faces must
-    // meet exactly for the body to close.
-    for (int t = 0; t < generator.m_nNumberOfTriangles; ++t) {
-      const Stagework::CTriTri tri = generator.gettriangle(t);
-      const int corner[3] = {tri.n0, tri.n1, tri.n2};
-      for (int c : corner) {
-        if (top[c].z < bottom[c].z || !HasWall(top[c], bottom[c])) bottom[c].z = top[c].z;
-      }
-      body.push_back(MakeFace(top[corner[0]], top[corner[1]], top[corner[2]], 0));
-      body.push_back(MakeFace(bottom[corner[2]], bottom[corner[1]], bottom[corner[0]], 1));
-    }
-
-    // Walls between consecutive boundary points, left out where the stratum has no thickness.
-    for (size_t r = 0; r < boundaries.size(); ++r) {
-      const BoundarySequence& sequence = boundaries[r];
-      for (size_t i = 0; i + 1 < sequence.size(); ++i) {
-        if (onSeam[r][i]) continue;
-        const int a = sequence[i], b = sequence[i + 1];
-        if (HasWall(top[a], bottom[a])) body.push_back(MakeFace(bottom[a], bottom[b], top[a], 2));
-        if (HasWall(top[b], bottom[b])) body.push_back(MakeFace(top[b], top[a], bottom[b], 2));
-      }
-    }
+    InterpolateHeights(known, m_nChaZhiMethod, top, bottom);
+    const std::vector<std::vector<bool>> onSeam = FollowSeams(boundaries, corners, seamWalls, top, bottom);
+    AppendFaces(generator, top, bottom, body);
+    AppendWalls(boundaries, onSeam, top, bottom, body);
     return true;
   };
 

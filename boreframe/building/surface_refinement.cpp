@@ -327,15 +327,9 @@ CArray<CDPoint> KnownLevels(const std::vector<CKvGeoZuanKong*>& boreholes, const
   return known;
 }
 
-}  // namespace
-
-SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
-                                     const std::vector<CKvGeoZuanKong*>& boreholes, int density, int method) {
-  SurfaceShaping result;
-  if (density <= 0) return result;
-
+/// The faces of all bodies, their corners welded, with their planes and plan boxes.
+void GatherFaces(const std::vector<StratumBody>& bodies, std::vector<Face>& faces) {
   // Faces of all bodies, their planes and plan boxes.
-  std::vector<Face> faces;
   CornerWelder welder;
   for (size_t b = 0; b < bodies.size(); ++b) {
     if (bodies[b].faces == nullptr) continue;
@@ -370,11 +364,15 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
       faces.push_back(f);
     }
   }
-  if (faces.empty()) return result;
+}
 
+/// The edge length asked for by `density` over the largest plan area a stratum covers; `longest2` gets the
+/// longest plan edge of any face, squared.
+double EdgeLengthFor(const std::vector<Face>& faces, const std::vector<StratumBody>& bodies, int density,
+                     double& longest2) {
+  longest2 = 0.0;
   // Edge length from the largest plan area a stratum covers (its upward faces).
   std::map<int, double> covered;
-  double longest2 = 0.0;
   for (const Face& f : faces) {
     for (int k = 0; k < 3; ++k) longest2 = std::max(longest2, PlanLength2(f.c[k], f.c[(k + 1) % 3]));
     const double area = Cross2(f.c[0], f.c[1], f.c[2]) * 0.5;
@@ -384,37 +382,42 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
   for (const auto& c : covered) largest = std::max(largest, c.second);
   double L = std::floor(std::sqrt(2.0 * largest / density));
   if (L < kMinEdgeLength) L = kMinEdgeLength;
-  result.edgeLength = L;
+  return L;
+}
 
+/// Pairs each face with the face of another body on the same three corners in the opposite order; faces
+/// shared otherwise are frozen.
+void PairPartners(std::vector<Face>& faces) {
   // Partners: the same three corners in the opposite order in another body.
-  {
-    std::map<std::array<P3, 3>, std::vector<int>> byCorners;
-    for (size_t i = 0; i < faces.size(); ++i) {
-      std::array<P3, 3> key = {faces[i].c[0], faces[i].c[1], faces[i].c[2]};
-      std::sort(key.begin(), key.end());
-      byCorners[key].push_back(static_cast<int>(i));
-    }
-    for (const auto& entry : byCorners) {
-      const std::vector<int>& same = entry.second;
-      for (int i : same) {
-        Face& f = faces[static_cast<size_t>(i)];
-        int found = 0;
-        for (int j : same) {
-          const Face& g = faces[static_cast<size_t>(j)];
-          if (j == i || g.body == f.body || f.wall) continue;
-          const bool reversed = (Cross2(f.c[0], f.c[1], f.c[2]) > 0.0) != (Cross2(g.c[0], g.c[1], g.c[2]) > 0.0);
-          if (reversed) {
-            f.partner = j;
-            ++found;
-          } else {
-            f.frozen = true;
-          }
+  std::map<std::array<P3, 3>, std::vector<int>> byCorners;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    std::array<P3, 3> key = {faces[i].c[0], faces[i].c[1], faces[i].c[2]};
+    std::sort(key.begin(), key.end());
+    byCorners[key].push_back(static_cast<int>(i));
+  }
+  for (const auto& entry : byCorners) {
+    const std::vector<int>& same = entry.second;
+    for (int i : same) {
+      Face& f = faces[static_cast<size_t>(i)];
+      int found = 0;
+      for (int j : same) {
+        const Face& g = faces[static_cast<size_t>(j)];
+        if (j == i || g.body == f.body || f.wall) continue;
+        const bool reversed = (Cross2(f.c[0], f.c[1], f.c[2]) > 0.0) != (Cross2(g.c[0], g.c[1], g.c[2]) > 0.0);
+        if (reversed) {
+          f.partner = j;
+          ++found;
+        } else {
+          f.frozen = true;
         }
-        if (same.size() > 2 || found > 1) f.frozen = true;  // more than two bodies on one face
       }
+      if (same.size() > 2 || found > 1) f.frozen = true;  // more than two bodies on one face
     }
   }
+}
 
+/// The contact of every face that is no wall: (upper stratum, lower stratum).
+void SetContacts(std::vector<Face>& faces, const std::vector<StratumBody>& bodies) {
   // Contacts.
   for (Face& f : faces) {
     if (f.wall) continue;
@@ -425,7 +428,11 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
     f.contact = up ? Contact(other, own) : Contact(own, other);
     if (f.contact.first == f.contact.second) f.frozen = true;
   }
+}
 
+/// The faces lying over the same ground as each face, above (+1) or below (-1) it; a face touched by
+/// another is frozen.
+void FindNeighbours(std::vector<Face>& faces) {
   // Faces over the same ground, through a grid of plan cells.
   double lo[2] = {faces[0].lo[0], faces[0].lo[1]}, hi[2] = {faces[0].hi[0], faces[0].hi[1]};
   for (const Face& f : faces)
@@ -490,7 +497,12 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
       }
     }
   }
+}
 
+/// Refines every face that is no wall to edges of about `L` (`longest2`: the longest plan edge, squared)
+/// into `pieces`, and gathers for every refined point its contact and the largest move allowed.
+void RefineFaces(std::vector<Face>& faces, double L, double longest2,
+                 std::vector<std::vector<Refiner::Tri>>& pieces, std::map<P3, PointState>& points) {
   // Edges of walls are not halved.
   std::set<Edge> locked;
   for (const Face& f : faces)
@@ -508,8 +520,6 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
   refiner.maxDepth = std::min(kMaxDepth, depth + kExtraDepth);
 
   // Refine, and gather for every refined point its contact and the largest move allowed.
-  std::vector<std::vector<Refiner::Tri>> pieces(faces.size());
-  std::map<P3, PointState> points;
   for (size_t i = 0; i < faces.size(); ++i) {
     Face& f = faces[i];
     if (f.wall) continue;
@@ -556,8 +566,11 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
       }
     }
   }
-  result.pointsAdded = static_cast<int>(points.size());
+}
 
+/// Moves every movable point towards the interpolated surface of its contact, within its bound.
+void MovePointsToSurfaces(std::map<P3, PointState>& points, const std::vector<CKvGeoZuanKong*>& boreholes,
+                          int method, SurfaceShaping& result) {
   // Interpolate each contact at its movable points.
   std::map<Contact, std::vector<std::map<P3, PointState>::iterator>> byContact;
   for (auto it = points.begin(); it != points.end(); ++it) {
@@ -581,8 +594,12 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
       }
     }
   }
+}
 
-  // Replace every refined face by its pieces at their new heights.
+/// Replaces every refined face by its pieces at their new heights.
+void ReplaceRefinedFaces(const std::vector<StratumBody>& bodies, std::vector<Face>& faces,
+                         const std::vector<std::vector<Refiner::Tri>>& pieces,
+                         const std::map<P3, PointState>& points) {
   std::vector<std::vector<tagGeoTri*>> rebuilt(bodies.size());
   for (size_t i = 0; i < faces.size(); ++i) {
     Face& f = faces[i];
@@ -611,6 +628,34 @@ SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
     // Null entries of the body list are kept out; every other face was gathered above in list order.
     bodies[b].faces->swap(rebuilt[b]);
   }
+}
+
+}  // namespace
+
+SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
+                                     const std::vector<CKvGeoZuanKong*>& boreholes, int density, int method) {
+  SurfaceShaping result;
+  if (density <= 0) return result;
+
+  // Faces of all bodies, their planes and plan boxes.
+  std::vector<Face> faces;
+  GatherFaces(bodies, faces);
+  if (faces.empty()) return result;
+
+  double longest2 = 0.0;
+  const double L = EdgeLengthFor(faces, bodies, density, longest2);
+  result.edgeLength = L;
+
+  PairPartners(faces);
+  SetContacts(faces, bodies);
+  FindNeighbours(faces);
+  std::vector<std::vector<Refiner::Tri>> pieces(faces.size());
+  std::map<P3, PointState> points;
+  RefineFaces(faces, L, longest2, pieces, points);
+  result.pointsAdded = static_cast<int>(points.size());
+
+  MovePointsToSurfaces(points, boreholes, method, result);
+  ReplaceRefinedFaces(bodies, faces, pieces, points);
   return result;
 }
 

@@ -45,8 +45,8 @@ constexpr ParameterSlot kParameterSlots[] = {
 constexpr const char* kNotLiquefiableGrade = "不液化";
 constexpr double kNotLiquefiableIndex = 0.0;
 
-// Boreholes closer than this (m) in plan to one point, or to one line, span no site.
-constexpr double kPlanTolerance = 0.01;
+// Plan distance (m) within which boreholes count as on one point or line and span no site; a survey centimetre.
+constexpr double kCollarOffLineDistance = 0.01;
 // Longest list of problems shown in the closing message; the rest is counted.
 constexpr int kMaxNoticeLines = 20;
 
@@ -297,7 +297,7 @@ class CSurveyReader {
       if (d > farthest) farthest = d, apart = h;
     }
     CString line;
-    if (farthest <= kPlanTolerance) {
+    if (farthest <= kCollarOffLineDistance) {
       line.Format("全部%d个钻孔位于平面上同一点，无法形成模型范围，请核对钻孔坐标。", static_cast<int>(n));
       Notice(line);
       return;
@@ -305,7 +305,7 @@ class CSurveyReader {
     if (n < 3) return;
     const double ux = (apart->m_dX - a.m_dX) / farthest, uy = (apart->m_dY - a.m_dY) / farthest;
     for (const CKvGeoZuanKong* h : m_boreholes)
-      if (std::fabs((h->m_dX - a.m_dX) * uy - (h->m_dY - a.m_dY) * ux) > kPlanTolerance) return;
+      if (std::fabs((h->m_dX - a.m_dX) * uy - (h->m_dY - a.m_dY) * ux) > kCollarOffLineDistance) return;
     line.Format("全部%d个钻孔位于平面上一条直线上，无法形成模型范围，请核对钻孔坐标。", static_cast<int>(n));
     Notice(line);
   }

@@ -28,7 +28,7 @@ void Refer(CGjTri3D* t, TriList& tris, IntList& ids, IntList& numbers) {
 /// Corners of a fault triangle, in model coordinates.
 using Corners = std::array<CGeoVertex, 3>;
 
-/// Side tolerance of the outline clip: the geometry kernel's.
+/// Side distance (m) of the outline clip: the geometry kernel's, so both agree on what lies on a side.
 constexpr double kClipTolerance = 0.00001;
 
 /// The triangles on the inner side of the vertical plane through (px, py) with the inward plan normal

@@ -38,7 +38,7 @@ namespace {
 constexpr int kTextureSizes[3] = {256, 512, 1024};
 /// Span step between the texture sizes.
 constexpr double kTextureSpanStep = 50.0;
-/// Normal components at or below this count as zero (a steep triangle for the overlay).
+/// Unit-normal components (unitless) at or below this count as zero: a steep triangle for the overlay.
 constexpr double kFlatNormal = 1e-6;
 /// Number of value bands and the band step of their AutoCAD colour indices.
 constexpr int kValueBands = 20;

@@ -27,8 +27,8 @@ const char* YeHuaGradeText(int grade) {
 
 namespace {
 
-/// Tolerance of the band tests, in single precision.
-constexpr double kEps = static_cast<double>(1e-5f);
+/// Index value slack (unitless) of the band tests; the stored indices are single precision.
+constexpr double kBandValueTolerance = static_cast<double>(1e-5f);
 
 struct Pt {
   double x, y, v;
@@ -67,7 +67,7 @@ void DrawYeHuaTriangle(CBase_SGT* sgt, const double x[3], const double y[3], con
     Solid(sgt, c[0], c[1], c[2], c[2], kYeHuaColor[3]);
     return;
   }
-  if (vmax <= t0 + kEps) {
+  if (vmax <= t0 + kBandValueTolerance) {
     Solid(sgt, c[0], c[1], c[2], c[2], kYeHuaColor[0]);
     return;
   }
@@ -80,17 +80,17 @@ void DrawYeHuaTriangle(CBase_SGT* sgt, const double x[3], const double y[3], con
     F2 = C2;
   };
   // Grade 0: up to half-way between t0 and the smaller of t1 and the far corner's value.
-  if (L.v <= t0 + kEps) {
+  if (L.v <= t0 + kBandValueTolerance) {
     auto tau = [&](double val) { return val > t1 ? (t0 + t1) / 2 : (t0 + val) / 2; };
     Pt C1, C2;
-    if (A.v <= L.v + kEps) {
+    if (A.v <= L.v + kBandValueTolerance) {
       F1 = A;
       f1 = true;
       C1 = Cut(A, B, tau(B.v));
     } else {
       C1 = Cut(L, A, tau(A.v));
     }
-    if (B.v <= F1.v + kEps) {
+    if (B.v <= F1.v + kBandValueTolerance) {
       F2 = B;
       f2 = true;
       C2 = Cut(B, A, tau(A.v));

@@ -8,7 +8,8 @@ namespace platform::ui::detail {
 
 namespace {
 
-constexpr double kEps = 1e-9;
+/// Rounding slack of the span edges (pixels; radians for a full sweep): a few bits must not add or drop a pixel.
+constexpr double kRasterSlack = 1e-9;
 constexpr double kPi = 3.14159265358979323846;
 
 /// Appends the spans of one row of a boolean combination of two rows (each sorted, disjoint, not touching) to
@@ -379,12 +380,12 @@ const std::vector<int>& DashPattern(int style) {
 SpanRegion RoundedBox(double left, double top, double right, double bottom, double rx, double ry,
                       const CRect& limit) {
   CoverageBuilder cov;
-  if (right < left - kEps || bottom < top - kEps) return SpanRegion();
+  if (right < left - kRasterSlack || bottom < top - kRasterSlack) return SpanRegion();
   rx = std::max(0.0, std::min(rx, (right - left) / 2));
   ry = std::max(0.0, std::min(ry, (bottom - top) / 2));
   const CRect cut = limit & FullLimit();
-  const int y0 = static_cast<int>(std::max<double>(std::ceil(top - kEps), cut.top));
-  const int y1 = static_cast<int>(std::min<double>(std::floor(bottom + kEps), cut.bottom - 1.0));
+  const int y0 = static_cast<int>(std::max<double>(std::ceil(top - kRasterSlack), cut.top));
+  const int y1 = static_cast<int>(std::min<double>(std::floor(bottom + kRasterSlack), cut.bottom - 1.0));
   for (int y = y0; y <= y1; ++y) {
     double inset = 0;
     double dy = 0;
@@ -396,8 +397,8 @@ SpanRegion RoundedBox(double left, double top, double right, double bottom, doub
       const double t = std::min(1.0, dy / ry);
       inset = rx - rx * std::sqrt(std::max(0.0, 1 - t * t));
     }
-    const double x0 = std::max<double>(std::ceil(left + inset - kEps), cut.left);
-    const double x1 = std::min<double>(std::floor(right - inset + kEps), cut.right - 1.0);
+    const double x0 = std::max<double>(std::ceil(left + inset - kRasterSlack), cut.left);
+    const double x1 = std::min<double>(std::floor(right - inset + kRasterSlack), cut.right - 1.0);
     if (x0 <= x1) cov.AddSpan(y, static_cast<int>(x0), static_cast<int>(x1) + 1);
   }
   return cov.Build();
@@ -469,8 +470,8 @@ SpanRegion PolygonFill(const std::vector<std::vector<POINT>>& rings, int fillMod
       winding += (fillMode == 2) ? xs[k].second : 1;
       const bool inside = (fillMode == 2) ? winding != 0 : (winding & 1) != 0;
       if (!inside) continue;
-      const double x0 = std::max<double>(std::ceil(xs[k].first - kEps), cut.left);
-      const double x1 = std::min<double>(std::ceil(xs[k + 1].first - kEps), cut.right);
+      const double x0 = std::max<double>(std::ceil(xs[k].first - kRasterSlack), cut.left);
+      const double x1 = std::min<double>(std::ceil(xs[k + 1].first - kRasterSlack), cut.right);
       if (x0 < x1) cov.AddSpan(y, static_cast<int>(x0), static_cast<int>(x1));
     }
   }
@@ -483,7 +484,7 @@ void AddThickSegment(CoverageBuilder& cov, double ax, double ay, double bx, doub
   // in one interval, from the smallest to the largest x that any of its pieces reaches on that row.
   const double r = width / 2;
   const double vx = bx - ax, vy = by - ay, len = std::hypot(vx, vy);
-  const bool band = len > kEps;
+  const bool band = len > kRasterSlack;
   const double nx = band ? -vy / len * r : 0, ny = band ? vx / len * r : 0;
   const double quad[4][2] = {{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
   const CRect cut = limit & FullLimit();
@@ -494,15 +495,15 @@ void AddThickSegment(CoverageBuilder& cov, double ax, double ay, double bx, doub
     for (int end = 0; end < 2; ++end) {
       const double cx = end ? bx : ax, cy = end ? by : ay;
       const double d2 = r * r - (y - cy) * (y - cy);
-      if (d2 < -kEps) continue;
+      if (d2 < -kRasterSlack) continue;
       const double h = std::sqrt(std::max(0.0, d2));
       lo = std::min(lo, cx - h), hi = std::max(hi, cx + h);
     }
     for (int k = 0; band && k < 4; ++k) {
       const double* p = quad[k];
       const double* q = quad[(k + 1) % 4];
-      if (y < std::min(p[1], q[1]) - kEps || y > std::max(p[1], q[1]) + kEps) continue;
-      if (std::fabs(q[1] - p[1]) < kEps) {
+      if (y < std::min(p[1], q[1]) - kRasterSlack || y > std::max(p[1], q[1]) + kRasterSlack) continue;
+      if (std::fabs(q[1] - p[1]) < kRasterSlack) {
         lo = std::min(lo, std::min(p[0], q[0])), hi = std::max(hi, std::max(p[0], q[0]));
       } else {
         const double x = p[0] + (y - p[1]) * (q[0] - p[0]) / (q[1] - p[1]);
@@ -510,14 +511,14 @@ void AddThickSegment(CoverageBuilder& cov, double ax, double ay, double bx, doub
       }
     }
     if (lo > hi) continue;
-    const double x0 = std::max<double>(std::ceil(lo - kEps), cut.left);
-    const double x1 = std::min<double>(std::floor(hi + kEps), cut.right - 1.0);
+    const double x0 = std::max<double>(std::ceil(lo - kRasterSlack), cut.left);
+    const double x1 = std::min<double>(std::floor(hi + kRasterSlack), cut.right - 1.0);
     if (x0 <= x1) cov.AddSpan(y, static_cast<int>(x0), static_cast<int>(x1) + 1);
   }
 }
 
 SpanRegion AngleFilter(const SpanRegion& shape, double cx, double cy, double start, double sweep) {
-  if (std::fabs(sweep) >= 2 * kPi - kEps) return shape;
+  if (std::fabs(sweep) >= 2 * kPi - kRasterSlack) return shape;
   if (sweep < 0) start += sweep, sweep = -sweep;
   CoverageBuilder cov;
   shape.ForEach([&](int y, int x0, int x1) {

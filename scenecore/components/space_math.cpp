@@ -8,6 +8,7 @@
 
 namespace {
 
+/// The kernel's absolute tolerance (model units) for lengths, dot products and determinants alike.
 constexpr double kEps = CKvSpaceMath::kTolerance;
 
 // A plain triple for the arithmetic; the toolkit types are read and written only at the boundaries.

@@ -16,14 +16,14 @@
 
 namespace trirec {
 
-/// Relative tolerance of coordinate equality.
-constexpr double kEqualTolerance = 1e-7;
+/// Relative tolerance (unitless, of the smaller magnitude plus one) of coordinate equality; rounding only.
+constexpr double kRelativeEqualTolerance = 1e-7;
 
 /// tri_equal, inline for the innermost loops.
 inline bool Equal(double a, double b) {
   const double fa = std::fabs(a);
   const double fb = std::fabs(b);
-  return std::fabs(a - b) < ((fa < fb ? fa : fb) + 1.0) * kEqualTolerance;
+  return std::fabs(a - b) < ((fa < fb ? fa : fb) + 1.0) * kRelativeEqualTolerance;
 }
 
 constexpr int kPlus1Mod3[3] = {1, 2, 0};

@@ -16,6 +16,7 @@ using OldType::CGeoVector;
 
 namespace {
 
+/// Below this a camera value counts as zero (view units, or degrees off a pole); rounding of stored views.
 constexpr double kSnap = 0.00001;
 
 double Snapped(double v) { return std::fabs(v) < kSnap ? 0.0 : v; }

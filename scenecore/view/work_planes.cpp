@@ -14,7 +14,8 @@ using OldType::CGeoVector;
 
 namespace {
 
-constexpr double kEps = 0.00001;
+/// Least distance (model units) of a work-plane hit ahead of the eye; closer is the eye's own plane.
+constexpr double kHitAheadDistance = 0.00001;
 
 CGeoVector AxisOf(int i) {
   return i == 0 ? scenecore::G_vAxisX : (i == 1 ? scenecore::G_vAxisY : scenecore::G_vAxisZ);
@@ -81,7 +82,7 @@ CGeoVertex* CPlanes::GetPointOnWorkPlanes(const CGeoVertex& start, const CGeoVec
         continue;
       const CGeoVector toHit(hit - start);
       const double dist = toHit.Length();
-      if (toHit * dir > kEps && dist > kEps && dist < best) {
+      if (toHit * dir > kHitAheadDistance && dist > kHitAheadDistance && dist < best) {
         best = dist;
         bestPoint = hit;
         m_pCurPlane = &plane;

@@ -182,8 +182,8 @@ Bytes CompileShapes(const std::string& path) {
 
 /// Character height in font units of the big font.
 constexpr int kBigHeight = 64;
-/// Largest distance (font units) a simplified contour keeps from the outline.
-constexpr double kTolerance = 0.45;
+/// Largest distance (font units) a simplified contour keeps from the outline; under half a shape grid step.
+constexpr double kContourSimplifyTolerance = 0.45;
 
 struct Pt {
   double x, y;
@@ -363,7 +363,7 @@ Bytes CompileBigFont(const std::string& fontPath) {
         funcs.cubic_to = CubicTo;
         if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &f) != 0) continue;
         const long adv = std::lround(face->glyph->advance.x * f.scale);
-        double tol = kTolerance;
+        double tol = kContourSimplifyTolerance;
         Bytes def = EncodeGlyph(f.contours, adv, tol);
         while (def.size() + 1 > 0xFFFF) def = EncodeGlyph(f.contours, adv, tol *= 2);
         const std::string why = CheckDefinition(def, true);
