@@ -26,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +41,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/model3d/triangle_arrays.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/gl_call_counts.h"
 #include "platform/ui/gl_context.h"
 #include "platform/ui/win_app.h"
 #include "scenecore/view/camera.h"
@@ -54,44 +54,8 @@
 
 namespace {
 
-/// GL calls counted since the start.
-struct GLCalls {
-  long clears = 0, draws = 0, swaps = 0;
-};
-GLCalls g_calls;
-
-/// The next definition of a GL entry point after this program's (the GL library's).
-template <class F>
-F Next(const char* name) {
-  void* f = dlsym(RTLD_NEXT, name);
-  if (f == nullptr) std::abort();
-  return reinterpret_cast<F>(f);
-}
-
-}  // namespace
-
-extern "C" {
-void glClear(GLbitfield mask) {
-  static const auto next = Next<void (*)(GLbitfield)>("glClear");
-  ++g_calls.clears;
-  next(mask);
-}
-void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
-  static const auto next = Next<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
-  ++g_calls.draws;
-  next(mode, first, count);
-}
-// GLX's own header is left out: its X11 macros (None, Status, Bool) clash with the program's headers. The
-// display is a pointer and the drawable an X id, as GLX declares them; the definition is exported, as the
-// GL header's declarations export the others.
-__attribute__((visibility("default"))) void glXSwapBuffers(void* display, unsigned long drawable) {
-  static const auto next = Next<void (*)(void*, unsigned long)>("glXSwapBuffers");
-  ++g_calls.swaps;
-  next(display, drawable);
-}
-}
-
-namespace {
+using GLCalls = platform::tests::GLCallCounts;
+GLCalls& g_calls = platform::tests::CountedGLCalls();
 
 constexpr int kRounds = 9;        // timed rounds: event loop, peer, at once, peer
 /// How long the event loop may take to paint one redraw.

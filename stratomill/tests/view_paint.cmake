@@ -4,6 +4,7 @@
 find_package(OpenGL REQUIRED)
 stratomill_app_test(view_paint
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/view_paint_test.cpp ${PROJECT_SOURCE_DIR}/platform/tests/ui_test_main.cpp
+    ${PROJECT_SOURCE_DIR}/platform/tests/gl_call_counts.cpp
   LINKS platform_ui_wx OpenGL::GL ${CMAKE_DL_LIBS}
   NOMAIN)
 set_target_properties(stratomill_app_view_paint_test PROPERTIES ENABLE_EXPORTS ON)

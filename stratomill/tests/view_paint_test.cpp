@@ -5,7 +5,6 @@
 // library's own, so the libraries' calls are seen as they are made.
 
 #include <GL/gl.h>
-#include <dlfcn.h>
 
 #include <functional>
 #include <string>
@@ -14,49 +13,12 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
+#include "platform/tests/gl_call_counts.h"
+
 
 namespace {
 
-/// GL calls counted since the last reset.
-struct GLCalls {
-  int clears = 0;
-  int draws = 0;
-  int swaps = 0;
-};
-GLCalls g_calls;
-
-/// The next definition of a GL entry point after this program's (the GL library's).
-template <class F>
-F Next(const char* name) {
-  void* f = dlsym(RTLD_NEXT, name);
-  if (f == nullptr) std::abort();
-  return reinterpret_cast<F>(f);
-}
-
-}  // namespace
-
-extern "C" {
-void glClear(GLbitfield mask) {
-  static const auto next = Next<void (*)(GLbitfield)>("glClear");
-  ++g_calls.clears;
-  next(mask);
-}
-void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
-  static const auto next = Next<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
-  ++g_calls.draws;
-  next(mode, first, count);
-}
-// GLX's own header is left out: its X11 macros (None, Status, Bool) clash with the program's headers. The
-// display is a pointer and the drawable an X id, as GLX declares them; the definition is exported, as the
-// GL header's declarations export the others.
-__attribute__((visibility("default"))) void glXSwapBuffers(void* display, unsigned long drawable) {
-  static const auto next = Next<void (*)(void*, unsigned long)>("glXSwapBuffers");
-  ++g_calls.swaps;
-  next(display, drawable);
-}
-}
-
-namespace {
+platform::tests::GLCallCounts& g_calls = platform::tests::CountedGLCalls();
 
 constexpr int kSolids = 3;
 constexpr int kFrames = 5;
@@ -129,7 +91,7 @@ TEST_F(ViewPaint, ARedrawPaintsTheSceneOnce) {
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     platform::ui::PumpMessages(kSettleMs);
-    g_calls = GLCalls();
+    g_calls = platform::tests::GLCallCounts();
     for (int frameNo = 1; frameNo <= kFrames; ++frameNo) {
       way.ask(view);
       if (way.atOnce)

@@ -1,0 +1,19 @@
+// Counting of the GL calls that paint a frame, for suites and benchmarks that check how often a redraw
+// clears, draws and swaps. Linking gl_call_counts.cpp into a program puts its own glClear, glDrawArrays
+// and glXSwapBuffers in front of the GL library's: each counts the call and forwards it. The program must
+// export its symbols (ENABLE_EXPORTS) so that the toolkit's and the GL library's calls reach them too.
+#pragma once
+
+namespace platform::tests {
+
+/// GL calls counted since the program started (or since the caller last reset the counts).
+struct GLCallCounts {
+  long clears = 0;
+  long draws = 0;
+  long swaps = 0;
+};
+
+/// The counts, shared by the whole program.
+GLCallCounts& CountedGLCalls();
+
+}  // namespace platform::tests
