@@ -19,12 +19,11 @@
 
 namespace {
 
-constexpr double kTol = kKVSBTolerance;
 // Weight of each corner in the centroid.
 constexpr double kThird = 0.3333333333333333;
 // Faces whose box, widened by this, the ray passes are the ones it can meet (the point-in-face test
 // accepts points within tol of the border).
-constexpr double kRayMargin = 10.0 * kTol;
+constexpr double kRayMargin = 10.0 * kKVSBTolerance;
 
 // Faces of the other solid a ray has to look at: those whose box, widened by kRayMargin, the ray passes,
 // in ascending order. The first rays test every box; once more rays follow, an index finds the same
@@ -81,16 +80,16 @@ int CastRay(CKVSBFace& face, const OldType::CGeoVector& dir, RaySource& source, 
       CGeoVertex hit;
       if (!ray.CrossPlane(g->normal, g->v1->position, hit)) continue;
       const double d = ray.DistanceAlong(hit);
-      if (std::fabs(d) < kTol && std::fabs(dot) < kTol) {
+      if (std::fabs(d) < kKVSBTolerance && std::fabs(dot) < kKVSBTolerance) {
         if (onFace) continue;
         // The ray runs in g's plane: tilt it and cast again.
         ray.Jitter(rng);
         settled = false;
         break;
       }
-      if (std::fabs(dot) <= kTol || !(std::fabs(d) < kTol || d > kTol) || !g->HasPoint(hit)) continue;
-      if (std::fabs(d) < kTol) onFace = true;
-      hits.emplace_back(std::fabs(d) < kTol ? 0.0 : d, dot > 0.0 ? 1 : -1);
+      if (std::fabs(dot) <= kKVSBTolerance || !(std::fabs(d) < kKVSBTolerance || d > kKVSBTolerance) || !g->HasPoint(hit)) continue;
+      if (std::fabs(d) < kKVSBTolerance) onFace = true;
+      hits.emplace_back(std::fabs(d) < kKVSBTolerance ? 0.0 : d, dot > 0.0 ? 1 : -1);
     }
   }
   if (!settled) return 0;
@@ -107,7 +106,7 @@ int CastRay(CKVSBFace& face, const OldType::CGeoVector& dir, RaySource& source, 
   for (std::size_t i = 0; i < hits.size();) {
     std::size_t j = i;
     int net = 0;
-    for (; j < hits.size() && hits[j].first - hits[i].first < kTol; ++j) net += hits[j].second;
+    for (; j < hits.size() && hits[j].first - hits[i].first < kKVSBTolerance; ++j) net += hits[j].second;
     const int sign = net > 0 ? 1 : net < 0 ? -1 : 0;
     if (hits[i].first == 0.0)
       on = sign;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr double kTol = kKVSBTolerance;
 // Makers remembered per face (see CKVSBSplitter::m_lineage).
 constexpr int kLineage = 4;
 
@@ -63,12 +62,12 @@ const Triple kFive[3][5] = {
 };
 
 // A face whose height over its longest edge is at most this is a needle, which cutting does not break.
-constexpr double kNeedleHeight = 10.0 * kTol;
+constexpr double kNeedleHeight = 10.0 * kKVSBTolerance;
 
 // A cut runs across a needle, rather than along it, when the stretch it shares with the needle is longer
 // than this: its two ends then lie on different long edges, too far apart for a point to lie on both
 // within tol.
-constexpr double kAcrossNeedle = 4.0 * kTol;
+constexpr double kAcrossNeedle = 4.0 * kKVSBTolerance;
 // The share of a needle's area its pieces may miss (rounding) before the break counts as having refused one.
 constexpr double kNeedleAreaKept = 1e-9;
 
@@ -80,7 +79,7 @@ bool IsNeedle(const CKVSBFace& f) {
 
 // How far outside a face's edges a point of its cut may lie: cut points are found within tol, and on
 // fine meshes rounding carries them a little farther.
-constexpr double kBesideFace = 100.0 * kTol;
+constexpr double kBesideFace = 100.0 * kKVSBTolerance;
 
 // Whether `p`, a point in the face's plane, lies outside one of its edges by more than kBesideFace. The
 // meeting line of two nearly parallel planes is found only roughly, and the stretch of it that the other
@@ -174,7 +173,7 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
   const std::size_t startVertices = m_solid.vertices.size();
 
   // Only faces of the other solid that meet this solid's box can meet one of its faces.
-  const CKVSBFaceIndex index(other.faces, &m_solid.bound, 2.0 * kTol);
+  const CKVSBFaceIndex index(other.faces, &m_solid.bound, 2.0 * kKVSBTolerance);
   std::array<int, kLineage> none;
   none.fill(-1);
   m_lineage.assign(m_faces.size(), none);
@@ -199,7 +198,7 @@ int CKVSBSplitter::Run(const CKVSBObject3D& other) {
     const bool needle = IsNeedle(*f1);
     bool broken = false;  // f1 was replaced: visit its place again
     bool stop = false;
-    index.FindBox(f1->bound, kTol, candidates);
+    index.FindBox(f1->bound, kKVSBTolerance, candidates);
     for (const int k : candidates) {
       const std::array<int, kLineage>& lineage = m_lineage[slot];
       if (std::find(lineage.begin(), lineage.end(), k) != lineage.end()) continue;
@@ -326,7 +325,7 @@ void CKVSBSplitter::SplitFace(std::size_t slot, const CKVSBSeg& seg1, const CKVS
   double startDist, endDist;
   int startType, endType;
   CGeoVertex startPos, endPos;
-  if (seg1.startDist + kTol < seg2.startDist) {
+  if (seg1.startDist + kKVSBTolerance < seg2.startDist) {
     startDist = seg2.startDist;
     startPos = seg2.startPos;
     startType = seg1.middleType;
@@ -335,7 +334,7 @@ void CKVSBSplitter::SplitFace(std::size_t slot, const CKVSBSeg& seg1, const CKVS
     startPos = seg1.startPos;
     startType = seg1.startType;
   }
-  if (seg1.endDist - kTol > seg2.endDist) {
+  if (seg1.endDist - kKVSBTolerance > seg2.endDist) {
     endDist = seg2.endDist;
     endPos = seg2.endPos;
     endType = seg1.middleType;
@@ -391,7 +390,7 @@ void CKVSBSplitter::SplitFace(std::size_t slot, const CKVSBSeg& seg1, const CKVS
     BreakFaceInFour(slot, endPos, startPos, ev);
   } else if (startType == KVSBSEG_FACE && endType == KVSBSEG_FACE) {
     const OldType::CGeoVector s(startPos - endPos);
-    if (std::fabs(s.x) < kTol && std::fabs(s.y) < kTol && std::fabs(s.z) < kTol) {
+    if (std::fabs(s.x) < kKVSBTolerance && std::fabs(s.y) < kKVSBTolerance && std::fabs(s.z) < kKVSBTolerance) {
       BreakFaceInThree(slot, startPos);  // the cut is a single point
       return;
     }

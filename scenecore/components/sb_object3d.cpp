@@ -11,11 +11,10 @@
 
 namespace {
 
-constexpr double kTol = kKVSBTolerance;
 // Holes along the cut that SettleStrayFaces fills: at most this many edges round ...
 constexpr int kMaxHoleEdges = 16;
 // ... and no wider on average (area over half the perimeter) than this.
-constexpr double kMaxBandWidth = 100.0 * kTol;
+constexpr double kMaxBandWidth = 100.0 * kKVSBTolerance;
 // Vertices the searches for those holes may visit together, per open edge.
 constexpr std::size_t kHoleSearchBudget = 64;
 
@@ -39,7 +38,7 @@ bool InsideSegment(const CGeoVertex& x, const CGeoVertex& y, const CGeoVertex& p
   if (len2 == 0.0 || p == x || p == y) return false;
   const double t = (OldType::CGeoVector(p - x) * d) / len2;
   if (t <= 0.0 || t >= 1.0) return false;
-  return (x + d * t).Distance(p) <= kTol;
+  return (x + d * t).Distance(p) <= kKVSBTolerance;
 }
 
 // A face too small to keep: area at most tol, and its corners within tol of one line (the height over
@@ -47,10 +46,10 @@ bool InsideSegment(const CGeoVertex& x, const CGeoVertex& y, const CGeoVertex& p
 // hole in a closed solid; a thin one leaves at most a crack of tol that composing closes again.
 bool IsDegenerate(const CKVSBFace& f) {
   const double area = f.GetArea();
-  if (area > kTol) return false;
+  if (area > kKVSBTolerance) return false;
   const double longest = std::max({f.v1->position.Distance(f.v2->position), f.v2->position.Distance(f.v3->position),
                                    f.v3->position.Distance(f.v1->position)});
-  return 2.0 * area <= kTol * longest;
+  return 2.0 * area <= kKVSBTolerance * longest;
 }
 
 }  // namespace
@@ -245,8 +244,8 @@ int CKVSBObject3D::CloseCracks() {
   ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
   std::unordered_map<EdgeKey, std::vector<CKVSBVertex*>, EdgeKeyHash> onEdge;
   for (const auto& [u, v] : open) {
-    const double x0 = std::min(u->position.x, v->position.x) - kTol;
-    const double x1 = std::max(u->position.x, v->position.x) + kTol;
+    const double x0 = std::min(u->position.x, v->position.x) - kKVSBTolerance;
+    const double x1 = std::max(u->position.x, v->position.x) + kKVSBTolerance;
     auto it = std::lower_bound(ends.begin(), ends.end(), x0,
                                [](const CKVSBVertex* a, double x) { return a->position.x < x; });
     std::vector<CKVSBVertex*> found;

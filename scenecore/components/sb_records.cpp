@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kTol = kKVSBTolerance;
 // Degrees to radians as the single-precision constant the quality test has always used.
 constexpr double kDegreeToRadian = 0.017453293005625408;
 // Added to an interior angle below tol so that it never counts as the smallest.
@@ -36,12 +35,12 @@ double AngleAt(const CGeoVertex& a, const CGeoVertex& b, const CGeoVertex& c) {
 
 // Edge test in a projection: (pa, po) the point's abscissa and ordinate, (aa, ao) and (ba, bo) the ends.
 KVSBF_POS EdgePosition(double pa, double po, double aa, double ao, double ba, double bo) {
-  if (std::fabs(aa - ba) <= kTol) return KVSBF_NONE;
+  if (std::fabs(aa - ba) <= kKVSBTolerance) return KVSBF_NONE;
   if (pa < std::min(aa, ba) || pa > std::max(aa, ba)) return KVSBF_NONE;
   const double s = (bo - ao) / (ba - aa);
   const double o = (ao - s * aa) + s * pa;
-  if (o > po + kTol) return KVSBF_ABOVE;
-  if (o < po - kTol) return KVSBF_BELOW;
+  if (o > po + kKVSBTolerance) return KVSBF_ABOVE;
+  if (o < po - kKVSBTolerance) return KVSBF_BELOW;
   return KVSBF_ON;
 }
 
@@ -92,9 +91,9 @@ void CKVSBBound::CheckVertex(const CGeoVertex& p) {
 
 int CKVSBBound::Overlap(const CKVSBBound& o) const {
   if (IsEmpty() || o.IsEmpty()) return 0;
-  if (o.maxX + kTol < minX || o.minX - kTol > maxX) return 0;
-  if (o.maxY + kTol < minY || o.minY - kTol > maxY) return 0;
-  if (o.maxZ + kTol < minZ || o.minZ - kTol > maxZ) return 0;
+  if (o.maxX + kKVSBTolerance < minX || o.minX - kKVSBTolerance > maxX) return 0;
+  if (o.maxY + kKVSBTolerance < minY || o.minY - kKVSBTolerance > maxY) return 0;
+  if (o.maxZ + kKVSBTolerance < minZ || o.minZ - kKVSBTolerance > maxZ) return 0;
   return 1;
 }
 
@@ -152,21 +151,21 @@ CKVSBVertex& CKVSBVertex::operator=(const CKVSBVertex& o) {
 }
 
 int CKVSBVertex::Equals(const CKVSBVertex& o) const {
-  return (std::fabs(x - o.x) <= kTol && std::fabs(y - o.y) <= kTol && std::fabs(z - o.z) <= kTol) ? 1 : 0;
+  return (std::fabs(x - o.x) <= kKVSBTolerance && std::fabs(y - o.y) <= kKVSBTolerance && std::fabs(z - o.z) <= kKVSBTolerance) ? 1 : 0;
 }
 
 void CKVSBVertex::AddAdjancentVertex(CKVSBVertex* v) {
   if (FindAjancent(v)) return;
   adjacent.push_back(v);
   if (octree != nullptr) {
-    const CKVSBFloatBox b(v->x, v->y, v->z, kTol);
+    const CKVSBFloatBox b(v->x, v->y, v->z, kKVSBTolerance);
     octree->Insert(v, b.minx, b.miny, b.minz, b.maxx, b.maxy, b.maxz);
   }
 }
 
 int CKVSBVertex::FindAjancent(CKVSBVertex* v) const {
   if (octree == nullptr) return std::find(adjacent.begin(), adjacent.end(), v) != adjacent.end() ? 1 : 0;
-  const CKVSBFloatBox b(v->x, v->y, v->z, kTol);
+  const CKVSBFloatBox b(v->x, v->y, v->z, kKVSBTolerance);
   CPtrArray nodes;
   octree->Search(b.minx, b.miny, b.minz, b.maxx, b.maxy, b.maxz, nodes);
   for (int i = 0; i < nodes.GetSize(); ++i) {
@@ -263,10 +262,10 @@ CKVSBFace* CKVSBFace::Clone() const {
 int CKVSBFace::IsTooBadTri(double angleDegrees) const {
   const double limit = angleDegrees * kDegreeToRadian;
   const CGeoVertex p1 = v1->GetPosition(), p2 = v2->GetPosition(), p3 = v3->GetPosition();
-  if (p1.Distance(p2) < kTol || p1.Distance(p3) < kTol || p2.Distance(p3) < kTol) return 1;
+  if (p1.Distance(p2) < kKVSBTolerance || p1.Distance(p3) < kKVSBTolerance || p2.Distance(p3) < kKVSBTolerance) return 1;
   double a[3] = {AngleAt(p1, p2, p3), AngleAt(p2, p1, p3), AngleAt(p3, p1, p2)};
   for (double& angle : a)
-    if (angle < kTol) angle += kFullTurn;
+    if (angle < kKVSBTolerance) angle += kFullTurn;
   return std::min({a[0], a[1], a[2]}) < limit ? 1 : 0;
 }
 
