@@ -388,7 +388,9 @@ TEST_F(FrameTest, StatusBarPanesFollowUpdateHandlers) {
   EXPECT_EQ(status.GetCount(), 3);
   EXPECT_EQ(status.GetPaneText(0), CString("就绪"));
   EXPECT_EQ(status.CommandToIndex(ID_PANE_COORD), 1);
+  // In the programs the coordinates change with a message (a mouse move); the idle update after it shows them.
   frame->m_coordText = "X=3512345.68";
+  frame->PostMessage(WM_NULL, 0, 0);
   ASSERT_TRUE(platform::ui::PumpUntil([&] { return status.GetPaneText(1) == CString("X=3512345.68"); }, kPumpTimeoutMs));
   wxStatusBar* bar = static_cast<wxStatusBar*>(status.GetPeer());
   EXPECT_EQ(platform::ui::FromWx(bar->GetStatusText(1)), CString("X=3512345.68"));
