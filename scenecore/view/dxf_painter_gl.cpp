@@ -815,12 +815,13 @@ void CDxfPainterGL::IncludeExtent(ACAD_ENTITY* e, DXF* drawing, const Placement&
     }
     case ACAD_ENTITY_INSERT:
     case ACAD_ENTITY_DIMENSION: {
+      // A dimension is measured as the insert of its block that it stands for.
       ACAD_INSERT dimension;
-      const ACAD_INSERT* ins = static_cast<ACAD_INSERT*>(e);
-      if (e->GetType() == ACAD_ENTITY_DIMENSION) {
+      const ACAD_INSERT* ins = &dimension;
+      if (e->GetType() == ACAD_ENTITY_DIMENSION)
         static_cast<ACAD_DIMENSION*>(e)->SetVirtDimInsert(&dimension);
-        ins = &dimension;
-      }
+      else
+        ins = static_cast<ACAD_INSERT*>(e);
       const ACAD_BLOCK* block = drawing != nullptr ? drawing->GetBlock(ins->m_szBlockName) : nullptr;
       // A block met again on its own insert path draws nothing more, as in DrawInsert.
       if (block == nullptr || depth >= kMaxInsertDepth ||
