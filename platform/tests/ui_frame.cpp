@@ -584,7 +584,8 @@ class CRestFrame : public CFrameWnd {
  public:
   CToolBar m_wndToolBar;
   CStatusBar m_wndStatusBar;
-  int m_updates = 0;
+  /// Where the frame counts its bar's updates: the frame deletes itself when it closes, before the count is read.
+  int* m_updates = nullptr;
 
  protected:
   int OnCreate(LPCREATESTRUCT lpcs) override {
@@ -601,7 +602,7 @@ class CRestFrame : public CFrameWnd {
     return 0;
   }
   void OnUpdateRest(CCmdUI* pCmdUI) {
-    ++m_updates;
+    ++*m_updates;
     pCmdUI->SetText("静止");
     m_wndStatusBar.Invalidate();
     m_wndStatusBar.UpdateWindow();
@@ -628,6 +629,7 @@ class CRestApp : public CWinApp {
   int m_frameUpdates = 0;
   BOOL InitInstance() override {
     m_frame = new CRestFrame;
+    m_frame->m_updates = &m_frameUpdates;
     if (!m_frame->Create(nullptr, "静止", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 200))) return FALSE;
     m_pMainWnd = m_frame;
     m_frame->ShowWindow(SW_SHOW);
@@ -638,10 +640,6 @@ class CRestApp : public CWinApp {
   BOOL OnIdle(LONG lCount) override {
     if (lCount == 0) ++m_idleUpdates;
     return CWinApp::OnIdle(lCount);
-  }
-  int ExitInstance() override {
-    m_frameUpdates = m_frame->m_updates;
-    return CWinApp::ExitInstance();
   }
 };
 
