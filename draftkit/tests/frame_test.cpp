@@ -16,6 +16,7 @@
 #include "platform/core/ui_provider.h"
 #include "platform/ui/capture.h"
 #include "view_fixture.h"
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include "widgetry/work_path.h"
 
@@ -335,6 +336,28 @@ TEST_F(FrameTest, PromptLineLayout) {
   EXPECT_GT(lineRect().left, left);
   frame->RestoreParaPrompt();
   EXPECT_EQ(left, lineRect().left);
+}
+
+TEST_F(FrameTest, HistoryShowsItsLastLineWhole) {
+  // However many lines the history holds, its last line is shown whole at the bottom of the pane once the
+  // toolkit has laid the text out, from its start even when it is wider than the pane.
+  auto* text = dynamic_cast<wxTextCtrl*>(prompt->GetResultOutput().GetPeer());
+  ASSERT_NE(nullptr, text);
+  for (int count : {1, 3, 12, 40}) {
+    for (int i = 0; i < count; ++i) {
+      CString line;
+      line.Format("第%d行 line %d", i, i);
+      if (count == 40 && i == count - 1) line += CString('x', 400);
+      frame->AppendPromptText(line);
+    }
+    platform::ui::PumpMessages(300);
+    const wxPoint last = text->PositionToCoords(text->XYToPosition(0, text->GetNumberOfLines() - 1));
+    ASSERT_NE(wxDefaultPosition, last) << count;
+    EXPECT_GE(last.y, 0) << count;
+    EXPECT_GE(last.x, 0) << count;
+    EXPECT_LT(last.x, text->GetCharWidth() * 2) << count;
+    EXPECT_LE(last.y + text->GetCharHeight(), text->GetClientSize().y) << count;
+  }
 }
 
 TEST_F(FrameTest, CharactersTypedIntoTheHistoryGoToTheCommandLine) {

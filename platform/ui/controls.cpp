@@ -611,7 +611,19 @@ class EditPeer : public wxTextCtrl, public ControlPeer {
       case EM_SETMODIFY: m_modified = wParam != 0; result = 0; return true;
       case EM_GETLINECOUNT: result = std::max(1, GetNumberOfLines()); return true;
       case EM_LINESCROLL:
-        if (m_multiline && lParam != 0) ScrollLines(static_cast<int>(lParam));
+        if (m_multiline && lParam != 0) {
+          // Text set just before is laid out only later, so a scroll by lines now stops at the height the
+          // toolkit knew before. A scroll that reaches the last line asks for that line to be shown instead,
+          // which the toolkit carries out once the text is laid out.
+          const int lines = std::max(1, GetNumberOfLines());
+          long column = 0, first = 0;
+          PositionToXY(HitTestPos(wxPoint(2, 2)), &column, &first);
+          if (lParam > 0 && first + static_cast<long>(lParam) >= lines - 1) {
+            ShowPosition(XYToPosition(0, lines - 1));
+          } else {
+            ScrollLines(static_cast<int>(lParam));
+          }
+        }
         result = TRUE;
         return true;
       case EM_GETFIRSTVISIBLELINE: {

@@ -250,7 +250,9 @@ TEST_F(OutsideInputs, EveryReaderTakesTheSameBound) {
       ui.ClearRecords();
       const Outcome o = Feed(r.reader, path, ui);
       EXPECT_EQ(o.loaded, v.loaded) << o.message.Str();
-      if (!v.loaded) EXPECT_FALSE(o.message.IsEmpty());
+      if (!v.loaded) {
+        EXPECT_FALSE(o.message.IsEmpty());
+      }
     }
   }
   fs::remove_all(folder);
