@@ -282,6 +282,7 @@ int CDxfWndGL::BuildListDxf() {
     progress->Begin(steps, this);
     MakeCurrent();  // the progress window may have taken the current context
   }
+  BeginCompile();
   glNewList(static_cast<GLuint>(m_nListBase), GL_COMPILE);
   if (m_pDxf != nullptr) painter.DrawDxf(GL_RENDER, m_pDxf);
   if (m_pChang != nullptr) painter.DrawChang(GL_RENDER, m_pChang);
@@ -300,7 +301,19 @@ int CDxfWndGL::BuildListDxf() {
   delete progress;
   MakeCurrent();
   m_bListBuilt = 1;
+  EndCompile();
   return 1;
+}
+
+void CDxfWndGL::BeginCompile() {
+  m_bCompiling = 1;
+  m_bPaintDeferred = 0;
+}
+
+void CDxfWndGL::EndCompile() {
+  m_bCompiling = 0;
+  if (m_bPaintDeferred && GetGLArea() != nullptr) m_pGLArea->Invalidate(FALSE);
+  m_bPaintDeferred = 0;
 }
 
 void CDxfWndGL::DrawExtentBox(const float* vMin, const float* vMax) {
@@ -360,6 +373,10 @@ void CDxfWndGL::OnPaint() {
 BOOL CDxfWndGL::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CDxfWndGL::PaintGL(CDC* pDC) {
+  if (m_bCompiling) {
+    m_bPaintDeferred = 1;
+    return;
+  }
   if (m_pPicture != nullptr) m_pPicture->Draw(pDC, 0, 0, 0, 0, 1.0);
   if (m_nMouseAction == DXFWND_ACTION_SUSPENDED) return;
   CRect client = GLClientRect();
