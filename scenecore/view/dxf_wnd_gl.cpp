@@ -271,6 +271,7 @@ int CDxfWndGL::BuildListDxf() {
   if (!MakeCurrent()) return 1;  // no context: nothing to compile
   if (m_bListBuilt) glDeleteLists(static_cast<GLuint>(m_nListBase), 2);
   m_nListBase = static_cast<int>(glGenLists(2));
+  BeginCompile();  // from here until the lists are whole the window's paints wait
 
   CKvProgressWnd* progress = new CKvProgressWnd;
   CDxfPainterGL painter;
@@ -282,7 +283,6 @@ int CDxfWndGL::BuildListDxf() {
     progress->Begin(steps, this);
     MakeCurrent();  // the progress window may have taken the current context
   }
-  BeginCompile();
   glNewList(static_cast<GLuint>(m_nListBase), GL_COMPILE);
   if (m_pDxf != nullptr) painter.DrawDxf(GL_RENDER, m_pDxf);
   if (m_pChang != nullptr) painter.DrawChang(GL_RENDER, m_pChang);
