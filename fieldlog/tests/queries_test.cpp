@@ -2,7 +2,10 @@
 // a viewer the test installs behind Show_DXF: the chart at a borehole and inside the outline away from
 // the boreholes (a virtual borehole of the model); the section's solids leg by leg along the distance in
 // metres, a skipped short leg, closing with "c", legs without boreholes, and a polyline that ends at once.
-// Both drawings opened in the DXF window as the viewer opens them: face on and fitted to the window.
+// Both drawings opened in the DXF window as the viewer opens them: face on and fitted to the window; and in
+// the viewer Fieldlog installs, what the screen shows of them as opened, in wider and taller windows and after
+// 参数设置: the drawing's pixels centred, clear of the edges, spanning most of the window along the side its
+// own extent limits and keeping its proportions across it.
 
 #include <gtest/gtest.h>
 
@@ -19,11 +22,15 @@
 #include "fieldlog/survey_geo_info.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/win_app.h"
+#include "scenecore/view/dlg_show_dxf3d.h"
+#include "scenecore/view/dxf_painter_option.h"
 #include "scenecore/view/dxf_wnd_gl.h"
 #include "example_project.h"
 #include "plan_fixture.h"
+#include "widgetry/dxf_builder.h"
 #include "widgetry/dxf_entity.h"
 #include "widgetry/dxf_model.h"
+#include "scenecore/tests/screen_pixels.h"  // the X headers last
 
 #ifndef EXAMPLE_SURVEY_DB
 #error "EXAMPLE_SURVEY_DB names the example database in the build tree"
@@ -335,5 +342,137 @@ TEST_F(Queries, ColumnChartAndSectionFillTheViewerWindow) {
     EXPECT_TRUE(s.measured);
     EXPECT_TRUE(s.inside);
     EXPECT_NEAR(std::max(s.width, s.height), 1.0 - C3dCamera::kFitMargin, 1e-3) << s.width << " x " << s.height;
+  }
+}
+
+// ---- On screen ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+/// The drawing's own extent in its plane: the corners of its solids and the ends of its lines (the viewer
+/// hides texts unless its options show them).
+struct Extent {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  void Add(double x, double y) {
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+};
+Extent ExtentOf(DXF* drawing) {
+  Extent e;
+  for (ACAD_ENTITY* entity : drawing->GetEntities()) {
+    if (auto* s = dynamic_cast<ACAD_SOLID*>(entity)) {
+      e.Add(s->m_fX1, s->m_fY1), e.Add(s->m_fX2, s->m_fY2), e.Add(s->m_fX3, s->m_fY3), e.Add(s->m_fX4, s->m_fY4);
+    } else if (auto* l = dynamic_cast<ACAD_LINE*>(entity)) {
+      e.Add(l->m_fX1, l->m_fY1), e.Add(l->m_fX2, l->m_fY2);
+    }
+  }
+  return e;
+}
+
+/// What the viewer showed of one drawing in one window size: the GL area, the box of the drawing's pixels on
+/// screen (the axis triad's corner left out) and the drawing's extent.
+struct OnScreen {
+  std::string step;
+  int width = 0, height = 0;
+  screentest::Box drawn;
+  Extent extent;
+};
+
+/// Reads the viewer's picture: the drawing, then (the same window, camera and size) the axis triad alone.
+OnScreen Measure(CDxfWndGL& window, const std::string& step) {
+  OnScreen s;
+  s.step = step;
+  s.extent = ExtentOf(window.m_pDxf);
+  screentest::Screen picture, triad;
+  window.Repaint();
+  platform::ui::PumpMessages(30);
+  EXPECT_TRUE(screentest::ReadScreen(window.GetGLArea(), picture)) << step;
+  DXF* shown = window.m_pDxf;
+  CBase_SGT empty;
+  empty.New_MemDxf();
+  window.m_pDxf = &empty;
+  window.BuildListDxf();
+  window.Repaint();
+  platform::ui::PumpMessages(30);
+  EXPECT_TRUE(screentest::ReadScreen(window.GetGLArea(), triad)) << step;
+  window.m_pDxf = shown;
+  window.BuildListDxf();
+  const uint32_t background = 0;  // the viewer's black
+  s.width = picture.width, s.height = picture.height;
+  s.drawn = screentest::DrawnBox(picture, background, screentest::DrawnBox(triad, background).Grown(2));
+  return s;
+}
+
+}  // namespace
+
+TEST_F(Queries, ColumnChartAndSectionShowFittedOnScreen) {
+  // The viewer Fieldlog installs behind Show_DXF; the dialog is shown as the toolkit shows a modal dialog,
+  // made wider and taller by its frame, put back, and its options confirmed.
+  const ShowDxfHook before = InstallDxfViewer();
+  ASSERT_EQ(0, G_cPainterGLOption.m_bShowText) << "the viewer opens with texts hidden";
+  std::vector<OnScreen> seen;
+  auto script = [&](platform::IModalDialog& run) {
+    auto* dialog = static_cast<CDlgShowDxf3D*>(run.DialogWindow());
+    dialog->ShowWindow(SW_SHOW);
+    platform::ui::PumpMessages(50);
+    const std::string name = seen.empty() ? "column chart" : "section";
+    seen.push_back(Measure(dialog->m_wndGL, name + " as opened"));
+    CRect rect;
+    dialog->GetWindowRect(&rect);
+    dialog->MoveWindow(rect.left, rect.top, rect.Width() * 3 / 2, rect.Height() * 2 / 3);
+    platform::ui::PumpMessages(50);
+    seen.push_back(Measure(dialog->m_wndGL, name + " in a wide window"));
+    dialog->MoveWindow(rect.left, rect.top, rect.Width() * 2 / 3, rect.Height() * 3 / 2);
+    platform::ui::PumpMessages(50);
+    seen.push_back(Measure(dialog->m_wndGL, name + " in a tall window"));
+    dialog->MoveWindow(&rect);
+    platform::ui::PumpMessages(50);
+    // 参数设置 confirmed: the drawing is compiled again while the window is on screen.
+    scripted.QueueDialog([](platform::IModalDialog& options) { options.PressButton(IDOK); });
+    dialog->m_wndGL.SendMessage(WM_COMMAND, ID_DXFWND_OPTION, 0);
+    seen.push_back(Measure(dialog->m_wndGL, name + " after 参数设置"));
+    run.PressButton(IDCANCEL);
+  };
+  scripted.QueueDialog(script);
+  const CKvGeoZuanKong* zk = project->m_vecZuanKong[3];
+  Start(new CCmdQueryZKZZT(&db, view));
+  TypeAt(zk->m_dX, zk->m_dY);
+  scripted.QueueDialog(script);
+  double x, y;
+  Centre(x, y);
+  Start(new CCmdQueryPouMian(&db, view));
+  TypeAt(x - 60.0, y);
+  TypeAt(x + 60.0, y + 10.0);
+  RightClick();
+  SetShowDxfHook(before);
+  EXPECT_EQ(0u, scripted.PendingDialogs());
+  ASSERT_EQ(8u, seen.size());
+
+  for (const OnScreen& s : seen) {
+    SCOPED_TRACE(s.step);
+    const screentest::Box& d = s.drawn;
+    ASSERT_FALSE(d.Empty());
+    const double w = s.width, h = s.height, ew = s.extent.x1 - s.extent.x0, eh = s.extent.y1 - s.extent.y0;
+    ASSERT_GT(ew, 0.0);
+    ASSERT_GT(eh, 0.0);
+    const double spanX = d.x1 - d.x0 + 1, spanY = d.y1 - d.y0 + 1;
+    // The fit is limited by the side the drawing is longer on for the window's shape; along it the drawing
+    // spans most of the window, and across it the drawing keeps its own proportions.
+    const bool byWidth = ew / eh >= w / h;
+    const double fill = byWidth ? spanX / w : spanY / h;
+    EXPECT_GE(fill, 0.8) << s.width << " x " << s.height << ", drawn " << d.x0 << ".." << d.x1 << " x " << d.y0
+                         << ".." << d.y1;
+    const double pixelsPerMetre = byWidth ? spanX / ew : spanY / eh;
+    if (byWidth)
+      EXPECT_NEAR(spanY, eh * pixelsPerMetre, 3.0);
+    else
+      EXPECT_NEAR(spanX, ew * pixelsPerMetre, 3.0);
+    // Centred, and clear of every edge.
+    EXPECT_NEAR((d.x0 + d.x1) / 2.0, (w - 1) / 2.0, 2.0);
+    EXPECT_NEAR((d.y0 + d.y1) / 2.0, (h - 1) / 2.0, 2.0);
+    EXPECT_GE(d.x0, 2);
+    EXPECT_GE(d.y0, 2);
+    EXPECT_LE(d.x1, s.width - 3);
+    EXPECT_LE(d.y1, s.height - 3);
   }
 }

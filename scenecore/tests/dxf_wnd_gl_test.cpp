@@ -3,7 +3,8 @@
 // actions and the zoom window, refitting on resize, contexts of two windows, saving as DXF (read back by
 // ezdxf) and as BMP (read back by ImageMagick), the option command, the orthographic zoom limits, a window
 // without GL context, the viewer dialog's openings, the resource switch, a drawing of solids opened face on and
-// fitted, and the toolbar's own tips and handlers.
+// fitted, the toolbar's own tips and handlers, and the picture on screen where the camera projects the
+// drawing (read back from the X server).
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include "scenecore/view/object3d_wnd.h"
 #include "widgetry/dxf_builder.h"
 #include "widgetry/gl_display.h"
+#include "scenecore/tests/screen_pixels.h"  // the X headers last
 
 namespace {
 
@@ -710,4 +712,84 @@ TEST_F(DxfWnd, ToolbarShowsItsOwnTipsAndFollowsItsOwnHandlers) {
   for (const Tip& t : tips) EXPECT_FALSE(bar->GetButtonStyle(bar->CommandToIndex(t.id)) & TBBS_DISABLED) << t.id;
 
   for (size_t i = 0; i < std::size(taken); ++i) platform::ui::RegisterString(taken[i], before[i]);
+}
+
+// ---- What the screen shows -----------------------------------------------------------------------------------------
+
+namespace {
+
+/// The drawing's pixels on screen (the axis triad's corner left out, measured in the same window with the
+/// same camera and nothing else drawn), and the box its extent projects to through the camera's matrices.
+struct Picture {
+  screentest::Box drawn;
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;  ///< projected extent
+};
+
+Picture Look(CTestDxfWnd* w) {
+  Picture p;
+  w->Repaint();
+  platform::ui::PumpMessages(20);
+  screentest::Screen picture, triad;
+  EXPECT_TRUE(screentest::ReadScreen(w->GetGLArea(), picture));
+  for (int i = 0; i < 8; ++i) {
+    double sx = 0, sy = 0, depth = 0;
+    w->GetCamera()->GetScreenCoord((i & 1) ? w->m_vMax[0] : w->m_vMin[0], (i & 2) ? w->m_vMax[1] : w->m_vMin[1],
+                                   (i & 4) ? w->m_vMax[2] : w->m_vMin[2], sx, sy, depth);
+    p.x0 = std::min(p.x0, sx), p.x1 = std::max(p.x1, sx), p.y0 = std::min(p.y0, sy), p.y1 = std::max(p.y1, sy);
+  }
+  DXF* shown = w->m_pDxf;
+  w->m_pDxf = nullptr;
+  w->BuildListDxf();
+  w->Repaint();
+  platform::ui::PumpMessages(20);
+  EXPECT_TRUE(screentest::ReadScreen(w->GetGLArea(), triad));
+  w->m_pDxf = shown;
+  w->BuildListDxf();
+  p.drawn = screentest::DrawnBox(picture, 0, screentest::DrawnBox(triad, 0).Grown(2));
+  return p;
+}
+
+}  // namespace
+
+TEST_F(DxfWnd, TheScreenShowsTheDrawingWhereTheCameraProjectsIt) {
+  // A band of solids 346 m long, drawn into a window already on screen, beside another DXF window: compiling
+  // the list shows a progress window, which lets the toolkit paint pending windows meanwhile, this one and the
+  // other one (which makes its own context current) among them.
+  CBase_SGT band;
+  band.New_MemDxf();
+  band.SetCurColor(1);
+  for (int i = 0; i < 32; ++i) {
+    const float x = 346.0f * i / 32.0f, x2 = 346.0f * (i + 1) / 32.0f;
+    band.Draw_Solid(x, 20, x2, 20, x, 60, x2, 60);
+  }
+  CTestDxfWnd* w = Make();
+  CTestDxfWnd* other = Make(kW + 10);
+  other->ImportDXF(&band);
+  w->ImportDXF(&band);
+  auto expectMatch = [&](const std::string& step, CTestDxfWnd* window) {
+    SCOPED_TRACE(step);
+    const Picture p = Look(window);
+    const CRect area = window->GLClientRect();
+    ASSERT_FALSE(p.drawn.Empty());
+    // Pixel (i, j) covers [i, i + 1) x [j, j + 1): the drawn pixels lie within a pixel of the projection.
+    EXPECT_NEAR(p.drawn.x0, p.x0, 1.0);
+    EXPECT_NEAR(p.drawn.x1 + 1, p.x1, 1.0);
+    EXPECT_NEAR(p.drawn.y0, p.y0, 1.0);
+    EXPECT_NEAR(p.drawn.y1 + 1, p.y1, 1.0);
+    EXPECT_GE(p.drawn.x0, 1);
+    EXPECT_LE(p.drawn.x1, area.Width() - 2);
+  };
+  expectMatch("opened on screen", w);
+  expectMatch("the other window", other);
+  w->RotateCamera(CSize(0, 40));  // turned 20 degrees about the horizontal
+  expectMatch("turned", w);
+  w->SendMessage(WM_COMMAND, ID_DXFWND_ZOOMALL, 0);
+  expectMatch("fitted again", w);
+  w->MoveWindow(0, 0, kW - 60, kH + CDxfWndGL::kToolBarHeight + 50);
+  platform::ui::PumpMessages(30);
+  expectMatch("resized", w);
+  scripted.QueueDialog([](platform::IModalDialog& run) { run.PressButton(IDOK); });
+  w->SendMessage(WM_COMMAND, ID_DXFWND_OPTION, 0);
+  expectMatch("after the option command", w);
+  expectMatch("the other window at last", other);
 }

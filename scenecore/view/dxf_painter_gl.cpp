@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ui/gl_context.h"
 #include "scenecore/view/dxf_painter_option.h"
 #include "scenecore/view/gl_color.h"
 #include "scenecore/view/pick_names.h"
@@ -27,6 +28,23 @@
 #include "widgetry/shape_font.h"
 
 namespace {
+
+/// Keeps the rendering context that was current when it was made current again when it goes. The progress
+/// window lets the toolkit paint pending windows; another GL window painting meanwhile makes its own context
+/// current, and the rest of the drawing (with the end of the list being compiled) would go to that one.
+class CurrentContextKept {
+ public:
+  CurrentContextKept() : m_hDC(wglGetCurrentDC()), m_hRC(wglGetCurrentContext()) {}
+  ~CurrentContextKept() {
+    if (m_hRC != nullptr && wglGetCurrentContext() != m_hRC) wglMakeCurrent(m_hDC, m_hRC);
+  }
+  CurrentContextKept(const CurrentContextKept&) = delete;
+  CurrentContextKept& operator=(const CurrentContextKept&) = delete;
+
+ private:
+  HDC m_hDC;
+  HGLRC m_hRC;
+};
 
 constexpr float kDegToRad = 0.017453292f;
 constexpr double kTwoPi = 6.2831855;
@@ -186,7 +204,10 @@ int CDxfPainterGL::ApplyLineType(const ACAD_ENTITY* e) {
 
 int CDxfPainterGL::DrawDxf(GLenum mode, DXF* drawing) {
   if (drawing == nullptr) return 0;
-  if (m_pProgressWnd != nullptr) m_pProgressWnd->SetText("正在导入DXF...");
+  if (m_pProgressWnd != nullptr) {
+    const CurrentContextKept kept;
+    m_pProgressWnd->SetText("正在导入DXF...");
+  }
   ClearAry();
   m_aInsertPath.clear();
   for (int i = 0; i < 3; ++i) m_vMax[i] = -kExtentStart, m_vMin[i] = kExtentStart;
@@ -204,7 +225,10 @@ int CDxfPainterGL::DrawDxf(GLenum mode, DXF* drawing) {
   for (ACAD_ENTITY* e : drawing->GetEntities()) {
     e->m_pDxf = drawing;
     DrawEntity(mode, e);
-    if (m_pProgressWnd != nullptr) m_pProgressWnd->StepIt();
+    if (m_pProgressWnd != nullptr) {
+      const CurrentContextKept kept;
+      m_pProgressWnd->StepIt();
+    }
     IncludeExtent(e, drawing, Placement::Identity(), 0);
   }
   if (m_bUseVertexArray == 1) DrawArrays();

@@ -271,6 +271,7 @@ int CDxfWndGL::BuildListDxf() {
   if (!MakeCurrent()) return 1;  // no context: nothing to compile
   if (m_bListBuilt) glDeleteLists(static_cast<GLuint>(m_nListBase), 2);
   m_nListBase = static_cast<int>(glGenLists(2));
+  BeginCompile();  // from here until the lists are whole the window's paints wait
 
   CKvProgressWnd* progress = new CKvProgressWnd;
   CDxfPainterGL painter;
@@ -300,7 +301,19 @@ int CDxfWndGL::BuildListDxf() {
   delete progress;
   MakeCurrent();
   m_bListBuilt = 1;
+  EndCompile();
   return 1;
+}
+
+void CDxfWndGL::BeginCompile() {
+  m_bCompiling = 1;
+  m_bPaintDeferred = 0;
+}
+
+void CDxfWndGL::EndCompile() {
+  m_bCompiling = 0;
+  if (m_bPaintDeferred && GetGLArea() != nullptr) m_pGLArea->Invalidate(FALSE);
+  m_bPaintDeferred = 0;
 }
 
 void CDxfWndGL::DrawExtentBox(const float* vMin, const float* vMax) {
@@ -360,6 +373,10 @@ void CDxfWndGL::OnPaint() {
 BOOL CDxfWndGL::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CDxfWndGL::PaintGL(CDC* pDC) {
+  if (m_bCompiling) {
+    m_bPaintDeferred = 1;
+    return;
+  }
   if (m_pPicture != nullptr) m_pPicture->Draw(pDC, 0, 0, 0, 0, 1.0);
   if (m_nMouseAction == DXFWND_ACTION_SUSPENDED) return;
   CRect client = GLClientRect();

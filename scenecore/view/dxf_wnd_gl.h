@@ -334,6 +334,14 @@ class SCENECORE_API CDxfWndGL : public CWnd {
 
   CDxfGLArea* m_pGLArea = nullptr;  ///< owned
   int m_nListCount = 2;             ///< display lists from m_nListBase that the window owns
+  /// Non-zero while a display list is being compiled. A paint that comes in meanwhile (the progress window
+  /// lets the toolkit draw pending windows) would be compiled into the list instead of drawn, and every later
+  /// paint would replay it, camera and all; such a paint draws nothing and the area is painted again after.
+  int m_bCompiling = 0;
+  int m_bPaintDeferred = 0;  ///< a paint came while compiling
+  /// Marks the start and the end of a list compilation; the end repaints when a paint was deferred.
+  void BeginCompile();
+  void EndCompile();
   CKvPickNames m_cPickNames;        ///< names of the selection list, alive from one BuildListDxf to the next
 
   DECLARE_MESSAGE_MAP()

@@ -14,6 +14,7 @@ int C3DObjectWnd::BuildListDxf() {
   if (!MakeCurrent()) return 1;
   if (m_bListBuilt) glDeleteLists(static_cast<GLuint>(m_nListBase), 1);
   m_nListBase = static_cast<int>(glGenLists(1));
+  BeginCompile();
   glNewList(static_cast<GLuint>(m_nListBase), GL_COMPILE);
   glInitNames();
   glPushAttrib(GL_ENABLE_BIT);
@@ -21,6 +22,7 @@ int C3DObjectWnd::BuildListDxf() {
   glPopAttrib();
   glEndList();
   m_bListBuilt = 1;
+  EndCompile();
   return 1;
 }
 

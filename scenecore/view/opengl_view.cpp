@@ -140,6 +140,14 @@ void CKvOpenGLView::OnSize(UINT nType, int cx, int cy) {
   CView::OnSize(nType, cx, cy);
   if (!MakeCurrent()) return;
   m_cCamera.ResetView(cx, cy);
+  // A view still as its last fit placed it is fitted again for its new size; a camera moved since stays.
+  if (m_pDataBase != nullptr && cx > 0 && cy > 0 && !m_aFittedPose.empty() && m_aFittedPose == CameraPose()) {
+    OldType::CKvBox3D box;
+    GetSceneExtent(box);
+    box.Translate(m_dDispOffset, m_dDispScale);
+    FitToScene(box);
+    Invalidate(FALSE);
+  }
 }
 
 BOOL CKvOpenGLView::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -245,6 +253,17 @@ void CKvOpenGLView::SetClearColor() { glClearColor(m_fClearColor[0], m_fClearCol
 
 void CKvOpenGLView::FitToScene(const OldType::CKvBox3D& box) {
   m_cCamera.FitBounds(box.xmin, box.ymin, box.zmin, box.xmax, box.ymax, box.zmax);
+  m_aFittedPose = CameraPose();
+}
+
+std::vector<double> CKvOpenGLView::CameraPose() const {
+  // What places the picture; the focal length and the angles are left out, as every paint derives them
+  // from the eye again.
+  const C3dCamera& c = m_cCamera;
+  return {c.m_vEye.x,      c.m_vEye.y,      c.m_vEye.z,      c.m_vLookAt.x,   c.m_vLookAt.y,
+          c.m_vLookAt.z,   c.m_vUp.x,       c.m_vUp.y,       c.m_vUp.z,       c.m_dFieldOfView,
+          c.m_dRoll,       c.m_bPerspective ? 1.0 : 0.0,     c.m_dZoomWnd[0], c.m_dZoomWnd[1],
+          c.m_dZoomWnd[2], c.m_dZoomWnd[3]};
 }
 
 void CKvOpenGLView::ZoomRect(const CRect&, const CRect&) {}

@@ -13,6 +13,7 @@
 // The base never draws in OnDraw (printing goes through the deriving view).
 
 #include <list>
+#include <vector>
 
 #include "platform/ui/doc_view.h"
 #include "platform/ui/gl_context.h"
@@ -152,7 +153,9 @@ class SCENECORE_API CKvOpenGLView : public CView, public IViewPort {
   void SetCamera(const C3dCamera& camera) { m_cCamera = camera; }
   CPlanes* GetWorkPlanes() { return m_pWorkPlanes; }
   HAND_ACTION GetHandAction() const { return m_nHandAction; }
-  /// The camera's FitBounds with the box's corners.
+  /// The camera's FitBounds with the box's corners. The view stays fitted when its size changes (the box
+  /// taken again) until the camera is moved otherwise: a first fit made before the window got its size on
+  /// screen shows the whole scene all the same, and a camera the user placed is kept through a resize.
   void FitToScene(const OldType::CKvBox3D& box);
   /// No effect.
   void ZoomRect(const CRect& from, const CRect& to);
@@ -247,6 +250,9 @@ class SCENECORE_API CKvOpenGLView : public CView, public IViewPort {
   CPlanes* m_pWorkPlanes = nullptr;    ///< owned
   CKvMatrix44* m_pTransform = nullptr;  ///< matrix pushed by SetTransformMatrix; not owned
   CGouJian3DList* m_pSelectedList = nullptr;  ///< selected components (the list owned, not the components)
+  /// The camera's placement as the last fit left it (eye, look-at, up, field of view, roll, projection, zoom
+  /// window); empty before the first fit.
+  std::vector<double> m_aFittedPose;
 
  protected:
   // ---- Work stack ----------------------------------------------------------------------------------------------
@@ -315,6 +321,8 @@ class SCENECORE_API CKvOpenGLView : public CView, public IViewPort {
   void PanStep(int dx, int dy);
   void TurnStep(const OldType::CGeoVector& axis);
   void StandardView(int position);
+  /// The camera's placement, as m_aFittedPose holds it.
+  std::vector<double> CameraPose() const;
 };
 
 /// The selection buffer every OpenGL view shares (kSelectBufferSize names).

@@ -1,7 +1,8 @@
 // The main view on the example survey project, under the toolkit (xvfb-run). Its fit: after the build,
 // after 满屏显示 (pressed twice), after a vertical cut, after a model file is read back, in windows of other
 // shapes and in the orthographic projection, every shown component's box projects inside the client area
-// and the model fills most of it. Its lighting of an imported terrain: lit from above and from below, and
+// and the model fills most of it. The first view, fitted by the start-up import before the frame has its size,
+// is fitted at the sizes the frame is shown at, until the user turns it; a resize then keeps the camera. Its lighting of an imported terrain: lit from above and from below, and
 // changing with the light's direction.
 
 #include <GL/gl.h>
@@ -169,6 +170,45 @@ TEST_F(ViewFit, EveryLoadAndFitShowsTheWholeModel) {
   Command(ID_FILE_READ_G3D);
   EXPECT_EQ(ui.Boxes().size(), asked) << "the file is read without a message";
   ExpectFitted("after the model file is read");
+}
+
+TEST_F(ViewFit, TheFirstViewIsFittedAtTheSizeShownAndTheUsersCameraIsKept) {
+  // The start-up import fits the view while the frame still has its size of creation; the frame is then
+  // moved to its size (as the fixture does) and shown maximized (as the program does).
+  frametest::Start start;
+  start.source = EXAMPLE_SURVEY_DB;
+  start.project = 1;
+  Open(start);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(g_pGeoInfo->m_vecZuanKong.empty());
+  ExpectFitted("at the frame's first size");
+  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  platform::ui::PumpMessages(50);
+  ExpectFitted("shown maximized");
+  frame->MoveWindow(0, 0, 500, 900);
+  platform::ui::PumpMessages(20);
+  ExpectFitted("in a tall window, not yet moved by the user");
+
+  // Turned by the user: a resize keeps the user's camera.
+  view->RotateCamera(CSize(40, 20));
+  C3dCamera* cam = view->GetCamera();
+  double eye[3], at[3];
+  cam->GetEyePos(&eye[0], &eye[1], &eye[2]);
+  cam->GetLookAtPos(&at[0], &at[1], &at[2]);
+  const double focal = cam->GetFocalLength();
+  frame->MoveWindow(0, 0, 1100, 700);
+  platform::ui::PumpMessages(20);
+  double eye2[3], at2[3];
+  cam->GetEyePos(&eye2[0], &eye2[1], &eye2[2]);
+  cam->GetLookAtPos(&at2[0], &at2[1], &at2[2]);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(eye[i], eye2[i]);
+    EXPECT_DOUBLE_EQ(at[i], at2[i]);
+  }
+  EXPECT_DOUBLE_EQ(focal, cam->GetFocalLength());
+  CRect client;
+  view->GetClientRect(&client);
+  EXPECT_EQ(cam->m_iScreenWidth, client.Width()) << "the projection follows the new size";
 }
 
 }  // namespace
