@@ -15,6 +15,8 @@
 #include "platform/core/large_pages.h"
 #include "platform/core/single_round.h"
 #include "platform/core/ui_provider.h"
+#include "scenecore/components/basic_kinds.h"
+#include "scenecore/components/component_pool.h"
 #include "scenecore/components/sb_object3d.h"
 #include "scenecore/meshing/tri_generator.h"
 #include "scenecore/view/progress_wnd.h"
@@ -302,6 +304,13 @@ void CAppGeoInfo::FormPouMianModel() {
   const size_t cornerCount = std::min({static_cast<size_t>(boreholes) * (m_vecDiCeng.size() + 1), prisms, 4 * panels});
   corners.Reserve(cornerCount);
   m_pPouMianData->ReservePoints(cornerCount);
+  // Each panel is a solid of two triangles, whose three lists (triangles, their ids and numbers) of two
+  // entries each take the pool's smallest slots: the pool learns how many of each are coming before the
+  // first is made, and maps their memory whole instead of growing it fault by fault.
+  scenecore::ExpectPooled(sizeof(CGjDiCeng3D), panels);
+  scenecore::ExpectPooled(sizeof(CGjTri3D), 2 * panels);
+  scenecore::ExpectPooled(2 * sizeof(CGjTri3D*), 3 * panels);
+  scenecore::ExpectPooled(sizeof(CGjPoint3D), cornerCount);
   // The panels of an edge are planned (which prism corners stand at its boreholes) while the panels of the
   // edge before are still to be made: the records a plan reads (edge, linking triangle, prisms) lie far
   // apart, and their memory waits then overlap with the making instead of holding it up. The corner

@@ -117,9 +117,9 @@ void FreeMapPageBlock(void* p) noexcept {
 CGouJian3DMap::Page::Page() {
   static_assert(kMapPageBytes == kPageSize * sizeof(CGouJian3D*) + kPageSize / 8, "one block per page");
   void* block = NewMapPageBlock();
-  std::memset(block, 0, kMapPageBytes);
   items = static_cast<CGouJian3D**>(block);
   present = reinterpret_cast<unsigned long long*>(items + kPageSize);
+  std::memset(present, 0, kPageSize / 8);
 }
 
 CGouJian3DMap::Page::Page(const Page& other) : count(other.count) {

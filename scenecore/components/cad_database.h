@@ -86,14 +86,16 @@ class SCENECORE_API CGouJian3DMap {
   /// Emptied pages kept at most beyond the number of pages in use.
   static constexpr int kKeptEmptyPages = 64;
   /// The ids of a page: its entries and their bits of presence share one block of a store of such
-  /// blocks on large pages (a model of a million components has hundreds of pages).
+  /// blocks on large pages (a model of a million components has hundreds of pages). An entry is written
+  /// when its id is added and read only while its bit is set, so a new page clears its bits alone: a type
+  /// of a few hundred components touches the memory of a few hundred entries, not all 32 kilobytes.
   struct Page {
-    /// Every entry null, every id absent.
+    /// Every id absent (the entries are not cleared).
     Page();
     Page(const Page& other);
     Page& operator=(const Page& other);
     ~Page();
-    CGouJian3D** items;            ///< kPageSize entries
+    CGouJian3D** items;            ///< kPageSize entries; that of an absent id is unspecified
     unsigned long long* present;   ///< one bit per id of the page, after the entries
     int count = 0;
   };

@@ -29,11 +29,11 @@ std::size_t ClassOf(std::size_t size) {
 constexpr std::size_t kFirstRunBytes = std::size_t(16) << 10;
 static_assert(CComponentPool::kChunkBytes % kFirstRunBytes == 0, "the runs end on the chunk's end");
 
-/// A chunk mapped with large pages asked for (`large`), or on small pages of which the first run is
-/// made resident.
-void* MapChunk(bool large) {
+/// A chunk mapped with large pages asked for (`large`), or on small pages of which the first
+/// `residentBytes` (a multiple of kFirstRunBytes) are made resident.
+void* MapChunk(bool large, std::size_t residentBytes) {
   void* p = platform::MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes, large);
-  if (p != nullptr && !large) platform::PopulatePages(p, kFirstRunBytes);
+  if (p != nullptr && !large) platform::PopulatePages(p, residentBytes);
   return p;
 }
 void UnmapChunk(void* p) { platform::UnmapAlignedPages(p, CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
@@ -50,6 +50,10 @@ struct Chunk {
   std::size_t live;     ///< slots handed out and not given back
   bool open;            ///< in the class's list of chunks with a free slot, else in that of full ones
 };
+
+/// A class expecting at least this share of a chunk's slots (a quarter) maps its first chunk whole: a
+/// large page then costs less than the small pages it replaces.
+constexpr std::size_t kExpectedShareOfChunk = 4;
 
 }  // namespace
 
@@ -88,22 +92,42 @@ struct CComponentPool::SizeClass {
     Push(c, toOpen);
   }
 
+  /// Maps a chunk and puts it at the front of the open list: on large pages (`large`), or on small pages
+  /// with its first `residentBytes` (a multiple of kFirstRunBytes) made resident. Caller holds the lock.
+  /// Null when no chunk can be mapped.
+  Chunk* NewChunk(bool large, std::size_t residentBytes) {
+    void* raw = MapChunk(large, residentBytes);
+    if (raw == nullptr) return nullptr;
+    char* base = static_cast<char*>(raw);
+    char* first = base + kHeadBytes;
+    Chunk* c = ::new (raw) Chunk{this, nullptr, nullptr, nullptr, first, first + (kChunkBytes - kHeadBytes) / slot * slot,
+                                 large ? base + kChunkBytes : base + residentBytes, 0, false};
+    Push(c, true);
+    ++chunks;
+    return c;
+  }
+
+  /// Caller holds the lock. See CComponentPool::Expect.
+  void Expect(std::size_t count) {
+    if (chunks > 0) return;
+    const std::size_t perChunk = (kChunkBytes - kHeadBytes) / slot;
+    if (count < perChunk / kExpectedShareOfChunk) return;
+    // The slots' pages at once, in whole runs, up to the chunk's end.
+    const std::size_t bytes = kHeadBytes + std::min(count, perChunk) * slot;
+    const bool large = platform::LargePagesOffered();
+    // Empty until the slots come, the chunk is the class's kept one: it never adds to what Give keeps.
+    spare = NewChunk(large, large ? 0 : std::min(kChunkBytes, (bytes + kFirstRunBytes - 1) / kFirstRunBytes * kFirstRunBytes));
+  }
+
   /// Caller holds the lock. Null when no chunk can be mapped.
   void* Take() {
     Chunk* c = open;
     if (c == nullptr) {
       // A class's first chunk stays on small pages, made resident run by run as its slots are cut, so
-      // that a class holding a few slots costs kilobytes, not a large page. Its further chunks ask for
-      // large pages where the system offers them.
-      const bool large = chunks > 0 && platform::LargePagesOffered();
-      void* raw = MapChunk(large);
-      if (raw == nullptr) return nullptr;
-      char* base = static_cast<char*>(raw);
-      char* first = base + kHeadBytes;
-      c = ::new (raw) Chunk{this, nullptr, nullptr, nullptr, first, first + (kChunkBytes - kHeadBytes) / slot * slot,
-                            large ? base + kChunkBytes : base + kFirstRunBytes, 0, false};
-      Push(c, true);
-      ++chunks;
+      // that a class holding a few slots costs kilobytes, not a large page (unless many slots were
+      // expected, see Expect). Its further chunks ask for large pages where the system offers them.
+      c = NewChunk(chunks > 0 && platform::LargePagesOffered(), kFirstRunBytes);
+      if (c == nullptr) return nullptr;
     }
     void* p;
     if (c->freeList != nullptr) {
@@ -194,6 +218,13 @@ void CComponentPool::Deallocate(void* p, std::size_t size) noexcept {
   assert(&k == &m_classes[ClassOf(size)]);
   std::lock_guard<std::mutex> guard(k.lock);
   k.Give(c, p);
+}
+
+void CComponentPool::Expect(std::size_t size, std::size_t count) {
+  if (size > kLargestSlot || count == 0) return;
+  SizeClass& k = m_classes[ClassOf(size)];
+  std::lock_guard<std::mutex> guard(k.lock);
+  k.Expect(count);
 }
 
 std::size_t CComponentPool::ChunkCount() const {

@@ -12,7 +12,9 @@
 //
 // Compared with the heap this spares the header of every block, the walk of the heap's bins and most page
 // faults: a class's first chunk is made resident in doubling runs as its slots are cut (a few slots cost
-// kilobytes), and its further chunks ask for large pages where the system offers them.
+// kilobytes), and its further chunks ask for large pages where the system offers them. A caller that knows
+// it is about to make many objects of a size says so (Expect), and the class's first chunk is then mapped
+// whole at once.
 
 #include <cstddef>
 #include <limits>
@@ -49,6 +51,15 @@ class SCENECORE_API CComponentPool {
   void* Allocate(std::size_t size);
   /// Gives back storage that Allocate of this pool returned for the same `size`. Null does nothing.
   void Deallocate(void* p, std::size_t size) noexcept;
+
+  /// Tells the class serving `size` that about `count` objects of it are to be made now (counts a file or
+  /// a model build knows beforehand). Where the class holds no chunk yet and they would fill at least a
+  /// quarter of one, its first chunk is mapped now and whole: on large pages where the system offers
+  /// them, else with the pages of `count` slots made resident in one call, instead of a chunk that starts
+  /// on a few small pages and grows by their faults. Otherwise, and for a size above kLargestSlot, nothing
+  /// happens. A count above the truth (a damaged file's) costs at most that one chunk.
+  /// \throws nothing: where the chunk cannot be mapped, the class goes on as without the call
+  void Expect(std::size_t size, std::size_t count);
 
   /// Chunks the pool holds over all its size classes, the kept empty ones included.
   std::size_t ChunkCount() const;
@@ -109,6 +120,11 @@ class SCENECORE_API CBlockPool {
 inline void* AllocatePooled(std::size_t size) {
   if (!kComponentsPooled) return ::operator new(size);
   return CComponentPool::Shared().Allocate(size);
+}
+/// Tells the shared pool that about `count` objects of `size` bytes are to be made now (see
+/// CComponentPool::Expect); nothing where objects are not pooled.
+inline void ExpectPooled(std::size_t size, std::size_t count) {
+  if (kComponentsPooled) CComponentPool::Shared().Expect(size, count);
 }
 /// Gives back what AllocatePooled returned for the same `size`.
 inline void FreePooled(void* p, std::size_t size) noexcept {

@@ -445,6 +445,42 @@ TEST(TypeIndex, EmptiedPagesServeIdsThatComeBack) {
   }
 }
 
+TEST(TypeIndex, APageOnAUsedBlockHoldsNoneOfItsFormerEntries) {
+  // A new page clears only its bits of presence: its entries keep whatever the block held before. Pages
+  // filled to the last entry are given back and their blocks taken again by new pages, which must show
+  // no id but those added to them, a null entry for an id added by subscript, and walk only their own.
+  Probe probe(3, 1);
+  const DWORD type = 3u << 24;
+  for (int round = 0; round < 3; ++round) {
+    {
+      CGouJian3DMap full;
+      for (DWORD page = 0; page < 8; ++page)
+        for (DWORD offset = 0; offset < 4096; ++offset) full.SetAt(type | (page << 12 | offset), &probe);
+      EXPECT_EQ(full.GetCount(), 8 * 4096);
+    }
+    CGouJian3DMap map;
+    for (DWORD page = 0; page < 8; ++page) {
+      const DWORD id = type | (page << 12 | (page * 511 + 3));
+      EXPECT_EQ(map[id], nullptr) << page;
+      map[id] = &probe;
+      CGouJian3D* found = nullptr;
+      for (DWORD offset : {DWORD{0}, DWORD{1}, page * 511 + 2, page * 511 + 4, DWORD{4095}})
+        EXPECT_FALSE(map.Lookup(type | (page << 12 | offset), found)) << page << " " << offset;
+      EXPECT_EQ(found, nullptr);
+    }
+    std::vector<DWORD> walked;
+    for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+      DWORD id;
+      CGouJian3D* g;
+      map.GetNextAssoc(pos, id, g);
+      EXPECT_EQ(g, &probe);
+      walked.push_back(id);
+    }
+    ASSERT_EQ(walked.size(), 8u);
+    for (DWORD page = 0; page < 8; ++page) EXPECT_EQ(walked[page], type | (page << 12 | (page * 511 + 3)));
+  }
+}
+
 /// Every (id, entry) of the index in the order of its walk.
 std::vector<std::pair<DWORD, CGouJian3D*>> Walked(const CGouJian3DMap& map) {
   std::vector<std::pair<DWORD, CGouJian3D*>> out;

@@ -1,5 +1,6 @@
 // The components' storage: the size-class pool (distinct, aligned, writable slots over random sequences
-// of allocations and frees, empty chunks given back, use from several threads), the pool of blocks of one
+// of allocations and frees, empty chunks given back, a first chunk mapped whole for an expected count,
+// use from several threads), the pool of blocks of one
 // larger size (the same over random sequences), the components' own
 // operator new and delete on top of it, the standard allocator over it that components' lists use, and
 // the world matrix a component makes only when asked for.
@@ -199,6 +200,68 @@ TEST(ComponentPool, AClassHoldingFewSlotsTakesPagesInProportionToThem) {
     for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
     for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
     EXPECT_EQ(pool.LiveCount(slot), 0u);
+  }
+}
+
+TEST(ComponentPool, AnExpectedCountMapsAClassFirstChunkWholeAndNeverMore) {
+  // Told of many slots to come, a class without a chunk maps its first one at once: on large pages where
+  // the system offers them, else with the pages of the expected slots resident (and no more than the 16 KB
+  // runs they round up to). Too few slots to fill a quarter of a chunk, a class that holds a chunk already
+  // and a size above the largest slot change nothing; a count far above the truth (a damaged file's)
+  // costs one chunk at most. The expected slots are then cut from that chunk.
+  const std::size_t slot = 64;
+  const std::size_t perChunk = CComponentPool::kChunkBytes / slot;
+  const std::size_t kHeadRoom = 128;  // at most, for the chunk's head
+  const std::size_t fits = (CComponentPool::kChunkBytes - kHeadRoom) / slot;
+  struct Case {
+    std::size_t count;
+    std::size_t chunks;  ///< held after the call
+  };
+  const Case cases[] = {{1, 0},
+                        {perChunk / 5, 0},
+                        {perChunk / 3, 1},
+                        {perChunk / 2 + 77, 1},
+                        {fits, 1},
+                        {std::numeric_limits<std::size_t>::max(), 1}};
+  for (bool turnedOff : {false, true}) {
+    SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
+    std::unique_ptr<platform::LargePagesTurnedOff> off;
+    if (turnedOff) off = std::make_unique<platform::LargePagesTurnedOff>();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.count);
+      CComponentPool pool;
+      pool.Expect(slot, c.count);
+      pool.Expect(2 * CComponentPool::kLargestSlot, c.count);
+      EXPECT_EQ(pool.ChunkCount(), c.chunks);
+      EXPECT_EQ(pool.ChunkCount(slot), c.chunks);
+      EXPECT_EQ(pool.LiveCount(slot), 0u);
+      pool.Expect(slot, c.count);  // once a chunk is there, nothing more
+      EXPECT_EQ(pool.ChunkCount(slot), c.chunks);
+      if (c.chunks == 0) continue;
+
+      const std::size_t expected = std::min(c.count, fits);
+      std::vector<Block> blocks;
+      for (std::size_t i = 0; i < std::min<std::size_t>(expected, 3); ++i) {
+        blocks.push_back({static_cast<unsigned char*>(pool.Allocate(slot)), slot, static_cast<unsigned char>(i | 1)});
+        Fill(blocks.back());
+      }
+      if (!platform::LargePagesOffered()) {
+        const long resident = ResidentChunkPages(blocks.front().p);
+        if (resident < 0) GTEST_SKIP() << "page residency cannot be asked here";
+        const std::size_t reached = kHeadRoom + expected * slot;
+        EXPECT_GE(resident, static_cast<long>(reached / 4096));
+        EXPECT_LE(resident, static_cast<long>(((reached + (16 << 10) - 1) / (16 << 10)) * 4));
+      }
+      while (blocks.size() < expected) {
+        blocks.push_back({static_cast<unsigned char*>(pool.Allocate(slot)), slot, static_cast<unsigned char>(blocks.size() | 1)});
+        Fill(blocks.back());
+      }
+      EXPECT_EQ(pool.ChunkCount(slot), 1u);
+      for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
+      for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
+      EXPECT_EQ(pool.LiveCount(slot), 0u);
+      EXPECT_EQ(pool.ChunkCount(slot), 1u);
+    }
   }
 }
 

@@ -411,6 +411,13 @@ TEST_F(RefusedFile, DamagedLines) {
     damaged[c.part] = c.text;
     ExpectRefused(Join(damaged), stratomill::kModelFileDamaged, c.named);
   }
+  // A prism count far beyond the file (the reader makes room by it): the prisms run into the end of the
+  // file.
+  std::vector<std::string> damaged = parts;
+  const size_t count = damaged[kStrata].find("\n1\n0,0,1,2,");
+  ASSERT_NE(count, std::string::npos);
+  damaged[kStrata].replace(count + 1, 1, "2000000000");
+  ExpectRefused(Join(damaged), stratomill::kModelFileDamaged, "地层");
 }
 
 TEST_F(RefusedFile, IndicesOutOfRange) {
