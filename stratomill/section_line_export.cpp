@@ -33,7 +33,7 @@ namespace {
 
 /// Distance a point moved onto the outline is set inside it, towards its neighbour, on each axis.
 constexpr double kOutlineNudge = 0.001;
-/// Tolerance of the outline crossing.
+/// Plan metres: only a true crossing of the outline counts; 0.01 mm of slack, far below the nudge that follows.
 constexpr float kCrossingTolerance = 1e-5f;
 
 /// Milliseconds since the system started, as a 32-bit tick count that wraps (names are formed with "%d").

@@ -63,6 +63,10 @@ class BOREFRAME_API CKvGeoZuanKong {
  public:
   /// Water level the survey import stores for a hole without water observations.
   static constexpr double kNoWaterLevel = -10000.0;
+  /// Metres: a water level this close to kNoWaterLevel is the mark; stored levels pass through "%lf" text.
+  static constexpr double kNoWaterLevelTolerance = 1e-5;
+  /// Metres: a level this close to the collar lies at it; copied and interpolated levels differ only by rounding.
+  static constexpr double kCollarTolerance = 1e-5;
 
   CKvGeoZuanKong();
   /// Deletes the layer records and the main-layer records; the sub-layer list only points into the layers.
