@@ -15,8 +15,6 @@ constexpr float kSymbolLineWidth = 200.0f;
 constexpr float kLeaderLineWidth = 100.0f;
 /// Inset of the marks that stop short of the circle (plan units).
 constexpr float kMarkInset = 200.0f;
-/// Level (m) within which a water level equal to kNoWaterLevel means none; rounding of stored levels.
-constexpr double kWaterLevelTol = 1e-5;
 /// 45 degrees, held in single precision as the symbols have always been drawn with it.
 constexpr float kQuarterPi = 0.7853982f;
 
@@ -113,7 +111,7 @@ int CBoreholeSymbol::DrawGraph(CDrawGraph* graph) {
   graph->Draw_Line(x + r, y, x + leader, y, kLeaderLineWidth);
   text.Format("%.2f", m_pZuanKong->m_dLevel);
   graph->Draw_Text(x + r + 0.3f * h, y + h, h, 0.0f, text);
-  if (std::fabs(m_pZuanKong->m_dWaterLevel - CKvGeoZuanKong::kNoWaterLevel) <= kWaterLevelTol)
+  if (std::fabs(m_pZuanKong->m_dWaterLevel - CKvGeoZuanKong::kNoWaterLevel) <= CKvGeoZuanKong::kNoWaterLevelTolerance)
     text = "无";
   else
     text.Format("%.2f", m_pZuanKong->m_dWaterLevel);

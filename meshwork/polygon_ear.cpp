@@ -2,6 +2,7 @@
 
 #include "meshwork/planar_functions.h"
 #include "meshwork/planar_helpers.h"
+#include "meshwork/tolerance.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ bool IsPolyDiagonal2D(const std::vector<CKvPoint3d>& polygon, int i, int j)
         const CKvPoint3d& a = polygon[static_cast<size_t>(k)];
         const CKvPoint3d& b = polygon[static_cast<size_t>(km)];
         double x = 0.0, y = 0.0;
-        if (JH_GetInterPoint_LineSection(pi.x, pi.y, pj.x, pj.y, a.x, a.y, b.x, b.y, &x, &y, 1e-6) != 0)
+        if (JH_GetInterPoint_LineSection(pi.x, pi.y, pj.x, pj.y, a.x, a.y, b.x, b.y, &x, &y, meshwork::kTol) != 0)
             return false;
     }
     return true;

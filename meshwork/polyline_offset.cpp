@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "meshwork/planar_functions.h"
+#include "meshwork/tolerance.h"
 
 using TriMesh::CKvPoint3d;
 
@@ -46,7 +47,7 @@ void CKvPolyLine::CalPtByAnlge(bool left, unsigned previous, unsigned index, uns
     double bx = dx * c - dy * s;
     double by = dx * s + dy * c;
     const double len = std::sqrt(bx * bx + by * by);
-    if (len >= 1e-6) {
+    if (len >= meshwork::kTol) {
         bx /= len;
         by /= len;
     }
@@ -63,7 +64,7 @@ void CKvPolyLine::CalPtByMove(bool left, bool atStart, double distance, CKvPoint
     double dx = atStart ? m_pts[1].x - m_pts[0].x : m_pts[n - 1].x - m_pts[n - 2].x;
     double dy = atStart ? m_pts[1].y - m_pts[0].y : m_pts[n - 1].y - m_pts[n - 2].y;
     const double len = std::sqrt(dx * dx + dy * dy);
-    if (len >= 1e-6) {
+    if (len >= meshwork::kTol) {
         dx /= len;
         dy /= len;
     }
@@ -93,7 +94,7 @@ void CKvPolyLine::GetTrimmedOffset(bool left, const std::vector<double>& distanc
         const CKvPoint3d& p1 = m_pts[b];
         double x = 0.0, y = 0.0;
         if (JH_GetInterPoint_LineSection(p0.x, p0.y, off[b - 1].x, off[b - 1].y, p1.x, p1.y, off[b].x, off[b].y, &x,
-                                         &y, 1e-6) == 1) {
+                                         &y, meshwork::kTol) == 1) {
             if (b == 1)
                 off[0] = off[1];
             else

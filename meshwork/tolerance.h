@@ -5,7 +5,7 @@
 
 namespace meshwork {
 
-/// Absolute tolerance on coordinates, lengths, cross products and plane distances.
+/// Metres (or their products) on coordinates, lengths, crosses, plane distances: a micrometre, below any surveyed step.
 constexpr double kTol = 1e-6;
 /// Tolerance on the cross product of two unit directions (point-on-segment tests).
 constexpr double kUnitCrossTol = 1e-10;

@@ -12,7 +12,7 @@
 
 namespace {
 
-// Two attitude values closer than this are the same; a sum of magnitudes below it is no attitude.
+// Degrees: the rule of CKvGeoAttitude's float tolerance, kept in double as these records compare their doubles.
 const double kAttitudeTolerance = 0.00001;
 
 }  // namespace

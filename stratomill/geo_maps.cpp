@@ -152,6 +152,9 @@ CString BoreholeLabel(const char* name, double value, int decimals) {
 
 namespace {
 
+/// Square metres: the outline is counter-clockwise when its signed area exceeds this; a flat one is turned too.
+constexpr double kCounterClockwiseArea = 1e-5;
+
 /// Circle and label of every borehole, in list order.
 void DrawBoreholeMarks(CBase_SGT& drawing, const std::vector<CKvGeoZuanKong*>& boreholes,
                        CString (*label)(const CKvGeoZuanKong&, int), int decimals) {
@@ -187,7 +190,7 @@ void CAppGeoInfo::DrawDengGaoXianTu(double interval, int decimals, double meshLe
   // The mesher wants the outline counter-clockwise; the project keeps the turned outline.
   std::vector<double> ox, oy;
   for (const CGeoVertex& p : m_cOutline.GetVertices()) ox.push_back(p.x), oy.push_back(p.y);
-  if (!(widgetry::area_poli(static_cast<int>(ox.size()), ox.data(), oy.data()) > 1e-5))
+  if (!(widgetry::area_poli(static_cast<int>(ox.size()), ox.data(), oy.data()) > kCounterClockwiseArea))
     m_cOutline.ReversePolygonDirection();
   CKvEasyMesh mesh;
   mesh.m_nRelax = 1;

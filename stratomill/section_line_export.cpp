@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "boreframe/data/borehole_writeback.h"
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/ui_provider.h"
@@ -33,7 +34,7 @@ namespace {
 
 /// Distance a point moved onto the outline is set inside it, towards its neighbour, on each axis.
 constexpr double kOutlineNudge = 0.001;
-/// Tolerance of the outline crossing.
+/// Plan metres: only a true crossing of the outline counts; 0.01 mm of slack, far below the nudge that follows.
 constexpr float kCrossingTolerance = 1e-5f;
 
 /// Milliseconds since the system started, as a 32-bit tick count that wraps (names are formed with "%d").
@@ -193,18 +194,11 @@ int CStratomillView::WriteSectionLine(CADODatabase& connection, CStratomillData&
   if (transaction) {
     // The commit went to the file this connection opened; the section is written only when its rows are in
     // the file at that path (another program may have moved the file or renamed a new one over it).
-    std::vector<CADOQuery> queries;
-    queries.reserve(2 * written.size() + 1);
-    queries.push_back(
-        CADOQuery("p_PouXian").WhereEqual("GCSY", CADOVariant(project)).WhereEqual("PXBH", CADOVariant(section)));
-    std::vector<boreframe::WrittenRows> checks{{queries.back(), 1u}};
+    std::vector<boreframe::WrittenRows> checks{
+        {CADOQuery("p_PouXian").WhereEqual("GCSY", CADOVariant(project)).WhereEqual("PXBH", CADOVariant(section)), 1u}};
     for (const auto& hole : written) {
-      queries.push_back(
-          CADOQuery("z_ZuanKong").WhereEqual("GCSY", CADOVariant(project)).WhereEqual("ZKBH", CADOVariant(hole.first)));
-      checks.push_back({queries.back(), 1u});
-      queries.push_back(
-          CADOQuery("z_g_TuCeng").WhereEqual("GCSY", CADOVariant(project)).WhereEqual("ZKBH", CADOVariant(hole.first)));
-      checks.push_back({queries.back(), hole.second});
+      const std::vector<boreframe::WrittenRows> rows = boreframe::BoreholeRowChecks(project, hole.first, hole.second);
+      checks.insert(checks.end(), rows.begin(), rows.end());
     }
     CString reason;
     if (!boreframe::RowsInFileAtPath(connection, checks, reason)) {

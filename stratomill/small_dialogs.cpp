@@ -16,6 +16,8 @@ UINT Registered(UINT nID) {
 
 /// True for a display scale the scene can take: 0.0001 .. 10000 (a value that is no number fails).
 bool ScaleInRange(double value) { return value >= 0.0001 && value <= 10000.0; }
+/// Cubic metres: a fill total this small is the rounding of a levelling that fills nothing, and is not listed.
+constexpr double kNoFill = 0.00001;
 }  // namespace
 
 // --- CDlgDisplayScale ---------------------------------------------------------------------------------------------
@@ -178,7 +180,7 @@ void CDlgTianWaFang::FillTable() {
   };
   if (m_nMode == 1) {
     addTotal("挖方合计", sum);
-    if (m_dTianFang > 0.00001) addTotal("填方合计", m_dTianFang);
+    if (m_dTianFang > kNoFill) addTotal("填方合计", m_dTianFang);
   } else {
     addTotal("合计", sum);
   }

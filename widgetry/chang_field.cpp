@@ -12,13 +12,15 @@ namespace {
 
 constexpr int kSteps = 127;
 constexpr int kMaxImageSide = 2048;
+/// Square plan units: twice a triangle's area below this is no triangle (flat corners apart from rounding).
+constexpr double kFlatTriangle = 1e-12;
 
 /// Barycentric weights of (x, y) in the plan triangle a, b, c. \return false for a degenerate triangle.
 bool Weights(const CChangNode& a, const CChangNode& b, const CChangNode& c, double x, double y, double& wa,
              double& wb, double& wc) {
   const double x1 = a.GetX(), y1 = a.GetY(), x2 = b.GetX(), y2 = b.GetY(), x3 = c.GetX(), y3 = c.GetY();
   const double det = (y2 - y3) * (x1 - x3) + (x3 - x2) * (y1 - y3);
-  if (std::fabs(det) < 1e-12) return false;
+  if (std::fabs(det) < kFlatTriangle) return false;
   wa = ((y2 - y3) * (x - x3) + (x3 - x2) * (y - y3)) / det;
   wb = ((y3 - y1) * (x - x3) + (x1 - x3) * (y - y3)) / det;
   wc = 1.0 - wa - wb;

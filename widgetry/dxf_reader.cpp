@@ -39,6 +39,8 @@ constexpr char kBinarySentinel[] = "AutoCAD Binary DXF";
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 /// Straight segments an elliptic hatch edge is divided into.
 constexpr int kEllipseSegments = 16;
+/// Drawing units, then plain ratio: an extrusion this short, or a unit component this small, is zero (rounding).
+constexpr double kZeroExtrusion = 1e-12;
 
 struct ReadError {
   int status;
@@ -352,11 +354,11 @@ struct Ocs {
     ny = a.D(220, 0.0);
     nz = a.D(230, 1.0);
     const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (len < 1e-12) return;
+    if (len < kZeroExtrusion) return;
     nx /= len;
     ny /= len;
     nz /= len;
-    if (std::fabs(nx) < 1e-12 && std::fabs(ny) < 1e-12) {
+    if (std::fabs(nx) < kZeroExtrusion && std::fabs(ny) < kZeroExtrusion) {
       if (nz > 0.0) return;
       mirrored = true;
     }

@@ -30,6 +30,8 @@ constexpr double kShortestPatternPixels = 4.0;
 /// A run longer than this many dash patterns draws solid (a line zoomed far beyond the window would
 /// otherwise take millions of dashes).
 constexpr double kMostPatterns = 20000.0;
+/// Pixels: a dash element with this little left is done; the running sums round, a pixel never does.
+constexpr double kDashDone = 1e-9;
 /// Highlight of picked entities and the pen width it is drawn with.
 constexpr COLORREF kHighlight = RGB(255, 0, 255);
 constexpr int kHighlightWidth = 2;
@@ -254,7 +256,7 @@ void PaintDashed(CDC& dc, const Shape& s, const std::vector<double>& dash) {
       }
       done += step;
       left -= step;
-      if (left <= 1e-9) {
+      if (left <= kDashDone) {
         k = (k + 1) % dash.size();
         left = std::fabs(dash[k]);
         if (dash[k] == 0.0) left = std::min(1.0, pattern);  // a dot takes a pixel

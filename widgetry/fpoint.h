@@ -20,7 +20,7 @@ constexpr double kF2Pi = 6.283185307;
 /// not each other's negation: two points can be both == and !=.
 class WIDGETRY_API CFPoint {
  public:
-  /// == counts coordinates that differ by less than this as equal (single precision).
+  /// Drawing units (metres) per axis: a millimetre, as CDPoint's equality, so both point types agree on one place.
   static constexpr float kEqualTolerance = 0.001f;
 
   float x, y, z;

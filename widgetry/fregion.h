@@ -47,7 +47,7 @@ class WIDGETRY_API CFRegion : public CArray<CFShoot, const CFShoot&> {
   /// two vertices.
   int InRegion(const CFPoint& p) const;
 
-  /// Distance below which two meeting points are one, and a gap counts as a contact, in model units.
+  /// Drawing units: meeting points or a gap this close are one point or a contact; a millimetre, CFPoint's == step.
   static constexpr float kMeetTolerance = 0.001f;
 
   /// Bounding rectangle in plan of the outline, arcs included (CFShape::GetRect of each edge); a null

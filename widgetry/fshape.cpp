@@ -57,6 +57,8 @@ void CFShape::Serialize(CArchive& ar) {
 namespace {
 
 constexpr double kTurn = 2.0 * M_PI;
+/// Plain ratio of the cross product to the squared legs: below it the three points lie on one line (rounding).
+constexpr double kCollinearRatio = 1e-12;
 
 }  // namespace
 
@@ -86,7 +88,7 @@ CFShape::CFShape(const CFPoint& p, const CFPoint& q, const CFPoint& m) : CFShape
   const double cx = static_cast<double>(m.x) - p.x, cy = static_cast<double>(m.y) - p.y;
   const double d = 2.0 * (bx * cy - by * cx);
   const double scale = (bx * bx + by * by) + (cx * cx + cy * cy);
-  if (scale == 0.0 || std::fabs(d) <= 1e-12 * scale) return;  // on one line, or coincident points
+  if (scale == 0.0 || std::fabs(d) <= kCollinearRatio * scale) return;  // on one line, or coincident points
   const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
   const double ox = (cy * b2 - by * c2) / d, oy = (bx * c2 - cx * b2) / d;
   const double centreX = p.x + ox, centreY = p.y + oy;

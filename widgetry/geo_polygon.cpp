@@ -62,6 +62,9 @@ void CGeoPolygon::ReversePolygonDirection() {
 
 namespace {
 
+/// Plain ratio of the in-circle determinant to the squared legs: below it four corners count as co-circular.
+constexpr double kCoCircularRatio = 1e-12;
+
 /// Twice the signed area of the plan triangle a, b, c (positive counter-clockwise).
 double Orient(const CGeoVertex& a, const CGeoVertex& b, const CGeoVertex& c) {
   return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
@@ -82,7 +85,7 @@ bool InCircle(const CGeoVertex& a, const CGeoVertex& b, const CGeoVertex& c, con
                      (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
   // Relative threshold: co-circular corners (a rectangle) keep their diagonal instead of flipping forever.
   const double scale = (adx * adx + ady * ady) + (bdx * bdx + bdy * bdy) + (cdx * cdx + cdy * cdy);
-  return det > 1e-12 * scale * scale;
+  return det > kCoCircularRatio * scale * scale;
 }
 
 /// Number of flip sweeps after which the refinement stops (each sweep that flips nothing ends it sooner).

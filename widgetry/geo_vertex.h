@@ -9,7 +9,7 @@
 /// Point of three doubles. Equality compares each coordinate within kGeoVertexTolerance.
 class WIDGETRY_API CGeoVertex {
  public:
-  /// Two points are equal when every coordinate differs by at most this (model units).
+  /// Metres per axis: 0.01 mm, far below any surveyed step, far above double rounding at site coordinates.
   static constexpr double kGeoVertexTolerance = 1e-5;
 
   double x, y, z;

@@ -20,9 +20,6 @@
 
 namespace {
 
-/// Height (m) within which prism tops at the collars make a ground prism; rounding of logged elevations.
-constexpr double kCollarTolerance = 1e-5;
-
 /// The layer code of a stratum's numbers.
 CString LayerCode(const CKvGeoDiCeng& stratum) {
   CString code;
@@ -91,7 +88,8 @@ bool IsGroundNode(const DataType::_sLinkRegionPrism& node, const CKvGeoZuanKong*
   if (node.nType == PRISM_LENS2) return false;
   for (int i = 0; i < 3; ++i) {
     if (GetPrismCornerSource(node, i) != static_cast<PrismCornerSource>(kCornerBorehole0 + i)) return false;
-    if (boreholes[i] == nullptr || !(std::fabs(node.ptTop[i].z - boreholes[i]->m_dLevel) < kCollarTolerance))
+    if (boreholes[i] == nullptr ||
+        !(std::fabs(node.ptTop[i].z - boreholes[i]->m_dLevel) < CKvGeoZuanKong::kCollarTolerance))
       return false;
   }
   return true;

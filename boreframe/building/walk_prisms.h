@@ -12,9 +12,6 @@
 namespace boreframe {
 namespace layer_walk {
 
-/// Prism tops within this of their boreholes' collars make a ground prism.
-constexpr double kCollarTolerance = 1e-5;
-
 /// The borehole at `index` of the list, or null.
 inline CKvGeoZuanKong* BoreholeAt(const std::vector<CKvGeoZuanKong*>& list, int index) {
   if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
@@ -37,7 +34,9 @@ inline double LayerValue(const CKvGeoZuanKongDC* layer) {
 }
 
 /// True when a prism top lies at the borehole's collar.
-inline bool AtCollar(double top, const CKvGeoZuanKong* zk) { return std::fabs(top - zk->m_dLevel) < kCollarTolerance; }
+inline bool AtCollar(double top, const CKvGeoZuanKong* zk) {
+  return std::fabs(top - zk->m_dLevel) < CKvGeoZuanKong::kCollarTolerance;
+}
 
 /// Appends the prism to the stratum's main prism list with the boreholes (a, b, c) and its pair to the
 /// linking triangle.

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "boreframe/data/borehole_writeback.h"
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/data/survey_catalog.h"
@@ -76,6 +77,15 @@ bool RowsInFileAtPath(const CADODatabase& connection, std::initializer_list<Writ
   return RowsInFileAtPath(connection, std::vector<WrittenRows>(rows), reason);
 }
 
+std::vector<WrittenRows> BoreholeRowChecks(long project, const CString& name, unsigned layers) {
+  std::vector<WrittenRows> checks;
+  checks.push_back(
+      {CADOQuery("z_ZuanKong").WhereEqual("GCSY", CADOVariant(project)).WhereEqual("ZKBH", CADOVariant(name)), 1u});
+  checks.push_back(
+      {CADOQuery("z_g_TuCeng").WhereEqual("GCSY", CADOVariant(project)).WhereEqual("ZKBH", CADOVariant(name)), layers});
+  return checks;
+}
+
 }  // namespace boreframe
 
 int CKvGeoZuanKong::ToDataBase(const CKvGeoDiCengList& strata, CADODatabase& connection, long project) const {
@@ -128,15 +138,10 @@ int CKvGeoZuanKong::ToDataBase(const CKvGeoDiCengList& strata, CADODatabase& con
   }
   if (own) {
     // Written only once the rows are in the file the user opens at that path.
-    const CADOQuery holeRow = CADOQuery("z_ZuanKong")
-                                  .WhereEqual("GCSY", CADOVariant(project))
-                                  .WhereEqual("ZKBH", CADOVariant(m_strName));
-    const CADOQuery layerRows = CADOQuery("z_g_TuCeng")
-                                    .WhereEqual("GCSY", CADOVariant(project))
-                                    .WhereEqual("ZKBH", CADOVariant(m_strName));
     CString reason;
-    if (!boreframe::RowsInFileAtPath(
-            connection, {{holeRow, 1u}, {layerRows, static_cast<unsigned>(m_vecDC.size())}}, reason)) {
+    const std::vector<boreframe::WrittenRows> checks =
+        boreframe::BoreholeRowChecks(project, m_strName, static_cast<unsigned>(m_vecDC.size()));
+    if (!boreframe::RowsInFileAtPath(connection, checks, reason)) {
       AfxMessageBox(CString(kMsgBoreholeFailed) + "\n" + reason, MB_OK);
       return 0;
     }

@@ -63,6 +63,10 @@ class BOREFRAME_API CKvGeoZuanKong {
  public:
   /// Water level the survey import stores for a hole without water observations.
   static constexpr double kNoWaterLevel = -10000.0;
+  /// Metres: a water level this close to kNoWaterLevel is the mark; stored levels pass through "%lf" text.
+  static constexpr double kNoWaterLevelTolerance = 1e-5;
+  /// Metres: a level this close to the collar lies at it; copied and interpolated levels differ only by rounding.
+  static constexpr double kCollarTolerance = 1e-5;
 
   CKvGeoZuanKong();
   /// Deletes the layer records and the main-layer records; the sub-layer list only points into the layers.
@@ -156,27 +160,3 @@ class BOREFRAME_API CKvGeoZuanKong {
   std::vector<CKvGeoZuanKongDC*> m_vecMainDC;  ///< main layers from ProcessZhuAndYa, owned
   std::vector<CKvGeoZuanKongDC*> m_vecYaDC;    ///< sub layers from ProcessZhuAndYa: records of m_vecDC, not owned
 };
-
-class CADOQuery;
-
-namespace boreframe {
-
-/// One check of a write: the rows `query` selects, and how many of them the write made.
-struct WrittenRows {
-  const CADOQuery& query;
-  unsigned count;
-};
-
-/// Whether the rows a committed write made are in the database file at the path of `connection`: each
-/// query is run through a connection of its own to that path, which must find its rows. A commit goes to
-/// the file the connection opened, which another program may have moved away or replaced (a new file
-/// renamed over it) meanwhile; the rows are then in no file the user can open. A server connection has no
-/// file: its commit is trusted.
-/// \return true when every query finds its rows; false with the reason (GBK) in `reason`
-BOREFRAME_API bool RowsInFileAtPath(const CADODatabase& connection, std::initializer_list<WrittenRows> rows,
-                                    CString& reason);
-/// The same for a list of checks built at run time.
-BOREFRAME_API bool RowsInFileAtPath(const CADODatabase& connection, const std::vector<WrittenRows>& rows,
-                                    CString& reason);
-
-}  // namespace boreframe

@@ -60,8 +60,7 @@ class BOREFRAME_API CKvGeoDiCengValue {
 /// Bedding attitude of a borehole layer or a fault point. All three numbers start at 0.
 class BOREFRAME_API CKvGeoAttitude {
  public:
-  /// Two attitudes whose numbers differ by at most this are the same; a sum of magnitudes below it is
-  /// no attitude (single precision).
+  /// Degrees, compared in single precision (CKvDCAttitude's same rule is double): above "%lf" text rounding.
   static constexpr float kAttitudeTolerance = 0.00001f;
 
   CKvGeoAttitude();

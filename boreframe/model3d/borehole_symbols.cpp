@@ -5,21 +5,22 @@
 
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/geo_stratum.h"
+#include "boreframe/model3d/liquefaction_map.h"
 #include "widgetry/dxf_builder.h"
 
 namespace {
 
 constexpr double kSin45 = 0.70710678118654752;
 
-/// Liquefaction grade text of the index: the limits 15, 5 and 0 are exceeded only beyond 1e-5; a negative
+/// Liquefaction grade text of the index: the limits 15, 5 and 0 are exceeded only beyond the margin; a negative
 /// index is "not determined".
 const char* GradeText(double l) {
   const char* text = "不液化";
-  if (l > 15.0 + 0.00001) {
+  if (l > 15.0 + model3d::kYeHuaLimitMargin) {
     text = "严重液化";
-  } else if (l > 5.0 + 0.00001) {
+  } else if (l > 5.0 + model3d::kYeHuaLimitMargin) {
     text = "中等液化";
-  } else if (l > 0.0 + 0.00001) {
+  } else if (l > 0.0 + model3d::kYeHuaLimitMargin) {
     text = "轻微液化";
   }
   if (l < 0) text = "未判别";
@@ -75,7 +76,7 @@ void CKvGeoZuanKong::DrawPingMianTu(CBase_SGT* sgt, double dx, double dy, int mo
     sgt->Draw_Pline(static_cast<float>(X + 1.2), fy, static_cast<float>(X + 6.0), fy, 0.1f, 0.1f, 1.0f);
     std::snprintf(text, sizeof text, "%.2f", m_dLevel);
     sgt->Draw_Text(static_cast<float>(X + 1.8), static_cast<float>(Y + 0.25), static_cast<float>(h), 0, text);
-    if (std::fabs(m_dWaterLevel - kNoWaterLevel) <= 0.00001)
+    if (std::fabs(m_dWaterLevel - kNoWaterLevel) <= kNoWaterLevelTolerance)
       std::snprintf(text, sizeof text, "%s", "无");
     else
       std::snprintf(text, sizeof text, "%.2f", m_dWaterLevel);

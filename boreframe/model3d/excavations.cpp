@@ -17,6 +17,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+/// Plain ratio: two unit directions whose sum is shorter than this point opposite ways (only rounding remains).
+constexpr double kOppositeDirections = 1e-12;
 /// The square shaft's column radius per unit of side.
 constexpr double kHalfDiagonal = 0.707105;
 /// How far the shafts and the pit rise above the model.
@@ -168,7 +170,7 @@ void CStratomillData::IniHoleHor(int kind, double a, const std::vector<OldType::
     if (len1 == 0.0) s1 = len2 == 0.0 ? lastDir : s2;
     if (len2 == 0.0) s2 = s1;
     OldType::CGeoVector b(s1.x + s2.x, s1.y + s2.y, s1.z + s2.z);
-    if (b.Length() < 1e-12) b = s1;  // the path turns straight back: no bisector
+    if (b.Length() < kOppositeDirections) b = s1;  // the path turns straight back: no bisector
     b.Normalize();
     double c = b * s1;
     if (c < 1.0 / kTunnelMaxWiden) c = 1.0 / kTunnelMaxWiden;

@@ -133,10 +133,17 @@ void DrawYeHuaTriangle(CBase_SGT* sgt, const double x[3], const double y[3], con
 
 namespace {
 
-/// Grade of a borehole's index: 3, 2 or 1 above the limits t2, t1, t0 by more than 1e-5, else 0.
+/// Square metres: the outline is counter-clockwise when its signed area exceeds this; a flat one is turned too.
+constexpr double kCounterClockwiseArea = 1e-5;
+/// Metres: a triangle corner this close to a mesh node is that node; the mesher hands back the nodes' own values.
+constexpr double kSameNode = 1e-6;
+/// Index units: an interpolated index at or below this is no liquefaction (0); the interpolation's rounding of 0.
+constexpr double kZeroIndex = 1e-5;
+
+/// Grade of a borehole's index: 3, 2 or 1 above the limits t2, t1, t0 by more than the margin, else 0.
 int BoreholeGrade(double v) {
   for (int j = 2; j >= 0; --j)
-    if (model3d::kYeHuaLimit[j] + 1e-5 < v) return j + 1;
+    if (model3d::kYeHuaLimit[j] + model3d::kYeHuaLimitMargin < v) return j + 1;
   return 0;
 }
 
@@ -154,7 +161,7 @@ bool DrawInterpolated(CKvGeoInfoBase& geo, CBase_SGT* sgt, double dx, double dy,
   std::vector<double> ox, oy;
   for (const CGeoVertex& p : ov) ox.push_back(p.x), oy.push_back(p.y);
   const double area = widgetry::area_poli(static_cast<int>(ox.size()), ox.data(), oy.data());
-  if (!(area > 1e-5)) geo.m_cOutline.ReversePolygonDirection();
+  if (!(area > kCounterClockwiseArea)) geo.m_cOutline.ReversePolygonDirection();
   if (density <= 0) density = 1;
   double s = std::sqrt(static_cast<float>(std::fabs(area) / density));
   if (s < 0.1) s = 0.1;
@@ -176,7 +183,8 @@ bool DrawInterpolated(CKvGeoInfoBase& geo, CBase_SGT* sgt, double dx, double dy,
     for (int k = 0; k < 3; ++k) {
       int found = -1;
       for (size_t n = 0; n < nodes.size(); ++n)
-        if (widgetry::get_dist(static_cast<double>(nodes[n].x), static_cast<double>(nodes[n].y), cx[k], cy[k]) < 1e-6) {
+        if (widgetry::get_dist(static_cast<double>(nodes[n].x), static_cast<double>(nodes[n].y), cx[k], cy[k]) <
+            kSameNode) {
           found = static_cast<int>(n);
           break;
         }
@@ -198,7 +206,7 @@ bool DrawInterpolated(CKvGeoInfoBase& geo, CBase_SGT* sgt, double dx, double dy,
     }
     for (size_t k = 0; k < nodes.size(); ++k) {
       double z = targets[static_cast<int>(k)].z;
-      if (!std::isfinite(z) || z <= 1e-5) z = 0;
+      if (!std::isfinite(z) || z <= kZeroIndex) z = 0;
       nodes[k].v = static_cast<float>(z);
     }
   }

@@ -10,6 +10,8 @@ namespace model3d {
 
 /// Grade limits t0, t1, t2 of the liquefaction index.
 constexpr double kYeHuaLimit[3] = {0.0, 5.0, 15.0};
+/// Index units: an index passes a limit only beyond this, so a logged value equal to a limit but for rounding does not.
+constexpr double kYeHuaLimitMargin = 1e-5;
 /// Solid colour of grades 0 to 3.
 constexpr int kYeHuaColor[4] = {130, 140, 150, 160};
 /// Legend text of grades 0 to 3.

@@ -23,6 +23,7 @@ namespace {
 
 constexpr double kOnPlane = 1e-5;        ///< a point lies on the plane within this |n.p + d|
 constexpr double kAxisTolerance = 1e-6;  ///< normal components this close to 0 or 1 decide the plane kind
+constexpr double kFlatTrace = 1e-5;      ///< metres: a trace this short across an edge is cut without its slope
 constexpr float kTextHeight = 1.5f;      ///< every text of the drawing
 constexpr double kGridStep = 10;         ///< plan grid, distance and elevation scale step
 constexpr double kPlanFrameMargin = 10;  ///< plan frame beyond the model extent
@@ -193,14 +194,14 @@ void CStratomillData::OutCutPouMian(OldType::CKvPlane3D* plane, CKvGeoInfoBase* 
         sec.Map(b, p2, q2);
         bool moved = false;
         auto alongP = [&](double edge) {
-          q2 = std::fabs(p2 - p1) > 1e-5 ? q1 + (q2 - q1) * (edge - p1) / (p2 - p1) : q1;
+          q2 = std::fabs(p2 - p1) > kFlatTrace ? q1 + (q2 - q1) * (edge - p1) / (p2 - p1) : q1;
           p2 = edge;
           moved = true;
         };
         if (p2 > sec.maxP) alongP(sec.maxP);
         if (p2 < sec.minP) alongP(sec.minP);
         if (q2 < sec.minQ) {
-          p2 = std::fabs(q2 - q1) > 1e-5 ? p1 + (p2 - p1) * (sec.minQ - q1) / (q2 - q1) : p1;
+          p2 = std::fabs(q2 - q1) > kFlatTrace ? p1 + (p2 - p1) * (sec.minQ - q1) / (q2 - q1) : p1;
           q2 = sec.minQ;
           moved = true;
         }

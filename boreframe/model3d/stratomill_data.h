@@ -56,7 +56,7 @@ class CKvPlane3D;
 
 class BOREFRAME_API CStratomillData : public CKvCADDataBase {
  public:
-  /// Per-axis tolerance of point sharing (strict: a difference of exactly this is no match).
+  /// Metres per axis, strict: a micrometre, so rounding joins a shared corner while layers 1e-5 thin keep two.
   static constexpr double kDuplicateTolerance = 1e-6;
   /// Header line of the model text file.
   static constexpr const char* kFileHeader = "StratomillData1.0";
@@ -151,7 +151,7 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   CGjTerrain3D* AddTerrain(const std::vector<CGjTri3D*>& tris);
   /// The terrain clipping test: clips the first stratum solid (table order) of stratum index 0 by a ground
   /// block whose top undulates a little above it (ground_block.h). Corner points of the solid that lie at
-  /// the collar elevation of any of the project's boreholes (within kCollarTolerance) are lifted above the
+  /// the collar elevation of any of the project's boreholes (CKvGeoZuanKong::kCollarTolerance) are lifted above the
   /// block while the solid is copied into a boolean solid, then put back; the block and the copy are
   /// intersected. Only when the boolean answers 1 with a result that has faces does a new stratum solid
   /// of the result take the old one's place: it gets the old one's stratum index and link, colour,
@@ -161,8 +161,6 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   /// random term of the block comes from `random`, or from the library's own generator (never reseeded)
   /// when it is null.
   void AddTerrain(CKvGeoInfoBase* geo, CKvRandomSource* random = nullptr);
-  /// A corner point lies at a collar elevation when the two differ by less than this.
-  static constexpr double kCollarTolerance = 1e-5;
 
   // ---- Display states and strata ------------------------------------------------------------------
 
@@ -263,10 +261,9 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   ///         polygon cannot be triangulated
   double CalTianWaFang(CKvGeoInfoBase* geo, const CGeoPolygon& polygon, double h);
 
-  /// Largest widening of a tunnel ring at a bend (sharper bends than about 169 degrees are not widened
-  /// further).
+  /// Plain ratio: widest ring at a bend (1 / cos of half the turn grows without bound), reached near 169 degrees.
   static constexpr double kTunnelMaxWiden = 10.0;
-  /// Crossings of one solid this close in elevation, facing the same way, are one crossing.
+  /// Metres in elevation: CGeoVertex's point tolerance, so passages through a shared edge or vertex are one.
   static constexpr double kCrossingMerge = 1e-5;
 
   // ---- Section drawing (section_drawing.cpp), exports and the building import (model_export.cpp) -----

@@ -132,7 +132,7 @@ void CStratomillData::AddTerrain(CKvGeoInfoBase* geo, CKvRandomSource* random) {
     for (const CKvGeoZuanKong* zk : geo->m_vecZuanKong) {
       if (zk == nullptr) continue;
       for (CGjPoint3D* p : t->m_pPt) {
-        if (p == nullptr || std::fabs(p->GetZ() - zk->m_dLevel) >= kCollarTolerance) continue;
+        if (p == nullptr || std::fabs(p->GetZ() - zk->m_dLevel) >= CKvGeoZuanKong::kCollarTolerance) continue;
         lifted.emplace_back(p, p->GetZ());
         p->SetZ(grid.zl);
       }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "boreframe/data/borehole_writeback.h"
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/data/survey_catalog.h"
 #include "boreframe/tests/geo_fixtures.h"
@@ -189,6 +190,32 @@ TEST_F(WriteBack, RowsAreReadBackFromTheFileAtThePath) {
   std::filesystem::remove(path);
   std::rename(aside.c_str(), path.c_str());
   EXPECT_TRUE(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason)) << reason.Str();
+}
+
+// A borehole's two checks, its row then its layer rows, find what the write made, and only for that
+// project, hole number and layer count.
+TEST_F(WriteBack, BoreholeChecksFindTheWrittenRowsOnly) {
+  ASSERT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 1);
+  const std::vector<boreframe::WrittenRows> checks = boreframe::BoreholeRowChecks(surveytest::kProject, "VK-1-1", 2u);
+  ASSERT_EQ(checks.size(), 2u);
+  EXPECT_EQ(checks[0].query.GetTable(), "z_ZuanKong");
+  EXPECT_EQ(checks[0].count, 1u);
+  EXPECT_EQ(checks[1].query.GetTable(), "z_g_TuCeng");
+  EXPECT_EQ(checks[1].count, 2u);
+  CString reason;
+  EXPECT_TRUE(boreframe::RowsInFileAtPath(m_db, checks, reason)) << reason.Str();
+  struct Case {
+    long project;
+    const char* name;
+    unsigned layers;
+  };
+  for (const Case& c : {Case{surveytest::kProject, "VK-1-1", 3u}, Case{surveytest::kProject + 1, "VK-1-1", 2u},
+                        Case{surveytest::kProject, "VK-1-2", 2u}, Case{surveytest::kProject, "VK-1-1", 0u}}) {
+    const bool expected = c.layers == 0u;  // no layer rows asked: the hole's row alone is found
+    EXPECT_EQ(boreframe::RowsInFileAtPath(m_db, boreframe::BoreholeRowChecks(c.project, c.name, c.layers), reason),
+              expected)
+        << c.project << " " << c.name << " " << c.layers;
+  }
 }
 
 TEST_F(WriteBack, AccessFileAndUnknownStratumWriteNothing) {

@@ -31,6 +31,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kSpanLimit = 100;
 constexpr float kMarkHalf = 1200.0f;
+/// Degrees: a start angle nearer zero is moved out to this on its own side, so an exact 0 never starts the fan.
+constexpr float kLeastStartAngle = 0.0001f;
 
 /// The point turned counter-clockwise by the angle (radians) about the origin.
 void Turn(double angle, double& x, double& y) { widgetry::rotate_coordinate(-angle, x, y); }
@@ -256,7 +258,7 @@ void CCmdAddArcGrid::OnPrepare() {
 void CCmdAddArcGrid::OnComplete() {
   CGridDataBase* db = GetGridData();
   // The start angle is normalised in place and kept for the next use.
-  if (std::fabs(m_fAngle) < 0.0001f) m_fAngle = m_fAngle < 0.0f ? -0.0001f : 0.0001f;
+  if (std::fabs(m_fAngle) < kLeastStartAngle) m_fAngle = m_fAngle < 0.0f ? -kLeastStartAngle : kLeastStartAngle;
   if (m_fAngle < 0.0f) m_fAngle += 360.0f;
   if (m_fAngle > 360.0f) m_fAngle -= 360.0f;
   for (int i = 0; i < m_arDegree.GetSize(); ++i) m_arDegree[i] += m_fAngle;

@@ -187,6 +187,9 @@ int CGouJianEx::GreaterThanFEM_ID(CGouJianEx* a, CGouJianEx* b) { return a->m_nF
 
 namespace {
 
+/// Pixels per lattice unit: a smaller step is no movement, so the whole line projects onto one pixel row.
+constexpr double kNoPixelStep = 1e-12;
+
 // The lattice coordinates of an axis: the origin, then the running sums of the spans.
 std::vector<double> Lattice(double origin, const CFloatArray& spans) {
   std::vector<double> v{origin};
@@ -287,7 +290,7 @@ int CBackgrnd::Draw(CDC* dc, CFCoor* coor, int erase) {
   };
   const bool ascending = std::is_sorted(ys.begin(), ys.end());
   const auto narrow = [](double f0, double step, double lo, double hi, double& tlo, double& thi) {
-    if (std::fabs(step) < 1e-12) {
+    if (std::fabs(step) < kNoPixelStep) {
       if (f0 < lo || f0 > hi) tlo = 1.0, thi = 0.0;
       return;
     }

@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
+/// Degrees: an arc ending this close to 0 or 360 reaches the zero direction's quadrant point (float angles).
+constexpr float kQuadrantAngleSlack = 0.0001f;
 
 // Model point on the circle about (cx, cy) at the angle in degrees.
 CFPoint OnCircle(float cx, float cy, float r, double deg) {
@@ -284,7 +286,8 @@ void CGraph_Arc::QueryAbsSnapPoint(UINT kinds, CFPointArray& points, CSnapKindAr
   const float s = m_fStartAngle, e = m_fEndAngle;
   if (kinds & SNAP_CENTER) AddSnap(points, out, CFPoint(m_fCX, m_fCY, 0.0f), SNAP_CENTER);
   if (kinds & SNAP_QUADRANT) {
-    if ((s <= 360.0f && 360.0f <= e) || std::fabs(s) < 0.0001f || std::fabs(e - 360.0f) < 0.0001f)
+    if ((s <= 360.0f && 360.0f <= e) || std::fabs(s) < kQuadrantAngleSlack ||
+        std::fabs(e - 360.0f) < kQuadrantAngleSlack)
       AddSnap(points, out, CFPoint(m_fCX + m_fR, m_fCY, 0.0f), SNAP_QUADRANT);
     if (s <= 90.0f && 90.0f <= e) AddSnap(points, out, CFPoint(m_fCX, m_fCY + m_fR, 0.0f), SNAP_QUADRANT);
     if (s <= 180.0f && 180.0f <= e) AddSnap(points, out, CFPoint(m_fCX - m_fR, m_fCY, 0.0f), SNAP_QUADRANT);

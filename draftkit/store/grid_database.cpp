@@ -24,7 +24,7 @@ CGridDataBase::CGridDataBase()
       m_bExisting(0),
       m_bAutoBreak(1),
       m_bCanMerge(1),
-      m_fAngleTol(kAngleTol),
+      m_fAngleTol(kArcAngleTolerance),
       m_mapStar(10),
       m_mapBinaryStar(10),
       m_mapPlateWay(10),
@@ -46,7 +46,7 @@ void CGridDataBase::OnInitialize() {
   m_bExisting = 0;
   m_bAutoBreak = 1;
   m_bCanMerge = 1;
-  m_fAngleTol = kAngleTol;
+  m_fAngleTol = kArcAngleTolerance;
   m_bWholeNet = 1;
   m_arNodeTypes.RemoveAll();
   m_arLineTypes.RemoveAll();

@@ -33,8 +33,8 @@ class DRAFTKIT_API CGridDataBase : public CTqDataBase {
   using BreakNodeArray = CArray<CBreakNode, const CBreakNode&>;
   using PointArray = CArray<CFPoint, CFPoint&>;
 
-  /// Angle tolerance of the overlap tests, 0.1 degree in radians.
-  static constexpr float kAngleTol = 0.0017453294f;
+  /// Radians (0.1 degree): arcs on one circle match only to the node distance, so their directions are this coarse.
+  static constexpr float kArcAngleTolerance = 0.0017453294f;
 
   CGridDataBase();
   ~CGridDataBase() override;

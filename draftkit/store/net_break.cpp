@@ -19,6 +19,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kTwoPiF = 6.2831855f;
 constexpr double kToDeg = 180.0 / 3.1415927;
+/// Radians: a direction this little before an arc's start is the start, not a turn on (rounding of its angle).
+constexpr double kBeforeStartSlack = 1e-5;
+/// The same slack in single precision, for the float angles of the crossings.
+constexpr float kBeforeStartSlackF = 1e-5f;
 
 double Dist(float x1, float y1, float x2, float y2) {
   return widgetry::get_dist(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
@@ -487,7 +491,7 @@ void CGridDataBase::BreakOneNetLine(CGjNetLine* line, PointArray& points) {
     CFPoint p = points[i];
     if (arc) {
       float a = static_cast<float>(widgetry::get_line_angle(cx, cy, p.x, p.y));
-      if (a < sa) a = (sa - a < 1e-5f) ? sa : a + kTwoPiF;
+      if (a < sa) a = (sa - a < kBeforeStartSlackF) ? sa : a + kTwoPiF;
       key = a;
       p = CFPoint(static_cast<float>(cx + r * std::cos(key)), static_cast<float>(cy + r * std::sin(key)), 0.0f);
     } else if (chord2 > 0) {
@@ -547,7 +551,7 @@ void CGridDataBase::SplitNetLineAtNodes(CGjNetLine* line, const PointArray& cros
     double key = 0;
     if (arc) {
       float a = static_cast<float>(widgetry::get_line_angle(cx, cy, crossings[i].x, crossings[i].y));
-      if (a < sa) a = (sa - a < 1e-5f) ? sa : a + kTwoPiF;
+      if (a < sa) a = (sa - a < kBeforeStartSlackF) ? sa : a + kTwoPiF;
       key = a;
     } else if (chord2 > 0) {
       key = ((crossings[i].x - start.x) * dx + (crossings[i].y - start.y) * dy) / chord2;
@@ -575,7 +579,7 @@ double CGridDataBase::ArcDirection(const PieceGeometry& g, const std::vector<CGj
   if (i == 0) return g.sa;
   if (i + 1 == nodes.size()) return g.ea;
   double a = widgetry::get_line_angle(g.cx, g.cy, nodes[i]->m_fX, nodes[i]->m_fY);
-  if (a < g.sa - 1e-5) a += 2.0 * kPi;
+  if (a < g.sa - kBeforeStartSlack) a += 2.0 * kPi;
   // A direction past the end by more than the gap back to the start is a hair before the start.
   if (a > g.ea && a - g.ea > g.sa + 2.0 * kPi - a) a -= 2.0 * kPi;
   return std::clamp(a, static_cast<double>(g.sa), static_cast<double>(g.ea));

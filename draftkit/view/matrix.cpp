@@ -12,6 +12,8 @@ namespace {
 
 const char kOutOfRange[] = "数组下标越界！";
 const char kCtorMemory[] = "CMatrix::CMatrix, not enough memory!";
+/// Plain value: an element of at most this magnitude counts as zero in IsZeroVector (rounding of the solves).
+constexpr double kZeroElement = 0.00001;
 
 [[noreturn]] void Fail(int line, const char* message) { throw CITE_Exception(__FILE__, line, CString(message)); }
 
@@ -293,7 +295,7 @@ CVector ConvertFromFloatArray(CArray<float, float>& values) {
 
 int IsZeroVector(CVector& v) {
   for (int j = 1; j <= v.GetLength(); ++j)
-    if (std::fabs(v[j]) > 0.00001) return 0;
+    if (std::fabs(v[j]) > kZeroElement) return 0;
   return 1;
 }
 

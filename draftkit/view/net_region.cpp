@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kHalfPi = 1.5707964;
 constexpr double kExactPi = 3.14159265358979323846;
+/// Degrees: a direction this close to a whole degree is that degree (rounding of atan2 and the conversion).
+constexpr double kWholeDegreeSlack = 1e-9;
 
 CGjNetNode* LooseNode(float x, float y) {
   auto* node = new CGjNetNode;
@@ -37,7 +39,7 @@ CFPoint GetOrthoPoint(CTqViewKernel* view, const CFPoint& first, const CFPoint& 
   double deg = widgetry::get_line_angle(first.x, first.y, second.x, second.y) * 180.0 / kExactPi;
   // A direction that is a whole degree but for rounding counts as that degree, so the sector boundaries
   // (45, 135, 225, 315) fall where they are meant to.
-  if (std::fabs(deg - std::round(deg)) < 1e-9) deg = std::round(deg);
+  if (std::fabs(deg - std::round(deg)) < kWholeDegreeSlack) deg = std::round(deg);
   const bool horizontal = (deg >= 0.0 && deg < 45.0) || (deg >= 135.0 && deg < 225.0) || (deg >= 315.0 && deg <= 360.0);
   if (horizontal) return CFPoint(second.x, first.y, first.z);
   return CFPoint(first.x, second.y, first.z);

@@ -24,6 +24,11 @@ int CLineRubberLine::DrawRange(CTqViewKernel* pView, CDC& dc, int /*mode*/) {
 
 namespace {
 
+/// Square drawing units: a doubled cross product below this makes the three points collinear (no circle to draw).
+constexpr double kCollinearCross = 1e-5;
+/// Drawing units: a difference or radius below this is zero; it only keeps divisions and radii finite.
+constexpr double kDrawingZero = 1e-20;
+
 void RectPath(CDC& dc, const CPoint& a, const CPoint& c) {
   dc.MoveTo(a);
   dc.LineTo(a.x, c.y);
@@ -96,16 +101,16 @@ int CArcRubberLine::DrawRange(CTqViewKernel* pView, CDC& dc, int /*mode*/) {
   const double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y, x2 = e.x, y2 = e.y;
   // Collinear points give no circle: the centre would lie beyond any pixel the view can address.
   const double d = 2 * (x0 - x1) * (y0 - y2) - 2 * (x0 - x2) * (y0 - y1);
-  if (std::fabs(d) < 1e-5) return 0;
+  if (std::fabs(d) < kCollinearCross) return 0;
   const double s0 = x0 * x0 + y0 * y0, s1 = x1 * x1 + y1 * y1, s2 = x2 * x2 + y2 * y2;
   const double cx = ((s0 - s1) * (y0 - y2) - (s0 - s2) * (y0 - y1)) / d;
   double cy;
-  if (std::fabs(y0 - y1) >= 1e-20)
+  if (std::fabs(y0 - y1) >= kDrawingZero)
     cy = (s0 - s1 - 2 * cx * (x0 - x1)) / (2 * (y0 - y1));
   else
     cy = (s0 - s2 - 2 * cx * (x0 - x2)) / (2 * (y0 - y2));
   const double r = std::sqrt((cx - x0) * (cx - x0) + (cy - y0) * (cy - y0));
-  if (!std::isfinite(r) || r > 1e20 || r < 1e-20) return 0;
+  if (!std::isfinite(r) || r > 1e20 || r < kDrawingZero) return 0;
   const CPoint c = coor.FPtoDP(CFPoint(static_cast<float>(cx), static_cast<float>(cy), 0.0f));
   const int R = coor.FPtoDP(r);
   const CPoint p0 = coor.FPtoDP(a);

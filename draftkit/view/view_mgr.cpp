@@ -35,6 +35,8 @@ constexpr double kZoomStep = 1.2;
 constexpr int kSavedViews = 10;
 /// Part of the whole plan's width and height left free on each side by the whole-plan fit.
 constexpr float kShowAllMargin = 0.03f;
+/// Drawing units: a rectangle narrower or lower than this has no extent to fit the view to.
+constexpr double kNoExtent = 1e-7;
 
 // The seven values of the stored view, in order.
 const char* const kCoorNames[7] = {"Coor.X", "Coor.Y", "Coor.Z", "Coor.Scale", "Coor.ReverseY", "Coor.Alpha",
@@ -462,7 +464,7 @@ void CTqViewMgr::_Fun_ShowRect(CFPoint corner1, CFPoint corner2, int repaint, in
 
 void CTqViewMgr::FitRect(const CFRect& r, int repaint, int all, const CPoint* keep) {
   const CRect rc = ClientArea();
-  if (r.Width() < 1e-7 || r.Height() < 1e-7 || rc.Width() <= 1 || rc.Height() <= 1) return;
+  if (r.Width() < kNoExtent || r.Height() < kNoExtent || rc.Width() <= 1 || rc.Height() <= 1) return;
   const double rw = r.Width(), rh = r.Height();
   double s = rw / rh > static_cast<double>(rc.Width()) / rc.Height() ? rc.Width() / rw : rc.Height() / rh;
   // A scale outside the limits would leave every later zoom step refused.

@@ -36,6 +36,8 @@ using platform::ui::detail::SpanRegion;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+/// Radians: an arc sweep this close to none or a full turn is a full turn; equal radials differ only by rounding.
+constexpr double kSweepSlack = 1e-12;
 /// Screen resolution reported by every context but printing ones.
 constexpr int kScreenDpi = 96;
 /// Side of the halftone brush's pattern.
@@ -285,9 +287,9 @@ double RadialAngle(const Figure& f, int x, int y) { return std::atan2(f.cy - y, 
 /// Start angle and sweep of an arc by the context's arc direction; equal radials give a full turn.
 void ArcSweep(const DcState& st, double start, double end, double& from, double& sweep) {
   double s = end - start;
-  while (s <= 1e-12) s += 2 * kPi;
-  while (s > 2 * kPi + 1e-12) s -= 2 * kPi;
-  if (std::fabs(end - start) < 1e-12 || std::fabs(std::fabs(end - start) - 2 * kPi) < 1e-12) s = 2 * kPi;
+  while (s <= kSweepSlack) s += 2 * kPi;
+  while (s > 2 * kPi + kSweepSlack) s -= 2 * kPi;
+  if (std::fabs(end - start) < kSweepSlack || std::fabs(std::fabs(end - start) - 2 * kPi) < kSweepSlack) s = 2 * kPi;
   from = start;
   sweep = st.s.arcDirection == AD_CLOCKWISE ? (s >= 2 * kPi ? -2 * kPi : s - 2 * kPi) : s;
 }

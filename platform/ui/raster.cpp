@@ -11,6 +11,8 @@ namespace {
 /// Rounding slack of the span edges (pixels; radians for a full sweep): a few bits must not add or drop a pixel.
 constexpr double kRasterSlack = 1e-9;
 constexpr double kPi = 3.14159265358979323846;
+/// Radians: a pixel this little past the sweep is on the arc's edge radial (atan2 and fmod rounding).
+constexpr double kArcEdgeSlack = 1e-7;
 
 /// Appends the spans of one row of a boolean combination of two rows (each sorted, disjoint, not touching) to
 /// `out`: a sweep over the edges of both, emitting where the result switches on and off, so the spans it
@@ -528,7 +530,7 @@ SpanRegion AngleFilter(const SpanRegion& shape, double cx, double cy, double sta
       double a = std::atan2(cy - y, x - cx) - start;
       a = std::fmod(a, 2 * kPi);
       if (a < 0) a += 2 * kPi;
-      if (a <= sweep + 1e-7 || (x == cx && y == cy)) continue;
+      if (a <= sweep + kArcEdgeSlack || (x == cx && y == cy)) continue;
       cov.AddSpan(y, run, x);
       run = x + 1;
     }

@@ -12,7 +12,7 @@ class CArchive;
 /// axis, looser than CGeoVertex's 1e-5.
 class SCENECORE_API CDPoint {
  public:
-  /// Points whose coordinates each differ by less than this compare equal.
+  /// Metres per axis: a millimetre, the step in which levels and positions are shown ("%.3f"): closer is one place.
   static constexpr double kEqualTolerance = 0.001;
 
   CDPoint() : x(0.0), y(0.0), z(0.0) {}

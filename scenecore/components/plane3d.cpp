@@ -15,8 +15,8 @@ CKvPlane3D::CKvPlane3D(const CGeoVertex& P1, const CGeoVertex& P2, const CGeoVer
 
 int CKvPlane3D::IsPointOnMe(const CGeoVertex& P) const {
   const double s = normal.x * P.x + normal.y * P.y + normal.z * P.z + offset;
-  if (s > CKvSpaceMath::kTolerance) return 1;
-  if (s < -CKvSpaceMath::kTolerance) return -1;
+  if (s > CKvSpaceMath::kZeroTolerance) return 1;
+  if (s < -CKvSpaceMath::kZeroTolerance) return -1;
   return 0;
 }
 

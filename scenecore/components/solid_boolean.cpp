@@ -14,6 +14,9 @@ namespace OldType {
 
 namespace {
 
+/// Plain ratio of the operands' volumes added to the volume slack: the rounding of the volume sums.
+constexpr double kVolumeSlackRatio = 1e-9;
+
 // Signed volume of the faces (positive for a closed solid whose faces point out), measured from `o` so
 // that it does not lose digits far from the origin.
 double VolumeAbout(const CKVSBObject3D& s, const CGeoVertex& o) {
@@ -62,7 +65,8 @@ void CKvSolidBoolean::MeasureOperands() {
   m_cOrigin.Set((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0, (box.minZ + box.maxZ) / 2.0);
   m_dVolumeA = VolumeAbout(*m_pA, m_cOrigin);
   m_dVolumeB = VolumeAbout(*m_pB, m_cOrigin);
-  m_dSlack = kVolumeSlackDepth * (Area(*m_pA) + Area(*m_pB)) + 1e-9 * (std::fabs(m_dVolumeA) + std::fabs(m_dVolumeB));
+  m_dSlack = kVolumeSlackDepth * (Area(*m_pA) + Area(*m_pB)) +
+             kVolumeSlackRatio * (std::fabs(m_dVolumeA) + std::fabs(m_dVolumeB));
 }
 
 int CKvSolidBoolean::IsPlausible(const CKVSBBound& box, double least, double most) const {

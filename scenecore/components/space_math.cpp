@@ -9,7 +9,7 @@
 namespace {
 
 /// The kernel's absolute tolerance (model units) for lengths, dot products and determinants alike.
-constexpr double kEps = CKvSpaceMath::kTolerance;
+constexpr double kEps = CKvSpaceMath::kZeroTolerance;
 
 // A plain triple for the arithmetic; the toolkit types are read and written only at the boundaries.
 struct Vec3 {

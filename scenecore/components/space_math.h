@@ -8,7 +8,7 @@
 
 /// Static geometry operations on double points (`CGeoVertex`) and vectors (`OldType::CGeoVector`).
 ///
-/// Every test uses one absolute tolerance, `kTolerance` (written eps below), in model units or in their
+/// Every test uses one absolute tolerance, `kZeroTolerance` (written eps below), in model units or in their
 /// squares and products where the tested quantity is one; nothing is normalised for scale. A plane is a
 /// normal N and an offset d: the points X with N.X + d = 0 (the plane through P has d = -(N.P)).
 /// Out-parameters are written only where an operation says so; result codes are plain ints.
@@ -16,8 +16,8 @@
 /// Operations that take ten doubles take three points P, A, B as x, y, z triples, then one double.
 class SCENECORE_API CKvSpaceMath {
  public:
-  /// The kernel's absolute tolerance.
-  static constexpr double kTolerance = 0.00001;
+  /// Metres (or their squares and products) counted as zero: CGeoVertex's point tolerance, so the tests agree with ==.
+  static constexpr double kZeroTolerance = 0.00001;
 
   CKvSpaceMath() = default;
   CKvSpaceMath(const CKvSpaceMath&) = default;

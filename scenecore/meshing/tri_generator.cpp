@@ -37,8 +37,10 @@ constexpr int kMaxRingNodes = 10000;
 constexpr double kMinRegionArea = 0.001;
 constexpr double kMaxRegionArea = 10000.0;
 
-// Tolerances of the self-crossing tests (single precision).
+// Plan distances (model units, single precision) at which two edges that share no point count as crossing.
+// Outline: a centimetre; a drawn outline pinched closer than that is a slip, refused rather than meshed in slivers.
 constexpr float kOutlineCrossTolerance = 0.01f;
+// Regions: neighbouring rings lie against one another, so only a true crossing (beyond float rounding) counts.
 constexpr float kRegionCrossTolerance = 0.00001f;
 
 // Message level of the front end's texts.

@@ -16,7 +16,7 @@ namespace {
 using OldType::CGeoVector;
 using SM = CKvSpaceMath;
 
-constexpr double kEps = CKvSpaceMath::kTolerance;
+constexpr double kEps = CKvSpaceMath::kZeroTolerance;
 // Marks an out-parameter that must not be written.
 const CGeoVertex kUnset(-777.0, -777.0, -777.0);
 

@@ -16,6 +16,8 @@ namespace {
 
 /// Least distance (model units) of a work-plane hit ahead of the eye; closer is the eye's own plane.
 constexpr double kHitAheadDistance = 0.00001;
+/// Plain ratio (grid tenths): a line this close to a whole tenth is a major line; the summed steps round.
+constexpr double kMajorLineSlack = 1e-5;
 
 CGeoVector AxisOf(int i) {
   return i == 0 ? scenecore::G_vAxisX : (i == 1 ? scenecore::G_vAxisY : scenecore::G_vAxisZ);
@@ -150,7 +152,7 @@ void CPlanes::DrawWorkPlanes(C3dCamera* pCamera, bool highlight) {
       for (int s = 0; s <= steps; ++s) {
         const double v = lo[k] + s * static_cast<double>(g);
         const double tenths = v / (10.0 * g);
-        const bool major = std::fabs(tenths - std::round(tenths)) < 1e-5;
+        const bool major = std::fabs(tenths - std::round(tenths)) < kMajorLineSlack;
         if (major) glColor4f(0.0f, 0.0f, 0.0f, tenthAlpha);
         double p0[3], p1[3];
         SetComponent(p0, i, plane.fOffset);

@@ -184,6 +184,8 @@ Bytes CompileShapes(const std::string& path) {
 constexpr int kBigHeight = 64;
 /// Largest distance (font units) a simplified contour keeps from the outline; under half a shape grid step.
 constexpr double kContourSimplifyTolerance = 0.45;
+/// Font units: a contour whose ends lie this close is closed already (only rounding apart).
+constexpr double kClosedContour = 1e-9;
 
 struct Pt {
   double x, y;
@@ -279,7 +281,7 @@ Bytes EncodeGlyph(const std::vector<std::vector<Pt>>& contours, long advance, do
   for (const auto& raw : contours) {
     if (raw.size() < 2) continue;
     std::vector<Pt> c = raw;
-    if (std::hypot(c.front().x - c.back().x, c.front().y - c.back().y) > 1e-9) c.push_back(c.front());
+    if (std::hypot(c.front().x - c.back().x, c.front().y - c.back().y) > kClosedContour) c.push_back(c.front());
     std::vector<bool> keep(c.size(), false);
     keep.front() = keep.back() = true;
     Simplify(c, 0, c.size() - 1, tol, keep);
