@@ -605,6 +605,8 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   ClearTerrain();
   m_vecTerrain.reserve(read.points.size());
   for (const CDPoint& p : read.points) m_vecTerrain.push_back(new CDPoint(p));
+  // The read copy is done with once the terrain points hold it: given back before the model is formed.
+  TerrainVector<CDPoint>().swap(read.points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
   FormTerrainModelOver(bounds, true);
   return 1;
@@ -631,6 +633,7 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
     }
     return 0;
   }
+  std::string().swap(data);  // the drawing holds what the text said
 
   CWaitCursor wait;
   CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
@@ -697,6 +700,8 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   ClearTerrain();
   m_vecTerrain.reserve(read.points.size());
   for (const CDPoint& p : read.points) m_vecTerrain.push_back(new CDPoint(p));
+  // The read copy is done with once the terrain points hold it: given back before the model is formed.
+  TerrainVector<CDPoint>().swap(read.points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
   FormTerrainModelOver(bounds, true);
   return 1;
@@ -799,12 +804,19 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
   // at its next search instead of following each new point. A point that is not finite is found by no
   // search: each use makes its own component.
   TerrainVector<CGjPoint3D*> made(m_vecTerrain.size(), nullptr);
+  // Each point's list of triangles is sized once for the triangles that will use it: grown by doubling,
+  // a million lists would each keep up to twice the room they need.
+  TerrainVector<int32_t> uses(m_vecTerrain.size(), 0);
+  for (const int i : corners) ++uses[static_cast<size_t>(i)];
   m_pTerrainData->InvalidatePointIndex();
   const auto pointOf = [&](int i) {
     const CDPoint& p = *m_vecTerrain[static_cast<size_t>(i)];
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return m_pTerrainData->AddPointDirect(p, this);
     CGjPoint3D*& point = made[static_cast<size_t>(i)];
-    if (point == nullptr) point = m_pTerrainData->AddPointDirect(p, this);
+    if (point == nullptr) {
+      point = m_pTerrainData->AddPointDirect(p, this);
+      if (point != nullptr) point->m_aryTri.Reserve(uses[static_cast<size_t>(i)]);
+    }
     return point;
   };
   std::vector<CGjTri3D*> tris;
@@ -824,18 +836,9 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
   // and the normals add to the model, where the import's memory peaks.
   TerrainVector<int>().swap(corners);
   TerrainVector<CGjPoint3D*>().swap(made);
-  // The octree over the read box, filled with the points and triangles in the order they were added (as
-  // if it had been made before them) and following every component added from here on.
-  m_pTerrainData->CreateOctaTree();
-
-  m_pTerrain = m_pTerrainData->AddTerrain(tris);
-  if (m_pTerrain != nullptr) {
-    m_pTerrain->SetChang(chang);
-    m_pTerrain->CreateContour();
-  } else {
-    delete chang;
-  }
-  m_pTerrainData->CalExtent();
+  TerrainVector<int32_t>().swap(uses);
+  // The point normals, before the octree: the set of live triangles they consult is the largest array
+  // made after the components, and it is given back before the octree takes its share.
   m_pTerrainData->CalPointNormal();
   // The triangles run clockwise seen from above, so their normals point down; the point normals are
   // turned to face up, or a lit terrain would be dark.
@@ -848,6 +851,19 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
     if (p != nullptr && p->m_dNormal[2] < 0.0)
       for (double& c : p->m_dNormal) c = -c;
   }
+  // The octree over the read box, filled with the points and triangles in the order they were added (as
+  // if it had been made before them) and following every component added from here on.
+  m_pTerrainData->CreateOctaTree();
+
+  m_pTerrain = m_pTerrainData->AddTerrain(tris);
+  std::vector<CGjTri3D*>().swap(tris);  // the terrain's own table holds them now
+  if (m_pTerrain != nullptr) {
+    m_pTerrain->SetChang(chang);
+    m_pTerrain->CreateContour();
+  } else {
+    delete chang;
+  }
+  m_pTerrainData->CalExtent();
 }
 
 int CAppGeoInfo::OverlayTerrain(CStratomillData* model) {

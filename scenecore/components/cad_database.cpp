@@ -431,7 +431,7 @@ void CKvCADDataBase::OctreeRemove(CGouJian3D* pGouJian) {
   pGouJian->m_nOctreeSerial = 0;
   int& holes = m_octreeHoles[node];
   ++holes;
-  CPtrArray& items = node->m_aryData;
+  OldType::CKvOctaItems& items = node->m_aryData;
   if (2 * holes <= items.GetSize()) return;
   int kept = 0;
   for (int i = 0; i < items.GetSize(); ++i) {
@@ -467,7 +467,7 @@ void CKvCADDataBase::GetInterBox(const OldType::CKvBox3D& box, CGouJian3DList& o
                       static_cast<float>(box.xmax), static_cast<float>(box.ymax), static_cast<float>(box.zmax), nodes);
   out.RemoveAll();
   for (int n = 0; n < nodes.GetSize(); ++n) {
-    const CPtrArray& items = static_cast<OldType::CKvOctaNode*>(nodes[n])->m_aryData;
+    const OldType::CKvOctaItems& items = static_cast<OldType::CKvOctaNode*>(nodes[n])->m_aryData;
     for (int i = 0; i < items.GetSize(); ++i)
       if (items[i] != nullptr) out.AddTail(static_cast<CGouJian3D*>(items[i]));
   }
