@@ -45,14 +45,27 @@ namespace {
 template <class T>
 using TerrainVector = std::vector<T, platform::LargePageAllocator<T>>;
 
-/// Points read for the terrain, in read order, with the box of all of them.
+/// Points read for the terrain, in read order, with the box of all of them. Their number is known only
+/// once the file is read: they go into blocks, each filled before the next is made, from 1024 points up
+/// to a large page of them. One array grown by doubling would copy them again at every growth, and touch
+/// up to four times their size in fresh pages.
 struct TerrainRead {
-  TerrainVector<CDPoint> points;
+  static constexpr size_t kFirstBlock = 1024;
+  static constexpr size_t kLargestBlock = platform::kLargePageBytes / sizeof(CDPoint);
+
+  std::vector<TerrainVector<CDPoint>> blocks;
+  size_t count = 0;  ///< points read
   double minX = 1e30, minY = 1e30, minZ = 1e30;
   double maxX = -1e30, maxY = -1e30, maxZ = -1e30;
 
   void Add(double x, double y, double z) {
-    points.emplace_back(x, y, z);
+    if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
+      const size_t size = blocks.empty() ? kFirstBlock : std::min(2 * blocks.back().capacity(), kLargestBlock);
+      blocks.emplace_back();
+      blocks.back().reserve(size);
+    }
+    blocks.back().emplace_back(x, y, z);
+    ++count;
     if (x < minX) minX = x;
     if (y < minY) minY = y;
     if (z < minZ) minZ = z;
@@ -145,14 +158,21 @@ class PlanDuplicates {
   TerrainVector<Point> m_points;   ///< the kept points, in the order kept
 };
 
-/// Drops, in place, the points that lie closer than kTerrainMergeDistance in plan to an earlier one: the
-/// first read wins, as the terrain model keeps them.
-void MergePlanDuplicates(TerrainVector<CDPoint>& points) {
-  PlanDuplicates duplicates(points.size());
-  size_t kept = 0;
-  for (const CDPoint& p : points)
-    if (duplicates.Keep(p.x, p.y)) points[kept++] = p;
-  points.resize(kept);
+/// The points read, in read order, without those that lie closer than kTerrainMergeDistance in plan to an
+/// earlier one (the first read wins, as the terrain model keeps them). The read blocks are given back as
+/// they are taken.
+TerrainVector<CDPoint> TakeDistinct(TerrainRead& read) {
+  PlanDuplicates duplicates(read.count);
+  TerrainVector<CDPoint> kept;
+  kept.reserve(read.count);
+  for (TerrainVector<CDPoint>& block : read.blocks) {
+    for (const CDPoint& p : block)
+      if (duplicates.Keep(p.x, p.y)) kept.push_back(p);
+    TerrainVector<CDPoint>().swap(block);
+  }
+  read.blocks.clear();
+  read.count = 0;
+  return kept;
 }
 
 /// Whether the points spread over an area in plan: false when every one lies within
@@ -577,7 +597,7 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
       m_strTerrainRefusal.Format(kTerrainBadValue, badLine);
     return 0;
   }
-  if (read.points.size() < 3) {
+  if (read.count < 3) {
     if (named)
       m_strTerrainRefusal.Format(kTerrainTooFewPointsIn, path);
     else
@@ -586,15 +606,15 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   }
   // The points are counted, and their spread judged, as the terrain model will keep them: after the
   // points within the merge distance of an earlier one are dropped (the first point wins).
-  MergePlanDuplicates(read.points);
-  if (read.points.size() < 3) {
+  TerrainVector<CDPoint> points = TakeDistinct(read);
+  if (points.size() < 3) {
     if (named)
       m_strTerrainRefusal.Format(kTerrainTooFewDistinctIn, path);
     else
       m_strTerrainRefusal = kTerrainTooFewDistinct;
     return 0;
   }
-  if (!SpreadOverAnArea(read.points)) {
+  if (!SpreadOverAnArea(points)) {
     if (named)
       m_strTerrainRefusal.Format(kTerrainOnALineIn, path);
     else
@@ -603,8 +623,10 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   }
   m_nTerrainSkipped = skipped;
   ClearTerrain();
-  m_vecTerrain.reserve(read.points.size());
-  for (const CDPoint& p : read.points) m_vecTerrain.push_back(new CDPoint(p));
+  m_vecTerrain.reserve(points.size());
+  for (const CDPoint& p : points) m_vecTerrain.push_back(new CDPoint(p));
+  // The read copy is done with once the terrain points hold it: given back before the model is formed.
+  TerrainVector<CDPoint>().swap(points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
   FormTerrainModelOver(bounds, true);
   return 1;
@@ -631,6 +653,7 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
     }
     return 0;
   }
+  std::string().swap(data);  // the drawing holds what the text said
 
   CWaitCursor wait;
   CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
@@ -671,22 +694,22 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
       m_strTerrainRefusal.Format(kContourBadValue, badPolyline);
     return 0;
   }
-  if (read.points.size() < 3) {
+  if (read.count < 3) {
     if (named)
       m_strTerrainRefusal.Format(kContourTooFewPointsIn, path);
     else
       m_strTerrainRefusal = kContourTooFewPoints;
     return 0;
   }
-  MergePlanDuplicates(read.points);
-  if (read.points.size() < 3) {
+  TerrainVector<CDPoint> points = TakeDistinct(read);
+  if (points.size() < 3) {
     if (named)
       m_strTerrainRefusal.Format(kContourTooFewDistinctIn, path);
     else
       m_strTerrainRefusal = kContourTooFewDistinct;
     return 0;
   }
-  if (!SpreadOverAnArea(read.points)) {
+  if (!SpreadOverAnArea(points)) {
     if (named)
       m_strTerrainRefusal.Format(kContourOnALineIn, path);
     else
@@ -695,8 +718,10 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   }
   m_nTerrainSkipped = 0;
   ClearTerrain();
-  m_vecTerrain.reserve(read.points.size());
-  for (const CDPoint& p : read.points) m_vecTerrain.push_back(new CDPoint(p));
+  m_vecTerrain.reserve(points.size());
+  for (const CDPoint& p : points) m_vecTerrain.push_back(new CDPoint(p));
+  // The read copy is done with once the terrain points hold it: given back before the model is formed.
+  TerrainVector<CDPoint>().swap(points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
   FormTerrainModelOver(bounds, true);
   return 1;
@@ -799,12 +824,19 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
   // at its next search instead of following each new point. A point that is not finite is found by no
   // search: each use makes its own component.
   TerrainVector<CGjPoint3D*> made(m_vecTerrain.size(), nullptr);
+  // Each point's list of triangles is sized once for the triangles that will use it: grown by doubling,
+  // a million lists would each keep up to twice the room they need.
+  TerrainVector<int32_t> uses(m_vecTerrain.size(), 0);
+  for (const int i : corners) ++uses[static_cast<size_t>(i)];
   m_pTerrainData->InvalidatePointIndex();
   const auto pointOf = [&](int i) {
     const CDPoint& p = *m_vecTerrain[static_cast<size_t>(i)];
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return m_pTerrainData->AddPointDirect(p, this);
     CGjPoint3D*& point = made[static_cast<size_t>(i)];
-    if (point == nullptr) point = m_pTerrainData->AddPointDirect(p, this);
+    if (point == nullptr) {
+      point = m_pTerrainData->AddPointDirect(p, this);
+      if (point != nullptr) point->m_aryTri.Reserve(uses[static_cast<size_t>(i)]);
+    }
     return point;
   };
   std::vector<CGjTri3D*> tris;
@@ -824,18 +856,9 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
   // and the normals add to the model, where the import's memory peaks.
   TerrainVector<int>().swap(corners);
   TerrainVector<CGjPoint3D*>().swap(made);
-  // The octree over the read box, filled with the points and triangles in the order they were added (as
-  // if it had been made before them) and following every component added from here on.
-  m_pTerrainData->CreateOctaTree();
-
-  m_pTerrain = m_pTerrainData->AddTerrain(tris);
-  if (m_pTerrain != nullptr) {
-    m_pTerrain->SetChang(chang);
-    m_pTerrain->CreateContour();
-  } else {
-    delete chang;
-  }
-  m_pTerrainData->CalExtent();
+  TerrainVector<int32_t>().swap(uses);
+  // The point normals, before the octree: the set of live triangles they consult is the largest array
+  // made after the components, and it is given back before the octree takes its share.
   m_pTerrainData->CalPointNormal();
   // The triangles run clockwise seen from above, so their normals point down; the point normals are
   // turned to face up, or a lit terrain would be dark.
@@ -848,6 +871,19 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
     if (p != nullptr && p->m_dNormal[2] < 0.0)
       for (double& c : p->m_dNormal) c = -c;
   }
+  // The octree over the read box, filled with the points and triangles in the order they were added (as
+  // if it had been made before them) and following every component added from here on.
+  m_pTerrainData->CreateOctaTree();
+
+  m_pTerrain = m_pTerrainData->AddTerrain(tris);
+  std::vector<CGjTri3D*>().swap(tris);  // the terrain's own table holds them now
+  if (m_pTerrain != nullptr) {
+    m_pTerrain->SetChang(chang);
+    m_pTerrain->CreateContour();
+  } else {
+    delete chang;
+  }
+  m_pTerrainData->CalExtent();
 }
 
 int CAppGeoInfo::OverlayTerrain(CStratomillData* model) {

@@ -162,7 +162,7 @@ void CGjDiCeng3D::GetInterBox(const OldType::CKvBox3D& box, std::vector<CGjTri3D
   m_pOctaTree->Search(static_cast<float>(box.xmin), static_cast<float>(box.ymin), static_cast<float>(box.zmin),
                       static_cast<float>(box.xmax), static_cast<float>(box.ymax), static_cast<float>(box.zmax), nodes);
   for (int n = 0; n < nodes.GetSize(); ++n) {
-    const CPtrArray& items = static_cast<OldType::CKvOctaNode*>(nodes[n])->m_aryData;
+    const OldType::CKvOctaItems& items = static_cast<OldType::CKvOctaNode*>(nodes[n])->m_aryData;
     for (int i = 0; i < items.GetSize(); ++i) out.push_back(static_cast<CGjTri3D*>(items[i]));
   }
 }

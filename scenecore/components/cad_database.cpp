@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/large_pages.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/component_pool.h"
@@ -41,7 +42,9 @@ void PlaceInTree(OldType::CKvOctaTree& tree, unsigned long long serial, CGouJian
 
 /// A set of triangle pointers sized once for its content (open addressing, linear probing): the point
 /// normals of a terrain of a million points ask it millions of times, and a node-based set would allocate
-/// once per triangle. Pointers are only compared, never followed.
+/// once per triangle. Pointers are only compared, never followed. The slots of a big set (tens of
+/// megabytes) sit on large pages, or are made resident in one call where the system has none, instead of
+/// faulting in a small page at a time.
 class TriangleSet {
  public:
   explicit TriangleSet(size_t expected) {
@@ -70,7 +73,7 @@ class TriangleSet {
     const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ULL;
     return static_cast<size_t>(h >> 20) & (m_slots.size() - 1);
   }
-  std::vector<const CGjTri3D*> m_slots;
+  std::vector<const CGjTri3D*, platform::LargePageAllocator<const CGjTri3D*>> m_slots;
 };
 
 // The component as a triangle or a point, or null when it is none. The exact type is checked first: it
@@ -431,7 +434,7 @@ void CKvCADDataBase::OctreeRemove(CGouJian3D* pGouJian) {
   pGouJian->m_nOctreeSerial = 0;
   int& holes = m_octreeHoles[node];
   ++holes;
-  CPtrArray& items = node->m_aryData;
+  OldType::CKvOctaItems& items = node->m_aryData;
   if (2 * holes <= items.GetSize()) return;
   int kept = 0;
   for (int i = 0; i < items.GetSize(); ++i) {
@@ -467,7 +470,7 @@ void CKvCADDataBase::GetInterBox(const OldType::CKvBox3D& box, CGouJian3DList& o
                       static_cast<float>(box.xmax), static_cast<float>(box.ymax), static_cast<float>(box.zmax), nodes);
   out.RemoveAll();
   for (int n = 0; n < nodes.GetSize(); ++n) {
-    const CPtrArray& items = static_cast<OldType::CKvOctaNode*>(nodes[n])->m_aryData;
+    const OldType::CKvOctaItems& items = static_cast<OldType::CKvOctaNode*>(nodes[n])->m_aryData;
     for (int i = 0; i < items.GetSize(); ++i)
       if (items[i] != nullptr) out.AddTail(static_cast<CGouJian3D*>(items[i]));
   }

@@ -10,8 +10,10 @@
 // index of a million entries is some fifteen blocks. A full index takes one more block instead of copying
 // its entries into an array twice as big; the blocks of a big model (a terrain or a read model file holds
 // hundreds of thousands of components) sit on large pages, which spares most of the page faults of their
-// growth, and are never given back to the heap before the index is cleared.
+// growth (where the system offers none, they are made resident a large page's span at a time), and are
+// never given back to the heap before the index is cleared.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -72,6 +74,7 @@ class CIdIndex {
       e = m_used;
       const unsigned b = BlockOf(e);
       if (m_blocks[b] == nullptr) NewBlock(b);
+      if (m_populate) MakeResident(b, e);
       ++m_used;
     }
     uint32_t& head = m_buckets[Bucket(id)];
@@ -172,9 +175,25 @@ class CIdIndex {
     }
     void* p = platform::MapAlignedPages(MappingBytes(b), platform::kLargePageBytes);
     if (p == nullptr) throw std::bad_alloc();
+    m_populate = !platform::LargePagesOffered();
     m_blocks[b] = static_cast<Slot*>(p);
     for (unsigned k = b + 1; k < kFirstOwnMapping; ++k)
       m_blocks[k] = m_blocks[k - 1] + (BlockStart(k) - BlockStart(k - 1));
+  }
+  /// Where the system offers no large pages, the entries of a mapped block are made resident a large
+  /// page's span at a time, as the first entry reaching into the span is handed out (entries are handed out
+  /// in order), instead of a small page at a time as they are first written.
+  void MakeResident(unsigned b, uint32_t e) {
+    if (!Mapped(b)) return;
+    const char* last = reinterpret_cast<const char*>(&m_blocks[b][e - BlockStart(b)] + 1) - 1;
+    if (last >= m_residentFrom && last < m_residentTo) return;
+    const unsigned first = b < kFirstOwnMapping ? kFirstMappedBlock : b;
+    char* mapping = reinterpret_cast<char*>(m_blocks[first]);
+    const size_t at = static_cast<size_t>(last - mapping) / platform::kLargePageBytes * platform::kLargePageBytes;
+    const size_t bytes = std::min(platform::kLargePageBytes, MappingBytes(first) - at);
+    platform::PopulatePages(mapping + at, bytes);
+    m_residentFrom = mapping + at;
+    m_residentTo = mapping + at + bytes;
   }
   void FreeBlocks() {
     for (unsigned b = 0; b < kBlockCount; ++b) {
@@ -185,6 +204,7 @@ class CIdIndex {
         platform::UnmapAlignedPages(m_blocks[b], MappingBytes(b), platform::kLargePageBytes);
       m_blocks[b] = nullptr;
     }
+    m_residentFrom = m_residentTo = nullptr;
   }
 
   using Buckets = std::vector<uint32_t, platform::LargePageAllocator<uint32_t>>;
@@ -195,6 +215,9 @@ class CIdIndex {
   uint32_t m_free = kNone;  ///< free entries, chained through their next
   size_t m_count = 0;
   DWORD m_highest[256] = {};  ///< per type (the id's top byte), the highest sequence inserted since Clear
+  bool m_populate = false;  ///< mapped blocks are made resident by MakeResident (no large pages offered)
+  const char* m_residentFrom = nullptr;  ///< the span MakeResident made resident last
+  const char* m_residentTo = nullptr;
 };
 
 }  // namespace scenecore

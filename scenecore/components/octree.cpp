@@ -64,6 +64,56 @@ void CKvOctaBox::DrawMeGL() const {
   glEnd();
 }
 
+// ---- CKvOctaItems ----------------------------------------------------------------------------------
+
+void CKvOctaItems::Grow(size_t capacity) {
+  assert(capacity > 1 && capacity <= UINT32_MAX);
+  void** block = static_cast<void**>(scenecore::AllocatePooled(capacity * sizeof(void*)));
+  void** old = Data();
+  for (uint32_t i = 0; i < m_size; ++i) block[i] = old[i];
+  if (m_capacity > 1) scenecore::FreePooled(m_many, m_capacity * sizeof(void*));
+  m_many = block;
+  m_capacity = static_cast<uint32_t>(capacity);
+}
+
+void CKvOctaItems::SetSize(int size) {
+  assert(size >= 0);
+  if (size <= 0) {
+    RemoveAll();
+    return;
+  }
+  const uint32_t n = static_cast<uint32_t>(size);
+  if (n > m_capacity) {
+    size_t capacity = 2 * static_cast<size_t>(m_capacity);
+    while (capacity < n) capacity *= 2;
+    Grow(capacity);
+  }
+  void** data = Data();
+  for (uint32_t i = m_size; i < n; ++i) data[i] = nullptr;
+  m_size = n;
+}
+
+void CKvOctaItems::RemoveAll() {
+  if (m_capacity > 1) scenecore::FreePooled(m_many, m_capacity * sizeof(void*));
+  m_one = nullptr;
+  m_size = 0;
+  m_capacity = 1;
+}
+
+void CKvOctaItems::Copy(const CKvOctaItems& other) {
+  if (&other == this) return;
+  RemoveAll();
+  if (other.m_size > 1) {
+    size_t capacity = 2;
+    while (capacity < other.m_size) capacity *= 2;
+    Grow(capacity);
+  }
+  void* const* from = other.Data();
+  void** to = Data();
+  for (uint32_t i = 0; i < other.m_size; ++i) to[i] = from[i];
+  m_size = other.m_size;
+}
+
 // ---- CKvOctaNode -----------------------------------------------------------------------------------
 
 CKvOctaNode::CKvOctaNode() = default;
@@ -71,8 +121,8 @@ CKvOctaNode::CKvOctaNode() = default;
 CKvOctaNode::~CKvOctaNode() {
   m_aryData.RemoveAll();
   // Depth is bounded by the tree's maximum depth.
-  if (m_bOwnsChildren) delete[] m_pChild.m_block;
-  m_pChild.m_block = nullptr;
+  if (m_pChild.Owned()) delete[] m_pChild.Block();
+  m_pChild.Set(nullptr, false);
 }
 
 CKvOctaNode* CKvOctaNode::CreateNode(const CKvOctaBox& box) {
@@ -84,8 +134,7 @@ CKvOctaNode* CKvOctaNode::CreateNode(const CKvOctaBox& box) {
 void CKvOctaNode::SetChildren(CKvOctaNode* block, const CKvOctaBox boxes[8], bool owned) {
   assert(!HasChild());
   for (int i = 0; i < 8; ++i) block[i].m_box = boxes[i];
-  m_pChild.m_block = block;
-  m_bOwnsChildren = owned;
+  m_pChild.Set(block, owned);
 }
 
 void CKvOctaNode::CreateSubNode(float ratio, int /*depth*/) {

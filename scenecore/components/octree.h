@@ -4,11 +4,14 @@
 // border can still sink deep. A box query returns the nodes that meet the query box, and the caller takes
 // the candidate items from their m_aryData.
 
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/collections.h"
 #include "platform/core/large_pages.h"
+#include "scenecore/components/component_pool.h"
 #include "scenecore/scenecore_export.h"
 
 namespace OldType {
@@ -69,11 +72,61 @@ class SCENECORE_API CKvOctaBox {
   double xmax, ymax, zmax;
 };
 
+/// The items of a node, in the order stored, read like the toolkit's CPtrArray (GetSize, GetAt, [], Add,
+/// SetSize, RemoveAll, Copy). A tree over the components of a big model has millions of nodes, most of them
+/// empty and most of the others holding one item: the array is two words, one item is kept in the array
+/// itself, and more take a block from the component pool (component_pool.h), whose capacity doubles.
+class SCENECORE_API CKvOctaItems {
+ public:
+  CKvOctaItems() = default;
+  CKvOctaItems(const CKvOctaItems& other) { Copy(other); }
+  CKvOctaItems& operator=(const CKvOctaItems& other) {
+    Copy(other);
+    return *this;
+  }
+  ~CKvOctaItems() { RemoveAll(); }
+
+  int GetSize() const { return static_cast<int>(m_size); }
+  void* GetAt(int i) const { return Data()[Checked(i)]; }
+  void*& operator[](int i) { return Data()[Checked(i)]; }
+  void* operator[](int i) const { return Data()[Checked(i)]; }
+  /// Appends an item. \return its index
+  int Add(void* item) {
+    if (m_size == m_capacity) Grow(2 * static_cast<size_t>(m_capacity));
+    Data()[m_size] = item;
+    return static_cast<int>(m_size++);
+  }
+  /// Sets the number of items: the leading ones are kept, new ones are null; 0 frees the storage.
+  void SetSize(int size);
+  /// Empties the array and frees its storage.
+  void RemoveAll();
+  /// Makes this array a copy of `other`.
+  void Copy(const CKvOctaItems& other);
+
+ private:
+  void** Data() { return m_capacity == 1 ? &m_one : m_many; }
+  void* const* Data() const { return m_capacity == 1 ? &m_one : m_many; }
+  size_t Checked(int i) const {
+    assert(i >= 0 && static_cast<uint32_t>(i) < m_size);
+    return static_cast<size_t>(i);
+  }
+  /// Moves the items to a pooled block of `capacity` entries (more than one).
+  void Grow(size_t capacity);
+
+  union {
+    void* m_one = nullptr;  ///< the item, while the capacity is 1
+    void** m_many;          ///< the pooled block, from a capacity of 2 up
+  };
+  uint32_t m_size = 0;
+  uint32_t m_capacity = 1;
+};
+
 class CKvOctaNode;
 
 /// The children of a node as one pointer to the block of eight consecutive nodes they are made in, read
 /// like an array of eight node pointers: [i] gives child i, or null when the node has no children, and a
-/// range-for walks the eight in child order. Only the node and its tree set it.
+/// range-for walks the eight in child order. Only the node and its tree set it. The pointer's lowest bit
+/// (a node is aligned on 8) tells whether the node owns the block, so that a node stays nine words.
 class SCENECORE_API CKvOctaChildren {
  public:
   class Iterator {
@@ -93,12 +146,16 @@ class SCENECORE_API CKvOctaChildren {
   };
 
   CKvOctaNode* operator[](int i) const;
-  Iterator begin() const { return Iterator(m_block, 0); }
-  Iterator end() const { return Iterator(m_block, 8); }
+  Iterator begin() const { return Iterator(Block(), 0); }
+  Iterator end() const { return Iterator(Block(), 8); }
 
  private:
   friend class CKvOctaNode;
-  CKvOctaNode* m_block = nullptr;  ///< the first of the eight children, null without children
+  CKvOctaNode* Block() const { return reinterpret_cast<CKvOctaNode*>(m_bits & ~std::uintptr_t(1)); }
+  bool Owned() const { return (m_bits & 1) != 0; }
+  void Set(CKvOctaNode* block, bool owned) { m_bits = reinterpret_cast<std::uintptr_t>(block) | (owned ? 1 : 0); }
+  /// The first of the eight children (0 without children), with the ownership bit.
+  std::uintptr_t m_bits = 0;
 };
 
 /// A node of the tree: its box, the items stored here (in the order stored) and eight children, all
@@ -120,24 +177,23 @@ class SCENECORE_API CKvOctaNode {
   /// not change the result. \pre the node has no children yet.
   void CreateSubNode(float ratio, int depth);
 
-  int HasChild() const { return m_pChild.m_block != nullptr ? 1 : 0; }  ///< 1 when the children exist
+  int HasChild() const { return m_pChild.Block() != nullptr ? 1 : 0; }  ///< 1 when the children exist
   int HasData() const { return m_aryData.GetSize() > 0 ? 1 : 0; }       ///< 1 when it holds an item
   void AddData(void* item) { m_aryData.Add(item); }                     ///< appends an item
 
   CKvOctaBox m_box;
-  CPtrArray m_aryData;
+  CKvOctaItems m_aryData;
   CKvOctaChildren m_pChild;
 
  private:
   friend class CKvOctaTree;
   /// Makes the eight nodes of `block` the children, with the boxes; `owned`: the node deletes the block.
   void SetChildren(CKvOctaNode* block, const CKvOctaBox boxes[8], bool owned);
-
-  bool m_bOwnsChildren = false;  ///< the children are a block of this node's own (kept in the padding)
 };
 
 inline CKvOctaNode* CKvOctaChildren::operator[](int i) const {
-  return m_block != nullptr ? m_block + i : nullptr;
+  CKvOctaNode* block = Block();
+  return block != nullptr ? block + i : nullptr;
 }
 
 inline CKvOctaNode* CKvOctaChildren::Iterator::operator*() const {

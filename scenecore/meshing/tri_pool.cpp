@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
+
+#include "platform/core/large_pages.h"
 
 namespace {
 
@@ -50,7 +53,7 @@ bool CTriPool::Init(int bytecount, int itemcount, TriWordType wordtype, int alig
   m_itemWords = ((bytecount + m_alignBytes - 1) / m_alignBytes) * (m_alignBytes / wordSize);
   m_itemBytes = m_itemWords * wordSize;
   m_itemsPerBlock = itemcount;
-  m_firstBlock = static_cast<void**>(std::malloc(BlockBytes(*this)));
+  m_firstBlock = NewBlock();
   if (m_firstBlock == nullptr) return false;
   *m_firstBlock = nullptr;
   Restart();
@@ -67,11 +70,18 @@ void CTriPool::Restart() {
 }
 
 void CTriPool::Deinit() {
-  while (m_firstBlock != nullptr) {
+  // The heap blocks lead the chain; the blocks after them lie in the runs.
+  for (std::size_t k = 0; k < m_heapBlocks && m_firstBlock != nullptr; ++k) {
     void** next = static_cast<void**>(*m_firstBlock);
     std::free(m_firstBlock);
     m_firstBlock = next;
   }
+  m_firstBlock = nullptr;
+  m_heapBlocks = 0;
+  for (const auto& run : m_runs) platform::FreeLarge(run.first, run.second);
+  m_runs.clear();
+  m_runNext = nullptr;
+  m_runLeft = 0;
   m_nowBlock = nullptr;
   m_nextItem = nullptr;
   m_deadItemStack = nullptr;
@@ -90,7 +100,7 @@ void* CTriPool::Alloc() {
   } else {
     if (m_unallocatedItems == 0) {
       if (*m_nowBlock == nullptr) {
-        void** block = static_cast<void**>(std::malloc(BlockBytes(*this)));
+        void** block = NewBlock();
         if (block == nullptr) return nullptr;
         *block = nullptr;
         *m_nowBlock = block;
@@ -134,3 +144,29 @@ void* CTriPool::Traverse() {
 }
 
 void* CTriPool::FirstItemOfBlock(void** block) const { return AlignedAfterLink(block, m_alignBytes); }
+
+void** CTriPool::NewBlock() {
+  const std::size_t bytes = BlockBytes(*this);
+  if (m_heapBlocks * bytes < kHeapBytes) {
+    void** block = static_cast<void**>(std::malloc(bytes));
+    if (block != nullptr) ++m_heapBlocks;
+    return block;
+  }
+  if (m_runLeft < bytes) {
+    const std::size_t runBytes = bytes >= kRunBytes ? bytes : kRunBytes / bytes * bytes;
+    void* run;
+    try {
+      m_runs.reserve(m_runs.size() + 1);
+      run = platform::AllocateLarge(runBytes);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    m_runs.emplace_back(run, runBytes);
+    m_runNext = static_cast<char*>(run);
+    m_runLeft = runBytes;
+  }
+  void** block = reinterpret_cast<void**>(m_runNext);
+  m_runNext += bytes;
+  m_runLeft -= bytes;
+  return block;
+}

@@ -2,8 +2,16 @@
 // CTriPool: the block memory pool that holds the triangulator's records (triangles, shell edges, points,
 // viri, encroached segments, bad triangles, splay nodes). Items are carved out of large blocks and
 // recycled last-in first-out through a stack of dead items; records are never allocated one by one.
+//
+// The first blocks come from the heap. A pool that outgrows kHeapBytes there holds the records of a big
+// mesh (a terrain of a million points makes a few hundred megabytes of them): its further blocks are cut
+// side by side from mapped runs (platform::AllocateLarge), which take large pages where the system offers
+// them and are made resident in one call elsewhere, instead of faulting in a small page at a time. The
+// blocks, their order and their items are the same either way.
 
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "scenecore/scenecore_export.h"
 
@@ -51,6 +59,11 @@ class SCENECORE_API CTriPool {
   /// Address of the first item of the block that follows `blocklink` (the block's first word).
   void* FirstItemOfBlock(void** block) const;
 
+  /// Heap bytes of blocks a pool takes before it cuts its blocks from mapped runs.
+  static constexpr std::size_t kHeapBytes = std::size_t(1) << 20;
+  /// Bytes of a mapped run: as many whole blocks as fit, one block at least.
+  static constexpr std::size_t kRunBytes = std::size_t(4) << 20;
+
   void** m_firstBlock;      ///< first block; its first word links the next block
   void** m_nowBlock;        ///< block that items are being handed out from
   void* m_nextItem;         ///< next unallocated item
@@ -66,4 +79,14 @@ class SCENECORE_API CTriPool {
   long m_maxItems;          ///< items ever taken fresh (the statistics' maximum)
   int m_unallocatedItems;   ///< unallocated items left in the current block
   int m_pathItemsLeft;      ///< items left in the traversal's block
+
+ private:
+  /// A new block for the end of the chain, unlinked: from the heap, or cut from a mapped run once the heap
+  /// blocks reach kHeapBytes. Null when memory runs out.
+  void** NewBlock();
+
+  std::size_t m_heapBlocks = 0;  ///< the blocks at the head of the chain that come from the heap
+  std::vector<std::pair<void*, std::size_t>> m_runs;  ///< the mapped runs and their sizes
+  char* m_runNext = nullptr;     ///< where the next block is cut in the newest run
+  std::size_t m_runLeft = 0;     ///< bytes left there
 };

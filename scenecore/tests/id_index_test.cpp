@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/large_pages.h"
 #include "scenecore/components/id_index.h"
 
 namespace {
@@ -128,40 +132,68 @@ TEST_P(IdIndexSequences, FollowsAStandardMap) {
 INSTANTIATE_TEST_SUITE_P(Index, IdIndexSequences, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.name; });
 
+/// Whether the small page holding `p` is resident now (mincore); true where that cannot be asked.
+bool Resident(const void* p) {
+#if defined(__linux__)
+  const auto page = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t(4095);
+  unsigned char in = 0;
+  if (mincore(reinterpret_cast<void*>(page), 4096, &in) != 0) return true;
+  return (in & 1) != 0;
+#else
+  (void)p;
+  return true;
+#endif
+}
+
 // The ids of a big model, added in sequence over a few types: enough entries to fill the blocks that sit
-// on large pages. Every entry stays where Insert put it, and erasing every other one and adding as many
-// new ids reuses exactly the freed entries.
+// on large pages, with large pages as the system has them and turned off. Every entry stays where Insert
+// put it, and erasing every other one and adding as many new ids reuses exactly the freed entries. Without
+// large pages the entries are made resident a large page's span at a time: the page after the last entry
+// handed out is resident before anything is written there.
 TEST(IdIndex, BigModelKeepsItsEntriesInPlace) {
-  constexpr DWORD kPerType = 150000;
-  const DWORD types[] = {1, 16, 17};
-  CIdIndex index;
-  std::vector<std::pair<DWORD, CIdIndex::Slot*>> added;
-  for (DWORD seq = 1; seq <= kPerType; ++seq)
-    for (DWORD type : types) {
-      const DWORD id = (type << 24) | seq;
-      CIdIndex::Slot* s = index.Insert(id);
-      ASSERT_NE(s, nullptr);
-      s->pGouJian = Fake<CGouJian3D*>(id);
-      added.emplace_back(id, s);
+  for (bool turnedOff : {false, true}) {
+    SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
+    std::unique_ptr<platform::LargePagesTurnedOff> off;
+    if (turnedOff) off = std::make_unique<platform::LargePagesTurnedOff>();
+    constexpr DWORD kPerType = 150000;
+    const DWORD types[] = {1, 16, 17};
+    CIdIndex index;
+    std::vector<std::pair<DWORD, CIdIndex::Slot*>> added;
+    for (DWORD seq = 1; seq <= kPerType; ++seq)
+      for (DWORD type : types) {
+        const DWORD id = (type << 24) | seq;
+        CIdIndex::Slot* s = index.Insert(id);
+        ASSERT_NE(s, nullptr);
+        s->pGouJian = Fake<CGouJian3D*>(id);
+        added.emplace_back(id, s);
+      }
+    ASSERT_EQ(index.Count(), added.size());
+    if (turnedOff && platform::kLargePagesUsed) {
+      const char* after = reinterpret_cast<const char*>(added.back().second + 1);
+      const auto span = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p) / platform::kLargePageBytes; };
+      const char* nextPage = reinterpret_cast<const char*>((reinterpret_cast<std::uintptr_t>(after) + 4095) & ~std::uintptr_t(4095));
+      if (span(nextPage) == span(after - 1)) {
+        EXPECT_TRUE(Resident(nextPage));
+      }
     }
-  ASSERT_EQ(index.Count(), added.size());
-  for (const auto& [id, s] : added) {
-    ASSERT_EQ(index.Find(id), s);
-    ASSERT_EQ(s->pGouJian, Fake<CGouJian3D*>(id));
-    ASSERT_EQ(index.Insert(id), nullptr);
+    for (const auto& [id, s] : added) {
+      ASSERT_EQ(index.Find(id), s);
+      ASSERT_EQ(s->pGouJian, Fake<CGouJian3D*>(id));
+      ASSERT_EQ(index.Insert(id), nullptr);
+    }
+    std::vector<CIdIndex::Slot*> freed;
+    for (size_t i = 0; i < added.size(); i += 2) {
+      ASSERT_TRUE(index.Erase(added[i].first));
+      freed.push_back(added[i].second);
+    }
+    // Freed entries come back last freed first.
+    for (size_t k = freed.size(); k-- > 0;) {
+      CIdIndex::Slot* s = index.Insert(0x20000000u | static_cast<DWORD>(k + 1));
+      ASSERT_EQ(s, freed[k]);
+    }
+    for (size_t i = 1; i < added.size(); i += 2) ASSERT_EQ(index.Find(added[i].first), added[i].second);
+    for (size_t i = 0; i < added.size(); i += 2) ASSERT_EQ(index.Find(added[i].first), nullptr);
   }
-  std::vector<CIdIndex::Slot*> freed;
-  for (size_t i = 0; i < added.size(); i += 2) {
-    ASSERT_TRUE(index.Erase(added[i].first));
-    freed.push_back(added[i].second);
-  }
-  // Freed entries come back last freed first.
-  for (size_t k = freed.size(); k-- > 0;) {
-    CIdIndex::Slot* s = index.Insert(0x20000000u | static_cast<DWORD>(k + 1));
-    ASSERT_EQ(s, freed[k]);
-  }
-  for (size_t i = 1; i < added.size(); i += 2) ASSERT_EQ(index.Find(added[i].first), added[i].second);
-  for (size_t i = 0; i < added.size(); i += 2) ASSERT_EQ(index.Find(added[i].first), nullptr);
 }
 
 }  // namespace

@@ -70,6 +70,62 @@ std::set<void*> Candidates(CKvOctaTree& tree, float x0, float y0, float z0, floa
 
 int g_items[16];  // addresses used as opaque items
 
+// A node's items against a plain vector through random appends, writes, resizes (up and down, to one and
+// to none), copies and self-copies: sizes from none through one (kept in the array itself) to past the
+// largest pooled block (128 items), on several seeds.
+TEST(OctaItems, FollowAPlainVectorThroughGrowthResizesAndCopies) {
+  using OldType::CKvOctaItems;
+  static char cells[1024];  // addresses used as opaque items
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    std::mt19937 gen(seed);
+    CKvOctaItems items, other;
+    std::vector<void*> model, otherModel;
+    const auto same = [&](const CKvOctaItems& a, const std::vector<void*>& m, int step) {
+      ASSERT_EQ(a.GetSize(), static_cast<int>(m.size())) << "seed " << seed << " step " << step;
+      for (int i = 0; i < a.GetSize(); ++i) {
+        ASSERT_EQ(a[i], m[static_cast<size_t>(i)]) << "seed " << seed << " step " << step << " item " << i;
+        ASSERT_EQ(a.GetAt(i), m[static_cast<size_t>(i)]);
+      }
+    };
+    for (int step = 0; step < 600; ++step) {
+      const int op = static_cast<int>(gen() % 10);
+      if (op < 5) {  // appends, a run at a time
+        const int run = static_cast<int>(gen() % 40);
+        for (int k = 0; k < run; ++k) {
+          void* item = &cells[gen() % sizeof cells];
+          ASSERT_EQ(items.Add(item), static_cast<int>(model.size()));
+          model.push_back(item);
+        }
+      } else if (op == 5 && !model.empty()) {  // a write through the index
+        const size_t at = gen() % model.size();
+        void* item = &cells[gen() % sizeof cells];
+        items[static_cast<int>(at)] = item;
+        model[at] = item;
+      } else if (op == 6) {  // a resize: down, up (new entries null), to one or to none
+        const int pick = static_cast<int>(gen() % 4);
+        const int size = pick == 0 ? 0 : pick == 1 ? 1 : static_cast<int>(gen() % 300);
+        items.SetSize(size);
+        model.resize(static_cast<size_t>(size), nullptr);
+      } else if (op == 7) {  // copies both ways, into arrays that hold items already
+        other = items;
+        otherModel = model;
+        same(other, otherModel, step);
+        const CKvOctaItems built(other);
+        same(built, otherModel, step);
+      } else if (op == 8) {
+        items.Copy(other);
+        model = otherModel;
+        const CKvOctaItems& alias = items;
+        items = alias;  // a copy onto itself changes nothing
+      } else {
+        items.RemoveAll();
+        model.clear();
+      }
+      same(items, model, step);
+    }
+  }
+}
+
 TEST(OctaBox, ChildBoxesTouchTheirCorners) {
   // Ratio 0.5: each child spans 0.75 of the parent, low children 0..7.5, high ones 2.5..10.
   const CKvOctaBox parent(0.0, 0.0, 0.0, 10.0, 10.0, 10.0);
