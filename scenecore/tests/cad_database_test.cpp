@@ -284,7 +284,9 @@ TEST_F(DataBaseTest, OctreeHoldsExactlyTheContainerThroughRebuildsAndUndo) {
       CObject3DUndoContain* con = db.GetContain();
       for (POSITION pos = con->GetHeadPosition(); pos != nullptr;) {
         const auto* p = static_cast<const Probe*>(con->GetNext(pos));
-        if (p->x <= x1 && p->x + p->size >= x0) ASSERT_EQ(nearSet.count(p->m_dwGouJianNO), 1u) << "step " << step;
+        if (p->x <= x1 && p->x + p->size >= x0) {
+          ASSERT_EQ(nearSet.count(p->m_dwGouJianNO), 1u) << "step " << step;
+        }
       }
     }
   }

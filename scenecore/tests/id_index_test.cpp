@@ -93,7 +93,9 @@ TEST_P(IdIndexSequences, FollowsAStandardMap) {
           ASSERT_NE(s, nullptr) << id;
           ASSERT_EQ(s->id, id);
           // An erased entry is used again before any new one.
-          if (lastFreed != nullptr) ASSERT_EQ(s, lastFreed);
+          if (lastFreed != nullptr) {
+            ASSERT_EQ(s, lastFreed);
+          }
           lastFreed = nullptr;
           s->pGouJian = Fake<CGouJian3D*>(made);
           s->pos = Fake<POSITION>(made + 7);

@@ -105,11 +105,15 @@ Outcome Feed(const std::string& target, const fs::path& path, platform::CScripte
     int start = 0, end = 0;
     std::vector<OldType::CGeoVector> points;
     o.loaded = CStratomillView::ReadRouteFile(p.c_str(), 0.0, 0.0, start, end, points, &o.message);
-    if (!o.loaded) EXPECT_TRUE(points.empty()) << p;
+    if (!o.loaded) {
+      EXPECT_TRUE(points.empty()) << p;
+    }
   } else if (target == "settings") {
     stratomill::ProjectIni ini;
     o.loaded = stratomill::ReadProjectIni(p.c_str(), ini, &o.message);
-    if (!o.loaded) EXPECT_EQ(ini.nDC, -1) << p;
+    if (!o.loaded) {
+      EXPECT_EQ(ini.nDC, -1) << p;
+    }
   } else if (target == "model_text") {
     stream([](CAppGeoInfo& g, FILE* f) { return g.Load_Data(f); });
   } else if (target == "fault_points") {
@@ -131,7 +135,9 @@ Outcome Feed(const std::string& target, const fs::path& path, platform::CScripte
   } else if (target == "3ds") {
     CountingScene scene;
     o.loaded = FileSys::load3ds(p.c_str(), -1, &scene) == 1;
-    if (!o.loaded) EXPECT_TRUE(scene.meshes.empty()) << p;
+    if (!o.loaded) {
+      EXPECT_TRUE(scene.meshes.empty()) << p;
+    }
     for (const CountingScene::Mesh* m : scene.meshes) EXPECT_TRUE(m->finite) << p;
     o.message = ui.Events().empty() ? CString() : ui.Events().back().text;
   } else if (target == "shape_font") {
@@ -151,7 +157,9 @@ Outcome Feed(const std::string& target, const fs::path& path, platform::CScripte
     CFRegion region;
     region.Serialize(ar);
     o.loaded = !ar.HasError();
-    if (ar.HasError()) EXPECT_EQ(region.GetSize(), 0) << p;
+    if (ar.HasError()) {
+      EXPECT_EQ(region.GetSize(), 0) << p;
+    }
   } else {
     ADD_FAILURE() << "no reader for the fuzz target " << target;
   }

@@ -398,7 +398,9 @@ TEST_F(SectionLineExport, AFileMovedOrReplacedMeanwhileIsNoSuccess) {
     const CString& text = stepUi.Boxes()[0].text;
     EXPECT_EQ(text.Find(CString(CStratomillView::kSectionInsertFailed) + "\n" + c.says), 0) << text.Str();
     EXPECT_GE(text.Find(path.c_str()), 0) << text.Str();
-    if (std::filesystem::exists(path)) EXPECT_TRUE(Sections().empty());  // the new file holds nothing
+    if (std::filesystem::exists(path)) {  // the new file holds nothing
+      EXPECT_TRUE(Sections().empty());
+    }
     if (std::filesystem::exists(aside)) {
       std::filesystem::rename(aside, path);  // the file the rows went to, back at the path
       EXPECT_EQ(Sections().size(), 1u);
