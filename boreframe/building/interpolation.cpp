@@ -31,8 +31,9 @@ constexpr int kGaussSeidelMaxSweeps = 2000;
 /// Gauss-Seidel, flat form: below this magnitude an unknown's change is taken as absolute.
 constexpr double kGaussSeidelRelativeFloor = 1e-5;
 
-/// Known points closer than this in x and in y share one place in plan.
-constexpr double kSamePlace = 0.001;
+/// Metres per plan axis (a millimetre, the step coordinates are given in): known points closer than this
+/// in x and in y share one place, and their rows of the spline matrix are equal up to rounding.
+constexpr double kSplineSamePlace = 0.001;
 
 double SplineKernel(double r2) { return r2 * std::log(r2 + kSplineLogShift); }
 
@@ -44,8 +45,8 @@ bool TwoAtOnePlace(int n, const double* x, const double* y) {
   for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
   std::sort(order.begin(), order.end(), [x](int a, int b) { return x[a] < x[b]; });
   for (size_t i = 0; i < order.size(); ++i) {
-    for (size_t j = i + 1; j < order.size() && x[order[j]] - x[order[i]] < kSamePlace; ++j) {
-      if (std::fabs(y[order[j]] - y[order[i]]) < kSamePlace) return true;
+    for (size_t j = i + 1; j < order.size() && x[order[j]] - x[order[i]] < kSplineSamePlace; ++j) {
+      if (std::fabs(y[order[j]] - y[order[i]]) < kSplineSamePlace) return true;
     }
   }
   return false;

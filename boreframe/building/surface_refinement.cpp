@@ -66,8 +66,9 @@ constexpr double kOverlapArea = 1e-12;
 constexpr int kExtraDepth = 3;
 /// The deepest refinement at all.
 constexpr int kMaxDepth = 24;
-/// Known points of a contact closer than this in plan are one place.
-constexpr double kSamePlace = 1e-5;
+/// Metres per plan axis: levels met this close in plan are at one place (a contact met again down the same
+/// hole, or collars apart only by rounding, the collar tolerance), so they must agree.
+constexpr double kContactSamePlace = 1e-5;
 /// Stratum number of the model's top and bottom in a contact.
 constexpr int kOutside = -1;
 /// Corners closer than this on every axis are one point of the model (the model's own tolerance for a
@@ -305,7 +306,7 @@ CArray<CDPoint> KnownLevels(const std::vector<CKvGeoZuanKong*>& boreholes, const
   CArray<CDPoint> known;
   auto add = [&](double x, double y, double z) {
     for (int i = 0; i < known.GetSize(); ++i) {
-      if (std::fabs(known[i].x - x) < kSamePlace && std::fabs(known[i].y - y) < kSamePlace) {
+      if (std::fabs(known[i].x - x) < kContactSamePlace && std::fabs(known[i].y - y) < kContactSamePlace) {
         if (known[i].z != z) return false;
         return true;
       }

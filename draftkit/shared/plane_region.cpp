@@ -109,7 +109,7 @@ float GetSanJiaoMianJi(const CFPoint& p1, const CFPoint& p2, const CFPoint& p3) 
 }
 
 float GetXuanMianJi(const CFShoot& vertex, const CFPoint& next) {
-  if (std::fabs(vertex.c) <= kStraightBulge) return 0.0f;
+  if (std::fabs(vertex.c) <= kRegionStraightBulge) return 0.0f;
   const CFShape arc(PointOf(vertex), next, vertex.c);
   const double alpha = Get2PIAngle(std::fabs(vertex.c));
   const double r = arc.GetRadius();
@@ -147,7 +147,7 @@ CFPoint GetXuanXingXin(const CFShoot& vertex, const CFPoint& next) {
 
 CFPoint GetBianXingXin(const CFShoot& vertex, const CFPoint& next, const CFPoint& reference) {
   const CFPoint triangle = GetSanJiaoXingXin(PointOf(vertex), next, reference);
-  if (std::fabs(vertex.c) <= kStraightBulge) return triangle;
+  if (std::fabs(vertex.c) <= kRegionStraightBulge) return triangle;
   const double at = GetSanJiaoMianJi(PointOf(vertex), next, reference);
   const double as = GetXuanMianJi(vertex, next);
   if (at + as == 0.0) return triangle;

@@ -21,7 +21,7 @@ constexpr float kRegionPi = 3.1415927f;
 constexpr float kRegion2Pi = 6.2831855f;
 /// A bulge of at most this magnitude (0.1 degree with pi taken as 3.14) counts as straight in the area and
 /// centroid functions.
-constexpr float kStraightBulge = 0.0017444445f;
+constexpr float kRegionStraightBulge = 0.0017444445f;
 /// A bulge of at most this magnitude counts as straight where a path turns back on itself.
 constexpr float kCuspStraightBulge = 0.0001f;
 /// An angle below this magnitude counts as 0.
