@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -153,6 +154,19 @@ class Queries : public plantest::PlanTest {
     }
     x = std::floor(x / project->m_vecZuanKong.size()) + 0.5;
     y = std::floor(y / project->m_vecZuanKong.size()) + 0.5;
+  }
+  /// The column chart at the fourth borehole, then `between`, then the section across the site's centre.
+  void ChartAndSection(const std::function<void()>& between = {}) {
+    const CKvGeoZuanKong* zk = project->m_vecZuanKong[3];
+    Start(new CCmdQueryZKZZT(&db, view));
+    TypeAt(zk->m_dX, zk->m_dY);
+    if (between) between();
+    double x, y;
+    Centre(x, y);
+    Start(new CCmdQueryPouMian(&db, view));
+    TypeAt(x - 60.0, y);
+    TypeAt(x + 60.0, y + 10.0);
+    RightClick();
   }
   static std::set<int> StrataColours() {
     std::set<int> out;
@@ -324,15 +338,7 @@ TEST_F(Queries, LegsWithoutBoreholesDrawNothing) {
 TEST_F(Queries, ColumnChartAndSectionFillTheViewerWindow) {
   SetShowDxfHook(ViewDrawing);
   g_seen.clear();
-  const CKvGeoZuanKong* zk = project->m_vecZuanKong[3];
-  Start(new CCmdQueryZKZZT(&db, view));
-  TypeAt(zk->m_dX, zk->m_dY);
-  double x, y;
-  Centre(x, y);
-  Start(new CCmdQueryPouMian(&db, view));
-  TypeAt(x - 60.0, y);
-  TypeAt(x + 60.0, y + 10.0);
-  RightClick();
+  ChartAndSection();
   ASSERT_EQ(g_seen.size(), 2u);
   for (size_t i = 0; i < g_seen.size(); ++i) {
     SCOPED_TRACE(i == 0 ? "column chart" : "section");
@@ -434,16 +440,7 @@ TEST_F(Queries, ColumnChartAndSectionShowFittedOnScreen) {
     run.PressButton(IDCANCEL);
   };
   scripted.QueueDialog(script);
-  const CKvGeoZuanKong* zk = project->m_vecZuanKong[3];
-  Start(new CCmdQueryZKZZT(&db, view));
-  TypeAt(zk->m_dX, zk->m_dY);
-  scripted.QueueDialog(script);
-  double x, y;
-  Centre(x, y);
-  Start(new CCmdQueryPouMian(&db, view));
-  TypeAt(x - 60.0, y);
-  TypeAt(x + 60.0, y + 10.0);
-  RightClick();
+  ChartAndSection([&] { scripted.QueueDialog(script); });
   SetShowDxfHook(before);
   EXPECT_EQ(0u, scripted.PendingDialogs());
   ASSERT_EQ(8u, seen.size());
