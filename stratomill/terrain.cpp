@@ -550,6 +550,16 @@ bool EnclosesVolume(const std::vector<CKvTri3d>& tris) {
   return half > 0.0 && std::fabs(volume) / half > CAppGeoInfo::kCapThinness * std::sqrt(half);
 }
 
+/// Sets `refusal` to `withPath` formatted with the file's path when the reader was given one, else to
+/// `plain`. \return 0, the readers' refusal
+int Refuse(CString& refusal, const char* path, const char* withPath, const char* plain) {
+  if (path != nullptr && *path != '\0')
+    refusal.Format(withPath, path);
+  else
+    refusal = plain;
+  return 0;
+}
+
 }  // namespace
 
 int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
@@ -598,28 +608,16 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
     return 0;
   }
   if (read.count < 3) {
-    if (named)
-      m_strTerrainRefusal.Format(kTerrainTooFewPointsIn, path);
-    else
-      m_strTerrainRefusal = kTerrainTooFewPoints;
-    return 0;
+    return Refuse(m_strTerrainRefusal, path, kTerrainTooFewPointsIn, kTerrainTooFewPoints);
   }
   // The points are counted, and their spread judged, as the terrain model will keep them: after the
   // points within the merge distance of an earlier one are dropped (the first point wins).
   TerrainVector<CDPoint> points = TakeDistinct(read);
   if (points.size() < 3) {
-    if (named)
-      m_strTerrainRefusal.Format(kTerrainTooFewDistinctIn, path);
-    else
-      m_strTerrainRefusal = kTerrainTooFewDistinct;
-    return 0;
+    return Refuse(m_strTerrainRefusal, path, kTerrainTooFewDistinctIn, kTerrainTooFewDistinct);
   }
   if (!SpreadOverAnArea(points)) {
-    if (named)
-      m_strTerrainRefusal.Format(kTerrainOnALineIn, path);
-    else
-      m_strTerrainRefusal = kTerrainOnALine;
-    return 0;
+    return Refuse(m_strTerrainRefusal, path, kTerrainOnALineIn, kTerrainOnALine);
   }
   m_nTerrainSkipped = skipped;
   ClearTerrain();
@@ -695,26 +693,14 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
     return 0;
   }
   if (read.count < 3) {
-    if (named)
-      m_strTerrainRefusal.Format(kContourTooFewPointsIn, path);
-    else
-      m_strTerrainRefusal = kContourTooFewPoints;
-    return 0;
+    return Refuse(m_strTerrainRefusal, path, kContourTooFewPointsIn, kContourTooFewPoints);
   }
   TerrainVector<CDPoint> points = TakeDistinct(read);
   if (points.size() < 3) {
-    if (named)
-      m_strTerrainRefusal.Format(kContourTooFewDistinctIn, path);
-    else
-      m_strTerrainRefusal = kContourTooFewDistinct;
-    return 0;
+    return Refuse(m_strTerrainRefusal, path, kContourTooFewDistinctIn, kContourTooFewDistinct);
   }
   if (!SpreadOverAnArea(points)) {
-    if (named)
-      m_strTerrainRefusal.Format(kContourOnALineIn, path);
-    else
-      m_strTerrainRefusal = kContourOnALine;
-    return 0;
+    return Refuse(m_strTerrainRefusal, path, kContourOnALineIn, kContourOnALine);
   }
   m_nTerrainSkipped = 0;
   ClearTerrain();
