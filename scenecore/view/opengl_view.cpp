@@ -142,10 +142,7 @@ void CKvOpenGLView::OnSize(UINT nType, int cx, int cy) {
   m_cCamera.ResetView(cx, cy);
   // A view still as its last fit placed it is fitted again for its new size; a camera moved since stays.
   if (m_pDataBase != nullptr && cx > 0 && cy > 0 && !m_aFittedPose.empty() && m_aFittedPose == CameraPose()) {
-    OldType::CKvBox3D box;
-    GetSceneExtent(box);
-    box.Translate(m_dDispOffset, m_dDispScale);
-    FitToScene(box);
+    FitToWholeScene();
     Invalidate(FALSE);
   }
 }
@@ -254,6 +251,13 @@ void CKvOpenGLView::SetClearColor() { glClearColor(m_fClearColor[0], m_fClearCol
 void CKvOpenGLView::FitToScene(const OldType::CKvBox3D& box) {
   m_cCamera.FitBounds(box.xmin, box.ymin, box.zmin, box.xmax, box.ymax, box.zmax);
   m_aFittedPose = CameraPose();
+}
+
+void CKvOpenGLView::FitToWholeScene() {
+  OldType::CKvBox3D box;
+  GetSceneExtent(box);
+  box.Translate(m_dDispOffset, m_dDispScale);
+  FitToScene(box);
 }
 
 std::vector<double> CKvOpenGLView::CameraPose() const {

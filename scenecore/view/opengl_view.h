@@ -157,6 +157,8 @@ class SCENECORE_API CKvOpenGLView : public CView, public IViewPort {
   /// taken again) until the camera is moved otherwise: a first fit made before the window got its size on
   /// screen shows the whole scene all the same, and a camera the user placed is kept through a resize.
   void FitToScene(const OldType::CKvBox3D& box);
+  /// FitToScene with the scene's extent (GetSceneExtent) in display coordinates; needs a current context.
+  void FitToWholeScene();
   /// No effect.
   void ZoomRect(const CRect& from, const CRect& to);
   /// No effect.

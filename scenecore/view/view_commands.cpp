@@ -65,12 +65,7 @@ void CKvOpenGLView::GetSceneExtent(OldType::CKvBox3D& box) {
 }
 
 void CKvOpenGLView::OnZoomAll() {
-  if (m_pDataBase != nullptr) {
-    OldType::CKvBox3D box;
-    GetSceneExtent(box);
-    box.Translate(m_dDispOffset, m_dDispScale);
-    if (MakeCurrent()) FitToScene(box);
-  }
+  if (m_pDataBase != nullptr && MakeCurrent()) FitToWholeScene();
   SendMessage(WM_PAINT);
 }
 
