@@ -2,10 +2,11 @@
 // the dense LU solvers (Crout's method, partial pivoting, no implicit row scaling, and the blocked LU of the
 // Eigen library that the interpolations solve by) and a Gauss-Seidel solver on the normal equations.
 //
-// The spline and the multiquadric build the full interpolation matrix and solve it directly: the known
-// points of one stratum group number in the hundreds to a few thousand, where a dense factorisation is
-// simple and exact enough, and a singular system (coincident plan positions, collinear points under the
-// spline's affine part) shows as an exactly zero pivot that the caller can react to.
+// The spline and the multiquadric build the full interpolation matrix and solve it directly: a singular
+// system (coincident plan positions, collinear points under the spline's affine part) shows as an exactly
+// zero pivot that the caller can react to. A spline through thousands of known points (a contact met by
+// every borehole of a large site) is solved by iteration instead (spline_solve.h): the factorisation's n^3
+// would be most of a model's building there.
 
 #include "boreframe/building/interpolation.h"
 
@@ -16,6 +17,8 @@
 
 #include <Eigen/Dense>
 
+#include "boreframe/building/spline_solve.h"
+#include "platform/core/large_pages.h"
 #include "platform/core/single_round.h"
 
 namespace {
@@ -59,23 +62,46 @@ int SplineCore(int n, const double* kx, const double* ky, const double* kz, int 
                const double* ty, double* tz) {
   if (TwoAtOnePlace(n, kx, ky)) return -1;
   const int m = n + 3;
-  std::vector<double> a(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
-  std::vector<double> b(static_cast<size_t>(m), 0.0);
-  std::vector<double> c(static_cast<size_t>(m), 0.0);
-  auto at = [&](int i, int j) -> double& { return a[static_cast<size_t>(i) * static_cast<size_t>(m) + static_cast<size_t>(j)]; };
+  const size_t um = static_cast<size_t>(m);
+  // Every entry is written below, so the matrix is not cleared first; at thousands of known points it is
+  // hundreds of megabytes, taken on large pages where the system offers them.
+  struct Matrix {
+    size_t bytes;
+    double* p;
+    explicit Matrix(size_t count) : bytes(count * sizeof(double)), p(static_cast<double*>(platform::AllocateLarge(bytes))) {}
+    ~Matrix() { platform::FreeLarge(p, bytes); }
+  } a(um * um);
+  std::vector<double> b(um, 0.0);
+  std::vector<double> c(um, 0.0);
+  auto at = [&](int i, int j) -> double& { return a.p[static_cast<size_t>(i) * um + static_cast<size_t>(j)]; };
+  // The kernel once for each pair, below the diagonal row by row, then mirrored a tile at a time (a
+  // column written whole would touch a new page at every entry).
   for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      at(i, j) = i == j ? 0.0 : SplineKernel(Squared(kx[i] - kx[j], ky[i] - ky[j]));
-    }
+    for (int j = 0; j < i; ++j) at(i, j) = SplineKernel(Squared(kx[i] - kx[j], ky[i] - ky[j]));
+    at(i, i) = 0.0;
     at(i, n) = 1.0;
     at(i, n + 1) = kx[i];
     at(i, n + 2) = ky[i];
+    b[static_cast<size_t>(i)] = kz[i];
+  }
+  constexpr int kTile = 64;
+  for (int i0 = 0; i0 < n; i0 += kTile)
+    for (int j0 = i0; j0 < n; j0 += kTile)
+      for (int i = i0; i < std::min(n, i0 + kTile); ++i)
+        for (int j = std::max(j0, i + 1); j < std::min(n, j0 + kTile); ++j) at(i, j) = at(j, i);
+  for (int i = 0; i < n; ++i) {
     at(n, i) = 1.0;
     at(n + 1, i) = kx[i];
     at(n + 2, i) = ky[i];
-    b[static_cast<size_t>(i)] = kz[i];
   }
-  if (HSLUSystem(m, a.data(), b.data(), c.data()) != 0) return -1;
+  for (int i = n; i < m; ++i)
+    for (int j = n; j < m; ++j) at(i, j) = 0.0;
+  // Many known points: by iteration, which comes to the factorisation's coefficients within rounding at a
+  // fraction of its cost; a system it cannot bring there is factorised, which also judges whether it is
+  // singular.
+  const bool iterated = n >= building_detail::kSplineIterativeFrom &&
+                        building_detail::SolveSplineIteratively(n, kx, ky, a.p, b.data(), c.data());
+  if (!iterated && HSLUSystem(m, a.p, b.data(), c.data()) != 0) return -1;
   for (int t = 0; t < nt; ++t) {
     double v = c[static_cast<size_t>(n)] + c[static_cast<size_t>(n + 1)] * tx[t] + c[static_cast<size_t>(n + 2)] * ty[t];
     for (int k = 0; k < n; ++k) v += c[static_cast<size_t>(k)] * SplineKernel(Squared(tx[t] - kx[k], ty[t] - ky[k]));

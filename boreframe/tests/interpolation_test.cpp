@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boreframe/building/interpolation.h"
+#include "boreframe/building/spline_solve.h"
 
 namespace {
 
@@ -263,4 +264,122 @@ TEST(GaussSeidel, RefusesWhatItCannotIterate) {
   static double rows[kGaussSeidelFixedOrder][kGaussSeidelFixedOrder];
   double big[kGaussSeidelFixedOrder + 1] = {};
   EXPECT_EQ(HSGaussSeidel(rows, big, big, kGaussSeidelFixedOrder + 1, change, 1), -1);
+}
+
+namespace {
+
+/// A generated site of known levels: `layout` 0 a jittered grid 30 m apart, 1 collars in clusters a few
+/// metres across, 2 the grid at national-grid coordinates; levels a dipping, folded contact with
+/// centimetre steps where thin layers come and go.
+struct SplineSite {
+  std::vector<double> x, y, z;
+};
+
+SplineSite MakeSplineSite(int layout, unsigned seed, int n) {
+  SplineSite s;
+  unsigned state = seed * 2654435761u + 12345u;
+  auto uniform = [&state]() {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) / 16777216.0;
+  };
+  const int across = static_cast<int>(std::ceil(std::sqrt(n)));
+  const double ox = layout == 2 ? 512345.67 : 0.0, oy = layout == 2 ? 3456789.01 : 0.0;
+  for (int i = 0; i < n; ++i) {
+    double px, py;
+    if (layout == 1) {
+      const int cluster = i / 6;
+      const double cx = 40.0 * (cluster % across) + 7.0 * uniform(), cy = 40.0 * (cluster / across) + 7.0 * uniform();
+      px = cx + 4.0 * uniform(), py = cy + 4.0 * uniform();
+    } else {
+      px = 30.0 * (i % across) + 12.0 * uniform(), py = 30.0 * (i / across) + 12.0 * uniform();
+    }
+    const double step = uniform() < 0.2 ? 0.05 * std::floor(4.0 * uniform()) : 0.0;
+    s.x.push_back(ox + px);
+    s.y.push_back(oy + py);
+    s.z.push_back(42.0 - 0.01 * px + 0.004 * py + 1.5 * std::sin(px / 120.0) * std::cos(py / 90.0) + step);
+  }
+  return s;
+}
+
+/// The spline's values at the targets from its system written out and solved by the LU solver.
+std::vector<double> FactorisedSpline(const SplineSite& s, const std::vector<double>& tx, const std::vector<double>& ty) {
+  const int n = static_cast<int>(s.x.size()), m = n + 3;
+  auto kernel = [](double dx, double dy) {
+    const double r2 = dx * dx + dy * dy;
+    return r2 * std::log(r2 + 0.001);
+  };
+  std::vector<double> a(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0), b(static_cast<size_t>(m), 0.0), c(b);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) a[static_cast<size_t>(i * m + j)] = i == j ? 0.0 : kernel(s.x[i] - s.x[j], s.y[i] - s.y[j]);
+    const double p[3] = {1.0, s.x[i], s.y[i]};
+    for (int k = 0; k < 3; ++k) a[static_cast<size_t>(i * m + n + k)] = a[static_cast<size_t>((n + k) * m + i)] = p[k];
+    b[static_cast<size_t>(i)] = s.z[i];
+  }
+  EXPECT_EQ(HSLUSystem(m, a.data(), b.data(), c.data()), 0);
+  std::vector<double> v;
+  for (size_t t = 0; t < tx.size(); ++t) {
+    double z = c[n] + c[n + 1] * tx[t] + c[n + 2] * ty[t];
+    for (int k = 0; k < n; ++k) z += c[k] * kernel(tx[t] - s.x[k], ty[t] - s.y[k]);
+    v.push_back(z);
+  }
+  return v;
+}
+
+}  // namespace
+
+// Many known points are solved by iteration: over generated sites of several layouts and seeds it must
+// take the iterative path and give the factorised spline's values within a micrometre, at its known
+// points and between them.
+TEST(SplineIteration, GivesTheFactorisedSplineOnGeneratedSites) {
+  for (int layout = 0; layout < 3; ++layout) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      const SplineSite s = MakeSplineSite(layout, seed, 640);
+      const int n = static_cast<int>(s.x.size());
+      ASSERT_GE(n, building_detail::kSplineIterativeFrom);
+      // The iteration itself takes the site: the path above a few hundred points is not the fallback.
+      std::vector<double> a(static_cast<size_t>(n + 3) * static_cast<size_t>(n + 3), 0.0), b(static_cast<size_t>(n + 3), 0.0);
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+          const double r2 = (s.x[i] - s.x[j]) * (s.x[i] - s.x[j]) + (s.y[i] - s.y[j]) * (s.y[i] - s.y[j]);
+          a[static_cast<size_t>(i * (n + 3) + j)] = i == j ? 0.0 : r2 * std::log(r2 + 0.001);
+        }
+        const double p[3] = {1.0, s.x[i], s.y[i]};
+        for (int k = 0; k < 3; ++k)
+          a[static_cast<size_t>(i * (n + 3) + n + k)] = a[static_cast<size_t>((n + k) * (n + 3) + i)] = p[k];
+        b[static_cast<size_t>(i)] = s.z[i];
+      }
+      std::vector<double> c(b.size());
+      building_detail::SplineIterationReport report;
+      EXPECT_TRUE(building_detail::SolveSplineIteratively(n, s.x.data(), s.y.data(), a.data(), b.data(), c.data(), &report))
+          << "layout " << layout << " seed " << seed << ": " << report.steps << " steps, residual " << report.residual;
+
+      // Targets: every tenth known point and points between them.
+      CArray<CDPoint> known, targets;
+      std::vector<double> tx, ty;
+      for (int i = 0; i < n; ++i) known.Add(CDPoint(s.x[i], s.y[i], s.z[i]));
+      for (int i = 0; i + 1 < n; i += 10) {
+        for (double f : {0.0, 0.37}) {
+          tx.push_back(s.x[i] + f * (s.x[i + 1] - s.x[i]));
+          ty.push_back(s.y[i] + f * (s.y[i + 1] - s.y[i]) + 5.0 * f);
+          targets.Add(CDPoint(tx.back(), ty.back(), kUnset));
+        }
+      }
+      ASSERT_EQ(CalYangTiaoChaZhi(known, targets), 1);
+      const std::vector<double> want = FactorisedSpline(s, tx, ty);
+      for (int t = 0; t < targets.GetSize(); ++t)
+        ASSERT_NEAR(targets[t].z, want[static_cast<size_t>(t)], 1e-6) << "layout " << layout << " seed " << seed << " target " << t;
+      for (int t = 0; t < targets.GetSize(); t += 2)
+        ASSERT_NEAR(targets[t].z, s.z[static_cast<size_t>(t / 2 * 10)], 1e-6) << "known point " << t / 2 * 10;
+    }
+  }
+}
+
+// Many known points on one line leave the spline's affine part undetermined: the system is singular as
+// it is with a few points, and the targets are left alone.
+TEST(SplineIteration, PointsOnOneLineAreStillSingular) {
+  CArray<CDPoint> known, targets = Targets();
+  for (int i = 0; i < 2 * building_detail::kSplineIterativeFrom; ++i)
+    known.Add(CDPoint(100.0 + 3.0 * i, 50.0 + 1.5 * i, 10.0 + std::sin(0.1 * i)));
+  EXPECT_EQ(CalYangTiaoChaZhi(known, targets), -1);
+  for (int t = 0; t < targets.GetSize(); ++t) EXPECT_EQ(targets[t].z, kUnset);
 }
