@@ -300,16 +300,33 @@ struct PointState {
   double z = 0.0;  ///< new height
 };
 
-/// The levels at which `upper` lies directly on `lower` in the boreholes taking part in linking; empty
-/// when one place has two different levels (a contact repeated down a hole).
-CArray<CDPoint> KnownLevels(const std::vector<CKvGeoZuanKong*>& boreholes, const Contact& contact) {
+}  // namespace
+
+CArray<CDPoint> KnownLevels(const std::vector<CKvGeoZuanKong*>& boreholes, const std::pair<int, int>& contact) {
   CArray<CDPoint> known;
+  // The places met so far by cells twice the same-place distance wide: a place can only be the same as
+  // one in its own cell or the eight around it, whatever the rounding of the division. The first such
+  // place in order decides, as a walk through them would. Coordinates that are not finite are the same
+  // as no place.
+  std::map<std::pair<std::int64_t, std::int64_t>, std::vector<int>> cells;
+  auto cellOf = [](double v) { return static_cast<std::int64_t>(std::floor(v / (2.0 * kContactSamePlace))); };
   auto add = [&](double x, double y, double z) {
-    for (int i = 0; i < known.GetSize(); ++i) {
-      if (std::fabs(known[i].x - x) < kContactSamePlace && std::fabs(known[i].y - y) < kContactSamePlace) {
-        if (known[i].z != z) return false;
-        return true;
+    const bool finite = std::isfinite(x) && std::isfinite(y);
+    if (finite) {
+      const std::int64_t cx = cellOf(x), cy = cellOf(y);
+      int first = -1;
+      for (std::int64_t i = cx - 1; i <= cx + 1; ++i) {
+        for (std::int64_t j = cy - 1; j <= cy + 1; ++j) {
+          const auto it = cells.find({i, j});
+          if (it == cells.end()) continue;
+          for (int k : it->second)
+            if (std::fabs(known[k].x - x) < kContactSamePlace && std::fabs(known[k].y - y) < kContactSamePlace &&
+                (first < 0 || k < first))
+              first = k;
+        }
       }
+      if (first >= 0) return known[first].z == z;
+      cells[{cx, cy}].push_back(known.GetSize());
     }
     known.Add(CDPoint(x, y, z));
     return true;
@@ -327,6 +344,8 @@ CArray<CDPoint> KnownLevels(const std::vector<CKvGeoZuanKong*>& boreholes, const
   }
   return known;
 }
+
+namespace {
 
 /// The faces of all bodies, their corners welded, with their planes and plan boxes.
 void GatherFaces(const std::vector<StratumBody>& bodies, std::vector<Face>& faces) {

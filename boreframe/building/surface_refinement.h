@@ -4,10 +4,13 @@
 // so that the bodies stay closed, keep meeting one another face to face and never cross. Internal to the
 // model-building code.
 
+#include <utility>
 #include <vector>
 
 #include "boreframe/boreframe_export.h"
 #include "boreframe/data/geo_values.h"
+#include "platform/core/collections.h"
+#include "scenecore/components/dpoint.h"
 
 class CKvGeoZuanKong;
 
@@ -61,5 +64,13 @@ struct SurfaceShaping {
 BOREFRAME_API SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody>& bodies,
                                                    const std::vector<CKvGeoZuanKong*>& boreholes, int density,
                                                    int method);
+
+/// The known levels of one contact, (upper stratum, lower stratum) with -1 for the model's top or bottom:
+/// the level of every borehole taking part in linking where that upper layer lies directly on that lower
+/// one, one per place (places closer than 1e-5 m in x and in y are one place, kept where first met).
+/// \return the levels in the boreholes' order; empty when one place has two different levels (a contact
+///         repeated down a hole, or two holes at one place that disagree)
+BOREFRAME_API CArray<CDPoint> KnownLevels(const std::vector<CKvGeoZuanKong*>& boreholes,
+                                          const std::pair<int, int>& contact);
 
 }  // namespace building_detail

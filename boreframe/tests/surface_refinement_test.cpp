@@ -451,3 +451,82 @@ INSTANTIATE_TEST_SUITE_P(Seeds, InterpolatedSites, ::testing::ValuesIn(SiteCases
                          });
 
 }  // namespace
+
+namespace {
+
+/// The known levels of a contact by a walk over every place met before, as the rule reads.
+CArray<CDPoint> LevelsByWalk(const std::vector<CKvGeoZuanKong*>& boreholes, const std::pair<int, int>& contact) {
+  CArray<CDPoint> known;
+  for (const CKvGeoZuanKong* zk : boreholes) {
+    if (zk->m_bLink == 0 || zk->m_vecDC.empty()) continue;
+    const size_t n = zk->m_vecDC.size();
+    for (size_t i = 0; i <= n; ++i) {
+      const int up = i == 0 ? -1 : zk->m_vecDC[i - 1]->m_nDiCengIndex;
+      const int down = i == n ? -1 : zk->m_vecDC[i]->m_nDiCengIndex;
+      if (up != contact.first || down != contact.second) continue;
+      const double level = i == n ? zk->m_vecDC[n - 1]->m_dBottom : zk->m_vecDC[i]->m_dTop;
+      int first = -1;
+      for (int k = 0; k < known.GetSize() && first < 0; ++k)
+        if (std::fabs(known[k].x - zk->m_dX) < 1e-5 && std::fabs(known[k].y - zk->m_dY) < 1e-5) first = k;
+      if (first < 0) known.Add(CDPoint(zk->m_dX, zk->m_dY, level));
+      else if (known[first].z != level) return CArray<CDPoint>();
+    }
+  }
+  return known;
+}
+
+}  // namespace
+
+// A contact's known levels: one per place, the place met first keeping its level, none at all when one
+// place has two levels; against a walk over every place met before, on sites whose boreholes share
+// places at and around the same-place distance, over many seeds.
+TEST(SurfaceRefinement, KnownLevelsOnePerPlace) {
+  struct Case {
+    double apart;   // between the two boreholes, in x and in y
+    double deeper;  // the second one's contact below the first's
+    size_t levels;  // known levels wanted (0: none, the place disagrees)
+  };
+  const Case cases[] = {{0.0, 0.0, 1}, {4e-6, 0.0, 1}, {9.9e-6, 0.0, 1}, {4e-6, 0.5, 0}, {2e-5, 0.5, 2}, {1.0, 0.5, 2}};
+  for (const Case& c : cases) {
+    std::vector<CKvGeoZuanKong*> holes = {geotest::Borehole("A", 500123.25, 3401234.5, 10.0, {{0, 4.0}, {1, 1.0}}),
+                                          geotest::Borehole("B", 500123.25 + c.apart, 3401234.5 - c.apart, 10.0,
+                                                            {{0, 4.0 - c.deeper}, {1, 1.0}})};
+    const CArray<CDPoint> known = building_detail::KnownLevels(holes, {0, 1});
+    EXPECT_EQ(static_cast<size_t>(known.GetSize()), c.levels) << c.apart << " " << c.deeper;
+    if (c.levels > 0) {
+      EXPECT_EQ(known[0].z, 4.0);
+    }
+    for (CKvGeoZuanKong* zk : holes) delete zk;
+  }
+
+  int empty = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    unsigned state = seed * 2654435761u;
+    auto next = [&state](unsigned range) {
+      state = state * 1664525u + 1013904223u;
+      return (state >> 8) % range;
+    };
+    std::vector<CKvGeoZuanKong*> holes;
+    for (int i = 0; i < 300; ++i) {
+      // Places on a coarse lattice, nudged by steps of a quarter of the same-place distance, so that holes
+      // share places, nearly do, and lie just beyond them.
+      const double x = 1000.0 * next(8) + 2.5e-6 * next(9), y = 1000.0 * next(8) + 2.5e-6 * next(9);
+      const double level = 4.0 - (next(400) == 0 ? 0.5 : 0.0);
+      holes.push_back(geotest::Borehole("ZK", x, y, 10.0, {{0, level}, {1, 1.0}}));
+      if (next(10) == 0) holes.back()->m_bLink = 0;
+    }
+    const CArray<CDPoint> got = building_detail::KnownLevels(holes, {0, 1});
+    const CArray<CDPoint> want = LevelsByWalk(holes, {0, 1});
+    empty += want.GetSize() == 0 ? 1 : 0;
+    ASSERT_EQ(got.GetSize(), want.GetSize()) << "seed " << seed;
+    for (int k = 0; k < got.GetSize(); ++k) {
+      EXPECT_EQ(got[k].x, want[k].x) << "seed " << seed;
+      EXPECT_EQ(got[k].y, want[k].y) << "seed " << seed;
+      EXPECT_EQ(got[k].z, want[k].z) << "seed " << seed;
+    }
+    for (CKvGeoZuanKong* zk : holes) delete zk;
+  }
+  // Both outcomes were met: places that disagree and sites where every place agrees.
+  EXPECT_GT(empty, 0);
+  EXPECT_LT(empty, 40);
+}
