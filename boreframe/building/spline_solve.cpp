@@ -17,7 +17,7 @@ namespace {
 constexpr int kPatchOwnPoints = 48;
 /// Points of a patch: its own and the nearest others around them, so that its own coefficients see
 /// their neighbourhood on every side.
-constexpr int kPatchPoints = 160;
+constexpr int kPatchPoints = 200;
 /// Points per cell of the thinning that picks the coarse spline's points (one each).
 constexpr int kCoarseCell = 12;
 /// The coarse spline's points at most: its solve, like the patches', stays small beside a matrix product.
@@ -31,6 +31,9 @@ constexpr double kStopResidual = 1e-13;
 /// rounding of the matrix product itself, which is where a factorisation's residual lies as well (for
 /// known points a few metres apart among thousands, 1e-9 to 1e-7 of the right-hand side).
 constexpr double kStalledShare = 0.5;
+/// Below this residual (over the right-hand side's) each restart checks whether the equations are met
+/// within rounding, and the iteration stops once they are.
+constexpr double kNearRounding = 1e-5;
 /// A stalled solution is taken when each equation's residual is within this many times the rounding of
 /// the equation's own product (the machine epsilon times the sum of its terms' magnitudes); a
 /// factorisation with partial pivoting comes within about ten. Otherwise the system is factorised.
@@ -75,7 +78,7 @@ struct LocalSolve {
   int own = 0;
   Eigen::PartialPivLU<MatrixXd> lu;
 
-  /// \return false when a pivot is (nearly) zero or not a number
+  /// \return false when a pivot is zero or not a number, or the points lie on one line
   bool Factorise(const double* a, int m, const double* kx, const double* ky) {
     const int s = static_cast<int>(points.size());
     MatrixXd local = MatrixXd::Zero(s + 3, s + 3);
@@ -101,7 +104,27 @@ struct LocalSolve {
       const double dx = kx[p] - mx, dy = ky[p] - my;
       sxx += dx * dx, syy += dy * dy, sxy += dx * dy;
     }
-    if (!(sxx * syy - sxy * sxy > kFlatSpread * (sxx + syy) * (sxx + syy))) return false;
+    return sxx * syy - sxy * sxy > kFlatSpread * (sxx + syy) * (sxx + syy);
+  }
+};
+
+/// A patch: of the inverse of its system only the rows of its own points are ever used, and only
+/// against the columns of its points (the affine rows of a right-hand side are zero); kept as that
+/// block, a patch's part of a step is one small product instead of two triangular solves.
+struct Patch {
+  std::vector<int> points;  ///< its own points first
+  MatrixXd ownRows;         ///< own x points: the rows of its own points of the inverse
+
+  bool Make(LocalSolve& local, const double* a, int m, const double* kx, const double* ky) {
+    if (!local.Factorise(a, m, kx, ky)) return false;
+    // The system is symmetric, so the rows of its inverse are its columns: solved for the unit vectors
+    // of the own points.
+    const int s = static_cast<int>(local.points.size());
+    MatrixXd units = MatrixXd::Zero(s + 3, local.own);
+    for (int k = 0; k < local.own; ++k) units(k, k) = 1.0;
+    ownRows = local.lu.solve(units).topRows(s).transpose();
+    if (!ownRows.allFinite()) return false;
+    points = std::move(local.points);
     return true;
   }
 };
@@ -130,7 +153,7 @@ class Preconditioner {
         lo[1] = std::min(lo[1], ky[i]), hi[1] = std::max(hi[1], ky[i]);
         mine[static_cast<std::size_t>(i)] = 1;
       }
-      LocalSolve& patch = patches_[p];
+      LocalSolve patch;
       patch.points = owned[p];
       patch.own = static_cast<int>(owned[p].size());
       int others = 0;
@@ -150,7 +173,7 @@ class Preconditioner {
         std::nth_element(order.begin(), order.begin() + (extra - 1), order.begin() + others, nearer);
         patch.points.insert(patch.points.end(), order.begin(), order.begin() + extra);
       }
-      if (!patch.Factorise(a, m, kx, ky)) return false;
+      if (!patches_[p].Make(patch, a, m, kx, ky)) return false;
     }
 
     // The coarse spline: one point of each cell of a finer split.
@@ -166,12 +189,12 @@ class Preconditioner {
   /// y = the preconditioner applied to v (both of order n + 3).
   void Apply(const VectorXd& v, VectorXd& y) const {
     y.setZero(n_ + 3);
-    for (const LocalSolve& patch : patches_) {
+    for (const Patch& patch : patches_) {
       const int s = static_cast<int>(patch.points.size());
-      VectorXd rhs = VectorXd::Zero(s + 3);
-      for (int i = 0; i < s; ++i) rhs(i) = v(patch.points[static_cast<std::size_t>(i)]);
-      const VectorXd solution = patch.lu.solve(rhs);
-      for (int i = 0; i < patch.own; ++i) y(patch.points[static_cast<std::size_t>(i)]) = solution(i);
+      gathered_.resize(s);
+      for (int i = 0; i < s; ++i) gathered_(i) = v(patch.points[static_cast<std::size_t>(i)]);
+      own_.noalias() = patch.ownRows * gathered_;
+      for (int i = 0; i < own_.size(); ++i) y(patch.points[static_cast<std::size_t>(i)]) = own_(i);
     }
     const int s = static_cast<int>(coarse_.points.size());
     VectorXd rhs(s + 3);
@@ -184,8 +207,9 @@ class Preconditioner {
 
  private:
   int n_ = 0;
-  std::vector<LocalSolve> patches_;
+  std::vector<Patch> patches_;
   LocalSolve coarse_;
+  mutable VectorXd gathered_, own_;  ///< scratch of Apply
 };
 
 }  // namespace
@@ -211,6 +235,15 @@ bool SolveSplineIteratively(int n, const double* kx, const double* ky, const dou
   MatrixXd hessenberg = MatrixXd::Zero(kRestart + 1, kRestart);
   VectorXd cosines(kRestart), sines(kRestart), g(kRestart + 1);
   VectorXd r(m), w(m), z(m), ax(m);
+  // Whether every equation is met within the rounding of its own product at x (residual r), which is as
+  // close as any solve in double precision comes.
+  auto withinRounding = [&](const VectorXd& at, const VectorXd& residuals) {
+    VectorXd rounding = VectorXd::Zero(m);
+    for (int j = 0; j < m; ++j) rounding.noalias() += std::fabs(at(j)) * matrix.col(j).cwiseAbs();
+    for (int i = 0; i < m; ++i)
+      if (!(std::fabs(residuals(i)) <= kRoundingTimes * std::numeric_limits<double>::epsilon() * rounding(i))) return false;
+    return true;
+  };
   int steps = 0;
   double residual = 1.0;
   VectorXd best = x;
@@ -227,6 +260,7 @@ bool SolveSplineIteratively(int n, const double* kx, const double* ky, const dou
       bestResidual = residual;
     }
     if (residual <= kStopResidual || stalled || steps >= kMaxSteps) break;
+    if (residual <= kNearRounding && withinRounding(x, r)) break;
     basis.col(0) = r / beta;
     g.setZero();
     g(0) = beta;
@@ -272,15 +306,8 @@ bool SolveSplineIteratively(int n, const double* kx, const double* ky, const dou
   }
   for (int i = 0; i < m; ++i) c[i] = best(i);
   if (bestResidual <= kStopResidual) return true;
-  // Stalled: taken when every equation is met within the rounding of its own product, which is as close
-  // as any solve in double precision comes.
   product(best, ax);
-  r = rhs - ax;
-  VectorXd rounding = VectorXd::Zero(m);
-  for (int j = 0; j < m; ++j) rounding.noalias() += std::fabs(best(j)) * matrix.col(j).cwiseAbs();
-  for (int i = 0; i < m; ++i)
-    if (!(std::fabs(r(i)) <= kRoundingTimes * std::numeric_limits<double>::epsilon() * rounding(i))) return false;
-  return true;
+  return withinRounding(best, rhs - ax);
 }
 
 }  // namespace building_detail
