@@ -301,25 +301,37 @@ SplineSite MakeSplineSite(int layout, unsigned seed, int n) {
   return s;
 }
 
-/// The spline's values at the targets from its system written out and solved by the LU solver.
-std::vector<double> FactorisedSpline(const SplineSite& s, const std::vector<double>& tx, const std::vector<double>& ty) {
+/// The spline's system over the site written out from the kernel: `a` row-major of order n + 3, `b` the
+/// levels and three zeros.
+void SplineSystem(const SplineSite& s, std::vector<double>& a, std::vector<double>& b) {
   const int n = static_cast<int>(s.x.size()), m = n + 3;
-  auto kernel = [](double dx, double dy) {
-    const double r2 = dx * dx + dy * dy;
-    return r2 * std::log(r2 + 0.001);
-  };
-  std::vector<double> a(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0), b(static_cast<size_t>(m), 0.0), c(b);
+  a.assign(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
+  b.assign(static_cast<size_t>(m), 0.0);
   for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) a[static_cast<size_t>(i * m + j)] = i == j ? 0.0 : kernel(s.x[i] - s.x[j], s.y[i] - s.y[j]);
+    for (int j = 0; j < n; ++j) {
+      const double r2 = (s.x[i] - s.x[j]) * (s.x[i] - s.x[j]) + (s.y[i] - s.y[j]) * (s.y[i] - s.y[j]);
+      a[static_cast<size_t>(i * m + j)] = i == j ? 0.0 : r2 * std::log(r2 + 0.001);
+    }
     const double p[3] = {1.0, s.x[i], s.y[i]};
     for (int k = 0; k < 3; ++k) a[static_cast<size_t>(i * m + n + k)] = a[static_cast<size_t>((n + k) * m + i)] = p[k];
     b[static_cast<size_t>(i)] = s.z[i];
   }
+}
+
+/// The spline's values at the targets from its system solved by the LU solver.
+std::vector<double> FactorisedSpline(const SplineSite& s, const std::vector<double>& tx, const std::vector<double>& ty) {
+  const int n = static_cast<int>(s.x.size()), m = n + 3;
+  std::vector<double> a, b;
+  SplineSystem(s, a, b);
+  std::vector<double> c(b.size());
   EXPECT_EQ(HSLUSystem(m, a.data(), b.data(), c.data()), 0);
   std::vector<double> v;
   for (size_t t = 0; t < tx.size(); ++t) {
     double z = c[n] + c[n + 1] * tx[t] + c[n + 2] * ty[t];
-    for (int k = 0; k < n; ++k) z += c[k] * kernel(tx[t] - s.x[k], ty[t] - s.y[k]);
+    for (int k = 0; k < n; ++k) {
+      const double r2 = (tx[t] - s.x[k]) * (tx[t] - s.x[k]) + (ty[t] - s.y[k]) * (ty[t] - s.y[k]);
+      z += c[k] * r2 * std::log(r2 + 0.001);
+    }
     v.push_back(z);
   }
   return v;
@@ -337,17 +349,8 @@ TEST(SplineIteration, GivesTheFactorisedSplineOnGeneratedSites) {
       const int n = static_cast<int>(s.x.size());
       ASSERT_GE(n, building_detail::kSplineIterativeFrom);
       // The iteration itself takes the site: the path above a few hundred points is not the fallback.
-      std::vector<double> a(static_cast<size_t>(n + 3) * static_cast<size_t>(n + 3), 0.0), b(static_cast<size_t>(n + 3), 0.0);
-      for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-          const double r2 = (s.x[i] - s.x[j]) * (s.x[i] - s.x[j]) + (s.y[i] - s.y[j]) * (s.y[i] - s.y[j]);
-          a[static_cast<size_t>(i * (n + 3) + j)] = i == j ? 0.0 : r2 * std::log(r2 + 0.001);
-        }
-        const double p[3] = {1.0, s.x[i], s.y[i]};
-        for (int k = 0; k < 3; ++k)
-          a[static_cast<size_t>(i * (n + 3) + n + k)] = a[static_cast<size_t>((n + k) * (n + 3) + i)] = p[k];
-        b[static_cast<size_t>(i)] = s.z[i];
-      }
+      std::vector<double> a, b;
+      SplineSystem(s, a, b);
       std::vector<double> c(b.size());
       building_detail::SplineIterationReport report;
       EXPECT_TRUE(building_detail::SolveSplineIteratively(n, s.x.data(), s.y.data(), a.data(), b.data(), c.data(), &report))
