@@ -9,7 +9,7 @@
 //   2 inverse distance    Shepard weights 1/d^2; a target within d^2 < 1e-5 of a known point takes its z
 //
 // The spline and the multiquadric solve a dense system with Crout's LU factorisation and partial pivoting:
-// O(n^3) time and O(n^2) memory in the number of known points. From a few hundred known points the
+// O(n^3) time and O(n^2) memory in the number of known points. From 800 known points the
 // spline's system is solved by preconditioned iteration instead, O(n^2) a step, with the same
 // coefficients within rounding. Matrices are dense and row-major: element
 // (i, j) of an order-n matrix is at index i * n + j.

@@ -18,8 +18,9 @@ struct SplineIterationReport {
   double residual = 0.0;  ///< the residual's 2-norm over the right-hand side's
 };
 
-/// Known points from which the spline's system is solved by iteration rather than factorised.
-constexpr int kSplineIterativeFrom = 500;
+/// Known points from which the spline's system is solved by iteration rather than factorised: below
+/// about this many the factorisation is as quick.
+constexpr int kSplineIterativeFrom = 800;
 
 /// Solves the spline's system a * c = b of order n + 3 by preconditioned GMRES. `a` is the symmetric
 /// system matrix, column-major or row-major alike (read only), `kx`, `ky` the known points' plan

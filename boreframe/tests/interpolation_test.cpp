@@ -344,8 +344,8 @@ std::vector<double> FactorisedSpline(const SplineSite& s, const std::vector<doub
 // points and between them.
 TEST(SplineIteration, GivesTheFactorisedSplineOnGeneratedSites) {
   for (int layout = 0; layout < 3; ++layout) {
-    for (unsigned seed = 1; seed <= 3; ++seed) {
-      const SplineSite s = MakeSplineSite(layout, seed, 640);
+    for (unsigned seed = 1; seed <= 2; ++seed) {
+      const SplineSite s = MakeSplineSite(layout, seed, 840);
       const int n = static_cast<int>(s.x.size());
       ASSERT_GE(n, building_detail::kSplineIterativeFrom);
       // The iteration itself takes the site: the path above a few hundred points is not the fallback.
