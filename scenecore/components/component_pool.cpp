@@ -25,12 +25,18 @@ std::size_t ClassOf(std::size_t size) {
 }
 
 /// The pages of a small-page chunk made resident at its mapping (its head and first slots); each further
-/// run doubles what is resident, up to the whole chunk.
+/// run adds half of what is resident, up to kLongestRunBytes at a time and the whole chunk in the end.
 constexpr std::size_t kFirstRunBytes = std::size_t(16) << 10;
 static_assert(CComponentPool::kChunkBytes % kFirstRunBytes == 0, "the runs end on the chunk's end");
+/// The longest run: a class's last chunk has at most this much resident beyond its slots (a page is dear
+/// to touch on a virtual machine), where doubling runs would leave up to half the chunk untouched but
+/// resident. A chunk then takes a few dozen calls at most.
+constexpr std::size_t kLongestRunBytes = std::size_t(256) << 10;
+/// The small page, the unit of residency.
+constexpr std::size_t kPageBytes = 4096;
 
 /// A chunk mapped with large pages asked for (`large`), or on small pages of which the first
-/// `residentBytes` (a multiple of kFirstRunBytes) are made resident.
+/// `residentBytes` (whole small pages) are made resident.
 void* MapChunk(bool large, std::size_t residentBytes) {
   void* p = platform::MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes, large);
   if (p != nullptr && !large) platform::PopulatePages(p, residentBytes);
@@ -69,6 +75,9 @@ struct CComponentPool::SizeClass {
   Chunk* spare = nullptr;      ///< the one empty chunk kept, or null
   std::size_t chunks = 0;      ///< chunks held
   std::size_t live = 0;        ///< slots handed out over all chunks
+  /// Slots Expect was told of while the class held no chunk, too few to map a chunk whole for: the first
+  /// chunk has their pages made resident at its mapping. 0 when none.
+  std::size_t expected = 0;
 
   /// Puts `c`, in no list, at the front of the open list (true) or of the full list (false).
   void Push(Chunk* c, bool toOpen) {
@@ -93,7 +102,7 @@ struct CComponentPool::SizeClass {
   }
 
   /// Maps a chunk and puts it at the front of the open list: on large pages (`large`), or on small pages
-  /// with its first `residentBytes` (a multiple of kFirstRunBytes) made resident. Caller holds the lock.
+  /// with its first `residentBytes` (whole small pages) made resident. Caller holds the lock.
   /// Null when no chunk can be mapped.
   Chunk* NewChunk(bool large, std::size_t residentBytes) {
     void* raw = MapChunk(large, residentBytes);
@@ -109,14 +118,33 @@ struct CComponentPool::SizeClass {
 
   /// Caller holds the lock. See CComponentPool::Expect.
   void Expect(std::size_t count) {
-    if (chunks > 0) return;
+    if (chunks > 0) {
+      // Slots of a chunk on small pages: the pages of the next `count` slots are made resident at once.
+      if (Chunk* c = open) {
+        char* base = reinterpret_cast<char*>(c);
+        const std::size_t room = static_cast<std::size_t>(c->end - c->fresh) / slot;
+        const std::size_t reach = static_cast<std::size_t>(c->fresh - base) + std::min(count, room) * slot;
+        char* to = base + (reach + kPageBytes - 1) / kPageBytes * kPageBytes;
+        if (to > c->ready) {
+          platform::PopulatePages(c->ready, static_cast<std::size_t>(to - c->ready));
+          c->ready = to;
+        }
+      }
+      return;
+    }
     const std::size_t perChunk = (kChunkBytes - kHeadBytes) / slot;
-    if (count < perChunk / kExpectedShareOfChunk) return;
-    // The slots' pages at once, in whole runs, up to the chunk's end.
+    if (count < perChunk / kExpectedShareOfChunk) {
+      // The first chunk, when it comes, has the pages of these slots made resident in one call rather
+      // than in doubling runs that may reach twice as far.
+      expected = count;
+      return;
+    }
+    // The slots' pages at once, in whole small pages, up to the chunk's end.
     const std::size_t bytes = kHeadBytes + std::min(count, perChunk) * slot;
     const bool large = platform::LargePagesOffered();
     // Empty until the slots come, the chunk is the class's kept one: it never adds to what Give keeps.
-    spare = NewChunk(large, large ? 0 : std::min(kChunkBytes, (bytes + kFirstRunBytes - 1) / kFirstRunBytes * kFirstRunBytes));
+    spare = NewChunk(large, large ? 0 : std::min(kChunkBytes, (bytes + kPageBytes - 1) / kPageBytes * kPageBytes));
+    expected = 0;
   }
 
   /// Caller holds the lock. Null when no chunk can be mapped.
@@ -126,8 +154,12 @@ struct CComponentPool::SizeClass {
       // A class's first chunk stays on small pages, made resident run by run as its slots are cut, so
       // that a class holding a few slots costs kilobytes, not a large page (unless many slots were
       // expected, see Expect). Its further chunks ask for large pages where the system offers them.
-      c = NewChunk(chunks > 0 && platform::LargePagesOffered(), kFirstRunBytes);
+      const bool large = chunks > 0 && platform::LargePagesOffered();
+      // Slots expected for the first chunk have their pages made resident at once (whole small pages).
+      const std::size_t wanted = chunks == 0 ? (kHeadBytes + expected * slot + kPageBytes - 1) / kPageBytes * kPageBytes : 0;
+      c = NewChunk(large, std::max(kFirstRunBytes, wanted));
       if (c == nullptr) return nullptr;
+      expected = 0;
     }
     void* p;
     if (c->freeList != nullptr) {
@@ -136,9 +168,12 @@ struct CComponentPool::SizeClass {
     } else {
       assert(c->fresh + slot <= c->end);
       while (c->fresh + slot > c->ready) {
-        // The next run: as many pages as are resident already, up to the chunk's end.
+        // The next run: half as many pages as are resident already (whole first runs), up to the longest
+        // run and the chunk's end.
         char* base = reinterpret_cast<char*>(c);
-        const std::size_t run = std::min<std::size_t>(c->ready - base, base + kChunkBytes - c->ready);
+        const std::size_t half = static_cast<std::size_t>(c->ready - base) / 2 / kFirstRunBytes * kFirstRunBytes;
+        const std::size_t run = std::min<std::size_t>({std::max(half, kFirstRunBytes), kLongestRunBytes,
+                                                       static_cast<std::size_t>(base + kChunkBytes - c->ready)});
         platform::PopulatePages(c->ready, run);
         c->ready += run;
       }
@@ -180,7 +215,7 @@ struct CComponentPool::SizeClass {
       }
     }
     open = full = spare = nullptr;
-    chunks = live = 0;
+    chunks = live = expected = 0;
   }
 };
 

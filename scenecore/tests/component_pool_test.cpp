@@ -265,6 +265,64 @@ TEST(ComponentPool, AnExpectedCountMapsAClassFirstChunkWholeAndNeverMore) {
   }
 }
 
+TEST(ComponentPool, ExpectedSlotsOnSmallPagesAreMadeResidentAndNoFurther) {
+  // Too few slots for a whole chunk map nothing when told of, but the class's first chunk then has their
+  // pages resident, and no page past them but the first run's. Told of more slots once it holds a chunk,
+  // the class makes their pages resident in that chunk at once. Slots cut without being told of are made
+  // resident in runs that never reach more than 256 KB past the last slot. So on large pages or not.
+  const std::size_t kRun = 16 << 10, kLongestRun = 256 << 10, kHeadRoom = 128;
+  const auto pages = [](std::size_t bytes) { return static_cast<long>((bytes + 4095) / 4096); };
+  for (bool turnedOff : {false, true}) {
+    SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
+    std::unique_ptr<platform::LargePagesTurnedOff> off;
+    if (turnedOff) off = std::make_unique<platform::LargePagesTurnedOff>();
+    struct Case {
+      std::size_t slot, expected, more;
+    };
+    for (const Case& c : {Case{48, 3, 10}, Case{160, 600, 900}, Case{272, 1500, 40}, Case{1024, 400, 100}}) {
+      SCOPED_TRACE(c.slot);
+      CComponentPool pool;
+      pool.Expect(c.slot, c.expected);
+      EXPECT_EQ(pool.ChunkCount(c.slot), 0u);
+      std::vector<Block> blocks;
+      auto take = [&](std::size_t n) {
+        while (blocks.size() < n) {
+          blocks.push_back({static_cast<unsigned char*>(pool.Allocate(c.slot)), c.slot,
+                            static_cast<unsigned char>(blocks.size() | 1)});
+          Fill(blocks.back());
+        }
+      };
+      take(1);
+      long resident = ResidentChunkPages(blocks.front().p);
+      if (resident < 0) GTEST_SKIP() << "page residency cannot be asked here";
+      EXPECT_GE(resident, pages(c.expected * c.slot));
+      EXPECT_LE(resident, std::max(pages(kRun), pages(kHeadRoom + c.expected * c.slot)));
+      take(c.expected);
+      EXPECT_EQ(ResidentChunkPages(blocks.front().p), resident);  // every expected slot was resident
+
+      pool.Expect(c.slot, c.more);
+      const std::size_t reach = kHeadRoom + (c.expected + c.more) * c.slot;
+      resident = ResidentChunkPages(blocks.front().p);
+      EXPECT_GE(resident, pages(reach - kHeadRoom));
+      EXPECT_LE(resident, std::max(pages(kRun), pages(reach)));
+      take(c.expected + c.more);
+      EXPECT_EQ(ResidentChunkPages(blocks.front().p), resident);
+
+      // Slots beyond what was expected: runs, up to the longest one past the last slot.
+      const std::size_t perChunk = (CComponentPool::kChunkBytes - kHeadRoom) / c.slot;
+      for (std::size_t n = c.expected + c.more + 1; n < perChunk; n = n * 3 / 2 + 1) {
+        take(n);
+        const long now = ResidentChunkPages(blocks.front().p);
+        EXPECT_GE(now, pages(n * c.slot)) << n;
+        EXPECT_LE(now, pages(kHeadRoom + n * c.slot + kLongestRun)) << n;
+      }
+      EXPECT_EQ(pool.ChunkCount(c.slot), 1u);
+      for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
+      for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
+    }
+  }
+}
+
 TEST(ComponentPool, SlotsFindTheirChunkAcrossThreads) {
   // Each thread allocates blocks of mixed sizes and frees them in random order, some of them while the
   // others run; then every thread frees what a neighbour allocated.
