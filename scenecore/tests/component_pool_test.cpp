@@ -1,6 +1,7 @@
 // The components' storage: the size-class pool (distinct, aligned, writable slots over random sequences
 // of allocations and frees, empty chunks given back, a first chunk mapped whole for an expected count,
-// use from several threads), the pool of blocks of one
+// the pages of expected slots and no more, chunks given back while their pages are read ahead, a forked
+// child, use from several threads), the pool of blocks of one
 // larger size (the same over random sequences), the components' own
 // operator new and delete on top of it, the standard allocator over it that components' lists use, and
 // the world matrix a component makes only when asked for.
@@ -21,6 +22,8 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "platform/core/large_pages.h"
@@ -321,6 +324,59 @@ TEST(ComponentPool, ExpectedSlotsOnSmallPagesAreMadeResidentAndNoFurther) {
       for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
     }
   }
+}
+
+TEST(ComponentPool, ChunksGoBackToTheSystemWhileTheirExpectedPagesAreStillToBeRead) {
+  // The pages made resident for expected slots are read ahead by a helper thread: pools told of many
+  // slots of several sizes give their chunks back (their slots freed, the pool destroyed) at once, many
+  // times over, while that thread may still be reading them or have them in its work. No chunk is read
+  // after it went back (that would end the program) and every slot keeps what was written to it.
+  std::unique_ptr<platform::LargePagesTurnedOff> off = std::make_unique<platform::LargePagesTurnedOff>();
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    CComponentPool pool;
+    std::vector<Block> blocks;
+    for (std::size_t size : {64, 272, 384}) {
+      const std::size_t slots = 2 * (CComponentPool::kChunkBytes / size);
+      pool.Expect(size, slots);
+      const std::size_t taken = round % 2 == 0 ? slots : slots / 7;
+      for (std::size_t i = 0; i < taken; ++i) {
+        blocks.push_back({static_cast<unsigned char*>(pool.Allocate(size)), size, static_cast<unsigned char>(i | 1)});
+        Fill(blocks.back());
+      }
+    }
+    for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
+    if (round % 4 == 1) continue;  // the pool's end gives every chunk back, slots in use and all
+    for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
+  }
+}
+
+TEST(ComponentPool, AForkedChildTellsItsPoolOfSlotsAndUsesThem) {
+  // A child forked while the helper thread of the parent may be reading works with expected slots of its
+  // own (it has no such thread until it needs one).
+  std::unique_ptr<platform::LargePagesTurnedOff> off = std::make_unique<platform::LargePagesTurnedOff>();
+  CComponentPool pool;
+  pool.Expect(128, CComponentPool::kChunkBytes / 128);
+  for (int i = 0; i < 1000; ++i) pool.Allocate(128);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(20);  // a child that hangs ends
+    CComponentPool own;
+    own.Expect(96, 3 * (CComponentPool::kChunkBytes / 96));
+    bool intact = true;
+    for (int i = 0; i < 50000; ++i) {
+      Block b{static_cast<unsigned char*>(own.Allocate(96)), 96, static_cast<unsigned char>(i | 1)};
+      Fill(b);
+      intact = intact && Intact(b);
+    }
+    pool.Expect(256, CComponentPool::kChunkBytes / 256);
+    pool.Allocate(256);
+    _exit(intact ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(ComponentPool, SlotsFindTheirChunkAcrossThreads) {
