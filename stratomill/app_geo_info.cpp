@@ -7,6 +7,8 @@
 
 #include "boreframe/data/survey_import.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/model3d/zuankong3d.h"
+#include "scenecore/components/component_pool.h"
 #include "scenecore/components/plane3d.h"
 #include "scenecore/view/progress_wnd.h"
 #include "scenecore/view/viewport.h"
@@ -191,6 +193,10 @@ int CAppGeoInfo::FormZuanKongModel() {
   delete m_pZuanKongData;
   m_pZuanKongData = NewModel();
   if (shown) port->m_pDataBase = m_pZuanKongData;
+  // Made afresh from the boreholes: the making is no step to undo (see FormPouMianModel).
+  const CAdditionsUnrecorded unrecorded(*m_pZuanKongData->GetContain());
+  m_pZuanKongData->GetContain()->ReserveIds(m_vecZuanKong.size());
+  scenecore::ExpectPooled(sizeof(CGjZuanKong3D), m_vecZuanKong.size());
   for (CKvGeoZuanKong* zk : m_vecZuanKong) m_pZuanKongData->AddZuanKong3D(zk, this);
   return 1;
 }

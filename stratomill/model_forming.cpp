@@ -311,6 +311,14 @@ void CAppGeoInfo::FormPouMianModel() {
   scenecore::ExpectPooled(sizeof(CGjTri3D), 2 * panels);
   scenecore::ExpectPooled(2 * sizeof(CGjTri3D*), 3 * panels);
   scenecore::ExpectPooled(sizeof(CGjPoint3D), cornerCount);
+  // Each corner's list of triangles takes a slot of its reserved room at once.
+  scenecore::ExpectPooled(static_cast<size_t>(trianglesAtCorner) * sizeof(CGjTri3D*), cornerCount);
+  // The model's id index gets room for every component at once: the panels, their triangles and corners,
+  // and a column per borehole.
+  m_pPouMianData->GetContain()->ReserveIds(3 * panels + cornerCount + static_cast<size_t>(boreholes));
+  // The model is made afresh from the project's records: its making is no step to undo, and a record per
+  // component would hold memory for nothing (a user's later changes are recorded as ever).
+  const CAdditionsUnrecorded unrecorded(*m_pPouMianData->GetContain());
   // The panels of an edge are planned (which prism corners stand at its boreholes) while the panels of the
   // edge before are still to be made: the records a plan reads (edge, linking triangle, prisms) lie far
   // apart, and their memory waits then overlap with the making instead of holding it up. The corner

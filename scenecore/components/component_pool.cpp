@@ -1,11 +1,18 @@
 #include "scenecore/components/component_pool.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cassert>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/core/large_pages.h"
 
@@ -25,18 +32,149 @@ std::size_t ClassOf(std::size_t size) {
 }
 
 /// The pages of a small-page chunk made resident at its mapping (its head and first slots); each further
-/// run doubles what is resident, up to the whole chunk.
+/// run adds half of what is resident, up to kLongestRunBytes at a time and the whole chunk in the end.
 constexpr std::size_t kFirstRunBytes = std::size_t(16) << 10;
 static_assert(CComponentPool::kChunkBytes % kFirstRunBytes == 0, "the runs end on the chunk's end");
+/// The longest run: a class's last chunk has at most this much resident beyond its slots (a page is dear
+/// to touch on a virtual machine), where doubling runs would leave up to half the chunk untouched but
+/// resident. A chunk then takes a few dozen calls at most.
+constexpr std::size_t kLongestRunBytes = std::size_t(256) << 10;
+/// The small page, the unit of residency.
+constexpr std::size_t kPageBytes = 4096;
+
+/// A helper thread that reads one byte of every small page of the runs it is given: pages already made
+/// resident for slots a caller said are coming (Expect), ahead of the thread that will fill them. On a
+/// virtual machine a page made resident still costs its first touch, some microseconds each (the host
+/// maps it then); read here first, on another processor, that cost is off the filling thread. It makes no
+/// page resident and writes nothing: where it has not come yet, the filler touches the page as ever.
+/// The runs are read a step of each in turn, as the fillers fill their classes side by side. A chunk
+/// going back to the system is first taken out of its work (Forget), which waits while it reads there.
+class PageToucher {
+ public:
+  /// The toucher of the process (a new one in a forked child), or null where none can run.
+  static PageToucher* Get() {
+    static const bool registered = pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild) == 0;
+    if (!registered) return nullptr;
+    std::lock_guard<std::mutex> guard(CreationLock());
+    if (s_toucher == nullptr) s_toucher = new PageToucher;  // never destroyed: the thread never ends
+    return s_toucher->m_usable ? s_toucher : nullptr;
+  }
+
+  /// Reads the pages of [from, to), within one chunk, when its turn comes.
+  void Touch(char* from, char* to) {
+    if (from >= to) return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_runs.emplace_back(from, to);
+    m_wake.notify_one();
+  }
+
+  /// Drops the runs within the chunk at `chunk` and waits while the thread reads there.
+  void Forget(const char* chunk) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (auto it = m_runs.begin(); it != m_runs.end();)
+      it = ChunkOf(it->first) == chunk ? m_runs.erase(it) : it + 1;
+    m_done.wait(lock, [&] { return m_reading != chunk; });
+  }
+
+  /// Forget on the toucher there is, if any (a chunk going back to the system).
+  static void ForgetChunk(const char* chunk) {
+    PageToucher* toucher;
+    {
+      std::lock_guard<std::mutex> guard(CreationLock());
+      toucher = s_toucher;
+    }
+    if (toucher != nullptr) toucher->Forget(chunk);
+  }
+
+ private:
+  /// Bytes read of a run before the next run's turn.
+  static constexpr std::size_t kStepBytes = std::size_t(64) << 10;
+
+  PageToucher() {
+    try {
+      std::thread(&PageToucher::Run, this).detach();
+      m_usable = true;
+    } catch (const std::system_error&) {
+      m_usable = false;  // no thread: the fillers touch their pages themselves
+    }
+  }
+
+  static const char* ChunkOf(const char* p) {
+    return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) &
+                                         ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1));
+  }
+  static void ReadPages(const char* from, const char* to) {
+    for (const char* p = from; p < to; p += 4096) {
+#if defined(__x86_64__) || defined(__i386__)
+      // A load the compiler does not see: the filler may be writing the page meanwhile.
+      __asm__ __volatile__("movb (%0), %%al" : : "r"(p) : "al");
+#else
+      (void)p;
+#endif
+    }
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+      m_wake.wait(lock, [&] { return !m_runs.empty(); });
+      const std::pair<char*, char*> run = m_runs.front();
+      m_runs.pop_front();
+      char* end = run.second - run.first > static_cast<std::ptrdiff_t>(kStepBytes) ? run.first + kStepBytes : run.second;
+      if (end < run.second) m_runs.emplace_back(end, run.second);
+      m_reading = ChunkOf(run.first);
+      lock.unlock();
+      ReadPages(run.first, end);
+      lock.lock();
+      m_reading = nullptr;
+      m_done.notify_all();
+    }
+  }
+
+  static std::mutex& CreationLock() {
+    static std::mutex* lock = new std::mutex;  // never destroyed, as the toucher
+    return *lock;
+  }
+  // Around a fork the toucher's lock is held, so that the child does not inherit it taken by a thread it
+  // does not have; the child, which has no toucher thread, makes a new toucher when it needs one.
+  static void BeforeFork() {
+    CreationLock().lock();
+    if (s_toucher != nullptr) s_toucher->m_lock.lock();
+  }
+  static void AfterForkInParent() {
+    if (s_toucher != nullptr) s_toucher->m_lock.unlock();
+    CreationLock().unlock();
+  }
+  static void AfterForkInChild() {
+    s_toucher = nullptr;  // the parent's stays with the parent (its memory is the child's copy, left alone)
+    CreationLock().unlock();
+  }
+
+  static inline PageToucher* s_toucher = nullptr;
+  std::mutex m_lock;
+  std::condition_variable m_wake;   ///< runs were added
+  std::condition_variable m_done;   ///< a step was read
+  std::deque<std::pair<char*, char*>> m_runs;
+  const char* m_reading = nullptr;  ///< the chunk being read now, or null
+  bool m_usable = false;
+};
+
+/// Hands the pages of [from, to), made resident for expected slots, to the toucher.
+void TouchAhead(char* from, char* to) {
+  if (PageToucher* toucher = PageToucher::Get()) toucher->Touch(from, to);
+}
 
 /// A chunk mapped with large pages asked for (`large`), or on small pages of which the first
-/// `residentBytes` (a multiple of kFirstRunBytes) are made resident.
+/// `residentBytes` (whole small pages) are made resident.
 void* MapChunk(bool large, std::size_t residentBytes) {
   void* p = platform::MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes, large);
   if (p != nullptr && !large) platform::PopulatePages(p, residentBytes);
   return p;
 }
-void UnmapChunk(void* p) { platform::UnmapAlignedPages(p, CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
+void UnmapChunk(void* p) {
+  PageToucher::ForgetChunk(static_cast<const char*>(p));
+  platform::UnmapAlignedPages(p, CComponentPool::kChunkBytes, CComponentPool::kChunkBytes);
+}
 
 /// The head of a chunk, at its start; the slots follow.
 struct Chunk {
@@ -69,6 +207,12 @@ struct CComponentPool::SizeClass {
   Chunk* spare = nullptr;      ///< the one empty chunk kept, or null
   std::size_t chunks = 0;      ///< chunks held
   std::size_t live = 0;        ///< slots handed out over all chunks
+  /// Slots Expect was told of while the class held no chunk, too few to map a chunk whole for: the first
+  /// chunk has their pages made resident at its mapping. 0 when none.
+  std::size_t expected = 0;
+  /// Slots Expect was told of and not yet cut: a further chunk on small pages has the pages of as many as
+  /// it holds made resident at its mapping.
+  std::size_t pending = 0;
 
   /// Puts `c`, in no list, at the front of the open list (true) or of the full list (false).
   void Push(Chunk* c, bool toOpen) {
@@ -93,7 +237,7 @@ struct CComponentPool::SizeClass {
   }
 
   /// Maps a chunk and puts it at the front of the open list: on large pages (`large`), or on small pages
-  /// with its first `residentBytes` (a multiple of kFirstRunBytes) made resident. Caller holds the lock.
+  /// with its first `residentBytes` (whole small pages) made resident. Caller holds the lock.
   /// Null when no chunk can be mapped.
   Chunk* NewChunk(bool large, std::size_t residentBytes) {
     void* raw = MapChunk(large, residentBytes);
@@ -109,14 +253,37 @@ struct CComponentPool::SizeClass {
 
   /// Caller holds the lock. See CComponentPool::Expect.
   void Expect(std::size_t count) {
-    if (chunks > 0) return;
+    pending = count;
+    if (chunks > 0) {
+      // Slots of a chunk on small pages: the pages of the next `count` slots are made resident at once.
+      if (Chunk* c = open) {
+        char* base = reinterpret_cast<char*>(c);
+        const std::size_t room = static_cast<std::size_t>(c->end - c->fresh) / slot;
+        const std::size_t reach = static_cast<std::size_t>(c->fresh - base) + std::min(count, room) * slot;
+        char* to = base + (reach + kPageBytes - 1) / kPageBytes * kPageBytes;
+        if (to > c->ready) {
+          platform::PopulatePages(c->ready, static_cast<std::size_t>(to - c->ready));
+          TouchAhead(c->ready, to);
+          c->ready = to;
+        }
+      }
+      return;
+    }
     const std::size_t perChunk = (kChunkBytes - kHeadBytes) / slot;
-    if (count < perChunk / kExpectedShareOfChunk) return;
-    // The slots' pages at once, in whole runs, up to the chunk's end.
+    if (count < perChunk / kExpectedShareOfChunk) {
+      // The first chunk, when it comes, has the pages of these slots made resident in one call rather
+      // than in doubling runs that may reach twice as far.
+      expected = count;
+      return;
+    }
+    // The slots' pages at once, in whole small pages, up to the chunk's end.
     const std::size_t bytes = kHeadBytes + std::min(count, perChunk) * slot;
     const bool large = platform::LargePagesOffered();
     // Empty until the slots come, the chunk is the class's kept one: it never adds to what Give keeps.
-    spare = NewChunk(large, large ? 0 : std::min(kChunkBytes, (bytes + kFirstRunBytes - 1) / kFirstRunBytes * kFirstRunBytes));
+    const std::size_t resident = std::min(kChunkBytes, (bytes + kPageBytes - 1) / kPageBytes * kPageBytes);
+    spare = NewChunk(large, large ? 0 : resident);
+    if (spare != nullptr && !large) TouchAhead(reinterpret_cast<char*>(spare), reinterpret_cast<char*>(spare) + resident);
+    expected = 0;
   }
 
   /// Caller holds the lock. Null when no chunk can be mapped.
@@ -126,8 +293,16 @@ struct CComponentPool::SizeClass {
       // A class's first chunk stays on small pages, made resident run by run as its slots are cut, so
       // that a class holding a few slots costs kilobytes, not a large page (unless many slots were
       // expected, see Expect). Its further chunks ask for large pages where the system offers them.
-      c = NewChunk(chunks > 0 && platform::LargePagesOffered(), kFirstRunBytes);
+      const bool large = chunks > 0 && platform::LargePagesOffered();
+      // Slots expected for this chunk have their pages made resident at once (whole small pages): those
+      // told of for the first chunk, and for a further one the slots still expected that it holds.
+      const std::size_t coming = chunks == 0 ? expected : pending;
+      const std::size_t wanted = std::min(kChunkBytes, (kHeadBytes + std::min(coming, kChunkBytes / slot) * slot + kPageBytes - 1) /
+                                                           kPageBytes * kPageBytes);
+      c = NewChunk(large, std::max(kFirstRunBytes, wanted));
       if (c == nullptr) return nullptr;
+      if (!large && wanted > kFirstRunBytes) TouchAhead(reinterpret_cast<char*>(c), reinterpret_cast<char*>(c) + wanted);
+      expected = 0;
     }
     void* p;
     if (c->freeList != nullptr) {
@@ -136,9 +311,12 @@ struct CComponentPool::SizeClass {
     } else {
       assert(c->fresh + slot <= c->end);
       while (c->fresh + slot > c->ready) {
-        // The next run: as many pages as are resident already, up to the chunk's end.
+        // The next run: half as many pages as are resident already (whole first runs), up to the longest
+        // run and the chunk's end.
         char* base = reinterpret_cast<char*>(c);
-        const std::size_t run = std::min<std::size_t>(c->ready - base, base + kChunkBytes - c->ready);
+        const std::size_t half = static_cast<std::size_t>(c->ready - base) / 2 / kFirstRunBytes * kFirstRunBytes;
+        const std::size_t run = std::min<std::size_t>({std::max(half, kFirstRunBytes), kLongestRunBytes,
+                                                       static_cast<std::size_t>(base + kChunkBytes - c->ready)});
         platform::PopulatePages(c->ready, run);
         c->ready += run;
       }
@@ -146,6 +324,7 @@ struct CComponentPool::SizeClass {
       c->fresh += slot;
     }
     if (c == spare) spare = nullptr;
+    if (pending > 0) --pending;
     ++c->live;
     ++live;
     if (c->freeList == nullptr && c->fresh + slot > c->end) Move(c, false);
@@ -180,7 +359,7 @@ struct CComponentPool::SizeClass {
       }
     }
     open = full = spare = nullptr;
-    chunks = live = 0;
+    chunks = live = expected = pending = 0;
   }
 };
 

@@ -11,10 +11,13 @@
 // and free at once.
 //
 // Compared with the heap this spares the header of every block, the walk of the heap's bins and most page
-// faults: a class's first chunk is made resident in doubling runs as its slots are cut (a few slots cost
-// kilobytes), and its further chunks ask for large pages where the system offers them. A caller that knows
-// it is about to make many objects of a size says so (Expect), and the class's first chunk is then mapped
-// whole at once.
+// faults: a class's first chunk is made resident in growing runs (of at most 256 KB) as its slots are cut
+// (a few slots cost kilobytes), and its further chunks ask for large pages where the system offers them. A
+// caller that knows it is about to make many objects of a size says so (Expect), and the class's first
+// chunk is then mapped whole at once; on small pages, the pages of the expected slots are made resident
+// at once in each chunk that holds them, and a helper thread reads each of them once ahead of their use
+// (on a virtual machine a page's first touch is dear even when resident; that cost then falls on another
+// processor). Nothing waits for that thread, and a chunk leaves its work before it goes back.
 
 #include <cstddef>
 #include <limits>
@@ -56,8 +59,13 @@ class SCENECORE_API CComponentPool {
   /// a model build knows beforehand). Where the class holds no chunk yet and they would fill at least a
   /// quarter of one, its first chunk is mapped now and whole: on large pages where the system offers
   /// them, else with the pages of `count` slots made resident in one call, instead of a chunk that starts
-  /// on a few small pages and grows by their faults. Otherwise, and for a size above kLargestSlot, nothing
-  /// happens. A count above the truth (a damaged file's) costs at most that one chunk.
+  /// on a few small pages and grows by their faults. Fewer slots map nothing now: the class's first chunk,
+  /// when its first slot is asked for, then has their pages made resident in one call (at least the first
+  /// run), instead of runs that reach past them. Where the class holds a chunk already and cuts its slots
+  /// from small pages, the pages of the next `count` slots of that chunk are made resident now, in one
+  /// call. Further chunks on small pages the class maps while expected slots remain have the pages of
+  /// those they hold made resident at their mapping. For a size above kLargestSlot nothing happens. A count
+  /// above the truth (a damaged file's) costs at most one chunk.
   /// \throws nothing: where the chunk cannot be mapped, the class goes on as without the call
   void Expect(std::size_t size, std::size_t count);
 

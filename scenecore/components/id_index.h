@@ -101,6 +101,14 @@ class CIdIndex {
     return false;
   }
 
+  /// Makes room in the table for `count` ids at once, so that adding that many does not rebuild it step
+  /// by step (each step writes a table twice the size of the last). Never shrinks it.
+  void Reserve(size_t count) {
+    size_t buckets = m_buckets.empty() ? kMinBuckets : m_buckets.size();
+    while (buckets < count) buckets *= 2;
+    if (buckets > m_buckets.size()) Rehash(buckets);
+  }
+
   void Clear() {
     Buckets().swap(m_buckets);
     for (DWORD& h : m_highest) h = 0;

@@ -96,7 +96,7 @@ int CObject3DUndoContain::AddGoujian(CGouJian3D* pGouJian) {
   slot->pGouJian = pGouJian;
   slot->pos = AddTail(pGouJian);
   m_bModified = 1;
-  if (pGouJian->m_bUndoRecord) SaveObjects(OPER_ADD, pGouJian);
+  if (pGouJian->m_bUndoRecord && m_bRecordAdditions) SaveObjects(OPER_ADD, pGouJian);
   return 1;
 }
 

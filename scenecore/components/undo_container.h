@@ -77,7 +77,8 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   // ---- Adding, deleting, finding --------------------------------------------------------------------
 
   /// Adds a component: raises its type's last sequence to its id's sequence, appends it, maps its id, and
-  /// records an addition when its m_bUndoRecord is set. The container then owns it.
+  /// records an addition when its m_bUndoRecord is set and additions are recorded (RecordsAdditions). The
+  /// container then owns it.
   /// \return 1; 0 (nothing changed, error kErrorBadId reported) for a null component, an id with
   ///         sequence 0 or an id the container already holds.
   int AddGoujian(CGouJian3D* pGouJian);
@@ -89,6 +90,9 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   int DeleteGouJian(CGouJian3D* pGouJian);
   /// The component with that id, or null.
   CGouJian3D* FindGouJian(DWORD id) const;
+  /// Makes room in the id index for `count` components in all, for a caller that knows how many are
+  /// coming (the index then is not rebuilt as it fills). Changes nothing else.
+  void ReserveIds(std::size_t count) { m_mapGouJian.Reserve(count); }
   /// True when the component is in the container (under its id).
   bool Contains(const CGouJian3D* pGouJian) const;
 
@@ -109,6 +113,11 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   void Redo(CWnd* pWnd, CGouJian3DList& list, COperTypeArray& opers);
   int CanUndo() const { return m_bCanUndo; }
   int CanRedo() const { return m_bCanRedo; }
+  /// Whether AddGoujian records additions (true unless turned off). A model built afresh from its sources
+  /// turns it off while it is built (CAdditionsUnrecorded): its making is no step a user undoes, and a
+  /// record per component would only hold memory until the model goes. Deletions are recorded as ever.
+  bool RecordsAdditions() const { return m_bRecordAdditions; }
+  void SetRecordsAdditions(bool record) { m_bRecordAdditions = record; }
 
   // ---- Other ---------------------------------------------------------------------------------------
 
@@ -137,6 +146,7 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   static constexpr long kNoRecord = -1;
 
   BYTE m_byteContainNo;                ///< container number; unused by the container
+  bool m_bRecordAdditions = true;      ///< see RecordsAdditions (beside the number: no room added)
   scenecore::CIdIndex m_mapGouJian;    ///< id index of the components in the list
   int m_nTotalSteps;                   ///< step limit; 0 none
   /// The undo records' blocks come from the component pool: a read model file records every component it
@@ -185,4 +195,20 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   /// Releases and removes every record and empties the history.
   void ClearHistory();
   static void InvalidateViewOf(CGouJian3D* pGouJian);
+};
+
+/// Turns the recording of additions off in a container for the guard's life, and back to what it was after.
+class CAdditionsUnrecorded {
+ public:
+  explicit CAdditionsUnrecorded(CObject3DUndoContain& contain)
+      : m_contain(contain), m_before(contain.RecordsAdditions()) {
+    contain.SetRecordsAdditions(false);
+  }
+  ~CAdditionsUnrecorded() { m_contain.SetRecordsAdditions(m_before); }
+  CAdditionsUnrecorded(const CAdditionsUnrecorded&) = delete;
+  CAdditionsUnrecorded& operator=(const CAdditionsUnrecorded&) = delete;
+
+ private:
+  CObject3DUndoContain& m_contain;
+  bool m_before;
 };

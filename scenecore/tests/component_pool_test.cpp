@@ -1,6 +1,7 @@
 // The components' storage: the size-class pool (distinct, aligned, writable slots over random sequences
 // of allocations and frees, empty chunks given back, a first chunk mapped whole for an expected count,
-// use from several threads), the pool of blocks of one
+// the pages of expected slots and no more, chunks given back while their pages are read ahead, a forked
+// child, use from several threads), the pool of blocks of one
 // larger size (the same over random sequences), the components' own
 // operator new and delete on top of it, the standard allocator over it that components' lists use, and
 // the world matrix a component makes only when asked for.
@@ -21,6 +22,8 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "platform/core/large_pages.h"
@@ -263,6 +266,117 @@ TEST(ComponentPool, AnExpectedCountMapsAClassFirstChunkWholeAndNeverMore) {
       EXPECT_EQ(pool.ChunkCount(slot), 1u);
     }
   }
+}
+
+TEST(ComponentPool, ExpectedSlotsOnSmallPagesAreMadeResidentAndNoFurther) {
+  // Too few slots for a whole chunk map nothing when told of, but the class's first chunk then has their
+  // pages resident, and no page past them but the first run's. Told of more slots once it holds a chunk,
+  // the class makes their pages resident in that chunk at once. Slots cut without being told of are made
+  // resident in runs that never reach more than 256 KB past the last slot. So on large pages or not.
+  const std::size_t kRun = 16 << 10, kLongestRun = 256 << 10, kHeadRoom = 128;
+  const auto pages = [](std::size_t bytes) { return static_cast<long>((bytes + 4095) / 4096); };
+  for (bool turnedOff : {false, true}) {
+    SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
+    std::unique_ptr<platform::LargePagesTurnedOff> off;
+    if (turnedOff) off = std::make_unique<platform::LargePagesTurnedOff>();
+    struct Case {
+      std::size_t slot, expected, more;
+    };
+    for (const Case& c : {Case{48, 3, 10}, Case{160, 600, 900}, Case{272, 1500, 40}, Case{1024, 400, 100}}) {
+      SCOPED_TRACE(c.slot);
+      CComponentPool pool;
+      pool.Expect(c.slot, c.expected);
+      EXPECT_EQ(pool.ChunkCount(c.slot), 0u);
+      std::vector<Block> blocks;
+      auto take = [&](std::size_t n) {
+        while (blocks.size() < n) {
+          blocks.push_back({static_cast<unsigned char*>(pool.Allocate(c.slot)), c.slot,
+                            static_cast<unsigned char>(blocks.size() | 1)});
+          Fill(blocks.back());
+        }
+      };
+      take(1);
+      long resident = ResidentChunkPages(blocks.front().p);
+      if (resident < 0) GTEST_SKIP() << "page residency cannot be asked here";
+      EXPECT_GE(resident, pages(c.expected * c.slot));
+      EXPECT_LE(resident, std::max(pages(kRun), pages(kHeadRoom + c.expected * c.slot)));
+      take(c.expected);
+      EXPECT_EQ(ResidentChunkPages(blocks.front().p), resident);  // every expected slot was resident
+
+      pool.Expect(c.slot, c.more);
+      const std::size_t reach = kHeadRoom + (c.expected + c.more) * c.slot;
+      resident = ResidentChunkPages(blocks.front().p);
+      EXPECT_GE(resident, pages(reach - kHeadRoom));
+      EXPECT_LE(resident, std::max(pages(kRun), pages(reach)));
+      take(c.expected + c.more);
+      EXPECT_EQ(ResidentChunkPages(blocks.front().p), resident);
+
+      // Slots beyond what was expected: runs, up to the longest one past the last slot.
+      const std::size_t perChunk = (CComponentPool::kChunkBytes - kHeadRoom) / c.slot;
+      for (std::size_t n = c.expected + c.more + 1; n < perChunk; n = n * 3 / 2 + 1) {
+        take(n);
+        const long now = ResidentChunkPages(blocks.front().p);
+        EXPECT_GE(now, pages(n * c.slot)) << n;
+        EXPECT_LE(now, pages(kHeadRoom + n * c.slot + kLongestRun)) << n;
+      }
+      EXPECT_EQ(pool.ChunkCount(c.slot), 1u);
+      for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
+      for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
+    }
+  }
+}
+
+TEST(ComponentPool, ChunksGoBackToTheSystemWhileTheirExpectedPagesAreStillToBeRead) {
+  // The pages made resident for expected slots are read ahead by a helper thread: pools told of many
+  // slots of several sizes give their chunks back (their slots freed, the pool destroyed) at once, many
+  // times over, while that thread may still be reading them or have them in its work. No chunk is read
+  // after it went back (that would end the program) and every slot keeps what was written to it.
+  std::unique_ptr<platform::LargePagesTurnedOff> off = std::make_unique<platform::LargePagesTurnedOff>();
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    CComponentPool pool;
+    std::vector<Block> blocks;
+    for (std::size_t size : {64, 272, 384}) {
+      const std::size_t slots = 2 * (CComponentPool::kChunkBytes / size);
+      pool.Expect(size, slots);
+      const std::size_t taken = round % 2 == 0 ? slots : slots / 7;
+      for (std::size_t i = 0; i < taken; ++i) {
+        blocks.push_back({static_cast<unsigned char*>(pool.Allocate(size)), size, static_cast<unsigned char>(i | 1)});
+        Fill(blocks.back());
+      }
+    }
+    for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
+    if (round % 4 == 1) continue;  // the pool's end gives every chunk back, slots in use and all
+    for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
+  }
+}
+
+TEST(ComponentPool, AForkedChildTellsItsPoolOfSlotsAndUsesThem) {
+  // A child forked while the helper thread of the parent may be reading works with expected slots of its
+  // own (it has no such thread until it needs one).
+  std::unique_ptr<platform::LargePagesTurnedOff> off = std::make_unique<platform::LargePagesTurnedOff>();
+  CComponentPool pool;
+  pool.Expect(128, CComponentPool::kChunkBytes / 128);
+  for (int i = 0; i < 1000; ++i) pool.Allocate(128);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(20);  // a child that hangs ends
+    CComponentPool own;
+    own.Expect(96, 3 * (CComponentPool::kChunkBytes / 96));
+    bool intact = true;
+    for (int i = 0; i < 50000; ++i) {
+      Block b{static_cast<unsigned char*>(own.Allocate(96)), 96, static_cast<unsigned char>(i | 1)};
+      Fill(b);
+      intact = intact && Intact(b);
+    }
+    pool.Expect(256, CComponentPool::kChunkBytes / 256);
+    pool.Allocate(256);
+    _exit(intact ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(ComponentPool, SlotsFindTheirChunkAcrossThreads) {

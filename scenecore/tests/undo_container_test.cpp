@@ -392,6 +392,65 @@ TEST(ContainerStepLimit, DroppedDeletionRecordsDeleteTheirComponents) {
   EXPECT_EQ(DestroyedNumbers(), "1");
 }
 
+// ---- Additions left unrecorded ------------------------------------------------------------------------
+
+TEST(ContainerUnrecordedAdditions, AModelMadeAfreshHasNoStepToUndoAndRecordsLaterChanges) {
+  // While additions are left unrecorded (a model being made from its sources), components go in with no
+  // record, a deletion is still recorded (its record owns the component), and an earlier history stays
+  // as it was. The guard sets the switch back to what it was, nested guards included; afterwards every
+  // change is recorded and undone as ever, while the components added unrecorded stay.
+  Destroyed().clear();
+  CObject3DUndoContain c;
+  c.UndoInit();
+  c.ReserveIds(5000);  // room for the ids at once changes nothing that is seen
+  EXPECT_TRUE(c.RecordsAdditions());
+  c.Start();
+  ASSERT_EQ(c.AddGoujian(new Probe(kType, 1)), 1);  // recorded: one group to undo
+  {
+    const CAdditionsUnrecorded outer(c);
+    EXPECT_FALSE(c.RecordsAdditions());
+    {
+      const CAdditionsUnrecorded inner(c);
+      EXPECT_FALSE(c.RecordsAdditions());
+    }
+    EXPECT_FALSE(c.RecordsAdditions());
+    c.Start();
+    for (DWORD n = 2; n <= 4000; ++n) ASSERT_EQ(c.AddGoujian(new Probe(kType, n)), 1);
+    c.Start();
+    ASSERT_EQ(c.DeleteGouJian(Id(kType, 2)), 1);  // recorded
+  }
+  EXPECT_TRUE(c.RecordsAdditions());
+  EXPECT_EQ(c.GetCount(), 3999);
+  for (DWORD n = 3; n <= 4000; ++n) ASSERT_NE(c.FindGouJian(Id(kType, n)), nullptr);
+
+  // Undo brings 2 back, then takes 1 away; the unrecorded additions are never undone.
+  CGouJian3DList list;
+  COperTypeArray opers;
+  c.Undo(nullptr, list, opers);
+  EXPECT_EQ(Reported(list, opers), "+2");
+  list.RemoveAll();
+  opers.RemoveAll();
+  c.Undo(nullptr, list, opers);
+  EXPECT_EQ(Reported(list, opers), "-1");
+  EXPECT_EQ(c.CanUndo(), 0);
+  EXPECT_EQ(c.GetCount(), 3999);
+  c.Redo(nullptr, list, opers);
+  EXPECT_EQ(c.GetCount(), 4000);
+
+  // Later changes are recorded again.
+  c.Start();
+  ASSERT_EQ(c.AddGoujian(new Probe(kType, 5000)), 1);
+  EXPECT_EQ(c.CanUndo(), 1);
+  list.RemoveAll();
+  opers.RemoveAll();
+  c.Undo(nullptr, list, opers);
+  EXPECT_EQ(Reported(list, opers), "-5000");
+  EXPECT_EQ(c.GetCount(), 4000);
+  EXPECT_TRUE(Destroyed().empty());
+  c.DestroyData();
+  EXPECT_EQ(Destroyed().size(), 4001u);  // every component once, 5000 from its undone record
+}
+
 // ---- Clearing -----------------------------------------------------------------------------------------
 
 TEST(ContainerClear, DestroyDataLeavesNothingReachable) {

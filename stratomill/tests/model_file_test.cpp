@@ -700,6 +700,53 @@ TEST_F(ModelFile, LinkedExampleProjectRoundTrip) {
   EXPECT_GT(q.m_pPouMianData->m_aryGouJian[kTypeDiCeng3D].GetSize(), 0);
   EXPECT_TRUE(ui.Boxes().empty());
 }
+
+// A read is no step to undo: the two models it rebuilds hold no undo record of their making, and a user's
+// later changes to them are recorded, undone and redone as ever, leaving the rebuilt components in place.
+TEST_F(ModelFile, ARebuildAfterAReadRecordsNoStepAndLaterChangesUndo) {
+  projecttest::FrameWithPort view;
+  CAppGeoInfo p;
+  p.m_pFrame = &view.frame;
+  ASSERT_EQ(projecttest::Import(p, EXAMPLE_SURVEY_DB), 1);
+  ASSERT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
+  const CString path = platform::PathFromNative((dir / "undo.g3d").c_str());
+  ASSERT_EQ(stratomill::SaveModelFile(p, path), 1);
+  projecttest::FrameWithPort otherView;
+  CAppGeoInfo q;
+  q.m_pFrame = &otherView.frame;
+  ASSERT_EQ(stratomill::ReadModelFile(q, path), 1);
+  for (CStratomillData* model : {q.m_pZuanKongData, q.m_pPouMianData}) {
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->CanUndo(), 0);
+    EXPECT_EQ(model->CanRedo(), 0);
+    EXPECT_TRUE(model->GetContain()->RecordsAdditions());
+    const int count = model->m_Contain.GetCount();
+    ASSERT_GT(count, 0);
+    // A user's deletion, then an addition, each a step of its own.
+    CGouJian3D* first = model->m_Contain.GetHead();
+    const DWORD firstId = first->m_dwGouJianID;
+    model->Start();
+    ASSERT_EQ(model->DeleteGouJian(first), 1);
+    model->Start();
+    CGjPoint3D* added = model->AddPointDirect(CDPoint(1.0, 2.0, 3.0), nullptr);
+    ASSERT_NE(added, nullptr);
+    const DWORD addedId = added->m_dwGouJianID;
+    EXPECT_EQ(model->m_Contain.GetCount(), count);
+    EXPECT_EQ(model->CanUndo(), 1);
+    model->Undo(nullptr);
+    EXPECT_EQ(model->FindGouJian(addedId), nullptr);
+    model->Undo(nullptr);
+    EXPECT_EQ(model->FindGouJian(firstId), first);
+    EXPECT_EQ(model->CanUndo(), 0);  // the making of the model is not undone
+    EXPECT_EQ(model->m_Contain.GetCount(), count);
+    model->Redo(nullptr);
+    EXPECT_EQ(model->FindGouJian(firstId), nullptr);
+    model->Redo(nullptr);
+    EXPECT_NE(model->FindGouJian(addedId), nullptr);
+    EXPECT_EQ(model->m_Contain.GetCount(), count);
+  }
+  EXPECT_TRUE(ui.Boxes().empty());
+}
 #endif
 
 }  // namespace
