@@ -565,6 +565,10 @@ int Refuse(CString& refusal, const char* path, const char* withPath, const char*
 int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   m_strTerrainRefusal.Empty();
   if (fp == nullptr) return 0;
+  // The read blocks, the distinct points, the mesher's pools and the other working arrays are given back
+  // one after another while the model grows: their runs are kept for the arrays that follow (the
+  // container's lists, the octree), whose pages are then not faulted in a second time.
+  platform::KeptRuns keep;
   CWaitCursor wait;
   CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
   progress->Begin(100, m_pFrame);
@@ -633,6 +637,7 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
 int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   m_strTerrainRefusal.Empty();
   if (fp == nullptr) return 0;
+  platform::KeptRuns keep;  // as in LoadTerrainPnt
   // The whole stream into memory, then the drawing: a stream that is not DXF changes nothing.
   std::string data;
   char buf[65536];
@@ -714,6 +719,7 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
 }
 
 int CAppGeoInfo::FormTerrainModel() {
+  platform::KeptRuns keep;  // as in LoadTerrainPnt
   TerrainRead box;
   for (const CDPoint* p : m_vecTerrain) {
     if (p == nullptr) continue;
@@ -860,6 +866,9 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
   // The octree over the read box, filled with the points and triangles in the order they were added (as
   // if it had been made before them) and following every component added from here on.
   m_pTerrainData->CreateOctaTree();
+  // The working arrays are all given back by now: kept runs the octree left are returned to the system
+  // before the terrain table and the contours add to the model, so that they do not raise its peak.
+  platform::KeptRuns::GiveBackKept();
 
   m_pTerrain = m_pTerrainData->AddTerrain(tris);
   std::vector<CGjTri3D*>().swap(tris);  // the terrain's own table holds them now
