@@ -32,19 +32,31 @@ inline void ChildSpan(double lo, double hi, double size, bool high, double& outL
   }
 }
 
+/// The sizes of the children of `box` split with `ratio`, per axis.
+struct ChildSizes {
+  double w, l, h;
+  ChildSizes(const CKvOctaBox& box, float ratio) {
+    const double k = (1.0 + ratio) / 2.0;
+    w = box.Width() * k, l = box.Length() * k, h = box.Height() * k;
+  }
+};
+
+/// Child i of `box`, of the sizes given: Split's box i, worked out alone.
+inline CKvOctaBox ChildBox(const CKvOctaBox& box, int i, const ChildSizes& size) {
+  CKvOctaBox b;
+  ChildSpan(box.xmin, box.xmax, size.w, kChildCorners[i].xHigh, b.xmin, b.xmax);
+  ChildSpan(box.ymin, box.ymax, size.l, kChildCorners[i].yHigh, b.ymin, b.ymax);
+  ChildSpan(box.zmin, box.zmax, size.h, kChildCorners[i].zHigh, b.zmin, b.zmax);
+  return b;
+}
+
 }  // namespace
 
 // ---- CKvOctaBox ------------------------------------------------------------------------------------
 
 void CKvOctaBox::Split(CKvOctaBox boxes[8], float ratio) const {
-  const double k = (1.0 + ratio) / 2.0;
-  const double w = Width() * k, l = Length() * k, h = Height() * k;
-  for (int i = 0; i < 8; ++i) {
-    CKvOctaBox& b = boxes[i];
-    ChildSpan(xmin, xmax, w, kChildCorners[i].xHigh, b.xmin, b.xmax);
-    ChildSpan(ymin, ymax, l, kChildCorners[i].yHigh, b.ymin, b.ymax);
-    ChildSpan(zmin, zmax, h, kChildCorners[i].zHigh, b.zmin, b.zmax);
-  }
+  const ChildSizes size(*this, ratio);
+  for (int i = 0; i < 8; ++i) boxes[i] = ChildBox(*this, i, size);
 }
 
 void CKvOctaBox::DrawMeGL() const {
@@ -252,13 +264,17 @@ CKvOctaNode* CKvOctaTree::InsertNode(CKvOctaNode* node, CKvOctaBox nodeBox, void
     if (depth >= m_nMaxDepth) break;
     // Every node the item reaches above the maximum depth has its children, whether it goes on down or not.
     if (!node->HasChild()) Split(node);
-    CKvOctaBox boxes[8];
-    nodeBox.Split(boxes, static_cast<float>(m_dRatio));
+    // The children's boxes in child order, each worked out only when the ones before it do not hold the item.
+    const ChildSizes size(nodeBox, static_cast<float>(m_dRatio));
     int child = 0;
-    while (child < 8 && !box.IsInside(boxes[child])) ++child;
+    CKvOctaBox childBox;
+    for (; child < 8; ++child) {
+      childBox = ChildBox(nodeBox, child, size);
+      if (box.IsInside(childBox)) break;
+    }
     if (child == 8) break;
     node = node->m_pChild[child];
-    nodeBox = boxes[child];
+    nodeBox = childBox;
   }
   node->AddData(item);
   return node;
