@@ -215,14 +215,19 @@ int RayPick(const Scene& s, CPoint p) {
   const P3 o(e[0], e[1], e[2]), d(onFocal.x - e[0], onFocal.y - e[1], onFocal.z - e[2]);
   double best = 1e300;
   int solid = -1;
-  std::vector<const CKvOctaNode*> stack{s.tree->GetRootNode()};
+  // Nodes keep no box: each is worked out from its parent's, as the tree does.
+  std::vector<std::pair<const CKvOctaNode*, OldType::CKvOctaBox>> stack;
+  if (s.tree->GetRootNode() != nullptr) stack.emplace_back(s.tree->GetRootNode(), s.tree->BoxOf(s.tree->GetRootNode()));
   while (!stack.empty()) {
-    const CKvOctaNode* n = stack.back();
+    const auto [n, box] = stack.back();
     stack.pop_back();
-    if (n == nullptr || !RayBox(o, d, n->m_box, best)) continue;
+    if (!RayBox(o, d, box, best)) continue;
     NodeHits(n, o, d, best, solid);
-    if (n->HasChild())
-      for (int i = 0; i < 8; ++i) stack.push_back(n->m_pChild[i]);
+    if (n->HasChild()) {
+      OldType::CKvOctaBox kids[8];
+      box.Split(kids, static_cast<float>(s.tree->m_dRatio));
+      for (int i = 0; i < 8; ++i) stack.emplace_back(n->m_pChild[i], kids[i]);
+    }
   }
   NodeHits(s.tree->GetOutsideNode(), o, d, best, solid);
   return solid;

@@ -565,6 +565,10 @@ int Refuse(CString& refusal, const char* path, const char* withPath, const char*
 int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   m_strTerrainRefusal.Empty();
   if (fp == nullptr) return 0;
+  // The read blocks, the distinct points, the mesher's pools and the other working arrays are given back
+  // one after another while the model grows: their runs are kept for the arrays that follow (the
+  // container's lists, the octree), whose pages are then not faulted in a second time.
+  platform::KeptRuns keep;
   CWaitCursor wait;
   CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
   progress->Begin(100, m_pFrame);
@@ -633,6 +637,7 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
 int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   m_strTerrainRefusal.Empty();
   if (fp == nullptr) return 0;
+  platform::KeptRuns keep;  // as in LoadTerrainPnt
   // The whole stream into memory, then the drawing: a stream that is not DXF changes nothing.
   std::string data;
   char buf[65536];
@@ -714,6 +719,7 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
 }
 
 int CAppGeoInfo::FormTerrainModel() {
+  platform::KeptRuns keep;  // as in LoadTerrainPnt
   TerrainRead box;
   for (const CDPoint* p : m_vecTerrain) {
     if (p == nullptr) continue;
@@ -838,14 +844,21 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
     chang->AddTri(i2 + 1, i1 + 1, i0 + 1);
   }
   progress->End();
-  // The mesher's corners and the point lookup are done with: given back before the octree, the contours
-  // and the normals add to the model, where the import's memory peaks.
+  // The mesher's corners and the point lookup are done with: given back (kept for the octree) before the
+  // octree, the normals and the contours add to the model, where the import's memory peaks.
   TerrainVector<int>().swap(corners);
   TerrainVector<CGjPoint3D*>().swap(made);
   TerrainVector<int32_t>().swap(uses);
-  // The point normals, before the octree: the set of live triangles they consult is the largest array
-  // made after the components, and it is given back before the octree takes its share.
+  // The octree over the read box, filled with the points and triangles in the order they were added (as
+  // if it had been made before them) and following every component added from here on. Its nodes take
+  // the runs the working arrays left; those it leaves go back to the system before the point normals'
+  // set of live triangles is made, so that neither adds to the model's peak.
+  m_pTerrainData->CreateOctaTree();
+  platform::KeptRuns::GiveBackKept();
+  // The point normals: their set goes back to the system (not to be kept: nothing after takes a run)
+  // before the terrain table and the contours, which take more, add to the model.
   m_pTerrainData->CalPointNormal();
+  platform::KeptRuns::GiveBackKept();
   // The triangles run clockwise seen from above, so their normals point down; the point normals are
   // turned to face up, or a lit terrain would be dark.
   const CGouJian3DMap& points = m_pTerrainData->m_mapGouJian[scenecore::kTypePoint];
@@ -857,9 +870,6 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
     if (p != nullptr && p->m_dNormal[2] < 0.0)
       for (double& c : p->m_dNormal) c = -c;
   }
-  // The octree over the read box, filled with the points and triangles in the order they were added (as
-  // if it had been made before them) and following every component added from here on.
-  m_pTerrainData->CreateOctaTree();
 
   m_pTerrain = m_pTerrainData->AddTerrain(tris);
   std::vector<CGjTri3D*>().swap(tris);  // the terrain's own table holds them now

@@ -11,6 +11,9 @@
 // - where large pages are not offered, the pages of a run are made resident by one call for the run
 //   (PopulatePages) instead of one fault each.
 //
+// A job that makes and frees big working arrays before it builds what it keeps (an import) can keep the
+// runs it frees for its next arrays (KeptRuns): their pages are then faulted in once, not once per array.
+//
 // Under AddressSanitizer every block comes from the ordinary heap instead, so that overflows and leaks of
 // the arrays are still reported.
 
@@ -20,6 +23,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
+
+#include "platform/platform_export.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -148,6 +153,34 @@ inline void UnmapAlignedPages(void* p, std::size_t size, std::size_t alignment) 
 #endif
 }
 
+/// Keeps the mapped runs that FreeLarge gives back while an instance lives, for the next AllocateLarge calls
+/// of any thread to take, instead of returning them to the system: a job whose working arrays come and go
+/// (an import reading, sorting and triangulating before it builds its model) then faults the pages of
+/// each run in once, where every new mapping would fault them in again. A taken run is cut from the front of
+/// the smallest kept run that holds it and is zero-filled, as a new mapping is. Instances nest; when the
+/// last one goes, and at GiveBackKept, the runs still kept go back to the system. Nothing is kept where
+/// blocks come from the heap (AddressSanitizer) or the system cannot map them.
+class PLATFORM_API KeptRuns {
+ public:
+  KeptRuns();
+  ~KeptRuns();
+  KeptRuns(const KeptRuns&) = delete;
+  KeptRuns& operator=(const KeptRuns&) = delete;
+
+  /// Returns the runs kept so far to the system (runs freed later are kept again while an instance lives):
+  /// for the end of a job's working arrays, so that runs nothing will take do not add to what it keeps.
+  static void GiveBackKept() noexcept;
+  /// The bytes of the runs kept now.
+  static std::size_t KeptBytes() noexcept;
+};
+
+namespace detail {
+/// A kept run of `span` bytes (a multiple of kLargePageBytes), not zero-filled; null when none is kept.
+PLATFORM_API void* TakeKeptRun(std::size_t span) noexcept;
+/// Keeps the mapped run [p, p + span) when a KeptRuns lives. \return whether it was kept
+PLATFORM_API bool KeepRun(void* p, std::size_t span) noexcept;
+}  // namespace detail
+
 /// The bytes a mapped block of `bytes` occupies: whole large pages.
 inline constexpr std::size_t LargeBlockSpan(std::size_t bytes) {
   return (bytes + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
@@ -159,6 +192,10 @@ inline constexpr std::size_t LargeBlockSpan(std::size_t bytes) {
 /// \throws std::bad_alloc when memory runs out
 inline void* AllocateLarge(std::size_t bytes) {
   if (!kLargePagesUsed || bytes < kLargeBlockBytes) return ::operator new(bytes);
+  if (void* kept = detail::TakeKeptRun(LargeBlockSpan(bytes))) {
+    std::memset(kept, 0, bytes);  // resident already: clearing costs far less than the faults it spares
+    return kept;
+  }
   const bool large = LargePagesOffered();
   void* p = MapAlignedPages(LargeBlockSpan(bytes), kLargePageBytes, large);
   if (p == nullptr) throw std::bad_alloc();
@@ -173,6 +210,7 @@ inline void FreeLarge(void* p, std::size_t bytes) noexcept {
     ::operator delete(p);
     return;
   }
+  if (detail::KeepRun(p, LargeBlockSpan(bytes))) return;
   UnmapAlignedPages(p, LargeBlockSpan(bytes), kLargePageBytes);
 }
 

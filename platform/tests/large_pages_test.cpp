@@ -1,5 +1,5 @@
 // Big-array storage: blocks on either side of the mapping threshold, vectors growing across it, the reading
-// of the system's large-page mode, and blocks made where large pages are turned off.
+// of the system's large-page mode, blocks made where large pages are turned off, and runs kept for reuse.
 
 #include "platform/core/large_pages.h"
 
@@ -102,6 +102,53 @@ TEST(LargePagesTest, WithLargePagesTurnedOffBlocksAreMadeResidentWholeAndZero) {
     EXPECT_EQ(p[size - 1], 0x5A);
     platform::FreeLarge(p, size);
   }
+}
+TEST(LargePagesTest, RunsFreedWhileKeptAreHandedBackZeroAndResident) {
+  if (!platform::kLargePagesUsed) GTEST_SKIP() << "blocks come from the heap here";
+  platform::LargePagesTurnedOff off;  // small pages, where a second fault of each page is what keeping spares
+  const std::size_t big = 5 * platform::kLargePageBytes + 100, small = platform::kLargeBlockBytes;
+  {
+    platform::KeptRuns keep;
+    auto* p = static_cast<unsigned char*>(platform::AllocateLarge(big));
+    std::memset(p, 0x5A, big);
+    platform::FreeLarge(p, big);
+    EXPECT_EQ(platform::KeptRuns::KeptBytes(), platform::LargeBlockSpan(big));
+    // A smaller block is cut from the front of the kept run; the rest stays kept for the next.
+    auto* q = static_cast<unsigned char*>(platform::AllocateLarge(small));
+    EXPECT_EQ(q, p);
+    EXPECT_EQ(platform::KeptRuns::KeptBytes(), platform::LargeBlockSpan(big) - platform::LargeBlockSpan(small));
+    auto* r = static_cast<unsigned char*>(platform::AllocateLarge(big - platform::LargeBlockSpan(small)));
+    EXPECT_EQ(r, p + platform::LargeBlockSpan(small));
+    EXPECT_EQ(platform::KeptRuns::KeptBytes(), 0u);
+    // Handed back zero-filled, as a new mapping, and resident without a fault of its own.
+    for (std::size_t i = 0; i < small; i += 97) ASSERT_EQ(q[i], 0u) << i;
+    for (std::size_t i = 0; i < big - platform::LargeBlockSpan(small); i += 97) ASSERT_EQ(r[i], 0u) << i;
+    if (platform::PopulatePages(q, 4096)) EXPECT_EQ(ResidentPages(r, 4 * platform::kLargePageBytes), 4 * 512u);
+    // A request larger than every kept run is mapped anew.
+    platform::FreeLarge(q, small);
+    auto* s = static_cast<unsigned char*>(platform::AllocateLarge(big));
+    EXPECT_NE(s, q);
+    EXPECT_EQ(platform::KeptRuns::KeptBytes(), platform::LargeBlockSpan(small));
+    platform::FreeLarge(s, big);
+    platform::FreeLarge(r, big - platform::LargeBlockSpan(small));
+    {
+      platform::KeptRuns inner;  // nested: closing it gives nothing back
+    }
+    EXPECT_EQ(platform::KeptRuns::KeptBytes(), platform::LargeBlockSpan(small) + platform::LargeBlockSpan(big) +
+                                                   platform::LargeBlockSpan(big - platform::LargeBlockSpan(small)));
+    platform::KeptRuns::GiveBackKept();
+    EXPECT_EQ(platform::KeptRuns::KeptBytes(), 0u);
+    // Freed after GiveBackKept: kept again until the last instance goes.
+    p = static_cast<unsigned char*>(platform::AllocateLarge(small));
+    platform::FreeLarge(p, small);
+    EXPECT_EQ(platform::KeptRuns::KeptBytes(), platform::LargeBlockSpan(small));
+  }
+  EXPECT_EQ(platform::KeptRuns::KeptBytes(), 0u);
+  // With no instance alive nothing is kept, and a freed run is unmapped.
+  auto* p = static_cast<unsigned char*>(platform::AllocateLarge(big));
+  platform::FreeLarge(p, big);
+  EXPECT_EQ(platform::KeptRuns::KeptBytes(), 0u);
+  EXPECT_EQ(ResidentPages(p, 4096), 0u);
 }
 #endif
 

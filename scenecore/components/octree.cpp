@@ -32,19 +32,31 @@ inline void ChildSpan(double lo, double hi, double size, bool high, double& outL
   }
 }
 
+/// The sizes of the children of `box` split with `ratio`, per axis.
+struct ChildSizes {
+  double w, l, h;
+  ChildSizes(const CKvOctaBox& box, float ratio) {
+    const double k = (1.0 + ratio) / 2.0;
+    w = box.Width() * k, l = box.Length() * k, h = box.Height() * k;
+  }
+};
+
+/// Child i of `box`, of the sizes given: Split's box i, worked out alone.
+inline CKvOctaBox ChildBox(const CKvOctaBox& box, int i, const ChildSizes& size) {
+  CKvOctaBox b;
+  ChildSpan(box.xmin, box.xmax, size.w, kChildCorners[i].xHigh, b.xmin, b.xmax);
+  ChildSpan(box.ymin, box.ymax, size.l, kChildCorners[i].yHigh, b.ymin, b.ymax);
+  ChildSpan(box.zmin, box.zmax, size.h, kChildCorners[i].zHigh, b.zmin, b.zmax);
+  return b;
+}
+
 }  // namespace
 
 // ---- CKvOctaBox ------------------------------------------------------------------------------------
 
 void CKvOctaBox::Split(CKvOctaBox boxes[8], float ratio) const {
-  const double k = (1.0 + ratio) / 2.0;
-  const double w = Width() * k, l = Length() * k, h = Height() * k;
-  for (int i = 0; i < 8; ++i) {
-    CKvOctaBox& b = boxes[i];
-    ChildSpan(xmin, xmax, w, kChildCorners[i].xHigh, b.xmin, b.xmax);
-    ChildSpan(ymin, ymax, l, kChildCorners[i].yHigh, b.ymin, b.ymax);
-    ChildSpan(zmin, zmax, h, kChildCorners[i].zHigh, b.zmin, b.zmax);
-  }
+  const ChildSizes size(*this, ratio);
+  for (int i = 0; i < 8; ++i) boxes[i] = ChildBox(*this, i, size);
 }
 
 void CKvOctaBox::DrawMeGL() const {
@@ -125,23 +137,14 @@ CKvOctaNode::~CKvOctaNode() {
   m_pChild.Set(nullptr, false);
 }
 
-CKvOctaNode* CKvOctaNode::CreateNode(const CKvOctaBox& box) {
-  CKvOctaNode* node = new CKvOctaNode;
-  node->m_box = box;
-  return node;
-}
-
-void CKvOctaNode::SetChildren(CKvOctaNode* block, const CKvOctaBox boxes[8], bool owned) {
+void CKvOctaNode::SetChildren(CKvOctaNode* block, bool owned) {
   assert(!HasChild());
-  for (int i = 0; i < 8; ++i) block[i].m_box = boxes[i];
   m_pChild.Set(block, owned);
 }
 
-void CKvOctaNode::CreateSubNode(float ratio, int /*depth*/) {
+void CKvOctaNode::CreateSubNode(float /*ratio*/, int /*depth*/) {
   assert(!HasChild());
-  CKvOctaBox boxes[8];
-  m_box.Split(boxes, ratio);
-  SetChildren(new CKvOctaNode[8], boxes, true);
+  SetChildren(new CKvOctaNode[8], true);
 }
 
 // ---- CKvOctaTree -----------------------------------------------------------------------------------
@@ -186,9 +189,7 @@ CKvOctaNode* CKvOctaTree::StoreEight() {
   return eight;
 }
 
-void CKvOctaTree::Split(CKvOctaNode* node, const CKvOctaBox boxes[8]) {
-  node->SetChildren(StoreEight(), boxes, false);
-}
+void CKvOctaTree::Split(CKvOctaNode* node) { node->SetChildren(StoreEight(), false); }
 
 CKvOctaTree::CKvOctaTree(const CKvOctaTree& other)
     : m_pRoot(nullptr),
@@ -212,19 +213,17 @@ CKvOctaTree& CKvOctaTree::operator=(const CKvOctaTree& other) {
 void CKvOctaTree::CopyFrom(const CKvOctaTree& other) {
   ClearNodes();
   m_pOutside->m_aryData.Copy(other.m_pOutside->m_aryData);
-  m_pOutside->m_box = other.m_pOutside->m_box;
+  m_rootBox = other.m_rootBox;
   if (other.m_pRoot == nullptr) return;
 
-  m_pRoot = CKvOctaNode::CreateNode(other.m_pRoot->m_box);
+  m_pRoot = new CKvOctaNode;
   m_pRoot->m_aryData.Copy(other.m_pRoot->m_aryData);
   std::vector<std::pair<const CKvOctaNode*, CKvOctaNode*>> stack{{other.m_pRoot, m_pRoot}};
   while (!stack.empty()) {
     const auto [src, dst] = stack.back();
     stack.pop_back();
     if (!src->HasChild()) continue;
-    CKvOctaBox boxes[8];
-    for (int i = 0; i < 8; ++i) boxes[i] = src->m_pChild[i]->m_box;
-    Split(dst, boxes);
+    Split(dst);
     for (int i = 0; i < 8; ++i) {
       dst->m_pChild[i]->m_aryData.Copy(src->m_pChild[i]->m_aryData);
       stack.emplace_back(src->m_pChild[i], dst->m_pChild[i]);
@@ -242,7 +241,8 @@ void CKvOctaTree::Create(float xmin, float ymin, float zmin, float xmax, float y
   const double r = m_dRatio;
   box.Inflate(std::max(r * w, margin), std::max(r * l, margin), std::max(r * h, margin));
   ClearNodes();
-  m_pRoot = CKvOctaNode::CreateNode(box);
+  m_rootBox = box;
+  m_pRoot = new CKvOctaNode;
   m_pOutside->m_aryData.RemoveAll();
 }
 
@@ -250,31 +250,31 @@ CKvOctaNode* CKvOctaTree::Insert(void* item, float xmin, float ymin, float zmin,
                                  float zmax) {
   const CKvOctaBox box(xmin, ymin, zmin, xmax, ymax, zmax);
   int depth = -1;
-  CKvOctaNode* node = m_pRoot != nullptr ? InsertNode(m_pRoot, item, box, depth) : nullptr;
+  CKvOctaNode* node = m_pRoot != nullptr ? InsertNode(m_pRoot, m_rootBox, item, box, depth) : nullptr;
   if (node != nullptr) return node;
   m_pOutside->AddData(item);
   return m_pOutside;
 }
 
-CKvOctaNode* CKvOctaTree::InsertNode(CKvOctaNode* node, void* item, const CKvOctaBox& box, int& depth) {
-  if (!box.IsInside(node->m_box)) return nullptr;
+CKvOctaNode* CKvOctaTree::InsertNode(CKvOctaNode* node, CKvOctaBox nodeBox, void* item, const CKvOctaBox& box,
+                                      int& depth) {
+  if (!box.IsInside(nodeBox)) return nullptr;
   for (;;) {
     ++depth;
     if (depth >= m_nMaxDepth) break;
-    if (!node->HasChild()) {
-      CKvOctaBox boxes[8];
-      node->m_box.Split(boxes, static_cast<float>(m_dRatio));
-      Split(node, boxes);
+    // Every node the item reaches above the maximum depth has its children, whether it goes on down or not.
+    if (!node->HasChild()) Split(node);
+    // The children's boxes in child order, each worked out only when the ones before it do not hold the item.
+    const ChildSizes size(nodeBox, static_cast<float>(m_dRatio));
+    int child = 0;
+    CKvOctaBox childBox;
+    for (; child < 8; ++child) {
+      childBox = ChildBox(nodeBox, child, size);
+      if (box.IsInside(childBox)) break;
     }
-    CKvOctaNode* next = nullptr;
-    for (CKvOctaNode* child : node->m_pChild) {
-      if (box.IsInside(child->m_box)) {
-        next = child;
-        break;
-      }
-    }
-    if (next == nullptr) break;
-    node = next;
+    if (child == 8) break;
+    node = node->m_pChild[child];
+    nodeBox = childBox;
   }
   node->AddData(item);
   return node;
@@ -283,38 +283,60 @@ CKvOctaNode* CKvOctaTree::InsertNode(CKvOctaNode* node, void* item, const CKvOct
 void CKvOctaTree::Search(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax,
                          CPtrArray& nodes) {
   const CKvOctaBox box(xmin, ymin, zmin, xmax, ymax, zmax);
-  if (m_pRoot != nullptr) SearchNodes(m_pRoot, box, nodes);
+  if (m_pRoot != nullptr) SearchNodes(m_pRoot, m_rootBox, box, nodes);
   if (m_pOutside->HasData()) nodes.Add(m_pOutside);
 }
 
-void CKvOctaTree::SearchNodes(CKvOctaNode* node, const CKvOctaBox& box, CPtrArray& nodes) {
-  // Pre-order walk on an explicit stack; children are pushed last first so they come out in order.
-  std::vector<CKvOctaNode*> stack{node};
+void CKvOctaTree::SearchNodes(CKvOctaNode* node, const CKvOctaBox& nodeBox, const CKvOctaBox& box,
+                              CPtrArray& nodes) {
+  // Pre-order walk on an explicit stack of nodes with their boxes; children are pushed last first so they
+  // come out in order.
+  std::vector<std::pair<CKvOctaNode*, CKvOctaBox>> stack{{node, nodeBox}};
   while (!stack.empty()) {
-    CKvOctaNode* n = stack.back();
+    const auto [n, b] = stack.back();
     stack.pop_back();
-    if (!n->m_box.IsOverlaped(box)) continue;
+    if (!b.IsOverlaped(box)) continue;
     if (n->HasData()) nodes.Add(n);
-    if (n->HasChild())
-      for (int i = 7; i >= 0; --i) stack.push_back(n->m_pChild[i]);
+    if (n->HasChild()) {
+      CKvOctaBox boxes[8];
+      b.Split(boxes, static_cast<float>(m_dRatio));
+      for (int i = 7; i >= 0; --i) stack.emplace_back(n->m_pChild[i], boxes[i]);
+    }
   }
 }
 
 void CKvOctaTree::GetBox(CArray<CKvOctaBox>& boxes) {
-  if (m_pRoot != nullptr) GetBox(m_pRoot, boxes);
+  if (m_pRoot != nullptr) GetBox(m_pRoot, m_rootBox, boxes);
 }
 
-void CKvOctaTree::GetBox(CKvOctaNode* node, CArray<CKvOctaBox>& boxes) {
-  std::vector<CKvOctaNode*> stack{node};
+void CKvOctaTree::GetBox(CKvOctaNode* node, const CKvOctaBox& nodeBox, CArray<CKvOctaBox>& boxes) {
+  std::vector<std::pair<CKvOctaNode*, CKvOctaBox>> stack{{node, nodeBox}};
   while (!stack.empty()) {
-    CKvOctaNode* n = stack.back();
+    const auto [n, b] = stack.back();
     stack.pop_back();
     if (!n->HasChild()) {
-      boxes.Add(n->m_box);
+      boxes.Add(b);
       continue;
     }
-    for (int i = 7; i >= 0; --i) stack.push_back(n->m_pChild[i]);
+    CKvOctaBox kids[8];
+    b.Split(kids, static_cast<float>(m_dRatio));
+    for (int i = 7; i >= 0; --i) stack.emplace_back(n->m_pChild[i], kids[i]);
   }
+}
+
+CKvOctaBox CKvOctaTree::BoxOf(const CKvOctaNode* node) const {
+  if (m_pRoot == nullptr || node == nullptr) return CKvOctaBox();
+  std::vector<std::pair<const CKvOctaNode*, CKvOctaBox>> stack{{m_pRoot, m_rootBox}};
+  while (!stack.empty()) {
+    const auto [n, b] = stack.back();
+    stack.pop_back();
+    if (n == node) return b;
+    if (!n->HasChild()) continue;
+    CKvOctaBox kids[8];
+    b.Split(kids, static_cast<float>(m_dRatio));
+    for (int i = 7; i >= 0; --i) stack.emplace_back(n->m_pChild[i], kids[i]);
+  }
+  return CKvOctaBox();
 }
 
 void CKvOctaTree::DrawGL() {
@@ -331,7 +353,7 @@ void CKvOctaTree::DrawGL() {
 
 void CKvOctaTree::DrawGL(CKvOctaNode* node) {
   CArray<CKvOctaBox> leaves;
-  GetBox(node, leaves);
+  GetBox(node, BoxOf(node), leaves);
   for (int i = 0; i < leaves.GetSize(); ++i) leaves[i].DrawMeGL();
 }
 

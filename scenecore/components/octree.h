@@ -126,7 +126,7 @@ class CKvOctaNode;
 /// The children of a node as one pointer to the block of eight consecutive nodes they are made in, read
 /// like an array of eight node pointers: [i] gives child i, or null when the node has no children, and a
 /// range-for walks the eight in child order. Only the node and its tree set it. The pointer's lowest bit
-/// (a node is aligned on 8) tells whether the node owns the block, so that a node stays nine words.
+/// (a node is aligned on 8) tells whether the node owns the block, so that a node stays three words.
 class SCENECORE_API CKvOctaChildren {
  public:
   class Iterator {
@@ -158,37 +158,36 @@ class SCENECORE_API CKvOctaChildren {
   std::uintptr_t m_bits = 0;
 };
 
-/// A node of the tree: its box, the items stored here (in the order stored) and eight children, all
-/// null or all set. The eight children are made together, as one block: a node owns the children it made
-/// itself (CreateSubNode); the children a tree made for it belong to that tree's node store.
+/// A node of the tree: the items stored here (in the order stored) and eight children, all null or all
+/// set. A node keeps no box: its box is the root's split down the path to it (CKvOctaBox::Split with the
+/// tree's ratio), which the tree works out as it walks down, and CKvOctaTree::BoxOf gives. A tree over a
+/// big model has millions of nodes, and the box would be two thirds of each. The eight children are made
+/// together, as one block: a node owns the children it made itself (CreateSubNode); the children a tree
+/// made for it belong to that tree's node store.
 class SCENECORE_API CKvOctaNode {
  public:
-  /// Zero box, no items, no children.
+  /// No items, no children.
   CKvOctaNode();
   /// Empties the item array and deletes the children it owns with their subtrees.
   ~CKvOctaNode();
   CKvOctaNode(const CKvOctaNode&) = delete;
   CKvOctaNode& operator=(const CKvOctaNode&) = delete;
 
-  /// A new node with a copy of the box; the caller owns it.
-  static CKvOctaNode* CreateNode(const CKvOctaBox& box);
-
-  /// Splits the box with the ratio and creates the eight children, owned by this node. The depth does
-  /// not change the result. \pre the node has no children yet.
+  /// Creates the eight children, owned by this node; their boxes are this node's split with the tree's
+  /// ratio. The ratio and depth given do not change the result. \pre the node has no children yet.
   void CreateSubNode(float ratio, int depth);
 
   int HasChild() const { return m_pChild.Block() != nullptr ? 1 : 0; }  ///< 1 when the children exist
   int HasData() const { return m_aryData.GetSize() > 0 ? 1 : 0; }       ///< 1 when it holds an item
   void AddData(void* item) { m_aryData.Add(item); }                     ///< appends an item
 
-  CKvOctaBox m_box;
   CKvOctaItems m_aryData;
   CKvOctaChildren m_pChild;
 
  private:
   friend class CKvOctaTree;
-  /// Makes the eight nodes of `block` the children, with the boxes; `owned`: the node deletes the block.
-  void SetChildren(CKvOctaNode* block, const CKvOctaBox boxes[8], bool owned);
+  /// Makes the eight nodes of `block` the children; `owned`: the node deletes the block.
+  void SetChildren(CKvOctaNode* block, bool owned);
 };
 
 inline CKvOctaNode* CKvOctaChildren::operator[](int i) const {
@@ -238,6 +237,10 @@ class SCENECORE_API CKvOctaTree {
   /// Appends the boxes of all leaf nodes in depth-first order, children in child order.
   void GetBox(CArray<CKvOctaBox>& boxes);
 
+  /// The box of a node of the tree (the root's as Create made it); a zero box for the root list's node
+  /// and for a node not in the tree. It walks the tree: for checks and drawing, not for every item.
+  CKvOctaBox BoxOf(const CKvOctaNode* node) const;
+
   CKvOctaNode* GetRootNode() const { return m_pRoot; }
   /// The root list: items outside the root box. Its box is not used.
   CKvOctaNode* GetOutsideNode() const { return m_pOutside; }
@@ -251,11 +254,12 @@ class SCENECORE_API CKvOctaTree {
   int m_nCount;          ///< item count kept by the owner (-1); the tree never changes it
 
  protected:
-  /// Walks down from `node` with the depth counter (the public Insert starts at the root with -1).
-  /// \return the node that holds the item, or null when the box is not strictly inside `node`.
-  CKvOctaNode* InsertNode(CKvOctaNode* node, void* item, const CKvOctaBox& box, int& depth);
-  void SearchNodes(CKvOctaNode* node, const CKvOctaBox& box, CPtrArray& nodes);
-  void GetBox(CKvOctaNode* node, CArray<CKvOctaBox>& boxes);
+  /// Walks down from `node`, whose box is `nodeBox`, with the depth counter (the public Insert starts at
+  /// the root with -1). \return the node that holds the item, or null when the box is not strictly
+  /// inside `node`.
+  CKvOctaNode* InsertNode(CKvOctaNode* node, CKvOctaBox nodeBox, void* item, const CKvOctaBox& box, int& depth);
+  void SearchNodes(CKvOctaNode* node, const CKvOctaBox& nodeBox, const CKvOctaBox& box, CPtrArray& nodes);
+  void GetBox(CKvOctaNode* node, const CKvOctaBox& nodeBox, CArray<CKvOctaBox>& boxes);
   void DrawGL(CKvOctaNode* node);
 
  private:
@@ -278,9 +282,10 @@ class SCENECORE_API CKvOctaTree {
   /// times, and one allocation per split (or per node) would cost more than the walk down the tree. Nodes
   /// are made eight at a time as they are taken, so the untaken rest of a block is never touched.
   CKvOctaNode* StoreEight();
-  /// Gives the node its eight children, with the boxes, from the store.
-  void Split(CKvOctaNode* node, const CKvOctaBox boxes[8]);
+  /// Gives the node its eight children from the store.
+  void Split(CKvOctaNode* node);
 
+  CKvOctaBox m_rootBox;             ///< the root's box (zero until Create)
   CKvOctaNode* m_pOutside;          ///< root list, owned, always present
   std::vector<StoreBlock> m_store;  ///< blocks of the tree-made nodes below the root, oldest first
 };

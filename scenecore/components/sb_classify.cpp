@@ -214,7 +214,7 @@ int CKVSBObject3D::Classifyfaces(const CKVSBObject3D& other, CKvRandomSource* rn
     if (v->state != KVSBV_BOUNDARY) v->state = KVSBV_UNKNOWN;
     v->adjacent.clear();
     if (v->octree != nullptr && v->octree->GetRootNode() != nullptr) {
-      const OldType::CKvOctaBox box = v->octree->GetRootNode()->m_box;
+      const OldType::CKvOctaBox box = v->octree->BoxOf(v->octree->GetRootNode());
       v->octree->Create(static_cast<float>(box.xmin), static_cast<float>(box.ymin), static_cast<float>(box.zmin),
                         static_cast<float>(box.xmax), static_cast<float>(box.ymax), static_cast<float>(box.zmax),
                         G_cCADPlatOption.m_nOctaTreeDepth, G_cCADPlatOption.m_fOctaTreeRatio);

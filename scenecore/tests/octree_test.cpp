@@ -175,7 +175,7 @@ TEST(OctaTree, CreateInflatesTheRootByTheRatio) {
   CKvOctaTree tree;
   EXPECT_EQ(tree.GetRootNode(), nullptr);
   tree.Create(0, 0, 0, 10, 10, 10, 4, 0.2f);
-  ExpectBox(tree.GetRootNode()->m_box, -1, -1, -1, 11, 11, 11);
+  ExpectBox(tree.BoxOf(tree.GetRootNode()), -1, -1, -1, 11, 11, 11);
   EXPECT_EQ(tree.m_nMaxDepth, 4);
   EXPECT_NEAR(tree.m_dRatio, 0.2, 1e-7);
   EXPECT_EQ(tree.GetRootNode()->HasChild(), 0);
@@ -230,8 +230,12 @@ class OctaTreeSearch : public ::testing::Test {
 
 TEST_F(OctaTreeSearch, ListsNodesWithItemsInPreOrder) {
   ASSERT_EQ(big, tree.GetRootNode());
-  ExpectBox(low->m_box, -3, -3, -3, 0.375, 0.375, 0.375, 0.0);
-  ExpectBox(high->m_box, -0.375, -0.375, -0.375, 3, 3, 3, 0.0);
+  ExpectBox(tree.BoxOf(low), -3, -3, -3, 0.375, 0.375, 0.375, 0.0);
+  ExpectBox(tree.BoxOf(high), -0.375, -0.375, -0.375, 3, 3, 3, 0.0);
+  // The root list's node, and a node of no tree, have no box.
+  ExpectBox(tree.BoxOf(tree.GetOutsideNode()), 0, 0, 0, 0, 0, 0, 0.0);
+  CKvOctaNode stray;
+  ExpectBox(tree.BoxOf(&stray), 0, 0, 0, 0, 0, 0, 0.0);
   // Child 2 (high corner) comes before child 4 (low corner); empty nodes are not listed.
   EXPECT_EQ(Search(tree, -3, -3, -3, 3, 3, 3), (std::vector<CKvOctaNode*>{big, high, low}));
   // A query that only touches the root and the high corner nodes lists them.
@@ -305,7 +309,7 @@ TEST(OctaTree, FlatModelLosesNoItem) {
 
   CKvOctaTree tree;
   tree.Create(0, 0, 5, 100, 100, 5, 10, 0.2f);
-  EXPECT_GT(tree.GetRootNode()->m_box.Height(), 0.0);
+  EXPECT_GT(tree.BoxOf(tree.GetRootNode()).Height(), 0.0);
   int inTree = 0;
   for (auto& b : boxes)
     if (tree.Insert(&b, b[0], b[1], b[2], b[3], b[4], b[5]) != tree.GetOutsideNode()) ++inTree;
@@ -319,7 +323,7 @@ TEST(OctaTree, FlatModelLosesNoItem) {
   // With a zero ratio the root still grows by the minimum margin on every axis.
   CKvOctaTree tight;
   tight.Create(0, 0, 5, 100, 100, 5, 10, 0.0f);
-  ExpectBox(tight.GetRootNode()->m_box, -0.05, -0.05, 4.95, 100.05, 100.05, 5.05, 1e-5);
+  ExpectBox(tight.BoxOf(tight.GetRootNode()), -0.05, -0.05, 4.95, 100.05, 100.05, 5.05, 1e-5);
   EXPECT_NE(tight.Insert(&g_items[0], 0, 0, 5, 100, 100, 5), tight.GetOutsideNode());
 }
 
@@ -352,20 +356,22 @@ struct NodeImage {
 };
 std::vector<NodeImage> Image(const CKvOctaTree& tree, std::set<const CKvOctaNode*>* nodes = nullptr) {
   std::vector<NodeImage> out;
-  std::vector<const CKvOctaNode*> stack{tree.GetRootNode()};
+  std::vector<std::pair<const CKvOctaNode*, CKvOctaBox>> stack{{tree.GetRootNode(), tree.BoxOf(tree.GetRootNode())}};
   while (!stack.empty()) {
-    const CKvOctaNode* n = stack.back();
+    const auto [n, b] = stack.back();
     stack.pop_back();
     if (nodes != nullptr) nodes->insert(n);
-    const CKvOctaBox& b = n->m_box;
     NodeImage image{{b.xmin, b.ymin, b.zmin, b.xmax, b.ymax, b.zmax}, {}};
     for (int i = 0; i < n->m_aryData.GetSize(); ++i) image.items.push_back(n->m_aryData[i]);
     out.push_back(image);
     int children = 0;
     for (const CKvOctaNode* c : n->m_pChild) children += c != nullptr ? 1 : 0;
     EXPECT_TRUE(children == 0 || children == 8);
-    if (children == 8)
-      for (int i = 7; i >= 0; --i) stack.push_back(n->m_pChild[i]);
+    if (children == 8) {
+      CKvOctaBox kids[8];
+      b.Split(kids, static_cast<float>(tree.m_dRatio));
+      for (int i = 7; i >= 0; --i) stack.emplace_back(n->m_pChild[i], kids[i]);
+    }
   }
   return out;
 }
@@ -381,7 +387,7 @@ TEST(OctaTree, DeepTreesOfManySmallItems) {
     const int depth = 4 + static_cast<int>(seed % 7);
     auto tree = std::make_unique<CKvOctaTree>();
     tree->Create(0, 0, 0, 100, 100, 20, depth, 0.2f);
-    const CKvOctaBox root = tree->GetRootNode()->m_box;
+    const CKvOctaBox root = tree->BoxOf(tree->GetRootNode());
     std::vector<std::array<float, 6>> boxes(3000);
     for (auto& b : boxes) {
       const float x = pos(rng), y = pos(rng), z = pos(rng) / 5.0f, s = seed % 2 ? size(rng) : 0.0f;
@@ -457,14 +463,30 @@ void RefInsert(RefNode& root, std::vector<void*>& outside, void* item, const CKv
   node->items.push_back(item);
 }
 
-/// Walks the node and the reference together: the same boxes and items, children read by index and by a
-/// range-for alike (eight nulls on a node without children), and the same shape below.
+/// The reference's leaf boxes in depth-first order, children in child order.
+void RefLeaves(const RefNode& ref, std::vector<std::array<double, 6>>& out) {
+  if (!ref.kids) {
+    out.push_back({ref.box.xmin, ref.box.ymin, ref.box.zmin, ref.box.xmax, ref.box.ymax, ref.box.zmax});
+    return;
+  }
+  for (int i = 0; i < 8; ++i) RefLeaves(ref.kids[i], out);
+}
+
+/// The tree's leaf boxes (GetBox) are the reference's, exactly.
+void ExpectSameLeafBoxes(CKvOctaTree& tree, const RefNode& ref) {
+  std::vector<std::array<double, 6>> expected, got;
+  RefLeaves(ref, expected);
+  CArray<CKvOctaBox> leaves;
+  tree.GetBox(leaves);
+  for (int i = 0; i < leaves.GetSize(); ++i)
+    got.push_back({leaves[i].xmin, leaves[i].ymin, leaves[i].zmin, leaves[i].xmax, leaves[i].ymax, leaves[i].zmax});
+  EXPECT_TRUE(got == expected);
+}
+
+/// Walks the node and the reference together: the same items, children read by index and by a range-for
+/// alike (eight nulls on a node without children), and the same shape below.
 void ExpectSameAsReference(const CKvOctaNode* n, const RefNode& ref, const std::string& path) {
   SCOPED_TRACE(path);
-  const CKvOctaBox& a = n->m_box;
-  const CKvOctaBox& b = ref.box;
-  ASSERT_TRUE(a.xmin == b.xmin && a.ymin == b.ymin && a.zmin == b.zmin && a.xmax == b.xmax && a.ymax == b.ymax &&
-              a.zmax == b.zmax);
   std::vector<void*> items;
   for (int i = 0; i < n->m_aryData.GetSize(); ++i) items.push_back(n->m_aryData[i]);
   ASSERT_EQ(items, ref.items);
@@ -498,7 +520,7 @@ TEST(OctaTree, NodesMatchAPlainReferenceTreeOverManySeeds) {
     auto tree = std::make_unique<CKvOctaTree>();
     tree->Create(0, 0, 0, 100, 80, 30, depth, ratio);
     RefNode ref;
-    ref.box = tree->GetRootNode()->m_box;
+    ref.box = tree->BoxOf(tree->GetRootNode());
     std::vector<void*> refOutside;
     std::vector<std::array<float, 6>> boxes(500 + rng() % 1500);
     for (auto& b : boxes) {
@@ -515,9 +537,11 @@ TEST(OctaTree, NodesMatchAPlainReferenceTreeOverManySeeds) {
     CKvOctaTree assigned;
     assigned = *tree;
     ExpectSameAsReference(tree->GetRootNode(), ref, "r");
+    ExpectSameLeafBoxes(*tree, ref);
     tree.reset();
     for (const CKvOctaTree* t : {&copy, &assigned}) {
       ExpectSameAsReference(t->GetRootNode(), ref, "r");
+      ExpectSameLeafBoxes(const_cast<CKvOctaTree&>(*t), ref);
       std::vector<void*> outside;
       for (int i = 0; i < t->GetOutsideNode()->m_aryData.GetSize(); ++i)
         outside.push_back(t->GetOutsideNode()->m_aryData[i]);
@@ -528,15 +552,11 @@ TEST(OctaTree, NodesMatchAPlainReferenceTreeOverManySeeds) {
   }
 
   // A node that makes its own children.
-  std::unique_ptr<CKvOctaNode> node(CKvOctaNode::CreateNode(CKvOctaBox(0.0, 0.0, 0.0, 8.0, 4.0, 2.0)));
+  std::unique_ptr<CKvOctaNode> node(new CKvOctaNode);
   RefNode ref;
-  ref.box = node->m_box;
   ExpectSameAsReference(node.get(), ref, "own");
   node->CreateSubNode(0.5f, 3);
   ref.kids.reset(new RefNode[8]);
-  CKvOctaBox boxes[8];
-  ref.box.Split(boxes, 0.5f);
-  for (int i = 0; i < 8; ++i) ref.kids[i].box = boxes[i];
   ExpectSameAsReference(node.get(), ref, "own");
 }
 

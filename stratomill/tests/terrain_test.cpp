@@ -22,6 +22,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/geo_fixtures.h"
 #include "boreframe/tests/model_road_fixtures.h"
+#include "platform/core/large_pages.h"
 #include "platform/core/ui_provider.h"
 #include "stratomill/tests/project_fixtures.h"
 #include "widgetry/chang.h"
@@ -425,6 +426,51 @@ TEST_F(Terrain, AReadReplacesTheShownTerrainModel) {
   EXPECT_EQ(shell.port.m_pDataBase, project.m_pTerrainData);
   EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 1);
   project.m_pFrame = nullptr;
+}
+
+/// What a read made: every triangle's corners with their normals, in the terrain's order, and the contours.
+std::vector<double> ModelImage(const CAppGeoInfo& project) {
+  std::vector<double> out;
+  for (int k = 0; k < project.m_pTerrain->m_aryTri.GetSize(); ++k)
+    for (const CGjPoint3D* p : project.m_pTerrain->m_aryTri[k]->m_pPt)
+      out.insert(out.end(), {p->GetX(), p->GetY(), p->GetZ(), p->m_dNormal[0], p->m_dNormal[1], p->m_dNormal[2]});
+  for (const tagContourLine* line : project.m_pTerrain->m_vecContour) {
+    out.push_back(line->fLevel);
+    for (const CFPoint& p : line->aryPoint) out.insert(out.end(), {p.x, p.y, p.z});
+  }
+  return out;
+}
+
+// A read big enough for its working arrays to be mapped runs (kept while it runs and taken again by its
+// later arrays, zero-filled): a second read into the same project, over the runs the first model gives
+// back, and a read into another project make the same model; no run stays kept after a read.
+TEST_F(Terrain, ReadsOverKeptRunsMakeTheSameModel) {
+  std::mt19937_64 gen(93);
+  std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+  std::string text;
+  char line[96];
+  for (int k = 0; k < 40000; ++k) {
+    const double x = 512000.0 + k % 200 + jitter(gen), y = 3012000.0 + k / 200 + jitter(gen);
+    std::snprintf(line, sizeof line, "%.3f,%.3f,%.3f\n", x, y, 20.0 + 5.0 * std::sin(x * 0.05) + jitter(gen));
+    text += line;
+  }
+  CAppGeoInfo first;
+  first.m_dX0 = 512000.0, first.m_dY0 = 3012000.0;
+  ASSERT_EQ(ReadPoints(first, text), 1);
+  EXPECT_EQ(platform::KeptRuns::KeptBytes(), 0u);
+  const std::vector<double> image = ModelImage(first);
+  ASSERT_GT(first.m_pTerrain->m_aryTri.GetSize(), 70000);
+  ASSERT_EQ(ReadPoints(first, text), 1);
+  EXPECT_EQ(platform::KeptRuns::KeptBytes(), 0u);
+  EXPECT_TRUE(ModelImage(first) == image);
+  CAppGeoInfo second;
+  second.m_dX0 = 512000.0, second.m_dY0 = 3012000.0;
+  ASSERT_EQ(ReadPoints(second, text), 1);
+  EXPECT_TRUE(ModelImage(second) == image);
+  ExpectConsistentTerrain(second);
+  EXPECT_EQ(second.FormTerrainModel(), 1);
+  EXPECT_EQ(platform::KeptRuns::KeptBytes(), 0u);
+  EXPECT_TRUE(ModelImage(second) == image);
 }
 
 TEST_F(Terrain, ContoursOfR12Polylines) {
