@@ -657,24 +657,34 @@ TEST_F(ModelFile, FailedSavesKeepTheOldFileAndSayWhy) {
 }
 
 #ifdef EXAMPLE_SURVEY_DB
+/// The example survey project imported and linked (p, in its own view), saved, and read back into a second
+/// project (q, in another view).
+struct LinkedExampleReadBack {
+  projecttest::FrameWithPort view, otherView;
+  CAppGeoInfo p, q;
+
+  void Run(const fs::path& file) {
+    p.m_pFrame = &view.frame;
+    ASSERT_EQ(projecttest::Import(p, EXAMPLE_SURVEY_DB), 1);
+    ASSERT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
+    const CString path = platform::PathFromNative(file.c_str());
+    ASSERT_EQ(stratomill::SaveModelFile(p, path), 1);
+    q.m_pFrame = &otherView.frame;
+    ASSERT_EQ(stratomill::ReadModelFile(q, path), 1);
+  }
+};
+
 // The example survey project, imported by the project's survey import (model coordinates, origin, layer-code
 // map, surveyed boreholes) and linked, survives the file.
 TEST_F(ModelFile, LinkedExampleProjectRoundTrip) {
-  projecttest::FrameWithPort view;
-  CAppGeoInfo p;
-  p.m_pFrame = &view.frame;
-  ASSERT_EQ(projecttest::Import(p, EXAMPLE_SURVEY_DB), 1);
-  ASSERT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
+  LinkedExampleReadBack r;
+  ASSERT_NO_FATAL_FAILURE(r.Run(dir / "example.g3d"));
+  CAppGeoInfo& p = r.p;
+  CAppGeoInfo& q = r.q;
   ASSERT_FALSE(p.m_vecTriZK.empty());
   ASSERT_FALSE(p.m_vecQuYang.empty());
   ASSERT_NE(p.m_dX0, 0.0);
-
-  const CString path = platform::PathFromNative((dir / "example.g3d").c_str());
-  ASSERT_EQ(stratomill::SaveModelFile(p, path), 1);
-  projecttest::FrameWithPort otherView;
-  CAppGeoInfo q;
-  q.m_pFrame = &otherView.frame;
-  ASSERT_EQ(stratomill::ReadModelFile(q, path), 1);
+  const auto& otherView = r.otherView;
   EXPECT_EQ(q.m_strVersion, CString(boreframe::kGeoVersionCurrent));
   EXPECT_EQ(q.m_dX0, p.m_dX0);
   EXPECT_EQ(q.m_dY0, p.m_dY0);
@@ -704,17 +714,9 @@ TEST_F(ModelFile, LinkedExampleProjectRoundTrip) {
 // A read is no step to undo: the two models it rebuilds hold no undo record of their making, and a user's
 // later changes to them are recorded, undone and redone as ever, leaving the rebuilt components in place.
 TEST_F(ModelFile, ARebuildAfterAReadRecordsNoStepAndLaterChangesUndo) {
-  projecttest::FrameWithPort view;
-  CAppGeoInfo p;
-  p.m_pFrame = &view.frame;
-  ASSERT_EQ(projecttest::Import(p, EXAMPLE_SURVEY_DB), 1);
-  ASSERT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
-  const CString path = platform::PathFromNative((dir / "undo.g3d").c_str());
-  ASSERT_EQ(stratomill::SaveModelFile(p, path), 1);
-  projecttest::FrameWithPort otherView;
-  CAppGeoInfo q;
-  q.m_pFrame = &otherView.frame;
-  ASSERT_EQ(stratomill::ReadModelFile(q, path), 1);
+  LinkedExampleReadBack r;
+  ASSERT_NO_FATAL_FAILURE(r.Run(dir / "undo.g3d"));
+  CAppGeoInfo& q = r.q;
   for (CStratomillData* model : {q.m_pZuanKongData, q.m_pPouMianData}) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->CanUndo(), 0);
