@@ -50,6 +50,27 @@ inline CKvOctaBox ChildBox(const CKvOctaBox& box, int i, const ChildSizes& size)
   return b;
 }
 
+/// What a walk does after visiting a node.
+enum class Walk { kDown, kPast, kStop };
+
+/// Pre-order walk from `node` (whose box is `nodeBox`) with each node's box worked out on the way down
+/// (children split with `ratio`, visited in child order): `visit(node, box)` says whether to go on below
+/// the node, past it, or to stop.
+template <class Node, class Visit>
+void WalkWithBoxes(Node* node, const CKvOctaBox& nodeBox, float ratio, Visit&& visit) {
+  std::vector<std::pair<Node*, CKvOctaBox>> stack{{node, nodeBox}};
+  while (!stack.empty()) {
+    const auto [n, b] = stack.back();
+    stack.pop_back();
+    const Walk next = visit(n, b);
+    if (next == Walk::kStop) return;
+    if (next == Walk::kPast || !n->HasChild()) continue;
+    CKvOctaBox kids[8];
+    b.Split(kids, ratio);
+    for (int i = 7; i >= 0; --i) stack.emplace_back(n->m_pChild[i], kids[i]);  // last first: out in order
+  }
+}
+
 }  // namespace
 
 // ---- CKvOctaBox ------------------------------------------------------------------------------------
@@ -289,20 +310,11 @@ void CKvOctaTree::Search(float xmin, float ymin, float zmin, float xmax, float y
 
 void CKvOctaTree::SearchNodes(CKvOctaNode* node, const CKvOctaBox& nodeBox, const CKvOctaBox& box,
                               CPtrArray& nodes) {
-  // Pre-order walk on an explicit stack of nodes with their boxes; children are pushed last first so they
-  // come out in order.
-  std::vector<std::pair<CKvOctaNode*, CKvOctaBox>> stack{{node, nodeBox}};
-  while (!stack.empty()) {
-    const auto [n, b] = stack.back();
-    stack.pop_back();
-    if (!b.IsOverlaped(box)) continue;
+  WalkWithBoxes(node, nodeBox, static_cast<float>(m_dRatio), [&](CKvOctaNode* n, const CKvOctaBox& b) {
+    if (!b.IsOverlaped(box)) return Walk::kPast;
     if (n->HasData()) nodes.Add(n);
-    if (n->HasChild()) {
-      CKvOctaBox boxes[8];
-      b.Split(boxes, static_cast<float>(m_dRatio));
-      for (int i = 7; i >= 0; --i) stack.emplace_back(n->m_pChild[i], boxes[i]);
-    }
-  }
+    return Walk::kDown;
+  });
 }
 
 void CKvOctaTree::GetBox(CArray<CKvOctaBox>& boxes) {
@@ -310,33 +322,22 @@ void CKvOctaTree::GetBox(CArray<CKvOctaBox>& boxes) {
 }
 
 void CKvOctaTree::GetBox(CKvOctaNode* node, const CKvOctaBox& nodeBox, CArray<CKvOctaBox>& boxes) {
-  std::vector<std::pair<CKvOctaNode*, CKvOctaBox>> stack{{node, nodeBox}};
-  while (!stack.empty()) {
-    const auto [n, b] = stack.back();
-    stack.pop_back();
-    if (!n->HasChild()) {
-      boxes.Add(b);
-      continue;
-    }
-    CKvOctaBox kids[8];
-    b.Split(kids, static_cast<float>(m_dRatio));
-    for (int i = 7; i >= 0; --i) stack.emplace_back(n->m_pChild[i], kids[i]);
-  }
+  WalkWithBoxes(node, nodeBox, static_cast<float>(m_dRatio), [&](CKvOctaNode* n, const CKvOctaBox& b) {
+    if (!n->HasChild()) boxes.Add(b);
+    return Walk::kDown;
+  });
 }
 
 CKvOctaBox CKvOctaTree::BoxOf(const CKvOctaNode* node) const {
-  if (m_pRoot == nullptr || node == nullptr) return CKvOctaBox();
-  std::vector<std::pair<const CKvOctaNode*, CKvOctaBox>> stack{{m_pRoot, m_rootBox}};
-  while (!stack.empty()) {
-    const auto [n, b] = stack.back();
-    stack.pop_back();
-    if (n == node) return b;
-    if (!n->HasChild()) continue;
-    CKvOctaBox kids[8];
-    b.Split(kids, static_cast<float>(m_dRatio));
-    for (int i = 7; i >= 0; --i) stack.emplace_back(n->m_pChild[i], kids[i]);
-  }
-  return CKvOctaBox();
+  CKvOctaBox found;
+  if (m_pRoot == nullptr || node == nullptr) return found;
+  WalkWithBoxes(static_cast<const CKvOctaNode*>(m_pRoot), m_rootBox, static_cast<float>(m_dRatio),
+                [&](const CKvOctaNode* n, const CKvOctaBox& b) {
+                  if (n != node) return Walk::kDown;
+                  found = b;
+                  return Walk::kStop;
+                });
+  return found;
 }
 
 void CKvOctaTree::DrawGL() {
