@@ -74,8 +74,8 @@ void SplitPoints(std::vector<int> ids, const double* kx, const double* ky, int m
 /// A small spline system over some of the points, factorised: the matrix's rows and columns of `points`,
 /// and the affine part over them.
 struct LocalSolve {
-  std::vector<int> points;  ///< the first `own` give their coefficients
-  int own = 0;
+  std::vector<int> points;  ///< for a patch, its own points first
+  int own = 0;              ///< a patch's own points
   Eigen::PartialPivLU<MatrixXd> lu;
 
   /// \return false when a pivot is zero or not a number, or the points lie on one line
@@ -144,10 +144,10 @@ class Preconditioner {
     patches_.resize(owned.size());
     std::vector<double> away(static_cast<std::size_t>(n));
     std::vector<int> order(static_cast<std::size_t>(n));
+    std::vector<char> mine(static_cast<std::size_t>(n), 0);
     for (std::size_t p = 0; p < owned.size(); ++p) {
       // The patch: its own points, then the nearest others to their box.
       double lo[2] = {kx[owned[p][0]], ky[owned[p][0]]}, hi[2] = {lo[0], lo[1]};
-      std::vector<char> mine(static_cast<std::size_t>(n), 0);
       for (int i : owned[p]) {
         lo[0] = std::min(lo[0], kx[i]), hi[0] = std::max(hi[0], kx[i]);
         lo[1] = std::min(lo[1], ky[i]), hi[1] = std::max(hi[1], ky[i]);
@@ -173,6 +173,7 @@ class Preconditioner {
         std::nth_element(order.begin(), order.begin() + (extra - 1), order.begin() + others, nearer);
         patch.points.insert(patch.points.end(), order.begin(), order.begin() + extra);
       }
+      for (int i : owned[p]) mine[static_cast<std::size_t>(i)] = 0;
       if (!patches_[p].Make(patch, a, m, kx, ky)) return false;
     }
 
@@ -182,7 +183,6 @@ class Preconditioner {
     SplitPoints(all, kx, ky, cell, cells);
     coarse_.points.clear();
     for (const std::vector<int>& c : cells) coarse_.points.push_back(*std::min_element(c.begin(), c.end()));
-    coarse_.own = static_cast<int>(coarse_.points.size());
     return coarse_.Factorise(a, m, kx, ky);
   }
 
@@ -246,6 +246,7 @@ bool SolveSplineIteratively(int n, const double* kx, const double* ky, const dou
   };
   int steps = 0;
   double residual = 1.0;
+  bool withinItsRounding = false;  ///< the best solution is known to meet every equation within rounding
   VectorXd best = x;
   double bestResidual = std::numeric_limits<double>::infinity();
   for (;;) {
@@ -260,7 +261,11 @@ bool SolveSplineIteratively(int n, const double* kx, const double* ky, const dou
       bestResidual = residual;
     }
     if (residual <= kStopResidual || stalled || steps >= kMaxSteps) break;
-    if (residual <= kNearRounding && withinRounding(x, r)) break;
+    // Not stalled, so x is the best met so far.
+    if (residual <= kNearRounding && withinRounding(x, r)) {
+      withinItsRounding = true;
+      break;
+    }
     basis.col(0) = r / beta;
     g.setZero();
     g(0) = beta;
@@ -305,7 +310,7 @@ bool SolveSplineIteratively(int n, const double* kx, const double* ky, const dou
     report->residual = bestResidual;
   }
   for (int i = 0; i < m; ++i) c[i] = best(i);
-  if (bestResidual <= kStopResidual) return true;
+  if (bestResidual <= kStopResidual || withinItsRounding) return true;
   product(best, ax);
   return withinRounding(best, rhs - ax);
 }
