@@ -28,6 +28,7 @@
 #include "platform/ui/cursor.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/sb_object3d.h"
+#include "scenecore/components/undo_container.h"
 #include "scenecore/meshing/tri_mesher.h"
 #include "scenecore/view/progress_wnd.h"
 #include "scenecore/view/viewport.h"
@@ -744,6 +745,9 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
   DropModel(m_pTerrainData);
   m_pTerrainData = NewModel();
   if (shown) port->m_pDataBase = m_pTerrainData;
+  // The model is made afresh from the project's terrain points: its making is no step to undo, and a
+  // record per component would hold memory for nothing (a user's later changes are recorded as ever).
+  const CAdditionsUnrecorded unrecorded(*m_pTerrainData->GetContain());
 
   // Plan duplicates go first (the first point read wins), through a hashed plan grid so that a large file
   // is not searched point against point; the readers have dropped them already.
@@ -804,6 +808,8 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
     }
   }
   const size_t t = corners.size() / 3;
+  // The id index gets room for every point, triangle and the terrain at once.
+  m_pTerrainData->GetContain()->ReserveIds(m_vecTerrain.size() + t + 1);
   CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
   progress->Begin(static_cast<int>(t) + 1, m_pFrame);
   progress->SetPos(0);

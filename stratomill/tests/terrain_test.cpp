@@ -428,6 +428,36 @@ TEST_F(Terrain, AReadReplacesTheShownTerrainModel) {
   project.m_pFrame = nullptr;
 }
 
+// The terrain model is made afresh from the terrain points, by a read or by a remake: its making is no
+// step to undo, and a user's later changes to it are recorded, undone and redone as ever.
+TEST_F(Terrain, MakingTheTerrainModelIsNoStepToUndo) {
+  CAppGeoInfo project;
+  ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n10,10,4\n5,5,2\n"), 1);
+  for (int remade = 0; remade < 2; ++remade) {
+    SCOPED_TRACE(remade);
+    if (remade == 1) {
+      ASSERT_EQ(project.FormTerrainModel(), 1);
+    }
+    CStratomillData& model = *project.m_pTerrainData;
+    EXPECT_EQ(model.CanUndo(), 0);
+    EXPECT_TRUE(model.GetContain()->RecordsAdditions());
+    const int count = model.m_Contain.GetCount();
+    ASSERT_GT(count, 5);
+    model.Start();
+    CGjPoint3D* added = model.AddPointDirect(CDPoint(20.0, 20.0, 5.0), nullptr);
+    ASSERT_NE(added, nullptr);
+    const DWORD id = added->m_dwGouJianID;
+    EXPECT_EQ(model.CanUndo(), 1);
+    model.Undo(nullptr);
+    EXPECT_EQ(model.FindGouJian(id), nullptr);
+    EXPECT_EQ(model.CanUndo(), 0);
+    EXPECT_EQ(model.m_Contain.GetCount(), count);
+    model.Redo(nullptr);
+    EXPECT_NE(model.FindGouJian(id), nullptr);
+    ExpectConsistentTerrain(project);
+  }
+}
+
 /// What a read made: every triangle's corners with their normals, in the terrain's order, and the contours.
 std::vector<double> ModelImage(const CAppGeoInfo& project) {
   std::vector<double> out;
