@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -63,45 +64,38 @@ int SplineCore(int n, const double* kx, const double* ky, const double* kz, int 
   if (TwoAtOnePlace(n, kx, ky)) return -1;
   const int m = n + 3;
   const size_t um = static_cast<size_t>(m);
-  // Every entry is written below, so the matrix is not cleared first; at thousands of known points it is
-  // hundreds of megabytes, taken on large pages where the system offers them.
-  struct Matrix {
-    size_t bytes;
-    double* p;
-    explicit Matrix(size_t count) : bytes(count * sizeof(double)), p(static_cast<double*>(platform::AllocateLarge(bytes))) {}
-    ~Matrix() { platform::FreeLarge(p, bytes); }
-  } a(um * um);
+  // The system's lower triangle, a column per known point (then the affine part's three): the kernel once
+  // for each pair, every entry written. At thousands of known points it is still hundreds of megabytes.
+  auto a = std::make_unique<building_detail::PackedSymmetric>(m);
   std::vector<double> b(um, 0.0);
   std::vector<double> c(um, 0.0);
-  auto at = [&](int i, int j) -> double& { return a.p[static_cast<size_t>(i) * um + static_cast<size_t>(j)]; };
-  // The kernel once for each pair, below the diagonal row by row, then mirrored a tile at a time (a
-  // column written whole would touch a new page at every entry).
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < i; ++j) at(i, j) = SplineKernel(Squared(kx[i] - kx[j], ky[i] - ky[j]));
-    at(i, i) = 0.0;
-    at(i, n) = 1.0;
-    at(i, n + 1) = kx[i];
-    at(i, n + 2) = ky[i];
-    b[static_cast<size_t>(i)] = kz[i];
+  for (int j = 0; j < n; ++j) {
+    double* column = a->Column(j);
+    column[0] = 0.0;
+    for (int i = j + 1; i < n; ++i) column[i - j] = SplineKernel(Squared(kx[i] - kx[j], ky[i] - ky[j]));
+    column[n - j] = 1.0;
+    column[n + 1 - j] = kx[j];
+    column[n + 2 - j] = ky[j];
+    b[static_cast<size_t>(j)] = kz[j];
   }
-  constexpr int kTile = 64;
-  for (int i0 = 0; i0 < n; i0 += kTile)
-    for (int j0 = i0; j0 < n; j0 += kTile)
-      for (int i = i0; i < std::min(n, i0 + kTile); ++i)
-        for (int j = std::max(j0, i + 1); j < std::min(n, j0 + kTile); ++j) at(i, j) = at(j, i);
-  for (int i = 0; i < n; ++i) {
-    at(n, i) = 1.0;
-    at(n + 1, i) = kx[i];
-    at(n + 2, i) = ky[i];
-  }
-  for (int i = n; i < m; ++i)
-    for (int j = n; j < m; ++j) at(i, j) = 0.0;
+  for (int j = n; j < m; ++j)
+    for (int i = j; i < m; ++i) a->Column(j)[i - j] = 0.0;
   // Many known points: by iteration, which comes to the factorisation's coefficients within rounding at a
   // fraction of its cost; a system it cannot bring there is factorised, which also judges whether it is
-  // singular.
+  // singular. The factorisation works on the whole matrix, unpacked (the triangle goes first).
   const bool iterated = n >= building_detail::kSplineIterativeFrom &&
-                        building_detail::SolveSplineIteratively(n, kx, ky, a.p, b.data(), c.data());
-  if (!iterated && HSLUSystem(m, a.p, b.data(), c.data()) != 0) return -1;
+                        building_detail::SolveSplineIteratively(n, kx, ky, *a, b.data(), c.data());
+  if (!iterated) {
+    struct Matrix {
+      size_t bytes;
+      double* p;
+      explicit Matrix(size_t count) : bytes(count * sizeof(double)), p(static_cast<double*>(platform::AllocateLarge(bytes))) {}
+      ~Matrix() { platform::FreeLarge(p, bytes); }
+    } full(um * um);
+    a->Unpack(full.p);
+    a.reset();
+    if (HSLUSystem(m, full.p, b.data(), c.data()) != 0) return -1;
+  }
   for (int t = 0; t < nt; ++t) {
     double v = c[static_cast<size_t>(n)] + c[static_cast<size_t>(n + 1)] * tx[t] + c[static_cast<size_t>(n + 2)] * ty[t];
     for (int k = 0; k < n; ++k) v += c[static_cast<size_t>(k)] * SplineKernel(Squared(tx[t] - kx[k], ty[t] - ky[k]));

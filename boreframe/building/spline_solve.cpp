@@ -10,7 +10,59 @@
 
 #include <Eigen/Dense>
 
+#include "platform/core/large_pages.h"
+
 namespace building_detail {
+
+PackedSymmetric::PackedSymmetric(int m)
+    : m_(m),
+      bytes_(static_cast<std::size_t>(m) * (static_cast<std::size_t>(m) + 1) / 2 * sizeof(double)),
+      p_(static_cast<double*>(platform::AllocateLarge(bytes_))) {}
+
+PackedSymmetric::~PackedSymmetric() { platform::FreeLarge(p_, bytes_); }
+
+namespace {
+
+/// y = A x over the packed triangle, or y = |A| |x| when `magnitudes`: each column gives its row's sum
+/// below the diagonal and adds its share to the rows below.
+template <bool magnitudes>
+void PackedProduct(const PackedSymmetric& a, const double* x, double* y) {
+  const int m = a.Order();
+  Eigen::Map<Eigen::VectorXd> out(y, m);
+  out.setZero();
+  for (int j = 0; j < m; ++j) {
+    const double* column = a.Column(j);
+    const int below = m - j - 1;
+    const Eigen::Map<const Eigen::VectorXd> lower(column + 1, below);
+    const Eigen::Map<const Eigen::VectorXd> rest(x + j + 1, below);
+    if constexpr (magnitudes) {
+      const double xj = std::fabs(x[j]);
+      y[j] += std::fabs(column[0]) * xj + lower.cwiseAbs().dot(rest.cwiseAbs());
+      out.segment(j + 1, below) += xj * lower.cwiseAbs();
+    } else {
+      y[j] += column[0] * x[j] + lower.dot(rest);
+      out.segment(j + 1, below) += x[j] * lower;
+    }
+  }
+}
+
+}  // namespace
+
+void PackedSymmetric::Product(const double* x, double* y) const { PackedProduct<false>(*this, x, y); }
+
+void PackedSymmetric::MagnitudeProduct(const double* x, double* y) const { PackedProduct<true>(*this, x, y); }
+
+void PackedSymmetric::Unpack(double* full) const {
+  const std::size_t um = static_cast<std::size_t>(m_);
+  for (int j = 0; j < m_; ++j) {
+    const double* column = Column(j);
+    for (int i = j; i < m_; ++i) {
+      const std::size_t uj = static_cast<std::size_t>(j), ui = static_cast<std::size_t>(i);
+      full[uj * um + ui] = full[ui * um + uj] = column[i - j];
+    }
+  }
+}
+
 namespace {
 
 /// Points whose own coefficients one patch solve gives.
@@ -79,13 +131,12 @@ struct LocalSolve {
   Eigen::PartialPivLU<MatrixXd> lu;
 
   /// \return false when a pivot is zero or not a number, or the points lie on one line
-  bool Factorise(const double* a, int m, const double* kx, const double* ky) {
+  bool Factorise(const PackedSymmetric& a, const double* kx, const double* ky) {
     const int s = static_cast<int>(points.size());
     MatrixXd local = MatrixXd::Zero(s + 3, s + 3);
     for (int j = 0; j < s; ++j) {
-      const double* column = a + static_cast<std::size_t>(points[static_cast<std::size_t>(j)]) * static_cast<std::size_t>(m);
-      for (int i = 0; i < s; ++i) local(i, j) = column[points[static_cast<std::size_t>(i)]];
       const int p = points[static_cast<std::size_t>(j)];
+      for (int i = 0; i < s; ++i) local(i, j) = a.At(points[static_cast<std::size_t>(i)], p);
       local(j, s) = local(s, j) = 1.0;
       local(j, s + 1) = local(s + 1, j) = kx[p];
       local(j, s + 2) = local(s + 2, j) = ky[p];
@@ -115,8 +166,8 @@ struct Patch {
   std::vector<int> points;  ///< its own points first
   MatrixXd ownRows;         ///< own x points: the rows of its own points of the inverse
 
-  bool Make(LocalSolve& local, const double* a, int m, const double* kx, const double* ky) {
-    if (!local.Factorise(a, m, kx, ky)) return false;
+  bool Make(LocalSolve& local, const PackedSymmetric& a, const double* kx, const double* ky) {
+    if (!local.Factorise(a, kx, ky)) return false;
     // The system is symmetric, so the rows of its inverse are its columns: solved for the unit vectors
     // of the own points.
     const int s = static_cast<int>(local.points.size());
@@ -133,9 +184,8 @@ struct Patch {
 /// the coarse spline adds its points' coefficients and gives the affine part.
 class Preconditioner {
  public:
-  bool Build(int n, const double* kx, const double* ky, const double* a) {
+  bool Build(int n, const double* kx, const double* ky, const PackedSymmetric& a) {
     n_ = n;
-    const int m = n + 3;
     std::vector<int> all(static_cast<std::size_t>(n));
     std::iota(all.begin(), all.end(), 0);
 
@@ -174,7 +224,7 @@ class Preconditioner {
         patch.points.insert(patch.points.end(), order.begin(), order.begin() + extra);
       }
       for (int i : owned[p]) mine[static_cast<std::size_t>(i)] = 0;
-      if (!patches_[p].Make(patch, a, m, kx, ky)) return false;
+      if (!patches_[p].Make(patch, a, kx, ky)) return false;
     }
 
     // The coarse spline: one point of each cell of a finer split.
@@ -183,7 +233,7 @@ class Preconditioner {
     SplitPoints(all, kx, ky, cell, cells);
     coarse_.points.clear();
     for (const std::vector<int>& c : cells) coarse_.points.push_back(*std::min_element(c.begin(), c.end()));
-    return coarse_.Factorise(a, m, kx, ky);
+    return coarse_.Factorise(a, kx, ky);
   }
 
   /// y = the preconditioner applied to v (both of order n + 3).
@@ -214,17 +264,18 @@ class Preconditioner {
 
 }  // namespace
 
-bool SolveSplineIteratively(int n, const double* kx, const double* ky, const double* a, const double* b, double* c,
-                            SplineIterationReport* report) {
+bool SolveSplineIteratively(int n, const double* kx, const double* ky, const PackedSymmetric& a, const double* b,
+                            double* c, SplineIterationReport* report) {
   const int m = n + 3;
-  if (n < 3) return false;
+  if (n < 3 || a.Order() != m) return false;
   Preconditioner preconditioner;
   if (!preconditioner.Build(n, kx, ky, a)) return false;
 
-  // The matrix is symmetric: its lower triangle read as columns is the whole of it.
-  const Eigen::Map<const MatrixXd> matrix(a, m, m);
   const Eigen::Map<const VectorXd> rhs(b, m);
-  auto product = [&](const VectorXd& x, VectorXd& y) { y.noalias() = matrix.selfadjointView<Eigen::Lower>() * x; };
+  auto product = [&](const VectorXd& x, VectorXd& y) {
+    y.resize(m);
+    a.Product(x.data(), y.data());
+  };
 
   const double rhsNorm = rhs.norm();
   VectorXd x = VectorXd::Zero(m);
@@ -238,8 +289,8 @@ bool SolveSplineIteratively(int n, const double* kx, const double* ky, const dou
   // Whether every equation is met within the rounding of its own product at x (residual r), which is as
   // close as any solve in double precision comes.
   auto withinRounding = [&](const VectorXd& at, const VectorXd& residuals) {
-    VectorXd rounding = VectorXd::Zero(m);
-    for (int j = 0; j < m; ++j) rounding.noalias() += std::fabs(at(j)) * matrix.col(j).cwiseAbs();
+    VectorXd rounding(m);
+    a.MagnitudeProduct(at.data(), rounding.data());
     for (int i = 0; i < m; ++i)
       if (!(std::fabs(residuals(i)) <= kRoundingTimes * std::numeric_limits<double>::epsilon() * rounding(i))) return false;
     return true;

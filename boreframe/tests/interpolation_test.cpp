@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "boreframe/building/interpolation.h"
@@ -351,9 +352,13 @@ TEST(SplineIteration, GivesTheFactorisedSplineOnGeneratedSites) {
       // The iteration itself takes the site: the path above a few hundred points is not the fallback.
       std::vector<double> a, b;
       SplineSystem(s, a, b);
+      const int m = n + 3;
+      building_detail::PackedSymmetric packed(m);
+      for (int j = 0; j < m; ++j)
+        for (int i = j; i < m; ++i) packed.Column(j)[i - j] = a[static_cast<size_t>(i * m + j)];
       std::vector<double> c(b.size());
       building_detail::SplineIterationReport report;
-      EXPECT_TRUE(building_detail::SolveSplineIteratively(n, s.x.data(), s.y.data(), a.data(), b.data(), c.data(), &report))
+      EXPECT_TRUE(building_detail::SolveSplineIteratively(n, s.x.data(), s.y.data(), packed, b.data(), c.data(), &report))
           << "layout " << layout << " seed " << seed << ": " << report.steps << " steps, residual " << report.residual;
 
       // Targets: every tenth known point and points between them.
@@ -374,6 +379,42 @@ TEST(SplineIteration, GivesTheFactorisedSplineOnGeneratedSites) {
       for (int t = 0; t < targets.GetSize(); t += 2)
         ASSERT_NEAR(targets[t].z, s.z[static_cast<size_t>(t / 2 * 10)], 1e-6) << "known point " << t / 2 * 10;
     }
+  }
+}
+
+// The packed triangle reads as the whole symmetric matrix: its entries either side of the diagonal, its
+// products (plain and of magnitudes) against the whole matrix's, and its unpacking, at orders from one up.
+TEST(SplineIteration, PackedMatrixActsAsTheWholeMatrix) {
+  for (int m : {1, 2, 3, 7, 64, 131}) {
+    SCOPED_TRACE(m);
+    std::mt19937 gen(static_cast<unsigned>(m));
+    std::uniform_real_distribution<double> value(-2.0, 2.0);
+    std::vector<double> full(static_cast<size_t>(m) * static_cast<size_t>(m));
+    building_detail::PackedSymmetric packed(m);
+    for (int j = 0; j < m; ++j)
+      for (int i = j; i < m; ++i) {
+        const double v = value(gen);
+        full[static_cast<size_t>(i * m + j)] = full[static_cast<size_t>(j * m + i)] = v;
+        packed.Column(j)[i - j] = v;
+      }
+    std::vector<double> x(static_cast<size_t>(m)), y(static_cast<size_t>(m)), magnitudes(static_cast<size_t>(m));
+    for (double& v : x) v = value(gen);
+    packed.Product(x.data(), y.data());
+    packed.MagnitudeProduct(x.data(), magnitudes.data());
+    for (int i = 0; i < m; ++i) {
+      long double want = 0.0L, wantMagnitude = 0.0L;
+      for (int j = 0; j < m; ++j) {
+        const double e = full[static_cast<size_t>(i * m + j)];
+        EXPECT_EQ(packed.At(i, j), e);
+        want += static_cast<long double>(e) * x[static_cast<size_t>(j)];
+        wantMagnitude += std::fabs(static_cast<long double>(e) * x[static_cast<size_t>(j)]);
+      }
+      EXPECT_NEAR(y[static_cast<size_t>(i)], static_cast<double>(want), 1e-13 * static_cast<double>(wantMagnitude));
+      EXPECT_NEAR(magnitudes[static_cast<size_t>(i)], static_cast<double>(wantMagnitude), 1e-13 * static_cast<double>(wantMagnitude));
+    }
+    std::vector<double> unpacked(full.size(), -1.0);
+    packed.Unpack(unpacked.data());
+    EXPECT_TRUE(unpacked == full);
   }
 }
 
