@@ -430,7 +430,8 @@ struct CComponentPool::SizeClass {
       // A class's first chunk is a share of a shared chunk (unless more slots were told of than a share
       // holds), so that a class holding a few slots costs a share of a large page, or kilobytes of small
       // pages made resident run by run as its slots are cut, where the system offers no large pages.
-      // Its further chunks are whole and ask for large pages where the system offers them.
+      // Its further chunks are whole and ask for large pages where the system offers them, as does a
+      // first chunk for more expected slots than a share holds.
       // Slots expected for this chunk have their pages made resident at once (whole small pages): those
       // told of for the first chunk, and for a further one the slots still expected that it holds.
       const std::size_t coming = chunks == 0 ? expected : pending;
@@ -440,7 +441,7 @@ struct CComponentPool::SizeClass {
       if (chunks == 0 && shares != nullptr && wanted <= kShareBytes) {
         c = NewShare(std::max(kFirstRunBytes, wanted), large);
       } else {
-        large = chunks > 0 && platform::LargePagesOffered();
+        large = (chunks > 0 || wanted > kShareBytes) && platform::LargePagesOffered();
         c = NewChunk(large, std::max(kFirstRunBytes, wanted));
       }
       if (c == nullptr) return nullptr;

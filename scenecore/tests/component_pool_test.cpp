@@ -372,8 +372,8 @@ TEST(ComponentPool, ExpectedSlotsOnSmallPagesAreMadeResidentAndNoFurther) {
   // pages resident, and no page past them but the first run's. Told of more slots once it holds a chunk,
   // the class makes their pages resident in that chunk at once. Slots cut without being told of are made
   // resident in runs that never reach more than 256 KB past the last slot. The first chunk is a share
-  // where the expected slots fit in one (on the shared chunk's large page where the system offers large
-  // pages, where these bounds do not apply), else a whole chunk on small pages.
+  // where the expected slots fit in one, else a whole chunk; where the system offers large pages, either
+  // lies on a large page, and these bounds do not apply.
   const std::size_t kRun = 16 << 10, kLongestRun = 256 << 10, kHeadRoom = 128;
   const auto pages = [](std::size_t bytes) { return static_cast<long>((bytes + 4095) / 4096); };
   for (bool turnedOff : {false, true}) {
@@ -387,7 +387,7 @@ TEST(ComponentPool, ExpectedSlotsOnSmallPagesAreMadeResidentAndNoFurther) {
       SCOPED_TRACE(c.slot);
       const bool share = kHeadRoom + c.expected * c.slot <= CComponentPool::kShareBytes;
       const std::size_t span = share ? CComponentPool::kShareBytes : CComponentPool::kChunkBytes;
-      if (share && platform::LargePagesOffered()) continue;
+      if (platform::LargePagesOffered()) continue;
       CComponentPool pool;
       pool.Expect(c.slot, c.expected);
       EXPECT_EQ(pool.ChunkCount(c.slot), 0u);
