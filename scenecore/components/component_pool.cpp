@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/core/large_pages.h"
 
@@ -185,9 +186,28 @@ struct Chunk {
   char* fresh;          ///< the first slot never handed out
   char* end;            ///< past the last whole slot
   char* ready;          ///< past the pages made resident so far (the chunk's end on large pages)
+  std::size_t span;     ///< bytes of the chunk: kChunkBytes, or kShareBytes for a share of a shared chunk
   std::size_t live;     ///< slots handed out and not given back
   bool open;            ///< in the class's list of chunks with a free slot, else in that of full ones
 };
+
+// A class's first chunk is a share cut from a chunk shared by up to eight classes, each share aligned on
+// its size: the first slots of many classes then lie on one large page where the system offers them (a
+// class with a few kilobytes of slots costs an eighth of a large page, not a large page or small pages
+// touched one by one), and are made resident run by run on small pages elsewhere.
+constexpr std::size_t kShareBytes = CComponentPool::kShareBytes;
+constexpr std::size_t kSharesPerChunk = CComponentPool::kChunkBytes / kShareBytes;
+static_assert(kShareBytes % kFirstRunBytes == 0 && CComponentPool::kChunkBytes % kShareBytes == 0,
+              "a share's runs end on its end, and shares tile a chunk");
+
+/// The chunk holding slot `p`: the chunk at the chunk boundary below it, or, where that is a share (the
+/// first share of a shared chunk always has its head there), the share at the share boundary below it.
+Chunk* ChunkOfSlot(const void* p) {
+  const auto a = reinterpret_cast<std::uintptr_t>(p);
+  Chunk* c = reinterpret_cast<Chunk*>(a & ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1));
+  if (c->span != CComponentPool::kChunkBytes) c = reinterpret_cast<Chunk*>(a & ~(std::uintptr_t(kShareBytes) - 1));
+  return c;
+}
 
 /// A class expecting at least this share of a chunk's slots (a quarter) maps its first chunk whole: a
 /// large page then costs less than the small pages it replaces.
@@ -198,6 +218,89 @@ constexpr std::size_t kExpectedShareOfChunk = 4;
 /// The head takes whole granules, so that the slots after it stay aligned.
 constexpr std::size_t kHeadBytes =
     (sizeof(Chunk) + CComponentPool::kGranule - 1) / CComponentPool::kGranule * CComponentPool::kGranule;
+static_assert(kHeadBytes + CComponentPool::kLargestSlot <= kShareBytes / 8, "a share holds many of the largest slots");
+
+/// The chunks a pool's classes take their shares from. A share given back keeps the pages made resident
+/// in it for the next class that takes it; a shared chunk none of whose shares is taken goes back to the
+/// system. Classes call in holding their own lock (never the other way round).
+struct CComponentPool::Shares {
+  struct Record {
+    char* base;
+    bool large;     ///< mapped with large pages asked for
+    unsigned taken; ///< bit i: share i belongs to a class
+    std::size_t ready[kSharesPerChunk];  ///< bytes of share i made resident so far
+  };
+  std::mutex lock;
+  std::vector<Record> records;
+
+  ~Shares() {
+    for (const Record& r : records) UnmapChunk(r.base);
+  }
+
+  /// A share whose first `residentBytes` (whole small pages) are resident, all of it on a large page:
+  /// its start, with `ready` past its resident pages and `large` whether it lies on a large page. Null
+  /// when no chunk can be mapped.
+  char* Take(std::size_t residentBytes, char*& ready, bool& large) {
+    std::lock_guard<std::mutex> guard(lock);
+    Record* r = nullptr;
+    for (Record& each : records) {
+      if (each.taken != (1u << kSharesPerChunk) - 1) {
+        r = &each;
+        break;
+      }
+    }
+    if (r == nullptr) {
+      const bool onLarge = platform::LargePagesOffered();
+      void* raw = MapChunk(onLarge, 0);
+      if (raw == nullptr) return nullptr;
+      // The first share's head is always there, so that a slot's chunk is found through it.
+      ::new (raw) Chunk{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kShareBytes, 0, false};
+      Record fresh{static_cast<char*>(raw), onLarge, 0, {}};
+      for (std::size_t& bytes : fresh.ready) bytes = onLarge ? kShareBytes : 0;
+      try {
+        records.push_back(fresh);
+      } catch (const std::bad_alloc&) {
+        UnmapChunk(raw);
+        return nullptr;
+      }
+      r = &records.back();
+    }
+    std::size_t i = 0;
+    while ((r->taken & (1u << i)) != 0) ++i;
+    r->taken |= 1u << i;
+    char* share = r->base + i * kShareBytes;
+    // The first share's head was made with the chunk and keeps its span: other threads read it to find
+    // the shares of their slots.
+    if (i != 0) ::new (share) Chunk{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kShareBytes, 0, false};
+    if (r->ready[i] < residentBytes) {
+      platform::PopulatePages(share + r->ready[i], residentBytes - r->ready[i]);
+      r->ready[i] = residentBytes;
+    }
+    ready = share + r->ready[i];
+    large = r->large;
+    return share;
+  }
+
+  /// Takes back the share of `c`, which no class uses any more.
+  void Give(Chunk* c) {
+    char* share = reinterpret_cast<char*>(c);
+    char* base = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(share) &
+                                         ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1));
+    std::lock_guard<std::mutex> guard(lock);
+    for (auto it = records.begin(); it != records.end(); ++it) {
+      if (it->base != base) continue;
+      const std::size_t i = static_cast<std::size_t>(share - base) / kShareBytes;
+      it->ready[i] = static_cast<std::size_t>(c->ready - share);
+      it->taken &= ~(1u << i);
+      if (it->taken == 0) {
+        UnmapChunk(base);
+        records.erase(it);
+      }
+      return;
+    }
+    assert(false && "a share of no shared chunk");
+  }
+};
 
 struct CComponentPool::SizeClass {
   mutable std::mutex lock;
@@ -213,6 +316,9 @@ struct CComponentPool::SizeClass {
   /// Slots Expect was told of and not yet cut: a further chunk on small pages has the pages of as many as
   /// it holds made resident at its mapping.
   std::size_t pending = 0;
+  /// Where the class's first chunk is taken as a share; null for a pool of blocks (whose chunks are all
+  /// whole).
+  CComponentPool::Shares* shares = nullptr;
 
   /// Puts `c`, in no list, at the front of the open list (true) or of the full list (false).
   void Push(Chunk* c, bool toOpen) {
@@ -243,12 +349,43 @@ struct CComponentPool::SizeClass {
     void* raw = MapChunk(large, residentBytes);
     if (raw == nullptr) return nullptr;
     char* base = static_cast<char*>(raw);
+    ::new (raw) Chunk{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kChunkBytes, 0, false};
+    return Place(base, large ? base + kChunkBytes : base + residentBytes);
+  }
+
+  /// Takes a share for the class's first chunk, with at least its first `residentBytes` resident, and puts
+  /// it at the front of the open list; `large` tells whether it lies on a large page. Caller holds the
+  /// lock. Null when no chunk can be mapped.
+  Chunk* NewShare(std::size_t residentBytes, bool& large) {
+    char* ready = nullptr;
+    char* base = shares->Take(residentBytes, ready, large);
+    return base == nullptr ? nullptr : Place(base, ready);
+  }
+
+  /// Gives the class the chunk whose head (with its span) is at `base`, resident up to `ready`, and puts it
+  /// at the front of the open list. The span is left as it is: the head of a shared chunk's first share is
+  /// read by other threads meanwhile.
+  Chunk* Place(char* base, char* ready) {
+    Chunk* c = reinterpret_cast<Chunk*>(base);
     char* first = base + kHeadBytes;
-    Chunk* c = ::new (raw) Chunk{this, nullptr, nullptr, nullptr, first, first + (kChunkBytes - kHeadBytes) / slot * slot,
-                                 large ? base + kChunkBytes : base + residentBytes, 0, false};
+    c->owner = this;
+    c->freeList = nullptr;
+    c->fresh = first;
+    c->end = first + (c->span - kHeadBytes) / slot * slot;
+    c->ready = ready;
+    c->live = 0;
     Push(c, true);
     ++chunks;
     return c;
+  }
+
+  /// Gives a chunk no longer held back: a whole one to the system, a share to the shared chunks.
+  void Drop(Chunk* c) {
+    if (c->span == kChunkBytes) {
+      UnmapChunk(c);
+    } else {
+      shares->Give(c);
+    }
   }
 
   /// Caller holds the lock. See CComponentPool::Expect.
@@ -290,16 +427,23 @@ struct CComponentPool::SizeClass {
   void* Take() {
     Chunk* c = open;
     if (c == nullptr) {
-      // A class's first chunk stays on small pages, made resident run by run as its slots are cut, so
-      // that a class holding a few slots costs kilobytes, not a large page (unless many slots were
-      // expected, see Expect). Its further chunks ask for large pages where the system offers them.
-      const bool large = chunks > 0 && platform::LargePagesOffered();
+      // A class's first chunk is a share of a shared chunk (unless more slots were told of than a share
+      // holds), so that a class holding a few slots costs a share of a large page, or kilobytes of small
+      // pages made resident run by run as its slots are cut, where the system offers no large pages.
+      // Its further chunks are whole and ask for large pages where the system offers them, as does a
+      // first chunk for more expected slots than a share holds.
       // Slots expected for this chunk have their pages made resident at once (whole small pages): those
       // told of for the first chunk, and for a further one the slots still expected that it holds.
       const std::size_t coming = chunks == 0 ? expected : pending;
       const std::size_t wanted = std::min(kChunkBytes, (kHeadBytes + std::min(coming, kChunkBytes / slot) * slot + kPageBytes - 1) /
                                                            kPageBytes * kPageBytes);
-      c = NewChunk(large, std::max(kFirstRunBytes, wanted));
+      bool large = false;
+      if (chunks == 0 && shares != nullptr && wanted <= kShareBytes) {
+        c = NewShare(std::max(kFirstRunBytes, wanted), large);
+      } else {
+        large = (chunks > 0 || wanted > kShareBytes) && platform::LargePagesOffered();
+        c = NewChunk(large, std::max(kFirstRunBytes, wanted));
+      }
       if (c == nullptr) return nullptr;
       if (!large && wanted > kFirstRunBytes) TouchAhead(reinterpret_cast<char*>(c), reinterpret_cast<char*>(c) + wanted);
       expected = 0;
@@ -316,7 +460,7 @@ struct CComponentPool::SizeClass {
         char* base = reinterpret_cast<char*>(c);
         const std::size_t half = static_cast<std::size_t>(c->ready - base) / 2 / kFirstRunBytes * kFirstRunBytes;
         const std::size_t run = std::min<std::size_t>({std::max(half, kFirstRunBytes), kLongestRunBytes,
-                                                       static_cast<std::size_t>(base + kChunkBytes - c->ready)});
+                                                       static_cast<std::size_t>(base + c->span - c->ready)});
         platform::PopulatePages(c->ready, run);
         c->ready += run;
       }
@@ -346,7 +490,7 @@ struct CComponentPool::SizeClass {
     }
     Unlink(c);
     --chunks;
-    UnmapChunk(c);
+    Drop(c);
   }
 
   /// Releases every chunk (the pool's destruction).
@@ -355,7 +499,7 @@ struct CComponentPool::SizeClass {
       while (head != nullptr) {
         Chunk* c = head;
         head = c->next;
-        UnmapChunk(c);
+        Drop(c);
       }
     }
     open = full = spare = nullptr;
@@ -363,8 +507,11 @@ struct CComponentPool::SizeClass {
   }
 };
 
-CComponentPool::CComponentPool() : m_classes(new SizeClass[kClassCount]) {
-  for (std::size_t i = 0; i < kClassCount; ++i) m_classes[i].slot = (i + 1) * kGranule;
+CComponentPool::CComponentPool() : m_shares(new Shares), m_classes(new SizeClass[kClassCount]) {
+  for (std::size_t i = 0; i < kClassCount; ++i) {
+    m_classes[i].slot = (i + 1) * kGranule;
+    m_classes[i].shares = m_shares.get();
+  }
 }
 
 CComponentPool::~CComponentPool() {
@@ -392,7 +539,7 @@ void CComponentPool::Deallocate(void* p, std::size_t size) noexcept {
     ::operator delete(p, size);
     return;
   }
-  Chunk* c = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t(kChunkBytes) - 1));
+  Chunk* c = ChunkOfSlot(p);
   SizeClass& k = *c->owner;
   assert(&k == &m_classes[ClassOf(size)]);
   std::lock_guard<std::mutex> guard(k.lock);

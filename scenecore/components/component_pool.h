@@ -11,13 +11,19 @@
 // and free at once.
 //
 // Compared with the heap this spares the header of every block, the walk of the heap's bins and most page
-// faults: a class's first chunk is made resident in growing runs (of at most 256 KB) as its slots are cut
-// (a few slots cost kilobytes), and its further chunks ask for large pages where the system offers them. A
-// caller that knows it is about to make many objects of a size says so (Expect), and the class's first
-// chunk is then mapped whole at once; on small pages, the pages of the expected slots are made resident
-// at once in each chunk that holds them, and a helper thread reads each of them once ahead of their use
-// (on a virtual machine a page's first touch is dear even when resident; that cost then falls on another
-// processor). Nothing waits for that thread, and a chunk leaves its work before it goes back.
+// faults. A class's first chunk is a share (kShareBytes) of a chunk that up to eight classes share: where
+// the system offers large pages that chunk asks for them, so that the first slots of many classes lie on
+// one large page (a class with a few slots costs an eighth of it, and a first touch of a small page, dear
+// on a virtual machine, is spared); elsewhere a share is made resident in growing runs as its slots are
+// cut (a few slots cost kilobytes). A share none of whose slots is in use goes back to its shared chunk,
+// and a shared chunk none of whose shares is taken goes back to the system. A class's further chunks are
+// whole and ask for large pages where the system offers them. A caller that knows it is about to make
+// many objects of a size says so (Expect), and the class's first chunk is then mapped whole at once (or
+// taken as a share where the expected slots fit in one); on small pages, the pages of the expected slots
+// are made resident at once in each chunk that holds them, and a helper thread reads each of them once
+// ahead of their use (on a virtual machine a page's first touch is dear even when resident; that cost
+// then falls on another processor). Nothing waits for that thread, and a chunk leaves its work before it
+// goes back.
 
 #include <cstddef>
 #include <limits>
@@ -42,6 +48,9 @@ class SCENECORE_API CComponentPool {
   static constexpr std::size_t kLargestSlot = 1024;
   /// Size and alignment of a chunk.
   static constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
+  /// Size and alignment of a class's first chunk: a share of a chunk that up to kChunkBytes / kShareBytes
+  /// classes share.
+  static constexpr std::size_t kShareBytes = kChunkBytes / 8;
 
   CComponentPool();
   /// Returns every chunk to the system; slots still in use become invalid.
@@ -59,9 +68,10 @@ class SCENECORE_API CComponentPool {
   /// a model build knows beforehand). Where the class holds no chunk yet and they would fill at least a
   /// quarter of one, its first chunk is mapped now and whole: on large pages where the system offers
   /// them, else with the pages of `count` slots made resident in one call, instead of a chunk that starts
-  /// on a few small pages and grows by their faults. Fewer slots map nothing now: the class's first chunk,
-  /// when its first slot is asked for, then has their pages made resident in one call (at least the first
-  /// run), instead of runs that reach past them. Where the class holds a chunk already and cuts its slots
+  /// on a few small pages and grows by their faults. Fewer slots map nothing now: the class's first chunk
+  /// (a share where they fit in one, else a whole chunk asking for large pages where the system offers
+  /// them), when its first slot is asked for, then has their pages made resident in one call (at least the
+  /// first run) where it lies on small pages, instead of runs that reach past them. Where the class holds a chunk already and cuts its slots
   /// from small pages, the pages of the next `count` slots of that chunk are made resident now, in one
   /// call. Further chunks on small pages the class maps while expected slots remain have the pages of
   /// those they hold made resident at their mapping. For a size above kLargestSlot nothing happens. A count
@@ -81,8 +91,10 @@ class SCENECORE_API CComponentPool {
   static CComponentPool& Shared();
 
   struct SizeClass;
+  struct Shares;
 
  private:
+  std::unique_ptr<Shares> m_shares;  ///< the chunks the classes' first chunks are shares of
   std::unique_ptr<SizeClass[]> m_classes;
 };
 
