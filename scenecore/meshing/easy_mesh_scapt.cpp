@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "scenecore/meshing/local_origin.h"
 #include "widgetry/dxf_builder.h"
@@ -299,6 +302,101 @@ void CKvEasyMesh_ScaPt::Translate(double dx, double dy) {
   m_dMinY += dy;
 }
 
+/// The live triangles of a Bowyer-Watson run, kept by the boxes of their circumcircles in a grid over the
+/// vertices' bounding box: an insertion tests only the triangles whose circle may hold the new vertex,
+/// not every triangle. Each box is widened beyond what the rounding of the in-circle test can reach, so
+/// every triangle that test would take is found. Triangles are numbered in the order they are made; the
+/// run's triangle list is in that order too (deleted ones drop out, new ones go to its end).
+struct CKvEasyMesh_ScaPt::CircleIndex {
+  struct Entry {
+    sTriangle* tri;
+    double lo[2], hi[2];  ///< the widened box of its circumcircle
+    bool alive;
+  };
+  /// A box over more than this many cells is kept in the list every insertion scans.
+  static constexpr std::size_t kWideCells = 64;
+
+  std::vector<Entry> entries;           ///< by number
+  std::size_t live = 0;                 ///< triangles not deleted
+  std::vector<std::vector<int>> cells;  ///< numbers of the triangles whose box meets each cell
+  std::vector<int> wide;                ///< numbers of the triangles whose box meets many cells
+  std::vector<int> found;               ///< Near's answer
+  double x0, y0, cellX, cellY;
+  int side;
+
+  CircleIndex(double minX, double minY, double maxX, double maxY, int n)
+      : x0(minX), y0(minY), side(std::max(1, static_cast<int>(std::sqrt(n / 2.0)))) {
+    cellX = maxX > minX ? (maxX - minX) / side : 1.0;
+    cellY = maxY > minY ? (maxY - minY) / side : 1.0;
+    cells.resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+  }
+
+  /// The cell row or column of v along an axis, clamped to the grid.
+  int CellOf(double v, double origin, double size) const {
+    const double c = std::floor((v - origin) / size);
+    return static_cast<int>(std::min(static_cast<double>(side - 1), std::max(0.0, c)));
+  }
+
+  /// Numbers the triangle, alive, and files it by its circle's box. A triangle whose corners span no
+  /// circle, or whose circle is not finite, never holds a vertex for the in-circle test: it is not filed.
+  void Add(sTriangle* t, const std::vector<sVertex*>& vertices) {
+    const int number = static_cast<int>(entries.size());
+    entries.push_back(Entry{t, {0.0, 0.0}, {0.0, 0.0}, true});
+    ++live;
+    const sVertex *a = vertices[static_cast<std::size_t>(t->n[0])], *b = vertices[static_cast<std::size_t>(t->n[1])],
+                  *c = vertices[static_cast<std::size_t>(t->n[2])];
+    // The circle as the in-circle test works it out, relative to the first corner.
+    const double bx = b->x - a->x, by = b->y - a->y, cx = c->x - a->x, cy = c->y - a->y;
+    const double d = 2.0 * (bx * cy - by * cx);
+    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    const double ex = c->x - b->x, ey = c->y - b->y;
+    const double span2 = std::max({b2, c2, ex * ex + ey * ey});
+    if (span2 == 0.0 || !(std::fabs(d) > 1e-12 * span2)) return;
+    const double ux = (cy * b2 - by * c2) / d, uy = (bx * c2 - cx * b2) / d;
+    const double r = std::sqrt(ux * ux + uy * uy);
+    // Far beyond the test's band (1e-10 of the squared radius) and the rounding of its differences.
+    const double margin = 1e-6 * (r + std::fabs(ux) + std::fabs(uy)) + 1e-9 * (std::fabs(a->x) + std::fabs(a->y) + 1.0);
+    Entry& e = entries.back();
+    e.lo[0] = a->x + ux - r - margin, e.hi[0] = a->x + ux + r + margin;
+    e.lo[1] = a->y + uy - r - margin, e.hi[1] = a->y + uy + r + margin;
+    if (!std::isfinite(e.lo[0]) || !std::isfinite(e.hi[0]) || !std::isfinite(e.lo[1]) || !std::isfinite(e.hi[1])) return;
+    const int i0 = CellOf(e.lo[0], x0, cellX), i1 = CellOf(e.hi[0], x0, cellX);
+    const int j0 = CellOf(e.lo[1], y0, cellY), j1 = CellOf(e.hi[1], y0, cellY);
+    if (static_cast<std::size_t>(i1 - i0 + 1) * static_cast<std::size_t>(j1 - j0 + 1) > kWideCells) {
+      wide.push_back(number);
+      return;
+    }
+    for (int i = i0; i <= i1; ++i)
+      for (int j = j0; j <= j1; ++j) cells[static_cast<std::size_t>(i) * static_cast<std::size_t>(side) + static_cast<std::size_t>(j)].push_back(number);
+  }
+
+  void Remove(int number) {
+    entries[static_cast<std::size_t>(number)].alive = false;
+    --live;
+  }
+
+  /// The numbers of the live triangles whose box holds (x, y), latest made first. Deleted triangles
+  /// leave the lists looked through.
+  const std::vector<int>& Near(double x, double y) {
+    found.clear();
+    auto take = [&](std::vector<int>& list) {
+      std::size_t kept = 0;
+      for (const int number : list) {
+        const Entry& e = entries[static_cast<std::size_t>(number)];
+        if (!e.alive) continue;
+        list[kept++] = number;
+        if (x >= e.lo[0] && x <= e.hi[0] && y >= e.lo[1] && y <= e.hi[1]) found.push_back(number);
+      }
+      list.resize(kept);
+    };
+    take(wide);
+    take(cells[static_cast<std::size_t>(CellOf(x, x0, cellX)) * static_cast<std::size_t>(side) +
+               static_cast<std::size_t>(CellOf(y, y0, cellY))]);
+    std::sort(found.begin(), found.end(), std::greater<int>());
+    return found;
+  }
+};
+
 int CKvEasyMesh_ScaPt::Delaunay() {
   ClearTopology();  // nothing of an earlier run leaks into this one
   LocalFrame frame(*this);
@@ -316,23 +414,29 @@ int CKvEasyMesh_ScaPt::Delaunay() {
     return 1;
   }
 
+  // The triangles' circles are filed over the vertices' bounding box (the super-triangle's corners lie
+  // outside it, and no vertex is inserted there).
+  CircleIndex circles(m_dMinX, m_dMinY, m_dMaxX, m_dMaxY, n);
   // Super-triangle around the bounding box; its corners are clockwise.
   const double g = std::max(m_dMaxX - m_dMinX, m_dMaxY - m_dMinY);
   const double cx = (m_dMaxX + m_dMinX) / 2, cy = (m_dMaxY + m_dMinY) / 2;
   Insert_NewVertex(cx - 2 * g, cy - g);
   Insert_NewVertex(cx, cy + 2 * g);
   Insert_NewVertex(cx + 2 * g, cy - g);
-  m_aTri.push_back(new sTriangle{{n, n + 1, n + 2}, {-1, -1, -1}});
+  circles.Add(new sTriangle{{n, n + 1, n + 2}, {-1, -1, -1}}, m_aVertex);
 
   const size_t guard = static_cast<size_t>(s_nGuardFactor) * static_cast<size_t>(n);
   bool complete = true;
   for (int i = 0; i < n; ++i) {
-    if (m_aTri.size() >= guard) {
+    if (circles.live >= guard) {
       complete = false;
       break;
     }
-    Insert_Pt_IntoMesh(i);
+    Insert_Pt_IntoMesh(i, circles);
   }
+  // The triangles left, in the order they were made.
+  for (const CircleIndex::Entry& e : circles.entries)
+    if (e.alive) m_aTri.push_back(e.tri);
 
   // Drop the super-triangle's corners and every triangle that uses one, keeping the order of the rest.
   size_t kept = 0;
@@ -370,37 +474,29 @@ int CKvEasyMesh_ScaPt::Delaunay() {
   return 1;
 }
 
-void CKvEasyMesh_ScaPt::Insert_Pt_IntoMesh(int i) {
+void CKvEasyMesh_ScaPt::Insert_Pt_IntoMesh(int i, CircleIndex& circles) {
   const sVertex* p = m_aVertex[static_cast<size_t>(i)];
   std::vector<std::pair<int, int>> edges;
-  std::vector<bool> dead(m_aTri.size(), false);
-  for (size_t t = m_aTri.size(); t-- > 0;) {
-    const sTriangle* tri = m_aTri[t];
+  // The triangles whose circle holds the vertex (or passes through it), latest made first.
+  for (const int number : circles.Near(p->x, p->y)) {
+    sTriangle* tri = circles.entries[static_cast<size_t>(number)].tri;
     const sVertex *a = m_aVertex[static_cast<size_t>(tri->n[0])], *b = m_aVertex[static_cast<size_t>(tri->n[1])],
                   *c = m_aVertex[static_cast<size_t>(tri->n[2])];
     if (CGeoVertex::IsPtIn3PCircle(p->x, p->y, a->x, a->y, b->x, b->y, c->x, c->y) >= 0) {
       edges.emplace_back(tri->n[0], tri->n[1]);
       edges.emplace_back(tri->n[1], tri->n[2]);
       edges.emplace_back(tri->n[2], tri->n[0]);
-      dead[t] = true;
+      circles.Remove(number);
+      delete tri;
     }
   }
-  size_t kept = 0;
-  for (size_t t = 0; t < m_aTri.size(); ++t) {
-    if (dead[t]) {
-      delete m_aTri[t];
-    } else {
-      m_aTri[kept++] = m_aTri[t];
-    }
-  }
-  m_aTri.resize(kept);
 
   // An edge shared by two deleted triangles lies inside the cavity: both copies go. The outer edges keep
   // their direction, so the new triangles stay clockwise.
   std::unordered_map<uint64_t, int> uses;
   for (const auto& e : edges) ++uses[PairKey(e.first, e.second)];
   for (const auto& e : edges) {
-    if (uses[PairKey(e.first, e.second)] == 1) m_aTri.push_back(new sTriangle{{e.first, e.second, i}, {-1, -1, -1}});
+    if (uses[PairKey(e.first, e.second)] == 1) circles.Add(new sTriangle{{e.first, e.second, i}, {-1, -1, -1}}, m_aVertex);
   }
 }
 

@@ -139,12 +139,13 @@ class SCENECORE_API CKvEasyMesh_ScaPt {
   friend class CKvEasyMesh_ScaPtTestAccess;
 
   struct LocalFrame;
+  struct CircleIndex;
 
   int Add_Vertex_Direct(double x, double y, double z, double attr);
   int Insert_NewVertex(double x, double y);
   void BreakEdgeYS();
   bool BreakSeg(int i, int j);
-  void Insert_Pt_IntoMesh(int i);
+  void Insert_Pt_IntoMesh(int i, CircleIndex& circles);
   void FormToPo();
   int AddEdge(int a, int b, int t);
   int FindNextTri(int edge, int tri, double x1, double y1, double x2, double y2);

@@ -314,6 +314,82 @@ TEST(ScatteredDelaunay, DebugDrawingsGoToTheViewer) {
 
 // The same filling moved by survey-sized offsets gives the same triangles, and every caller's point comes
 // back exactly.
+// Generated sites of hundreds of points (scattered, clustered, on a lattice full of four points on one
+// circle, at survey coordinates): no point lies inside a triangle's circumcircle beyond rounding, judged
+// in long double from the points themselves; no two triangles run an edge the same way, and their areas
+// add up to no more than the points' hull (the super-triangle may cost slivers along the hull).
+TEST(ScatteredDelaunay, GeneratedSitesAreDelaunayAndCoverTheirHull) {
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const int layout = static_cast<int>(seed % 3), n = 150 + static_cast<int>(seed) * 20;
+    const double ox = seed % 2 ? 512000.0 : 0.0, oy = seed % 2 ? 3012000.0 : 0.0;
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i < n; ++i) {
+      double x, y;
+      if (layout == 0) {
+        x = 300.0 * u(gen), y = 200.0 * u(gen);
+      } else if (layout == 1) {
+        const double cx = 50.0 * (i / 9 % 6), cy = 50.0 * (i / 54);
+        x = cx + 6.0 * u(gen), y = cy + 6.0 * u(gen);
+      } else {
+        x = 5.0 * (i % 19), y = 5.0 * (i / 19);
+      }
+      pts.emplace_back(ox + x, oy + y);
+    }
+    CKvEasyMesh_ScaPt m;
+    for (const auto& p : pts) m.Add_Vertex(p.first, p.second);
+    ASSERT_EQ(m.Delaunay(), 1);
+    std::vector<std::array<long double, 2>> v(static_cast<size_t>(m.NumOfTriangels() > 0 ? pts.size() : 0));
+    for (size_t i = 0; i < v.size(); ++i) {
+      double x = 0, y = 0;
+      m.Get_Vertex(static_cast<LONG>(i), x, y);
+      v[i] = {static_cast<long double>(x) - ox, static_cast<long double>(y) - oy};
+    }
+    auto orient = [&](int a, int b, int c) {
+      return (v[b][0] - v[a][0]) * (v[c][1] - v[a][1]) - (v[b][1] - v[a][1]) * (v[c][0] - v[a][0]);
+    };
+    long double area = 0.0L;
+    std::set<std::pair<int, int>> runs;
+    for (const Tri& t : Triangles(m)) {
+      for (int k = 0; k < 3; ++k) ASSERT_TRUE(runs.insert({t[k], t[(k + 1) % 3]}).second) << "an edge run twice the same way";
+      const long double o = -orient(t[0], t[1], t[2]);  // clockwise
+      ASSERT_GT(o, 0.0L);
+      area += o / 2.0L;
+      for (size_t q = 0; q < v.size(); ++q) {
+        long double d[3][2];
+        for (int k = 0; k < 3; ++k) d[k][0] = v[static_cast<size_t>(t[k])][0] - v[q][0], d[k][1] = v[static_cast<size_t>(t[k])][1] - v[q][1];
+        auto lift = [&](int k) { return d[k][0] * d[k][0] + d[k][1] * d[k][1]; };
+        // Positive when q lies inside the circle of the anticlockwise corners 0, 2, 1.
+        const long double in = lift(0) * (d[2][0] * d[1][1] - d[2][1] * d[1][0]) -
+                               lift(2) * (d[0][0] * d[1][1] - d[0][1] * d[1][0]) +
+                               lift(1) * (d[0][0] * d[2][1] - d[0][1] * d[2][0]);
+        ASSERT_LE(in, 1e-9L * o * (lift(0) + lift(1) + lift(2))) << "point " << q << " inside a triangle's circle";
+      }
+    }
+    // The hull by a monotone chain over the points.
+    std::vector<size_t> order(v.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+    std::vector<size_t> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+      const size_t start = hull.size();
+      for (size_t i : order) {
+        while (hull.size() >= start + 2 && orient(static_cast<int>(hull[hull.size() - 2]), static_cast<int>(hull.back()), static_cast<int>(i)) <= 0.0L) hull.pop_back();
+        hull.push_back(i);
+      }
+      hull.pop_back();
+      std::reverse(order.begin(), order.end());
+    }
+    long double hullArea = 0.0L;
+    for (size_t i = 1; i + 1 < hull.size(); ++i)
+      hullArea += orient(static_cast<int>(hull[0]), static_cast<int>(hull[i]), static_cast<int>(hull[i + 1])) / 2.0L;
+    EXPECT_LE(area, hullArea * (1.0L + 1e-9L));
+    EXPECT_GT(area, 0.9L * hullArea);
+  }
+}
+
 TEST(ScatteredDelaunay, SurveyCoordinatesMeshLikeSmallOnes) {
   const double dx = 3.5e6, dy = 4.2e5;
   std::mt19937 gen(5);
