@@ -63,4 +63,9 @@ class WIDGETRY_API CGeoVertex {
   /// \retval -1 outside, or the three corners lie on one line (no circle passes through them)
   static int IsPtIn3PCircle(double px, double py, double x1, double y1, double x2, double y2, double x3,
                             double y3);
+  /// The circle through the three corners as IsPtIn3PCircle works it out, relative to the first corner:
+  /// its centre (x1 + ux, y1 + uy) and its squared radius r2.
+  /// \return false when the corners lie on one line (no circle passes through them; ux, uy, r2 unset)
+  static bool Circle3P(double x1, double y1, double x2, double y2, double x3, double y3, double& ux, double& uy,
+                       double& r2);
 };

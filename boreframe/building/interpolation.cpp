@@ -86,15 +86,10 @@ int SplineCore(int n, const double* kx, const double* ky, const double* kz, int 
   const bool iterated = n >= building_detail::kSplineIterativeFrom &&
                         building_detail::SolveSplineIteratively(n, kx, ky, *a, b.data(), c.data());
   if (!iterated) {
-    struct Matrix {
-      size_t bytes;
-      double* p;
-      explicit Matrix(size_t count) : bytes(count * sizeof(double)), p(static_cast<double*>(platform::AllocateLarge(bytes))) {}
-      ~Matrix() { platform::FreeLarge(p, bytes); }
-    } full(um * um);
-    a->Unpack(full.p);
+    std::vector<double, platform::LargePageAllocator<double>> full(um * um);
+    a->Unpack(full.data());
     a.reset();
-    if (HSLUSystem(m, full.p, b.data(), c.data()) != 0) return -1;
+    if (HSLUSystem(m, full.data(), b.data(), c.data()) != 0) return -1;
   }
   for (int t = 0; t < nt; ++t) {
     double v = c[static_cast<size_t>(n)] + c[static_cast<size_t>(n + 1)] * tx[t] + c[static_cast<size_t>(n + 2)] * ty[t];

@@ -43,6 +43,11 @@ constexpr std::size_t kLongestRunBytes = std::size_t(256) << 10;
 /// The small page, the unit of residency.
 constexpr std::size_t kPageBytes = 4096;
 
+/// The start of the `unit`-aligned block (a power of two) holding p.
+char* BlockStart(const void* p, std::size_t unit) {
+  return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t(unit) - 1));
+}
+
 /// A helper thread that reads one byte of every small page of the runs it is given: pages already made
 /// resident for slots a caller said are coming (Expect), ahead of the thread that will fill them. On a
 /// virtual machine a page made resident still costs its first touch, some microseconds each (the host
@@ -100,12 +105,9 @@ class PageToucher {
     }
   }
 
-  static const char* ChunkOf(const char* p) {
-    return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) &
-                                         ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1));
-  }
+  static const char* ChunkOf(const char* p) { return BlockStart(p, CComponentPool::kChunkBytes); }
   static void ReadPages(const char* from, const char* to) {
-    for (const char* p = from; p < to; p += 4096) {
+    for (const char* p = from; p < to; p += kPageBytes) {
 #if defined(__x86_64__) || defined(__i386__)
       // A load the compiler does not see: the filler may be writing the page meanwhile.
       __asm__ __volatile__("movb (%0), %%al" : : "r"(p) : "al");
@@ -203,10 +205,13 @@ static_assert(kShareBytes % kFirstRunBytes == 0 && CComponentPool::kChunkBytes %
 /// The chunk holding slot `p`: the chunk at the chunk boundary below it, or, where that is a share (the
 /// first share of a shared chunk always has its head there), the share at the share boundary below it.
 Chunk* ChunkOfSlot(const void* p) {
-  const auto a = reinterpret_cast<std::uintptr_t>(p);
-  Chunk* c = reinterpret_cast<Chunk*>(a & ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1));
-  if (c->span != CComponentPool::kChunkBytes) c = reinterpret_cast<Chunk*>(a & ~(std::uintptr_t(kShareBytes) - 1));
-  return c;
+  auto* c = reinterpret_cast<Chunk*>(BlockStart(p, CComponentPool::kChunkBytes));
+  return c->span == CComponentPool::kChunkBytes ? c : reinterpret_cast<Chunk*>(BlockStart(p, kShareBytes));
+}
+
+/// A chunk's head of `span` bytes at `at`, in no class yet.
+Chunk* NewHead(void* at, std::size_t span) {
+  return ::new (at) Chunk{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, span, 0, false};
 }
 
 /// A class expecting at least this share of a chunk's slots (a quarter) maps its first chunk whole: a
@@ -254,7 +259,7 @@ struct CComponentPool::Shares {
       void* raw = MapChunk(onLarge, 0);
       if (raw == nullptr) return nullptr;
       // The first share's head is always there, so that a slot's chunk is found through it.
-      ::new (raw) Chunk{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kShareBytes, 0, false};
+      NewHead(raw, kShareBytes);
       Record fresh{static_cast<char*>(raw), onLarge, 0, {}};
       for (std::size_t& bytes : fresh.ready) bytes = onLarge ? kShareBytes : 0;
       try {
@@ -271,7 +276,7 @@ struct CComponentPool::Shares {
     char* share = r->base + i * kShareBytes;
     // The first share's head was made with the chunk and keeps its span: other threads read it to find
     // the shares of their slots.
-    if (i != 0) ::new (share) Chunk{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kShareBytes, 0, false};
+    if (i != 0) NewHead(share, kShareBytes);
     if (r->ready[i] < residentBytes) {
       platform::PopulatePages(share + r->ready[i], residentBytes - r->ready[i]);
       r->ready[i] = residentBytes;
@@ -284,8 +289,7 @@ struct CComponentPool::Shares {
   /// Takes back the share of `c`, which no class uses any more.
   void Give(Chunk* c) {
     char* share = reinterpret_cast<char*>(c);
-    char* base = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(share) &
-                                         ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1));
+    char* base = BlockStart(share, CComponentPool::kChunkBytes);
     std::lock_guard<std::mutex> guard(lock);
     for (auto it = records.begin(); it != records.end(); ++it) {
       if (it->base != base) continue;
@@ -349,7 +353,7 @@ struct CComponentPool::SizeClass {
     void* raw = MapChunk(large, residentBytes);
     if (raw == nullptr) return nullptr;
     char* base = static_cast<char*>(raw);
-    ::new (raw) Chunk{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kChunkBytes, 0, false};
+    NewHead(raw, kChunkBytes);
     return Place(base, large ? base + kChunkBytes : base + residentBytes);
   }
 
@@ -598,8 +602,7 @@ void* CBlockPool::Allocate() {
 
 void CBlockPool::Deallocate(void* p) noexcept {
   if (p == nullptr) return;
-  Chunk* c = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(p) &
-                                      ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1));
+  Chunk* c = ChunkOfSlot(p);  // a pool of blocks has whole chunks only
   assert(c->owner == m_class.get());
   std::lock_guard<std::mutex> guard(m_class->lock);
   m_class->Give(c, p);

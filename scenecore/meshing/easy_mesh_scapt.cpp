@@ -346,14 +346,9 @@ struct CKvEasyMesh_ScaPt::CircleIndex {
     const sVertex *a = vertices[static_cast<std::size_t>(t->n[0])], *b = vertices[static_cast<std::size_t>(t->n[1])],
                   *c = vertices[static_cast<std::size_t>(t->n[2])];
     // The circle as the in-circle test works it out, relative to the first corner.
-    const double bx = b->x - a->x, by = b->y - a->y, cx = c->x - a->x, cy = c->y - a->y;
-    const double d = 2.0 * (bx * cy - by * cx);
-    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-    const double ex = c->x - b->x, ey = c->y - b->y;
-    const double span2 = std::max({b2, c2, ex * ex + ey * ey});
-    if (span2 == 0.0 || !(std::fabs(d) > 1e-12 * span2)) return;
-    const double ux = (cy * b2 - by * c2) / d, uy = (bx * c2 - cx * b2) / d;
-    const double r = std::sqrt(ux * ux + uy * uy);
+    double ux, uy, r2;
+    if (!CGeoVertex::Circle3P(a->x, a->y, b->x, b->y, c->x, c->y, ux, uy, r2)) return;
+    const double r = std::sqrt(r2);
     // Far beyond the test's band (1e-10 of the squared radius) and the rounding of its differences.
     const double margin = 1e-6 * (r + std::fabs(ux) + std::fabs(uy)) + 1e-9 * (std::fabs(a->x) + std::fabs(a->y) + 1.0);
     Entry& e = entries.back();
