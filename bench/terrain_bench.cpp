@@ -1,6 +1,6 @@
 // Reading a terrain point file: the whole call a terrain import makes (LoadTerrainPnt: line reading,
-// duplicate search, Delaunay triangulation, terrain model with shared corner points and its octree,
-// contour tracer and contour lines, extent and point normals; the project and its terrain freed after)
+// duplicate search, Delaunay triangulation, terrain model over shared corner points, contour tracer and
+// contour lines, extent and point normals; the project and its terrain freed after)
 // against reading the same file and inserting its points into CGAL's Delaunay_triangulation_2. The points
 // are a jittered 1 m grid with every twentieth point repeated later in the file.
 //
@@ -100,10 +100,9 @@ std::vector<PlanTri> OurTriangles(const CAppGeoInfo& project) {
   std::vector<PlanTri> out;
   if (project.m_pTerrain == nullptr) return out;
   const CGjTerrain3D& terrain = *project.m_pTerrain;
-  for (int k = 0; k < terrain.m_aryTri.GetSize(); ++k) {
-    const CGjTri3D& t = *terrain.m_aryTri[k];
+  for (size_t k = 0; k < terrain.TriangleCount(); ++k) {
     PlanTri tri;
-    for (int c = 0; c < 3; ++c) tri[c] = {t.m_pPt[c]->GetX(), t.m_pPt[c]->GetY()};
+    for (int c = 0; c < 3; ++c) tri[c] = {terrain.Corner(k, c)->GetX(), terrain.Corner(k, c)->GetY()};
     out.push_back(tri);
   }
   return out;

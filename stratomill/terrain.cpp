@@ -778,7 +778,7 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
   // The mesher's triangles run counter-clockwise; the terrain keeps them clockwise, as the scattered-point
   // triangulator gives them, and the tracer gets them reversed. Only the triangles are written out ("N":
   // the points keep their input numbers, and their copy would only fill memory).
-  TerrainVector<int> corners;
+  TerrainCornerTable corners;
   const int count = static_cast<int>(m_vecTerrain.size());
   if (count >= 3) {
     // The plan positions stay ours: the mesher only reads them, and is given back no pointer to free.
@@ -808,78 +808,70 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
     }
   }
   const size_t t = corners.size() / 3;
-  // The id index gets room for every point, triangle and the terrain at once.
-  m_pTerrainData->GetContain()->ReserveIds(m_vecTerrain.size() + t + 1);
+  // The id index gets room for every point and the terrain at once.
+  m_pTerrainData->GetContain()->ReserveIds(m_vecTerrain.size() + 1);
   CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
   progress->Begin(static_cast<int>(t) + 1, m_pFrame);
   progress->SetPos(0);
   progress->SetText("形成地形模型...");
-  // Every triangle on the point components of its three terrain points, each point made when a triangle
-  // first uses it, in corner order: the components, their ids and their order are those of adding each
+  // The terrain keeps its triangles in its own table over point components of the model: a triangle
+  // component each would cost the model some 300 bytes a triangle. Each point is made when a triangle first
+  // uses it, in corner order, so that the points, their ids and their order are those of adding each
   // triangle by its corner positions. No two terrain points lie within the model's duplicate tolerance of
   // each other (they are kTerrainMergeDistance apart in plan), so a terrain point's component is found by
-  // its index rather than searched by position; the model's point index is rebuilt from the point table
-  // at its next search instead of following each new point. A point that is not finite is found by no
-  // search: each use makes its own component.
-  TerrainVector<CGjPoint3D*> made(m_vecTerrain.size(), nullptr);
-  // Each point's list of triangles is sized once for the triangles that will use it: grown by doubling,
-  // a million lists would each keep up to twice the room they need.
-  TerrainVector<int32_t> uses(m_vecTerrain.size(), 0);
-  for (const int i : corners) ++uses[static_cast<size_t>(i)];
+  // its index rather than searched by position; the model's point index is rebuilt from the point table at
+  // its next search instead of following each new point. A point that is not finite is found by no search:
+  // each use makes its own component. The corners are rewritten in place as indexes into the terrain's
+  // points.
+  TerrainVector<int32_t> made(m_vecTerrain.size(), -1);
+  std::vector<CGjPoint3D*> points;
+  points.reserve(m_vecTerrain.size());
+  chang->Reserve(0, t);
+  // The working arrays' runs kept so far have served the arrays made since (the mesher's, the corners, the
+  // id index, the point lookup, the tracer's triangles); what is left goes back before the points fill
+  // the model.
+  platform::KeptRuns::GiveBackKept();
   m_pTerrainData->InvalidatePointIndex();
   const auto pointOf = [&](int i) {
     const CDPoint& p = *m_vecTerrain[static_cast<size_t>(i)];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return m_pTerrainData->AddPointDirect(p, this);
-    CGjPoint3D*& point = made[static_cast<size_t>(i)];
-    if (point == nullptr) {
-      point = m_pTerrainData->AddPointDirect(p, this);
-      if (point != nullptr) point->m_aryTri.Reserve(uses[static_cast<size_t>(i)]);
-    }
-    return point;
+    const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    int32_t& index = made[static_cast<size_t>(i)];
+    if (finite && index >= 0) return index;
+    CGjPoint3D* point = m_pTerrainData->AddPointDirect(p, this);
+    if (point == nullptr) return int32_t{-1};
+    points.push_back(point);
+    const int32_t added = static_cast<int32_t>(points.size() - 1);
+    if (finite) index = added;
+    return added;
   };
-  std::vector<CGjTri3D*> tris;
-  tris.reserve(t);
-  chang->Reserve(0, t);
+  // A triangle one of whose points could not be made is left out of the terrain (the tracer keeps it).
+  size_t kept = 0;
   for (size_t k = 0; k < t; ++k) {
-    const int i0 = corners[3 * k], i1 = corners[3 * k + 1], i2 = corners[3 * k + 2];
-    CGjPoint3D* a = pointOf(i0);
-    CGjPoint3D* b = pointOf(i1);
-    CGjPoint3D* c = pointOf(i2);
-    tris.push_back(m_pTerrainData->AddTriOn(a, b, c));
-    progress->StepIt();
+    const int32_t i0 = corners[3 * k], i1 = corners[3 * k + 1], i2 = corners[3 * k + 2];
     chang->AddTri(i2 + 1, i1 + 1, i0 + 1);
+    const int32_t c[3] = {pointOf(i0), pointOf(i1), pointOf(i2)};
+    if (c[0] >= 0 && c[1] >= 0 && c[2] >= 0) {
+      for (int j = 0; j < 3; ++j) corners[3 * kept + static_cast<size_t>(j)] = c[j];
+      ++kept;
+    }
+    progress->StepIt();
   }
+  corners.resize(3 * kept);
   progress->End();
-  // The mesher's corners and the point lookup are done with: given back (kept for the octree) before the
-  // octree, the normals and the contours add to the model, where the import's memory peaks.
-  TerrainVector<int>().swap(corners);
-  TerrainVector<CGjPoint3D*>().swap(made);
-  TerrainVector<int32_t>().swap(uses);
-  // The octree over the read box, filled with the points and triangles in the order they were added (as
-  // if it had been made before them) and following every component added from here on. Its nodes take
-  // the runs the working arrays left; those it leaves go back to the system before the point normals'
-  // set of live triangles is made, so that neither adds to the model's peak.
-  m_pTerrainData->CreateOctaTree();
-  platform::KeptRuns::GiveBackKept();
-  // The point normals: their set goes back to the system (not to be kept: nothing after takes a run)
-  // before the terrain table and the contours, which take more, add to the model.
-  m_pTerrainData->CalPointNormal();
-  platform::KeptRuns::GiveBackKept();
-  // The triangles run clockwise seen from above, so their normals point down; the point normals are
-  // turned to face up, or a lit terrain would be dark.
-  const CGouJian3DMap& points = m_pTerrainData->m_mapGouJian[scenecore::kTypePoint];
-  for (POSITION pos = points.GetStartPosition(); pos != nullptr;) {
-    DWORD id;
-    CGouJian3D* gj;
-    points.GetNextAssoc(pos, id, gj);
-    auto* p = dynamic_cast<CGjPoint3D*>(gj);
-    if (p != nullptr && p->m_dNormal[2] < 0.0)
-      for (double& c : p->m_dNormal) c = -c;
-  }
+  // The point lookup is done with.
+  TerrainVector<int32_t>().swap(made);
+  // The model's octree is asked for, and made by the first search of the model: built now, over a million
+  // points, it would cost a hundred bytes a point for a tree that showing the terrain never reads.
+  m_pTerrainData->CreateOctaTreeWhenSearched();
 
-  m_pTerrain = m_pTerrainData->AddTerrain(tris);
-  std::vector<CGjTri3D*>().swap(tris);  // the terrain's own table holds them now
+  m_pTerrain = m_pTerrainData->AddTerrain(std::move(points), std::move(corners));
   if (m_pTerrain != nullptr) {
+    // The triangles run clockwise seen from above, so their normals point down; the point normals are
+    // turned to face up, or a lit terrain would be dark.
+    m_pTerrain->CalPointNormal();
+    for (CGjPoint3D* p : m_pTerrain->m_vecPoint)
+      if (p->m_dNormal[2] < 0.0)
+        for (double& c : p->m_dNormal) c = -c;
     m_pTerrain->SetChang(chang);
     m_pTerrain->CreateContour();
   } else {

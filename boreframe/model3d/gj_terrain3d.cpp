@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "boreframe/model3d/stratomill_data.h"
+#include "scenecore/components/draw_helpers.h"
+#include "scenecore/components/geometry_stamp.h"
 #include "utilkit/gl_image.h"
 #include "widgetry/chang.h"
+#include "widgetry/planar_functions.h"
 
 int g_nTerrainDispMode = kTerrainSurface;
 int g_nTerrainDispType = 0;
@@ -25,6 +29,73 @@ CGjTerrain3D::~CGjTerrain3D() {
 }
 
 int CGjTerrain3D::QueryBasicType() { return kTypeTerrain3D; }
+
+size_t CGjTerrain3D::TriangleCount() const { return static_cast<size_t>(m_aryTri.GetSize()) + m_vecCorner.size() / 3; }
+
+CGjPoint3D* CGjTerrain3D::Corner(size_t k, int c) const {
+  const size_t own = static_cast<size_t>(m_aryTri.GetSize());
+  if (k < own) {
+    const CGjTri3D* t = m_aryTri[static_cast<int>(k)];
+    return t != nullptr ? t->m_pPt[c] : nullptr;
+  }
+  return m_vecPoint[static_cast<size_t>(m_vecCorner[3 * (k - own) + static_cast<size_t>(c)])];
+}
+
+size_t CGjTerrain3D::SurfaceTriangleCount() const { return TriangleCount(); }
+
+void CGjTerrain3D::SurfaceCorners(size_t k, const CGjPoint3D* corner[3]) const {
+  for (int c = 0; c < 3; ++c) corner[c] = Corner(k, c);
+}
+
+void CGjTerrain3D::CalExtent() {
+  m_Extent = scenecore::draw::EmptyBox();
+  const size_t count = TriangleCount();
+  for (size_t k = 0; k < count; ++k)
+    for (int c = 0; c < 3; ++c)
+      if (const CGjPoint3D* p = Corner(k, c)) scenecore::draw::Include(m_Extent, p->m_Point.x, p->m_Point.y, p->m_Point.z);
+}
+
+void CGjTerrain3D::OnCalcParameters() {
+  double sum[3] = {0.0, 0.0, 0.0};
+  double area = 0.0;
+  size_t count = 0;
+  const size_t triangles = TriangleCount();
+  for (size_t k = 0; k < triangles; ++k) {
+    const CGjPoint3D* a = Corner(k, 0);
+    const CGjPoint3D* b = Corner(k, 1);
+    const CGjPoint3D* c = Corner(k, 2);
+    if (a == nullptr || b == nullptr || c == nullptr) continue;
+    double normal[3], d = 0.0, triArea = 0.0;
+    float centroid[3];
+    CGjTri3D::Measure(a->m_Point, b->m_Point, c->m_Point, normal, d, triArea, centroid);
+    sum[0] += centroid[0], sum[1] += centroid[1], sum[2] += centroid[2];
+    area += triArea;
+    ++count;
+  }
+  if (count == 0) return;
+  const double n = static_cast<double>(count);
+  m_Centroid = CDPoint(sum[0] / n, sum[1] / n, sum[2] / n);
+  m_dArea = area;
+}
+
+void CGjTerrain3D::CalPointNormal() {
+  for (CGjPoint3D* p : m_vecPoint) p->m_dNormal[0] = p->m_dNormal[1] = p->m_dNormal[2] = 0.0;
+  const size_t triangles = m_vecCorner.size() / 3;
+  for (size_t k = 0; k < triangles; ++k) {
+    CGjPoint3D* corner[3];
+    for (int c = 0; c < 3; ++c) corner[c] = m_vecPoint[static_cast<size_t>(m_vecCorner[3 * k + static_cast<size_t>(c)])];
+    double normal[3], d = 0.0, area = 0.0;
+    float centroid[3];
+    CGjTri3D::Measure(corner[0]->m_Point, corner[1]->m_Point, corner[2]->m_Point, normal, d, area, centroid);
+    for (CGjPoint3D* p : corner)
+      for (int i = 0; i < 3; ++i) p->m_dNormal[i] += normal[i];
+  }
+  for (CGjPoint3D* p : m_vecPoint) {
+    const double len = widgetry::vector_len(p->m_dNormal);
+    for (double& v : p->m_dNormal) v = len > 0.0 ? v / len : 0.0;
+  }
+  scenecore::NoteGeometryChange();
+}
 
 void CGjTerrain3D::SetChang(CChang* chang) {
   if (chang == m_pChang) return;
@@ -99,5 +170,18 @@ CGjTerrain3D* CStratomillData::AddTerrain(const std::vector<CGjTri3D*>& tris) {
     terrain->m_aryTriNO[k] = static_cast<int>(t->get_m_dwGouJianNO());
     ++k;
   }
+  return Register(terrain, kTypeTerrain3D) ? terrain : nullptr;
+}
+
+CGjTerrain3D* CStratomillData::AddTerrain(std::vector<CGjPoint3D*> points, TerrainCornerTable corners) {
+  if (corners.size() % 3 != 0) return nullptr;
+  if (std::any_of(points.begin(), points.end(), [](const CGjPoint3D* p) { return p == nullptr; })) return nullptr;
+  const auto outside = [&](int32_t i) { return i < 0 || static_cast<size_t>(i) >= points.size(); };
+  if (std::any_of(corners.begin(), corners.end(), outside)) return nullptr;
+  for (CGjPoint3D* p : points) p->set_m_byteStatus(kStatusHidden);
+  CGjTerrain3D* terrain = new CGjTerrain3D(this);
+  terrain->m_vecPoint = std::move(points);
+  terrain->m_vecCorner = std::move(corners);
+  scenecore::NoteGeometryChange();
   return Register(terrain, kTypeTerrain3D) ? terrain : nullptr;
 }

@@ -13,16 +13,27 @@
 // at its middle segment, turned along it, with the process-wide GL font.
 //
 // The terrain is not written to the model text file: the main program builds it again from the project.
+//
+// A terrain made from the project's points keeps its triangles itself: a table of the model's point
+// components and three indexes into it per triangle. A terrain holds millions of triangles, which as
+// components of their own would cost some 300 bytes each; the points stay components, so that the model's
+// point tools (moving points) work on the terrain as on any model. A terrain made from a triangle list keeps
+// those triangle components, and its table is empty.
 
+#include <cstdint>
 #include <vector>
 
 #include "boreframe/boreframe_export.h"
 #include "boreframe/model3d/geo_kinds.h"
+#include "platform/core/large_pages.h"
 #include "scenecore/components/basic_kinds.h"
 #include "widgetry/fpoint.h"
 
 class CChang;
 class CGLImage;
+
+/// A terrain's triangles as three point indexes each (CGjTerrain3D::m_vecCorner).
+using TerrainCornerTable = std::vector<int32_t, platform::LargePageAllocator<int32_t>>;
 
 /// One traced contour line of the terrain.
 struct tagContourLine {
@@ -84,6 +95,20 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
 
   /// 84.
   int QueryBasicType() override;
+  /// The box of every triangle's corners.
+  void CalExtent() override;
+  /// Centroid: the mean of the triangles' centroids; area: the sum of their areas (as a triangle component
+  /// works them out). Without triangles both stay as they are.
+  void OnCalcParameters() override;
+
+  /// The triangles: the mesh's triangle components first, then those of the table.
+  size_t TriangleCount() const;
+  /// Corner c (0..2) of triangle k (below TriangleCount); null where a triangle component has none.
+  CGjPoint3D* Corner(size_t k, int c) const;
+  /// Every point normal of the table's points: the unit sum of the normals of the table's triangles at the
+  /// point, in the triangles' order (0 where they sum to nothing), as the model works out the normals of
+  /// points under triangle components.
+  void CalPointNormal();
 
   /// Deletes the tracer held so far and takes ownership of `chang` (null: none). The contour lines stay.
   void SetChang(CChang* chang);
@@ -113,9 +138,17 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
   /// of n >= 3 points, turned along that segment. All GL state it changes is restored.
   void DrawGL(UINT mode, double* offset, double* scale, int reserved, int highlight) override;
 
+  /// The table's points: point components of the owning model, each a corner of a triangle; not owned.
+  std::vector<CGjPoint3D*> m_vecPoint;
+  /// The table's triangles: three indexes into m_vecPoint each, in the triangles' corner order.
+  TerrainCornerTable m_vecCorner;
   CGLImage* m_pImage;                      ///< the loaded texture image; owned (null)
   CChang* m_pChang;                        ///< the contour tracer; owned from SetChang on (null)
   std::vector<tagContourLine*> m_vecContour;  ///< the traced contour lines; owned
+
+ protected:
+  size_t SurfaceTriangleCount() const override;
+  void SurfaceCorners(size_t k, const CGjPoint3D* corner[3]) const override;
 
  private:
   /// The contour lines and their labels, in display coordinates.

@@ -30,6 +30,7 @@
 #include "boreframe/boreframe_export.h"
 #include "boreframe/model3d/building_scene.h"
 #include "boreframe/model3d/geo_kinds.h"
+#include "boreframe/model3d/gj_terrain3d.h"
 #include "boreframe/model3d/point_index.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/cad_database.h"
@@ -149,6 +150,11 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   /// A terrain surface (type 84) of the triangles, referring to each non-null one by pointer, id and
   /// number in the given order.
   CGjTerrain3D* AddTerrain(const std::vector<CGjTri3D*>& tris);
+  /// A terrain surface (type 84) that keeps its triangles in its own table: `points` (point components of
+  /// this model) become its points and `corners` (three indexes into them per triangle) its triangles. Every
+  /// point is hidden, as a triangle component hides its corners. Null, and nothing registered, for a null
+  /// point, a corner count that is not a multiple of three or an index outside the points.
+  CGjTerrain3D* AddTerrain(std::vector<CGjPoint3D*> points, TerrainCornerTable corners);
   /// The terrain clipping test: clips the first stratum solid (table order) of stratum index 0 by a ground
   /// block whose top undulates a little above it (ground_block.h). Corner points of the solid that lie at
   /// the collar elevation of any of the project's boreholes (CKvGeoZuanKong::kCollarTolerance) are lifted above the

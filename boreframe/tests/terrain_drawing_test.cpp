@@ -174,6 +174,41 @@ TEST_F(TerrainDrawing, DisplayModeAndTypeChooseWhatIsDrawnAndPicked) {
   EXPECT_TRUE(Capture([&] { Draw(t, model, GL_RENDER); }).lines.empty());
 }
 
+// A terrain that keeps its triangles in its own table draws, lit and in elevation bands, as the same
+// terrain made of triangle components.
+TEST_F(TerrainDrawing, ATableOfTrianglesDrawsAsTriangleComponents) {
+  FontOff noLabels;
+  CGjTerrain3D* parts = Terrain();
+  CStratomillData other;
+  other.m_pFrame = model.m_pFrame;
+  for (int i = 0; i < 3; ++i) other.m_dOffset[i] = model.m_dOffset[i], other.m_dScale[i] = model.m_dScale[i];
+  CGjTerrain3D* table = terraintest::MakeTerrain(
+      other, [](double x, double y) { return 10.0 + 0.3 * x + 0.2 * y; }, 0, 0, 100, 100, 6, true);
+  ASSERT_NE(table, nullptr);
+  table->CalPointNormal();
+  table->m_pViewPort = &view;
+  for (int i = 0; i < 3; ++i) table->m_fColor[i] = parts->m_fColor[i];
+  for (const int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    g_nTerrainDispMode = 0;
+    g_nTerrainDispType = type;
+    const Feedback want = Capture([&] { Draw(parts, model, GL_RENDER); });
+    const Feedback got = Capture([&] { Draw(table, other, GL_RENDER); });
+    ASSERT_FALSE(want.polygons.empty());
+    ASSERT_EQ(got.polygons.size(), want.polygons.size());
+    for (size_t p = 0; p < want.polygons.size(); ++p) {
+      ASSERT_EQ(got.polygons[p].size(), want.polygons[p].size());
+      for (size_t v = 0; v < want.polygons[p].size(); ++v) {
+        const FbVertex &w = want.polygons[p][v], &g = got.polygons[p][v];
+        EXPECT_EQ(g.x, w.x);
+        EXPECT_EQ(g.y, w.y);
+        EXPECT_EQ(g.z, w.z);
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(g.rgba[c], w.rgba[c]) << "polygon " << p << " vertex " << v;
+      }
+    }
+  }
+}
+
 TEST_F(TerrainDrawing, LinesAreLiftedAndLabelledAtTheirMiddleSegmentAlongIt) {
   CGjTerrain3D* t = Terrain();
   t->ClearContour();

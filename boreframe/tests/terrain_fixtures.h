@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "boreframe/model3d/gj_terrain3d.h"
@@ -18,8 +19,10 @@ namespace terraintest {
 /// The terrain of z = f(x, y) over [x0, x1] x [y0, y1]: a grid of (n + 1)^2 points, the inner ones moved
 /// inside their cells by a fixed sequence, triangulated; the tracer holds the same points and triangles
 /// and the points' z range. The triangles come counter-clockwise (normals up).
+/// With `table` set, the terrain keeps its triangles in its own table over one point component per point
+/// (the form a terrain read from the project's points takes) instead of triangle components.
 inline CGjTerrain3D* MakeTerrain(CStratomillData& model, const std::function<double(double, double)>& f, double x0,
-                                 double y0, double x1, double y1, int n = 8) {
+                                 double y0, double x1, double y1, int n = 8, bool table = false) {
   CKvEasyMesh_ScaPt mesh;
   std::vector<CDPoint> pts;
   unsigned state = 11;
@@ -46,14 +49,21 @@ inline CGjTerrain3D* MakeTerrain(CStratomillData& model, const std::function<dou
   chang->m_fZMin = zmin;
   chang->m_fZMax = zmax;
   std::vector<CGjTri3D*> tris;
+  std::vector<CGjPoint3D*> points;
+  TerrainCornerTable corners;
+  if (table)
+    for (const CDPoint& p : pts) points.push_back(model.AddPointDirect(p, nullptr));
   for (LONG t = 0; t < mesh.NumOfTriangels(); ++t) {
     int a = 0, b = 0, c = 0;
     mesh.Get_Triangles_Vertex(t, a, b, c);  // clockwise: turned round
-    tris.push_back(model.AddTri(pts[static_cast<size_t>(a)], pts[static_cast<size_t>(c)], pts[static_cast<size_t>(b)],
-                                nullptr));
+    if (table)
+      corners.insert(corners.end(), {a, c, b});
+    else
+      tris.push_back(model.AddTri(pts[static_cast<size_t>(a)], pts[static_cast<size_t>(c)],
+                                  pts[static_cast<size_t>(b)], nullptr));
     chang->AddTri(a + 1, c + 1, b + 1);
   }
-  CGjTerrain3D* terrain = model.AddTerrain(tris);
+  CGjTerrain3D* terrain = table ? model.AddTerrain(std::move(points), std::move(corners)) : model.AddTerrain(tris);
   terrain->SetChang(chang);
   return terrain;
 }

@@ -48,6 +48,77 @@ TEST(TerrainAdder, RefersToTheTrianglesInOrderAndIsOfType84) {
   EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 1);
 }
 
+// A terrain that keeps its triangles in its own table measures and lights them as the same terrain made of
+// triangle components: its triangles' corners, extent, centroid, area and point normals agree.
+TEST(TerrainAdder, ATableOfTrianglesMeasuresAsTriangleComponents) {
+  const auto f = [](double x, double y) { return 20.0 + 4.0 * std::sin(x * 0.05) * std::cos(y * 0.07); };
+  CStratomillData parts, table;
+  CGjTerrain3D* a = terraintest::MakeTerrain(parts, f, 512000.0, 3012000.0, 512300.0, 3012200.0, 12);
+  CGjTerrain3D* b = terraintest::MakeTerrain(table, f, 512000.0, 3012000.0, 512300.0, 3012200.0, 12, true);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  parts.CalPointNormal();
+  b->CalPointNormal();
+  EXPECT_EQ(b->QueryBasicType(), kTypeTerrain3D);
+  EXPECT_EQ(b->m_aryTri.GetSize(), 0);
+  EXPECT_EQ(table.m_mapGouJian[kTypeTriangle].GetCount(), 0);
+  EXPECT_EQ(table.m_mapGouJian[scenecore::kTypePoint].GetCount(), 13 * 13);
+  ASSERT_EQ(b->TriangleCount(), a->TriangleCount());
+  ASSERT_GT(a->TriangleCount(), 200u);
+  for (size_t k = 0; k < a->TriangleCount(); ++k)
+    for (int c = 0; c < 3; ++c) {
+      const CGjPoint3D* p = a->Corner(k, c);
+      const CGjPoint3D* q = b->Corner(k, c);
+      ASSERT_EQ(p->m_Point.x, q->m_Point.x);
+      ASSERT_EQ(p->m_Point.y, q->m_Point.y);
+      ASSERT_EQ(p->m_Point.z, q->m_Point.z);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(p->m_dNormal[i], q->m_dNormal[i]) << "triangle " << k << " corner " << c;
+      EXPECT_EQ(q->get_m_byteStatus(), kStatusHidden);
+    }
+  const OldType::CKvBox3D &ea = a->m_Extent, &eb = b->m_Extent;
+  EXPECT_EQ(ea.xmin, eb.xmin);
+  EXPECT_EQ(ea.ymin, eb.ymin);
+  EXPECT_EQ(ea.zmin, eb.zmin);
+  EXPECT_EQ(ea.xmax, eb.xmax);
+  EXPECT_EQ(ea.ymax, eb.ymax);
+  EXPECT_EQ(ea.zmax, eb.zmax);
+  EXPECT_EQ(a->GetCentroid().x, b->GetCentroid().x);
+  EXPECT_EQ(a->GetCentroid().y, b->GetCentroid().y);
+  EXPECT_EQ(a->GetCentroid().z, b->GetCentroid().z);
+  EXPECT_EQ(a->GetArea(), b->GetArea());
+  EXPECT_NE(b->GetArea(), 0.0);
+}
+
+// A table that does not make triangles of the given points registers nothing.
+TEST(TerrainAdder, ATableThatNamesNoPointIsRefused) {
+  CStratomillData model;
+  std::vector<CGjPoint3D*> points;
+  for (const CDPoint& p : {CDPoint(0, 0, 1), CDPoint(10, 0, 2), CDPoint(0, 10, 3)})
+    points.push_back(model.AddPointDirect(p, nullptr));
+  struct Case {
+    const char* name;
+    std::vector<CGjPoint3D*> points;
+    TerrainCornerTable corners;
+  };
+  const Case cases[] = {
+      {"a corner short", points, {0, 1}},
+      {"an index past the points", points, {0, 1, 3}},
+      {"a negative index", points, {0, -1, 2}},
+      {"a null point", {points[0], nullptr, points[2]}, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(model.AddTerrain(c.points, c.corners), nullptr);
+    EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 0);
+    EXPECT_EQ(points[1]->get_m_byteStatus(), kStatusNormal);
+  }
+  CGjTerrain3D* terrain = model.AddTerrain(points, {0, 2, 1});
+  ASSERT_NE(terrain, nullptr);
+  EXPECT_EQ(terrain->TriangleCount(), 1u);
+  EXPECT_EQ(terrain->Corner(0, 1), points[2]);
+  EXPECT_EQ(points[1]->get_m_byteStatus(), kStatusHidden);
+}
+
 // ---- Contours ---------------------------------------------------------------------------------------------
 
 class TerrainContours : public ::testing::Test {

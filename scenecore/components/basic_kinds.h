@@ -134,6 +134,11 @@ class SCENECORE_API CGjTri3D : public CGouJian3D {
   int SaveData(FILE* fp) override;
   int LoadData(FILE* fp) override;
 
+  /// The plane, area and centroid of a triangle on the corners a, b, c, worked out as OnCalcParameters
+  /// does for its corners. `d` is left as it was where the corners give no plane.
+  static void Measure(const CDPoint& a, const CDPoint& b, const CDPoint& c, double normal[3], double& d,
+                      double& area, float centroid[3]);
+
   /// Corner i, with i clamped to 0..2.
   CGjPoint3D* GetPt(int i) const { return m_pPt[i < 0 ? 0 : (i > 2 ? 2 : i)]; }
   /// The area: positive when the corners run counter-clockwise seen from the side the dominant normal
@@ -242,6 +247,13 @@ class SCENECORE_API CGjTriMesh : public CGouJian3D {
   int m_bHeightColor;                              ///< non-zero: colour vertices by height band, unlit
   CDPoint m_Centroid;                              ///< centroid
   double m_dArea;                                  ///< total area
+
+ protected:
+  /// The triangles the surface draws: how many, and the three corner points of triangle k (a triangle with
+  /// a null corner is not drawn). The mesh's own are its triangle components; a kind that keeps its
+  /// triangles otherwise gives them here.
+  virtual size_t SurfaceTriangleCount() const;
+  virtual void SurfaceCorners(size_t k, const CGjPoint3D* corner[3]) const;
 };
 
 // ---------------------------------------------------------------------------------------------------------

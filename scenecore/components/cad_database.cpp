@@ -405,6 +405,7 @@ int CKvCADDataBase::CanRedo() { return m_Contain.CanRedo(); }
 
 void CKvCADDataBase::InitMe() {
   DeleteOctree();
+  m_bOctreeAsked = false;
   for (int t = 0; t < kTypeCount; ++t) {
     m_mapGouJian[t].RemoveAll();
     m_aryGouJian[t].RemoveAll();
@@ -464,6 +465,7 @@ void CKvCADDataBase::CreateOctaTree() {
 }
 
 void CKvCADDataBase::GetInterBox(const OldType::CKvBox3D& box, CGouJian3DList& out) {
+  if (m_pOctaTree == nullptr && m_bOctreeAsked) CreateOctaTree();
   if (m_pOctaTree == nullptr) return;
   CPtrArray nodes;
   m_pOctaTree->Search(static_cast<float>(box.xmin), static_cast<float>(box.ymin), static_cast<float>(box.zmin),

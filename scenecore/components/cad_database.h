@@ -194,6 +194,10 @@ class SCENECORE_API CKvCADDataBase {
   /// Builds the octree anew over the current m_Extent (in single precision) with the depth and ratio of
   /// G_cCADPlatOption, inserting every component in list order. Call CalExtent or SetExtent first.
   void CreateOctaTree();
+  /// Asks for the octree without building it now: the first box query (GetInterBox) builds it as
+  /// CreateOctaTree does, over the m_Extent and the components held then. A model that may never be
+  /// searched (a terrain of a million points) does not pay for a tree nobody reads. InitMe drops the request.
+  void CreateOctaTreeWhenSearched() { m_bOctreeAsked = true; }
   /// Sets the normal of every point component (type 1) to the normalised sum of the normals of its
   /// triangles that are in the database. A point without such triangles (or whose sum is zero) gets the
   /// zero normal.
@@ -207,7 +211,7 @@ class SCENECORE_API CKvCADDataBase {
   /// Candidates of a box query: empties `out` and appends every component held by the octree nodes that
   /// meet the box (in single precision), node by node in the octree's search order, items in their stored
   /// order; a listed component's own extent need not meet the box. Only components in the database are
-  /// listed. Without an octree nothing happens and `out` keeps its content.
+  /// listed. Without an octree (built or asked for) nothing happens and `out` keeps its content.
   void GetInterBox(const OldType::CKvBox3D& box, CGouJian3DList& out);
   /// The drawing pass: DrawGL of every component in list order with `mode`, m_dOffset, m_dScale, 0 and
   /// the highlight flag 1 for components with status kStatusHighlighted. Components that draw nothing
@@ -222,6 +226,7 @@ class SCENECORE_API CKvCADDataBase {
   double m_dScale[3];                        ///< display scale per axis
   OldType::CKvBox3D m_Extent;                ///< model extent
   OldType::CKvOctaTree* m_pOctaTree;         ///< octree over the components' extents; owned; null
+  bool m_bOctreeAsked = false;               ///< see CreateOctaTreeWhenSearched
   SCENE_SETUPS m_SceneSetups;                ///< scene settings
   CKvCADFrameBase* m_pFrame;                 ///< the frame that shows the model; not owned; null
   int m_bModified;                           ///< set by every addition, deletion, undo and redo

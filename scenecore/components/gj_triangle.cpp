@@ -70,23 +70,23 @@ void CGjTri3D::CalExtent() {
     if (p != nullptr) scenecore::draw::Include(m_Extent, p->m_Point.x, p->m_Point.y, p->m_Point.z);
 }
 
-void CGjTri3D::OnCalcParameters() {
-  if (m_pPt[0] == nullptr || m_pPt[1] == nullptr || m_pPt[2] == nullptr) return;
-  const CDPoint& a = m_pPt[0]->m_Point;
-  const CDPoint& b = m_pPt[1]->m_Point;
-  const CDPoint& c = m_pPt[2]->m_Point;
+void CGjTri3D::Measure(const CDPoint& a, const CDPoint& b, const CDPoint& c, double normal[3], double& d,
+                       double& area, float centroid[3]) {
   OldType::CGeoVector n;
-  double d = m_dPlaneD;
   CKvSpaceMath::PlaneFromPoints(CGeoVertex(a.x, a.y, a.z), CGeoVertex(b.x, b.y, b.z), CGeoVertex(c.x, c.y, c.z), n,
                                 d);
-  m_dNormal[0] = n.x, m_dNormal[1] = n.y, m_dNormal[2] = n.z;
-  m_dPlaneD = d;
-  scenecore::NoteGeometryChange();
+  normal[0] = n.x, normal[1] = n.y, normal[2] = n.z;
   const double xs[3] = {a.x, b.x, c.x}, ys[3] = {a.y, b.y, c.y}, zs[3] = {a.z, b.z, c.z};
-  m_dArea = scenecore::PlaneArea(m_dNormal, 3, xs, ys, zs);
-  m_fCentroid[0] = static_cast<float>((a.x + b.x + c.x) / 3.0);
-  m_fCentroid[1] = static_cast<float>((a.y + b.y + c.y) / 3.0);
-  m_fCentroid[2] = static_cast<float>((a.z + b.z + c.z) / 3.0);
+  area = scenecore::PlaneArea(normal, 3, xs, ys, zs);
+  centroid[0] = static_cast<float>((a.x + b.x + c.x) / 3.0);
+  centroid[1] = static_cast<float>((a.y + b.y + c.y) / 3.0);
+  centroid[2] = static_cast<float>((a.z + b.z + c.z) / 3.0);
+}
+
+void CGjTri3D::OnCalcParameters() {
+  if (m_pPt[0] == nullptr || m_pPt[1] == nullptr || m_pPt[2] == nullptr) return;
+  Measure(m_pPt[0]->m_Point, m_pPt[1]->m_Point, m_pPt[2]->m_Point, m_dNormal, m_dPlaneD, m_dArea, m_fCentroid);
+  scenecore::NoteGeometryChange();
   for (CGjPoint3D* p : m_pPt) AppendTriangle(p->m_aryTri, this);
 }
 

@@ -79,6 +79,13 @@ CDPoint CGjTriMesh::GetCentroid() { return m_Centroid; }
 
 int CGjTriMesh::QueryBasicType() { return kTypeTriMesh; }
 
+size_t CGjTriMesh::SurfaceTriangleCount() const { return static_cast<size_t>(m_aryTri.GetSize()); }
+
+void CGjTriMesh::SurfaceCorners(size_t k, const CGjPoint3D* corner[3]) const {
+  const CGjTri3D* t = m_aryTri[static_cast<int>(k)];
+  for (int c = 0; c < 3; ++c) corner[c] = t != nullptr ? t->m_pPt[c] : nullptr;
+}
+
 int CGjTriMesh::CreateTexture() { return 1; }
 
 void CGjTriMesh::DeleteTexture() {
@@ -103,13 +110,12 @@ void CGjTriMesh::DrawGL(UINT mode, double* offset, double* scale, int, int highl
     glLineWidth(kPickLineWidth);
     glDisable(GL_LINE_SMOOTH);
     glBegin(GL_TRIANGLES);
-    for (int i = 0; i < m_aryTri.GetSize(); ++i) {
-      const CGjTri3D* t = m_aryTri[i];
-      if (t == nullptr || t->m_pPt[0] == nullptr || t->m_pPt[1] == nullptr || t->m_pPt[2] == nullptr) continue;
-      for (int j = 0; j < 3; ++j) {
-        const CDPoint& p = t->GetPt(j)->m_Point;
-        xf.Vertex(p.x, p.y, p.z);
-      }
+    const size_t count = SurfaceTriangleCount();
+    const CGjPoint3D* corner[3];
+    for (size_t i = 0; i < count; ++i) {
+      SurfaceCorners(i, corner);
+      if (corner[0] == nullptr || corner[1] == nullptr || corner[2] == nullptr) continue;
+      for (const CGjPoint3D* pt : corner) xf.Vertex(pt->m_Point.x, pt->m_Point.y, pt->m_Point.z);
     }
     glEnd();
     glPopMatrix();
@@ -162,22 +168,23 @@ void CGjTriMesh::DrawGL(UINT mode, double* offset, double* scale, int, int highl
   box.Translate(xf.offset, xf.scale);
   const double w = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
 
+  // Every corner gets its point's normal when lit; unlit (the height bands) the normals count for nothing.
   glBegin(GL_TRIANGLES);
-  for (int i = 0; i < m_aryTri.GetSize(); ++i) {
-    const CGjTri3D* t = m_aryTri[i];
-    if (t == nullptr || t->m_pPt[0] == nullptr || t->m_pPt[1] == nullptr || t->m_pPt[2] == nullptr) continue;
-    glNormal3dv(t->m_dNormal);
+  const size_t count = SurfaceTriangleCount();
+  const CGjPoint3D* corner[3];
+  for (size_t i = 0; i < count; ++i) {
+    SurfaceCorners(i, corner);
+    if (corner[0] == nullptr || corner[1] == nullptr || corner[2] == nullptr) continue;
     // The triangle's front is the side its winding shows (counter-clockwise seen from there). A vertex normal
     // that points to the other side is turned round: two-sided lighting lights the side that is seen by the
     // normal on that side, and a normal against the winding would leave both sides dark.
-    const CDPoint& p0 = t->GetPt(0)->m_Point;
-    const CDPoint& p1 = t->GetPt(1)->m_Point;
-    const CDPoint& p2 = t->GetPt(2)->m_Point;
+    const CDPoint& p0 = corner[0]->m_Point;
+    const CDPoint& p1 = corner[1]->m_Point;
+    const CDPoint& p2 = corner[2]->m_Point;
     const double ux = p1.x - p0.x, uy = p1.y - p0.y, uz = p1.z - p0.z;
     const double vx = p2.x - p0.x, vy = p2.y - p0.y, vz = p2.z - p0.z;
     const double wound[3] = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
-    for (int j = 0; j < 3; ++j) {
-      const CGjPoint3D* pt = t->GetPt(j);
+    for (const CGjPoint3D* pt : corner) {
       if (!heightColor) {
         const double* n = pt->m_dNormal;
         if (n[0] * wound[0] + n[1] * wound[1] + n[2] * wound[2] < 0.0)

@@ -198,6 +198,28 @@ TEST_F(DataBaseTest, TypeIndexAndOctreeFollowEveryChange) {
   EXPECT_EQ(db.m_pOctaTree->m_nCount, 3);
 }
 
+// An octree asked for is built by the first box query, over what the database holds then, and follows
+// every change from there; clearing the database drops the request.
+TEST_F(DataBaseTest, AnOctreeAskedForIsBuiltByTheFirstSearch) {
+  db.AddGouJian(NewProbe(1, 0.0));
+  db.CalExtent();
+  db.CreateOctaTreeWhenSearched();
+  db.AddGouJian(NewProbe(2, 5.0));
+  EXPECT_EQ(db.m_pOctaTree, nullptr);
+  db.CalExtent();
+  EXPECT_EQ(BoxQuery(-10, 10), (std::vector<DWORD>{1, 2}));
+  ASSERT_NE(db.m_pOctaTree, nullptr);
+  EXPECT_EQ(db.m_pOctaTree->m_nCount, 2);
+  db.AddGouJian(NewProbe(3, 1000.0));
+  EXPECT_EQ(BoxQuery(999, 1001), (std::vector<DWORD>{3}));
+  EXPECT_EQ(db.m_pOctaTree->m_nCount, 3);
+
+  db.InitMe();
+  db.AddGouJian(NewProbe(4, 0.0));
+  EXPECT_TRUE(BoxQuery(-10, 10).empty());
+  EXPECT_EQ(db.m_pOctaTree, nullptr);
+}
+
 TEST_F(DataBaseTest, DeletedComponentsNeverComeOutOfTheOctree) {
   db.UndoInit();
   std::vector<Probe*> probes;

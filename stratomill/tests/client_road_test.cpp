@@ -53,10 +53,12 @@ struct Point3 {
 class TerrainHeights {
  public:
   explicit TerrainHeights(const CGjTerrain3D& terrain) {
-    for (int i = 0; i < terrain.m_aryTri.GetSize(); ++i) {
-      const CGjTri3D* t = terrain.m_aryTri[i];
+    for (size_t i = 0; i < terrain.TriangleCount(); ++i) {
       Tri tri;
-      for (int k = 0; k < 3; ++k) tri.p[k] = {t->m_pPt[k]->GetX(), t->m_pPt[k]->GetY(), t->m_pPt[k]->GetZ()};
+      for (int k = 0; k < 3; ++k) {
+        const CGjPoint3D* p = terrain.Corner(i, k);
+        tri.p[k] = {p->GetX(), p->GetY(), p->GetZ()};
+      }
       m_tris.push_back(tri);
     }
   }

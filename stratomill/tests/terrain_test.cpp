@@ -70,11 +70,14 @@ std::vector<std::vector<double>> Points(const CAppGeoInfo& project) {
   return out;
 }
 
-/// Twice the signed plan area of the triangle's corners (positive counter-clockwise).
-double PlanArea2(const CGjTri3D& t) {
-  const CGjPoint3D *a = t.m_pPt[0], *b = t.m_pPt[1], *c = t.m_pPt[2];
+/// Twice the signed plan area of the terrain's triangle k (positive counter-clockwise).
+double PlanArea2(const CGjTerrain3D& terrain, size_t k) {
+  const CGjPoint3D *a = terrain.Corner(k, 0), *b = terrain.Corner(k, 1), *c = terrain.Corner(k, 2);
   return (b->GetX() - a->GetX()) * (c->GetY() - a->GetY()) - (b->GetY() - a->GetY()) * (c->GetX() - a->GetX());
 }
+
+/// The terrain's triangle count as the tracer counts triangles.
+int Triangles(const CAppGeoInfo& project) { return static_cast<int>(project.m_pTerrain->TriangleCount()); }
 
 /// The terrain model's triangles, tracer and normals agree with the terrain points: the tracer holds one
 /// node per point in list order, one triangle per terrain triangle with the corners reversed and counted
@@ -92,17 +95,25 @@ void ExpectConsistentTerrain(CAppGeoInfo& project) {
     EXPECT_EQ(node->m_fData[2], static_cast<float>(project.m_vecTerrain[static_cast<size_t>(i)]->z));
   }
   const CGjTerrain3D& terrain = *project.m_pTerrain;
-  ASSERT_EQ(chang.GetTriNum(), terrain.m_aryTri.GetSize());
-  for (int k = 0; k < terrain.m_aryTri.GetSize(); ++k) {
-    const CGjTri3D& tri = *terrain.m_aryTri[k];
-    EXPECT_LT(PlanArea2(tri), 0.0) << "triangle " << k << " is not clockwise";
-    const CChangTri& ct = chang.m_aTri[k];
+  ASSERT_EQ(chang.GetTriNum(), Triangles(project));
+  // The model holds the terrain and its points, each point hidden (the surface shows it), and no triangle
+  // components.
+  CStratomillData& model = *project.m_pTerrainData;
+  EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 1);
+  EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 0);
+  for (const CGjPoint3D* p : terrain.m_vecPoint) {
+    EXPECT_EQ(model.FindGouJian(p->m_dwGouJianID), p);
+    EXPECT_EQ(p->get_m_byteStatus(), kStatusHidden);
+  }
+  for (size_t k = 0; k < terrain.TriangleCount(); ++k) {
+    EXPECT_LT(PlanArea2(terrain, k), 0.0) << "triangle " << k << " is not clockwise";
+    const CChangTri& ct = chang.m_aTri[static_cast<int>(k)];
     for (int c = 0; c < 3; ++c) {
       const CDPoint* p = project.m_vecTerrain[static_cast<size_t>(ct.m_nNode[2 - c] - 1)];
-      EXPECT_NEAR(tri.m_pPt[c]->GetX(), p->x, 1e-9);
-      EXPECT_NEAR(tri.m_pPt[c]->GetY(), p->y, 1e-9);
+      EXPECT_NEAR(terrain.Corner(k, c)->GetX(), p->x, 1e-9);
+      EXPECT_NEAR(terrain.Corner(k, c)->GetY(), p->y, 1e-9);
+      EXPECT_GT(terrain.Corner(k, c)->m_dNormal[2], 0.0);
     }
-    for (const CGjPoint3D* p : tri.m_pPt) EXPECT_GT(p->m_dNormal[2], 0.0);
   }
 }
 
@@ -141,7 +152,7 @@ TEST_F(Terrain, PointFileWithHeaderDuplicatesAndDamagedLines) {
   EXPECT_EQ(pts[3], (std::vector<double>{0.0, 10.0, 13.0}));
   EXPECT_EQ(project.m_pTerrain->m_pChang->m_fZMax, 99.0f);
   EXPECT_EQ(project.m_pTerrain->m_pChang->m_fZMin, 10.0f);
-  EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 2);
+  EXPECT_EQ(Triangles(project), 2);
   ExpectConsistentTerrain(project);
   EXPECT_NEAR(project.m_pTerrainData->m_Extent.zmax, 13.0, 1e-9);  // recomputed from the triangles
 }
@@ -164,7 +175,7 @@ TEST_F(Terrain, BlankLinesAreSkippedWhereverTheyAre) {
   ASSERT_EQ(ReadPoints(project, "\n  \n0,0,1\n\n10,0,2\r\n\t\n0,10,3\n\n10,10,4\n\n"), 1);
   EXPECT_EQ(project.m_nTerrainSkipped, 0);
   EXPECT_EQ(Points(project), (std::vector<std::vector<double>>{{0, 0, 1}, {10, 0, 2}, {0, 10, 3}, {10, 10, 4}}));
-  EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 2);
+  EXPECT_EQ(Triangles(project), 2);
 }
 
 /// Plan positions of a generated point file: clusters of near-duplicates around scattered centres, laid
@@ -260,10 +271,10 @@ TEST_F(Terrain, GeneratedFilesKeepTheFirstOfNearDuplicatesAndShareTheirCorners) 
     // One point component per terrain point a triangle uses, at that point, found again by position.
     CStratomillData& model = *project.m_pTerrainData;
     std::set<const CGjPoint3D*> corners;
-    for (int k = 0; k < project.m_pTerrain->m_aryTri.GetSize(); ++k)
-      for (const CGjPoint3D* p : project.m_pTerrain->m_aryTri[k]->m_pPt) corners.insert(p);
+    for (size_t k = 0; k < project.m_pTerrain->TriangleCount(); ++k)
+      for (int c = 0; c < 3; ++c) corners.insert(project.m_pTerrain->Corner(k, c));
     EXPECT_EQ(model.m_mapGouJian[scenecore::kTypePoint].GetCount(), static_cast<int>(corners.size()));
-    EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), project.m_pTerrain->m_aryTri.GetSize());
+    EXPECT_EQ(corners.size(), project.m_pTerrain->m_vecPoint.size());
     std::set<std::pair<double, double>> positions;
     for (const CGjPoint3D* p : corners) {
       positions.insert({p->GetX(), p->GetY()});
@@ -276,9 +287,9 @@ TEST_F(Terrain, GeneratedFilesKeepTheFirstOfNearDuplicatesAndShareTheirCorners) 
     std::vector<CDPoint> cornerPoints;
     for (const CGjPoint3D* p : corners) cornerPoints.push_back(p->m_Point);
     long double area = 0.0L;
-    for (int k = 0; k < project.m_pTerrain->m_aryTri.GetSize(); ++k) {
-      const CGjTri3D& t = *project.m_pTerrain->m_aryTri[k];
-      const CDPoint a = t.m_pPt[0]->m_Point, b = t.m_pPt[2]->m_Point, c = t.m_pPt[1]->m_Point;  // anticlockwise
+    for (size_t k = 0; k < project.m_pTerrain->TriangleCount(); ++k) {
+      const CGjTerrain3D& t = *project.m_pTerrain;
+      const CDPoint a = t.Corner(k, 0)->m_Point, b = t.Corner(k, 2)->m_Point, c = t.Corner(k, 1)->m_Point;  // anticlockwise
       const long double o = Orient(a, b, c);
       ASSERT_GT(o, 0.0L);
       area += o / 2.0L;
@@ -342,7 +353,7 @@ TEST_F(Terrain, PointFilesThatYieldNothingOrHoldNoSurveyValueKeepTheTerrain) {
     EXPECT_EQ(std::string(project.m_strTerrainRefusal.Str()), c.refusal);
     EXPECT_EQ(Points(project), before);
     EXPECT_EQ(project.m_pTerrainData, model);
-    EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 2);
+    EXPECT_EQ(Triangles(project), 2);
     EXPECT_EQ(project.m_nTerrainSkipped, 1);
   }
   // The limit itself is a survey value.
@@ -398,7 +409,7 @@ TEST_F(Terrain, PointsThatMergeOrLieOnALineKeepTheTerrain) {
     EXPECT_EQ(std::string(project.m_strTerrainRefusal.Str()), c.refusal);
     EXPECT_EQ(Points(project), before);
     EXPECT_EQ(project.m_pTerrainData, model);
-    EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 2);
+    EXPECT_EQ(Triangles(project), 2);
     EXPECT_EQ(project.m_nTerrainSkipped, 1);
   }
   // A point far enough off the line, or a fourth point beside three that merge, makes a surface.
@@ -408,7 +419,7 @@ TEST_F(Terrain, PointsThatMergeOrLieOnALineKeepTheTerrain) {
     EXPECT_EQ(ReadPoints(project, text), 1);
     EXPECT_TRUE(project.m_strTerrainRefusal.IsEmpty());
     EXPECT_EQ(project.m_vecTerrain.size(), 3u);
-    EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 1);
+    EXPECT_EQ(Triangles(project), 1);
     ExpectConsistentTerrain(project);
   }
 }
@@ -424,12 +435,31 @@ TEST_F(Terrain, AReadReplacesTheShownTerrainModel) {
   shell.port.m_pDataBase = project.m_pTerrainData;
   ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n"), 1);
   EXPECT_EQ(shell.port.m_pDataBase, project.m_pTerrainData);
-  EXPECT_EQ(project.m_pTerrain->m_aryTri.GetSize(), 1);
+  EXPECT_EQ(Triangles(project), 1);
   project.m_pFrame = nullptr;
 }
 
 // The terrain model is made afresh from the terrain points, by a read or by a remake: its making is no
 // step to undo, and a user's later changes to it are recorded, undone and redone as ever.
+// The terrain model's octree is made by its first search, and finds the terrain's points there.
+TEST_F(Terrain, TheTerrainModelsOctreeIsMadeByItsFirstSearch) {
+  CAppGeoInfo project;
+  ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n10,10,4\n5,5,2\n"), 1);
+  CStratomillData& model = *project.m_pTerrainData;
+  EXPECT_EQ(model.m_pOctaTree, nullptr);
+  OldType::CKvBox3D box;
+  box.xmin = 4, box.ymin = 4, box.zmin = 0, box.xmax = 6, box.ymax = 6, box.zmax = 5;
+  CGouJian3DList found;
+  model.GetInterBox(box, found);
+  ASSERT_NE(model.m_pOctaTree, nullptr);
+  bool centre = false;
+  for (POSITION pos = found.GetHeadPosition(); pos != nullptr;) {
+    const auto* p = dynamic_cast<const CGjPoint3D*>(found.GetNext(pos));
+    centre = centre || (p != nullptr && p->GetX() == 5.0 && p->GetY() == 5.0);
+  }
+  EXPECT_TRUE(centre);
+}
+
 TEST_F(Terrain, MakingTheTerrainModelIsNoStepToUndo) {
   CAppGeoInfo project;
   ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n10,10,4\n5,5,2\n"), 1);
@@ -461,9 +491,11 @@ TEST_F(Terrain, MakingTheTerrainModelIsNoStepToUndo) {
 /// What a read made: every triangle's corners with their normals, in the terrain's order, and the contours.
 std::vector<double> ModelImage(const CAppGeoInfo& project) {
   std::vector<double> out;
-  for (int k = 0; k < project.m_pTerrain->m_aryTri.GetSize(); ++k)
-    for (const CGjPoint3D* p : project.m_pTerrain->m_aryTri[k]->m_pPt)
+  for (size_t k = 0; k < project.m_pTerrain->TriangleCount(); ++k)
+    for (int c = 0; c < 3; ++c) {
+      const CGjPoint3D* p = project.m_pTerrain->Corner(k, c);
       out.insert(out.end(), {p->GetX(), p->GetY(), p->GetZ(), p->m_dNormal[0], p->m_dNormal[1], p->m_dNormal[2]});
+    }
   for (const tagContourLine* line : project.m_pTerrain->m_vecContour) {
     out.push_back(line->fLevel);
     for (const CFPoint& p : line->aryPoint) out.insert(out.end(), {p.x, p.y, p.z});
@@ -489,7 +521,7 @@ TEST_F(Terrain, ReadsOverKeptRunsMakeTheSameModel) {
   ASSERT_EQ(ReadPoints(first, text), 1);
   EXPECT_EQ(platform::KeptRuns::KeptBytes(), 0u);
   const std::vector<double> image = ModelImage(first);
-  ASSERT_GT(first.m_pTerrain->m_aryTri.GetSize(), 70000);
+  ASSERT_GT(Triangles(first), 70000);
   ASSERT_EQ(ReadPoints(first, text), 1);
   EXPECT_EQ(platform::KeptRuns::KeptBytes(), 0u);
   EXPECT_TRUE(ModelImage(first) == image);
@@ -909,9 +941,9 @@ TEST_F(Terrain, OverlayCapUnderAWavyTerrainHoldsTheFillOnly) {
   // The terrain's height from the terrain model's triangles.
   ASSERT_NE(project.m_pTerrain, nullptr);
   auto terrain = [&](double x, double y, double& z) {
-    for (int i = 0; i < project.m_pTerrain->m_aryTri.GetSize(); ++i) {
-      const CGjTri3D* t = project.m_pTerrain->m_aryTri[i];
-      const CDPoint a = t->m_pPt[0]->m_Point, b = t->m_pPt[1]->m_Point, c = t->m_pPt[2]->m_Point;
+    for (size_t i = 0; i < project.m_pTerrain->TriangleCount(); ++i) {
+      const CGjTerrain3D& t = *project.m_pTerrain;
+      const CDPoint a = t.Corner(i, 0)->m_Point, b = t.Corner(i, 1)->m_Point, c = t.Corner(i, 2)->m_Point;
       const double d = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
       const double wa = ((b.x - x) * (c.y - y) - (c.x - x) * (b.y - y)) / d;
       const double wb = ((c.x - x) * (a.y - y) - (a.x - x) * (c.y - y)) / d;

@@ -819,7 +819,7 @@ TEST_F(TerrainPanel, PopupFollowsTheRowAndTheDisplayMode) {
 
 TEST_F(TerrainPanel, RemovingAPointAfterYesRebuildsTheTerrain) {
   ASSERT_NE(project->m_pTerrain, nullptr);
-  ASSERT_EQ(project->m_pTerrain->m_aryTri.GetSize(), 8);
+  ASSERT_EQ(project->m_pTerrain->TriangleCount(), 8u);
   const size_t contours = project->m_pTerrain->m_vecContour.size();
   ASSERT_GT(contours, 0u);
 
@@ -846,7 +846,7 @@ TEST_F(TerrainPanel, RemovingAPointAfterYesRebuildsTheTerrain) {
   EXPECT_EQ(terrainPanel->m_wndList.GetItemText(7, 1), CString("510.00"));
   ASSERT_NE(project->m_pTerrainData, nullptr);
   ASSERT_NE(project->m_pTerrain, nullptr);
-  EXPECT_EQ(project->m_pTerrain->m_aryTri.GetSize(), 7);
+  EXPECT_EQ(project->m_pTerrain->TriangleCount(), 7u);
   ASSERT_NE(project->m_pTerrain->m_pChang, nullptr);
   EXPECT_EQ(project->m_pTerrain->m_pChang->GetNodeNum(), 8);
   EXPECT_GT(project->m_pTerrain->m_vecContour.size(), 0u);
