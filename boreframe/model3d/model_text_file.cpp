@@ -3,8 +3,10 @@
 // the model does not hold yet, and counts are never used to allocate ahead of the lines actually read.
 
 #include <cstring>
+#include <vector>
 
 #include "boreframe/model3d/gj_diceng3d.h"
+#include "boreframe/model3d/gj_terrain3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
@@ -44,6 +46,25 @@ CGouJian3D* NewComponent(BYTE type) {
   }
 }
 
+/// Writes the record of a triangle of a terrain's own table as the triangle component it stands for: number
+/// `seq`, shown, its corners' numbers and the plane, area and centroid a triangle works out for itself.
+/// \return SaveData's result
+int SaveTableTriangle(FILE* fp, CGjPoint3D* const corner[3], DWORD seq) {
+  CGjTri3D tri;
+  tri.set_m_dwGouJianID((static_cast<DWORD>(kTypeTriangle) << kGouJianTypeShift) | seq);
+  tri.set_m_dwGouJianNO(seq);
+  tri.set_m_byteStatus(kStatusNormal);
+  tri.m_bCalculated = 1;
+  for (int c = 0; c < 3; ++c) {
+    tri.m_pPt[c] = corner[c];
+    tri.m_nPtNO[c] = static_cast<int>(corner[c]->get_m_dwGouJianNO());
+    tri.m_nPtID[c] = static_cast<int>(corner[c]->get_m_dwGouJianID());
+  }
+  CGjTri3D::Measure(corner[0]->m_Point, corner[1]->m_Point, corner[2]->m_Point, tri.m_dNormal, tri.m_dPlaneD,
+                    tri.m_dArea, tri.m_fCentroid);
+  return tri.SaveData(fp);
+}
+
 /// Reads the next non-comment line of the file. \return false at the end of the stream.
 bool ReadFileLine(FILE* fp, char* line) {
   fgets_skip_comment(line, CStratomillData::kFileLineSize, fp);
@@ -56,10 +77,34 @@ int CStratomillData::SaveData(FILE* fp) {
   if (fp == nullptr) return 0;
   platform::CNumericLocaleGuard cLocale;
   std::fprintf(fp, "%s\n", kFileHeader);
+  // A terrain that keeps its triangles in its own table writes them as the triangle records a terrain of
+  // triangle components holds: numbered on from the model's own triangles, terrain by terrain, in table
+  // order. Records go from the highest number down, so the table's come first.
+  FormGjAry(kTypeTerrain3D);
+  std::vector<const CGjTerrain3D*> tables;
+  size_t tableTriangles = 0;
+  for (int i = 0; i < m_aryGouJian[kTypeTerrain3D].GetSize(); ++i)
+    if (const auto* t = dynamic_cast<const CGjTerrain3D*>(m_aryGouJian[kTypeTerrain3D][i])) {
+      tables.push_back(t);
+      tableTriangles += t->m_vecCorner.size() / 3;
+    }
   for (const Section& s : kSections) {
     FormGjAry(s.type);
     CGouJian3DArray& ary = m_aryGouJian[s.type];
-    std::fprintf(fp, "%s\n%d\n", s.keyword, ary.GetSize());
+    const bool triangles = s.type == kTypeTriangle;
+    std::fprintf(fp, "%s\n%d\n", s.keyword, ary.GetSize() + (triangles ? static_cast<int>(tableTriangles) : 0));
+    if (triangles && tableTriangles > 0) {
+      DWORD seq = ary.GetSize() > 0 ? (ary[ary.GetSize() - 1]->m_dwGouJianID & kGouJianSequenceMask) : 0;
+      seq += static_cast<DWORD>(tableTriangles);
+      for (auto t = tables.rbegin(); t != tables.rend(); ++t) {
+        const CGjTerrain3D& terrain = **t;
+        for (size_t k = terrain.m_vecCorner.size() / 3; k-- > 0; --seq) {
+          CGjPoint3D* corner[3];
+          for (size_t c = 0; c < 3; ++c) corner[c] = terrain.m_vecPoint[static_cast<size_t>(terrain.m_vecCorner[3 * k + c])];
+          SaveTableTriangle(fp, corner, seq);
+        }
+      }
+    }
     for (int i = ary.GetSize() - 1; i >= 0; --i) ary[i]->SaveData(fp);
   }
   std::fprintf(fp, "%d\n", kSettingsMarker);

@@ -441,6 +441,61 @@ TEST_F(Terrain, AReadReplacesTheShownTerrainModel) {
 
 // The terrain model is made afresh from the terrain points, by a read or by a remake: its making is no
 // step to undo, and a user's later changes to it are recorded, undone and redone as ever.
+/// What the model's text file (SaveData) holds.
+std::string ModelText(CStratomillData& model) {
+  FILE* fp = std::tmpfile();
+  EXPECT_EQ(model.SaveData(fp), 1);
+  std::string text;
+  std::rewind(fp);
+  char buf[4096];
+  for (size_t got; (got = std::fread(buf, 1, sizeof buf, fp)) > 0;) text.append(buf, got);
+  std::fclose(fp);
+  return text;
+}
+
+// The terrain model written as a model text file gives the text of the same terrain made of triangle
+// components, as the points and triangles an import makes: the points (hidden, with their normals) and a
+// triangle record per triangle, numbered in the terrain's order, with its corners, plane and centroid.
+TEST_F(Terrain, TheTerrainModelsTextHoldsATriangleRecordPerTriangle) {
+  for (unsigned seed : {3u, 8u}) {
+    SCOPED_TRACE(seed);
+    std::string text;
+    char line[128];
+    for (const auto& p : ClusteredPoints(seed, 512000.0, 3012000.0)) {
+      std::snprintf(line, sizeof line, "%.3f,%.3f,%.3f\n", p[0], p[1], p[2]);
+      text += line;
+    }
+    CAppGeoInfo project;
+    project.m_dX0 = 512000.0, project.m_dY0 = 3012000.0;
+    ASSERT_EQ(ReadPoints(project, text), 1);
+    CStratomillData& model = *project.m_pTerrainData;
+    const CGjTerrain3D& terrain = *project.m_pTerrain;
+    ASSERT_GT(terrain.TriangleCount(), 100u);
+
+    CStratomillData parts;
+    std::vector<CGjPoint3D*> points;
+    for (const CGjPoint3D* p : terrain.m_vecPoint) points.push_back(parts.AddPointDirect(p->m_Point, nullptr));
+    std::vector<CGjTri3D*> tris;
+    for (size_t k = 0; k < terrain.TriangleCount(); ++k) {
+      CGjPoint3D* c[3];
+      for (size_t j = 0; j < 3; ++j) c[j] = points[static_cast<size_t>(terrain.m_vecCorner[3 * k + j])];
+      tris.push_back(parts.AddTriOn(c[0], c[1], c[2]));
+    }
+    parts.CalPointNormal();
+    for (CGjPoint3D* p : points)
+      if (p->m_dNormal[2] < 0.0)
+        for (double& v : p->m_dNormal) v = -v;
+    ASSERT_NE(parts.AddTerrain(tris), nullptr);
+    parts.m_bShowValue = model.m_bShowValue;
+    parts.m_dValueMin = model.m_dValueMin, parts.m_dValueMax = model.m_dValueMax;
+    for (int i = 0; i < 3; ++i) parts.m_dOffset[i] = model.m_dOffset[i], parts.m_dScale[i] = model.m_dScale[i];
+
+    const std::string want = ModelText(parts), got = ModelText(model);
+    EXPECT_NE(want.find("##Tri\n" + std::to_string(terrain.TriangleCount()) + "\n"), std::string::npos);
+    EXPECT_TRUE(got == want) << "the terrain model's text differs from that of its triangle components";
+  }
+}
+
 // The terrain model's octree is made by its first search, and finds the terrain's points there.
 TEST_F(Terrain, TheTerrainModelsOctreeIsMadeByItsFirstSearch) {
   CAppGeoInfo project;
