@@ -567,8 +567,9 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   m_strTerrainRefusal.Empty();
   if (fp == nullptr) return 0;
   // The read blocks, the distinct points, the mesher's pools and the other working arrays are given back
-  // one after another while the model grows: their runs are kept for the arrays that follow (the
-  // container's lists, the octree), whose pages are then not faulted in a second time.
+  // one after another while the model grows: their runs are kept for the arrays that follow (the mesher's,
+  // the corner table, the id index, the tracer's triangles), whose pages are then not faulted in a second
+  // time.
   platform::KeptRuns keep;
   CWaitCursor wait;
   CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
