@@ -4,9 +4,9 @@
 //
 // The spline and the multiquadric solve their interpolation matrix directly (the spline's is kept as its
 // lower triangle and unpacked for the solve): a singular system (coincident plan positions, collinear
-// points under the spline's affine part) shows as an exactly zero pivot that the caller can react to. A spline through thousands of known points (a contact met by
-// every borehole of a large site) is solved by iteration instead (spline_solve.h): the factorisation's n^3
-// would be most of a model's building there.
+// points under the spline's affine part) shows as an exactly zero pivot that the caller can react to. A
+// spline through thousands of known points (a contact met by every borehole of a large site) is solved by
+// iteration instead (spline_solve.h): the factorisation's n^3 would be most of a model's building there.
 
 #include "boreframe/building/interpolation.h"
 

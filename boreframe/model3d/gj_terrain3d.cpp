@@ -30,7 +30,7 @@ CGjTerrain3D::~CGjTerrain3D() {
 
 int CGjTerrain3D::QueryBasicType() { return kTypeTerrain3D; }
 
-size_t CGjTerrain3D::TriangleCount() const { return static_cast<size_t>(m_aryTri.GetSize()) + m_vecCorner.size() / 3; }
+size_t CGjTerrain3D::TriangleCount() const { return static_cast<size_t>(m_aryTri.GetSize()) + TableTriangleCount(); }
 
 CGjPoint3D* CGjTerrain3D::Corner(size_t k, int c) const {
   const size_t own = static_cast<size_t>(m_aryTri.GetSize());
@@ -38,7 +38,7 @@ CGjPoint3D* CGjTerrain3D::Corner(size_t k, int c) const {
     const CGjTri3D* t = m_aryTri[static_cast<int>(k)];
     return t != nullptr ? t->m_pPt[c] : nullptr;
   }
-  return m_vecPoint[static_cast<size_t>(m_vecCorner[3 * (k - own) + static_cast<size_t>(c)])];
+  return TableCorner(k - own, c);
 }
 
 size_t CGjTerrain3D::SurfaceTriangleCount() const { return TriangleCount(); }
@@ -80,10 +80,9 @@ void CGjTerrain3D::OnCalcParameters() {
 
 void CGjTerrain3D::CalPointNormal() {
   for (CGjPoint3D* p : m_vecPoint) p->m_dNormal[0] = p->m_dNormal[1] = p->m_dNormal[2] = 0.0;
-  const size_t triangles = m_vecCorner.size() / 3;
+  const size_t triangles = TableTriangleCount();
   for (size_t k = 0; k < triangles; ++k) {
-    CGjPoint3D* corner[3];
-    for (int c = 0; c < 3; ++c) corner[c] = m_vecPoint[static_cast<size_t>(m_vecCorner[3 * k + static_cast<size_t>(c)])];
+    CGjPoint3D* const corner[3] = {TableCorner(k, 0), TableCorner(k, 1), TableCorner(k, 2)};
     double normal[3], d = 0.0, area = 0.0;
     float centroid[3];
     CGjTri3D::Measure(corner[0]->m_Point, corner[1]->m_Point, corner[2]->m_Point, normal, d, area, centroid);

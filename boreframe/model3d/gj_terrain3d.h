@@ -105,6 +105,12 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
   size_t TriangleCount() const;
   /// Corner c (0..2) of triangle k (below TriangleCount); null where a triangle component has none.
   CGjPoint3D* Corner(size_t k, int c) const;
+  /// The triangles of the table.
+  size_t TableTriangleCount() const { return m_vecCorner.size() / 3; }
+  /// Corner c (0..2) of the table's triangle k (below TableTriangleCount).
+  CGjPoint3D* TableCorner(size_t k, int c) const {
+    return m_vecPoint[static_cast<size_t>(m_vecCorner[3 * k + static_cast<size_t>(c)])];
+  }
   /// Every point normal of the table's points: the unit sum of the normals of the table's triangles at the
   /// point, in the triangles' order (0 where they sum to nothing), as the model works out the normals of
   /// points under triangle components.

@@ -86,7 +86,7 @@ int CStratomillData::SaveData(FILE* fp) {
   for (int i = 0; i < m_aryGouJian[kTypeTerrain3D].GetSize(); ++i)
     if (const auto* t = dynamic_cast<const CGjTerrain3D*>(m_aryGouJian[kTypeTerrain3D][i])) {
       tables.push_back(t);
-      tableTriangles += t->m_vecCorner.size() / 3;
+      tableTriangles += t->TableTriangleCount();
     }
   for (const Section& s : kSections) {
     FormGjAry(s.type);
@@ -98,9 +98,8 @@ int CStratomillData::SaveData(FILE* fp) {
       seq += static_cast<DWORD>(tableTriangles);
       for (auto t = tables.rbegin(); t != tables.rend(); ++t) {
         const CGjTerrain3D& terrain = **t;
-        for (size_t k = terrain.m_vecCorner.size() / 3; k-- > 0; --seq) {
-          CGjPoint3D* corner[3];
-          for (size_t c = 0; c < 3; ++c) corner[c] = terrain.m_vecPoint[static_cast<size_t>(terrain.m_vecCorner[3 * k + c])];
+        for (size_t k = terrain.TableTriangleCount(); k-- > 0; --seq) {
+          CGjPoint3D* const corner[3] = {terrain.TableCorner(k, 0), terrain.TableCorner(k, 1), terrain.TableCorner(k, 2)};
           SaveTableTriangle(fp, corner, seq);
         }
       }
