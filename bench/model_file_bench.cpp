@@ -1,10 +1,11 @@
 // The model file ".g3d" of linked projects with 1e3, 1e4 and 1e5 prisms: saving (written aside, flushed to
-// the disk, renamed) and reading (parsed into a fresh project, checked, moved over, survey-borehole and
-// linking-section models rebuilt), each the whole call the save and read commands make. The peer is a plain
-// scan of the same file: every line read with fgets and every field converted with strtod, the least any
-// reader of this text must do. Reads and scans run in pairs, alternating which goes first, so that both
-// see the same machine; the figures are medians over the pairs. The rebuild of the two models a read ends
-// with is timed on its own as well (on the project just read), to show how much of a read it takes.
+// the disk, renamed) and reading (parsed into a fresh project, checked, moved over, survey-borehole model
+// rebuilt, linking-section model asked for), each the whole call the save and read commands make. The peer
+// is a plain scan of the same file: every line read with fgets and every field converted with strtod, the
+// least any reader of this text must do. Reads and scans run in pairs, alternating which goes first, so that
+// both see the same machine; the figures are medians over the pairs. The rebuild of the survey-borehole
+// model and the making of the linking-section model (which the section editor does when it first shows it)
+// are timed together on their own as well (on the project just read).
 //
 // A second table times the read and the scan of every size each alone in a fresh process, as the open
 // command runs first after the program starts, once with large pages as the system has them and once with
@@ -205,7 +206,7 @@ std::string CompareWithSaved(const CAppGeoInfo& read, const CAppGeoInfo& saved) 
   }
   for (size_t i = 0; i < saved.m_vecTriZK.size(); ++i)
     if (read.m_vecTriZK[i]->vecPrism != saved.m_vecTriZK[i]->vecPrism) return "triangle prisms";
-  if (read.m_pZuanKongData == nullptr || read.m_pPouMianData == nullptr) return "models not rebuilt";
+  if (read.m_pZuanKongData == nullptr || !read.HasPouMianModel()) return "models not rebuilt or asked for";
   return "";
 }
 
@@ -229,7 +230,7 @@ double TimedRead(const Size& size, std::string& failure) {
   return failure.empty() ? ms : -1.0;
 }
 
-/// The two models a read rebuilds, rebuilt once more on a project just read.
+/// The survey-borehole model rebuilt and the linking-section model made, on a project just read.
 double TimedRebuild(const Size& size) {
   auto project = std::make_unique<CAppGeoInfo>();
   stratomill::ReadModelFile(*project, platform::PathFromNative(g_paths[size.prisms].c_str()));
@@ -375,7 +376,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nModel file, medians in ms of the whole call (per prism in us); reads and plain strtod scans in\n"
-              "alternating pairs; rebuild = the two models a read rebuilds, timed alone:\n");
+              "alternating pairs; rebuild = the survey-borehole and linking-section models made, timed alone:\n");
   std::printf("  %-8s %5s %9s %8s %9s %8s %9s %10s %9s %8s %s\n", "prisms", "pairs", "save", "us/pr", "read", "us/pr",
               "scan", "read/scan", "rebuild", "MB", "read back");
   int status = 0;

@@ -1,4 +1,4 @@
-// Model files (".g3d") read into a project object.
+// Model files (".g3d") read into a project object, and the linking-section model made from what was read.
 #include <cstdint>
 
 #include "fuzz/fuzz_input.h"
@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CAppGeoInfo project;
   project.Load_Data(fp);
   std::fclose(fp);
+  project.PouMianModel();
   return 0;
 }

@@ -215,6 +215,7 @@ bool TreeHolds(CModelTree::Position pos, const CKvCADDataBase* model) {
 }  // namespace
 
 void CAppGeoInfo::DropModel(CStratomillData*& model) {
+  if (&model == &m_pPouMianData) m_bPouMianAsked = false;
   IViewPort* port = ViewPort();
   if (port != nullptr && model != nullptr && port->m_pDataBase == model) port->m_pDataBase = nullptr;
   delete model;

@@ -91,7 +91,8 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// A new empty model whose frame link is m_pFrame, owned by the caller.
   CStratomillData* NewModel() const;
   /// Deletes the model (null does nothing) and sets the pointer to null; the view port lets go of it first
-  /// when it shows it.
+  /// when it shows it. Dropping the linking-section model also drops a request to make it
+  /// (FormPouMianModelWhenNeeded).
   void DropModel(CStratomillData*& model);
   /// Frees the model tree (ClearModelTree) and forgets the current node; the view port lets go first of a
   /// tree model it shows.
@@ -139,6 +140,18 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// extent. Edges without a triangle, indices outside the project's lists and prisms that do not reach both
   /// ends of the edge give no panel.
   void FormPouMianModel();
+  /// Drops the linking-section model and asks for it to be rebuilt (FormPouMianModel) when it is first
+  /// needed: by PouMianModel, by FormPouMianModel or, through HasPouMianModel, by a command that rebuilds
+  /// it where there is one. A model file read asks this way: the model is only shown with the section
+  /// editor, and a file opened to build or look at models never needs it. Until it is made, the records it
+  /// is made from stay as they were asked for: the commands that change boreholes without rebuilding it
+  /// make it first (PouMianModel), and those that change the linking or the strata rebuild or drop it.
+  void FormPouMianModelWhenNeeded();
+  /// The linking-section model, made now when it was asked for (the view port keeps showing what it
+  /// showed). \return the model, owned by the project; null when there is none and none is asked for
+  CStratomillData* PouMianModel();
+  /// Whether there is a linking-section model, made or asked for.
+  bool HasPouMianModel() const { return m_pPouMianData != nullptr || m_bPouMianAsked; }
   /// Rebuilds the foundation model: one foundation body per foundation component, in list order (an empty
   /// body for a component without steps), each with its outline rings found at kJiChuOutlineAngle; then
   /// the extent. When the old model was the view port's shown model the new one is.
@@ -305,6 +318,8 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// points hold no plan duplicates (the readers dropped them), so none are looked for.
   void FormTerrainModelOver(const double bounds[6], bool merged = false);
 
+  bool m_bPouMianAsked = false;  ///< the linking-section model is asked for and not made yet
+
  public:
   /// The main view's view port (the frame's active view port), or null without a frame.
   IViewPort* ViewPort() const;
@@ -400,7 +415,7 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   CStratomillData* m_pModelZKData = nullptr;   ///< model-borehole model, owned
   CStratomillData* m_pTerrainData = nullptr;   ///< terrain model, owned
   CStratomillData* m_pJiChuData = nullptr;     ///< foundation model, owned
-  CStratomillData* m_pPouMianData = nullptr;   ///< linking-section model, owned
+  CStratomillData* m_pPouMianData = nullptr;   ///< linking-section model, owned; see PouMianModel
   double m_dShuiWeiStep = 5.0;                ///< mesh spacing last derived for the water-table surface
   int m_bChaZhi = 0;                          ///< interpolated stratum surfaces
   int m_bAddTerrain = 0;                      ///< terrain overlay when the model is built

@@ -391,7 +391,7 @@ BOOL CMainFrame::OnEditorBar(UINT nID) {
     // Only showing the editor needs the linking-section model: a shown editor can always be closed, also
     // when the model has gone meanwhile.
     if (g_pGeoInfo != nullptr && !Shown(m_wndPouMianBar)) {
-      if (g_pGeoInfo->m_pPouMianData == nullptr) {
+      if (g_pGeoInfo->PouMianModel() == nullptr) {
         AfxMessageBox(kNotLinked);
         return TRUE;
       }
@@ -536,6 +536,8 @@ void CMainFrame::OnAutoPresumedZuanKong() {
   CDlgBuKongWidth dlg(this);
   if (dlg.DoModal() != IDOK) return;
   const double w = dlg.m_dWidth;
+  // The linking-section model a read asked for is made from the boreholes before they change.
+  g_pGeoInfo->PouMianModel();
   for (size_t i = 0; i < count; ++i) {
     const CKvGeoZuanKong* zk = list[i];
     const struct {

@@ -564,7 +564,8 @@ int CAppGeoInfo::Load_Data(FILE* fp) {
   FormZuanKongModel();
   if (m_pZuanKongData != nullptr) m_pZuanKongData->CalExtent();
   progress->StepIt();
-  FormPouMianModel();
+  // The linking-section model is made from the records just read when it is first needed.
+  FormPouMianModelWhenNeeded();
   progress->End();
   return 1;
 }

@@ -271,7 +271,24 @@ int CAppGeoInfo::FormShuiWeiModel(CGeoPolygon& polygon, CStratomillData* model) 
   return model->AddShuiWei(tris) != nullptr ? 1 : 0;
 }
 
+void CAppGeoInfo::FormPouMianModelWhenNeeded() {
+  DropModel(m_pPouMianData);
+  m_bPouMianAsked = true;
+}
+
+CStratomillData* CAppGeoInfo::PouMianModel() {
+  if (m_bPouMianAsked) {
+    // Made for the one who asks for it, which shows it when it wants to.
+    IViewPort* port = ViewPort();
+    CKvCADDataBase* shown = port != nullptr ? port->m_pDataBase : nullptr;
+    FormPouMianModel();
+    if (port != nullptr) port->m_pDataBase = shown;
+  }
+  return m_pPouMianData;
+}
+
 void CAppGeoInfo::FormPouMianModel() {
+  m_bPouMianAsked = false;
   IViewPort* port = ViewPort();
   if (port != nullptr) port->m_pDataBase = nullptr;
   delete m_pPouMianData;

@@ -364,6 +364,17 @@ TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedAndReadBackAndTheP
   EXPECT_EQ(g_pGeoInfo->m_nGCSY, 1);
   platform::ui::PumpMessages(30);
 
+  // The linking-section model is made when the section editor first needs it, and shown with it.
+  EXPECT_EQ(g_pGeoInfo->m_pPouMianData, nullptr);
+  frame->SendMessage(WM_COMMAND, ID_SECTION_EDITOR);
+  ASSERT_NE(g_pGeoInfo->m_pPouMianData, nullptr);
+  CMainFrame* mainFrame = dynamic_cast<CMainFrame*>(frame);
+  ASSERT_NE(mainFrame, nullptr);
+  EXPECT_EQ(mainFrame->ShownModel(), g_pGeoInfo->m_pPouMianData);
+  EXPECT_TRUE(mainFrame->m_wndPouMianBar.IsVisible());
+  EXPECT_TRUE(scripted.Boxes().empty());
+  platform::ui::PumpMessages(30);
+
   // The program ends as a user ends it: its frame is closed, the loop ends, the exit code is 0.
   frame->PostMessage(WM_CLOSE);
   app->Run();

@@ -15,7 +15,9 @@
 
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/geo_stratum.h"
+#include "boreframe/model3d/geo_kinds.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/model3d/zuankong3d.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/win_app.h"
@@ -282,6 +284,23 @@ TEST_F(BoreholeEditorTest, ApplyWritesTheColumnBack) {
     EXPECT_EQ(shown, column->m_aElevation);
     EXPECT_EQ(colours, column->m_aColor);
   }
+}
+
+// A model file read asks for the linking-section model without making it: an edit applied before the model
+// is first needed does not reach it, it is made from the borehole as read.
+TEST_F(BoreholeEditorTest, AnEditAfterAReadLeavesTheSectionModelAsRead) {
+  CKvGeoZuanKong* zk = AddBorehole("ZK", kThree);
+  geo.FormPouMianModelWhenNeeded();  // as a read leaves it
+  Show(0);
+  bar.GetColumn()->m_aElevation = {10, 8, 8, 8};
+  ASSERT_EQ(1, bar.Apply());
+  ASSERT_EQ(1u, zk->m_vecDC.size());
+  ASSERT_NE(geo.m_pPouMianData, nullptr);
+  geo.m_pPouMianData->FormGjAry(kTypeZuanKong3D);
+  ASSERT_EQ(1, geo.m_pPouMianData->m_aryGouJian[kTypeZuanKong3D].GetSize());
+  const auto* column = dynamic_cast<CGjZuanKong3D*>(geo.m_pPouMianData->m_aryGouJian[kTypeZuanKong3D][0]);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(3, column->GetColumnCount());
 }
 
 TEST_F(BoreholeEditorTest, RefreshDropsUnappliedEdits) {

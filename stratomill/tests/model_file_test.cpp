@@ -266,7 +266,7 @@ TEST_F(ModelFile, WriterFramingAndRoundTrip) {
   EXPECT_TRUE(q.m_vecTerrain.empty());
   EXPECT_TRUE(q.m_ModelTree.empty());
   EXPECT_EQ(q.m_pCurModelNode, nullptr);
-  EXPECT_EQ(port.m_pDataBase, q.m_pPouMianData);  // the freed model is no longer shown; the rebuilt panels are
+  EXPECT_EQ(port.m_pDataBase, nullptr);  // the freed model is no longer shown
   EXPECT_EQ(q.m_strSource, CString("Driver={SQLite3};Database=/data/勘察,2024.sqlite;"));
   EXPECT_EQ(q.m_strGCMC, p.m_strGCMC);
   EXPECT_EQ(q.m_vecDiCeng[0]->m_strDescription, p.m_vecDiCeng[0]->m_strDescription);
@@ -701,23 +701,56 @@ TEST_F(ModelFile, LinkedExampleProjectRoundTrip) {
   EXPECT_EQ(q.m_vecEdgeZK.size(), p.m_vecEdgeZK.size());
   EXPECT_EQ(q.m_cOutline.GetVertexCount(), p.m_cOutline.GetVertexCount());
   EXPECT_EQ(Saved(q), Saved(p));  // every part, to the last written digit
-  // The survey-borehole model is rebuilt with one column per borehole, and the linking-section model.
+  // The survey-borehole model is rebuilt with one column per borehole; the linking-section model is asked
+  // for, and made when first needed.
   ASSERT_NE(q.m_pZuanKongData, nullptr);
   q.m_pZuanKongData->FormGjAry(kTypeZuanKong3D);
   EXPECT_EQ(q.m_pZuanKongData->m_aryGouJian[kTypeZuanKong3D].GetSize(), static_cast<int>(q.m_vecZuanKong.size()));
-  ASSERT_NE(q.m_pPouMianData, nullptr);
+  EXPECT_TRUE(q.HasPouMianModel());
+  ASSERT_NE(q.PouMianModel(), nullptr);
   q.m_pPouMianData->FormGjAry(kTypeDiCeng3D);
   EXPECT_GT(q.m_pPouMianData->m_aryGouJian[kTypeDiCeng3D].GetSize(), 0);
   EXPECT_TRUE(ui.Boxes().empty());
 }
 
-// A read is no step to undo: the two models it rebuilds hold no undo record of their making, and a user's
-// later changes to them are recorded, undone and redone as ever, leaving the rebuilt components in place.
+// The linking-section model a read asks for is made by the first that needs it, as a rebuild right after
+// the read would have made it (the same text, component for component), once; the view port keeps showing
+// what it showed. Dropping the model drops the request.
+TEST_F(ModelFile, TheSectionModelAReadAsksForIsMadeWhenFirstNeeded) {
+  LinkedExampleReadBack r;
+  ASSERT_NO_FATAL_FAILURE(r.Run(dir / "sections.g3d"));
+  CAppGeoInfo& q = r.q;
+  EXPECT_EQ(q.m_pPouMianData, nullptr);
+  ASSERT_TRUE(q.HasPouMianModel());
+
+  CAppGeoInfo at;  // the same file read again, its model rebuilt at once
+  projecttest::FrameWithPort view;
+  at.m_pFrame = &view.frame;
+  ASSERT_EQ(stratomill::ReadModelFile(at, platform::PathFromNative((dir / "sections.g3d").c_str())), 1);
+  at.FormPouMianModel();
+  ASSERT_NE(at.m_pPouMianData, nullptr);
+
+  r.otherView.port.m_pDataBase = q.m_pZuanKongData;
+  CStratomillData* made = q.PouMianModel();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(r.otherView.port.m_pDataBase, q.m_pZuanKongData);
+  EXPECT_EQ(projecttest::ModelText(*made), projecttest::ModelText(*at.m_pPouMianData));
+  EXPECT_EQ(q.PouMianModel(), made);  // made once
+
+  q.DropModel(q.m_pPouMianData);
+  EXPECT_FALSE(q.HasPouMianModel());
+  EXPECT_EQ(q.PouMianModel(), nullptr);
+  at.m_pFrame = nullptr;
+}
+
+// A read is no step to undo: the two models it rebuilds (the linking-section model when first needed) hold
+// no undo record of their making, and a user's later changes to them are recorded, undone and redone as
+// ever, leaving the rebuilt components in place.
 TEST_F(ModelFile, ARebuildAfterAReadRecordsNoStepAndLaterChangesUndo) {
   LinkedExampleReadBack r;
   ASSERT_NO_FATAL_FAILURE(r.Run(dir / "undo.g3d"));
   CAppGeoInfo& q = r.q;
-  for (CStratomillData* model : {q.m_pZuanKongData, q.m_pPouMianData}) {
+  for (CStratomillData* model : {q.m_pZuanKongData, q.PouMianModel()}) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->CanUndo(), 0);
     EXPECT_EQ(model->CanRedo(), 0);

@@ -376,6 +376,41 @@ TEST_F(PresumedBoreholes, AutomaticLayoutCopiesEveryBoreholeToBothSides) {
   EXPECT_EQ(zk.size(), 9u);
 }
 
+// A model file read asks for the linking-section model without making it; boreholes placed or laid out
+// before it is first shown do not reach it: it is made from the boreholes as read, before they change,
+// and the view keeps showing the survey boreholes.
+TEST_F(PresumedBoreholes, BoreholesAddedAfterAReadDoNotReachTheSectionModelAsRead) {
+  enum Adding { kPlaced, kLaidOut };
+  for (Adding adding : {kPlaced, kLaidOut}) {
+    SCOPED_TRACE(adding == kPlaced ? "placed" : "laid out");
+    OpenProject({{"ZK1", 0.0, 0.0}, {"ZK2", 40.0, 10.0}, {"ZK3", 20.0, 50.0}});
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string path = (folder / "read.g3d").string();
+    ASSERT_EQ(stratomill::SaveModelFile(*g_pGeoInfo, path.c_str()), 1);
+    ui.QueueFile(path.c_str());
+    Command(ID_FILE_READ_G3D);
+    ASSERT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(g_pGeoInfo->m_pPouMianData, nullptr);
+    ASSERT_TRUE(g_pGeoInfo->HasPouMianModel());
+
+    if (adding == kPlaced) {
+      RunPresumed([&](D& dlg) {
+        StartPlacing(dlg, 1);
+        Click(dlg, CPoint(120, 90), "ZK9");
+      });
+    } else {
+      ui.QueueDialog([](IModalDialog& run) { run.PressButton(IDOK); });
+      Command(ID_AUTO_PRESUMED_ZK);
+    }
+    ASSERT_GT(g_pGeoInfo->m_vecZuanKong.size(), 3u);
+    EXPECT_EQ(frame->ShownModel(), g_pGeoInfo->m_pZuanKongData);
+    ASSERT_NE(g_pGeoInfo->m_pPouMianData, nullptr);
+    EXPECT_EQ(BoreholeColumns(*g_pGeoInfo->m_pPouMianData), 3);
+    EXPECT_EQ(g_pGeoInfo->PouMianModel(), g_pGeoInfo->m_pPouMianData);
+    Close();
+  }
+}
+
 TEST_F(PresumedBoreholes, AutomaticLayoutDoesNothingWithoutALine) {
   struct Case {
     std::vector<std::tuple<const char*, double, double>> holes;

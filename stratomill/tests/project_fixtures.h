@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "boreframe/data/survey_catalog.h"
 #include "scenecore/tests/component_fixtures.h"
 #include "storekit/ado_database.h"
 #include "widgetry/geo_polygon.h"
 #include "widgetry/segment_intersections.h"
+#include "boreframe/model3d/stratomill_data.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
 
@@ -52,6 +55,18 @@ inline double DistanceToOutline(const CGeoPolygon& outline, double x, double y) 
     best = std::min(best, widgetry::JH_GetMinDist_PointToLineSection(x, y, a.x, a.y, b.x, b.y));
   }
   return best;
+}
+
+/// What the model's text file (SaveData) holds.
+inline std::string ModelText(CStratomillData& model) {
+  FILE* fp = std::tmpfile();
+  EXPECT_EQ(model.SaveData(fp), 1);
+  std::string text;
+  std::rewind(fp);
+  char buf[4096];
+  for (size_t got; (got = std::fread(buf, 1, sizeof buf, fp)) > 0;) text.append(buf, got);
+  std::fclose(fp);
+  return text;
 }
 
 }  // namespace projecttest

@@ -439,20 +439,6 @@ TEST_F(Terrain, AReadReplacesTheShownTerrainModel) {
   project.m_pFrame = nullptr;
 }
 
-// The terrain model is made afresh from the terrain points, by a read or by a remake: its making is no
-// step to undo, and a user's later changes to it are recorded, undone and redone as ever.
-/// What the model's text file (SaveData) holds.
-std::string ModelText(CStratomillData& model) {
-  FILE* fp = std::tmpfile();
-  EXPECT_EQ(model.SaveData(fp), 1);
-  std::string text;
-  std::rewind(fp);
-  char buf[4096];
-  for (size_t got; (got = std::fread(buf, 1, sizeof buf, fp)) > 0;) text.append(buf, got);
-  std::fclose(fp);
-  return text;
-}
-
 // The terrain model written as a model text file gives the text of the same terrain made of triangle
 // components, as the points and triangles an import makes: the points (hidden, with their normals) and a
 // triangle record per triangle, numbered in the terrain's order, with its corners, plane and centroid.
@@ -490,7 +476,7 @@ TEST_F(Terrain, TheTerrainModelsTextHoldsATriangleRecordPerTriangle) {
     parts.m_dValueMin = model.m_dValueMin, parts.m_dValueMax = model.m_dValueMax;
     for (int i = 0; i < 3; ++i) parts.m_dOffset[i] = model.m_dOffset[i], parts.m_dScale[i] = model.m_dScale[i];
 
-    const std::string want = ModelText(parts), got = ModelText(model);
+    const std::string want = projecttest::ModelText(parts), got = projecttest::ModelText(model);
     EXPECT_NE(want.find("##Tri\n" + std::to_string(terrain.TriangleCount()) + "\n"), std::string::npos);
     EXPECT_TRUE(got == want) << "the terrain model's text differs from that of its triangle components";
   }
@@ -515,6 +501,8 @@ TEST_F(Terrain, TheTerrainModelsOctreeIsMadeByItsFirstSearch) {
   EXPECT_TRUE(centre);
 }
 
+// The terrain model is made afresh from the terrain points, by a read or by a remake: its making is no
+// step to undo, and a user's later changes to it are recorded, undone and redone as ever.
 TEST_F(Terrain, MakingTheTerrainModelIsNoStepToUndo) {
   CAppGeoInfo project;
   ASSERT_EQ(ReadPoints(project, "0,0,1\n10,0,2\n0,10,3\n10,10,4\n5,5,2\n"), 1);
