@@ -15,6 +15,7 @@
 #include "platform/core/large_pages.h"
 #include "platform/core/single_round.h"
 #include "platform/core/ui_provider.h"
+#include "platform/ui/cursor.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/component_pool.h"
 #include "scenecore/components/sb_object3d.h"
@@ -278,6 +279,8 @@ void CAppGeoInfo::FormPouMianModelWhenNeeded() {
 
 CStratomillData* CAppGeoInfo::PouMianModel() {
   if (m_bPouMianAsked) {
+    // A large site's panels take a moment (some tenths of a second at 1e5 prisms).
+    CWaitCursor wait;
     // Made for the one who asks for it, which shows it when it wants to.
     IViewPort* port = ViewPort();
     CKvCADDataBase* shown = port != nullptr ? port->m_pDataBase : nullptr;
