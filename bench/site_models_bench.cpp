@@ -7,8 +7,11 @@
 // repetition of each size also judges its model with the model checker (closed solids, crossing faces,
 // gaps and overlaps along vertical rays, the boreholes' layers, the volumes), whose verdict is printed
 // with the figures. The growth of the time with the number of boreholes is printed as the exponent k of
-// n^k between neighbouring sizes. No peer builds geological models from boreholes, so the check stands in for a
-// comparison.
+// n^k between neighbouring sizes, from the medians and by round: the medians of each size are taken some
+// seconds or minutes apart, and this virtual machine's speed drifts by up to 30 % in that time, so the
+// neighbouring sizes are also run in pairs, one right after the other (alternating which goes first), and
+// the median of the pairs' exponents is printed beside. No peer builds geological models from boreholes,
+// so the check stands in for a comparison.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -142,6 +145,27 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+/// The exponent k of n^k from (n0, t0) to (n1, t1).
+double Growth(int n0, double t0, int n1, double t1) { return std::log(t1 / t0) / std::log(static_cast<double>(n1) / n0); }
+
+/// The median over kRepetitions rounds of the growth from n0 to n1 boreholes, each round the two sizes run
+/// one right after the other (which goes first alternates), by the clock and in processor time.
+/// \return false when a child failed
+bool GrowthByRound(int n0, int n1, int surface, double& clock, double& cpu) {
+  std::vector<double> clocks, cpus;
+  for (int round = 0; round < kRepetitions; ++round) {
+    Run small, large;
+    const bool ok = round % 2 == 0 ? RunChild(n0, surface, false, small) && RunChild(n1, surface, false, large)
+                                   : RunChild(n1, surface, false, large) && RunChild(n0, surface, false, small);
+    if (!ok) return false;
+    clocks.push_back(Growth(n0, small.linkingMs + small.buildMs, n1, large.linkingMs + large.buildMs));
+    cpus.push_back(Growth(n0, small.cpuMs, n1, large.cpuMs));
+  }
+  clock = Median(clocks);
+  cpu = Median(cpus);
+  return true;
+}
+
 }  // namespace
 
 BENCHMARK(BM_SiteModel)
@@ -197,10 +221,27 @@ int main(int argc, char** argv) {
       for (size_t i = 1; i < sizes.size(); ++i) {
         const auto& [n0, t0] = sizes[i - 1];
         const auto& [n1, t1] = sizes[i];
-        std::printf(" n^%.2f (%d to %d)", std::log(t1 / t0) / std::log(static_cast<double>(n1) / n0), n0, n1);
+        std::printf(" n^%.2f (%d to %d)", Growth(n0, t0, n1, t1), n0, n1);
       }
       std::printf("\n");
     }
+  std::printf("growth by round (median of %d pairs run one after the other), clock / processor time:\n", kRepetitions);
+  bool childrenOk = true;
+  for (const auto& [surface, sizes] : totals) {
+    std::printf("  %s:", surface == 0 ? "straight" : "interpolated");
+    for (size_t i = 1; i < sizes.size(); ++i) {
+      const int n0 = sizes[i - 1].first, n1 = sizes[i].first;
+      double clock = 0.0, cpu = 0.0;
+      if (!GrowthByRound(n0, n1, surface, clock, cpu)) {
+        std::printf(" (%d to %d: a child run failed)", n0, n1);
+        childrenOk = false;
+        continue;
+      }
+      std::printf(" n^%.2f / n^%.2f (%d to %d)", clock, cpu, n0, n1);
+      std::fflush(stdout);
+    }
+    std::printf("\n");
+  }
   std::printf("(%s)\n", allOk ? "every model passes the checker" : "some models do not pass the checker: see the verdicts");
-  return 0;
+  return childrenOk ? 0 : 1;
 }
