@@ -73,9 +73,9 @@ class SCENECORE_API CComponentPool {
   /// them), when its first slot is asked for, then has their pages made resident in one call (at least the
   /// first run) where it lies on small pages, instead of runs that reach past them. Where the class holds a
   /// chunk already and cuts its slots from small pages, the pages of the next `count` slots of that chunk
-  /// are made resident now, in one call. Further chunks on small pages the class maps while expected slots remain have the pages of
-  /// those they hold made resident at their mapping. For a size above kLargestSlot nothing happens. A count
-  /// above the truth (a damaged file's) costs at most one chunk.
+  /// are made resident now, in one call. Further chunks on small pages the class maps while expected slots
+  /// remain have the pages of those they hold made resident at their mapping. For a size above kLargestSlot
+  /// nothing happens. A count above the truth (a damaged file's) costs at most one chunk.
   /// \throws nothing: where the chunk cannot be mapped, the class goes on as without the call
   void Expect(std::size_t size, std::size_t count);
 

@@ -723,8 +723,8 @@ TEST_F(ModelFile, TheSectionModelAReadAsksForIsMadeWhenFirstNeeded) {
   EXPECT_EQ(q.m_pPouMianData, nullptr);
   ASSERT_TRUE(q.HasPouMianModel());
 
-  CAppGeoInfo at;  // the same file read again, its model rebuilt at once
   projecttest::FrameWithPort view;
+  CAppGeoInfo at;  // the same file read again, its model rebuilt at once
   at.m_pFrame = &view.frame;
   ASSERT_EQ(stratomill::ReadModelFile(at, platform::PathFromNative((dir / "sections.g3d").c_str())), 1);
   at.FormPouMianModel();
