@@ -42,6 +42,8 @@ const char* const kModelFileDamaged = "三维模型数据文件已损坏或不�
 const char* const kModelFileBadIndex = "三维模型数据文件中%s的序号超出范围，未读取，当前工程保持不变。";
 const char* const kModelFileBadValue =
     "三维模型数据文件中%s的数值不是有限数或绝对值超过1000000000，未读取，当前工程保持不变。";
+const char* const kModelFileUnsavableValue =
+    "%s的数值不是有限数或绝对值超过1000000000，三维模型数据未保存，原有文件保持不变。";
 
 }  // namespace stratomill
 
@@ -303,7 +305,6 @@ const char* CheckLinkIndices(const CAppGeoInfo& p) {
 // True for a number within the bound all readers of outside files share (platform::IsInputValue), in one
 // comparison that NaN and both infinities fail: a model file holds hundreds of thousands of numbers.
 inline bool Usable(double v) { return std::fabs(v) <= platform::kMaxInputValue; }
-inline bool Usable(int v) { return v >= -platform::kMaxInputValue && v <= platform::kMaxInputValue; }
 
 bool UsableValues(const CKvGeoDiCengValue& values) {
   bool usable = true;
@@ -351,23 +352,58 @@ bool UsableBorehole(const CKvGeoZuanKong& zk) {
   return usable;
 }
 
-bool UsableSettings(const CAppGeoInfo& p) {
-  return Usable(p.m_dOutlineDist) && Usable(p.m_dShuiWeiStep) && Usable(p.m_bChaZhi) &&
-         Usable(p.m_nChaZhiDensity) && Usable(p.m_nChaZhiMethod) && Usable(p.m_bAddTerrain) &&
-         Usable(p.m_bBoolean) && Usable(p.m_nLinkMethod) && Usable(p.m_dReserve1) && Usable(p.m_dReserve2) &&
-         Usable(p.m_dReserve3) && Usable(p.m_nTextureMode) && Usable(p.m_bAutoNormal) && Usable(p.m_bShuiWei) &&
-         Usable(p.m_bLinked);
+// A number of a settings record with the name a refusal gives it. The whole numbers are held exactly.
+struct NamedNumber {
+  NamedNumber(const char* n, double v) : name(n), value(v) {}
+  NamedNumber(const char* n, int v) : name(n), value(v) {}
+  const char* name;
+  double value;
+};
+
+// "参数设置（曲面插值密度）": the record and, inside it, the first number that is not usable; "" when all are.
+CString FirstUnusable(const char* part, const NamedNumber* numbers, size_t count) {
+  CString where;
+  for (size_t i = 0; i < count; ++i) {
+    if (!Usable(numbers[i].value)) {
+      where.Format("%s（%s）", part, numbers[i].name);
+      break;
+    }
+  }
+  return where;
 }
 
-bool UsableRule(const CKvGeoAutoLianCengRule& r) {
-  return Usable(r.m_nPinchMode) && Usable(r.m_dPinchRatio) && Usable(r.m_dMinAngle) && Usable(r.m_bFollowTop) &&
-         Usable(r.m_bFollowBottom) && Usable(r.m_nTerrainType) && Usable(r.m_dMaxDip);
+// The settings line's fields in their order, under the labels the options dialogs show them with.
+CString UnusableSetting(const CAppGeoInfo& p) {
+  const NamedNumber fields[] = {
+      {"轮廓搜索角度", p.m_dOutlineDist},   {"水位面网格间距", p.m_dShuiWeiStep},
+      {"是否进行曲面插值处理", p.m_bChaZhi}, {"曲面插值密度", p.m_nChaZhiDensity},
+      {"曲面插值方法", p.m_nChaZhiMethod}, {"叠加地形", p.m_bAddTerrain},
+      {"地层布尔运算", p.m_bBoolean},   {"连层方法", p.m_nLinkMethod},
+      {"保留参数1", p.m_dReserve1},          {"保留参数2", p.m_dReserve2},
+      {"保留参数3", p.m_dReserve3},          {"纹理显示方式", p.m_nTextureMode},
+      {"自动计算面法线", p.m_bAutoNormal}, {"生成水位面", p.m_bShuiWei},
+      {"连层标志", p.m_bLinked},
+  };
+  return FirstUnusable(kPartSettings, fields, sizeof fields / sizeof fields[0]);
+}
+
+// The linking rule's fields in their order, under the labels of the linking rule dialog.
+CString UnusableRule(const CKvGeoAutoLianCengRule& r) {
+  const NamedNumber fields[] = {
+      {"尖灭方式", r.m_nPinchMode},   {"尖灭点距离比", r.m_dPinchRatio},
+      {"尖灭角度允许最小值(度)", r.m_dMinAngle}, {"顶部亚层处理", r.m_bFollowTop},
+      {"底部亚层处理", r.m_bFollowBottom}, {"地形条件", r.m_nTerrainType},
+      {"最大倾角", r.m_dMaxDip},
+  };
+  return FirstUnusable(kPartRule, fields, sizeof fields / sizeof fields[0]);
 }
 
 // Every number the file gives must be one the model can hold: finite and within the bound all readers of
 // outside files share. A NaN or an infinity would otherwise reach the model building as coordinates that
-// compare false with everything, or as plan cells and extents no integer or float holds.
-// \return "" when all are, else the record holding the first that is not ("钻孔ZK2", "场地边界第3点")
+// compare false with everything, or as plan cells and extents no integer or float holds. The save holds
+// the project to the same rule before it writes, so that no file it writes is one this reader refuses.
+// \return "" when all are, else the record holding the first that is not ("钻孔ZK2", "场地边界第3点",
+// "参数设置（曲面插值密度）")
 CString CheckValues(const CAppGeoInfo& p) {
   CString where;
   if (!Usable(p.m_dX0) || !Usable(p.m_dY0) || !Usable(p.m_dZ0)) return kPartVersion;
@@ -406,9 +442,9 @@ CString CheckValues(const CAppGeoInfo& p) {
       }
     }
   }
-  if (!UsableSettings(p)) return kPartSettings;
-  if (!UsableRule(p.m_cLianCengRule)) return kPartRule;
-  return where;
+  where = UnusableSetting(p);
+  if (!where.IsEmpty()) return where;
+  return UnusableRule(p.m_cLianCengRule);
 }
 
 // The model file ReadModelFile is reading (GBK path), named in a refusal; null while a bare stream is read.
@@ -582,7 +618,20 @@ void ReportSave(const char* format, const CString& path, int error) {
 
 }  // namespace
 
+bool IsModelFileValue(double value) { return Usable(value); }
+
+CString ModelFileBadValue(const CAppGeoInfo& project) { return CheckValues(project); }
+
 int SaveModelFile(CAppGeoInfo& project, const CString& path) {
+  // A number the reader would refuse is refused before anything is written: the earlier file stays, and
+  // no file is made that the program could not read again.
+  const CString bad = CheckValues(project);
+  if (!bad.IsEmpty()) {
+    CString text;
+    text.Format(kModelFileUnsavableValue, static_cast<const char*>(bad));
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    return 0;
+  }
   // Written beside the target and renamed over it when whole (a link is followed, the old file's
   // permissions carry over): a failed save keeps an earlier file.
   platform::SafeFileWriter out;

@@ -23,11 +23,27 @@ STRATOMILL_API extern const char* const kModelFileBadIndex;
 /// ("%s": the record, e.g. the borehole).
 STRATOMILL_API extern const char* const kModelFileBadValue;
 
+/// Refusal of a save: a number of the project is one the model file's reader would refuse ("%s": the
+/// value, named as ModelFileBadValue names it).
+STRATOMILL_API extern const char* const kModelFileUnsavableValue;
+
+/// The one rule the model file's writer and reader put on every number of the file: finite and within
+/// platform::kMaxInputValue. Dialogs that set a value the file keeps bound their entry with it.
+STRATOMILL_API bool IsModelFileValue(double value);
+
+/// The first number of the project that IsModelFileValue refuses, named as the refusals name it: the
+/// record ("钻孔ZK2", "地层素填土", "第2个取样", "场地边界第3点", "版本及工程信息") or, in the settings line
+/// and the linking rule, the record and the field ("参数设置（曲面插值密度）", "连层规则（尖灭点距离比）").
+/// \return "" when every number of the project is one the model file holds and reads back
+STRATOMILL_API CString ModelFileBadValue(const CAppGeoInfo& project);
+
 /// Saves the project into the file `path` (GBK) through platform::SafeFileWriter: the file is written
 /// under a new name beside it, flushed to the disk, given the old file's permissions (or the usual ones for
 /// a new file) and then renamed over `path`; a symbolic link at `path` is followed, so the file it names is
 /// replaced. When the new file cannot be made, or writing, closing or renaming fails, a message box says so
-/// with the system's reason, the new file is removed and an old file at `path` stays as it was.
+/// with the system's reason, the new file is removed and an old file at `path` stays as it was. A project
+/// holding a number the reader would refuse (ModelFileBadValue) is not written at all: a message box
+/// names the value (kModelFileUnsavableValue) and an old file at `path` stays as it was.
 /// \return 1 saved, 0 not saved
 STRATOMILL_API int SaveModelFile(CAppGeoInfo& project, const CString& path);
 

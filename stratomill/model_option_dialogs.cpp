@@ -1,8 +1,15 @@
 #include "stratomill/model_option_dialogs.h"
 
 #include "boreframe/data/geo_settings.h"
+#include "platform/core/input_limits.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/data_exchange.h"
+#include "stratomill/model_file.h"
+
+const char* const CDlgModelOption::kDensityZero = "插值密度不能为0!";
+const char* const CDlgModelOption::kDensityTooLarge = "插值密度不能大于1000000000!";
+// The message gives the model file's bound in figures.
+static_assert(platform::kMaxInputValue == 1000000000.0, "kDensityTooLarge names the model file's bound");
 
 // ---- Model options -------------------------------------------------------------------------------------------
 
@@ -52,11 +59,14 @@ void CDlgModelOption::OnOK() {
   if (!UpdateData(TRUE)) return;
   const int method = m_cbMethod.GetCurSel();
   if (method >= 0) m_nMethod = method;  // a method the list does not know (none chosen) stays as it was
-  if (m_nMiDu > 0) {
+  // The density is kept in the model file: a number its reader refuses is not taken.
+  if (m_nMiDu <= 0) {
+    AfxMessageBox(kDensityZero);
+  } else if (!stratomill::IsModelFileValue(m_nMiDu)) {
+    AfxMessageBox(kDensityTooLarge);
+  } else {
     EndDialog(IDOK);
-    return;
   }
-  AfxMessageBox("插值密度不能为0!");
 }
 
 // ---- Linking rule ----------------------------------------------------------------------------------------------

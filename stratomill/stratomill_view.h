@@ -170,7 +170,8 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   void OnZKImportSetup();
   void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
   /// Gives every borehole column of `model` the radius 0.8 x `diameterScale` on each layer and rebuilds its
-  /// columns and extent. \return the number of columns changed
+  /// columns and extent. A radius the model file could not keep (stratomill::IsModelFileValue) changes
+  /// nothing. \return the number of columns changed
   static int ApplyBoreholeDiameterScale(CStratomillData* model, double diameterScale);
   /// Frame command 35791: the shown model computes the strata volumes of the project, then the volume
   /// table shows them (mode 0). Nothing without a project or a shown model.

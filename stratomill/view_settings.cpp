@@ -8,6 +8,7 @@
 #include "platform/ui/gl_context.h"
 #include "scenecore/view/progress_wnd.h"
 #include "stratomill/app_geo_info.h"
+#include "stratomill/model_file.h"
 #include "stratomill/small_dialogs.h"
 #include "stratomill/stratomill_app.h"
 #include "stratomill/stratomill_view.h"
@@ -96,7 +97,8 @@ void CStratomillView::OnTextureSettings() {
 // ---- Display scales ----------------------------------------------------------------------------------------
 
 int CStratomillView::ApplyBoreholeDiameterScale(CStratomillData* model, double diameterScale) {
-  if (model == nullptr) return 0;
+  // The radii are kept in the model file: a radius its reader would refuse is not given to any column.
+  if (model == nullptr || !stratomill::IsModelFileValue(kColumnRadius * diameterScale)) return 0;
   int changed = 0;
   model->FormGjAry(kTypeZuanKong3D);
   const CGouJian3DArray& columns = model->m_aryGouJian[kTypeZuanKong3D];

@@ -1,7 +1,8 @@
 // The model file ".g3d": the text of a fresh project, the framing of a populated one, round trips (the
 // linked example project included), the 2014 and oldest forms, the samples flag, refused files (truncated in
 // each part, damaged lines, indices out of range, numbers beyond the input bound) that leave the project as
-// it was, and saves that fail, with the system's reason, without harming the file already there.
+// it was, values the dialogs set at their limits saved and read back, and saves that fail, with the system's
+// reason, or refuse a number the read would refuse, without harming the file already there.
 
 #include <gtest/gtest.h>
 
@@ -350,6 +351,26 @@ class RefusedFile : public ModelFile {
     EXPECT_EQ(project.m_ModelTree.size(), 1u);
     EXPECT_EQ(project.m_vecTerrain.size(), 1u);
   }
+  /// The save refuses what the read refuses, before writing: the message names the value and the
+  /// earlier file stays as it was, with nothing left beside it.
+  void ExpectSaveRefused(CAppGeoInfo& bad, const char* named) {
+    const fs::path target = dir / "kept.g3d";
+    PutFile(target, "old\n");
+    ui.ClearRecords();
+    EXPECT_EQ(stratomill::SaveModelFile(bad, platform::PathFromNative(target.c_str())), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Message(stratomill::kModelFileUnsavableValue, named)});
+    EXPECT_EQ(stratomill::ModelFileBadValue(bad), CString(named));
+    EXPECT_EQ(FileText(target), "old\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  }
+  /// A project at the bound is saved and read back as it was.
+  void ExpectSavedAndRead(CAppGeoInfo& atBound) {
+    const CString path = platform::PathFromNative((dir / "kept.g3d").c_str());
+    ASSERT_EQ(stratomill::SaveModelFile(atBound, path), 1);
+    CAppGeoInfo read;
+    ASSERT_EQ(stratomill::ReadModelFile(read, path), 1);
+    EXPECT_EQ(Saved(read), Saved(atBound));
+  }
   void SetUp() override {
     ModelFile::SetUp();
     Populate(project);
@@ -441,7 +462,8 @@ TEST_F(RefusedFile, IndicesOutOfRange) {
 }
 
 // Every number of the file is held to the input bound: a NaN, an infinity or a number beyond 1e9 in any
-// family of fields refuses the file, naming the record that holds it.
+// family of fields refuses the file, naming the record that holds it (and the field, in the settings line
+// and the rule). The save holds a project to the same rule: it refuses such a project before writing.
 TEST_F(RefusedFile, NumbersBeyondTheBound) {
   struct Case {
     const char* field;
@@ -471,10 +493,10 @@ TEST_F(RefusedFile, NumbersBeyondTheBound) {
          p.m_vecDiCeng[1]->m_vecInSubDCBody.push_back(t);
        }},
       {"stratum values", "地层素填土", [&](CAppGeoInfo& p, double v) { top(p)->m_cValue.m_dValue[7] = v; }},
-      {"outline distance", "参数设置", [](CAppGeoInfo& p, double v) { p.m_dOutlineDist = v; }},
-      {"water step", "参数设置", [](CAppGeoInfo& p, double v) { p.m_dShuiWeiStep = v; }},
-      {"reserved setting", "参数设置", [](CAppGeoInfo& p, double v) { p.m_dReserve3 = v; }},
-      {"linking rule", "连层规则", [](CAppGeoInfo& p, double v) { p.m_cLianCengRule.m_dMaxDip = v; }},
+      {"outline distance", "参数设置（轮廓搜索角度）", [](CAppGeoInfo& p, double v) { p.m_dOutlineDist = v; }},
+      {"water step", "参数设置（水位面网格间距）", [](CAppGeoInfo& p, double v) { p.m_dShuiWeiStep = v; }},
+      {"reserved setting", "参数设置（保留参数3）", [](CAppGeoInfo& p, double v) { p.m_dReserve3 = v; }},
+      {"linking rule", "连层规则（最大倾角）", [](CAppGeoInfo& p, double v) { p.m_cLianCengRule.m_dMaxDip = v; }},
       {"layer radius", "钻孔ZK1", [](CAppGeoInfo& p, double v) { p.m_vecZuanKong[0]->m_vecDC[0]->m_dRadius = v; }},
       {"layer attitude", "钻孔ZK2",
        [](CAppGeoInfo& p, double v) { p.m_vecZuanKong[1]->m_vecDC[0]->m_cAttitude.m_dDipAngle = v; }},
@@ -493,6 +515,7 @@ TEST_F(RefusedFile, NumbersBeyondTheBound) {
       Populate(bad);
       c.set(bad, v);
       ExpectRefused(Saved(bad), stratomill::kModelFileBadValue, c.named);
+      ExpectSaveRefused(bad, c.named);
     }
     // The bound itself is a number the file may hold.
     SCOPED_TRACE(c.field);
@@ -502,6 +525,7 @@ TEST_F(RefusedFile, NumbersBeyondTheBound) {
     CAppGeoInfo read;
     EXPECT_EQ(Load(read, Saved(atBound)), 1);
     EXPECT_EQ(Saved(read), Saved(atBound));
+    ExpectSavedAndRead(atBound);
   }
   // Whole numbers of the settings line and the rule: an interpolation density of 2e9 is refused too.
   const std::function<void(CAppGeoInfo&, int)> whole[] = {
@@ -509,7 +533,7 @@ TEST_F(RefusedFile, NumbersBeyondTheBound) {
       [](CAppGeoInfo& p, int v) { p.m_nTextureMode = v; },
       [](CAppGeoInfo& p, int v) { p.m_cLianCengRule.m_nPinchMode = v; },
   };
-  const char* wholeNamed[] = {"参数设置", "参数设置", "连层规则"};
+  const char* wholeNamed[] = {"参数设置（曲面插值密度）", "参数设置（纹理显示方式）", "连层规则（尖灭方式）"};
   for (int i = 0; i < 3; ++i) {
     for (int v : {2000000000, -2000000000}) {
       SCOPED_TRACE(std::to_string(i) + ": " + std::to_string(v));
@@ -517,7 +541,83 @@ TEST_F(RefusedFile, NumbersBeyondTheBound) {
       Populate(bad);
       whole[i](bad, v);
       ExpectRefused(Saved(bad), stratomill::kModelFileBadValue, wholeNamed[i]);
+      ExpectSaveRefused(bad, wholeNamed[i]);
     }
+    CAppGeoInfo atBound;
+    Populate(atBound);
+    whole[i](atBound, 1000000000);
+    ExpectSavedAndRead(atBound);
+  }
+}
+
+// Every value the options dialogs and the display scales can set, at the limits they take, is saved and
+// read back as it was; a diameter scale whose radius the file could not keep reaches no column.
+TEST_F(ModelFile, ValuesTheDialogsSetAtTheirLimitsAreSavedAndReadBack) {
+  struct Limit {
+    const char* what;
+    std::function<void(CAppGeoInfo&)> set;
+    std::function<double(const CAppGeoInfo&)> get;
+  };
+  const auto radius = [](const CAppGeoInfo& p) { return p.m_vecZuanKong[0]->m_vecDC[0]->m_dRadius; };
+  const auto diameterScale = [](double scale) {
+    return [scale](CAppGeoInfo& p) {
+      p.FormZuanKongModel();
+      EXPECT_GT(CStratomillView::ApplyBoreholeDiameterScale(p.m_pZuanKongData, scale), 0);
+    };
+  };
+  const auto rule = [](const CAppGeoInfo& p) -> const CKvGeoAutoLianCengRule& { return p.m_cLianCengRule; };
+  const Limit limits[] = {
+      {"density 1", [](CAppGeoInfo& p) { p.m_nChaZhiDensity = 1; },
+       [](const CAppGeoInfo& p) { return p.m_nChaZhiDensity; }},
+      {"density 1000000000", [](CAppGeoInfo& p) { p.m_nChaZhiDensity = 1000000000; },
+       [](const CAppGeoInfo& p) { return p.m_nChaZhiDensity; }},
+      {"first method", [](CAppGeoInfo& p) { p.m_nChaZhiMethod = 0; },
+       [](const CAppGeoInfo& p) { return p.m_nChaZhiMethod; }},
+      {"switches off", [](CAppGeoInfo& p) { p.m_bChaZhi = p.m_bAddTerrain = p.m_bShuiWei = p.m_bAutoNormal = 0; },
+       [](const CAppGeoInfo& p) { return p.m_bChaZhi + p.m_bAddTerrain + p.m_bShuiWei + p.m_bAutoNormal; }},
+      {"no texture mode chosen", [](CAppGeoInfo& p) { p.m_nTextureMode = -1; },
+       [](const CAppGeoInfo& p) { return p.m_nTextureMode; }},
+      {"first pinch picture", [](CAppGeoInfo& p) { p.m_cLianCengRule.m_nPinchMode = 0; },
+       [&](const CAppGeoInfo& p) { return rule(p).m_nPinchMode; }},
+      {"ratio 0", [](CAppGeoInfo& p) { p.m_cLianCengRule.m_dPinchRatio = 0.0f; },
+       [&](const CAppGeoInfo& p) { return rule(p).m_dPinchRatio; }},
+      {"ratio 1", [](CAppGeoInfo& p) { p.m_cLianCengRule.m_dPinchRatio = 1.0f; },
+       [&](const CAppGeoInfo& p) { return rule(p).m_dPinchRatio; }},
+      {"angle 0", [](CAppGeoInfo& p) { p.m_cLianCengRule.m_dMinAngle = 0.0f; },
+       [&](const CAppGeoInfo& p) { return rule(p).m_dMinAngle; }},
+      {"angle 90", [](CAppGeoInfo& p) { p.m_cLianCengRule.m_dMinAngle = 90.0f; },
+       [&](const CAppGeoInfo& p) { return rule(p).m_dMinAngle; }},
+      {"sub-layers wedge out, mountain area",
+       [](CAppGeoInfo& p) {
+         p.m_cLianCengRule.m_bFollowTop = p.m_cLianCengRule.m_bFollowBottom = p.m_cLianCengRule.m_nTerrainType = 0;
+       },
+       [&](const CAppGeoInfo& p) { return rule(p).m_bFollowTop + rule(p).m_bFollowBottom + rule(p).m_nTerrainType; }},
+      {"diameter scale 0.0001", diameterScale(0.0001), radius},
+      {"diameter scale 10000", diameterScale(10000.0), radius},
+  };
+  const CString path = platform::PathFromNative((dir / "limits.g3d").c_str());
+  for (const Limit& l : limits) {
+    SCOPED_TRACE(l.what);
+    CAppGeoInfo p;
+    Populate(p);
+    l.set(p);
+    ASSERT_EQ(stratomill::SaveModelFile(p, path), 1);
+    CAppGeoInfo q;
+    ASSERT_EQ(stratomill::ReadModelFile(q, path), 1);
+    EXPECT_DOUBLE_EQ(l.get(q), l.get(p));
+    EXPECT_EQ(Saved(q), Saved(p));
+  }
+  EXPECT_TRUE(ui.Boxes().empty());
+
+  // Beyond the file's bound a diameter scale is no radius for any column.
+  CAppGeoInfo p;
+  Populate(p);
+  p.FormZuanKongModel();
+  const std::string before = Saved(p);
+  for (double scale : {1.25e9 + 1e3, 2.5e9, -2.5e9, std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(scale);
+    EXPECT_EQ(CStratomillView::ApplyBoreholeDiameterScale(p.m_pZuanKongData, scale), 0);
+    EXPECT_EQ(Saved(p), before);
   }
 }
 
