@@ -372,27 +372,39 @@ CString FirstUnusable(const char* part, const NamedNumber* numbers, size_t count
   return where;
 }
 
-// The settings line's fields in their order, under the labels the options dialogs show them with.
+// The settings line's fields in their order, under the labels the options dialogs show them with (names
+// of their own for the fields no dialog shows).
 CString UnusableSetting(const CAppGeoInfo& p) {
   const NamedNumber fields[] = {
-      {"轮廓搜索角度", p.m_dOutlineDist},   {"水位面网格间距", p.m_dShuiWeiStep},
-      {"是否进行曲面插值处理", p.m_bChaZhi}, {"曲面插值密度", p.m_nChaZhiDensity},
-      {"曲面插值方法", p.m_nChaZhiMethod}, {"叠加地形", p.m_bAddTerrain},
-      {"地层布尔运算", p.m_bBoolean},   {"连层方法", p.m_nLinkMethod},
-      {"保留参数1", p.m_dReserve1},          {"保留参数2", p.m_dReserve2},
-      {"保留参数3", p.m_dReserve3},          {"纹理显示方式", p.m_nTextureMode},
-      {"自动计算面法线", p.m_bAutoNormal}, {"生成水位面", p.m_bShuiWei},
+      {"轮廓搜索角度", p.m_dOutlineDist},
+      {"水位面网格间距", p.m_dShuiWeiStep},
+      {"是否进行曲面插值处理", p.m_bChaZhi},
+      {"曲面插值密度", p.m_nChaZhiDensity},
+      {"曲面插值方法", p.m_nChaZhiMethod},
+      {"叠加地形", p.m_bAddTerrain},
+      {"地层布尔运算", p.m_bBoolean},
+      {"连层方法", p.m_nLinkMethod},
+      {"保留参数1", p.m_dReserve1},
+      {"保留参数2", p.m_dReserve2},
+      {"保留参数3", p.m_dReserve3},
+      {"纹理显示方式", p.m_nTextureMode},
+      {"自动计算面法线", p.m_bAutoNormal},
+      {"生成水位面", p.m_bShuiWei},
       {"连层标志", p.m_bLinked},
   };
   return FirstUnusable(kPartSettings, fields, sizeof fields / sizeof fields[0]);
 }
 
-// The linking rule's fields in their order, under the labels of the linking rule dialog.
+// The linking rule's fields in their order, under the labels of the linking rule dialog (names of their
+// own for the pinch-out picture and the maximum dip, which it shows as no row).
 CString UnusableRule(const CKvGeoAutoLianCengRule& r) {
   const NamedNumber fields[] = {
-      {"尖灭方式", r.m_nPinchMode},   {"尖灭点距离比", r.m_dPinchRatio},
-      {"尖灭角度允许最小值(度)", r.m_dMinAngle}, {"顶部亚层处理", r.m_bFollowTop},
-      {"底部亚层处理", r.m_bFollowBottom}, {"地形条件", r.m_nTerrainType},
+      {"尖灭方式", r.m_nPinchMode},
+      {"尖灭点距离比", r.m_dPinchRatio},
+      {"尖灭角度允许最小值(度)", r.m_dMinAngle},
+      {"顶部亚层处理", r.m_bFollowTop},
+      {"底部亚层处理", r.m_bFollowBottom},
+      {"地形条件", r.m_nTerrainType},
       {"最大倾角", r.m_dMaxDip},
   };
   return FirstUnusable(kPartRule, fields, sizeof fields / sizeof fields[0]);
