@@ -12,7 +12,7 @@ class CKvBox3d
 {
 public:
     /// Metres per axis that IsOverlap forgives: the library's coordinate tolerance, so touching boxes meet.
-    static constexpr double kOverlapSlack = meshwork::kTol;
+    static constexpr double kCoordinateSlack = meshwork::kTol;
 
     CKvBox3d() = default;
     /// The box of a segment: the component-wise minimum and maximum of its two ends.
@@ -25,7 +25,7 @@ public:
     /// False when the boxes are apart by more than 1e-6 on some axis (tested x, y, z).
     bool IsOverlap(const CKvBox3d& other) const
     {
-        const double tol = kOverlapSlack;
+        const double tol = kCoordinateSlack;
         if (other.m_maxX + tol < m_minX || other.m_minX - tol > m_maxX)
             return false;
         if (other.m_maxY + tol < m_minY || other.m_minY - tol > m_maxY)

@@ -11,17 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace meshwork {
+#include "platform/core/point_hash.h"
 
-/// Bit mixer (the finaliser of splitmix64): every input bit moves every output bit.
-inline uint64_t Mix(uint64_t h)
-{
-    h ^= h >> 30;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 27;
-    h *= 0x94D049BB133111EBull;
-    return h ^ (h >> 31);
-}
+namespace meshwork {
 
 /// \brief Open-addressing map from an integer cell (kx, ky, kz) to the head of the cell's chain.
 class CCellHash
@@ -73,7 +65,9 @@ private:
 
     static size_t Hash(int64_t kx, int64_t ky, int64_t kz)
     {
-        return static_cast<size_t>(Mix(static_cast<uint64_t>(kx) ^ Mix(static_cast<uint64_t>(ky) ^ Mix(static_cast<uint64_t>(kz)))));
+        using platform::MixBits;
+        return static_cast<size_t>(
+            MixBits(static_cast<uint64_t>(kx) ^ MixBits(static_cast<uint64_t>(ky) ^ MixBits(static_cast<uint64_t>(kz)))));
     }
 
     void Reset(size_t capacity)

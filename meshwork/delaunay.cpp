@@ -179,7 +179,7 @@ struct CKvDelaunay::CMergeIndex
         }
     }
 
-    size_t Home(uint64_t key) const { return static_cast<size_t>(meshwork::Mix(key)) & (slots.size() - 1); }
+    size_t Home(uint64_t key) const { return static_cast<size_t>(platform::MixBits(key)) & (slots.size() - 1); }
 
     int Head(uint64_t key) const
     {

@@ -10,6 +10,7 @@
 
 #include "meshwork/exact_vertex_index.h"
 #include "meshwork/tri_octree.h"
+#include "platform/core/point_hash.h"
 
 namespace TriMesh {
 
@@ -39,7 +40,7 @@ constexpr size_t kDoomFilterWords = 1024;
 inline size_t DoomBit(const _sTri* t)
 {
     const uint64_t a = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t));
-    return static_cast<size_t>((a * 0x9E3779B97F4A7C15ull) >> 48);
+    return platform::GoldenSlot(a, 16);
 }
 
 /// Asks for the cache line holding p ahead of its use (nothing where the compiler has no such hint).

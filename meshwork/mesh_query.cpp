@@ -15,6 +15,7 @@
 #include "meshwork/space_math_new.h"
 #include "meshwork/tolerance.h"
 #include "meshwork/tri_octree.h"
+#include "platform/core/point_hash.h"
 
 namespace TriMesh {
 
@@ -81,8 +82,7 @@ private:
 
     static size_t Hash(uintptr_t a, uintptr_t b)
     {
-        uint64_t h = static_cast<uint64_t>(a) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<uint64_t>(b) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        const uint64_t h = platform::PairHash(a, b);
         return static_cast<size_t>(h ^ (h >> 31));
     }
 

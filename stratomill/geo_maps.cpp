@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <utility>
 
 #include "boreframe/building/interpolation.h"
 #include "boreframe/data/geo_borehole.h"
+#include "platform/core/point_hash.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/meshing/easy_mesh.h"
 #include "scenecore/meshing/easy_mesh_scapt.h"
@@ -60,59 +60,28 @@ void ForEachTriangle(const CKvEasyMesh& mesh, ContourMesh& out, Corner&& nodeOf)
   }
 }
 
-struct Cell {
-  int64_t i, j;
-  bool operator==(const Cell& o) const { return i == o.i && j == o.j; }
-};
-struct CellHash {
-  size_t operator()(const Cell& c) const {
-    uint64_t h = static_cast<uint64_t>(c.i) * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(c.j) + 0x632BE59BD9B4E019ull);
-    h ^= h >> 31;
-    return static_cast<size_t>(h * 0xBF58476D1CE4E5B9ull);
-  }
-};
-
 }  // namespace
 
 void CollectMeshNodes(const CKvEasyMesh& mesh, ContourMesh& out) {
-  // Cells of the tolerance's size: a node within the tolerance of a corner lies in the corner's cell or in
-  // one of its eight neighbours. Each cell lists its nodes through `next` (the latest first).
-  const double h = kNodeTolerance;
-  std::unordered_map<Cell, int, CellHash> first;
-  std::vector<int> next;
-  auto cellOf = [h](double x, double y) {
-    return Cell{static_cast<int64_t>(std::floor(x / h)), static_cast<int64_t>(std::floor(y / h))};
-  };
-  first.reserve(static_cast<size_t>(mesh.Get_Triangle_Num()));
+  // Plan cells of the tolerance's size: a node within the tolerance of a corner lies in the corner's cell or
+  // in one of its eight neighbours.
+  platform::PointHash<int> nodes(kNodeTolerance);
+  nodes.Reserve(static_cast<size_t>(mesh.Get_Triangle_Num()));
   ForEachTriangle(mesh, out, [&](double x, double y) {
+    const double h = kNodeTolerance;
     const bool usable = std::isfinite(x) && std::isfinite(y) && std::fabs(x / h) < 1e17 && std::fabs(y / h) < 1e17;
     int found = -1;
-    Cell c{0, 0};
     if (usable) {
-      c = cellOf(x, y);
-      for (int64_t di = -1; di <= 1; ++di)
-        for (int64_t dj = -1; dj <= 1; ++dj) {
-          auto it = first.find(Cell{c.i + di, c.j + dj});
-          if (it == first.end()) continue;
-          for (int n = it->second; n >= 0; n = next[static_cast<size_t>(n)])
-            if ((found < 0 || n < found) &&
-                widgetry::get_dist(out.x[static_cast<size_t>(n)], out.y[static_cast<size_t>(n)], x, y) < kNodeTolerance)
-              found = n;
-        }
+      const int64_t i = nodes.CellNumber(x), j = nodes.CellNumber(y);
+      nodes.ForEachInCells(i - 1, i + 1, j - 1, j + 1, 0, 0, [&](uint32_t, int n) {
+        if ((found < 0 || n < found) &&
+            widgetry::get_dist(out.x[static_cast<size_t>(n)], out.y[static_cast<size_t>(n)], x, y) < kNodeTolerance)
+          found = n;
+      });
     }
     if (found >= 0) return found;
     // A new node: the caller appends it as number out.x.size().
-    const int n = static_cast<int>(out.x.size());
-    next.push_back(-1);
-    if (usable) {
-      auto it = first.find(c);
-      if (it == first.end()) {
-        first.emplace(c, n);
-      } else {
-        next[static_cast<size_t>(n)] = it->second;
-        it->second = n;
-      }
-    }
+    if (usable) nodes.Add(x, y, 0.0, static_cast<int>(out.x.size()));
     return -1;
   });
 }
@@ -152,8 +121,6 @@ CString BoreholeLabel(const char* name, double value, int decimals) {
 
 namespace {
 
-/// Square metres: the outline is counter-clockwise when its signed area exceeds this; a flat one is turned too.
-constexpr double kCounterClockwiseArea = 1e-5;
 
 /// Circle and label of every borehole, in list order.
 void DrawBoreholeMarks(CBase_SGT& drawing, const std::vector<CKvGeoZuanKong*>& boreholes,
@@ -190,7 +157,7 @@ void CAppGeoInfo::DrawDengGaoXianTu(double interval, int decimals, double meshLe
   // The mesher wants the outline counter-clockwise; the project keeps the turned outline.
   std::vector<double> ox, oy;
   for (const CGeoVertex& p : m_cOutline.GetVertices()) ox.push_back(p.x), oy.push_back(p.y);
-  if (!(widgetry::area_poli(static_cast<int>(ox.size()), ox.data(), oy.data()) > kCounterClockwiseArea))
+  if (!widgetry::IsCounterClockwise(widgetry::area_poli(static_cast<int>(ox.size()), ox.data(), oy.data())))
     m_cOutline.ReversePolygonDirection();
   CKvEasyMesh mesh;
   mesh.m_nRelax = 1;

@@ -29,6 +29,7 @@
 const char* const CStratomillView::kSectionTooFewHoles = "钻孔数小于2个，导出失败!";
 const char* const CStratomillView::kSectionInsertFailed = "导出剖线失败！";
 const char* const CStratomillView::kSectionWritten = "导出剖线成功！";
+const char* const CStratomillView::kSectionWrittenUnverified = "剖线已写入，但未能读回核对！";
 
 namespace {
 
@@ -201,9 +202,16 @@ int CStratomillView::WriteSectionLine(CADODatabase& connection, CStratomillData&
       checks.insert(checks.end(), rows.begin(), rows.end());
     }
     CString reason;
-    if (!boreframe::RowsInFileAtPath(connection, checks, reason)) {
-      AfxMessageBox(CString(kSectionInsertFailed) + "\n" + reason);
-      return 0;
+    switch (boreframe::RowsInFileAtPath(connection, checks, reason)) {
+      case boreframe::ReadBack::kFound:
+        break;
+      case boreframe::ReadBack::kMissing:
+        AfxMessageBox(CString(kSectionInsertFailed) + "\n" + reason);
+        return 0;
+      case boreframe::ReadBack::kUnverified:
+        // Committed: the rows are in the file, only the check could not read them.
+        AfxMessageBox(CString(kSectionWrittenUnverified) + "\n" + reason);
+        return 1;
     }
   }
   AfxMessageBox(kSectionWritten);

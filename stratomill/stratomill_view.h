@@ -221,7 +221,9 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// stratum, is skipped. Then one p_PouXian row (GCSY, "VP-<ms>-1", the names joined by ","), its values
   /// bound. Fewer than two vertices, or fewer than two names left, show kSectionTooFewHoles; a refused
   /// borehole (ToDataBase's message) or row (kSectionInsertFailed) rolls everything back; success shows
-  /// kSectionWritten. A progress window owned by `progressOwner` follows the vertices.
+  /// kSectionWritten; a commit whose read-back finds the file locked past the busy wait shows
+  /// kSectionWrittenUnverified with the lock's text. A progress window owned by `progressOwner` follows the
+  /// vertices.
   /// \param line the vertices in survey coordinates
   /// \return 1 when the section was written
   static int WriteSectionLine(CADODatabase& connection, CStratomillData& model, const std::vector<CKvGeoDiCeng*>& strata,
@@ -230,6 +232,7 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   static const char* const kSectionTooFewHoles;   ///< "钻孔数小于2个，导出失败!"
   static const char* const kSectionInsertFailed;  ///< "导出剖线失败！"
   static const char* const kSectionWritten;       ///< "导出剖线成功！"
+  static const char* const kSectionWrittenUnverified;  ///< "剖线已写入，但未能读回核对！"
 
   // ---- File steps of the frame's imports (view_imports.cpp) ------------------------------------------------
   /// Reads the project's faults from the open fault file, rebuilds the fault surfaces of the survey-borehole

@@ -526,7 +526,7 @@ class CapBuilder {
 /// terrain does not lie wholly below the model. A terrain wholly above the model's ground (a fill, collars
 /// surveyed below today's ground) is where a cap is wanted most.
 bool TerrainOverModel(const OldType::CKvBox3D& terrain, const OldType::CKvBox3D& model) {
-  const double tol = OldType::CKvBox3D::kOverlapSlack;
+  const double tol = OldType::CKvBox3D::kPointSlack;
   if (model.xmax + tol < terrain.xmin || model.xmin - tol > terrain.xmax) return false;
   if (model.ymax + tol < terrain.ymin || model.ymin - tol > terrain.ymax) return false;
   return terrain.zmax + tol >= model.zmin;

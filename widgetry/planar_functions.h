@@ -24,6 +24,13 @@ WIDGETRY_API double area_tri(double x1, double y1, double x2, double y2, double 
 /// first: positive when the points run counter-clockwise. 0 for fewer than three points or null arrays.
 WIDGETRY_API double area_poli(int n, const double* u, const double* v);
 
+/// Square metres a plan polygon's signed area must exceed for it to run counter-clockwise: an outline at
+/// or below it is turned, a flat one too.
+inline constexpr double kCounterClockwiseArea = 1e-5;
+/// Whether a plan polygon of signed area `area` (positive counter-clockwise) runs counter-clockwise; false
+/// for a flat polygon and for an area that is not a number.
+inline bool IsCounterClockwise(double area) { return area > kCounterClockwiseArea; }
+
 /// Length of the vector (v[0], v[1], v[2]).
 WIDGETRY_API double vector_len(const double* v);
 

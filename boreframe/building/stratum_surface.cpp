@@ -50,8 +50,6 @@ constexpr double kUnsetHeight = static_cast<double>(FLT_MAX);
 constexpr double kCornerPlanTolerance = 0.001;
 /// Plan distance (m, per axis) within which outline points are one: the mesher refuses two at one place.
 constexpr double kOutlinePlanTolerance = 1e-5;
-/// Signed area (m^2) an outline must exceed to count as counter-clockwise; at or below it is reversed.
-constexpr double kCounterClockwiseArea = 1e-5;
 /// Area (m^2) below which an outline or hole gives no surface: a sliver with nothing to mesh.
 constexpr double kMinOutlineArea = 0.001;
 /// The shortest target edge length of the mesh.
@@ -247,10 +245,10 @@ std::vector<SurfacePart> TraceSurfaceParts(const CArray<CDPoint>& starts, const 
   for (const std::vector<CDPoint>& loop : loops) {
     if (loop.size() <= 2) continue;
     const double area = SignedArea(loop);
-    if (area > kCounterClockwiseArea) {
+    if (widgetry::IsCounterClockwise(area)) {
       parts.push_back(SurfacePart{loop, {}});
       areas.push_back(area);
-    } else if (area < -kCounterClockwiseArea) {
+    } else if (widgetry::IsCounterClockwise(-area)) {  // clockwise: a hole
       holes.push_back(loop);
     }
   }
@@ -501,7 +499,7 @@ bool PrepareMeshInput(const SurfacePart& part, const std::vector<CDPoint>& known
   std::vector<CDPoint>& outline = input.outline;
   outline = part.outline;
   if (outline.size() <= 2) return false;
-  if (!(SignedArea(outline) > kCounterClockwiseArea)) std::reverse(outline.begin(), outline.end());
+  if (!widgetry::IsCounterClockwise(SignedArea(outline))) std::reverse(outline.begin(), outline.end());
   CGeoPolygon polygon;
   for (const CDPoint& p : outline) polygon.AddVertex(CGeoVertex(p.x, p.y, p.z));
   const double area = std::fabs(polygon.Area());

@@ -25,6 +25,7 @@ constexpr double kDecimalScale = 1e6;
 
 constexpr const char* kMsgBoreholeFailed = "导出三维虚拟钻孔失败！";
 constexpr const char* kMsgLayerFailed = "导出三维虚拟钻孔土层失败！";
+constexpr const char* kMsgWrittenUnverified = "三维虚拟钻孔已写入，但未能读回核对！";
 constexpr const char* kMsgReadOnly = "勘察数据库是Access文件，本平台只能读取不能写入，虚拟钻孔%s没有导出！";
 // Reasons of a write whose rows are not in the file at the connection's path.
 constexpr const char* kMsgFileGone = "勘察数据库文件在写入时被其他程序移走或替换，无法读回写入的数据：%s";
@@ -43,37 +44,39 @@ void Refuse(const CADODatabase& connection, const char* text) {
 
 namespace boreframe {
 
-bool RowsInFileAtPath(const CADODatabase& connection, const std::vector<WrittenRows>& rows, CString& reason) {
+ReadBack RowsInFileAtPath(const CADODatabase& connection, const std::vector<WrittenRows>& rows, CString& reason) {
   const CString& file = connection.GetDatabaseFile();
-  if (file.IsEmpty()) return true;  // a server: no file to look at
+  if (file.IsEmpty()) return ReadBack::kFound;  // a server: no file to look at
   CADODatabase check;
   check.SetBusyWait(connection.GetBusyWait());
   if (!check.Open(storekit::FormatAccessConnection(file, ""))) {
     // A lock is said as such; a file that is gone (or is another kind of file now) was moved away.
-    if (check.WasBusy())
+    if (check.WasBusy()) {
       reason = check.GetLastErrorString();
-    else
-      reason.Format(kMsgFileGone, static_cast<const char*>(file));
-    return false;
+      return ReadBack::kUnverified;
+    }
+    reason.Format(kMsgFileGone, static_cast<const char*>(file));
+    return ReadBack::kMissing;
   }
   for (const WrittenRows& written : rows) {
     CADORecordset rs(&check);
     if (!rs.Open(written.query)) {
-      if (rs.WasBusy())
+      if (rs.WasBusy()) {
         reason = rs.GetLastErrorString();
-      else
-        reason.Format(kMsgRowsMissing, static_cast<const char*>(file));
-      return false;
+        return ReadBack::kUnverified;
+      }
+      reason.Format(kMsgRowsMissing, static_cast<const char*>(file));
+      return ReadBack::kMissing;
     }
     if (rs.GetRecordCount() < written.count) {
       reason.Format(kMsgRowsMissing, static_cast<const char*>(file));
-      return false;
+      return ReadBack::kMissing;
     }
   }
-  return true;
+  return ReadBack::kFound;
 }
 
-bool RowsInFileAtPath(const CADODatabase& connection, std::initializer_list<WrittenRows> rows, CString& reason) {
+ReadBack RowsInFileAtPath(const CADODatabase& connection, std::initializer_list<WrittenRows> rows, CString& reason) {
   return RowsInFileAtPath(connection, std::vector<WrittenRows>(rows), reason);
 }
 
@@ -141,9 +144,16 @@ int CKvGeoZuanKong::ToDataBase(const CKvGeoDiCengList& strata, CADODatabase& con
     CString reason;
     const std::vector<boreframe::WrittenRows> checks =
         boreframe::BoreholeRowChecks(project, m_strName, static_cast<unsigned>(m_vecDC.size()));
-    if (!boreframe::RowsInFileAtPath(connection, checks, reason)) {
-      AfxMessageBox(CString(kMsgBoreholeFailed) + "\n" + reason, MB_OK);
-      return 0;
+    switch (boreframe::RowsInFileAtPath(connection, checks, reason)) {
+      case boreframe::ReadBack::kFound:
+        break;
+      case boreframe::ReadBack::kMissing:
+        AfxMessageBox(CString(kMsgBoreholeFailed) + "\n" + reason, MB_OK);
+        return 0;
+      case boreframe::ReadBack::kUnverified:
+        // Committed: the rows are in the file, only the check could not read them.
+        AfxMessageBox(CString(kMsgWrittenUnverified) + "\n" + reason, MB_OK);
+        break;
     }
   }
   return 1;

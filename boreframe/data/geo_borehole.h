@@ -116,7 +116,8 @@ class BOREFRAME_API CKvGeoZuanKong {
   /// otherwise the call makes its own transaction and returns 1 only after it committed and the rows were
   /// read back from the file at the connection's path (boreframe::RowsInFileAtPath). Every refusal gives
   /// the driver's reason (a file locked by another program, a read-only or full disk, a moved file) on the
-  /// message's second line.
+  /// message's second line. A committed write whose read-back finds the file locked past the busy wait
+  /// returns 1 with "三维虚拟钻孔已写入，但未能读回核对！" and the lock's text on the second line.
   /// Nothing is written, and a message says why, when the database is read only (an Access file) or a layer
   /// names no stratum of `strata`.
   /// \param[in] strata the project's strata; each layer's stratum index points into it

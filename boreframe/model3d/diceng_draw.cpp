@@ -25,6 +25,7 @@
 #include "boreframe/model3d/gl_state_guard.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/model3d/triangle_arrays.h"
+#include "platform/core/point_hash.h"
 #include "scenecore/components/geometry_stamp.h"
 #include "scenecore/view/gl_color.h"
 #include "scenecore/view/matrix44.h"
@@ -159,7 +160,7 @@ bool Unchanged(const scenecore::PooledVector<CGjTri3D*>& tris, const model3d::So
 }
 
 /// The filter that keeps a corner shared by nearby members from being listed again has 2^kRecentBits
-/// slots; a corner's slot is taken from the high bits of its address multiplied by an odd constant.
+/// slots; a corner's slot is taken from the high bits of its address's golden-ratio hash.
 constexpr int kRecentBits = 13;
 constexpr size_t kRecentSlots = size_t{1} << kRecentBits;
 
@@ -181,7 +182,7 @@ void Record(const scenecore::PooledVector<CGjTri3D*>& tris, model3d::SolidBatche
       if (Complete(t)) {
         for (const CGjPoint3D* p : t->m_pPt) {
           const std::uint64_t address = reinterpret_cast<std::uintptr_t>(p);
-          const size_t slot = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits));
+          const size_t slot = platform::GoldenSlot(address, kRecentBits);
           if (recent[slot] == p) continue;
           recent[slot] = p;
           corners.push_back({p, {p->m_Point.x, p->m_Point.y, p->m_Point.z}, p->m_dValue});

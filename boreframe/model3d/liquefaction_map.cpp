@@ -133,8 +133,6 @@ void DrawYeHuaTriangle(CBase_SGT* sgt, const double x[3], const double y[3], con
 
 namespace {
 
-/// Square metres: the outline is counter-clockwise when its signed area exceeds this; a flat one is turned too.
-constexpr double kCounterClockwiseArea = 1e-5;
 /// Metres: a triangle corner this close to a mesh node is that node; the mesher hands back the nodes' own values.
 constexpr double kSameNode = 1e-6;
 /// Index units: an interpolated index at or below this is no liquefaction (0); the interpolation's rounding of 0.
@@ -161,7 +159,7 @@ bool DrawInterpolated(CKvGeoInfoBase& geo, CBase_SGT* sgt, double dx, double dy,
   std::vector<double> ox, oy;
   for (const CGeoVertex& p : ov) ox.push_back(p.x), oy.push_back(p.y);
   const double area = widgetry::area_poli(static_cast<int>(ox.size()), ox.data(), oy.data());
-  if (!(area > kCounterClockwiseArea)) geo.m_cOutline.ReversePolygonDirection();
+  if (!widgetry::IsCounterClockwise(area)) geo.m_cOutline.ReversePolygonDirection();
   if (density <= 0) density = 1;
   double s = std::sqrt(static_cast<float>(std::fabs(area) / density));
   if (s < 0.1) s = 0.1;

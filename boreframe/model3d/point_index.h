@@ -7,11 +7,10 @@
 // components invalidates the index (the model then rebuilds it from its point table at the next search).
 //
 // Models of half a million points fill and search the index on every read of a model file, so it keeps
-// everything in a few contiguous arrays: the occupied cells in an open-addressing table (linear probing,
-// deletion by backward shift, so no tombstones), each cell heading a chain of its filed points in one
-// entry array (unused entries reused through a free list), and a second open-addressing table from a point
-// to its entry. No node or vector is allocated per cell or per point, and the arrays of a big model sit on
-// large pages, so that filling them touches few pages.
+// everything in a few contiguous arrays: the cells in the point hash, and an open-addressing table from a
+// point to its entry there (linear probing, deletion by backward shift, so no tombstones). No node or
+// vector is allocated per cell or per point, and the arrays of a big model sit on large pages, so that
+// filling them touches few pages.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +18,7 @@
 
 #include "boreframe/boreframe_export.h"
 #include "platform/core/large_pages.h"
+#include "platform/core/point_hash.h"
 
 class CGjPoint3D;
 
@@ -49,24 +49,8 @@ class BOREFRAME_API CPointIndex {
   int GetCount() const { return static_cast<int>(m_nPoints); }
 
  private:
-  struct Cell {
-    int64_t i, j, k;
-    bool operator==(const Cell& o) const { return i == o.i && j == o.j && k == o.k; }
-  };
-  /// A filed point with the cell it is filed under, chained to the next point of that cell (or, while
-  /// unused, to the next free entry).
-  struct Entry {
-    Cell cell;
-    CGjPoint3D* point;
-    uint32_t next;
-  };
-  /// A slot of the cell table: the cell with the first and last entry of its chain; `head` is kNone in
-  /// an empty slot.
-  struct CellSlot {
-    Cell cell;
-    uint32_t head, tail;
-  };
-  /// A slot of the point table: a filed point and its entry; `point` is null in an empty slot.
+  /// A slot of the point table: a filed point and its entry in the point hash; `point` is null in an
+  /// empty slot.
   struct PointSlot {
     const CGjPoint3D* point;
     uint32_t entry;
@@ -74,32 +58,20 @@ class BOREFRAME_API CPointIndex {
   static constexpr uint32_t kNone = 0xFFFFFFFFu;
   static constexpr size_t kNoSlot = static_cast<size_t>(-1);
 
-  static bool CellOf(double x, double y, double z, Cell& cell);
-  static uint64_t HashCell(const Cell& c);
   static uint64_t HashPoint(const CGjPoint3D* p);
 
-  /// The slot holding `cell`, or kNoSlot.
-  size_t FindCell(const Cell& cell) const;
   /// The slot holding `p`, or kNoSlot.
   size_t FindPoint(const CGjPoint3D* p) const;
-  /// Double the table (or make its first slots) and place every occupied slot again.
-  void GrowCells();
-  void GrowPoints();
   /// Make the table `slots` slots (a power of two, more than twice the occupied ones) and place every
   /// occupied slot again.
-  void RehashCells(size_t slots);
   void RehashPoints(size_t slots);
   /// Empty the slot, moving later slots of its probe run back (backward-shift deletion).
-  void EraseCellSlot(size_t slot);
   void ErasePointSlot(size_t slot);
 
   template <class T>
   using Array = std::vector<T, platform::LargePageAllocator<T>>;
 
-  Array<CellSlot> m_cells;    ///< size 0 or a power of two
+  platform::PointHash<CGjPoint3D*> m_cells{kCellSize};  ///< the filed points by the cells of their positions
   Array<PointSlot> m_points;  ///< size 0 or a power of two
-  Array<Entry> m_entries;
-  uint32_t m_freeEntry = kNone;     ///< first unused entry
-  size_t m_nCells = 0;              ///< occupied cell slots
-  size_t m_nPoints = 0;             ///< occupied point slots (filed points)
+  size_t m_nPoints = 0;       ///< occupied point slots (filed points)
 };

@@ -1,6 +1,7 @@
 // Virtual boreholes written back into the survey database: the rows and values, read back with SQLite
 // itself; a failure inside the caller's transaction rolled back, with the driver's reason; a file moved away
-// or replaced after opening; the rows read back from the file at the path; the refusal for Access files;
+// or replaced after opening; the rows read back from the file at the path, or a file locked before the
+// read-back told as written but not checked; the refusal for Access files;
 // the survey passwords from the settings file.
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@
 #include <sqlite3.h>
 
 namespace {
+
+constexpr boreframe::ReadBack kFound = boreframe::ReadBack::kFound;
+constexpr boreframe::ReadBack kMissing = boreframe::ReadBack::kMissing;
 
 class WriteBack : public ::testing::Test {
  protected:
@@ -170,13 +174,13 @@ TEST_F(WriteBack, RowsAreReadBackFromTheFileAtThePath) {
   const CADOQuery hole = CADOQuery("z_ZuanKong").WhereEqual("ZKBH", CADOVariant("VK-1-1"));
   const CADOQuery layers = CADOQuery("z_g_TuCeng").WhereEqual("ZKBH", CADOVariant("VK-1-1"));
   CString reason;
-  EXPECT_TRUE(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason)) << reason.Str();
-  EXPECT_FALSE(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 3u}}, reason));
+  EXPECT_EQ(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason), kFound) << reason.Str();
+  EXPECT_EQ(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 3u}}, reason), kMissing);
 
   const std::string path = m_file.Path();
   const std::string aside = path + ".moved";
   std::rename(path.c_str(), aside.c_str());
-  EXPECT_FALSE(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason));
+  EXPECT_EQ(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason), kMissing);
   EXPECT_EQ(reason.Find("勘察数据库文件在写入时被其他程序移走或替换"), 0) << reason.Str();
   EXPECT_GE(reason.Find(path.c_str()), 0) << reason.Str();
 
@@ -184,12 +188,30 @@ TEST_F(WriteBack, RowsAreReadBackFromTheFileAtThePath) {
   CSqliteFile other;
   other.Exec(surveytest::SurveySql(surveytest::kSchema0).c_str());
   std::filesystem::copy_file(other.Path(), path);
-  EXPECT_FALSE(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason));
+  EXPECT_EQ(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason), kMissing);
   EXPECT_EQ(reason.Find("勘察数据库文件在写入时被其他程序替换"), 0) << reason.Str();
   EXPECT_GE(reason.Find(path.c_str()), 0) << reason.Str();
   std::filesystem::remove(path);
   std::rename(aside.c_str(), path.c_str());
-  EXPECT_TRUE(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason)) << reason.Str();
+  EXPECT_EQ(boreframe::RowsInFileAtPath(m_db, {{hole, 1u}, {layers, 2u}}, reason), kFound) << reason.Str();
+}
+
+// Another program locking the file right after the commit, before the read-back gets it: the read-back
+// waits the busy wait, then the write is told as written but not checked, with the lock's text, never as
+// failed: the rows are in the file.
+TEST_F(WriteBack, ReadBackOfALockedFileIsWrittenNotVerified) {
+  m_db.Close();
+  m_db.SetBusyWait(200);
+  ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(m_file.Path().c_str(), "")));
+  CLockAtNextOpen other(m_file.Path());
+  EXPECT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 1);
+  EXPECT_TRUE(other.Taken());
+  other.Release();
+  ASSERT_EQ(m_ui.Boxes().size(), 1u);
+  EXPECT_EQ(m_ui.Boxes()[0].text.Find("三维虚拟钻孔已写入，但未能读回核对！\n勘察数据库正被其他程序使用"), 0)
+      << m_ui.Boxes()[0].text.Str();
+  EXPECT_EQ(HoleRows().size(), 1u);
+  EXPECT_EQ(LayerRows().size(), 2u);
 }
 
 // A borehole's two checks, its row then its layer rows, find what the write made, and only for that
@@ -203,7 +225,7 @@ TEST_F(WriteBack, BoreholeChecksFindTheWrittenRowsOnly) {
   EXPECT_EQ(checks[1].query.GetTable(), "z_g_TuCeng");
   EXPECT_EQ(checks[1].count, 2u);
   CString reason;
-  EXPECT_TRUE(boreframe::RowsInFileAtPath(m_db, checks, reason)) << reason.Str();
+  EXPECT_EQ(boreframe::RowsInFileAtPath(m_db, checks, reason), kFound) << reason.Str();
   struct Case {
     long project;
     const char* name;
@@ -211,7 +233,8 @@ TEST_F(WriteBack, BoreholeChecksFindTheWrittenRowsOnly) {
   };
   for (const Case& c : {Case{surveytest::kProject, "VK-1-1", 3u}, Case{surveytest::kProject + 1, "VK-1-1", 2u},
                         Case{surveytest::kProject, "VK-1-2", 2u}, Case{surveytest::kProject, "VK-1-1", 0u}}) {
-    const bool expected = c.layers == 0u;  // no layer rows asked: the hole's row alone is found
+    // No layer rows asked: the hole's row alone is found.
+    const boreframe::ReadBack expected = c.layers == 0u ? kFound : kMissing;
     EXPECT_EQ(boreframe::RowsInFileAtPath(m_db, boreframe::BoreholeRowChecks(c.project, c.name, c.layers), reason),
               expected)
         << c.project << " " << c.name << " " << c.layers;

@@ -46,7 +46,10 @@ void* operator new(std::size_t size) {
   }
   return p;
 }
-void operator delete(void* p) noexcept {
+namespace {
+/// Every form of delete frees through here, never through another replaced delete, which the compiler would
+/// take for freeing with the wrong function what the inlined new got from malloc.
+void Release(void* p) noexcept {
   for (int i = 0; i < g_watchedCount; ++i)
     if (g_watched[i] == p) {
       g_watched[i] = g_watched[--g_watchedCount];
@@ -54,7 +57,9 @@ void operator delete(void* p) noexcept {
     }
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+}  // namespace
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
 // The no-throw forms go through the same pair, so that what the library allocates with them (stable_sort's
 // temporary buffer) is freed by the matching function.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
@@ -64,7 +69,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
 
 namespace {
 

@@ -18,7 +18,8 @@ stratomill_add_test(boreframe site_models SOURCES ${CMAKE_CURRENT_LIST_DIR}/site
                     LINKS site_model_checker site_generator)
 set_property(TEST boreframe.site_models APPEND PROPERTY LABELS site_models)
 set_property(TEST boreframe.site_models APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-EdgeLenses/*")
-# The sites whose lenses pinch out on the linking edges run as a suite of their own.
+# The sites whose lenses pinch out on the linking edges, each point of a pinch-out computed on both cuts,
+# run as a suite of their own.
 add_test(NAME boreframe.site_models_edge_lenses COMMAND ${STRATOMILL_WITH_DISPLAY} $<TARGET_FILE:boreframe_site_models_test>)
 set_tests_properties(boreframe.site_models_edge_lenses PROPERTIES
   LABELS "boreframe;site_models"

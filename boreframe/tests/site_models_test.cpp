@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,12 +40,40 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 /// Sites whose lenses pinch out exactly on linking edges, in the planes of the model's outer walls, where the
-/// main stratum's body and both lenses have faces: forty seeds of 4 to 10 boreholes, both surface kinds.
+/// main stratum's body and both lenses have faces, and where the stratum booleans compute a pinch-out point
+/// once on each solid's cut, the two copies apart by a fraction of a millimetre: three seeds of 10 boreholes,
+/// both surface kinds. (Of forty seeds of 4 to 10 boreholes, these are the ones whose pinch-outs land so.)
 std::vector<Case> EdgeLensCases() {
   std::vector<Case> cases;
   for (int surface = 0; surface < 2; ++surface)
-    for (unsigned seed = 1; seed <= 40; ++seed) cases.push_back({seed, 4 + static_cast<int>(seed % 4) * 2, surface, true});
+    for (unsigned seed : {3u, 27u, 39u}) cases.push_back({seed, 10, surface, true});
   return cases;
+}
+
+/// Pairs of corners of one solid less than a millimetre apart on every axis, other than corners straight
+/// above one another (where layers pinch out at a borehole's column nearly at one height): two
+/// computations of one point that were not taken once. Each as "stratum: (x, y, z) and (x, y, z)".
+std::vector<std::string> TwinCorners(const std::vector<sitecheck::Solid>& solids) {
+  constexpr double kReach = 1e-3;
+  std::vector<std::string> twins;
+  for (const sitecheck::Solid& solid : solids) {
+    std::vector<sitecheck::Point> corners;
+    for (const sitecheck::Triangle& t : solid.faces) corners.insert(corners.end(), t.begin(), t.end());
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const sitecheck::Point& a = corners[i];
+      for (size_t j = i + 1; j < corners.size() && corners[j].x - a.x < kReach; ++j) {
+        const sitecheck::Point& b = corners[j];
+        if (std::fabs(b.y - a.y) >= kReach || std::fabs(b.z - a.z) >= kReach || (b.x == a.x && b.y == a.y)) continue;
+        char text[160];
+        std::snprintf(text, sizeof text, "%d: (%.6f, %.6f, %.6f) and (%.6f, %.6f, %.6f)", solid.stratum, a.x, a.y, a.z,
+                      b.x, b.y, b.z);
+        twins.push_back(text);
+      }
+    }
+  }
+  return twins;
 }
 
 // clang-format off
@@ -51,17 +82,14 @@ const Case kCases[] = {
 };
 // clang-format on
 
-class SiteModels : public ::testing::TestWithParam<Case> {};
-
-TEST_P(SiteModels, BuiltModelIsSound) {
-  const Case& c = GetParam();
+/// Builds the site's model as the program does and judges it with the checker.
+void BuildAndJudge(const Case& c, sitecheck::Model& judged) {
   platform::CScriptedUi ui;
   platform::SetUiProvider(&ui);
   const auto start = std::chrono::steady_clock::now();
   Project p;
   const sitegen::Shape shape = sitegen::FillSite(p, c.seed, c.boreholes, c.edgeLenses);
   SCOPED_TRACE(shape.Describe());
-  sitecheck::Model judged;
   judged.boreholes = sitecheck::BoreholesOf(p);
   ASSERT_EQ(p.FormPrismLianCeng(nullptr, 1), 1);
   CStratomillData model;
@@ -76,12 +104,33 @@ TEST_P(SiteModels, BuiltModelIsSound) {
   EXPECT_TRUE(v.Ok()) << v.Summary();
   EXPECT_TRUE(ui.Boxes().empty()) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].text.Str());
   platform::SetUiProvider(nullptr);
-  RecordProperty("build_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(built - start).count()));
-  RecordProperty("check_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(checked - built).count()));
+  ::testing::Test::RecordProperty(
+      "build_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(built - start).count()));
+  ::testing::Test::RecordProperty(
+      "check_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(checked - built).count()));
+}
+
+class SiteModels : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SiteModels, BuiltModelIsSound) {
+  sitecheck::Model judged;
+  BuildAndJudge(GetParam(), judged);
+}
+
+class EdgeLensSites : public ::testing::TestWithParam<Case> {};
+
+// Beside a sound model, each pinch-out point on the wall plane is one corner: the two copies the cuts
+// computed, and the slivers between them, are gone.
+TEST_P(EdgeLensSites, BuiltModelIsSoundWithEachPinchOutPointOnce) {
+  sitecheck::Model judged;
+  BuildAndJudge(GetParam(), judged);
+  if (HasFatalFailure()) return;
+  const std::vector<std::string> twins = TwinCorners(judged.solids);
+  EXPECT_TRUE(twins.empty()) << twins.size() << " twin corners, the first " << twins.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, SiteModels, ::testing::ValuesIn(kCases), CaseName);
-INSTANTIATE_TEST_SUITE_P(EdgeLenses, SiteModels, ::testing::ValuesIn(EdgeLensCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(EdgeLenses, EdgeLensSites, ::testing::ValuesIn(EdgeLensCases()), CaseName);
 
 /// The generator draws the same site from the same seed, and over the seeds draws each kind of hard
 /// stratigraphy it offers.

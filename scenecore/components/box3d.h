@@ -10,7 +10,7 @@ namespace OldType {
 class SCENECORE_API CKvBox3D {
  public:
   /// Metres per axis that `Overlap` forgives: CGeoVertex's point tolerance, so boxes meeting at a point touch.
-  static constexpr double kOverlapSlack = 0.00001;
+  static constexpr double kPointSlack = 0.00001;
 
   CKvBox3D() : xmin(0.0), ymin(0.0), zmin(0.0), xmax(0.0), ymax(0.0), zmax(0.0) {}
   CKvBox3D(const CKvBox3D&) = default;
@@ -24,9 +24,9 @@ class SCENECORE_API CKvBox3D {
   /// 0 when, on any axis, box.max + 1e-5 < min or box.min - 1e-5 > max; 1 otherwise. Boxes that touch
   /// or are apart by no more than the tolerance on every axis overlap.
   int Overlap(const CKvBox3D& box) const {
-    if (box.xmax + kOverlapSlack < xmin || box.xmin - kOverlapSlack > xmax) return 0;
-    if (box.ymax + kOverlapSlack < ymin || box.ymin - kOverlapSlack > ymax) return 0;
-    if (box.zmax + kOverlapSlack < zmin || box.zmin - kOverlapSlack > zmax) return 0;
+    if (box.xmax + kPointSlack < xmin || box.xmin - kPointSlack > xmax) return 0;
+    if (box.ymax + kPointSlack < ymin || box.ymin - kPointSlack > ymax) return 0;
+    if (box.zmax + kPointSlack < zmin || box.zmin - kPointSlack > zmax) return 0;
     return 1;
   }
 

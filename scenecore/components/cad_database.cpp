@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/large_pages.h"
+#include "platform/core/point_hash.h"
 #include "platform/core/ui_provider.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/component_pool.h"
@@ -70,7 +71,7 @@ class TriangleSet {
 
  private:
   size_t Home(const CGjTri3D* t) const {
-    const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ULL;
+    const uint64_t h = platform::GoldenHash(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t) >> 4));
     return static_cast<size_t>(h >> 20) & (m_slots.size() - 1);
   }
   std::vector<const CGjTri3D*, platform::LargePageAllocator<const CGjTri3D*>> m_slots;

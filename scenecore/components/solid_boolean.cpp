@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/point_hash.h"
 #include "scenecore/components/sb_point_hash.h"
 
 namespace OldType {
@@ -189,20 +190,12 @@ int CKvSolidBoolean::JoinTwinCutPoints() {
   if (m_cutSide.size() != n) return 0;
   for (std::size_t i = 0; i < n; ++i) vertices[i]->index = static_cast<int32_t>(i);
   // The points of the cut, in cells of the reach: a twin lies in the point's cell or a neighbouring one.
-  const auto cellOf = [](double c) { return static_cast<int64_t>(std::floor(c / kTwinReach)); };
-  const auto keyOf = [](int64_t x, int64_t y, int64_t z) {
-    uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-    h ^= static_cast<uint64_t>(z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-    return h;
-  };
-  std::unordered_map<uint64_t, std::vector<int32_t>> cells;
+  platform::PointHash<int32_t, CKVSBLargeAllocator> cells(kTwinReach);
   std::vector<int32_t> cut;
   for (std::size_t i = 0; i < n; ++i) {
     const CGeoVertex& p = vertices[i]->position;
-    if (m_cutSide[i] == 0 || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
-    cells[keyOf(cellOf(p.x), cellOf(p.y), cellOf(p.z))].push_back(static_cast<int32_t>(i));
-    cut.push_back(static_cast<int32_t>(i));
+    if (m_cutSide[i] == 0) continue;
+    if (cells.Add(p.x, p.y, p.z, static_cast<int32_t>(i)) != cells.kNone) cut.push_back(static_cast<int32_t>(i));
   }
   if (cut.empty()) return 0;
   // The faces round each point of the cut, by their place in the list (a collapsed face leaves a hole).
@@ -276,21 +269,15 @@ int CKvSolidBoolean::JoinTwinCutPoints() {
     const CGeoVertex& p = vertices[static_cast<std::size_t>(u)]->position;
     const unsigned char side = m_cutSide[static_cast<std::size_t>(u)];
     near.clear();
-    const int64_t x = cellOf(p.x), y = cellOf(p.y), z = cellOf(p.z);
-    for (int64_t dx = -1; dx <= 1; ++dx)
-      for (int64_t dy = -1; dy <= 1; ++dy)
-        for (int64_t dz = -1; dz <= 1; ++dz) {
-          const auto it = cells.find(keyOf(x + dx, y + dy, z + dz));
-          if (it == cells.end()) continue;
-          for (const int32_t w : it->second) {
-            if (w == u || gone[static_cast<std::size_t>(w)]) continue;
-            // Computed once on each solid's cut.
-            const unsigned char other = m_cutSide[static_cast<std::size_t>(w)];
-            if (!((side & 1) && (other & 2)) && !((side & 2) && (other & 1))) continue;
-            const double d = p.Distance(vertices[static_cast<std::size_t>(w)]->position);
-            if (d <= kTwinReach) near.emplace_back(d, w);
-          }
-        }
+    const int64_t x = cells.CellNumber(p.x), y = cells.CellNumber(p.y), z = cells.CellNumber(p.z);
+    cells.ForEachInCells(x - 1, x + 1, y - 1, y + 1, z - 1, z + 1, [&](uint32_t, int32_t w) {
+      if (w == u || gone[static_cast<std::size_t>(w)]) return;
+      // Computed once on each solid's cut.
+      const unsigned char other = m_cutSide[static_cast<std::size_t>(w)];
+      if (!((side & 1) && (other & 2)) && !((side & 2) && (other & 1))) return;
+      const double d = p.Distance(vertices[static_cast<std::size_t>(w)]->position);
+      if (d <= kTwinReach) near.emplace_back(d, w);
+    });
     std::sort(near.begin(), near.end());
     for (const auto& [d, w] : near) {
       if (mayMove(u, w)) {

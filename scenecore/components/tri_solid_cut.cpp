@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/point_hash.h"
 #include "scenecore/components/space_math.h"
 #include "scenecore/components/tri_solid.h"
 #include "scenecore/meshing/tri_generator.h"
@@ -81,7 +82,7 @@ PairKey KeyOf(const void* a, const void* b) { return std::less<const void*>()(a,
 struct PairKeyHash {
   size_t operator()(const PairKey& k) const {
     const size_t h1 = std::hash<const void*>()(k.lo), h2 = std::hash<const void*>()(k.hi);
-    return h1 ^ (h2 + 0x9e3779b97f4a7c15ULL + (h1 << 6) + (h1 >> 2));
+    return static_cast<size_t>(platform::HashCombine(h1, h2));
   }
 };
 

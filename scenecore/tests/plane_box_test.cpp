@@ -77,7 +77,7 @@ TEST(Box3D, PointInsideHasNoTolerance) {
 }
 
 TEST(Box3D, OverlapWithinTolerance) {
-  const double eps = CKvBox3D::kOverlapSlack;
+  const double eps = CKvBox3D::kPointSlack;
   const CKvBox3D a = MakeBox(0, 0, 0, 1, 1, 1);
   struct Row {
     const char* name;

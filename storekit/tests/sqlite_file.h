@@ -81,3 +81,40 @@ class CSqliteFile {
   std::string m_folder;
   std::string m_path;
 };
+
+/// Another program that takes a file's exclusive lock the moment this process opens its next SQLite
+/// connection (any connection, the driver's included), and holds it until Release or destruction: the lock
+/// falls between a write's commit and the read-back that opens a connection of its own.
+class CLockAtNextOpen {
+ public:
+  explicit CLockAtNextOpen(const std::string& path) {
+    if (sqlite3_open(path.c_str(), &s_other) != SQLITE_OK) ADD_FAILURE() << "cannot open " << path;
+    sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(&Take));
+  }
+  ~CLockAtNextOpen() {
+    Release();
+    sqlite3_close(s_other);
+    s_other = nullptr;
+  }
+  CLockAtNextOpen(const CLockAtNextOpen&) = delete;
+  CLockAtNextOpen& operator=(const CLockAtNextOpen&) = delete;
+
+  /// Whether the lock was taken.
+  bool Taken() const { return s_taken; }
+  /// Lets go of the lock and takes no other.
+  void Release() {
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)(void)>(&Take));
+    if (s_taken) sqlite3_exec(s_other, "ROLLBACK", nullptr, nullptr, nullptr);
+    s_taken = false;
+  }
+
+ private:
+  static int Take(sqlite3*, char**, const sqlite3_api_routines*) {
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)(void)>(&Take));
+    s_taken = sqlite3_exec(s_other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return SQLITE_OK;
+  }
+
+  static inline sqlite3* s_other = nullptr;
+  static inline bool s_taken = false;
+};

@@ -2,7 +2,7 @@
 // boreholes and virtual boreholes of the built example model, free points outside the site outline moved
 // onto it (across the closing edge too) or skipped, the refusals that keep nothing (too few names left, a
 // failing insert with the driver's reason, an Access file), a file moved away or replaced while the line is
-// written, and a quote in a name.
+// written, a file locked before the read-back, and a quote in a name.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -347,6 +348,26 @@ TEST_F(SectionLineExport, FileLockedByAnotherProgramWritesNothingAndSaysSo) {
   EXPECT_EQ(Sections().size(), 1u);
   ASSERT_FALSE(ui.Boxes().empty());
   EXPECT_EQ(ui.Boxes().back().text, CStratomillView::kSectionWritten);
+}
+
+// Another program locking the file right after the commit, before the read-back gets it: the section is
+// told as written but not checked, with the lock's text, never as failed, and its rows are in the file.
+TEST_F(SectionLineExport, ReadBackOfALockedFileIsWrittenNotVerified) {
+  const std::vector<const CKvGeoZuanKong*> inner = InnerHoles();
+  ASSERT_GE(inner.size(), 2u);
+  std::unique_ptr<CLockAtNextOpen> other;
+  EXPECT_EQ(Write({Hole(inner[0]), Free(0.0, 0.0), Hole(inner[1])}, false, nullptr,
+                  [&] { other = std::make_unique<CLockAtNextOpen>(copy.Path()); }),
+            1);
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->Taken());
+  other.reset();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text.Find(CString(CStratomillView::kSectionWrittenUnverified) + "\n勘察数据库正被其他程序使用"),
+            0)
+      << ui.Boxes()[0].text.Str();
+  EXPECT_EQ(Sections().size(), 1u);
+  EXPECT_EQ(VirtualHoles().size(), 1u);
 }
 
 /// Runs `act` at the given step of the progress: in the middle of the write, once the first virtual
