@@ -23,11 +23,9 @@ std::size_t ClassOf(std::size_t size) {
   return size == 0 ? 0 : (size - 1) / CComponentPool::kGranule;
 }
 
-/// A chunk on a chunk boundary, with large pages asked for (`large`) where the system offers them; null when
-/// memory runs out. Its pages fault in as its slots are first written.
-void* MapChunk(bool large) {
-  return platform::MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes, large);
-}
+/// A chunk on a chunk boundary, on small pages that fault in as its slots are first written; null when
+/// memory runs out.
+void* MapChunk() { return platform::MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes, false); }
 void UnmapChunk(void* p) { platform::UnmapAlignedPages(p, CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
 
 /// The head of a chunk, at its start; the slots follow.
@@ -44,7 +42,8 @@ struct Chunk {
 
 /// The chunk holding slot `p`: the one at the chunk boundary below it.
 Chunk* ChunkOfSlot(const void* p) {
-  return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1));
+  const auto mask = ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1);
+  return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(p) & mask);
 }
 
 }  // namespace
@@ -84,14 +83,14 @@ struct CComponentPool::SizeClass {
     Push(c, toOpen);
   }
 
-  /// Maps a chunk and puts it at the front of the open list. A class's first chunk lies on small pages, so
-  /// that a class of a few slots costs the pages they touch; its further chunks ask for large pages where
-  /// the system offers them. Caller holds the lock. Null when no chunk can be mapped.
+  /// Maps a chunk and puts it at the front of the open list. Caller holds the lock. Null when no chunk can be
+  /// mapped.
   Chunk* NewChunk() {
-    void* raw = MapChunk(chunks > 0);
+    void* raw = MapChunk();
     if (raw == nullptr) return nullptr;
     char* first = static_cast<char*>(raw) + kHeadBytes;
-    Chunk* c = ::new (raw) Chunk{this, nullptr, nullptr, nullptr, first, first + (kChunkBytes - kHeadBytes) / slot * slot, 0, false};
+    char* end = first + (kChunkBytes - kHeadBytes) / slot * slot;
+    Chunk* c = ::new (raw) Chunk{this, nullptr, nullptr, nullptr, first, end, 0, false};
     Push(c, true);
     ++chunks;
     return c;

@@ -10,10 +10,9 @@
 // requests: freeing a project gives its memory back. Each class has its own mutex, so threads may allocate
 // and free at once.
 //
-// Compared with the heap this spares the header of every block and the walk of the heap's bins. A class's
-// first chunk lies on small pages, so that a class of a few slots costs the pages they touch; its further
-// chunks ask for large pages where the system offers them, so that a class of many slots faults once per
-// chunk instead of once per small page.
+// Compared with the heap this spares the header of every block and the walk of the heap's bins. Chunks lie
+// on small pages that fault in as their slots are first written: a class of a few slots costs the pages
+// they lie on.
 
 #include <cstddef>
 #include <limits>
@@ -36,7 +35,7 @@ class SCENECORE_API CComponentPool {
   static constexpr std::size_t kGranule = 16;
   /// The largest size served from slots; larger requests go to ::operator new.
   static constexpr std::size_t kLargestSlot = 1024;
-  /// Size and alignment of a chunk: a large page.
+  /// Size and alignment of a chunk.
   static constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
 
   CComponentPool();
@@ -69,9 +68,8 @@ class SCENECORE_API CComponentPool {
 };
 
 /// Storage for blocks of one size too large for the pool's slots (the pages of a per-type index, tens of
-/// kilobytes each): cut side by side from chunks of CComponentPool::kChunkBytes, as the slots are (the
-/// first chunk on small pages, further ones on large pages where the system offers them). A chunk whose
-/// blocks are all free goes back to the system, except one kept for the next requests. Threads may
+/// kilobytes each): cut side by side from chunks of CComponentPool::kChunkBytes, as the slots are. A chunk
+/// whose blocks are all free goes back to the system, except one kept for the next requests. Threads may
 /// allocate and free at once.
 class SCENECORE_API CBlockPool {
  public:

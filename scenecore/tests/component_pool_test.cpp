@@ -1,5 +1,5 @@
 // The components' storage: the size-class pool (distinct, aligned, writable slots over random sequences
-// of allocations and frees, empty chunks given back, a class of few slots holding only their pages, use
+// of allocations and frees, empty chunks given back, a chunk holding only the pages of its slots, use
 // from several threads), the pool of blocks of one larger size (the same over random sequences), the
 // components' own operator new and delete on top of it, the standard allocator over it that components'
 // lists use, and the world matrix a component makes only when asked for.
@@ -169,11 +169,11 @@ long ResidentPages(const void* slot) {
 #endif
 }
 
-TEST(ComponentPool, AClassOfFewSlotsHasOnlyThePagesTheyLieOnResident) {
-  // A class's first chunk lies on small pages that fault in as its slots are written: a class of a few
-  // slots holds the pages from the chunk's head to its last slot, and no more. Where the system grants
-  // large pages to every mapping ("always"), the kernel may back the chunk with one, and only the lower
-  // bound holds.
+TEST(ComponentPool, AChunkHasOnlyThePagesItsSlotsLieOnResident) {
+  // Chunks lie on small pages that fault in as their slots are written: a chunk holds the pages from its
+  // head to its last slot handed out, and no more, a class's first chunk as its further ones. Where the
+  // system grants large pages to every mapping ("always"), the kernel may back a chunk with one, and only
+  // the lower bound holds.
   const bool always = [] {
     std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string text;
@@ -182,25 +182,43 @@ TEST(ComponentPool, AClassOfFewSlotsHasOnlyThePagesTheyLieOnResident) {
   }();
   const std::size_t slot = 64, kHeadRoom = 128;  // the head takes some 64 bytes: at most two slots' room
   const auto pages = [](std::size_t bytes) { return static_cast<long>((bytes + 4095) / 4096); };
+  const auto chunkOf = [](const void* p) {
+    return reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1);
+  };
   for (bool turnedOff : {false, true}) {
     SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
     std::unique_ptr<platform::LargePagesTurnedOff> off;
     if (turnedOff) off = std::make_unique<platform::LargePagesTurnedOff>();
     CComponentPool pool;
     std::vector<Block> blocks;
-    for (std::size_t n : {std::size_t(1), std::size_t(100), std::size_t(1000), std::size_t(5000)}) {
+    const auto take = [&](std::size_t n) {
       while (blocks.size() < n) {
-        blocks.push_back({static_cast<unsigned char*>(pool.Allocate(slot)), slot, static_cast<unsigned char>(blocks.size() | 1)});
+        const auto fill = static_cast<unsigned char>(blocks.size() | 1);
+        blocks.push_back({static_cast<unsigned char*>(pool.Allocate(slot)), slot, fill});
         Fill(blocks.back());
       }
-      const long resident = ResidentPages(blocks.front().p);
-      if (resident < 0) GTEST_SKIP() << "page residency cannot be asked here";
+    };
+    // `n` slots handed out in the chunk holding `p`.
+    const auto check = [&](const void* p, std::size_t n) {
+      const long resident = ResidentPages(p);
       EXPECT_GE(resident, pages(n * slot)) << n << " slots";
       if (turnedOff || !always) {
         EXPECT_LE(resident, pages(kHeadRoom + n * slot)) << n << " slots";
       }
+    };
+    take(1);
+    if (ResidentPages(blocks.front().p) < 0) GTEST_SKIP() << "page residency cannot be asked here";
+    for (std::size_t n : {1, 100, 1000, 5000}) {
+      take(n);
+      check(blocks.front().p, n);
     }
-    EXPECT_EQ(pool.ChunkCount(slot), 1u);
+    while (chunkOf(blocks.back().p) == chunkOf(blocks.front().p)) take(blocks.size() + 1);
+    const std::size_t inFirst = blocks.size() - 1;
+    for (std::size_t n : {1, 3000}) {
+      take(inFirst + n);
+      check(blocks.back().p, n);
+    }
+    EXPECT_EQ(pool.ChunkCount(slot), 2u);
     for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
     for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
     EXPECT_EQ(pool.LiveCount(slot), 0u);
