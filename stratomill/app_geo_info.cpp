@@ -8,7 +8,6 @@
 #include "boreframe/data/survey_import.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/model3d/zuankong3d.h"
-#include "scenecore/components/component_pool.h"
 #include "scenecore/components/plane3d.h"
 #include "scenecore/view/progress_wnd.h"
 #include "scenecore/view/viewport.h"
@@ -196,7 +195,6 @@ int CAppGeoInfo::FormZuanKongModel() {
   // Made afresh from the boreholes: the making is no step to undo (see FormPouMianModel).
   const CAdditionsUnrecorded unrecorded(*m_pZuanKongData->GetContain());
   m_pZuanKongData->GetContain()->ReserveIds(m_vecZuanKong.size());
-  scenecore::ExpectPooled(sizeof(CGjZuanKong3D), m_vecZuanKong.size());
   for (CKvGeoZuanKong* zk : m_vecZuanKong) m_pZuanKongData->AddZuanKong3D(zk, this);
   return 1;
 }

@@ -17,7 +17,6 @@
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
 #include "scenecore/components/basic_kinds.h"
-#include "scenecore/components/component_pool.h"
 #include "scenecore/components/sb_object3d.h"
 #include "scenecore/meshing/tri_generator.h"
 #include "scenecore/view/progress_wnd.h"
@@ -324,15 +323,6 @@ void CAppGeoInfo::FormPouMianModel() {
   const size_t cornerCount = std::min({static_cast<size_t>(boreholes) * (m_vecDiCeng.size() + 1), prisms, 4 * panels});
   corners.Reserve(cornerCount);
   m_pPouMianData->ReservePoints(cornerCount);
-  // Each panel is a solid of two triangles, whose three lists (triangles, their ids and numbers) of two
-  // entries each take the pool's smallest slots: the pool learns how many of each are coming before the
-  // first is made, and maps their memory whole instead of growing it fault by fault.
-  scenecore::ExpectPooled(sizeof(CGjDiCeng3D), panels);
-  scenecore::ExpectPooled(sizeof(CGjTri3D), 2 * panels);
-  scenecore::ExpectPooled(2 * sizeof(CGjTri3D*), 3 * panels);
-  scenecore::ExpectPooled(sizeof(CGjPoint3D), cornerCount);
-  // Each corner's list of triangles takes a slot of its reserved room at once.
-  scenecore::ExpectPooled(static_cast<size_t>(trianglesAtCorner) * sizeof(CGjTri3D*), cornerCount);
   // The model's id index gets room for every component at once: the panels, their triangles and corners,
   // and a column per borehole.
   m_pPouMianData->GetContain()->ReserveIds(3 * panels + cornerCount + static_cast<size_t>(boreholes));

@@ -4,7 +4,6 @@
 
 #include "boreframe/data/record_text.h"
 #include "platform/core/encoding.h"
-#include "scenecore/components/component_pool.h"
 #include "scenecore/view/gl_color.h"
 #include "utilkit/rgb_surface.h"
 #include "widgetry/text_reader.h"
@@ -56,10 +55,8 @@ void SaveBody(FILE* fp, const std::vector<tagGeoTri*>& body) {
 void LoadPrisms(FILE* fp, std::vector<CKvGeoPrism*>& prisms) {
   DeleteAll(prisms);
   const int n = boreframe::ReadRecordCount(fp);
-  // Room for the count the file gives, within a bound that a damaged count cannot make large. The pool
-  // learns the count too: a damaged one costs it one chunk at most.
+  // Room for the count the file gives, within a bound that a damaged count cannot make large.
   prisms.reserve(static_cast<size_t>(std::min(n, kMaxReservedPrisms)));
-  if (n > 0) scenecore::ExpectPooled(sizeof(CKvGeoPrism), static_cast<size_t>(n));
   for (int i = 0; i < n && !boreframe::RecordStreamAtEnd(fp); ++i) {
     CKvGeoPrism* p = new CKvGeoPrism;
     p->Load_Data(fp);

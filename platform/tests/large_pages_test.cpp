@@ -27,8 +27,9 @@ TEST(LargePagesTest, BlocksEitherSideOfTheThresholdAreWholeAndAligned) {
     auto* p = static_cast<unsigned char*>(platform::AllocateLarge(size));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
-    if (platform::kLargePagesUsed && size >= platform::kLargeBlockBytes)
+    if (platform::kLargePagesUsed && size >= platform::kLargeBlockBytes) {
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % platform::kLargePageBytes, 0u);
+    }
     // Every byte can be written and read back.
     for (std::size_t i = 0; i < size; ++i) p[i] = static_cast<unsigned char>(i * 7 + size);
     for (std::size_t i = 0; i < size; i += 1 + size / 4096)
@@ -123,7 +124,9 @@ TEST(LargePagesTest, RunsFreedWhileKeptAreHandedBackZeroAndResident) {
     // Handed back zero-filled, as a new mapping, and resident without a fault of its own.
     for (std::size_t i = 0; i < small; i += 97) ASSERT_EQ(q[i], 0u) << i;
     for (std::size_t i = 0; i < big - platform::LargeBlockSpan(small); i += 97) ASSERT_EQ(r[i], 0u) << i;
-    if (platform::PopulatePages(q, 4096)) EXPECT_EQ(ResidentPages(r, 4 * platform::kLargePageBytes), 4 * 512u);
+    if (platform::PopulatePages(q, 4096)) {
+      EXPECT_EQ(ResidentPages(r, 4 * platform::kLargePageBytes), 4 * 512u);
+    }
     // A request larger than every kept run is mapped anew.
     platform::FreeLarge(q, small);
     auto* s = static_cast<unsigned char*>(platform::AllocateLarge(big));

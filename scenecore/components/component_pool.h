@@ -10,20 +10,9 @@
 // requests: freeing a project gives its memory back. Each class has its own mutex, so threads may allocate
 // and free at once.
 //
-// Compared with the heap this spares the header of every block, the walk of the heap's bins and most page
-// faults. A class's first chunk is a share (kShareBytes) of a chunk that up to eight classes share: where
-// the system offers large pages that chunk asks for them, so that the first slots of many classes lie on
-// one large page (a class with a few slots costs an eighth of it, and a first touch of a small page, dear
-// on a virtual machine, is spared); elsewhere a share is made resident in growing runs as its slots are
-// cut (a few slots cost kilobytes). A share none of whose slots is in use goes back to its shared chunk,
-// and a shared chunk none of whose shares is taken goes back to the system. A class's further chunks are
-// whole and ask for large pages where the system offers them. A caller that knows it is about to make
-// many objects of a size says so (Expect), and the class's first chunk is then mapped whole at once (or
-// taken as a share where the expected slots fit in one); on small pages, the pages of the expected slots
-// are made resident at once in each chunk that holds them, and a helper thread reads each of them once
-// ahead of their use (on a virtual machine a page's first touch is dear even when resident; that cost
-// then falls on another processor). Nothing waits for that thread, and a chunk leaves its work before it
-// goes back.
+// Compared with the heap this spares the header of every block and the walk of the heap's bins. Chunks lie
+// on small pages that fault in as their slots are first written: a class of a few slots costs the pages
+// they lie on.
 
 #include <cstddef>
 #include <limits>
@@ -48,9 +37,6 @@ class SCENECORE_API CComponentPool {
   static constexpr std::size_t kLargestSlot = 1024;
   /// Size and alignment of a chunk.
   static constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
-  /// Size and alignment of a class's first chunk: a share of a chunk that up to kChunkBytes / kShareBytes
-  /// classes share.
-  static constexpr std::size_t kShareBytes = kChunkBytes / 8;
 
   CComponentPool();
   /// Returns every chunk to the system; slots still in use become invalid.
@@ -64,21 +50,6 @@ class SCENECORE_API CComponentPool {
   /// Gives back storage that Allocate of this pool returned for the same `size`. Null does nothing.
   void Deallocate(void* p, std::size_t size) noexcept;
 
-  /// Tells the class serving `size` that about `count` objects of it are to be made now (counts a file or
-  /// a model build knows beforehand). Where the class holds no chunk yet and they would fill at least a
-  /// quarter of one, its first chunk is mapped now and whole: on large pages where the system offers
-  /// them, else with the pages of `count` slots made resident in one call, instead of a chunk that starts
-  /// on a few small pages and grows by their faults. Fewer slots map nothing now: the class's first chunk
-  /// (a share where they fit in one, else a whole chunk asking for large pages where the system offers
-  /// them), when its first slot is asked for, then has their pages made resident in one call (at least the
-  /// first run) where it lies on small pages, instead of runs that reach past them. Where the class holds a
-  /// chunk already and cuts its slots from small pages, the pages of the next `count` slots of that chunk
-  /// are made resident now, in one call. Further chunks on small pages the class maps while expected slots
-  /// remain have the pages of those they hold made resident at their mapping. For a size above kLargestSlot
-  /// nothing happens. A count above the truth (a damaged file's) costs at most one chunk.
-  /// \throws nothing: where the chunk cannot be mapped, the class goes on as without the call
-  void Expect(std::size_t size, std::size_t count);
-
   /// Chunks the pool holds over all its size classes, the kept empty ones included.
   std::size_t ChunkCount() const;
   /// Chunks held by the size class that serves `size` (0 for a size above kLargestSlot).
@@ -91,17 +62,14 @@ class SCENECORE_API CComponentPool {
   static CComponentPool& Shared();
 
   struct SizeClass;
-  struct Shares;
 
  private:
-  std::unique_ptr<Shares> m_shares;  ///< the chunks the classes' first chunks are shares of
   std::unique_ptr<SizeClass[]> m_classes;
 };
 
 /// Storage for blocks of one size too large for the pool's slots (the pages of a per-type index, tens of
-/// kilobytes each): cut side by side from chunks of CComponentPool::kChunkBytes on large pages, as the
-/// slots are, where a heap block each would have its small pages first touched one by one. A chunk whose
-/// blocks are all free goes back to the system, except one kept for the next requests. Threads may
+/// kilobytes each): cut side by side from chunks of CComponentPool::kChunkBytes, as the slots are. A chunk
+/// whose blocks are all free goes back to the system, except one kept for the next requests. Threads may
 /// allocate and free at once.
 class SCENECORE_API CBlockPool {
  public:
@@ -141,11 +109,6 @@ inline void* AllocatePooled(std::size_t size) {
   if (!kComponentsPooled) return ::operator new(size);
   return CComponentPool::Shared().Allocate(size);
 }
-/// Tells the shared pool that about `count` objects of `size` bytes are to be made now (see
-/// CComponentPool::Expect); nothing where objects are not pooled.
-inline void ExpectPooled(std::size_t size, std::size_t count) {
-  if (kComponentsPooled) CComponentPool::Shared().Expect(size, count);
-}
 /// Gives back what AllocatePooled returned for the same `size`.
 inline void FreePooled(void* p, std::size_t size) noexcept {
   if (!kComponentsPooled) {
@@ -157,7 +120,7 @@ inline void FreePooled(void* p, std::size_t size) noexcept {
 
 /// A standard allocator over AllocatePooled, for the short lists a component holds (a panel's triangles,
 /// a point's triangles): a list of up to CComponentPool::kLargestSlot bytes takes a slot beside its
-/// neighbours on the pool's large pages instead of a heap block with its header; a longer one, and every
+/// neighbours in the pool instead of a heap block with its header; a longer one, and every
 /// list where components are not pooled, is a heap block. Stateless; all instances are interchangeable.
 /// Each distinct byte count starts a size class of its own, which holds at least one chunk: lists that
 /// grow by doubling from a common start keep the classes few.

@@ -1,30 +1,27 @@
 // The components' storage: the size-class pool (distinct, aligned, writable slots over random sequences
-// of allocations and frees, empty chunks given back, first chunks shared as shares of one chunk, a first
-// chunk mapped whole for an expected count,
-// the pages of expected slots and no more, chunks given back while their pages are read ahead, a forked
-// child, use from several threads), the pool of blocks of one
-// larger size (the same over random sequences), the components' own
-// operator new and delete on top of it, the standard allocator over it that components' lists use, and
-// the world matrix a component makes only when asked for.
+// of allocations and frees, empty chunks given back, a chunk holding only the pages of its slots, use
+// from several threads), the pool of blocks of one larger size (the same over random sequences), the
+// components' own operator new and delete on top of it, the standard allocator over it that components'
+// lists use, and the world matrix a component makes only when asked for.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 #include "platform/core/large_pages.h"
@@ -157,331 +154,75 @@ TEST(ComponentPool, EmptyChunksGoBackKeepingOnePerClass) {
   }
 }
 
-/// Pages resident now (mincore) of the `span` bytes aligned on `span` that hold `slot` (a chunk or a
-/// share), or -1 where that cannot be asked (or the memory is not mapped).
-long ResidentPages(const void* slot, std::size_t span = CComponentPool::kChunkBytes) {
+/// Pages resident now (mincore) of the chunk that holds `slot`, or -1 where that cannot be asked.
+long ResidentPages(const void* slot) {
 #if defined(__linux__)
-  const auto start = reinterpret_cast<std::uintptr_t>(slot) & ~(std::uintptr_t(span) - 1);
-  std::vector<unsigned char> in(span / 4096);
-  if (mincore(reinterpret_cast<void*>(start), span, in.data()) != 0) return -1;
+  const auto start = reinterpret_cast<std::uintptr_t>(slot) & ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1);
+  std::vector<unsigned char> in(CComponentPool::kChunkBytes / 4096);
+  if (mincore(reinterpret_cast<void*>(start), CComponentPool::kChunkBytes, in.data()) != 0) return -1;
   long n = 0;
   for (unsigned char b : in) n += b & 1;
   return n;
 #else
-  (void)slot, (void)span;
+  (void)slot;
   return -1;
 #endif
 }
 
-TEST(ComponentPool, AClassHoldingFewSlotsTakesPagesInProportionToThem) {
-  // A class's first chunk is a share of a shared chunk. Where the system offers no large pages it is made
-  // resident as its slots are cut: never more than twice the pages the slots reach (and the first 16 KB).
-  // Where it does, the share lies on the shared chunk's large page. Slots past the share are cut from
-  // whole chunks, alike in both cases. Every page a slot lies on is resident.
+TEST(ComponentPool, AChunkHasOnlyThePagesItsSlotsLieOnResident) {
+  // Chunks lie on small pages that fault in as their slots are written: a chunk holds the pages from its
+  // head to its last slot handed out, and no more, a class's first chunk as its further ones. Where the
+  // system grants large pages to every mapping ("always"), the kernel may back a chunk with one, and only
+  // the lower bound holds.
+  const bool always = [] {
+    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string text;
+    std::getline(in, text);
+    return text.find("[always]") != std::string::npos;
+  }();
+  const std::size_t slot = 64, kHeadRoom = 128;  // the head takes some 64 bytes: at most two slots' room
+  const auto pages = [](std::size_t bytes) { return static_cast<long>((bytes + 4095) / 4096); };
+  const auto chunkOf = [](const void* p) {
+    return reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1);
+  };
   for (bool turnedOff : {false, true}) {
     SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
     std::unique_ptr<platform::LargePagesTurnedOff> off;
-    if (turnedOff) {
-      off = std::make_unique<platform::LargePagesTurnedOff>();
-      EXPECT_FALSE(platform::LargePagesOffered());
-    }
+    if (turnedOff) off = std::make_unique<platform::LargePagesTurnedOff>();
     CComponentPool pool;
     std::vector<Block> blocks;
-    const std::size_t slot = 64;
-    const std::size_t kShare = CComponentPool::kShareBytes;
-    const std::size_t kHeadRoom = 128;  // the head takes some 80 bytes: two slots' room
-    const std::size_t perShare = (kShare - kHeadRoom) / slot;
-    const std::size_t perChunk = (CComponentPool::kChunkBytes - kHeadRoom) / slot;
-    auto take = [&](std::size_t n) {
+    const auto take = [&](std::size_t n) {
       while (blocks.size() < n) {
-        Block b{static_cast<unsigned char*>(pool.Allocate(slot)), slot, static_cast<unsigned char>(blocks.size() | 1)};
-        Fill(b);
-        blocks.push_back(b);
+        const auto fill = static_cast<unsigned char>(blocks.size() | 1);
+        blocks.push_back({static_cast<unsigned char*>(pool.Allocate(slot)), slot, fill});
+        Fill(blocks.back());
       }
     };
-    for (std::size_t n : {std::size_t(1), std::size_t(100), std::size_t(1000), perShare}) {
+    // `n` slots handed out in the chunk holding `p`.
+    const auto check = [&](const void* p, std::size_t n) {
+      const long resident = ResidentPages(p);
+      EXPECT_GE(resident, pages(n * slot)) << n << " slots";
+      if (turnedOff || !always) {
+        EXPECT_LE(resident, pages(kHeadRoom + n * slot)) << n << " slots";
+      }
+    };
+    take(1);
+    if (ResidentPages(blocks.front().p) < 0) GTEST_SKIP() << "page residency cannot be asked here";
+    for (std::size_t n : {1, 100, 1000, 5000}) {
       take(n);
-      const long resident = ResidentPages(blocks.front().p, kShare);
-      if (resident < 0) GTEST_SKIP() << "page residency cannot be asked here";
-      EXPECT_GE(resident, static_cast<long>((n * slot) / 4096)) << n << " slots";
-      if (platform::LargePagesOffered()) continue;  // the whole share, where the large page was granted
-      const long bound = static_cast<long>(std::max<std::size_t>(16 << 10, 2 * (n * slot + 4096)) / 4096) + 1;
-      EXPECT_LE(resident, bound) << n << " slots";
+      check(blocks.front().p, n);
     }
-    EXPECT_EQ(pool.ChunkCount(slot), 1u);
-    // Past the share: whole chunks, made resident in proportion to their slots on small pages.
-    take(perShare + 1);
+    while (chunkOf(blocks.back().p) == chunkOf(blocks.front().p)) take(blocks.size() + 1);
+    const std::size_t inFirst = blocks.size() - 1;
+    for (std::size_t n : {1, 3000}) {
+      take(inFirst + n);
+      check(blocks.back().p, n);
+    }
     EXPECT_EQ(pool.ChunkCount(slot), 2u);
-    for (std::size_t n : {std::size_t(100), std::size_t(3000), std::size_t(12000), perChunk}) {
-      take(perShare + n);
-      const long resident = ResidentPages(blocks.back().p);
-      EXPECT_GE(resident, static_cast<long>((n * slot) / 4096)) << n << " slots";
-      if (platform::LargePagesOffered()) continue;
-      const long bound = static_cast<long>(std::max<std::size_t>(16 << 10, 2 * (n * slot + 4096)) / 4096) + 1;
-      EXPECT_LE(resident, bound) << n << " slots";
-    }
-    take(perShare + perChunk + 1);
-    EXPECT_EQ(pool.ChunkCount(slot), 3u);
     for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
     for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
     EXPECT_EQ(pool.LiveCount(slot), 0u);
   }
-}
-
-TEST(ComponentPool, TheFirstChunksOfEightClassesShareOneChunkThatGoesBackWithTheLastShare) {
-  // Classes' first chunks are shares of one chunk, eight to a chunk. A share whose slots are all free
-  // (and that its class does not keep) goes back to its chunk, which serves the next class from it; the
-  // chunk goes back to the system when none of its shares is taken. Every slot is found again when freed.
-  const auto chunkOf = [](const void* p) {
-    return reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t(CComponentPool::kChunkBytes) - 1);
-  };
-  const auto shareOf = [](const void* p) {
-    return reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t(CComponentPool::kShareBytes) - 1);
-  };
-  for (bool turnedOff : {false, true}) {
-    SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
-    std::unique_ptr<platform::LargePagesTurnedOff> off;
-    if (turnedOff) off = std::make_unique<platform::LargePagesTurnedOff>();
-    {
-      CComponentPool pool;
-      std::vector<Block> firsts;
-      for (std::size_t k = 1; k <= 9; ++k) {
-        firsts.push_back({static_cast<unsigned char*>(pool.Allocate(16 * k)), 16 * k, static_cast<unsigned char>(k)});
-        Fill(firsts.back());
-      }
-      EXPECT_EQ(pool.ChunkCount(), 9u);
-      std::vector<std::uintptr_t> shares;
-      for (std::size_t k = 0; k < 8; ++k) {
-        EXPECT_EQ(chunkOf(firsts[k].p), chunkOf(firsts[0].p)) << k;
-        shares.push_back(shareOf(firsts[k].p));
-      }
-      std::sort(shares.begin(), shares.end());
-      EXPECT_EQ(std::unique(shares.begin(), shares.end()), shares.end());  // a share each
-      EXPECT_NE(chunkOf(firsts[8].p), chunkOf(firsts[0].p));
-      for (const Block& b : firsts) ASSERT_TRUE(Intact(b));
-      for (const Block& b : firsts) pool.Deallocate(b.p, b.size);
-      for (std::size_t k = 1; k <= 9; ++k) EXPECT_EQ(pool.LiveCount(16 * k), 0u);
-      EXPECT_EQ(pool.ChunkCount(), 9u);  // each class keeps its empty chunk
-    }
-
-    CComponentPool pool;
-    const std::size_t a = 64, b = 80, c = 96;
-    const std::size_t perShare = (CComponentPool::kShareBytes - 128) / a;  // the head takes two slots' room
-    std::vector<void*> inA;
-    for (std::size_t i = 0; i < perShare + 1; ++i) inA.push_back(pool.Allocate(a));  // the share, then a whole chunk
-    EXPECT_EQ(pool.ChunkCount(a), 2u);
-    Block inB{static_cast<unsigned char*>(pool.Allocate(b)), b, 0x5A};
-    Fill(inB);
-    const std::uintptr_t shareOfA = shareOf(inA.front());
-    EXPECT_EQ(chunkOf(inB.p), chunkOf(inA.front()));
-    // The whole chunk empties first and is kept; then the share empties and goes back.
-    pool.Deallocate(inA.back(), a);
-    inA.pop_back();
-    for (void* p : inA) pool.Deallocate(p, a);
-    EXPECT_EQ(pool.ChunkCount(a), 1u);
-    EXPECT_EQ(pool.LiveCount(a), 0u);
-    // The next class's first chunk is that share again, in the chunk B still holds a share of.
-    void* inC = pool.Allocate(c);
-    EXPECT_EQ(shareOf(inC), shareOfA);
-    ASSERT_TRUE(Intact(inB));
-    pool.Deallocate(inC, c);
-    pool.Deallocate(inB.p, b);
-    EXPECT_EQ(pool.LiveCount(b), 0u);
-    EXPECT_EQ(pool.LiveCount(c), 0u);
-
-#if defined(__linux__)
-    // A class alone in its shared chunk: once its share goes back, so does the chunk.
-    CComponentPool alone;
-    std::vector<void*> slots;
-    for (std::size_t i = 0; i < perShare + 1; ++i) slots.push_back(alone.Allocate(a));
-    const void* first = slots.front();
-    ASSERT_GE(ResidentPages(first), 0);
-    alone.Deallocate(slots.back(), a);
-    slots.pop_back();
-    for (void* p : slots) alone.Deallocate(p, a);
-    EXPECT_EQ(alone.ChunkCount(a), 1u);
-    EXPECT_EQ(ResidentPages(first), -1);  // unmapped
-#endif
-  }
-}
-
-TEST(ComponentPool, AnExpectedCountMapsAClassFirstChunkWholeAndNeverMore) {
-  // Told of many slots to come, a class without a chunk maps its first one at once: on large pages where
-  // the system offers them, else with the pages of the expected slots resident (and no more than the 16 KB
-  // runs they round up to). Too few slots to fill a quarter of a chunk, a class that holds a chunk already
-  // and a size above the largest slot change nothing; a count far above the truth (a damaged file's)
-  // costs one chunk at most. The expected slots are then cut from that chunk.
-  const std::size_t slot = 64;
-  const std::size_t perChunk = CComponentPool::kChunkBytes / slot;
-  const std::size_t kHeadRoom = 128;  // at most, for the chunk's head
-  const std::size_t fits = (CComponentPool::kChunkBytes - kHeadRoom) / slot;
-  struct Case {
-    std::size_t count;
-    std::size_t chunks;  ///< held after the call
-  };
-  const Case cases[] = {{1, 0},
-                        {perChunk / 5, 0},
-                        {perChunk / 3, 1},
-                        {perChunk / 2 + 77, 1},
-                        {fits, 1},
-                        {std::numeric_limits<std::size_t>::max(), 1}};
-  for (bool turnedOff : {false, true}) {
-    SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
-    std::unique_ptr<platform::LargePagesTurnedOff> off;
-    if (turnedOff) off = std::make_unique<platform::LargePagesTurnedOff>();
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.count);
-      CComponentPool pool;
-      pool.Expect(slot, c.count);
-      pool.Expect(2 * CComponentPool::kLargestSlot, c.count);
-      EXPECT_EQ(pool.ChunkCount(), c.chunks);
-      EXPECT_EQ(pool.ChunkCount(slot), c.chunks);
-      EXPECT_EQ(pool.LiveCount(slot), 0u);
-      pool.Expect(slot, c.count);  // once a chunk is there, nothing more
-      EXPECT_EQ(pool.ChunkCount(slot), c.chunks);
-      if (c.chunks == 0) continue;
-
-      const std::size_t expected = std::min(c.count, fits);
-      std::vector<Block> blocks;
-      for (std::size_t i = 0; i < std::min<std::size_t>(expected, 3); ++i) {
-        blocks.push_back({static_cast<unsigned char*>(pool.Allocate(slot)), slot, static_cast<unsigned char>(i | 1)});
-        Fill(blocks.back());
-      }
-      if (!platform::LargePagesOffered()) {
-        const long resident = ResidentPages(blocks.front().p);
-        if (resident < 0) GTEST_SKIP() << "page residency cannot be asked here";
-        const std::size_t reached = kHeadRoom + expected * slot;
-        EXPECT_GE(resident, static_cast<long>(reached / 4096));
-        EXPECT_LE(resident, static_cast<long>(((reached + (16 << 10) - 1) / (16 << 10)) * 4));
-      }
-      while (blocks.size() < expected) {
-        blocks.push_back({static_cast<unsigned char*>(pool.Allocate(slot)), slot, static_cast<unsigned char>(blocks.size() | 1)});
-        Fill(blocks.back());
-      }
-      EXPECT_EQ(pool.ChunkCount(slot), 1u);
-      for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
-      for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
-      EXPECT_EQ(pool.LiveCount(slot), 0u);
-      EXPECT_EQ(pool.ChunkCount(slot), 1u);
-    }
-  }
-}
-
-TEST(ComponentPool, ExpectedSlotsOnSmallPagesAreMadeResidentAndNoFurther) {
-  // Too few slots for a whole chunk map nothing when told of, but the class's first chunk then has their
-  // pages resident, and no page past them but the first run's. Told of more slots once it holds a chunk,
-  // the class makes their pages resident in that chunk at once. Slots cut without being told of are made
-  // resident in runs that never reach more than 256 KB past the last slot. The first chunk is a share
-  // where the expected slots fit in one, else a whole chunk; where the system offers large pages, either
-  // lies on a large page, and these bounds do not apply.
-  const std::size_t kRun = 16 << 10, kLongestRun = 256 << 10, kHeadRoom = 128;
-  const auto pages = [](std::size_t bytes) { return static_cast<long>((bytes + 4095) / 4096); };
-  for (bool turnedOff : {false, true}) {
-    SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
-    std::unique_ptr<platform::LargePagesTurnedOff> off;
-    if (turnedOff) off = std::make_unique<platform::LargePagesTurnedOff>();
-    struct Case {
-      std::size_t slot, expected, more;
-    };
-    for (const Case& c : {Case{48, 3, 10}, Case{160, 600, 900}, Case{272, 1500, 40}, Case{1024, 400, 100}}) {
-      SCOPED_TRACE(c.slot);
-      const bool share = kHeadRoom + c.expected * c.slot <= CComponentPool::kShareBytes;
-      const std::size_t span = share ? CComponentPool::kShareBytes : CComponentPool::kChunkBytes;
-      if (platform::LargePagesOffered()) continue;
-      CComponentPool pool;
-      pool.Expect(c.slot, c.expected);
-      EXPECT_EQ(pool.ChunkCount(c.slot), 0u);
-      std::vector<Block> blocks;
-      auto take = [&](std::size_t n) {
-        while (blocks.size() < n) {
-          blocks.push_back({static_cast<unsigned char*>(pool.Allocate(c.slot)), c.slot,
-                            static_cast<unsigned char>(blocks.size() | 1)});
-          Fill(blocks.back());
-        }
-      };
-      take(1);
-      long resident = ResidentPages(blocks.front().p, span);
-      if (resident < 0) GTEST_SKIP() << "page residency cannot be asked here";
-      EXPECT_GE(resident, pages(c.expected * c.slot));
-      EXPECT_LE(resident, std::max(pages(kRun), pages(kHeadRoom + c.expected * c.slot)));
-      take(c.expected);
-      EXPECT_EQ(ResidentPages(blocks.front().p, span), resident);  // every expected slot was resident
-
-      pool.Expect(c.slot, c.more);
-      const std::size_t perChunk = (span - kHeadRoom) / c.slot;
-      const std::size_t held = std::min(c.expected + c.more, perChunk);
-      const std::size_t reach = kHeadRoom + held * c.slot;
-      resident = ResidentPages(blocks.front().p, span);
-      EXPECT_GE(resident, pages(reach - kHeadRoom));
-      EXPECT_LE(resident, std::max(pages(kRun), pages(reach)));
-      take(held);
-      EXPECT_EQ(ResidentPages(blocks.front().p, span), resident);
-
-      // Slots beyond what was expected: runs, up to the longest one past the last slot.
-      for (std::size_t n = held + 1; n < perChunk; n = n * 3 / 2 + 1) {
-        take(n);
-        const long now = ResidentPages(blocks.front().p, span);
-        EXPECT_GE(now, pages(n * c.slot)) << n;
-        EXPECT_LE(now, pages(kHeadRoom + n * c.slot + kLongestRun)) << n;
-      }
-      EXPECT_EQ(pool.ChunkCount(c.slot), 1u);
-      for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
-      for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
-    }
-  }
-}
-
-TEST(ComponentPool, ChunksGoBackToTheSystemWhileTheirExpectedPagesAreStillToBeRead) {
-  // The pages made resident for expected slots are read ahead by a helper thread: pools told of many
-  // slots of several sizes give their chunks back (their slots freed, the pool destroyed) at once, many
-  // times over, while that thread may still be reading them or have them in its work. No chunk is read
-  // after it went back (that would end the program) and every slot keeps what was written to it.
-  std::unique_ptr<platform::LargePagesTurnedOff> off = std::make_unique<platform::LargePagesTurnedOff>();
-  for (int round = 0; round < 40; ++round) {
-    SCOPED_TRACE(round);
-    CComponentPool pool;
-    std::vector<Block> blocks;
-    for (std::size_t size : {64, 272, 384}) {
-      const std::size_t slots = 2 * (CComponentPool::kChunkBytes / size);
-      pool.Expect(size, slots);
-      const std::size_t taken = round % 2 == 0 ? slots : slots / 7;
-      for (std::size_t i = 0; i < taken; ++i) {
-        blocks.push_back({static_cast<unsigned char*>(pool.Allocate(size)), size, static_cast<unsigned char>(i | 1)});
-        Fill(blocks.back());
-      }
-    }
-    for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
-    if (round % 4 == 1) continue;  // the pool's end gives every chunk back, slots in use and all
-    for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
-  }
-}
-
-TEST(ComponentPool, AForkedChildTellsItsPoolOfSlotsAndUsesThem) {
-  // A child forked while the helper thread of the parent may be reading works with expected slots of its
-  // own (it has no such thread until it needs one).
-  std::unique_ptr<platform::LargePagesTurnedOff> off = std::make_unique<platform::LargePagesTurnedOff>();
-  CComponentPool pool;
-  pool.Expect(128, CComponentPool::kChunkBytes / 128);
-  for (int i = 0; i < 1000; ++i) pool.Allocate(128);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    alarm(20);  // a child that hangs ends
-    CComponentPool own;
-    own.Expect(96, 3 * (CComponentPool::kChunkBytes / 96));
-    bool intact = true;
-    for (int i = 0; i < 50000; ++i) {
-      Block b{static_cast<unsigned char*>(own.Allocate(96)), 96, static_cast<unsigned char>(i | 1)};
-      Fill(b);
-      intact = intact && Intact(b);
-    }
-    pool.Expect(256, CComponentPool::kChunkBytes / 256);
-    pool.Allocate(256);
-    _exit(intact ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(ComponentPool, SlotsFindTheirChunkAcrossThreads) {
