@@ -3,6 +3,10 @@
 // laying an axis grid paints the plan when it is laid, not once per line, and shows the grid; the
 // cross-hair goes when the pointer leaves the plan, and a repaint does not bring it back.
 
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/window.h>
 
 #include "draftkit/commands/grid_commands.h"
@@ -13,6 +17,19 @@
 
 namespace fieldlogtest {
 namespace {
+
+/// The colour the screen shows at a client pixel of the window (read from the display, not the window's
+/// surface).
+COLORREF ScreenPixel(CWnd* window, int x, int y) {
+  wxBitmap bitmap(1, 1, 24);
+  {
+    wxMemoryDC memory(bitmap);
+    wxClientDC screen(window->GetPeer());
+    memory.Blit(0, 0, 1, 1, &screen, x, y);
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  return RGB(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+}
 
 class PlanPaint : public FrameTest {
  protected:
@@ -44,14 +61,11 @@ TEST_F(PlanPaint, AProgressStepPaintsTheBarAtOnceAndNotThePlan) {
   bar->SetBkColour(RGB(0, 200, 0));
   for (int pos = 2; pos <= 60; ++pos) frame->ShowProgress(pos);
   EXPECT_EQ(paints, 0);
-  // The bar shows the last step before the event loop runs again.
+  // The screen shows the last step before the event loop runs again.
   CRect client;
   bar->GetClientRect(&client);
-  {
-    CClientDC dc(bar);
-    EXPECT_EQ(dc.GetPixel(client.Width() / 4, client.Height() / 2), RGB(200, 0, 0));
-    EXPECT_EQ(dc.GetPixel(client.Width() * 9 / 10, client.Height() / 2), RGB(0, 200, 0));
-  }
+  EXPECT_EQ(ScreenPixel(bar, client.Width() / 4, client.Height() / 2), RGB(200, 0, 0));
+  EXPECT_EQ(ScreenPixel(bar, client.Width() * 9 / 10, client.Height() / 2), RGB(0, 200, 0));
   Pump();
   EXPECT_GE(paints, 1);  // the waiting paint comes with the loop
 }

@@ -1591,6 +1591,25 @@ void FlushDisplay() {
   if (display == nullptr || flush == nullptr) return;
   if (void* d = display()) flush(d);
 }
+
+/// Places a window the toolkit has not placed yet. The toolkit sizes and places windows when its loop
+/// runs; a window shown while the program is busy (a progress bar made at the first step of a long command)
+/// would otherwise have no place on screen to paint in until the work ends. Its toplevel's layout is run
+/// now, which draws nothing.
+void PlaceNow(wxWindow* w) {
+  using WidthFn = int (*)(void*);
+  using ToplevelFn = void* (*)(void*);
+  using CheckFn = void (*)(void*);
+  static auto width = reinterpret_cast<WidthFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+  static auto height = reinterpret_cast<WidthFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+  static auto toplevel = reinterpret_cast<ToplevelFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+  static auto check = reinterpret_cast<CheckFn>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
+  void* widget = w->GetHandle();
+  if (widget == nullptr || width == nullptr || height == nullptr || toplevel == nullptr || check == nullptr) return;
+  const wxSize size = w->GetSize();
+  if (width(widget) == size.GetWidth() && height(widget) == size.GetHeight()) return;
+  if (void* top = toplevel(widget)) check(top);
+}
 }  // namespace
 
 void CWnd::UpdateWindow() {
@@ -1609,6 +1628,7 @@ void CWnd::UpdateWindow() {
   // context, and the toolkit's paint of the same invalidation still follows once its loop runs.
   if (!m_pState->paintPending || m_pState->paintDC != nullptr || !m_pState->peer->IsShownOnScreen()) return;
   m_pState->paintPending = false;
+  PlaceNow(m_pState->peer);
   platform::ui::detail::Dispatch(this, WM_PAINT, 0, 0);
   FlushDisplay();
 }
