@@ -2,11 +2,12 @@
 // the frame shown maximized, the survey imported (the plan fitted), "Og" typed with the grid dialog
 // accepted (bays of 30000 by 40000 mm, n by n of them), then the insertion point typed. Timed is what the
 // user waits for after the point's Enter: the grid laid with its progress shown, and the event loop's
-// paint of the plan that shows it; the laying alone (until the command returns) is printed beside it. Each run is a fresh process of this program (the frame, the import and
-// the command made anew); the medians of the runs are printed per size with the time per line, so the
-// growth with the lines shows (sizes take turns run by run, so the machine's drift does not pass for
-// growth). Each run checks the store against the closed form: 2n(n + 1) lines and (n + 1)^2 nodes more
-// than before, and counts the plan's paints while the grid was laid.
+// paint of the plan that shows it; the laying alone (until the command returns) is printed beside it. Each
+// run is a fresh process of this program (the frame, the import and the command made anew); the medians
+// of the runs are printed per size with the time per line, so the growth with the lines shows (sizes take
+// turns run by run, so the machine's drift does not pass for growth). Each run checks the store against
+// the closed form: 2n(n + 1) lines and (n + 1)^2 nodes more than before, and counts the plan's paints
+// while the grid was laid.
 //
 // Needs a display: run under xvfb-run (scripts/bench gives it a virtual X server).
 
