@@ -33,6 +33,8 @@ CFieldlogApp::CFieldlogApp() = default;
 CFieldlogApp::~CFieldlogApp() = default;
 
 BOOL CFieldlogApp::InitInstance() {
+  // The program's title names it in every message box, as in the frame's caption.
+  SetAppName(kFieldlogTitle);
   // The project list of the survey import, the drawing viewer of the column chart and the section (the
   // one Stratomill uses too), and the 2D platform's cursors, which the 3D views and the viewer look up.
   InstallProjectSelectionDialog();

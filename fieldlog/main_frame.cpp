@@ -151,7 +151,7 @@ void CMainFrame::ReplaceStore(CSurveyGridData* store) {
   if (m_pPlanView != nullptr) {
     m_pPlanView->m_pDataBase = store;
     m_pPlanView->GetViewPortMap().RemoveAll();
-    m_pPlanView->Invalidate(TRUE);
+    m_pPlanView->InvalidateView(1);
   }
   delete old;
 }
@@ -289,7 +289,7 @@ int CMainFrame::ImportProject(CADODatabase& database, long project) {
     // The new plan opens whole, as the program's first plan does.
     if (m_pPlanView != nullptr) {
       m_pPlanView->_Fun_ShowAll();
-      m_pPlanView->Invalidate(TRUE);
+      m_pPlanView->InvalidateView(1);
     }
   }
   AttachWindows(BoreholeData(), ModelData());

@@ -570,6 +570,14 @@ void CTqViewKernel::OnMouseMove(UINT nFlags, CPoint point) {
   }
   if (GetSafeHwnd() != nullptr) {
     CClientDC dc(this);
+    if (m_bPointerAway) {
+      // The pointer is back: the cross-hair shows again where it was taken away, so that the moves below
+      // erase it there as usual.
+      m_bPointerAway = 0;
+      DrawCursor(&dc);
+    }
+    // The pointer is watched until it leaves the view, which then takes its cross-hair away.
+    if (!m_bWatchingPointer) m_bWatchingPointer = SetTimer(kPointerWatchTimer, kPointerWatchMs) != 0 ? 1 : 0;
     auto eraseMarker = [&]() {
       if (!g_bSnapShown) return;
       g_bSnapErase = 1;
@@ -839,7 +847,9 @@ void CTqViewKernel::OnDraw(CDC* pDC) {
 }
 
 void CTqViewKernel::OnPaint() {
-  m_bBaseDirty = 1;
+  // An expose shows the kept base map again: it is rebuilt only when what it shows changed (a change of
+  // the store, the transform, the settings or the client size marks it), not for every window laid over
+  // the view or every progress step beside it.
   CPaintDC dc(this);
   OnDraw(&dc);
 }
@@ -847,6 +857,8 @@ void CTqViewKernel::OnPaint() {
 BOOL CTqViewKernel::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }
 
 void CTqViewKernel::DrawCursor(CDC* pDC) {
+  // The cross-hair belongs to the pointer: while the pointer is outside the view none is drawn.
+  if (m_bPointerAway) return;
   CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
   CPen* oldPen = pDC->SelectObject(&pen);
   const int oldRop = pDC->SetROP2(R2_NOT);
@@ -1174,7 +1186,9 @@ void CTqViewKernel::DrawSelectedList(CDC* pDC, CFCoor* pCoor) {
 }
 
 void CTqViewKernel::ReGenObject(CGouJianEx* gj) {
-  if (gj == nullptr || GetSafeHwnd() == nullptr) return;
+  if (gj == nullptr) return;
+  m_bBaseDirty = 1;
+  if (GetSafeHwnd() == nullptr) return;
   {
     CClientDC dc(this);
     const CRect rc = m_coor.FPtoDP(gj->GetFrect());
@@ -1189,7 +1203,39 @@ void CTqViewKernel::GetGouJianInViewPort(GouJianMap& map, CRect rc) {
 }
 
 void CTqViewKernel::InvalidateView(int erase) {
+  // Asked for when what the view shows changed: the base map is made again at the paint.
+  m_bBaseDirty = 1;
   if (GetSafeHwnd() != nullptr) Invalidate(erase ? TRUE : FALSE);
+}
+
+void CTqViewKernel::OnSize(UINT nType, int cx, int cy) {
+  CView::OnSize(nType, cx, cy);
+  m_bBaseDirty = 1;
+}
+
+void CTqViewKernel::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kPointerWatchTimer) {
+    CView::OnTimer(nIDEvent);
+    return;
+  }
+  if (PointerInside()) return;
+  KillTimer(kPointerWatchTimer);
+  m_bWatchingPointer = 0;
+  if (m_bPointerAway || GetSafeHwnd() == nullptr) return;
+  CClientDC dc(this);
+  DrawCursor(&dc);  // drawn with XOR: drawing it again takes it away
+  m_bPointerAway = 1;
+}
+
+int CTqViewKernel::PointerInside() const {
+  if (GetSafeHwnd() == nullptr) return 0;
+  // A captured pointer (a drag) belongs to the view wherever it is.
+  if (GetCapture() == this) return 1;
+  POINT p;
+  if (!::GetCursorPos(&p)) return 1;
+  CRect area;
+  GetWindowRect(&area);
+  return area.PtInRect(p) ? 1 : 0;
 }
 
 CDC* CTqViewKernel::GetMeasureDC() { return GetSafeHwnd() != nullptr ? GetDC() : nullptr; }

@@ -160,6 +160,10 @@ class DRAFTKIT_API CTqViewKernel : public CView, public CTqViewServices {
   BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
+  /// A new client size asks for a new base map.
+  void OnSize(UINT nType, int cx, int cy) override;
+  /// The pointer watch: once the pointer has left the view, its cross-hair is taken off the screen.
+  void OnTimer(UINT_PTR nIDEvent) override;
 
   // --- CTqViewServices ----------------------------------------------------------------------------------------------
   CFCoor& GetViewCoor() override { return m_coor; }
@@ -167,6 +171,7 @@ class DRAFTKIT_API CTqViewKernel : public CView, public CTqViewServices {
   GouJianList* GetSelectedList() override { return m_pSelList; }
   int IsBaseMapDirty() const override { return m_bBaseDirty; }
   void SetBaseMapDirty(int dirty) override { m_bBaseDirty = dirty; }
+  /// Marks the base map dirty (what the view shows changed) and invalidates the window.
   void InvalidateView(int erase) override;
   void ReGenObject(CGouJianEx* gj) override;
   CDC* GetMeasureDC() override;
@@ -228,6 +233,15 @@ class DRAFTKIT_API CTqViewKernel : public CView, public CTqViewServices {
   CBitmap m_bmpCopy;
   // The pixel the keyboard cursor warped the pointer to (valid while m_bKbdMoved).
   CPoint m_ptKbdWarp;
+  /// Timer of the pointer watch, and its period: how late the cross-hair goes after the pointer left.
+  static constexpr UINT_PTR kPointerWatchTimer = 0x7A31;
+  static constexpr UINT kPointerWatchMs = 100;
+  // The pointer left the view and its cross-hair was taken away (DrawCursor draws none until it is back).
+  int m_bPointerAway = 0;
+  // The pointer watch's timer runs.
+  int m_bWatchingPointer = 0;
+  /// Whether the pointer is over the view's window (or captured by it).
+  int PointerInside() const;
   void PostWork(UINT code);
   void NotifyMouse(UINT event, UINT nFlags, CPoint point);
   CRect ClientRect() const;

@@ -165,6 +165,19 @@ void CTqViewMgr::OnSetFocus(CWnd* pOldWnd) {
   if (CTqFrameServices* frame = GetFrame()) frame->FocusToCommandLine();
 }
 
+void CTqViewMgr::OnSize(UINT nType, int cx, int cy) {
+  CTqViewKernel::OnSize(nType, cx, cy);
+  // A view still where the last whole-plan fit left it is fitted again for its new size; one the user
+  // zoomed or panned since stays as it is.
+  if (m_bFitKept && cx > 1 && cy > 1 && SameTransform(m_coor, m_coorFitted)) ShowWholePlan(false);
+}
+
+bool CTqViewMgr::SameTransform(const CFCoor& a, const CFCoor& b) {
+  return a.m_ptOrigin.x == b.m_ptOrigin.x && a.m_ptOrigin.y == b.m_ptOrigin.y && a.m_ptOrigin.z == b.m_ptOrigin.z &&
+         a.m_fScale == b.m_fScale && a.m_bReverseY == b.m_bReverseY && a.m_fAlpha == b.m_fAlpha &&
+         a.m_fBeta == b.m_fBeta;
+}
+
 void CTqViewMgr::OnMButtonDown(UINT nFlags, CPoint point) {
   m_nShowMethod = 1;
   _SvrSwitchShowMethod();
@@ -462,14 +475,14 @@ void CTqViewMgr::_Fun_ShowRect(CFPoint corner1, CFPoint corner2, int repaint, in
   FitRect(r, repaint, all, &keep);
 }
 
-void CTqViewMgr::FitRect(const CFRect& r, int repaint, int all, const CPoint* keep) {
+void CTqViewMgr::FitRect(const CFRect& r, int repaint, int all, const CPoint* keep, bool save) {
   const CRect rc = ClientArea();
   if (r.Width() < kNoExtent || r.Height() < kNoExtent || rc.Width() <= 1 || rc.Height() <= 1) return;
   const double rw = r.Width(), rh = r.Height();
   double s = rw / rh > static_cast<double>(rc.Width()) / rc.Height() ? rc.Width() / rw : rc.Height() / rh;
   // A scale outside the limits would leave every later zoom step refused.
   s = ClampScale(s);
-  _Fun_SaveCoor();
+  if (save) _Fun_SaveCoor();
   m_coor.SetScale(static_cast<float>(s));
   const double cx = (static_cast<double>(r.x1) + r.x2) / 2.0, cy = (static_cast<double>(r.y1) + r.y2) / 2.0;
   m_coor.m_ptOrigin.x = static_cast<float>(cx - (rc.left + rc.right) / s / 2.0);
@@ -496,7 +509,9 @@ void CTqViewMgr::_Fun_SaveCoor() {
   m_coorSaved[m_nSavedCount++] = m_coor;
 }
 
-void CTqViewMgr::_Fun_ShowAll() {
+void CTqViewMgr::_Fun_ShowAll() { ShowWholePlan(true); }
+
+void CTqViewMgr::ShowWholePlan(bool save) {
   CFPoint lower, upper;
   if (!GetMaxRect(lower, upper)) return;
   // What the components draw reaches past their extents (a symbol's labels and leader lines): the whole
@@ -518,7 +533,13 @@ void CTqViewMgr::_Fun_ShowAll() {
   const float mx = (upper.x - lower.x) * kShowAllMargin, my = (upper.y - lower.y) * kShowAllMargin;
   lower.x -= mx, lower.y -= my;
   upper.x += mx, upper.y += my;
-  _Fun_ShowRect(lower, upper, 1, 1);
+  if (lower.x == upper.x || lower.y == upper.y) return;
+  const CPoint keep = m_coor.FPtoDP(m_ptCur);
+  FitRect(CFRect(lower, upper), 1, 1, &keep, save);
+  // The fit is kept through size changes while the transform stays as it left it. A window without a size
+  // yet leaves the transform as it was: the first size it gets then makes the fit.
+  m_coorFitted = m_coor;
+  m_bFitKept = 1;
 }
 
 void CTqViewMgr::_Fun_ShowPre() {
@@ -637,7 +658,10 @@ int CTqViewMgr::ReadLastCoordinateFromReg() {
 // Drawing
 
 void CTqViewMgr::OnDraw(CDC* pDC) {
-  if (m_bBaseDirty == 1 || m_dcBase.GetSafeHdc() == nullptr) CreateBaseMap(pDC);
+  const CRect rc = ClientArea();
+  if (m_bBaseDirty == 1 || m_dcBase.GetSafeHdc() == nullptr || rc.Width() != m_nBaseWidth ||
+      rc.Height() != m_nBaseHeight)
+    CreateBaseMap(pDC);
   _Fun_ShowHighLight(&m_dcBase);
   BlitScreen(pDC, &m_dcBase);
   Draw(pDC);
@@ -650,18 +674,9 @@ void CTqViewMgr::Draw(CDC* pDC) {
   m_nBaseHeight = rc.Height();
   OffscreenFrame frame(pDC, m_nBaseWidth, m_nBaseHeight);
   CDC* dc = &frame.dc;
-  dc->FillSolidRect(0, 0, m_nBaseWidth, m_nBaseHeight, g_cTqProfile.m_crBackground);
-  Draw_Axis(dc);
-  CTqDataBase* db = m_pDataBase;
-  if (db != nullptr) {
-    db->GetBackgrnd().Draw(dc, &m_coor, m_bShowGrid ? 0 : 1);
-    db->Draw(dc, &m_coor, 255, 3);
-    db->Draw(dc, &m_coor, 255, 0);
-    db->Draw(dc, &m_coor, 255, 1);
-  }
-  const int saved = dc->SaveDC();
-  OnOverlapBaseMap(dc);
-  dc->RestoreDC(saved);
+  // The base map holds the background, the axis cross, the grid and the components as they are now (the
+  // kernel's drawing below makes it again when dirty and lays it over the whole frame): they are not drawn
+  // a second time here on every paint.
   CTqViewKernel::OnDraw(dc);
   _Fun_ShowHighLight(dc);
   BlitScreen(pDC, dc);

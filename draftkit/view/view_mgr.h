@@ -36,6 +36,9 @@ class DRAFTKIT_API CTqViewMgr : public CTqViewKernel {
   void OnDraw(CDC* pDC) override;
   void OnOverlapBaseMap(CDC* pDC) override;
   void OnSetFocus(CWnd* pOldWnd) override;
+  /// A view as the last whole-plan fit left it is fitted again for the new size; a zoomed or panned one
+  /// keeps its transform.
+  void OnSize(UINT nType, int cx, int cy) override;
   /// The middle button starts a pan at once (over a running command it runs nested, one drag).
   void OnMButtonDown(UINT nFlags, CPoint point) override;
 
@@ -80,7 +83,8 @@ class DRAFTKIT_API CTqViewMgr : public CTqViewKernel {
   /// Pushes the transform onto the saved list (the last ten are kept).
   void _Fun_SaveCoor();
   /// Fits the whole plan: GetMaxRect united with what each shown component draws (labels included), with a
-  /// margin of kShowAllMargin of its size on every side.
+  /// margin of kShowAllMargin of its size on every side. The view stays fitted through size changes until
+  /// its transform is changed otherwise.
   void _Fun_ShowAll();
   /// Returns to the last saved transform (nothing when none is saved).
   void _Fun_ShowPre();
@@ -101,7 +105,8 @@ class DRAFTKIT_API CTqViewMgr : public CTqViewKernel {
   int ReadLastCoordinateFromReg();
 
   // --- Drawing ----------------------------------------------------------------------------------------------------
-  /// A complete frame drawn off screen and copied to pDC.
+  /// A complete frame drawn off screen from the base map (made again only when dirty) with the overlays and
+  /// the highlight, copied to pDC.
   void Draw(CDC* pDC);
 
   float m_fHighLightX;
@@ -124,6 +129,14 @@ class DRAFTKIT_API CTqViewMgr : public CTqViewKernel {
   /// Refreshes the view-port map for the client rectangle, marks the base map dirty and repaints.
   void Refresh();
   void Zoom(double factor);
-  /// Fits rectangle r (normalised, not degenerate) with the current point kept at screen position keep.
-  void FitRect(const CFRect& r, int repaint, int all, const CPoint* keep);
+  /// Fits rectangle r (normalised, not degenerate) with the current point kept at screen position keep;
+  /// save pushes the transform before onto the saved list.
+  void FitRect(const CFRect& r, int repaint, int all, const CPoint* keep, bool save = true);
+  /// _Fun_ShowAll's fit; a refit for a new size (save false) leaves the saved transforms alone.
+  void ShowWholePlan(bool save);
+  /// Whether two transforms place the drawing alike (origin, scale, direction, projection angles).
+  static bool SameTransform(const CFCoor& a, const CFCoor& b);
+  /// The transform the last whole-plan fit left; kept through size changes while m_bFitKept and unchanged.
+  CFCoor m_coorFitted;
+  int m_bFitKept = 0;
 };

@@ -1,5 +1,6 @@
 // The application object started as the program starts it: what start-up installs, the geology object
-// made before the frame and deleted at the end, the frame with its plan view and title.
+// made before the frame and deleted at the end, the frame with its plan view and title, the title on message
+// boxes.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -74,6 +75,10 @@ TEST_F(AppRunTest, StartUpInstallsTheDialogsAndMakesTheGeologyBeforeTheFrame) {
   CString title;
   frame->GetWindowText(title);
   EXPECT_EQ(title, CString(kFieldlogTitle));
+  // Message boxes (the model build's success box among them) carry the program's title too.
+  AfxMessageBox("模型生成成功!");
+  ASSERT_FALSE(scripted.Boxes().empty());
+  EXPECT_EQ(scripted.Boxes().back().caption, CString(kFieldlogTitle));
 
   frame->DestroyWindow();
   platform::ui::PumpMessages(30);

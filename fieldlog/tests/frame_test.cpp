@@ -1,7 +1,8 @@
 // Fieldlog's frame on the plan side: start-up layout, the typed keywords and the command dispatch, and the
 // survey import on the example survey database (symbols at their plan positions, failures that keep the
 // plan, an import while a command runs, the connection's path check and password), and the plan fitted
-// whole, labels included, after the import and after 全屏.
+// whole, labels included, after the import and after 全屏, and kept fitted through resizes until the user
+// zooms or pans.
 
 #include <algorithm>
 #include <climits>
@@ -207,6 +208,34 @@ TEST_F(FrameTest, ImportPutsOneSymbolPerBoreholeAtItsPlanPosition) {
   EXPECT_FALSE(frame->m_pGridData->CanUndo());
 }
 
+/// Every stroke and label of every symbol, through the view's transform, inside the client area, and the
+/// plan filling most of the window along its longer side.
+void ExpectWholePlanShown(CFieldlogView* view, const std::vector<CBoreholeSymbol*>& symbols) {
+  CRect client;
+  view->GetClientRect(&client);
+  CFCoor coor;
+  view->_Fun_GetCurrShow(&coor);
+  CRect all(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+  for (CBoreholeSymbol* symbol : symbols) {
+    CDrawGraph drawn;
+    ASSERT_EQ(symbol->DrawGraph(&drawn), 1);
+    CFRect r = drawn.GetFrect();
+    r.Normalize();
+    for (const CFPoint& p : {CFPoint(r.x1, r.y1, 0.0f), CFPoint(r.x2, r.y2, 0.0f)}) {
+      const CPoint px = coor.FPtoDP(p);
+      all.left = std::min(all.left, px.x), all.right = std::max(all.right, px.x);
+      all.top = std::min(all.top, px.y), all.bottom = std::max(all.bottom, px.y);
+    }
+  }
+  EXPECT_GE(all.left, client.left);
+  EXPECT_GE(all.top, client.top);
+  EXPECT_LE(all.right, client.right);
+  EXPECT_LE(all.bottom, client.bottom);
+  EXPECT_GE(std::max(static_cast<double>(all.Width()) / client.Width(),
+                     static_cast<double>(all.Height()) / client.Height()),
+            0.85);
+}
+
 TEST_F(FrameTest, ThePlanOpensWholeAfterTheImportAndAfterShowAll) {
   ImportFirstProject(EXAMPLE_SURVEY_DB);
   const std::vector<CBoreholeSymbol*> symbols = Symbols(frame->m_pGridData);
@@ -215,31 +244,54 @@ TEST_F(FrameTest, ThePlanOpensWholeAfterTheImportAndAfterShowAll) {
     SCOPED_TRACE(showAll ? "after 全屏" : "after the import");
     if (showAll) Command(ID_TQ_SHOWALL);
     platform::ui::PumpMessages(20);
-    CRect client;
-    view->GetClientRect(&client);
-    CFCoor coor;
-    view->_Fun_GetCurrShow(&coor);
-    // Every stroke and label of every symbol, through the view's transform, inside the client area.
-    CRect all(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (CBoreholeSymbol* symbol : symbols) {
-      CDrawGraph drawn;
-      ASSERT_EQ(symbol->DrawGraph(&drawn), 1);
-      CFRect r = drawn.GetFrect();
-      r.Normalize();
-      for (const CFPoint& p : {CFPoint(r.x1, r.y1, 0.0f), CFPoint(r.x2, r.y2, 0.0f)}) {
-        const CPoint px = coor.FPtoDP(p);
-        all.left = std::min(all.left, px.x), all.right = std::max(all.right, px.x);
-        all.top = std::min(all.top, px.y), all.bottom = std::max(all.bottom, px.y);
-      }
-    }
-    EXPECT_GE(all.left, client.left);
-    EXPECT_GE(all.top, client.top);
-    EXPECT_LE(all.right, client.right);
-    EXPECT_LE(all.bottom, client.bottom);
-    // The plan fills most of the window along its longer side.
-    EXPECT_GE(std::max(static_cast<double>(all.Width()) / client.Width(),
-                       static_cast<double>(all.Height()) / client.Height()),
-              0.85);
+    ExpectWholePlanShown(view, symbols);
+  }
+}
+
+TEST_F(FrameTest, TheFittedPlanStaysFittedThroughResizesUntilTheUserMovesIt) {
+  // The program imports in its maximized frame; the user then makes the window smaller and maximizes it
+  // again.
+  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  Pump();
+  ImportFirstProject(EXAMPLE_SURVEY_DB);
+  const std::vector<CBoreholeSymbol*> symbols = Symbols(frame->m_pGridData);
+  ASSERT_FALSE(symbols.empty());
+  const int savedViews = view->m_nSavedCount;
+  const struct {
+    const char* name;
+    int width, height;  // 0: maximized
+  } kSizes[] = {{"1100 x 700", 1100, 700}, {"maximized again", 0, 0}, {"taller", 800, 900}, {"wider", 1250, 600}};
+  for (const auto& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    if (size.width == 0)
+      frame->ShowWindow(SW_SHOWMAXIMIZED);
+    else
+      frame->MoveWindow(0, 0, size.width, size.height);
+    Pump();
+    ExpectWholePlanShown(view, symbols);
+  }
+  // The refits are no views of the user's: the previous-view list is as the import left it.
+  EXPECT_EQ(view->m_nSavedCount, savedViews);
+
+  // Zoomed or panned by the user, the plan keeps its transform through a resize.
+  for (bool pan : {false, true}) {
+    SCOPED_TRACE(pan ? "panned" : "zoomed");
+    Command(ID_TQ_SHOWALL);
+    if (pan)
+      view->_Fun_ShowMove(CFPoint(0.0f, 0.0f, 0.0f), CFPoint(5000.0f, 0.0f, 0.0f));
+    else
+      view->_Svr_ShowZoomIn();
+    CFCoor before;
+    view->_Fun_GetCurrShow(&before);
+    frame->MoveWindow(0, 0, 900, 650);
+    Pump();
+    CFCoor after;
+    view->_Fun_GetCurrShow(&after);
+    EXPECT_EQ(after.m_fScale, before.m_fScale);
+    EXPECT_EQ(after.m_ptOrigin.x, before.m_ptOrigin.x);
+    EXPECT_EQ(after.m_ptOrigin.y, before.m_ptOrigin.y);
+    frame->MoveWindow(0, 0, 1000, 700);
+    Pump();
   }
 }
 

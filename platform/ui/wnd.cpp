@@ -366,6 +366,7 @@ void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool is
     if (st->surface != nullptr && win == st->peer) return;  // the surface covers the window and paints it
     wxDC* previous = st->paintDC;
     st->paintDC = &dc;
+    st->paintPending = false;
     platform::ui::detail::Dispatch(p, WM_PAINT, 0, 0);
     if (link->owner != nullptr) st->paintDC = previous;
   });
@@ -1555,6 +1556,7 @@ void CWnd::Invalidate(BOOL bErase) {
   // A control repainted asks its parent for its colours again (WM_CTLCOLORxxx), as Win32 controls do.
   if (auto* control = dynamic_cast<platform::ui::detail::ControlPeer*>(m_pState->peer)) control->RefreshColours();
   if (bErase) platform::ui::detail::MarkErase(this);
+  m_pState->paintPending = true;
   if (m_pState->surface)
     m_pState->surface->Refresh(false);
   else
@@ -1568,6 +1570,7 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
     return;
   }
   if (bErase) platform::ui::detail::MarkErase(this);
+  m_pState->paintPending = true;
   const wxRect r = platform::ui::ToWxRect(*lpRect);
   if (m_pState->surface)
     m_pState->surface->RefreshRect(r, false);
@@ -1577,12 +1580,57 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
 
 void CWnd::ValidateRect(LPCRECT) {}
 
+namespace {
+/// Sends what was drawn outside the toolkit's paint to the display now: the program may stay busy long
+/// after, without the toolkit's loop running to flush it.
+void FlushDisplay() {
+  using DisplayFn = void* (*)();
+  using FlushFn = void (*)(void*);
+  static auto display = reinterpret_cast<DisplayFn>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+  static auto flush = reinterpret_cast<FlushFn>(dlsym(RTLD_DEFAULT, "gdk_display_flush"));
+  if (display == nullptr || flush == nullptr) return;
+  if (void* d = display()) flush(d);
+}
+
+/// Places a window the toolkit has not placed yet. The toolkit sizes and places windows when its loop
+/// runs; a window shown while the program is busy (a progress bar made at the first step of a long command)
+/// would otherwise have no place on screen to paint in until the work ends. Its toplevel's layout is run
+/// now, which draws nothing.
+void PlaceNow(wxWindow* w) {
+  using WidthFn = int (*)(void*);
+  using ToplevelFn = void* (*)(void*);
+  using CheckFn = void (*)(void*);
+  static auto width = reinterpret_cast<WidthFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+  static auto height = reinterpret_cast<WidthFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+  static auto toplevel = reinterpret_cast<ToplevelFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+  static auto check = reinterpret_cast<CheckFn>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
+  void* widget = w->GetHandle();
+  if (widget == nullptr || width == nullptr || height == nullptr || toplevel == nullptr || check == nullptr) return;
+  const wxSize size = w->GetSize();
+  if (width(widget) == size.GetWidth() && height(widget) == size.GetHeight()) return;
+  if (void* top = toplevel(widget)) check(top);
+}
+}  // namespace
+
 void CWnd::UpdateWindow() {
   if (m_hWnd == nullptr) return;
-  if (m_pState->surface)
+  if (m_pState->surface) {
     m_pState->surface->Update();
-  else
+    return;
+  }
+  if (m_pState->nativePaint) {
     m_pState->peer->Update();
+    return;
+  }
+  // A window that paints through WM_PAINT is painted now, alone, when it has an invalidation not yet
+  // painted, as Win32 does. The toolkit's own update would flush every pending paint of the whole toplevel
+  // (a progress step would repaint the drawing beside it); the paint reaches the screen through a client
+  // context, and the toolkit's paint of the same invalidation still follows once its loop runs.
+  if (!m_pState->paintPending || m_pState->paintDC != nullptr || !m_pState->peer->IsShownOnScreen()) return;
+  m_pState->paintPending = false;
+  PlaceNow(m_pState->peer);
+  platform::ui::detail::Dispatch(this, WM_PAINT, 0, 0);
+  FlushDisplay();
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn*, UINT flags) {

@@ -1,0 +1,136 @@
+// The plan's paints in Fieldlog's frame under the toolkit (xvfb-run), on the example survey project: a
+// progress step paints the progress bar at once and leaves the plan's waiting paint to the event loop;
+// laying an axis grid paints the plan when it is laid, not once per line, and shows the grid; the
+// cross-hair goes when the pointer leaves the plan, and a repaint does not bring it back.
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include "draftkit/commands/grid_commands.h"
+#include "draftkit/store/net_line.h"
+#include "draftkit/view/text_progress_ctrl.h"
+#include "fieldlog/survey_grid_data.h"
+#include "frame_fixture.h"
+
+namespace fieldlogtest {
+namespace {
+
+/// The colour the screen shows at a client pixel of the window (read from the display, not the window's
+/// surface).
+COLORREF ScreenPixel(CWnd* window, int x, int y) {
+  wxBitmap bitmap(1, 1, 24);
+  {
+    wxMemoryDC memory(bitmap);
+    wxClientDC screen(window->GetPeer());
+    memory.Blit(0, 0, 1, 1, &screen, x, y);
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  return RGB(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+}
+
+class PlanPaint : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Runs before the platform's own paint handler (bound earlier), which it leaves to run.
+    view->GetPeer()->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+      ++paints;
+      e.Skip();
+    });
+    ImportFirstProject(EXAMPLE_SURVEY_DB);
+    // The counter sees the plan's paints.
+    paints = 0;
+    view->InvalidateView(1);
+    Pump();
+    ASSERT_GE(paints, 1);
+  }
+  int paints = 0;
+};
+
+TEST_F(PlanPaint, AProgressStepPaintsTheBarAtOnceAndNotThePlan) {
+  view->InvalidateView(1);  // a paint of the plan waits for the event loop
+  paints = 0;
+  frame->ShowProgress(1);
+  CTextProgressCtrl* bar = frame->m_wndStatusBar.m_pProgress;
+  ASSERT_NE(bar, nullptr);
+  bar->SetForeColour(RGB(200, 0, 0));
+  bar->SetBkColour(RGB(0, 200, 0));
+  for (int pos = 2; pos <= 60; ++pos) frame->ShowProgress(pos);
+  EXPECT_EQ(paints, 0);
+  // The screen shows the last step before the event loop runs again.
+  CRect client;
+  bar->GetClientRect(&client);
+  EXPECT_EQ(ScreenPixel(bar, client.Width() / 4, client.Height() / 2), RGB(200, 0, 0));
+  EXPECT_EQ(ScreenPixel(bar, client.Width() * 9 / 10, client.Height() / 2), RGB(0, 200, 0));
+  Pump();
+  EXPECT_GE(paints, 1);  // the waiting paint comes with the loop
+}
+
+TEST_F(PlanPaint, LayingAGridPaintsThePlanWhenItIsLaidNotPerLine) {
+  const struct {
+    const char *x, *y;  // the bays along x and y
+    const char* at;     // the insertion point, apart from the other grid
+    int lines;
+  } kGrids[] = {{"30000*2", "40000*2", "100000,50000", 12}, {"30000*6", "40000*6", "-500000,-500000", 84}};
+  for (const auto& grid : kGrids) {
+    SCOPED_TRACE(grid.lines);
+    CCmdAddOrthoGrid::m_strCX = grid.x;
+    CCmdAddOrthoGrid::m_strCY = grid.y;
+    const int before = frame->m_pGridData->GetGouJianCount(CGjNetLine::kType);
+    ui.QueueDialog([](platform::IModalDialog& run) { run.PressButton(IDOK); });
+    Type("Og");
+    CPromptView* prompt = frame->GetPromptView();
+    prompt->m_wndCmdLine.SetWindowText(grid.at);
+    paints = 0;
+    prompt->m_wndCmdLine.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(paints, 0) << "painted while the grid was laid";
+    EXPECT_EQ(frame->m_pGridData->GetGouJianCount(CGjNetLine::kType) - before, grid.lines);
+    Pump();
+    EXPECT_GE(paints, 1);
+    EXPECT_LE(paints, 2);
+  }
+}
+
+TEST_F(PlanPaint, TheCrossHairGoesWithThePointerAndARepaintDoesNotBringItBack) {
+  CRect client;
+  view->GetClientRect(&client);
+  const CPoint at(client.Width() / 3, client.Height() / 3);
+  // The horizontal line of the cross-hair, far from the pick box, as the screen shows it and as the base
+  // map holds it.
+  const CPoint probe(client.Width() * 5 / 6, at.y);
+  auto shownDiffersFromBase = [&]() {
+    CClientDC dc(view);
+    return dc.GetPixel(probe.x, probe.y) != view->m_dcBase.GetPixel(probe.x, probe.y);
+  };
+  CPoint screen = at;
+  view->ClientToScreen(&screen);
+  ::SetCursorPos(screen.x, screen.y);
+  Pump();
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  Pump();
+  EXPECT_TRUE(shownDiffersFromBase()) << "the cross-hair is drawn";
+
+  // The pointer leaves the plan for the command line.
+  CRect line;
+  frame->GetPromptView()->GetWindowRect(&line);
+  ::SetCursorPos(line.CenterPoint().x, line.CenterPoint().y);
+  platform::ui::PumpMessages(400);
+  EXPECT_FALSE(shownDiffersFromBase()) << "the cross-hair stayed";
+  view->InvalidateView(1);
+  Pump();
+  EXPECT_FALSE(shownDiffersFromBase()) << "a repaint drew the cross-hair again";
+
+  // Back over the plan, it shows at the pointer again.
+  ::SetCursorPos(screen.x, screen.y);
+  Pump();
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  Pump();
+  EXPECT_TRUE(shownDiffersFromBase());
+}
+
+}  // namespace
+}  // namespace fieldlogtest
