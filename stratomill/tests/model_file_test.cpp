@@ -463,6 +463,16 @@ TEST_F(RefusedFile, LinkingRecordsThatRepeatOrDoNotMatch) {
     if (c.triangles != nullptr) bad[kTriangles] = c.triangles;
     ExpectRefused(Join(bad), stratomill::kModelFileBadLink, c.named);
   }
+  // At the size of a hostile file: twenty thousand edges naming the one triangle, which lists one pair
+  // 65,536 times (edges times pairs would be 1.3e9 panels).
+  std::vector<std::string> huge = parts;
+  huge[kEdges] = "20000\n";
+  for (int i = 0; i < 20000; ++i) huge[kEdges] += "0,1,1\n0\n";
+  huge[kTriangles] = "1\n0,1,2,65536\n";
+  for (int i = 0; i < 65536; ++i) huge[kTriangles] += "0,0\n";
+  ExpectRefused(Join(huge), stratomill::kModelFileBadLink, "连层边第2条");
+  huge[kEdges] = parts[kEdges];
+  ExpectRefused(Join(huge), stratomill::kModelFileBadLink, "连层三角形第1个");
   // Two triangles listing the same pair, and an edge with both its triangles, are what linking makes.
   std::vector<std::string> good = parts;
   good[kEdges] = "3\n0,1,2\n0\n1\n1,2,1\n0\n2,0,1\n0\n";
