@@ -314,11 +314,12 @@ const char* CheckLinkIndices(const CAppGeoInfo& p) {
   return nullptr;
 }
 
-// The linking records as linking makes them: the edges join distinct pairs of boreholes, each names a
-// linking triangle at most once and only triangles that have it as a side, and a triangle lists each
-// (stratum, prism) pair at most once. The section model makes a panel per edge and pair of the edge's
-// triangle; held to this, its panels are at most three per pair line of the file, where repeated records
-// (a thousand edges naming one triangle of a thousand pairs) would make a million from a small file.
+// The linking records as linking makes them: each edge joins two boreholes, no two edges the same two (in
+// either order); an edge names a linking triangle at most once and only triangles that have it as a side;
+// a triangle lists each (stratum, prism) pair at most once. The section model makes a panel per edge and
+// pair of the edge's first triangle; held to this, its panels are at most three per pair line of the file,
+// where repeated records (a thousand edges naming one triangle of a thousand pairs) would make a million
+// from a small file.
 // \return "" when they are, else the first record that is not ("连层边第3条")
 CString CheckLinkRecords(const CAppGeoInfo& p) {
   CString where;
@@ -329,7 +330,7 @@ CString CheckLinkRecords(const CAppGeoInfo& p) {
     const tagGeoEdgeZK* e = p.m_vecEdgeZK[i];
     const uint32_t a = static_cast<uint32_t>(std::min(e->nZK[0], e->nZK[1]));
     const uint32_t b = static_cast<uint32_t>(std::max(e->nZK[0], e->nZK[1]));
-    bool sound = edges.insert(uint64_t{a} << 32 | b).second;
+    bool sound = a != b && edges.insert(uint64_t{a} << 32 | b).second;
     seen.assign(e->vecTri.begin(), e->vecTri.end());
     std::sort(seen.begin(), seen.end());
     sound = sound && std::adjacent_find(seen.begin(), seen.end()) == seen.end();

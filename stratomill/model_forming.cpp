@@ -185,9 +185,9 @@ bool PanelEnds(const CKvGeoPrism& prism, const CGeoVertex& pa, const CGeoVertex&
   return ka >= 0 && kb >= 0;
 }
 
-/// Calls `panel(edge, prism, pa, pb, ka, kb)` for each section panel the edge `e` of the project gives, in
-/// the order they are made: the main prisms of the edge's first linking triangle that reach its ends. An
-/// edge without a triangle, or naming records the project does not hold, gives none.
+/// Calls `panel(prism, ka, kb)` (the corners PanelEnds gives) for each section panel the edge `e` of the
+/// project gives, in the order they are made: the main prisms of the edge's first linking triangle that
+/// reach its ends. An edge without a triangle, or naming records the project does not hold, gives none.
 template <class Panel>
 void ForEachPanelOf(const CAppGeoInfo& project, int e, Panel&& panel) {
   const int boreholes = static_cast<int>(project.m_vecZuanKong.size());

@@ -451,6 +451,7 @@ TEST_F(RefusedFile, LinkingRecordsThatRepeatOrDoNotMatch) {
   } cases[] = {
       {"4\n0,1,1\n0\n1,2,1\n0\n2,0,1\n0\n1,0,1\n0\n", nullptr, "连层边第4条"},
       {"3\n0,1,1\n0\n1,2,1\n0\n0,1,1\n0\n", nullptr, "连层边第3条"},
+      {"4\n0,1,1\n0\n1,2,1\n0\n2,0,1\n0\n2,2,1\n0\n", nullptr, "连层边第4条"},
       {"3\n0,1,2\n0\n0\n1,2,1\n0\n2,0,1\n0\n", nullptr, "连层边第1条"},
       {"3\n0,1,1\n0\n1,2,1\n1\n2,0,1\n0\n", "2\n0,1,2,2\n0,0\n1,0\n0,1,1,0\n", "连层边第2条"},
       {nullptr, "1\n0,1,2,3\n0,0\n1,0\n0,0\n", "连层三角形第1个"},
