@@ -14,11 +14,14 @@
 
 #include "stratomill/model_file.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -40,6 +43,7 @@ const char* const kModelFileCreateFailed = "无法创建文件“%s”（%s）�
 const char* const kModelFileWriteFailed = "写入文件“%s”时出错（%s），三维模型数据未保存，原有文件保持不变。";
 const char* const kModelFileDamaged = "三维模型数据文件已损坏或不完整（%s），未读取，当前工程保持不变。";
 const char* const kModelFileBadIndex = "三维模型数据文件中%s的序号超出范围，未读取，当前工程保持不变。";
+const char* const kModelFileBadLink = "三维模型数据文件中%s重复或与所连的连层三角形不符，未读取，当前工程保持不变。";
 const char* const kModelFileBadValue =
     "三维模型数据文件中%s的数值不是有限数或绝对值超过1000000000，未读取，当前工程保持不变。";
 const char* const kModelFileUnsavableValue =
@@ -98,8 +102,9 @@ class CModelFileParser {
   CModelFileParser(FILE* fp, CAppGeoInfo& into, CKvProgressWnd* progress)
       : m_fp(fp), m_p(into), m_progress(progress) {}
 
-  /// \return null when the whole file was read, else the part where it failed
-  const char* Parse();
+  /// \return "" when the whole file was read, else the part where it failed, or the record ("地层素填土")
+  ///         whose own list count was negative or not a number
+  CString Parse();
 
  private:
   /// Reads the next line. A line that ran into the end of the stream without its line end was cut short,
@@ -146,7 +151,14 @@ bool CModelFileParser::ProjectLine(const char* line) {
   return true;
 }
 
-const char* CModelFileParser::Parse() {
+// The record `name` of the part `part`, as a refusal names it ("钻孔ZK2").
+CString Named(const char* part, const CString& name) {
+  CString where;
+  where.Format("%s%s", part, static_cast<const char*>(name));
+  return where;
+}
+
+CString CModelFileParser::Parse() {
   // Version line, or the project line of the oldest form. The version texts compare as GBK bytes.
   if (!Line()) return kPartVersion;
   const std::string first(m_line, std::strcspn(m_line, ",\n"));
@@ -160,8 +172,7 @@ const char* CModelFileParser::Parse() {
     if (!ProjectLine(m_line)) return kPartVersion;
   }
   if (current) {
-    m_p.m_cDCMap.Load_Data(m_fp);
-    if (RecordCut()) return kPartCodeMap;
+    if (m_p.m_cDCMap.Load_Data(m_fp) == 0 || RecordCut()) return kPartCodeMap;
   }
   Step();
 
@@ -170,8 +181,9 @@ const char* CModelFileParser::Parse() {
   for (int i = 0; i < n; ++i) {
     CKvGeoDiCeng* s = new CKvGeoDiCeng;
     m_p.m_vecDiCeng.push_back(s);
-    s->Load_Data(m_fp, m_p.m_strVersion);
+    const int whole = s->Load_Data(m_fp, m_p.m_strVersion);
     if (RecordCut()) return kPartStrata;
+    if (whole == 0) return Named(kPartStrata, s->m_strName);  // a list count below 0
     if (!current) m_p.m_cDCMap.SetAt(s->m_nZCBH, s->m_nYCBH, s->m_nCYCBH);  // no map in the file
   }
   Step();
@@ -181,8 +193,9 @@ const char* CModelFileParser::Parse() {
   for (int i = 0; i < n; ++i) {
     CKvGeoZuanKong* zk = new CKvGeoZuanKong;
     m_p.m_vecZuanKong.push_back(zk);
-    zk->Load_Data(m_fp);
+    const int whole = zk->Load_Data(m_fp);
     if (RecordCut()) return kPartBoreholes;
+    if (whole == 0) return Named(kPartBoreholes, zk->m_strName);  // a layer count below 0
   }
   Step();
 
@@ -211,8 +224,9 @@ const char* CModelFileParser::Parse() {
   for (int i = 0; i < n; ++i) {
     CKvGeoFault* f = new CKvGeoFault;
     m_p.m_vecFault.push_back(f);
-    f->Load_Data(m_fp);
+    const int whole = f->Load_Data(m_fp);
     if (RecordCut()) return kPartFaults;
+    if (whole == 0) return Named(kPartFaults, f->m_strName);  // a point count below 0
   }
   Step();
 
@@ -274,7 +288,7 @@ const char* CModelFileParser::Parse() {
     if (m_line[std::strspn(m_line, " \t\n")] != '\0') return kPartEnd;
   }
   if (std::ferror(m_fp) != 0) return kPartEnd;
-  return nullptr;
+  return CString();
 }
 
 bool InRange(int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
@@ -300,6 +314,47 @@ const char* CheckLinkIndices(const CAppGeoInfo& p) {
     }
   }
   return nullptr;
+}
+
+// The linking records as linking makes them: each edge joins two boreholes, no two edges the same two (in
+// either order); an edge names a linking triangle at most once and only triangles that have it as a side;
+// a triangle lists each (stratum, prism) pair at most once. The section model makes a panel per edge and
+// pair of the edge's first triangle; held to this, its panels are at most three per pair line of the file,
+// where repeated records (a thousand edges naming one triangle of a thousand pairs) would make a million
+// from a small file.
+// \return "" when they are, else the first record that is not ("连层边第3条")
+CString CheckLinkRecords(const CAppGeoInfo& p) {
+  CString where;
+  std::unordered_set<uint64_t> edges;
+  edges.reserve(p.m_vecEdgeZK.size());
+  std::vector<int> seen;
+  for (size_t i = 0; i < p.m_vecEdgeZK.size(); ++i) {
+    const tagGeoEdgeZK* e = p.m_vecEdgeZK[i];
+    const uint32_t a = static_cast<uint32_t>(std::min(e->nZK[0], e->nZK[1]));
+    const uint32_t b = static_cast<uint32_t>(std::max(e->nZK[0], e->nZK[1]));
+    bool sound = a != b && edges.insert(uint64_t{a} << 32 | b).second;
+    seen.assign(e->vecTri.begin(), e->vecTri.end());
+    std::sort(seen.begin(), seen.end());
+    sound = sound && std::adjacent_find(seen.begin(), seen.end()) == seen.end();
+    for (int t : e->vecTri) {
+      const int* zk = p.m_vecTriZK[static_cast<size_t>(t)]->nZK;
+      for (int end : e->nZK) sound = sound && (zk[0] == end || zk[1] == end || zk[2] == end);
+    }
+    if (!sound) {
+      where.Format("%s第%d条", kPartEdges, static_cast<int>(i + 1));
+      return where;
+    }
+  }
+  std::vector<std::pair<int, int>> pairs;
+  for (size_t i = 0; i < p.m_vecTriZK.size(); ++i) {
+    pairs.assign(p.m_vecTriZK[i]->vecPrism.begin(), p.m_vecTriZK[i]->vecPrism.end());
+    std::sort(pairs.begin(), pairs.end());
+    if (std::adjacent_find(pairs.begin(), pairs.end()) != pairs.end()) {
+      where.Format("%s第%d个", kPartTriangles, static_cast<int>(i + 1));
+      return where;
+    }
+  }
+  return where;
 }
 
 // True for a number within the bound all readers of outside files share (platform::IsInputValue), in one
@@ -545,16 +600,20 @@ int CAppGeoInfo::Load_Data(FILE* fp) {
   // The stream stays locked for the whole parse: the line reader then re-enters the lock it holds rather
   // than taking it afresh for each of the file's lines.
   flockfile(fp);
-  const char* damaged = CModelFileParser(fp, read, progress).Parse();
+  const CString damaged = CModelFileParser(fp, read, progress).Parse();
   funlockfile(fp);
-  const char* badIndex = damaged == nullptr ? CheckLinkIndices(read) : nullptr;
-  const CString badValue = damaged == nullptr && badIndex == nullptr ? CheckValues(read) : CString();
-  if (damaged != nullptr || badIndex != nullptr || !badValue.IsEmpty()) {
+  const char* badIndex = damaged.IsEmpty() ? CheckLinkIndices(read) : nullptr;
+  const CString badLink = damaged.IsEmpty() && badIndex == nullptr ? CheckLinkRecords(read) : CString();
+  const CString badValue =
+      damaged.IsEmpty() && badIndex == nullptr && badLink.IsEmpty() ? CheckValues(read) : CString();
+  if (!damaged.IsEmpty() || badIndex != nullptr || !badLink.IsEmpty() || !badValue.IsEmpty()) {
     delete progress;
-    if (damaged != nullptr) {
+    if (!damaged.IsEmpty()) {
       Refuse(stratomill::kModelFileDamaged, damaged);
     } else if (badIndex != nullptr) {
       Refuse(stratomill::kModelFileBadIndex, badIndex);
+    } else if (!badLink.IsEmpty()) {
+      Refuse(stratomill::kModelFileBadLink, badLink);
     } else {
       Refuse(stratomill::kModelFileBadValue, badValue);
     }

@@ -19,6 +19,10 @@ STRATOMILL_API extern const char* const kModelFileWriteFailed;
 STRATOMILL_API extern const char* const kModelFileDamaged;
 /// Message of a read that refused a file whose linking records name missing items ("%s": the part).
 STRATOMILL_API extern const char* const kModelFileBadIndex;
+/// Message of a read that refused a file whose linking records repeat an edge, a triangle of an edge or a
+/// prism pair of a triangle, or whose edge joins a borehole to itself or names a triangle that does not
+/// have it as a side ("%s": the record, e.g. "连层边第3条").
+STRATOMILL_API extern const char* const kModelFileBadLink;
 /// Refusal of a file with a coordinate or level that is not finite or lies beyond platform::kMaxInputValue
 /// ("%s": the record, e.g. the borehole).
 STRATOMILL_API extern const char* const kModelFileBadValue;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "boreframe/building/interpolation.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/cursor.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/sb_object3d.h"
+#include "scenecore/components/undo_container.h"
 #include "scenecore/meshing/tri_generator.h"
 #include "scenecore/view/progress_wnd.h"
 #include "scenecore/view/viewport.h"
@@ -158,6 +160,62 @@ class CPanelCorners {
   size_t m_used = 0;                ///< occupied slots of m_known
 };
 
+/// The corners of a prism at the ends of a linking edge from `pa` to `pb` (plan positions), as the section
+/// panel of the prism stands there: `ka` and `kb` are the prism's corners at `pa` and `pb`; a corner on the
+/// edge between them stands in for an end the prism does not reach (a layer pinching out along the edge).
+/// \return false when the prism gives no panel: it reaches neither end (its one corner on the edge would
+///         make a panel of no width), or reaches one and has no corner on the edge for the other
+bool PanelEnds(const CKvGeoPrism& prism, const CGeoVertex& pa, const CGeoVertex& pb, const OldType::CGeoEdge2D& ab,
+               int& ka, int& kb) {
+  ka = kb = -1;
+  int ko = -1;
+  for (int k = 0; k < 3; ++k) {
+    const CGeoVertex c(prism.m_dCorner[k][CKvGeoPrism::CORNER_X], prism.m_dCorner[k][CKvGeoPrism::CORNER_Y], 0.0);
+    if (c == pa)
+      ka = k;
+    else if (c == pb)
+      kb = k;
+    else if (ab.IsVertexOn_InCludeNode(c) != 0)
+      ko = k;
+  }
+  if (ka < 0 && kb < 0) return false;
+  if (ka < 0) ka = ko;
+  if (kb < 0) kb = ko;
+  return ka >= 0 && kb >= 0;
+}
+
+/// Calls `panel(prism, ka, kb)` (the corners PanelEnds gives) for each section panel the edge `e` of the
+/// project gives, in the order they are made: the main prisms of the edge's first linking triangle that
+/// reach its ends. An edge without a triangle, or naming records the project does not hold, gives none.
+template <class Panel>
+void ForEachPanelOf(const CAppGeoInfo& project, int e, Panel&& panel) {
+  const int boreholes = static_cast<int>(project.m_vecZuanKong.size());
+  const int triangles = static_cast<int>(project.m_vecTriZK.size());
+  const tagGeoEdgeZK* edge = project.m_vecEdgeZK[static_cast<size_t>(e)];
+  if (edge == nullptr || edge->vecTri.empty()) return;
+  const int a = edge->nZK[0], b = edge->nZK[1], t = edge->vecTri.front();
+  if (a < 0 || a >= boreholes || b < 0 || b >= boreholes || t < 0 || t >= triangles) return;
+  const tagGeoTriZK* tri = project.m_vecTriZK[static_cast<size_t>(t)];
+  if (tri == nullptr) return;
+  const CKvGeoZuanKong* za = project.m_vecZuanKong[static_cast<size_t>(a)];
+  const CKvGeoZuanKong* zb = project.m_vecZuanKong[static_cast<size_t>(b)];
+  const CGeoVertex pa(za->m_dX, za->m_dY, 0.0);
+  const CGeoVertex pb(zb->m_dX, zb->m_dY, 0.0);
+  const OldType::CGeoEdge2D ab(pa, pb);
+  for (const std::pair<int, int>& pair : tri->vecPrism) {
+    const CKvGeoDiCeng* owner = project.GetDiCeng(pair.first);
+    if (owner == nullptr || pair.second < 0 || pair.second >= static_cast<int>(owner->m_vecPrism.size())) continue;
+    const CKvGeoPrism* prism = owner->m_vecPrism[static_cast<size_t>(pair.second)];
+    if (prism == nullptr) continue;
+    int ka = -1, kb = -1;
+    if (PanelEnds(*prism, pa, pb, ab, ka, kb)) panel(*prism, ka, kb);
+  }
+}
+
+/// Text of a linking-section model refused because a kind of its components would need more ids than a
+/// model has ("%d": the most of one kind it would make).
+const char* const kPouMianTooLarge = "连层剖面模型的同类构件将达%d个，超过了设计极限，未生成连层剖面模型。";
+
 }  // namespace
 
 tagGeoModelNode* CAppGeoInfo::FormGeoModel() {
@@ -291,14 +349,40 @@ CStratomillData* CAppGeoInfo::PouMianModel() {
 
 void CAppGeoInfo::FormPouMianModel() {
   m_bPouMianAsked = false;
+  // The panels the records give, counted as they will be made: the room made for them and the ids they
+  // take follow what is made, never what damaged records could name.
+  size_t panels = 0;
+  for (int e = 0; e < static_cast<int>(m_vecEdgeZK.size()); ++e)
+    ForEachPanelOf(*this, e, [&](const CKvGeoPrism&, int, int) { ++panels; });
+  size_t prisms = 0;
+  for (const CKvGeoDiCeng* stratum : m_vecDiCeng)
+    if (stratum != nullptr) prisms += stratum->m_vecPrism.size();
+  // Every kind of component gets ids of its own, at most CObject3DUndoContain::kMaxSequence of them: two
+  // triangles a panel, a point per distinct corner (a panel's four, or a prism's six, at most) and a column
+  // per borehole. A model that would run out is not begun, and the model there was stays.
+  const size_t mostOfAKind = std::max({2 * panels, std::min(4 * panels, 6 * prisms), m_vecZuanKong.size()});
+  if (mostOfAKind > CObject3DUndoContain::kMaxSequence) {
+    CString text;
+    text.Format(kPouMianTooLarge, static_cast<int>(std::min<size_t>(mostOfAKind, INT32_MAX)));
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    return;
+  }
   IViewPort* port = ViewPort();
   if (port != nullptr) port->m_pDataBase = nullptr;
   delete m_pPouMianData;
   m_pPouMianData = NewModel();
   if (port != nullptr) port->m_pDataBase = m_pPouMianData;
+  // A model left half made by an exception (memory running short) goes: the project then holds no
+  // section model rather than a part of one.
+  struct DropIfThrown {
+    CAppGeoInfo& project;
+    const int pending = std::uncaught_exceptions();
+    ~DropIfThrown() {
+      if (std::uncaught_exceptions() > pending) project.DropModel(project.m_pPouMianData);
+    }
+  } dropIfThrown{*this};
 
   const int boreholes = static_cast<int>(m_vecZuanKong.size());
-  const int triangles = static_cast<int>(m_vecTriZK.size());
   // The triangles at a corner between strata: three on each edge at its borehole, the edges counted on
   // the mean (each edge has two boreholes), at most kMaxTrianglesAtCorner.
   const size_t edgeEnds = 2 * m_vecEdgeZK.size();
@@ -310,16 +394,6 @@ void CAppGeoInfo::FormPouMianModel() {
   // level is a corner of several prisms), and where few edges have panels, the panels do (four corners
   // each). The model's point index gets room for as many points: the corners are its only points, and
   // growing it step by step would touch each of its arrays about twice over.
-  size_t prisms = 0;
-  for (const CKvGeoDiCeng* stratum : m_vecDiCeng)
-    if (stratum != nullptr) prisms += stratum->m_vecPrism.size();
-  size_t panels = 0;
-  for (const tagGeoEdgeZK* edge : m_vecEdgeZK) {
-    if (edge == nullptr || edge->vecTri.empty()) continue;
-    const int t = edge->vecTri.front();
-    if (t >= 0 && t < triangles && m_vecTriZK[static_cast<size_t>(t)] != nullptr)
-      panels += m_vecTriZK[static_cast<size_t>(t)]->vecPrism.size();
-  }
   const size_t cornerCount = std::min({static_cast<size_t>(boreholes) * (m_vecDiCeng.size() + 1), prisms, 4 * panels});
   corners.Reserve(cornerCount);
   m_pPouMianData->ReservePoints(cornerCount);
@@ -340,50 +414,16 @@ void CAppGeoInfo::FormPouMianModel() {
   };
   auto planEdge = [&](int e, std::vector<PanelPlan>& plans) {
     plans.clear();
-    const tagGeoEdgeZK* edge = m_vecEdgeZK[static_cast<size_t>(e)];
-    // An edge without a linking triangle, or naming records the project does not hold, has no panels.
-    if (edge == nullptr || edge->vecTri.empty()) return;
-    const int a = edge->nZK[0], b = edge->nZK[1], t = edge->vecTri.front();
-    if (a < 0 || a >= boreholes || b < 0 || b >= boreholes || t < 0 || t >= triangles) return;
-    const tagGeoTriZK* tri = m_vecTriZK[static_cast<size_t>(t)];
-    if (tri == nullptr) return;
-    const CGeoVertex pa(m_vecZuanKong[static_cast<size_t>(a)]->m_dX, m_vecZuanKong[static_cast<size_t>(a)]->m_dY, 0.0);
-    const CGeoVertex pb(m_vecZuanKong[static_cast<size_t>(b)]->m_dX, m_vecZuanKong[static_cast<size_t>(b)]->m_dY, 0.0);
-    const OldType::CGeoEdge2D ab(pa, pb);
-
-    for (const std::pair<int, int>& pair : tri->vecPrism) {
-      const CKvGeoDiCeng* owner = GetDiCeng(pair.first);
-      if (owner == nullptr || pair.second < 0 || pair.second >= static_cast<int>(owner->m_vecPrism.size())) continue;
-      const CKvGeoPrism* prism = owner->m_vecPrism[static_cast<size_t>(pair.second)];
-      if (prism == nullptr) continue;
-
-      // The prism's corners at the edge's two boreholes; a corner on the edge between them stands in for one
-      // borehole the prism does not reach (a layer pinching out along the edge). A prism that reaches neither
-      // borehole gives no panel: its one corner on the edge would make a panel of no width.
-      int ka = -1, kb = -1, ko = -1;
-      for (int k = 0; k < 3; ++k) {
-        const CGeoVertex c(prism->m_dCorner[k][CKvGeoPrism::CORNER_X], prism->m_dCorner[k][CKvGeoPrism::CORNER_Y], 0.0);
-        if (c == pa)
-          ka = k;
-        else if (c == pb)
-          kb = k;
-        else if (ab.IsVertexOn_InCludeNode(c) != 0)
-          ko = k;
-      }
-      if (ka < 0 && kb < 0) continue;
-      if (ka < 0) ka = ko;
-      if (kb < 0) kb = ko;
-      if (ka < 0 || kb < 0) continue;
-
+    ForEachPanelOf(*this, e, [&](const CKvGeoPrism& prism, int ka, int kb) {
       auto corner = [&](int k, int level) {
-        return CDPoint(prism->m_dCorner[k][CKvGeoPrism::CORNER_X], prism->m_dCorner[k][CKvGeoPrism::CORNER_Y],
-                       platform::RoundToSingle(prism->m_dCorner[k][level]));
+        return CDPoint(prism.m_dCorner[k][CKvGeoPrism::CORNER_X], prism.m_dCorner[k][CKvGeoPrism::CORNER_Y],
+                       platform::RoundToSingle(prism.m_dCorner[k][level]));
       };
-      plans.push_back(PanelPlan{prism, e, corner(ka, CKvGeoPrism::CORNER_TOP), corner(ka, CKvGeoPrism::CORNER_BOTTOM),
+      plans.push_back(PanelPlan{&prism, e, corner(ka, CKvGeoPrism::CORNER_TOP), corner(ka, CKvGeoPrism::CORNER_BOTTOM),
                                 corner(kb, CKvGeoPrism::CORNER_TOP), corner(kb, CKvGeoPrism::CORNER_BOTTOM)});
       for (const CDPoint* c : {&plans.back().aTop, &plans.back().aBot, &plans.back().bTop, &plans.back().bBot})
         corners.Prefetch(*c);
-    }
+    });
   };
   std::vector<CGjTri3D*> tris;
   auto makePanels = [&](const std::vector<PanelPlan>& plans) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -267,6 +268,16 @@ const char* ReadReal(const char* p, double& value) {
   return e;
 }
 
+// A whole number read at full width, bounded to the 32-bit field it fills before it is narrowed: a number
+// beyond the field's range becomes the nearest value the field holds (as strtol does for a long), never the
+// low bits of the number, which would turn 4294967297 into 1 and 2^31 into a negative count.
+int32_t BoundedInt(long long v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+uint32_t BoundedUnsigned(unsigned long long v) { return v > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(v); }
+
 // Reads the field at `p` with `Read`, the number reader of its conversion (reading a V): a number is
 // stored into `target` and counted in `stored`; anything else is passed over and the target keeps its
 // value. \return where the line goes on
@@ -276,7 +287,10 @@ const char* ReadField(const char* p, T& target, int& stored) {
   V v{};
   const char* end = Read(p, v);
   if (end == p) return SkipField(p);
-  target = static_cast<T>(v);
+  if constexpr (std::is_same_v<V, long long>)
+    target = BoundedInt(v);
+  else
+    target = static_cast<T>(v);
   ++stored;
   return end;
 }
@@ -380,7 +394,7 @@ int vsscanf(const char* line, const char* format, ...) {
           v = std::strtoll(p, &end, 0);
         }
         if (end != p && target != nullptr) {
-          *static_cast<int32_t*>(target) = static_cast<int32_t>(v);
+          *static_cast<int32_t*>(target) = BoundedInt(v);
           ++stored;
         }
         break;
@@ -390,7 +404,7 @@ int vsscanf(const char* line, const char* format, ...) {
       case 'X': {
         unsigned long long v = std::strtoull(p, &end, (conv == 'u') ? 10 : 16);
         if (end != p && target != nullptr) {
-          *static_cast<uint32_t*>(target) = static_cast<uint32_t>(v);
+          *static_cast<uint32_t*>(target) = BoundedUnsigned(v);
           ++stored;
         }
         break;

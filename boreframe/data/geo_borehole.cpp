@@ -273,10 +273,11 @@ int CKvGeoZuanKong::Load_Data(FILE* fp) {
   // Room for the layers the record gives, within a bound that a damaged count cannot make large.
   constexpr int kMaxReservedLayers = 256;
   if (layers > 0) m_vecDC.reserve(m_vecDC.size() + static_cast<size_t>(std::min(layers, kMaxReservedLayers)));
-  for (int i = 0; i < layers && !boreframe::RecordStreamAtEnd(fp); ++i) {
+  int read = 0;
+  for (; read < layers && !boreframe::RecordStreamAtEnd(fp); ++read) {
     CKvGeoZuanKongDC* dc = new CKvGeoZuanKongDC;
     dc->Load_Data(fp);
     m_vecDC.push_back(dc);
   }
-  return 1;
+  return layers >= 0 && read == layers ? 1 : 0;
 }

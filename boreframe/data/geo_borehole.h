@@ -144,7 +144,8 @@ class BOREFRAME_API CKvGeoZuanKong {
   /// flag, liquefaction index, kind, depth), then the layer records. Texts are escaped (record_text.h).
   int Save_Data(FILE* fp) const;
   /// Reads the record and appends the layers to the layer list without emptying it; the derived lists are
-  /// not rebuilt.
+  /// not rebuilt. \return 1; 0 for a null stream, a negative layer count or a stream that ends before the
+  ///         layers it counts
   int Load_Data(FILE* fp);
 
   CString m_strName;      ///< hole number ("ZK-1")

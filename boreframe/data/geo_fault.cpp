@@ -92,10 +92,11 @@ int CKvGeoFault::Load_Data(FILE* fp) {
     widgetry::vsscanf(line, "%s,%d\n", name.Buffer(), &n);
     name.DecodeInto(m_strName);
   }
-  for (int i = 0; i < n && !boreframe::RecordStreamAtEnd(fp); ++i) {
+  int read = 0;
+  for (; read < n && !boreframe::RecordStreamAtEnd(fp); ++read) {
     CKvGeoJLD* p = new CKvGeoJLD;
     p->Load_Data(fp);
     m_vecJLD.push_back(p);
   }
-  return 1;
+  return n >= 0 && read == n ? 1 : 0;
 }

@@ -56,7 +56,8 @@ class BOREFRAME_API CKvGeoFault {
 
   /// "%s,%d\n" (name, number of points), then the point records.
   int Save_Data(FILE* fp) const;
-  /// Deletes the points held, then reads the record.
+  /// Deletes the points held, then reads the record. \return 1; 0 for a null stream, a negative point
+  ///         count or a stream that ends before the points it counts
   int Load_Data(FILE* fp);
 
   CString m_strName;                ///< fault name ("F1")

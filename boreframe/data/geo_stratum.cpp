@@ -52,9 +52,11 @@ void SaveBody(FILE* fp, const std::vector<tagGeoTri*>& body) {
 }
 
 // Reads a count line and that many prisms into the emptied list; stops early only at the end of the stream.
-void LoadPrisms(FILE* fp, std::vector<CKvGeoPrism*>& prisms) {
+// \return false when the count is missing or negative, or the stream ended before its prisms
+bool LoadPrisms(FILE* fp, std::vector<CKvGeoPrism*>& prisms) {
   DeleteAll(prisms);
   const int n = boreframe::ReadRecordCount(fp);
+  if (n == boreframe::kBadRecordCount) return false;
   // Room for the count the file gives, within a bound that a damaged count cannot make large.
   prisms.reserve(static_cast<size_t>(std::min(n, kMaxReservedPrisms)));
   for (int i = 0; i < n && !boreframe::RecordStreamAtEnd(fp); ++i) {
@@ -62,18 +64,21 @@ void LoadPrisms(FILE* fp, std::vector<CKvGeoPrism*>& prisms) {
     p->Load_Data(fp);
     prisms.push_back(p);
   }
+  return prisms.size() == static_cast<size_t>(n);
 }
 
-void LoadBody(FILE* fp, std::vector<tagGeoTri*>& body) {
+// The same for the body triangles.
+bool LoadBody(FILE* fp, std::vector<tagGeoTri*>& body) {
   DeleteAll(body);
   const int n = boreframe::ReadRecordCount(fp);
   char line[kRecordBufferSize];
   for (int i = 0; i < n; ++i) {
-    if (!ReadRecordLine(fp, line)) break;  // the stream ended early
+    if (!ReadRecordLine(fp, line)) return false;  // the stream ended early
     tagGeoTri* t = new tagGeoTri;
     ReadBodyTriangle(line, *t);
     body.push_back(t);
   }
+  return n != boreframe::kBadRecordCount;
 }
 
 }  // namespace
@@ -238,13 +243,14 @@ int CKvGeoDiCeng::Load_Data(FILE* fp, const CString& version) {
   }
 
   m_cValue.Load_Data(fp);
-  LoadPrisms(fp, m_vecPrism);
-  LoadBody(fp, m_vecDCBody);
+  // Every list is read even after a bad count, so that the stream stands where a whole record would end.
+  bool whole = LoadPrisms(fp, m_vecPrism);
+  whole &= LoadBody(fp, m_vecDCBody);
   if (version == boreframe::kGeoVersionCurrent || version == boreframe::kGeoVersion2014) {
-    LoadPrisms(fp, m_vecSubPrism);
-    LoadBody(fp, m_vecSubDCBody);
-    LoadPrisms(fp, m_vecInSubPrism);
-    LoadBody(fp, m_vecInSubDCBody);
+    whole &= LoadPrisms(fp, m_vecSubPrism);
+    whole &= LoadBody(fp, m_vecSubDCBody);
+    whole &= LoadPrisms(fp, m_vecInSubPrism);
+    whole &= LoadBody(fp, m_vecInSubDCBody);
   }
-  return 1;
+  return whole ? 1 : 0;
 }

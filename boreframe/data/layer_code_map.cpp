@@ -103,17 +103,19 @@ int CDCMap::Load_Data(FILE* fp) {
   platform::CNumericLocaleGuard numeric;
   char line[kRecordBufferSize];
   char text[kRecordBufferSize];
+  bool whole = true;
   for (int level = LEVEL_MAIN; level <= LEVEL_SUBSUB; ++level) {
     const int n = boreframe::ReadRecordCount(fp);
+    whole &= n != boreframe::kBadRecordCount;
     for (int i = 0; i < n; ++i) {
-      if (!boreframe::ReadRecordLine(fp, line)) break;  // the stream ended early
+      if (!boreframe::ReadRecordLine(fp, line)) return 0;  // the stream ended early
       int code = -1;
       text[0] = '\0';
       widgetry::vsscanf(line, "%d,%s\n", &code, text);
       SetCode(level, code, boreframe::DecodeRecordText(text));
     }
   }
-  return 1;
+  return whole ? 1 : 0;
 }
 
 // The layer code text belongs to the stratum but lives beside the maps it reads.

@@ -196,9 +196,9 @@ bool ReadRecordLine(FILE* fp, char* buffer) {
 
 int ReadRecordCount(FILE* fp) {
   char line[kRecordBufferSize];
-  int n = 0;
-  if (ReadRecordLine(fp, line)) widgetry::CFieldReader(line).Int(n);  // "%d\n"
-  return n > 0 ? n : 0;
+  int n = kBadRecordCount;
+  if (!ReadRecordLine(fp, line) || widgetry::CFieldReader(line).Int(n).Stored() != 1) return kBadRecordCount;  // "%d\n"
+  return n >= 0 ? n : kBadRecordCount;
 }
 
 bool RecordStreamAtEnd(FILE* fp) {

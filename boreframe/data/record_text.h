@@ -104,7 +104,12 @@ class CRecordTextField {
 /// \return false at the end of the stream (buffer then holds an empty text).
 BOREFRAME_API bool ReadRecordLine(FILE* fp, char* buffer);
 
-/// Reads a count line "%d\n". A missing or negative count is 0.
+/// What ReadRecordCount gives for a count line that is missing, holds no number or a negative one.
+constexpr int kBadRecordCount = -1;
+
+/// Reads a count line "%d\n". A count beyond an int's range reads as the largest int, which no stream
+/// holds records for (the reader runs into the end of the stream), never as the low bits of the number.
+/// \return the count (0 or more), or kBadRecordCount; a list reader refuses its record on the latter
 BOREFRAME_API int ReadRecordCount(FILE* fp);
 
 /// True when no byte is left to read. List readers stop there: a damaged count cannot make them build

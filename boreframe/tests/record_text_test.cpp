@@ -148,3 +148,26 @@ TEST(RecordLineScanner, ReadsTheRecordsOwnLines) {
 }
 
 }  // namespace
+
+// A count line is read at full width: a count below 0, one that is no number and a missing line are told
+// apart from 0, and a count beyond an int's range never reads as its low bits.
+TEST(RecordCount, ReadsWholeCountsAndTellsBadOnesApart) {
+  const struct {
+    const char* text;
+    int want;
+  } cases[] = {{"0\n", 0},
+               {"12\n", 12},
+               {"-1\n", boreframe::kBadRecordCount},
+               {"-2147483648\n", boreframe::kBadRecordCount},
+               {"x\n", boreframe::kBadRecordCount},
+               {"\n", boreframe::kBadRecordCount},
+               {"", boreframe::kBadRecordCount},
+               {"4294967297\n", INT32_MAX},
+               {"2147483648\n", INT32_MAX},
+               {"9223372036854775808\n", INT32_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    geotest::TextStream in(c.text);
+    EXPECT_EQ(boreframe::ReadRecordCount(in.get()), c.want);
+  }
+}

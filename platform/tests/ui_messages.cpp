@@ -4,11 +4,14 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/ui/ctrl_types.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wnd.h"
@@ -380,6 +383,74 @@ TEST(WindowLifecycle, CreateFailsWhenOnCreateRefuses) {
   CRecordingWnd orphan;
   EXPECT_FALSE(orphan.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), nullptr, 3));
   parent.DestroyWindow();
+}
+
+/// Command handlers that fail: memory running short, another exception, or none.
+class CThrowingTarget : public CCmdTarget {
+ public:
+  static constexpr UINT kOutOfMemory = 0x9001, kFailing = 0x9002, kFailingEx = 0x9003, kFine = 0x9004,
+                        kButton = 0x9005;
+  int runs = 0;
+
+ protected:
+  void OnOutOfMemory() {
+    ++runs;
+    throw std::bad_alloc();
+  }
+  void OnFailing() {
+    ++runs;
+    throw std::length_error("vector::reserve");
+  }
+  BOOL OnFailingEx(UINT) {
+    ++runs;
+    throw std::bad_alloc();
+  }
+  void OnFine() { ++runs; }
+  void OnButton() {
+    ++runs;
+    throw std::bad_alloc();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CThrowingTarget, CCmdTarget)
+  ON_COMMAND(kOutOfMemory, OnOutOfMemory)
+  ON_COMMAND(kFailing, OnFailing)
+  ON_COMMAND_EX(kFailingEx, OnFailingEx)
+  ON_COMMAND(kFine, OnFine)
+  ON_BN_CLICKED(kButton, OnButton)
+END_MESSAGE_MAP()
+
+// A handler that lets an exception out ends in one message box, and the command counts as taken: nothing
+// escapes into the message loop, and the next command runs as ever.
+TEST(CommandHandlers, AnExceptionEndsInOneMessage) {
+  platform::CScriptedUi scripted;
+  platform::SetUiProvider(&scripted);
+  CThrowingTarget target;
+  const struct {
+    UINT id;
+    int code;
+    const char* text;
+  } cases[] = {{CThrowingTarget::kOutOfMemory, CN_COMMAND, kCommandOutOfMemory},
+               {CThrowingTarget::kFailing, CN_COMMAND, kCommandFailed},
+               {CThrowingTarget::kFailingEx, CN_COMMAND, kCommandOutOfMemory},
+               {CThrowingTarget::kButton, BN_CLICKED, kCommandOutOfMemory},
+               {CThrowingTarget::kFine, CN_COMMAND, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    scripted.ClearRecords();
+    const int runs = target.runs;
+    BOOL taken = FALSE;
+    EXPECT_NO_THROW(taken = target.OnCmdMsg(c.id, c.code, nullptr, nullptr));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(target.runs, runs + 1);
+    if (c.text == nullptr) {
+      EXPECT_TRUE(scripted.Boxes().empty());
+    } else {
+      ASSERT_EQ(scripted.Boxes().size(), 1u);
+      EXPECT_EQ(scripted.Boxes()[0].text, CString(c.text));
+    }
+  }
+  platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
 }
 
 TEST(WindowText, ChineseTitleReadsBackEqual) {

@@ -1,9 +1,12 @@
 #include "platform/ui/cmd_target.h"
 
 #include <cstring>
+#include <exception>
 #include <map>
+#include <new>
 #include <string>
 
+#include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/menu.h"
 
@@ -37,6 +40,28 @@ platform::ui::detail::ClassRegistrar::ClassRegistrar(const CRuntimeClass* pClass
 }
 
 // --- CCmdTarget ----------------------------------------------------------------------------------------------
+
+const char* const kCommandOutOfMemory = "内存不足，操作未能完成。";
+const char* const kCommandFailed = "发生内部错误，操作未能完成。";
+
+namespace {
+
+// Runs a handler of the message map. An exception it lets out (memory running short included) ends the
+// handler with one message box and goes no further, as the framework's message loop takes it: the command
+// is over, the program goes on. \return what the handler returned, or `failed` after an exception
+template <class Result, class Handler>
+Result Guarded(Result failed, Handler&& handler) {
+  try {
+    return handler();
+  } catch (const std::bad_alloc&) {
+    AfxMessageBox(kCommandOutOfMemory, MB_OK | MB_ICONSTOP);
+  } catch (const std::exception&) {
+    AfxMessageBox(kCommandFailed, MB_OK | MB_ICONSTOP);
+  }
+  return failed;
+}
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
@@ -79,7 +104,10 @@ BOOL CCmdTarget::DispatchOwnCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHA
     CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);
     if (pCmdUI == nullptr) return FALSE;
     pCmdUI->m_bContinueRouting = FALSE;
-    e->update(this, pCmdUI);
+    Guarded(0, [&] {
+      e->update(this, pCmdUI);
+      return 0;
+    });
     return !pCmdUI->m_bContinueRouting;
   }
   if (nCode != CN_COMMAND) return DispatchOwnNotification(nID, nCode, pExtra, pHandlerInfo);
@@ -89,8 +117,12 @@ BOOL CCmdTarget::DispatchOwnCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHA
     pHandlerInfo->pTarget = this;
     return TRUE;
   }
-  if (e->kind == MessageMapEntry::kCommandEx) return e->commandEx(this, nID);
-  e->command(this, nID);
+  // A handler that failed has still taken the command: it is not routed on.
+  if (e->kind == MessageMapEntry::kCommandEx) return Guarded<BOOL>(TRUE, [&] { return e->commandEx(this, nID); });
+  Guarded(0, [&] {
+    e->command(this, nID);
+    return 0;
+  });
   return TRUE;
 }
 
@@ -132,7 +164,7 @@ BOOL CCmdTarget::DispatchOwnNotification(UINT nID, int nCode, void* pExtra, AFX_
                            : nullptr;
   LRESULT ignored = 0;
   LRESULT* pResult = (notify != nullptr && notify->pResult != nullptr) ? notify->pResult : &ignored;
-  return found->notify(this, nID, notify != nullptr ? notify->pNMHDR : nullptr, pResult);
+  return Guarded<BOOL>(TRUE, [&] { return found->notify(this, nID, notify != nullptr ? notify->pNMHDR : nullptr, pResult); });
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

@@ -419,6 +419,12 @@ struct AFX_NOTIFY {
   NMHDR* pNMHDR;
 };
 
+/// The message box of a command, update or notification handler that let an exception out: memory ran
+/// short (std::bad_alloc), or any other std::exception. The handler's work ends there and the command
+/// counts as taken; the program goes on.
+PLATFORM_UI_API extern const char* const kCommandOutOfMemory;
+PLATFORM_UI_API extern const char* const kCommandFailed;
+
 /// The base of every object that receives commands: windows, documents, templates and the application.
 class PLATFORM_UI_API CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
@@ -431,7 +437,8 @@ class PLATFORM_UI_API CCmdTarget : public CObject {
   /// or CN_UPDATE_COMMAND_UI (pExtra is the CCmdUI to update). Windows, documents and the application
   /// override it to pass the command on, in MFC's order (see CFrameWnd and CView).
   /// \return TRUE when a handler took it (an ON_COMMAND_EX handler that answered FALSE, or an update handler
-  ///         that called ContinueRouting, did not).
+  ///         that called ContinueRouting, did not). A handler that throws shows one message box
+  ///         (kCommandOutOfMemory or kCommandFailed) and has taken the command.
   virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
   BOOL IsKindOf(const CRuntimeClass* pClass) const;

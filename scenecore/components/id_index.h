@@ -102,8 +102,11 @@ class CIdIndex {
   }
 
   /// Makes room in the table for `count` ids at once, so that adding that many does not rebuild it step
-  /// by step (each step writes a table twice the size of the last). Never shrinks it.
+  /// by step (each step writes a table twice the size of the last). Never shrinks it. The room made is at
+  /// most kMaxReserved ids (a caller's count taken from a damaged file cannot make it larger); a table that
+  /// fills beyond it grows as ids come.
   void Reserve(size_t count) {
+    count = std::min(count, kMaxReserved);
     size_t buckets = m_buckets.empty() ? kMinBuckets : m_buckets.size();
     while (buckets < count) buckets *= 2;
     if (buckets > m_buckets.size()) Rehash(buckets);
@@ -122,6 +125,8 @@ class CIdIndex {
  private:
   static constexpr uint32_t kNone = 0xFFFFFFFFu;
   static constexpr size_t kMinBuckets = 64;
+  /// Most ids Reserve makes room for: all the sequences of one type (64 MB of buckets).
+  static constexpr size_t kMaxReserved = size_t(1) << 24;
   /// Spreads the types over the table while consecutive sequences of a type stay neighbours.
   static constexpr DWORD kTypeStride = 0x9E3779B1u;
 

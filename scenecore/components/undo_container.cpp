@@ -72,7 +72,12 @@ void CObject3DUndoContain::SetNextXuHaoToMap(BYTE type, DWORD seq) {
 DWORD CObject3DUndoContain::GetNextID(BYTE type) {
   const DWORD seq = GetNextXuHaoFromMap(type);
   if (seq > kMaxSequence) {
-    widgetry::tell_error(widgetry::kErrorIdSequenceExhausted, kTextSequenceExhausted);
+    // Said once per type: an operation that runs out goes on asking for ids, one per component it makes,
+    // and a report for each would be millions of boxes.
+    if (!m_exhaustionReported[type]) {
+      m_exhaustionReported[type] = true;
+      widgetry::tell_error(widgetry::kErrorIdSequenceExhausted, kTextSequenceExhausted);
+    }
     return 0;
   }
   return (static_cast<DWORD>(type) << kGouJianTypeShift) | (seq & kGouJianSequenceMask);
@@ -84,6 +89,8 @@ int CObject3DUndoContain::AddGoujian(CGouJian3D* pGouJian) {
   if (pGouJian == nullptr) return 0;
   const DWORD id = pGouJian->m_dwGouJianID;
   const DWORD seq = id & kGouJianSequenceMask;
+  // The id 0 is what GetNextID gives once a type's sequences are used up, which it has said already.
+  if (id == 0 && m_exhaustionReported.any()) return 0;
   // One search: the index refuses an id it holds already.
   scenecore::CIdIndex::Slot* slot = seq != 0 ? m_mapGouJian.Insert(id) : nullptr;
   if (slot == nullptr) {

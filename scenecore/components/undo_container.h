@@ -12,6 +12,7 @@
 // owns its component exactly while it keeps that component out of the container (a done deletion, an
 // undone addition); a record that is discarded deletes such a component.
 
+#include <bitset>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -65,8 +66,9 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
 
   // ---- Ids -----------------------------------------------------------------------------------------
 
-  /// The next id of `type`. When the type's sequences are used up, reports error 201 through the
-  /// toolkit's error report and returns 0; the sequence then stays at its limit.
+  /// The next id of `type`. When the type's sequences are used up, returns 0 and the sequence stays at its
+  /// limit; the first such call of each type reports error 201 through the toolkit's error report, later
+  /// ones report nothing.
   DWORD GetNextID(BYTE type);
   /// The type's last sequence plus 1 (1 for a type without one), stored back as the type's last
   /// sequence unless it passes kMaxSequence (then kMaxSequence + 1 is returned and nothing is stored).
@@ -80,7 +82,8 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   /// records an addition when its m_bUndoRecord is set and additions are recorded (RecordsAdditions). The
   /// container then owns it.
   /// \return 1; 0 (nothing changed, error kErrorBadId reported) for a null component, an id with
-  ///         sequence 0 or an id the container already holds.
+  ///         sequence 0 or an id the container already holds. The id 0 that GetNextID gave for a used-up
+  ///         type is refused without a report (GetNextID has made it).
   int AddGoujian(CGouJian3D* pGouJian);
   /// Removes the component with that id: records a deletion when its m_bUndoRecord is set (the record then
   /// owns it), then removes it. Without a record the caller owns it. \return 1; 0 when no component has
@@ -182,6 +185,7 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   long m_posUndo;                      ///< index of the newest done record; kNoRecord when none is done
   long m_posRedo;                      ///< index of the oldest undone record; kNoRecord: redo from the oldest
   DWORD m_mapXuHao[256];               ///< last sequence per type; 0 when none
+  std::bitset<256> m_exhaustionReported;  ///< per type, whether GetNextID has reported its sequences used up
   int m_bInGroup;                                   ///< 0: the next recorded change opens a new group
   int m_bCanUndo;
   int m_bCanRedo;

@@ -58,15 +58,24 @@ TEST(ContainerIds, ExhaustedTypeReportsAndNeverRepeatsAnId) {
   EXPECT_EQ(c.GetNextID(7), Id(7, limit));
   EXPECT_TRUE(scope.ui.Errors().empty());
 
-  for (int i = 0; i < 3; ++i) {
+  // An operation that runs out goes on asking, and adding what it made with the id 0 it was given: the
+  // type's exhaustion is said once, and the refused additions say nothing more.
+  for (int i = 0; i < 1000; ++i) {
     EXPECT_EQ(c.GetNextID(7), 0u) << "call " << i;
     EXPECT_EQ(c.GetNextXuHaoFromMap(7), limit + 1);  // the stored sequence stays at the limit
+    auto refused = std::make_unique<Probe>(0, 0);
+    EXPECT_EQ(c.AddGoujian(refused.get()), 0);
   }
-  ASSERT_EQ(scope.ui.Errors().size(), 3u);  // every id refused is reported
+  EXPECT_EQ(c.GetCount(), 0);
+  ASSERT_EQ(scope.ui.Errors().size(), 1u);
   EXPECT_EQ(scope.ui.Errors()[0].code, 201);
   EXPECT_STREQ(scope.ui.Errors()[0].text, "错误：同类构件累计数目已超过了设计极限，软件不能继续运行!");
-  // Other types are not affected.
+  // Other types are not affected; a component of sequence 0 with a type is still reported.
   EXPECT_EQ(c.GetNextID(8), Id(8, 1));
+  auto zero = std::make_unique<Probe>(8, 0);
+  EXPECT_EQ(c.AddGoujian(zero.get()), 0);
+  ASSERT_EQ(scope.ui.Errors().size(), 2u);
+  EXPECT_EQ(scope.ui.Errors()[1].code, CObject3DUndoContain::kErrorBadId);
 }
 
 TEST(ContainerIds, AddersRefuseSequenceZeroAndHeldIds) {

@@ -461,6 +461,99 @@ TEST_F(RefusedFile, IndicesOutOfRange) {
   }
 }
 
+// Linking records as linking never makes them: an edge repeated (in either order), a triangle named twice
+// by an edge, an edge naming a triangle that does not have it as a side, a prism pair listed twice by a
+// triangle. The section model would make a panel for each repeat.
+TEST_F(RefusedFile, LinkingRecordsThatRepeatOrDoNotMatch) {
+  struct Case {
+    const char* edges;
+    const char* triangles;
+    const char* named;
+  } cases[] = {
+      {"4\n0,1,1\n0\n1,2,1\n0\n2,0,1\n0\n1,0,1\n0\n", nullptr, "连层边第4条"},
+      {"3\n0,1,1\n0\n1,2,1\n0\n0,1,1\n0\n", nullptr, "连层边第3条"},
+      {"4\n0,1,1\n0\n1,2,1\n0\n2,0,1\n0\n2,2,1\n0\n", nullptr, "连层边第4条"},
+      {"3\n0,1,2\n0\n0\n1,2,1\n0\n2,0,1\n0\n", nullptr, "连层边第1条"},
+      {"3\n0,1,1\n0\n1,2,1\n1\n2,0,1\n0\n", "2\n0,1,2,2\n0,0\n1,0\n0,1,1,0\n", "连层边第2条"},
+      {nullptr, "1\n0,1,2,3\n0,0\n1,0\n0,0\n", "连层三角形第1个"},
+      {nullptr, "2\n0,1,2,2\n0,0\n1,0\n0,1,2,2\n1,0\n1,0\n", "连层三角形第2个"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    std::vector<std::string> bad = parts;
+    if (c.edges != nullptr) bad[kEdges] = c.edges;
+    if (c.triangles != nullptr) bad[kTriangles] = c.triangles;
+    ExpectRefused(Join(bad), stratomill::kModelFileBadLink, c.named);
+  }
+  // At the size of a hostile file: twenty thousand edges naming the one triangle, which lists one pair
+  // 65,536 times (edges times pairs would be 1.3e9 panels).
+  std::vector<std::string> huge = parts;
+  huge[kEdges] = "20000\n";
+  for (int i = 0; i < 20000; ++i) huge[kEdges] += "0,1,1\n0\n";
+  huge[kTriangles] = "1\n0,1,2,65536\n";
+  for (int i = 0; i < 65536; ++i) huge[kTriangles] += "0,0\n";
+  ExpectRefused(Join(huge), stratomill::kModelFileBadLink, "连层边第2条");
+  huge[kEdges] = parts[kEdges];
+  ExpectRefused(Join(huge), stratomill::kModelFileBadLink, "连层三角形第1个");
+  // Two triangles listing the same pair, and an edge with both its triangles, are what linking makes.
+  std::vector<std::string> good = parts;
+  good[kEdges] = "3\n0,1,2\n0\n1\n1,2,1\n0\n2,0,1\n0\n";
+  good[kTriangles] = "2\n0,1,2,2\n0,0\n1,0\n1,0,2,1\n0,0\n";
+  CAppGeoInfo read;
+  EXPECT_EQ(Load(read, Join(good)), 1);
+}
+
+/// The text with the `field`th comma-separated field (from 0) of the first line starting with `line`
+/// replaced by `value`.
+std::string WithField(std::string text, const std::string& line, int field, const std::string& value) {
+  size_t at = text.find("\n" + line) + 1;
+  EXPECT_NE(at, 0u) << line;
+  for (int i = 0; i < field; ++i) at = text.find(',', at) + 1;
+  const size_t end = text.find_first_of(",\n", at);
+  return text.replace(at, end - at, value);
+}
+
+// Whole numbers are read at full width: a count beyond 32 bits, or below 0, is never taken for a small one.
+// A count below 0 refuses the record holding it; one beyond the records present runs into the end of the
+// file. A setting beyond 32 bits is beyond the input bound.
+TEST_F(RefusedFile, CountsBelowZeroOrBeyondTheRecordsName) {
+  const std::string stratum = WriteText([&](FILE* f) { project.m_vecDiCeng[0]->Save_Data(f); });
+  const std::string rest = Join(parts).substr(Join(std::vector<std::string>(parts.begin(), parts.begin() + kStrata + 1)).size());
+  const std::string head = Join(std::vector<std::string>(parts.begin(), parts.begin() + kStrata));
+  // The first stratum's lists: its last six count lines are main body, sub prisms, sub body, in-sub prisms,
+  // in-sub body (all 0); its prism count "1" is before its one prism's four lines.
+  auto withStratumLine = [&](int fromEnd, const std::string& value) {
+    std::vector<std::string> lines = Lines(stratum);
+    lines[lines.size() - static_cast<size_t>(fromEnd)] = value;
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    std::string strata = parts[kStrata];
+    strata.replace(strata.find(stratum), stratum.size(), text);
+    return head + strata + rest;
+  };
+  struct Case {
+    std::string text;
+    const char* format;
+    const char* named;
+  } cases[] = {
+      {withStratumLine(5, "-1"), stratomill::kModelFileDamaged, "地层素填土"},
+      {withStratumLine(2, "-2147483648"), stratomill::kModelFileDamaged, "地层素填土"},
+      {withStratumLine(5, "2147483648"), stratomill::kModelFileDamaged, "地层"},
+      {withStratumLine(5, "9223372036854775808"), stratomill::kModelFileDamaged, "地层"},
+      {withStratumLine(10, "4294967297"), stratomill::kModelFileDamaged, "地层"},
+      {WithField(Join(parts), "ZK2,", 4, "-1"), stratomill::kModelFileDamaged, "钻孔ZK2"},
+      {WithField(Join(parts), "F1%2C北,", 1, "-2"), stratomill::kModelFileDamaged, "断层F1,北"},
+      {Join(std::vector<std::string>(parts.begin(), parts.begin() + kMap)) + "-1\n" +
+           parts[kMap].substr(parts[kMap].find('\n') + 1) + Join(std::vector<std::string>(parts.begin() + kStrata, parts.end())),
+       stratomill::kModelFileDamaged, "地层编码"},
+      {WithField(Join(parts), "7.500000,", 3, "4294967297"), stratomill::kModelFileBadValue, "参数设置"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    ExpectRefused(c.text, c.format, c.named);
+  }
+}
+
 // Every number of the file is held to the input bound: a NaN, an infinity or a number beyond 1e9 in any
 // family of fields refuses the file, naming the record that holds it (and the field, in the settings line
 // and the rule). The save holds a project to the same rule: it refuses such a project before writing.

@@ -3,10 +3,12 @@
 // the old tree, the linking-section panels, the water-table mesh sizes and the foundation model.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -313,6 +315,80 @@ TEST_F(ModelForming, SectionPanels) {
   ASSERT_EQ(lens.m_vecTri.size(), 2u);
   EXPECT_EQ(Corners(lens)[0], (std::vector<double>{0, 0, -2}));
   EXPECT_EQ(Corners(lens)[2], (std::vector<double>{5, 0, -2.5}));
+  project.m_pFrame = nullptr;
+}
+
+/// The resident memory of the process, in bytes.
+size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Records that name far more prism pairs than give panels (a thousand edges naming one triangle that lists
+// a prism reaching none of them ten thousand times): the model holds the panels made, and the room made
+// for them follows what is made, not edges times pairs.
+TEST_F(ModelForming, SectionPanelsAreCountedAsMadeNotAsNamed) {
+  SectionProject project;
+  project.m_pFrame = &shell.frame;
+  project.Prism(0, {{0, 0, -1, -5}, {10, 0, -1, -6}, {0, 10, -2, -7}});
+  project.Prism(0, {{100, 100, -1, -5}, {110, 100, -1, -6}, {100, 110, -2, -7}});  // reaches no borehole
+  constexpr int kEdges = 1000;
+  constexpr int kFarPairs = 10000;
+  tagGeoTriZK* t0 = new tagGeoTriZK(0, 1, 2);
+  t0->vecPrism.assign(kFarPairs, {0, 1});
+  t0->vecPrism.emplace_back(0, 0);
+  project.m_vecTriZK = {t0};
+  for (int i = 0; i < kEdges; ++i) {
+    tagGeoEdgeZK* e = new tagGeoEdgeZK(0, 1);
+    e->vecTri.push_back(0);
+    project.m_vecEdgeZK.push_back(e);
+  }
+  const size_t before = ResidentBytes();
+  project.FormPouMianModel();
+  const size_t grown = ResidentBytes() - std::min(before, ResidentBytes());
+  ASSERT_NE(project.m_pPouMianData, nullptr);
+  EXPECT_EQ(Count(*project.m_pPouMianData, kTypeDiCeng3D), kEdges);
+  EXPECT_EQ(Count(*project.m_pPouMianData, kTypeTriangle), 2 * kEdges);
+  // Room for ten million panels would be hundreds of megabytes; a thousand take well under one.
+  EXPECT_LT(grown, size_t(64) << 20);
+  EXPECT_TRUE(ui.Boxes().empty());
+  project.m_pFrame = nullptr;
+}
+
+// A model whose triangles would need more ids than a kind has (three edges of a triangle listing one prism
+// 2.8 million times: 8.4 million panels of two triangles) is refused before it is begun, with one message;
+// the model there was and everything else stay.
+TEST_F(ModelForming, SectionModelWhoseIdsWouldRunOutIsRefusedOnce) {
+  SectionProject project;
+  project.m_pFrame = &shell.frame;
+  project.Prism(0, {{0, 0, -1, -5}, {10, 0, -1, -6}, {0, 10, -2, -7}});
+  tagGeoTriZK* t0 = new tagGeoTriZK(0, 1, 2);
+  t0->vecPrism = {{0, 0}};
+  project.m_vecTriZK = {t0};
+  for (const auto& side : {std::make_pair(0, 1), std::make_pair(1, 2), std::make_pair(2, 0)}) {
+    tagGeoEdgeZK* e = new tagGeoEdgeZK(side.first, side.second);
+    e->vecTri.push_back(0);
+    project.m_vecEdgeZK.push_back(e);
+  }
+  project.FormPouMianModel();
+  CStratomillData* made = project.m_pPouMianData;
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(Count(*made, kTypeDiCeng3D), 3);
+
+  const size_t perEdge = CObject3DUndoContain::kMaxSequence / 6 + 1;
+  t0->vecPrism.assign(perEdge, {0, 0});
+  ui.ClearRecords();
+  project.FormPouMianModel();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_GE(ui.Boxes()[0].text.Find("超过了设计极限"), 0) << ui.Boxes()[0].text.Str();
+  EXPECT_TRUE(ui.Errors().empty());
+  EXPECT_EQ(project.m_pPouMianData, made);
+  EXPECT_EQ(shell.port.m_pDataBase, made);
+  EXPECT_EQ(Count(*made, kTypeDiCeng3D), 3);
+  EXPECT_EQ(t0->vecPrism.size(), perEdge);
+  EXPECT_EQ(project.m_vecEdgeZK.size(), 3u);
   project.m_pFrame = nullptr;
 }
 

@@ -84,6 +84,7 @@ class CountingScene : public IScene {
 struct Outcome {
   bool loaded = false;
   CString message;
+  bool says = true;  ///< the reader gives a text with each refusal (the image and archive readers give none)
 };
 
 /// Feeds the file to the reader the fuzz target `target` drives, the same way.
@@ -91,6 +92,8 @@ Outcome Feed(const std::string& target, const fs::path& path, platform::CScripte
   Outcome o;
   const std::string p = path.string();
   auto lastBox = [&] { return ui.Boxes().empty() ? CString() : ui.Boxes().back().text; };
+  // The project readers: a refusal shows one box and leaves the project as it was; a whole load shows none
+  // (and a model file's linking-section model is then made, as the section editor makes it).
   auto stream = [&](auto load) {
     FILE* fp = std::fopen(p.c_str(), "rb");
     if (fp == nullptr) return;
@@ -100,6 +103,19 @@ Outcome Feed(const std::string& target, const fs::path& path, platform::CScripte
     o.loaded = load(project, fp) == 1;
     std::fclose(fp);
     o.message = lastBox();
+    if (!o.loaded) {
+      if (target == "model_text") {
+        EXPECT_EQ(ui.Boxes().size(), 1u) << p;
+      }
+      EXPECT_TRUE(project.m_vecDiCeng.empty() && project.m_vecZuanKong.empty() && project.m_vecFault.empty() &&
+                  project.m_vecEdgeZK.empty() && project.m_vecTriZK.empty() && project.m_vecTerrain.empty())
+          << p;
+      EXPECT_EQ(project.m_dX0, 3512000.0) << p;
+    } else if (target == "model_text") {
+      EXPECT_TRUE(ui.Boxes().empty()) << p;
+      EXPECT_NE(project.PouMianModel(), nullptr) << p;
+      EXPECT_TRUE(ui.Boxes().empty()) << p;
+    }
   };
   if (target == "route") {
     int start = 0, end = 0;
@@ -121,6 +137,7 @@ Outcome Feed(const std::string& target, const fs::path& path, platform::CScripte
   } else if (target == "terrain_pnt") {
     stream([&](CAppGeoInfo& g, FILE* f) { return g.LoadTerrainPnt(f, p.c_str()); });
   } else if (target == "terrain_dxf") {
+    o.says = false;  // the command reading it says why
     stream([&](CAppGeoInfo& g, FILE* f) { return g.LoadTerrainDxf(f, p.c_str()); });
   } else if (target == "dxf") {
     DXF dxf;
@@ -149,12 +166,14 @@ Outcome Feed(const std::string& target, const fs::path& path, platform::CScripte
     const std::string bytes = Slurp(path);
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     platform::RgbImage image;
+    o.says = false;
     o.loaded = platform::DecodeBmpFile(data, bytes.size(), image) == platform::DibStatus::kOk ||
                (platform::IsJpegData(data, bytes.size()) && platform::DecodeJpeg(data, bytes.size(), image));
   } else if (target == "archive") {
     CFile file(p.c_str(), CFile::modeRead | CFile::typeBinary);
     CArchive ar(&file, CArchive::load);
     CFRegion region;
+    o.says = false;
     region.Serialize(ar);
     o.loaded = !ar.HasError();
     if (ar.HasError()) {
@@ -347,7 +366,11 @@ TEST_F(OutsideInputs, FuzzRegressionsEndInACleanRefusalOrLoad) {
     for (const fs::path& input : FilesIn(kept / target)) {
       SCOPED_TRACE(input.string());
       ui.ClearRecords();
-      Feed(target, input, ui);
+      // Feed checks what a refusal leaves behind; a refusal must also say why.
+      const Outcome o = Feed(target, input, ui);
+      if (!o.loaded && o.says) {
+        EXPECT_FALSE(o.message.IsEmpty()) << "refused without a word";
+      }
     }
   }
 }

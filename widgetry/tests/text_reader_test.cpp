@@ -295,7 +295,9 @@ TEST(Scanner, NumbersReadAsStrtodAndStrtollOnRandomTexts) {
     int32_t gotInt = -7;
     after = -7;
     const int storedInt = widgetry::vsscanf(line.c_str(), "%d,%d\n", &gotInt, &after);
-    EXPECT_EQ(gotInt, intRead ? static_cast<int32_t>(wantLong) : -7);
+    // Read at full width, then held to the field's range.
+    const long long bounded = std::min<long long>(std::max<long long>(wantLong, INT32_MIN), INT32_MAX);
+    EXPECT_EQ(gotInt, intRead ? static_cast<int32_t>(bounded) : -7);
     const bool intAfterRead = intWhole || !intRead;
     EXPECT_EQ(after, intAfterRead ? 7 : -7);
     EXPECT_EQ(storedInt, (intRead ? 1 : 0) + (intAfterRead ? 1 : 0));
@@ -376,6 +378,32 @@ TEST(FieldReader, ReadsAsVsscanfWithTheSameFormatOnRandomLines) {
       ASSERT_EQ(std::memcmp(realsA, realsB, sizeof realsA), 0);
     }
   }
+}
+
+// A whole number beyond the 32-bit field is held to the field's range, never cut to its low bits: a count
+// of 4294967297 would otherwise read as 1 and one of 2^31 as negative.
+TEST(FieldReader, WholeNumbersBeyondTheFieldAreBoundedNotWrapped) {
+  const struct {
+    const char* text;
+    int32_t want;
+  } cases[] = {{"4294967297", INT32_MAX},          {"4294967362", INT32_MAX},
+               {"2147483648", INT32_MAX},          {"9223372036854775808", INT32_MAX},
+               {"99999999999999999999999", INT32_MAX}, {"-2147483649", INT32_MIN},
+               {"-9223372036854775809", INT32_MIN}, {"2147483647", INT32_MAX},
+               {"-2147483648", INT32_MIN},          {"-1", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string line = std::string(c.text) + ",5\n";
+    int32_t a = 0, b = 0, x = 0, y = 0;
+    EXPECT_EQ(widgetry::CFieldReader(line.c_str()).Int(a).Int(b).Stored(), 2);
+    EXPECT_EQ(a, c.want);
+    EXPECT_EQ(b, 5);
+    EXPECT_EQ(widgetry::vsscanf(line.c_str(), "%d,%i\n", &x, &y), 2);
+    EXPECT_EQ(x, c.want);
+  }
+  uint32_t u = 0;
+  EXPECT_EQ(widgetry::vsscanf("4294967297\n", "%u\n", &u), 1);
+  EXPECT_EQ(u, UINT32_MAX);
 }
 
 TEST(FieldReader, StopsAndStoresAsTheScannerOnRecordShapes) {
