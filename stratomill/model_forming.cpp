@@ -14,6 +14,7 @@
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/large_pages.h"
+#include "platform/core/point_hash.h"
 #include "platform/core/single_round.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/cursor.h"
@@ -132,7 +133,7 @@ class CPanelCorners {
     for (double v : {k.x, k.y, k.z}) {
       uint64_t bits = 0;
       std::memcpy(&bits, &v, sizeof bits);
-      h = (h ^ bits) * 0x9E3779B97F4A7C15ULL;
+      h = platform::GoldenHash(h ^ bits);
       h ^= h >> 29;
     }
     h *= 0xBF58476D1CE4E5B9ULL;
