@@ -680,6 +680,7 @@ TerrainMesh MeshTerrain(size_t count, PointAt at) {
     CTriMesher mesher;
     std::strcpy(mesher.m_szSwitches, "zQN");
     mesher.m_bExactDuplicates = true;  // the readers keep the points kTerrainMergeDistance apart
+    mesher.m_bExactPredicates = true;  // a survey's points may cluster far from the others
     mesher.m_in.nPoints = n;
     mesher.m_in.nPointAttribs = 0;
     mesher.m_in.pPoints = plan.data();

@@ -107,6 +107,11 @@ class SCENECORE_API CTriMesher {
   /// coordinates, for a caller that keeps its points apart by a distance of its own (tri_equal's
   /// tolerance grows with the coordinates and would drop points that caller kept).
   bool m_bExactDuplicates = false;
+  /// true: the orientation and in-circle tests of a run take the adaptive exact path (as the mesh checks
+  /// do) instead of the plain determinant, for a caller whose points spread so unevenly (a cluster of
+  /// close points far from the others) that plain rounding could contradict itself; false (the default):
+  /// plain floating point.
+  bool m_bExactPredicates = false;
 
   /// Switches "pz", pass limit 10, every array pointer of the four records null.
   CTriMesher();

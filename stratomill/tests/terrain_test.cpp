@@ -727,8 +727,9 @@ std::string PointText(const std::vector<std::array<double, 3>>& pts) {
 
 // The triangulation works on the terrain's own size wherever it lies, and keeps every point the reader
 // kept: points in a 100 m square 1e9 m from the plan origin, a 0.2 m grid some 3.1e6 m from it (its x and
-// y swapped against the project's), and two points 0.011 mm apart 100 m out or 1 km from the middle of a
-// 2 km site all come out whole, every point a corner.
+// y swapped against the project's), three points within 0.2 m of each other 3.5e6 m from a fourth, and two
+// points 0.011 mm apart 100 m out or 1 km from the middle of a 2 km site all come out whole, every point a
+// corner.
 TEST_F(Terrain, FarTerrainsAndCloseNeighboursTriangulateWhole) {
   std::mt19937_64 gen(7);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -748,6 +749,8 @@ TEST_F(Terrain, FarTerrainsAndCloseNeighboursTriangulateWhole) {
       {"a 0.2 m grid 3.1e6 m out", 3512000.0, 401000.0, PointText(grid), 10000},
       {"points 0.011 mm apart 100 m out", 0.0, 0.0,
        "0,0,1\n110,0,2\n0,110,3\n110,110,4\n100,100,5\n100.000008,100.000008,6\n", 6},
+      {"a cluster 3.5e6 m from a lone point", 3512000.0, 401000.0,
+       "3020,400,1\n3512000.00001,401000,2\n3512000,401000.000071,3\n3512000.200001,401000.000102,10.9\n", 4},
       {"points 0.011 mm apart 1 km from the middle of a 2 km site", 0.0, 0.0,
        "0,0,1\n2000,0,2\n0,2000,3\n2000,2000,4\n1999,1999,5\n1999.000008,1999.000008,6\n", 6},
   };
