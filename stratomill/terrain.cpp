@@ -562,7 +562,6 @@ int Refuse(CString& refusal, const char* path, const char* withPath, const char*
   return 0;
 }
 
-
 /// The plan Delaunay triangulation of terrain points, and whether it is whole.
 struct TerrainMesh {
   TerrainCornerTable corners;  ///< three point indexes a triangle, clockwise seen from above
