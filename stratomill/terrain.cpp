@@ -34,6 +34,7 @@
 #include "scenecore/view/viewport.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
+#include "stratomill/terrain.h"
 #include "widgetry/chang.h"
 #include "widgetry/dxf_model.h"
 #include "widgetry/geo_vertex.h"
@@ -561,6 +562,195 @@ int Refuse(CString& refusal, const char* path, const char* withPath, const char*
   return 0;
 }
 
+/// The plan Delaunay triangulation of terrain points, and whether it is whole.
+struct TerrainMesh {
+  TerrainCornerTable corners;  ///< three point indexes a triangle, clockwise seen from above
+  size_t leftOut = 0;          ///< points that are no triangle's corner
+  bool covered = false;        ///< the triangles cover the points' convex hull once
+  bool Whole() const { return leftOut == 0 && covered; }
+};
+
+/// Twice the signed plan area of a, b, c (x, y pairs), positive counter-clockwise; a bound of its rounding
+/// error is added to `error`.
+double Area2(const double* a, const double* b, const double* c, double& error) {
+  const double ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - a[0], vy = c[1] - a[1];
+  error += 8.0 * DBL_EPSILON * (std::fabs(ux) + std::fabs(uy)) * (std::fabs(vx) + std::fabs(vy));
+  return ux * vy - uy * vx;
+}
+
+/// Twice the area of the convex hull of the finite plan points (x, y pairs); a bound of its rounding error
+/// is added to `error`. Points strictly inside the polygon of the extreme points in eight directions are no
+/// hull corners and are not sorted: of a survey, mostly a thin band along its edge is left.
+double HullArea2(const TerrainVector<double>& plan, double& error) {
+  const size_t n = plan.size() / 2;
+  static constexpr double kDir[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+  size_t extreme[8] = {};
+  double best[8];
+  std::fill(best, best + 8, -DBL_MAX);
+  double reach = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    const double x = plan[2 * i], y = plan[2 * i + 1];
+    if (!std::isfinite(x) || !std::isfinite(y)) continue;
+    reach = std::max(reach, std::fabs(x) + std::fabs(y));
+    for (int k = 0; k < 8; ++k) {
+      const double v = kDir[k][0] * x + kDir[k][1] * y;
+      if (v > best[k]) best[k] = v, extreme[k] = i;
+    }
+  }
+  // The extremes, counter-clockwise (each once); a point counts as inside only well clear of every edge.
+  std::vector<size_t> octagon;
+  for (size_t e : extreme)
+    if (best[0] > -DBL_MAX && (octagon.empty() || (octagon.back() != e && octagon.front() != e))) octagon.push_back(e);
+  const double margin = 64.0 * DBL_EPSILON * reach * reach;
+  const auto inside = [&](double x, double y) {
+    if (octagon.size() < 3) return false;
+    for (size_t k = 0; k < octagon.size(); ++k) {
+      const double* a = &plan[2 * octagon[k]];
+      const double* b = &plan[2 * octagon[(k + 1) % octagon.size()]];
+      if ((b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]) <= margin) return false;
+    }
+    return true;
+  };
+  std::vector<std::pair<double, double>> rest;
+  for (size_t i = 0; i < n; ++i) {
+    const double x = plan[2 * i], y = plan[2 * i + 1];
+    if (std::isfinite(x) && std::isfinite(y) && !inside(x, y)) rest.emplace_back(x, y);
+  }
+  std::sort(rest.begin(), rest.end());
+  rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
+  if (rest.size() < 3) return 0.0;
+  // Monotone chain: the lower hull left to right, then the upper hull back.
+  std::vector<std::pair<double, double>> hull(2 * rest.size());
+  size_t h = 0;
+  const auto turn = [&](const std::pair<double, double>& a, const std::pair<double, double>& b,
+                        const std::pair<double, double>& c) {
+    return (b.first - a.first) * (c.second - a.second) - (b.second - a.second) * (c.first - a.first);
+  };
+  for (size_t i = 0; i < rest.size(); ++i) {
+    while (h >= 2 && turn(hull[h - 2], hull[h - 1], rest[i]) <= 0.0) --h;
+    hull[h++] = rest[i];
+  }
+  for (size_t i = rest.size() - 1, lower = h + 1; i-- > 0;) {
+    while (h >= lower && turn(hull[h - 2], hull[h - 1], rest[i]) <= 0.0) --h;
+    hull[h++] = rest[i];
+  }
+  double area = 0.0;
+  for (size_t k = 1; k + 2 < h; ++k) {
+    const double a[2] = {hull[0].first, hull[0].second}, b[2] = {hull[k].first, hull[k].second},
+                 c[2] = {hull[k + 1].first, hull[k + 1].second};
+    area += Area2(a, b, c, error);
+  }
+  error += static_cast<double>(h) * DBL_EPSILON * std::fabs(area);
+  return area;
+}
+
+/// The plan Delaunay triangulation of `count` points (`at(i)`: point i) by the divide-and-conquer mesher,
+/// checked whole: every point a corner, and the triangles' areas adding up to the points' hull (no gap, no
+/// overlap). The mesher works on the points relative to the middle of their plan box: its duplicates and
+/// its rounding depend on the size of the coordinates, which then is that of the terrain, wherever on the
+/// survey it lies. The scattered-point triangulator's insertion is quadratic in the points, which a survey
+/// terrain of 1e5 points and more cannot afford. The mesher's triangles run counter-clockwise; the terrain
+/// keeps them clockwise, as the scattered-point triangulator gives them. Only the triangles are written
+/// out ("N": the points keep their input numbers, and their copy would only fill memory).
+template <class PointAt>
+TerrainMesh MeshTerrain(size_t count, PointAt at) {
+  TerrainMesh mesh;
+  if (count < 3 || count > static_cast<size_t>(INT32_MAX)) {
+    mesh.leftOut = count;
+    return mesh;
+  }
+  double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
+  for (size_t i = 0; i < count; ++i) {
+    const CDPoint& p = at(i);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  const double x0 = minX <= maxX ? minX + (maxX - minX) / 2.0 : 0.0;
+  const double y0 = minY <= maxY ? minY + (maxY - minY) / 2.0 : 0.0;
+  // The plan positions stay ours: the mesher only reads them, and is given back no pointer to free.
+  TerrainVector<double> plan(2 * count);
+  for (size_t i = 0; i < count; ++i) {
+    plan[2 * i] = at(i).x - x0;
+    plan[2 * i + 1] = at(i).y - y0;
+  }
+  const int n = static_cast<int>(count);
+  {
+    CTriMesher mesher;
+    std::strcpy(mesher.m_szSwitches, "zQN");
+    mesher.m_bExactDuplicates = true;  // the readers keep the points kTerrainMergeDistance apart
+    mesher.m_bExactPredicates = true;  // a survey's points may cluster far from the others
+    mesher.m_in.nPoints = n;
+    mesher.m_in.nPointAttribs = 0;
+    mesher.m_in.pPoints = plan.data();
+    // Taken back however the run ends (an exception included): the mesher frees what its input holds.
+    struct TakeBack {
+      CTriMesher& m;
+      ~TakeBack() { m.m_in.pPoints = nullptr; }
+    } takeBack{mesher};
+    if (mesher.Run() == 1) {
+      const int stride = mesher.m_result.nCorners > 0 ? mesher.m_result.nCorners : 3;
+      mesh.corners.reserve(3 * static_cast<size_t>(mesher.m_result.nTriangles));
+      for (int k = 0; k < mesher.m_result.nTriangles; ++k) {
+        const int* c = mesher.m_result.pTriangles + static_cast<ptrdiff_t>(stride) * k;
+        if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= n || c[1] >= n || c[2] >= n) continue;
+        mesh.corners.insert(mesh.corners.end(), {c[0], c[2], c[1]});
+      }
+    }
+  }
+  // Every finite point a corner; the triangles (counter-clockwise as the mesher made them) add up to the
+  // hull both by their signed and by their absolute areas, within the rounding of the sums.
+  std::vector<bool> used(count, false);
+  double sum = 0.0, absSum = 0.0, error = 0.0;
+  for (size_t k = 0; k + 2 < mesh.corners.size(); k += 3) {
+    const int32_t a = mesh.corners[k], b = mesh.corners[k + 2], c = mesh.corners[k + 1];
+    used[static_cast<size_t>(a)] = used[static_cast<size_t>(b)] = used[static_cast<size_t>(c)] = true;
+    const double area = Area2(&plan[2 * static_cast<size_t>(a)], &plan[2 * static_cast<size_t>(b)],
+                              &plan[2 * static_cast<size_t>(c)], error);
+    sum += area;
+    absSum += std::fabs(area);
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (!used[i] && std::isfinite(plan[2 * i]) && std::isfinite(plan[2 * i + 1])) ++mesh.leftOut;
+  const double hull = HullArea2(plan, error);
+  error += static_cast<double>(mesh.corners.size()) * DBL_EPSILON * absSum;
+  mesh.covered = hull > 0.0 && std::fabs(sum - hull) <= error && std::fabs(absSum - hull) <= error;
+  return mesh;
+}
+
+/// The corners a reader checked whole, handed to FormTerrainModelOver for the points it has just stored:
+/// set for the call, taken by it, so that the points are not meshed twice.
+TerrainCornerTable* g_checkedCorners = nullptr;
+struct CheckedCorners {
+  explicit CheckedCorners(TerrainCornerTable& corners) { g_checkedCorners = &corners; }
+  ~CheckedCorners() { g_checkedCorners = nullptr; }
+  CheckedCorners(const CheckedCorners&) = delete;
+  CheckedCorners& operator=(const CheckedCorners&) = delete;
+};
+
+/// The refusal of points whose triangulation is not whole, with the file's path when the reader was given
+/// one. \return 0, the readers' refusal
+int RefuseMesh(CString& refusal, const char* path, const TerrainMesh& mesh, bool contours) {
+  const bool named = path != nullptr && *path != '\0';
+  const int leftOut = static_cast<int>(std::min<size_t>(mesh.leftOut, INT32_MAX));
+  if (mesh.leftOut > 0) {
+    const char* withPath = contours ? terrain::kContourPointsLeftOutIn : terrain::kPointsLeftOutIn;
+    const char* plain = contours ? terrain::kContourPointsLeftOut : terrain::kPointsLeftOut;
+    if (named)
+      refusal.Format(withPath, path, leftOut);
+    else
+      refusal.Format(plain, leftOut);
+  } else {
+    const char* withPath = contours ? terrain::kContourHullNotCoveredIn : terrain::kHullNotCoveredIn;
+    const char* plain = contours ? terrain::kContourHullNotCovered : terrain::kHullNotCovered;
+    if (named)
+      refusal.Format(withPath, path);
+    else
+      refusal = plain;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
@@ -625,6 +815,9 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   if (!SpreadOverAnArea(points)) {
     return Refuse(m_strTerrainRefusal, path, kTerrainOnALineIn, kTerrainOnALine);
   }
+  // The old terrain goes only for a whole new one: every point a corner, the hull covered once.
+  TerrainMesh mesh = MeshTerrain(points.size(), [&points](size_t i) -> const CDPoint& { return points[i]; });
+  if (!mesh.Whole()) return RefuseMesh(m_strTerrainRefusal, path, mesh, false);
   m_nTerrainSkipped = skipped;
   ClearTerrain();
   m_vecTerrain.reserve(points.size());
@@ -632,6 +825,7 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   // The read copy is done with once the terrain points hold it: given back before the model is formed.
   TerrainVector<CDPoint>().swap(points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
+  const CheckedCorners checked(mesh.corners);
   FormTerrainModelOver(bounds, true);
   return 1;
 }
@@ -709,6 +903,9 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   if (!SpreadOverAnArea(points)) {
     return Refuse(m_strTerrainRefusal, path, kContourOnALineIn, kContourOnALine);
   }
+  // The old terrain goes only for a whole new one: every point a corner, the hull covered once.
+  TerrainMesh mesh = MeshTerrain(points.size(), [&points](size_t i) -> const CDPoint& { return points[i]; });
+  if (!mesh.Whole()) return RefuseMesh(m_strTerrainRefusal, path, mesh, true);
   m_nTerrainSkipped = 0;
   ClearTerrain();
   m_vecTerrain.reserve(points.size());
@@ -716,6 +913,7 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   // The read copy is done with once the terrain points hold it: given back before the model is formed.
   TerrainVector<CDPoint>().swap(points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
+  const CheckedCorners checked(mesh.corners);
   FormTerrainModelOver(bounds, true);
   return 1;
 }
@@ -774,40 +972,12 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
   chang->m_fZMax = static_cast<float>(bounds[5]);
   chang->m_fZMin = static_cast<float>(bounds[2]);
 
-  // The plan Delaunay triangulation by the divide-and-conquer mesher: the scattered-point triangulator's
-  // insertion is quadratic in the points, which a survey terrain of 1e5 points and more cannot afford.
-  // The mesher's triangles run counter-clockwise; the terrain keeps them clockwise, as the scattered-point
-  // triangulator gives them, and the tracer gets them reversed. Only the triangles are written out ("N":
-  // the points keep their input numbers, and their copy would only fill memory).
+  // The plan Delaunay triangulation: the one the reader checked whole, or made here from the points.
   TerrainCornerTable corners;
-  const int count = static_cast<int>(m_vecTerrain.size());
-  if (count >= 3) {
-    // The plan positions stay ours: the mesher only reads them, and is given back no pointer to free.
-    TerrainVector<double> plan(2 * static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      plan[2 * static_cast<size_t>(i)] = m_vecTerrain[static_cast<size_t>(i)]->x;
-      plan[2 * static_cast<size_t>(i) + 1] = m_vecTerrain[static_cast<size_t>(i)]->y;
-    }
-    CTriMesher mesher;
-    std::strcpy(mesher.m_szSwitches, "zQN");
-    mesher.m_in.nPoints = count;
-    mesher.m_in.nPointAttribs = 0;
-    mesher.m_in.pPoints = plan.data();
-    // Taken back however the run ends (an exception included): the mesher frees what its input holds.
-    struct TakeBack {
-      CTriMesher& m;
-      ~TakeBack() { m.m_in.pPoints = nullptr; }
-    } takeBack{mesher};
-    if (mesher.Run() == 1) {
-      const int stride = mesher.m_result.nCorners > 0 ? mesher.m_result.nCorners : 3;
-      corners.reserve(3 * static_cast<size_t>(mesher.m_result.nTriangles));
-      for (int k = 0; k < mesher.m_result.nTriangles; ++k) {
-        const int* c = mesher.m_result.pTriangles + static_cast<ptrdiff_t>(stride) * k;
-        if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= count || c[1] >= count || c[2] >= count) continue;
-        corners.insert(corners.end(), {c[0], c[2], c[1]});
-      }
-    }
-  }
+  if (merged && g_checkedCorners != nullptr)
+    corners.swap(*g_checkedCorners);
+  else
+    corners = MeshTerrain(m_vecTerrain.size(), [this](size_t i) -> const CDPoint& { return *m_vecTerrain[i]; }).corners;
   const size_t t = corners.size() / 3;
   // The id index gets room for every point and the terrain at once.
   m_pTerrainData->GetContain()->ReserveIds(m_vecTerrain.size() + 1);

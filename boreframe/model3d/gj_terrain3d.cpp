@@ -118,12 +118,18 @@ int CGjTerrain3D::CreateContour() {
   // A flat range gives no step, and an inverted or unknown one none that could end the level walk.
   if (!(step > 0.0f) || !std::isfinite(step) || !std::isfinite(zmin)) return 1;
   if (step > 1.0f) step = std::trunc(step);
+  // The levels run from a whole number below the range up past its top. A nearly flat range gives a step
+  // so small that this walk would make millions of levels: the step is widened until the walk takes at
+  // most kMaxLevels.
+  const float first = std::trunc(zmin - 1.0f);
+  const double walk = (static_cast<double>(zmax) + step - first) / step;
+  if (!(walk <= kMaxLevels)) step = static_cast<float>((static_cast<double>(zmax) - first) / (kMaxLevels - 2));
 
   double unit = std::min(m_Extent.xmax - m_Extent.xmin, m_Extent.ymax - m_Extent.ymin) / kLabelUnitDivisor;
   if (!(unit >= 0.0) || !std::isfinite(unit)) unit = 0.0;  // a mesh without triangles has no extent
   // The levels first, then the triangles each one crosses, found in one pass over the mesh.
   std::vector<float> levels;
-  for (float level = std::trunc(zmin - 1.0f); zmax + step > level;) {
+  for (float level = first; zmax + step > level;) {
     levels.push_back(level);
     const float next = level + step;
     if (!(next > level)) break;  // at this magnitude the step is below the float resolution

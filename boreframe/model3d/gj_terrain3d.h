@@ -64,6 +64,9 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
  public:
   /// The elevation range is divided into this many steps.
   static constexpr int kLevelDivisions = 25;
+  /// Most contour levels a terrain traces: a range too flat for kLevelDivisions steps of its own at this
+  /// count gets a wider step.
+  static constexpr int kMaxLevels = 1000;
   /// Every this many levels, counted from the first, is a major line.
   static constexpr int kMajorEvery = 5;
   /// The label size unit is the smaller plan span of the mesh extent divided by this.
@@ -119,7 +122,9 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
   /// Deletes the tracer held so far and takes ownership of `chang` (null: none). The contour lines stay.
   void SetChang(CChang* chang);
   /// Rebuilds the contour lines from the tracer: its mode value is set to 1 and its value factor to 0, and
-  /// every level of the sequence above (TraceOne of each) gives its lines, in the tracer's order.
+  /// every level of the sequence above (TraceOne of each) gives its lines, in the tracer's order. Where the
+  /// walk from the first level past the top of the range would take more than kMaxLevels levels, the step
+  /// is widened so that it takes at most that many.
   /// \retval 0 there is no tracer (the old lines stay)
   /// \retval 1 done; a tracer whose range is flat, inverted or not finite (no step above 0) gives no lines,
   ///         and the level sequence stops where adding the step no longer changes a level

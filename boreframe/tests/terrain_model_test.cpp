@@ -222,6 +222,23 @@ TEST_F(TerrainContours, RangesWithoutAStepGiveNoLinesAndEnd) {
   }
 }
 
+// A nearly flat range (0.5 to 0.500001) would step a millionth of its walk from 0: the step is widened
+// so that the walk takes at most kMaxLevels levels, evenly spaced from the first. The plane under the
+// tracer spans more than the walk, so that every level gives one line.
+TEST_F(TerrainContours, ANearlyFlatRangeGetsABoundedNumberOfLevels) {
+  CGjTerrain3D* t = Plane(model, -2.0, 2.0, 0.5f, 0.500001f);
+  ASSERT_EQ(t->CreateContour(), 1);
+  const size_t lines = t->m_vecContour.size();
+  EXPECT_LE(lines, static_cast<size_t>(CGjTerrain3D::kMaxLevels));
+  EXPECT_GE(lines, static_cast<size_t>(CGjTerrain3D::kMaxLevels - 2));
+  ASSERT_GE(lines, 2u);
+  const float step = t->m_vecContour[1]->fLevel - t->m_vecContour[0]->fLevel;
+  EXPECT_EQ(t->m_vecContour.front()->fLevel, 0.0f);
+  EXPECT_GE(t->m_vecContour.back()->fLevel, 0.500001f);
+  for (size_t k = 1; k < lines; ++k)
+    EXPECT_NEAR(t->m_vecContour[k]->fLevel - t->m_vecContour[k - 1]->fLevel, step, 1e-6) << k;
+}
+
 TEST_F(TerrainContours, WithoutATracerTheOldLinesStay) {
   CGjTerrain3D* t = Plane(model, 0.0, 50.0, 0.0f, 50.0f);
   EXPECT_EQ(t->CreateContour(), 1);

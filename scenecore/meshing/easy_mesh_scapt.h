@@ -6,7 +6,8 @@
 // Use: optionally CreateQuadTree (before the first vertex), then Add_Vertex / Add_Edge_YS in any order,
 // Delaunay once, then read the triangles as triples of the indices Add_Vertex returned. Triangles are
 // stored clockwise (y upward). No triangle is removed for lying outside an outline: the result covers the
-// points' convex hull, and callers that need a smaller region filter the triangles themselves.
+// points' convex hull (but for triangles on its edge that the insertion may leave out, see Delaunay), and
+// callers that need a smaller region filter the triangles themselves.
 //
 // Points far from (0, 0) (survey coordinates) triangulate as well as small ones: Delaunay works on
 // coordinates moved to a local origin and moves them back before it returns; the caller's points come back
@@ -100,9 +101,14 @@ class SCENECORE_API CKvEasyMesh_ScaPt {
   /// Triangulates: splits crossing segments (the crossing points become vertices after the caller's, with
   /// the elevation interpolated along the first segment as elevation and attribute), builds the Delaunay
   /// triangulation and recovers each segment in list order. Triangles of an earlier run are replaced.
-  /// \retval 1 triangulated
-  /// \retval 0 fewer than three vertices, exactly three whose triangle has an area below kMergeDistance, or
-  ///         the triangle guard tripped (some vertices could not be inserted); no triangles are left then
+  /// Where the insertion leaves a vertex out (nearly collinear points, whose circles reach past the
+  /// super-triangle), the triangles are made again by a sweep in x joining each vertex to the hull edges it
+  /// sees, made Delaunay by edge flips, and then cover the hull once. A triangle on the hull that the
+  /// insertion leaves out without a vertex stays out, as the linking of boreholes has always had it.
+  /// \retval 1 triangulated: every vertex a corner
+  /// \retval 0 fewer than three vertices, exactly three whose triangle has an area below kMergeDistance,
+  ///         the triangle guard tripped (some vertices could not be inserted), or no whole triangulation was
+  ///         found (the vertices lie on one line up to rounding); no triangles are left then
   int Delaunay();
 
   /// Number of triangles.
@@ -151,6 +157,8 @@ class SCENECORE_API CKvEasyMesh_ScaPt {
   int FindNextTri(int edge, int tri, double x1, double y1, double x2, double y2);
   void DealYueShuBian(int seg);
   void TriPolyDelaunay(const std::vector<int>& chain, int left);
+  bool IsWhole(bool hull) const;
+  bool SweepTriangulate();
   static int IsPointInCircle3P(double px, double py, double x1, double y1, double x2, double y2, double x3,
                                double y3);
 

@@ -613,7 +613,11 @@ long CTriMesher::DivConqDelaunay() {
   // Drop duplicates: they keep their place in the point pool but take no part in the mesh.
   int i = 0;
   for (int j = 1; j < m_inpoints; j++) {
-    if (trirec::Equal(sortarray[i].xy[0], sortarray[j].xy[0]) && trirec::Equal(sortarray[i].xy[1], sortarray[j].xy[1])) {
+    const double* a = sortarray[i].xy;
+    const double* b = sortarray[j].xy;
+    const bool duplicate = m_bExactDuplicates ? a[0] == b[0] && a[1] == b[1]
+                                              : trirec::Equal(a[0], b[0]) && trirec::Equal(a[1], b[1]);
+    if (duplicate) {
       if (!m_quiet) {
         tri_printf(3, "Warning:  A duplicate point at (%.12g, %.12g) appeared and was ignored.\n",
                    sortarray[j].xy[0], sortarray[j].xy[1]);

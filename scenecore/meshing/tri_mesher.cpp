@@ -181,6 +181,7 @@ int CTriMesher::TriangulateSteps(const char* switches, TriIO* in, TriIO* out, Tr
   InitRunState();
   ExactInit();
   if (!ParseSwitches(switches)) throw Aborted();
+  if (m_bExactPredicates) m_noexact = false;
   // The seed tables hold kMaxSeedEdges entries each: refuse more before any work is done.
   if (m_poly && !m_refine && !CheckPolyInput(in)) throw Aborted();
   ResetScoutPassCount();

@@ -102,6 +102,16 @@ class SCENECORE_API CTriMesher {
   int m_nHoleEdge[kMaxSeedEdges][2];       ///< directed edge (point numbers) with hole k on its left
   int m_nRegionEdge[kMaxSeedEdges][2];     ///< directed edge (point numbers) with region k on its left
   int m_nPassLimit;                        ///< segment-scouting pass limit (continuations per segment)
+  /// Which points the divide-and-conquer triangulation leaves out as duplicates of a point before them in
+  /// sorted order: false (the default), those equal to it up to tri_equal; true, only those of equal
+  /// coordinates, for a caller that keeps its points apart by a distance of its own (tri_equal's
+  /// tolerance grows with the coordinates and would drop points that caller kept).
+  bool m_bExactDuplicates = false;
+  /// true: the orientation and in-circle tests of a run take the adaptive exact path (as the mesh checks
+  /// do) instead of the plain determinant, for a caller whose points spread so unevenly (a cluster of
+  /// close points far from the others) that plain rounding could contradict itself; false (the default):
+  /// plain floating point.
+  bool m_bExactPredicates = false;
 
   /// Switches "pz", pass limit 10, every array pointer of the four records null.
   CTriMesher();

@@ -255,6 +255,51 @@ TEST(ScatteredDelaunay, ClearAllEmptiesTheQuadTree) {
   EXPECT_EQ(m.NumOfTriangels(), 1);
 }
 
+// Points on a line with one beside it: the circles of the triangles that join the one to the others reach
+// far past the super-triangle. Wherever that one lies (just off the line, well off it, in the middle or
+// at an end) and whatever the order, the result is whole: every vertex a corner, the hull covered once;
+// points all on one line are no triangulation.
+TEST(ScatteredDelaunay, NearlyCollinearPointsTriangulateWhole) {
+  struct Case {
+    const char* what;
+    double offX, offY;
+    bool reversed;
+  };
+  const Case cases[] = {
+      {"1e-4 off the middle", 99.5, 1e-4, false},   {"1e-4 off the middle, read backwards", 99.5, 1e-4, true},
+      {"well off the middle", 99.5, 10.0, false},    {"1e-4 off beside the first", -0.5, -1e-4, false},
+      {"far off the end", 300.0, 50.0, false},       {"1e-4 off the end", 199.0, 1e-4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i < 200; ++i) pts.emplace_back(1000.0 + i, 500.0 + 0.5 * i);
+    pts.emplace_back(1000.0 + c.offX, 500.0 + 0.5 * c.offX + c.offY);
+    if (c.reversed) std::reverse(pts.begin(), pts.end());
+    CKvEasyMesh_ScaPt m;
+    for (const auto& p : pts) m.Add_Vertex(p.first, p.second);
+    ASSERT_EQ(m.Delaunay(), 1);
+    const std::vector<Tri> tris = Triangles(m);
+    std::set<int> corners;
+    for (const Tri& t : tris) corners.insert(t.begin(), t.end());
+    EXPECT_EQ(corners.size(), pts.size());
+    EXPECT_EQ(tris.size(), 199u);
+    // The hull is the triangle of the line's ends and the point beside it.
+    double hull = 0.0;
+    if (c.offX >= 0.0 && c.offX <= 199.0) {
+      hull = std::fabs(widgetry::area_tri(1000.0, 500.0, 1199.0, 599.5, 1000.0 + c.offX, 500.0 + 0.5 * c.offX + c.offY));
+    } else {
+      hull = std::fabs(widgetry::area_tri(c.offX < 0 ? 1199.0 : 1000.0, c.offX < 0 ? 599.5 : 500.0, c.offX < 0 ? 1000.0 : 1199.0,
+                                          c.offX < 0 ? 500.0 : 599.5, 1000.0 + c.offX, 500.0 + 0.5 * c.offX + c.offY));
+    }
+    ExpectValidTriangulation(m, hull);
+  }
+  CKvEasyMesh_ScaPt line;
+  for (int i = 0; i < 200; ++i) line.Add_Vertex(i, 2.0 * i);
+  EXPECT_EQ(line.Delaunay(), 0);
+  EXPECT_EQ(line.NumOfTriangels(), 0);
+}
+
 TEST(ScatteredDelaunay, TrippedGuardReportsFailure) {
   CKvEasyMesh_ScaPtTestAccess::SetGuardFactor(1);
   CKvEasyMesh_ScaPt m;

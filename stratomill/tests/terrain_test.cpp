@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
@@ -115,6 +116,52 @@ void ExpectConsistentTerrain(CAppGeoInfo& project) {
       EXPECT_GT(terrain.Corner(k, c)->m_dNormal[2], 0.0);
     }
   }
+}
+
+/// Twice the signed plan area of (a, b, c) in long double, taken from a: exact enough for survey
+/// positions of 1e9 m.
+long double PlanOrient(const CDPoint& a, const CDPoint& b, const CDPoint& c) {
+  return (static_cast<long double>(b.x) - a.x) * (static_cast<long double>(c.y) - a.y) -
+         (static_cast<long double>(b.y) - a.y) * (static_cast<long double>(c.x) - a.x);
+}
+
+/// The terrain is whole: every terrain point is a triangle's corner, every triangle runs clockwise, and
+/// the triangles' areas add up to the area of the points' convex hull (monotone chain), so that they
+/// cover it once.
+void ExpectWholeTerrain(const CAppGeoInfo& project) {
+  ASSERT_NE(project.m_pTerrain, nullptr);
+  const CGjTerrain3D& t = *project.m_pTerrain;
+  std::set<std::pair<double, double>> corners;
+  long double area = 0.0L;
+  for (size_t k = 0; k < t.TriangleCount(); ++k) {
+    const CDPoint a = t.Corner(k, 0)->m_Point, b = t.Corner(k, 1)->m_Point, c = t.Corner(k, 2)->m_Point;
+    for (const CDPoint& p : {a, b, c}) corners.insert({p.x, p.y});
+    const long double o = PlanOrient(a, b, c);
+    ASSERT_LT(o, 0.0L) << "triangle " << k << " is not clockwise";
+    area -= o / 2.0L;
+  }
+  std::vector<CDPoint> sorted;
+  for (const CDPoint* p : project.m_vecTerrain) {
+    EXPECT_EQ(corners.count({p->x, p->y}), 1u) << "point (" << p->x << ", " << p->y << ") is no corner";
+    sorted.push_back(*p);
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const CDPoint& p, const CDPoint& q) {
+    return p.x < q.x || (p.x == q.x && p.y < q.y);
+  });
+  std::vector<CDPoint> hull;
+  for (int pass = 0; pass < 2; ++pass) {
+    const size_t start = hull.size();
+    for (const CDPoint& p : sorted) {
+      while (hull.size() >= start + 2 && PlanOrient(hull[hull.size() - 2], hull.back(), p) <= 0.0L) hull.pop_back();
+      hull.push_back(p);
+    }
+    hull.pop_back();
+    std::reverse(sorted.begin(), sorted.end());
+  }
+  long double hullArea = 0.0L;
+  for (size_t i = 1; i + 1 < hull.size(); ++i) hullArea += PlanOrient(hull[0], hull[i], hull[i + 1]) / 2.0L;
+  EXPECT_GT(hullArea, 0.0L);
+  EXPECT_NEAR(static_cast<double>(area), static_cast<double>(hullArea), 1e-9 * static_cast<double>(hullArea));
 }
 
 class Terrain : public ::testing::Test {
@@ -261,7 +308,7 @@ TEST_F(Terrain, GeneratedFilesKeepTheFirstOfNearDuplicatesAndShareTheirCorners) 
     CAppGeoInfo project;
     project.m_dX0 = x0;
     project.m_dY0 = y0;
-    ASSERT_EQ(ReadPoints(project, text), 1);
+    ASSERT_EQ(ReadPoints(project, text), 1) << project.m_strTerrainRefusal.Str();
     const auto pts = Points(project);
     ASSERT_EQ(pts.size(), expected.size());
     for (size_t i = 0; i < pts.size(); ++i)
@@ -665,6 +712,88 @@ TEST_F(Terrain, ContourDrawingsThatYieldNothingOrHoldNoSurveyValueKeepTheTerrain
   EXPECT_EQ(project.LoadTerrainDxf(fp), 1);
   std::fclose(fp);
   EXPECT_EQ(project.m_vecTerrain.size(), 3u);
+}
+
+/// The text of a point file, one "x,y,z" line a point.
+std::string PointText(const std::vector<std::array<double, 3>>& pts) {
+  std::string text;
+  char line[128];
+  for (const auto& p : pts) {
+    std::snprintf(line, sizeof line, "%.17g,%.17g,%.17g\n", p[0], p[1], p[2]);
+    text += line;
+  }
+  return text;
+}
+
+// The triangulation works on the terrain's own size wherever it lies, and keeps every point the reader
+// kept: points in a 100 m square 1e9 m from the plan origin, a 0.2 m grid some 3.1e6 m from it (its x and
+// y swapped against the project's), three points within 0.2 m of each other 3.5e6 m from a fourth, and two
+// points 0.011 mm apart 100 m out or 1 km from the middle of a 2 km site all come out whole, every point a
+// corner.
+TEST_F(Terrain, FarTerrainsAndCloseNeighboursTriangulateWhole) {
+  std::mt19937_64 gen(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<std::array<double, 3>> far, grid;
+  for (int i = 0; i < 1000; ++i) far.push_back({1e9 - 100.0 * unit(gen), 1e9 - 100.0 * unit(gen), 10.0 * unit(gen)});
+  for (int i = 0; i < 100; ++i)
+    for (int j = 0; j < 100; ++j) grid.push_back({401000.0 + 0.2 * i, 3512000.0 + 0.2 * j, 0.01 * (i + j)});
+  struct Case {
+    const char* what;
+    double x0, y0;
+    std::string text;
+    size_t points;
+  };
+  const Case cases[] = {
+      {"1000 points near 1e9", 0.0, 0.0, PointText(far), 1000},
+      {"3 points near 1e9", 0.0, 0.0, "999999900,999999900,1\n999999950,999999900,2\n999999900,999999950,3\n", 3},
+      {"a 0.2 m grid 3.1e6 m out", 3512000.0, 401000.0, PointText(grid), 10000},
+      {"points 0.011 mm apart 100 m out", 0.0, 0.0,
+       "0,0,1\n110,0,2\n0,110,3\n110,110,4\n100,100,5\n100.000008,100.000008,6\n", 6},
+      {"a cluster 3.5e6 m from a lone point", 3512000.0, 401000.0,
+       "3020,400,1\n3512000.00001,401000,2\n3512000,401000.000071,3\n3512000.200001,401000.000102,10.9\n", 4},
+      {"points 0.011 mm apart 1 km from the middle of a 2 km site", 0.0, 0.0,
+       "0,0,1\n2000,0,2\n0,2000,3\n2000,2000,4\n1999,1999,5\n1999.000008,1999.000008,6\n", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAppGeoInfo project;
+    project.m_dX0 = c.x0;
+    project.m_dY0 = c.y0;
+    ASSERT_EQ(ReadPoints(project, c.text), 1) << project.m_strTerrainRefusal.Str();
+    EXPECT_EQ(project.m_vecTerrain.size(), c.points);
+    ExpectWholeTerrain(project);
+    ExpectConsistentTerrain(project);
+  }
+}
+
+// The kept inputs of the terrain point file's fuzz target, read as the target reads them: each ends in a
+// refusal with its reason and the terrain as it was, or in a whole terrain.
+TEST_F(Terrain, KeptFuzzInputsEndInARefusalOrAWholeTerrain) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(BAD_INPUTS_DIR).parent_path() / "fuzz-regressions" / "terrain_pnt";
+  size_t files = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+    SCOPED_TRACE(e.path().string());
+    ++files;
+    CAppGeoInfo project;
+    project.m_dX0 = 3512000.0;
+    project.m_dY0 = 401000.0;
+    ASSERT_EQ(ReadPoints(project, "3512000,401000,1\n3512010,401000,2\n3512000,401010,3\n"), 1);
+    const auto before = Points(project);
+    FILE* fp = std::fopen(e.path().c_str(), "rb");
+    ASSERT_NE(fp, nullptr);
+    const int read = project.LoadTerrainPnt(fp);
+    std::fclose(fp);
+    if (read == 1) {
+      ExpectWholeTerrain(project);
+      ExpectConsistentTerrain(project);
+    } else {
+      EXPECT_FALSE(project.m_strTerrainRefusal.IsEmpty());
+      EXPECT_EQ(Points(project), before);
+      EXPECT_EQ(Triangles(project), 1);
+    }
+  }
+  EXPECT_GT(files, 0u);
 }
 
 // Given the file's path, each refusal names the file as well as the line or polyline; the terrain stays.
