@@ -296,6 +296,8 @@ void CAppGeoInfo::FormPouMianModel() {
   if (port != nullptr) port->m_pDataBase = nullptr;
   delete m_pPouMianData;
   m_pPouMianData = NewModel();
+  // Some hundred thousand panels of two triangles each: drawn together, not one by one.
+  m_pPouMianData->SetSolidsDrawnTogether(true);
   if (port != nullptr) port->m_pDataBase = m_pPouMianData;
 
   const int boreholes = static_cast<int>(m_vecZuanKong.size());
