@@ -708,8 +708,8 @@ TEST_F(ModelFile, LinkedExampleProjectRoundTrip) {
   EXPECT_EQ(q.m_pZuanKongData->m_aryGouJian[kTypeZuanKong3D].GetSize(), static_cast<int>(q.m_vecZuanKong.size()));
   EXPECT_TRUE(q.HasPouMianModel());
   ASSERT_NE(q.PouMianModel(), nullptr);
-  q.m_pPouMianData->FormGjAry(kTypeDiCeng3D);
-  EXPECT_GT(q.m_pPouMianData->m_aryGouJian[kTypeDiCeng3D].GetSize(), 0);
+  q.MadePouMianModel()->FormGjAry(kTypeDiCeng3D);
+  EXPECT_GT(q.MadePouMianModel()->m_aryGouJian[kTypeDiCeng3D].GetSize(), 0);
   EXPECT_TRUE(ui.Boxes().empty());
 }
 
@@ -720,7 +720,7 @@ TEST_F(ModelFile, TheSectionModelAReadAsksForIsMadeWhenFirstNeeded) {
   LinkedExampleReadBack r;
   ASSERT_NO_FATAL_FAILURE(r.Run(dir / "sections.g3d"));
   CAppGeoInfo& q = r.q;
-  EXPECT_EQ(q.m_pPouMianData, nullptr);
+  EXPECT_EQ(q.MadePouMianModel(), nullptr);
   ASSERT_TRUE(q.HasPouMianModel());
 
   projecttest::FrameWithPort view;
@@ -728,16 +728,16 @@ TEST_F(ModelFile, TheSectionModelAReadAsksForIsMadeWhenFirstNeeded) {
   at.m_pFrame = &view.frame;
   ASSERT_EQ(stratomill::ReadModelFile(at, platform::PathFromNative((dir / "sections.g3d").c_str())), 1);
   at.FormPouMianModel();
-  ASSERT_NE(at.m_pPouMianData, nullptr);
+  ASSERT_NE(at.MadePouMianModel(), nullptr);
 
   r.otherView.port.m_pDataBase = q.m_pZuanKongData;
   CStratomillData* made = q.PouMianModel();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(r.otherView.port.m_pDataBase, q.m_pZuanKongData);
-  EXPECT_EQ(projecttest::ModelText(*made), projecttest::ModelText(*at.m_pPouMianData));
+  EXPECT_EQ(projecttest::ModelText(*made), projecttest::ModelText(*at.MadePouMianModel()));
   EXPECT_EQ(q.PouMianModel(), made);  // made once
 
-  q.DropModel(q.m_pPouMianData);
+  q.DropPouMianModel();
   EXPECT_FALSE(q.HasPouMianModel());
   EXPECT_EQ(q.PouMianModel(), nullptr);
   at.m_pFrame = nullptr;
