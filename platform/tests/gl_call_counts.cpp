@@ -52,7 +52,10 @@ void glClear(GLbitfield mask) {
 }
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
   static const auto next = Next<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
-  ++platform::tests::CountedGLCalls().draws;
+  platform::tests::GLCallCounts& counts = platform::tests::CountedGLCalls();
+  ++counts.draws;
+  const void* watched = platform::tests::WatchedContext();
+  if (watched != nullptr && glXGetCurrentContext() == watched) ++counts.watchedDraws;
   next(mode, first, count);
 }
 // The definition is exported, as the GL header's declarations export the others.

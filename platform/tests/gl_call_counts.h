@@ -11,9 +11,10 @@ struct GLCallCounts {
   long clears = 0;
   long draws = 0;
   long swaps = 0;
-  /// The clears and swaps made while the watched context is current (WatchedContext): a program with
-  /// several GL windows tells one window's paints from the others'.
+  /// The clears, draws and swaps made while the watched context is current (WatchedContext): a program
+  /// with several GL windows tells one window's paints from the others'.
   long watchedClears = 0;
+  long watchedDraws = 0;
   long watchedSwaps = 0;
 };
 
