@@ -233,3 +233,17 @@ CStratomillData* CAppGeoInfo::NewModel() const {
   model->m_pFrame = m_pFrame;
   return model;
 }
+
+void CAppGeoInfo::OnBoreholesChange(BoreholeChange change) {
+  switch (change) {
+    case BoreholeChange::kLinkingKept:
+      PouMianModel();
+      break;
+    case BoreholeChange::kLinkingDropped:
+      if (HasPouMianModel()) FormPouMianModel();
+      break;
+    case BoreholeChange::kModelsDropped:
+      DropPouMianModel();
+      break;
+  }
+}

@@ -144,14 +144,35 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// needed: by PouMianModel, by FormPouMianModel or, through HasPouMianModel, by a command that rebuilds
   /// it where there is one. A model file read asks this way: the model is only shown with the section
   /// editor, and a file opened to build or look at models never needs it. Until it is made, the records it
-  /// is made from stay as they were asked for: the commands that change boreholes without rebuilding it
-  /// make it first (PouMianModel), and those that change the linking or the strata rebuild or drop it.
+  /// is made from stay as they were asked for: every command that changes the boreholes goes through
+  /// OnBoreholesChange, and those that change the linking or the strata rebuild or drop the model.
   void FormPouMianModelWhenNeeded();
   /// The linking-section model, made now when it was asked for (the view port keeps showing what it
   /// showed). \return the model, owned by the project; null when there is none and none is asked for
   CStratomillData* PouMianModel();
+  /// The linking-section model as made so far, nothing made here: for telling whether a model is it.
+  /// \return the model, owned by the project; null when there is none or it is only asked for
+  CStratomillData* MadePouMianModel() const { return m_pPouMianData; }
   /// Whether there is a linking-section model, made or asked for.
   bool HasPouMianModel() const { return m_pPouMianData != nullptr || m_bPouMianAsked; }
+  /// Drops the linking-section model and a request to make it (DropModel).
+  void DropPouMianModel() { DropModel(m_pPouMianData); }
+
+  /// What a change of the boreholes does to the linking and so to the linking-section model.
+  enum class BoreholeChange {
+    /// Boreholes are added or their layers edited and the linking stays. Taken before the change: a model
+    /// asked for is made now, from the boreholes the linking was made from; a made one stays as it is.
+    kLinkingKept,
+    /// Boreholes were removed and the linking dropped. Taken after the change: a model there is, made or
+    /// asked for, is formed again (FormPouMianModel, shown in the view port) from what is left.
+    kLinkingDropped,
+    /// The boreholes were completed, and the linking and every model made from them go. Taken after the
+    /// change: the model and a request for it are dropped.
+    kModelsDropped,
+  };
+  /// The one step every command that changes the boreholes takes for the linking-section model, at the
+  /// moment `change` names.
+  void OnBoreholesChange(BoreholeChange change);
   /// Rebuilds the foundation model: one foundation body per foundation component, in list order (an empty
   /// body for a component without steps), each with its outline rings found at kJiChuOutlineAngle; then
   /// the extent. When the old model was the view port's shown model the new one is.
@@ -319,6 +340,8 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   void FormTerrainModelOver(const double bounds[6], bool merged = false);
 
   bool m_bPouMianAsked = false;  ///< the linking-section model is asked for and not made yet
+  /// Linking-section model, owned; see PouMianModel, MadePouMianModel and OnBoreholesChange.
+  CStratomillData* m_pPouMianData = nullptr;
 
  public:
   /// The main view's view port (the frame's active view port), or null without a frame.
@@ -415,7 +438,6 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   CStratomillData* m_pModelZKData = nullptr;   ///< model-borehole model, owned
   CStratomillData* m_pTerrainData = nullptr;   ///< terrain model, owned
   CStratomillData* m_pJiChuData = nullptr;     ///< foundation model, owned
-  CStratomillData* m_pPouMianData = nullptr;   ///< linking-section model, owned; see PouMianModel
   double m_dShuiWeiStep = 5.0;                ///< mesh spacing last derived for the water-table surface
   int m_bChaZhi = 0;                          ///< interpolated stratum surfaces
   int m_bAddTerrain = 0;                      ///< terrain overlay when the model is built

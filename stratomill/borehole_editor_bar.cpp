@@ -202,8 +202,7 @@ int CZKEditBar::Apply() {
   // A column of another borehole shape (the borehole changed since the refresh) is not written back.
   if (e.size() != layers.size() + 1 || colors.size() != layers.size()) return 0;
   CWaitCursor wait;
-  // The linking-section model a read asked for is made from the borehole before it changes.
-  m_pGeoInfo->PouMianModel();
+  m_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kLinkingKept);
 
   double a = zk->m_dLevel;  // top of the next layer
   size_t i = 0;

@@ -313,7 +313,7 @@ bool CMainFrame::IsBuiltModel(const CStratomillData* model) {
   if (model == nullptr) return false;
   if (g_pGeoInfo == nullptr) return true;
   return model != g_pGeoInfo->m_pZuanKongData && model != g_pGeoInfo->m_pTerrainData &&
-         model != g_pGeoInfo->m_pPouMianData;
+         model != g_pGeoInfo->MadePouMianModel();
 }
 
 bool CMainFrame::HasSelectedModelNode() const {
@@ -391,17 +391,18 @@ BOOL CMainFrame::OnEditorBar(UINT nID) {
     // Only showing the editor needs the linking-section model: a shown editor can always be closed, also
     // when the model has gone meanwhile.
     if (g_pGeoInfo != nullptr && !Shown(m_wndPouMianBar)) {
-      if (g_pGeoInfo->PouMianModel() == nullptr) {
+      CStratomillData* sections = g_pGeoInfo->PouMianModel();
+      if (sections == nullptr) {
         AfxMessageBox(kNotLinked);
         return TRUE;
       }
-      ShowModel(g_pGeoInfo->m_pPouMianData);
+      ShowModel(sections);
       m_wndPouMianBar.m_pGeoInfo = g_pGeoInfo;
       m_wndPouMianBar.Refresh();
       if (Shown(m_wndZKEditBar)) OnEditorBar(ID_ZK_EDITOR);
       // The first tab shows the survey-borehole model: the section editor's model goes back on.
       m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
-      ShowModel(g_pGeoInfo->m_pPouMianData);
+      ShowModel(g_pGeoInfo->MadePouMianModel());
     }
   }
   const BOOL toggled = OnBarCheck(nID);
@@ -437,8 +438,8 @@ void CMainFrame::OnAutoLinking() {
   g_pGeoInfo->FormPouMianModel();
   CStratomillView* view = MainView();
   if (view != nullptr) view->m_bShowWaterContent = 0;
-  if (g_pGeoInfo->m_pPouMianData != nullptr) {
-    ShowModel(g_pGeoInfo->m_pPouMianData);
+  if (CStratomillData* sections = g_pGeoInfo->MadePouMianModel()) {
+    ShowModel(sections);
     // The section editor's selected edge is a number in the new linking: its section is built afresh.
     RefreshEditorBars();
   }
@@ -469,7 +470,7 @@ void CMainFrame::OnCompleteZuanKong() {
   g_pGeoInfo->m_pCurTriZK = nullptr;
   g_pGeoInfo->DropModel(g_pGeoInfo->m_pZuanKongData);
   g_pGeoInfo->DropModel(g_pGeoInfo->m_pModelZKData);
-  g_pGeoInfo->DropModel(g_pGeoInfo->m_pPouMianData);
+  g_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kModelsDropped);
   g_pGeoInfo->DropModelTree();
   g_pGeoInfo->FormZuanKongModel();
   ShowModel(g_pGeoInfo->m_pZuanKongData);
@@ -536,8 +537,7 @@ void CMainFrame::OnAutoPresumedZuanKong() {
   CDlgBuKongWidth dlg(this);
   if (dlg.DoModal() != IDOK) return;
   const double w = dlg.m_dWidth;
-  // The linking-section model a read asked for is made from the boreholes before they change.
-  g_pGeoInfo->PouMianModel();
+  g_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kLinkingKept);
   for (size_t i = 0; i < count; ++i) {
     const CKvGeoZuanKong* zk = list[i];
     const struct {

@@ -372,6 +372,8 @@ void CAppGeoInfo::FormPouMianModel() {
   if (port != nullptr) port->m_pDataBase = nullptr;
   delete m_pPouMianData;
   m_pPouMianData = NewModel();
+  // Some hundred thousand panels of two triangles each: drawn together, not one by one.
+  m_pPouMianData->SetSolidsDrawnTogether(true);
   if (port != nullptr) port->m_pDataBase = m_pPouMianData;
   // A model left half made by an exception (memory running short) goes: the project then holds no
   // section model rather than a part of one.

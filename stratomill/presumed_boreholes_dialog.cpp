@@ -104,8 +104,7 @@ int CDlgTuiDingZK::PlaceCopy(double x, double y) {
     AfxMessageBox(kTakenName);
     return 0;
   }
-  // The linking-section model a read asked for is made from the boreholes before they change.
-  m_pGeoInfo->PouMianModel();
+  m_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kLinkingKept);
   CKvGeoZuanKong* copy = source->Clone();
   copy->m_dX = x - m_pGeoInfo->m_dX0;
   copy->m_dY = y - m_pGeoInfo->m_dY0;
@@ -136,7 +135,7 @@ void CDlgTuiDingZK::DropLinking() {
   m_pGeoInfo->ClearZKTri();
   m_pGeoInfo->m_pCurTriZK = nullptr;
   m_pGeoInfo->m_bLinked = 0;
-  if (m_pGeoInfo->HasPouMianModel()) m_pGeoInfo->FormPouMianModel();
+  m_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kLinkingDropped);
 }
 
 void CDlgTuiDingZK::OnDeleteSelected() {

@@ -250,7 +250,7 @@ StrataImportResult ImportProjectStrata(CAppGeoInfo& geo, CStratomillData& model,
   }
   // The file is whole: a second import replaces the strata of the first. The records (and their texture
   // images) go first, with the linking-section panels that point at them; a refused file above left them.
-  geo.DropModel(geo.m_pPouMianData);
+  geo.DropPouMianModel();
   geo.ClearDiCeng();
 
   CKvProgressWnd* progress = new CKvProgressWnd;

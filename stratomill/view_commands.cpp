@@ -110,7 +110,7 @@ CStratomillView::ShownKind CStratomillView::ShownModelKind() const {
   if (g_pGeoInfo != nullptr) {
     if (model == g_pGeoInfo->m_pZuanKongData) return kShownSurvey;
     if (model == g_pGeoInfo->m_pTerrainData) return kShownTerrain;
-    if (model == g_pGeoInfo->m_pPouMianData) return kShownSection;
+    if (model == g_pGeoInfo->MadePouMianModel()) return kShownSection;
   }
   return kShownBuilt;
 }

@@ -191,7 +191,7 @@ CString CStratomillView::ToolTipText() {
   if (m_pCurWork != nullptr || m_nHandAction != HAND_NONE) return CString();
   if (g_pGeoInfo == nullptr) return CString();
   CStratomillData* model = ShownModel();
-  if (model != nullptr && model == g_pGeoInfo->m_pPouMianData) return CString();
+  if (model != nullptr && model == g_pGeoInfo->MadePouMianModel()) return CString();
   return viewdrag::ComponentTip(m_pHotObject, g_pGeoInfo);
 }
 

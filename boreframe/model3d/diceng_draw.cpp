@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "boreframe/data/geo_stratum.h"
+#include "boreframe/model3d/batch_record.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/gl_state_guard.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/model3d/triangle_arrays.h"
-#include "platform/core/point_hash.h"
 #include "scenecore/components/geometry_stamp.h"
 #include "scenecore/view/gl_color.h"
 #include "scenecore/view/matrix44.h"
@@ -72,9 +72,7 @@ struct Display {
   }
 };
 
-bool Complete(const CGjTri3D* t) {
-  return t != nullptr && t->m_pPt[0] != nullptr && t->m_pPt[1] != nullptr && t->m_pPt[2] != nullptr;
-}
+using model3d::batchrecord::Complete;
 
 /// The member triangles at their display positions, unlit and untextured, with the object's pick name.
 void SelectionPass(CGouJian3D* self, const scenecore::PooledVector<CGjTri3D*>& tris, const Display& d) {
@@ -104,94 +102,6 @@ void ApplyMatrices(const CGouJian3D* self) {
 }
 
 double Span(double lo, double hi) { return hi - lo; }
-
-/// Whether two doubles hold the same bits (a NaN equals itself, 0 and -0 differ: either draws its own way).
-inline bool Same(double a, double b) {
-  std::uint64_t u, v;
-  std::memcpy(&u, &a, sizeof u);
-  std::memcpy(&v, &b, sizeof v);
-  return u == v;
-}
-
-/// How many entries ahead the comparison asks for the memory of a member and of a corner. Members and
-/// corners are separate heap objects: a walk that waited for each miss in turn would take several times
-/// longer.
-constexpr size_t kAhead = 16;
-
-/// Whether the members and their corners still hold what the batches were made from: the same members in
-/// the same order, each with the same corners and normal, and every corner at the same position with (with
-/// value colouring) the same value. Every field the render pass reads is compared, so any change made in
-/// place since the batches were made shows, once the geometry stamp says that something changed. A corner
-/// shared by nearby members is listed once, so the second walk reads most shared corners once instead of
-/// once per member.
-bool Unchanged(const scenecore::PooledVector<CGjTri3D*>& tris, const model3d::SolidBatches& batches, bool values) {
-  const std::vector<model3d::SolidBatches::Member>& members = batches.members;
-  const size_t n = tris.size();
-  if (members.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      if (const CGjTri3D* ahead = tris[i + kAhead]) {
-        __builtin_prefetch(ahead->m_pPt);
-        __builtin_prefetch(ahead->m_dNormal);
-      }
-    }
-    const CGjTri3D* t = tris[i];
-    const model3d::SolidBatches::Member& m = members[i];
-    if (t != m.triangle) return false;
-    if (t == nullptr) continue;
-    if (t->m_pPt[0] != m.corner[0] || t->m_pPt[1] != m.corner[1] || t->m_pPt[2] != m.corner[2]) return false;
-    if (!Same(t->m_dNormal[0], m.normal[0]) || !Same(t->m_dNormal[1], m.normal[1]) ||
-        !Same(t->m_dNormal[2], m.normal[2]))
-      return false;
-  }
-  // Every listed corner is a corner of a member that still has it (checked above), so it is still there.
-  const std::vector<model3d::SolidBatches::Corner>& corners = batches.corners;
-  const size_t c = corners.size();
-  for (size_t i = 0; i < c; ++i) {
-    if (i + kAhead < c) __builtin_prefetch(&static_cast<const CGjPoint3D*>(corners[i + kAhead].point)->m_Point);
-    const CGjPoint3D* p = static_cast<const CGjPoint3D*>(corners[i].point);
-    const model3d::SolidBatches::Corner& s = corners[i];
-    if (!Same(p->m_Point.x, s.position[0]) || !Same(p->m_Point.y, s.position[1]) ||
-        !Same(p->m_Point.z, s.position[2]))
-      return false;
-    if (values && !Same(p->m_dValue, s.value)) return false;
-  }
-  return true;
-}
-
-/// The filter that keeps a corner shared by nearby members from being listed again has 2^kRecentBits
-/// slots; a corner's slot is taken from the high bits of its address's golden-ratio hash.
-constexpr int kRecentBits = 13;
-constexpr size_t kRecentSlots = size_t{1} << kRecentBits;
-
-/// Records the members and their corners as the batches are made from them (see Unchanged). Every corner
-/// of a complete member is listed, in the order the members first use them; a corner found in the filter
-/// of recently listed corners is not listed again. The filter only forgets, so a corner missing from it is
-/// listed twice at worst, never left out.
-void Record(const scenecore::PooledVector<CGjTri3D*>& tris, model3d::SolidBatches& batches) {
-  std::vector<model3d::SolidBatches::Member>& members = batches.members;
-  std::vector<model3d::SolidBatches::Corner>& corners = batches.corners;
-  members.clear();
-  corners.clear();
-  members.reserve(tris.size());
-  std::vector<const CGjPoint3D*> recent(kRecentSlots, nullptr);
-  for (const CGjTri3D* t : tris) {
-    model3d::SolidBatches::Member m{t, {nullptr, nullptr, nullptr}, {0.0, 0.0, 0.0}};
-    if (t != nullptr) {
-      for (int k = 0; k < 3; ++k) m.corner[k] = t->m_pPt[k], m.normal[k] = t->m_dNormal[k];
-      if (Complete(t)) {
-        for (const CGjPoint3D* p : t->m_pPt) {
-          const std::uint64_t address = reinterpret_cast<std::uintptr_t>(p);
-          const size_t slot = platform::GoldenSlot(address, kRecentBits);
-          if (recent[slot] == p) continue;
-          recent[slot] = p;
-          corners.push_back({p, {p->m_Point.x, p->m_Point.y, p->m_Point.z}, p->m_dValue});
-        }
-      }
-    }
-    members.push_back(m);
-  }
-}
 
 void UpdateBatches(const CGjDiCeng3D& self, model3d::SolidBatches& batches, const Display& d, bool valueColor,
                    bool autoNormal, bool textured, bool overlay, double vmax, double vmin);
@@ -382,7 +292,7 @@ void UpdateBatches(const CGjDiCeng3D& self, model3d::SolidBatches& batches, cons
   if (batches.valid && batches.key == key) {
     if (batches.stamp == stamp) return;
     ++batches.compared;
-    if (Unchanged(tris, batches, valueColor)) {
+    if (model3d::batchrecord::Unchanged(tris, batches.members, batches.corners, valueColor)) {
       batches.stamp = stamp;
       return;
     }
@@ -392,7 +302,7 @@ void UpdateBatches(const CGjDiCeng3D& self, model3d::SolidBatches& batches, cons
   batches.key = key;
   batches.stamp = stamp;
   ++batches.made;
-  Record(tris, batches);
+  model3d::batchrecord::Record(tris, batches.members, batches.corners);
 
   // The triangles exactly as the immediate-mode batch sends them.
   const OldType::CKvBox3D b = d.Map(extent);

@@ -1,10 +1,13 @@
 #include "boreframe/model3d/stratomill_data.h"
 
+#include <GL/gl.h>
+
 #include <cfloat>
 
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/hole_any.h"
+#include "boreframe/model3d/solid_runs.h"
 #include "scenecore/view/cad_frame_base.h"
 #include "scenecore/view/progress_wnd.h"
 #include "scenecore/view/viewport.h"
@@ -20,6 +23,15 @@ CStratomillData::~CStratomillData() {
   ClearAnyHole();
   // The base's container deletes the components after this destructor: the point index is not told.
   m_bPointIndexValid = false;
+}
+
+void CStratomillData::DrawGL(UINT mode) {
+  if (mode != GL_RENDER || !m_bSolidsTogether) {
+    CKvCADDataBase::DrawGL(mode);
+    return;
+  }
+  if (m_pRuns == nullptr) m_pRuns = std::make_unique<model3d::SolidRuns>();
+  model3d::DrawInRuns(*this, Drawables(), *m_pRuns);
 }
 
 void CStratomillData::OnAddGouJian(CGouJian3D* pGouJian) {

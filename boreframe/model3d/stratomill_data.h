@@ -25,6 +25,7 @@
 // point value) and "%lf,%lf,%lf,%lf,%lf,%lf" (display offset, then axis scales).
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "boreframe/boreframe_export.h"
@@ -53,6 +54,9 @@ struct tagGeoTri;
 namespace OldType {
 class CKvBox3D;
 class CKvPlane3D;
+}
+namespace model3d {
+struct SolidRuns;
 }
 
 class BOREFRAME_API CStratomillData : public CKvCADDataBase {
@@ -310,6 +314,18 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   /// Draws the building scene with the model's axis scales.
   void Draw_3DSObj(UINT mode);
 
+  /// The drawing pass. While the model draws its solids together (SetSolidsDrawnTogether), its render
+  /// pass draws the stratum solids of the plain look in runs (solid_runs.h): every pixel as the solids
+  /// drawn one by one give it, in far fewer GL calls. Otherwise, and for selection (each solid keeps its
+  /// pick name), the base's pass.
+  void DrawGL(UINT mode) override;
+  /// Whether the render pass draws the plain stratum solids together: for a model of very many small
+  /// solids (the linking-section panels). Off for a new model.
+  void SetSolidsDrawnTogether(bool together) { m_bSolidsTogether = together; }
+  bool SolidsDrawnTogether() const { return m_bSolidsTogether; }
+  /// The runs of the last render pass and what they were made from; null before the first one.
+  const model3d::SolidRuns* DrawnRuns() const { return m_pRuns.get(); }
+
   int m_bShowValue;                   ///< value (water-content) display switch (0)
   double m_dValueMax;                 ///< largest point value given (DBL_MIN)
   double m_dValueMin;                 ///< smallest point value given (DBL_MAX)
@@ -334,4 +350,6 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
 
   CPointIndex m_cPointIndex;
   bool m_bPointIndexValid;  ///< false: rebuild the index before the next search
+  bool m_bSolidsTogether = false;  ///< see SetSolidsDrawnTogether
+  std::unique_ptr<model3d::SolidRuns> m_pRuns;  ///< the render pass's runs; made on first use
 };

@@ -7,7 +7,10 @@
 // GL_FEEDBACK, a drawing of the same triangles sent one by one in immediate mode by this test. Changes
 // written straight into the public fields note themselves in the geometry stamp, as such writers must.
 // Beside several solids, a solid dragged, recoloured or cut shows its change while the others keep their
-// vertex arrays, and nothing is compared again while the stamp stands still.
+// vertex arrays, and nothing is compared again while the stamp stands still. A model of many small panels
+// drawn together (in runs) draws every pixel as its panels drawn one by one, through hiding, highlighting,
+// recolouring, translucency, moved corners and the looks a run cannot draw, and a selection pass still
+// names each panel.
 
 #include <GL/gl.h>
 
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "boreframe/model3d/solid_runs.h"
 #include "boreframe/model3d/triangle_arrays.h"
 #include "geology_drawing_fixture.h"
 #include "scenecore/components/geometry_stamp.h"
@@ -492,6 +496,143 @@ TEST_F(SolidRedrawTest, AChangedSolidShowsItsChangeAndTheOthersKeepTheirArrays) 
         EXPECT_EQ(made(k), madeBefore[static_cast<size_t>(k)] + (k == remade ? 1u : 0u)) << "solid " << k;
       }
     }
+  }
+}
+
+/// A vertical panel of two triangles between plan points a and b, from `bottom` to `top`, as the
+/// linking-section model makes them (its corners made before, see PanelCorners).
+std::vector<CGjTri3D*> Panel(CStratomillData& m, const std::array<CDPoint, 4>& c) {
+  return {m.AddTri(c[0], c[1], c[2], nullptr), m.AddTri(c[1], c[3], c[2], nullptr)};
+}
+
+/// The corners of a panel: top and bottom at a, top and bottom at b.
+std::array<CDPoint, 4> PanelCorners(double ax, double ay, double bx, double by, double bottom, double top) {
+  return {CDPoint(ax, ay, top), CDPoint(ax, ay, bottom), CDPoint(bx, by, top), CDPoint(bx, by, bottom)};
+}
+
+TEST_F(SolidRedrawTest, PanelsDrawnTogetherLookAsDrawnOneByOne) {
+  constexpr int kPerStratum = 24;
+  // Ours (in runs) against the base's pass, each component drawn by itself: pixels, depths and feedback.
+  const auto expectSame = [&](const std::string& what) {
+    SCOPED_TRACE(what);
+    const Picture ours = RenderWith([&] { model.DrawGL(GL_RENDER); });
+    const Picture ref = RenderWith([&] { model.CKvCADDataBase::DrawGL(GL_RENDER); });
+    const Picture empty = RenderWith([] {});
+    EXPECT_FALSE(ref.rgb == empty.rgb) << "the panels are out of sight";
+    EXPECT_TRUE(ours.rgb == ref.rgb) << "colours differ";
+    EXPECT_TRUE(ours.depth == ref.depth) << "depths differ";
+    const Feedback a = Capture([&] { model.DrawGL(GL_RENDER); });
+    const Feedback b = Capture([&] { model.CKvCADDataBase::DrawGL(GL_RENDER); });
+    ASSERT_EQ(a.polygons.size(), b.polygons.size());
+    for (size_t i = 0; i < a.polygons.size(); ++i) {
+      ASSERT_EQ(a.polygons[i].size(), b.polygons[i].size());
+      for (size_t k = 0; k < a.polygons[i].size(); ++k) {
+        const gdtest::FbVertex &u = a.polygons[i][k], &v = b.polygons[i][k];
+        EXPECT_TRUE(u.x == v.x && u.y == v.y && u.z == v.z) << "polygon " << i << " corner " << k;
+        EXPECT_TRUE(std::equal(u.rgba, u.rgba + 4, v.rgba)) << "polygon " << i << " corner " << k;
+      }
+    }
+  };
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    model.InitMe();
+    model.SetSolidsDrawnTogether(true);
+    model.m_bShowValue = 0;
+    for (int k = 0; k < 3; ++k) model.m_dOffset[k] = 0.0, model.m_dScale[k] = 1.0;
+    model.m_dValueMax = 40.0, model.m_dValueMin = 0.0;
+    for (CKvGeoDiCeng* old : geo.m_vecDiCeng) delete old;
+    geo.m_vecDiCeng.clear();
+    // Three strata stacked; the first and the last main layers (translucent panels), the middle one not.
+    AddStratum(0.8f, 0.3f, 0.2f);
+    AddStratum(0.2f, 0.7f, 0.3f);
+    AddStratum(0.3f, 0.4f, 0.9f);
+    std::mt19937 rng(seed * 104729u);
+    std::uniform_real_distribution<double> plan(0.0, 100.0), level(-20.0, 30.0);
+    std::vector<std::array<CDPoint, 4>> corners;
+    for (int i = 0; i < 3 * kPerStratum; ++i) {
+      const double a = level(rng), b = level(rng);
+      corners.push_back(PanelCorners(plan(rng), plan(rng), plan(rng), plan(rng), std::min(a, b), std::max(a, b)));
+      for (const CDPoint& c : corners.back()) {
+        CGjPoint3D* p = model.AddPoint(c, nullptr);
+        ASSERT_NE(p, nullptr);
+        p->m_pViewPort = &view;  // as the model's adder links a framed model's points
+      }
+    }
+    std::vector<CGjDiCeng3D*> panels;
+    std::vector<CGjPoint3D*> points;
+    for (int i = 0; i < 3 * kPerStratum; ++i) {
+      const int stratum = i / kPerStratum;
+      CGjDiCeng3D* panel = Solid(Panel(model, corners[static_cast<size_t>(i)]), stratum);
+      panel->m_bTwoSide = i % kPerStratum < kPerStratum - 4 ? 1 : 0;  // the last few one-sided
+      if (stratum != 1) panel->m_byteStatus = kStatusTranslucent, panel->m_dAlpha = 0.6;
+      panel->m_nTag = i;
+      panel->CalExtent();
+      panels.push_back(panel);
+      points.push_back(panel->m_vecTri[0]->m_pPt[0]);
+    }
+    Tilt();
+    expectSame("first drawing");
+    ASSERT_NE(model.DrawnRuns(), nullptr);
+    // A run per stretch of one state: each stratum's two-sided panels, then its one-sided ones. The hidden
+    // corner points between them end no run.
+    EXPECT_EQ(model.DrawnRuns()->runs.size(), 6u);
+    const std::uint64_t made = model.DrawnRuns()->made;
+    expectSame("drawn again unchanged");
+    EXPECT_EQ(model.DrawnRuns()->made, made) << "made again with nothing changed";
+
+    CKvGeoDiCeng* middle = geo.m_vecDiCeng[1];
+    CGjDiCeng3D* picked = panels[5];
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a panel hidden", [&] { panels[30]->set_m_byteStatus(kStatusHidden); }},
+        {"a panel highlighted (a click releases it so)", [&] { picked->set_m_byteStatus(kStatusHighlighted); }},
+        {"a panel recoloured", [&] { panels[50]->m_fColor[1] = 0.95f; }},
+        {"a panel's opacity", [&] { panels[60]->m_dAlpha = 0.25; }},
+        {"a stratum switched off", [&] { middle->m_bVisible = 0; }},
+        {"switched on again", [&] { middle->m_bVisible = 1; }},
+        {"a stratum made translucent", [&] { middle->m_bTranslucent = 1; }},
+        {"a stratum with auto normals", [&] { geo.m_vecDiCeng[2]->m_bTextureDraw = 1; }},
+        {"a corner moved", [&] { points[7]->SetZ(points[7]->GetZ() + 6.0); }},
+        {"a normal flipped", [&] {
+           for (double& n : panels[9]->m_vecTri[1]->m_dNormal) n = -n;
+           scenecore::NoteGeometryChange();
+         }},
+        {"a corner point shown, selected", [&] { points[11]->set_m_byteStatus(kStatusSelected); }},
+        {"a corner point shown, hot under the cursor", [&] {
+           points[12]->set_m_byteStatus(0);
+           view.m_pHotObject = points[12];
+         }},
+        {"the corner points hidden again", [&] {
+           view.m_pHotObject = nullptr;
+           points[11]->set_m_byteStatus(kStatusHidden), points[12]->set_m_byteStatus(kStatusHidden);
+         }},
+        {"display offset and scale", [&] { model.m_dOffset[1] = 3.0, model.m_dScale[2] = 1.25; }},
+        {"a panel with a transform of its own", [&] { panels[40]->GetWorldMatrix()->m_dData[12] = 4.0; }},
+        {"a panel with a texture of its stratum", [&] {
+           geo.m_vecDiCeng[0]->m_pTextureImage = new PatternSurface(4, 4);
+           geo.m_vecDiCeng[0]->m_bTexture = 1;
+         }},
+        {"the texture switched off again", [&] { geo.m_vecDiCeng[0]->m_bTexture = 0; }},
+        {"value colours", [&] { model.m_bShowValue = 1; }},
+        {"value colours off", [&] { model.m_bShowValue = 0; }},
+        {"the panel released", [&] { picked->set_m_byteStatus(kStatusTranslucent); }},
+    };
+    for (const auto& change : changes) {
+      change.second();
+      expectSame(change.first);
+      if (HasFatalFailure()) return;
+    }
+
+    // Selection names each panel by a hit of its own, as when the panels are drawn one by one; the hidden
+    // panel by none.
+    const std::vector<CGouJian3D*> hits = PickAll();
+    model.SetSolidsDrawnTogether(false);
+    const std::vector<CGouJian3D*> oneByOne = PickAll();
+    model.SetSolidsDrawnTogether(true);
+    EXPECT_TRUE(hits == oneByOne);
+    EXPECT_FALSE(hits.empty());
+    EXPECT_EQ(0, std::count(hits.begin(), hits.end(), panels[30]));
+    for (CGjDiCeng3D* panel : panels) EXPECT_LE(std::count(hits.begin(), hits.end(), panel), 1);
+    for (CGjDiCeng3D* panel : panels) panel->DeleteTexture();
   }
 }
 

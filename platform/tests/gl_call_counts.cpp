@@ -12,6 +12,21 @@ GLCallCounts& CountedGLCalls() {
   return counts;
 }
 
+const void*& WatchedContext() {
+  static const void* context = nullptr;
+  return context;
+}
+
+}  // namespace platform::tests
+
+// GLX's own header is left out: its X11 macros (None, Status, Bool) clash with the programs' headers. The
+// display and a context are pointers and a drawable an X id, as GLX declares them.
+extern "C" void* glXGetCurrentContext(void);
+
+namespace platform::tests {
+
+const void* CurrentContext() { return glXGetCurrentContext(); }
+
 }  // namespace platform::tests
 
 namespace {
@@ -29,20 +44,27 @@ F Next(const char* name) {
 extern "C" {
 void glClear(GLbitfield mask) {
   static const auto next = Next<void (*)(GLbitfield)>("glClear");
-  ++platform::tests::CountedGLCalls().clears;
+  platform::tests::GLCallCounts& counts = platform::tests::CountedGLCalls();
+  ++counts.clears;
+  const void* watched = platform::tests::WatchedContext();
+  if (watched != nullptr && glXGetCurrentContext() == watched) ++counts.watchedClears;
   next(mask);
 }
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
   static const auto next = Next<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
-  ++platform::tests::CountedGLCalls().draws;
+  platform::tests::GLCallCounts& counts = platform::tests::CountedGLCalls();
+  ++counts.draws;
+  const void* watched = platform::tests::WatchedContext();
+  if (watched != nullptr && glXGetCurrentContext() == watched) ++counts.watchedDraws;
   next(mode, first, count);
 }
-// GLX's own header is left out: its X11 macros (None, Status, Bool) clash with the programs' headers. The
-// display is a pointer and the drawable an X id, as GLX declares them; the definition is exported, as the
-// GL header's declarations export the others.
+// The definition is exported, as the GL header's declarations export the others.
 __attribute__((visibility("default"))) void glXSwapBuffers(void* display, unsigned long drawable) {
   static const auto next = Next<void (*)(void*, unsigned long)>("glXSwapBuffers");
-  ++platform::tests::CountedGLCalls().swaps;
+  platform::tests::GLCallCounts& counts = platform::tests::CountedGLCalls();
+  ++counts.swaps;
+  const void* watched = platform::tests::WatchedContext();
+  if (watched != nullptr && glXGetCurrentContext() == watched) ++counts.watchedSwaps;
   next(display, drawable);
 }
 }

@@ -11,9 +11,20 @@ struct GLCallCounts {
   long clears = 0;
   long draws = 0;
   long swaps = 0;
+  /// The clears, draws and swaps made while the watched context is current (WatchedContext): a program
+  /// with several GL windows tells one window's paints from the others'.
+  long watchedClears = 0;
+  long watchedDraws = 0;
+  long watchedSwaps = 0;
 };
 
 /// The counts, shared by the whole program.
 GLCallCounts& CountedGLCalls();
+
+/// The GL context whose clears and swaps are counted apart; null watches none. (A window's drawable may be
+/// made again when the window is resized; its context stays.)
+const void*& WatchedContext();
+/// The current GL context (glXGetCurrentContext); null without one.
+const void* CurrentContext();
 
 }  // namespace platform::tests

@@ -61,6 +61,24 @@ struct StatusBarState {
 
 namespace {
 
+/// Lays the docked bars and the client out again (the docking manager's Update) without painting while the
+/// layout settles. The manager paints every pane whose rectangle moved at once, and one command lays the
+/// bars out several times (a bar shown, the layout recalculated, the bars resizing their own children): a
+/// large 3D view would be painted once for each. The frame and its children are frozen at the first layout
+/// and thawed when the event loop next handles the frame's queued calls, once the command is over; the
+/// toolkit then paints what moved, once.
+void LayOut(wxAuiManager* mgr) {
+  wxWindow* frame = mgr->GetManagedWindow();
+  if (frame != nullptr && !frame->IsFrozen()) {
+    frame->Freeze();
+    // Queued on the frame: the call goes with the frame if the frame goes first.
+    frame->CallAfter([frame] {
+      if (frame->IsFrozen()) frame->Thaw();
+    });
+  }
+  mgr->Update();
+}
+
 /// Space a frame keeps free at the sides of its client area for windows it places itself.
 struct LayoutInsets {
   CRect insets;
@@ -956,7 +974,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
     wxAuiPaneInfo& pane = mgr->GetPane(bar->GetPeer());
     if (pane.IsOk()) pane.BestSize(BarBestSize(bar, pane.dock_direction));
   }
-  mgr->Update();
+  LayOut(mgr);
 }
 
 void CFrameWnd::SetLayoutInsets(const CRect& rcInsets) {
@@ -1001,7 +1019,7 @@ void CFrameWnd::AddControlBar(CControlBar* pBar) {
   pane.Row(row + 1).Position(0);
   pane.BestSize(BarBestSize(pBar, pane.dock_direction)).Show(visible);
   mgr->AddPane(w, pane);
-  mgr->Update();
+  LayOut(mgr);
 }
 
 void CFrameWnd::RemoveControlBar(CControlBar* pBar) {
@@ -1024,7 +1042,7 @@ void CFrameWnd::ChildDetached(wxWindow* child) {
     if (frame->GetStatusBar() == child) frame->SetStatusBar(nullptr);
   if (m_pFrame->mgr != nullptr && m_pFrame->mgr->GetPane(child).IsOk()) {
     m_pFrame->mgr->DetachPane(child);
-    m_pFrame->mgr->Update();
+    LayOut(m_pFrame->mgr);
   }
 }
 
@@ -1046,7 +1064,7 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) 
     }
     if (m_pFrame->mgr->GetPane(w).IsOk()) {
       m_pFrame->mgr->DetachPane(w);
-      m_pFrame->mgr->Update();
+      LayOut(m_pFrame->mgr);
     }
     CString title;
     pBar->GetWindowText(title);
@@ -1104,7 +1122,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRec
   pane.Direction(direction).Layer(0).Dock();
   int row = -1, position = 0;
   if (lpRect != nullptr) {
-    mgr->Update();  // the other bars' rectangles
+    LayOut(mgr);  // the other bars' rectangles
     CRect r(*lpRect);
     ScreenToClient(&r);
     // The row whose band holds the rectangle's start.
@@ -1154,7 +1172,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRec
                                       : (tb->GetWindowStyleFlag() | wxAUI_TB_VERTICAL));
     pane.BestSize(tb->GetBestSize());
   }
-  mgr->Update();
+  LayOut(mgr);
 }
 
 BOOL CFrameWnd::GetBarDockPosition(CControlBar* pBar, UINT* pnDockBarID, int* pnRow, int* pnPosition) const {
@@ -1195,7 +1213,7 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL) {
     wxAuiPaneInfo& pane = m_pFrame->mgr->GetPane(w);
     if (pane.IsOk()) {
       pane.Show(bShow != FALSE);
-      m_pFrame->mgr->Update();
+      LayOut(m_pFrame->mgr);
       return;
     }
   }

@@ -351,6 +351,19 @@ void HandleChar(const std::shared_ptr<WndLink>& link, wxKeyEvent& e) {
   e.Skip();
 }
 
+/// Whether a paint of `w` draws `w`'s own window. The toolkit also hands a window with a native window of its
+/// own (a GL surface) the paint of the window beneath it whenever that one is exposed (a layout, a
+/// resize), and then again the paint of its own window: a surface that drew both times would draw its
+/// scene twice for one exposure. A paint without a drawing context, or without the toolkit's test, counts
+/// as the window's own.
+bool PaintsOwnWindow(wxWindow* w) {
+  using ShouldDrawFn = int (*)(void*, void*);
+  static const auto shouldDraw = reinterpret_cast<ShouldDrawFn>(dlsym(RTLD_DEFAULT, "gtk_cairo_should_draw_window"));
+  cairo_t* cr = w->GTKPaintContext();
+  GdkWindow* window = w->GTKGetDrawingWindow();
+  return shouldDraw == nullptr || cr == nullptr || window == nullptr || shouldDraw(cr, window) != 0;
+}
+
 void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool isSurface) {
   w->Bind(wxEVT_PAINT, [link](wxPaintEvent& e) {
     wxWindow* win = static_cast<wxWindow*>(e.GetEventObject());
@@ -364,6 +377,7 @@ void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool is
     if (p == nullptr) return;
     WndState* st = p->GetState();
     if (st->surface != nullptr && win == st->peer) return;  // the surface covers the window and paints it
+    if (st->surface != nullptr && win == st->surface && !PaintsOwnWindow(win)) return;
     wxDC* previous = st->paintDC;
     st->paintDC = &dc;
     st->paintPending = false;

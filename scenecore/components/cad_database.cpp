@@ -567,7 +567,7 @@ void CKvCADDataBase::SetSceneSetups(const SCENE_SETUPS& setups) {
 
 void CKvCADDataBase::GetSceneSetups(SCENE_SETUPS& setups) const { setups = m_SceneSetups; }
 
-void CKvCADDataBase::DrawGL(UINT mode) {
+const std::vector<CGouJian3D*>& CKvCADDataBase::Drawables() {
   // A model holds far more components that draw nothing (the triangles its solids draw) than components
   // that draw, and its list's nodes and components lie all over the heap: walking the whole list each
   // frame costs more than the drawing. The components that can draw are gathered, in list order, again
@@ -581,6 +581,11 @@ void CKvCADDataBase::DrawGL(UINT mode) {
     m_nDrawablesChange = m_Contain.GetChangeCount();
     m_bDrawablesMade = true;
   }
+  return m_drawables;
+}
+
+void CKvCADDataBase::DrawGL(UINT mode) {
+  Drawables();
   // Components are fetched a few steps ahead, so that reading their status overlaps.
   constexpr size_t kAhead = 8;
   const size_t count = m_drawables.size();

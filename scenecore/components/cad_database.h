@@ -216,8 +216,9 @@ class SCENECORE_API CKvCADDataBase {
   /// The drawing pass: DrawGL of every component in list order with `mode`, m_dOffset, m_dScale, 0 and
   /// the highlight flag 1 for components with status kStatusHighlighted. Components that draw nothing
   /// are not called: hidden ones (status kStatusHidden) and those of the kinds that draw nothing
-  /// (CGouJian3D::DrawsNothing).
-  void DrawGL(UINT mode);
+  /// (CGouJian3D::DrawsNothing). A derived model may draw some of its components together instead, as long
+  /// as every pixel stays as this pass draws it.
+  virtual void DrawGL(UINT mode);
 
   // ---- Data ----------------------------------------------------------------------------------------
 
@@ -232,6 +233,11 @@ class SCENECORE_API CKvCADDataBase {
   int m_bModified;                           ///< set by every addition, deletion, undo and redo
   CGouJian3DMap m_mapGouJian[kTypeCount];    ///< per-type index: map t holds the components of type t
   CGouJian3DArray m_aryGouJian[kTypeCount];  ///< per-type work arrays, filled by derived models
+
+ protected:
+  /// The components that can draw (not of a kind that draws nothing), in list order, hidden ones
+  /// included; gathered again only when the list has changed since.
+  const std::vector<CGouJian3D*>& Drawables();
 
  private:
   void OctreeInsert(CGouJian3D* pGouJian);

@@ -365,12 +365,12 @@ TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedAndReadBackAndTheP
   platform::ui::PumpMessages(30);
 
   // The linking-section model is made when the section editor first needs it, and shown with it.
-  EXPECT_EQ(g_pGeoInfo->m_pPouMianData, nullptr);
+  EXPECT_EQ(g_pGeoInfo->MadePouMianModel(), nullptr);
   frame->SendMessage(WM_COMMAND, ID_SECTION_EDITOR);
-  ASSERT_NE(g_pGeoInfo->m_pPouMianData, nullptr);
+  ASSERT_NE(g_pGeoInfo->MadePouMianModel(), nullptr);
   CMainFrame* mainFrame = dynamic_cast<CMainFrame*>(frame);
   ASSERT_NE(mainFrame, nullptr);
-  EXPECT_EQ(mainFrame->ShownModel(), g_pGeoInfo->m_pPouMianData);
+  EXPECT_EQ(mainFrame->ShownModel(), g_pGeoInfo->MadePouMianModel());
   EXPECT_TRUE(mainFrame->m_wndPouMianBar.IsVisible());
   EXPECT_TRUE(scripted.Boxes().empty());
   platform::ui::PumpMessages(30);

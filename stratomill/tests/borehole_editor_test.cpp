@@ -295,10 +295,10 @@ TEST_F(BoreholeEditorTest, AnEditAfterAReadLeavesTheSectionModelAsRead) {
   bar.GetColumn()->m_aElevation = {10, 8, 8, 8};
   ASSERT_EQ(1, bar.Apply());
   ASSERT_EQ(1u, zk->m_vecDC.size());
-  ASSERT_NE(geo.m_pPouMianData, nullptr);
-  geo.m_pPouMianData->FormGjAry(kTypeZuanKong3D);
-  ASSERT_EQ(1, geo.m_pPouMianData->m_aryGouJian[kTypeZuanKong3D].GetSize());
-  const auto* column = dynamic_cast<CGjZuanKong3D*>(geo.m_pPouMianData->m_aryGouJian[kTypeZuanKong3D][0]);
+  ASSERT_NE(geo.MadePouMianModel(), nullptr);
+  geo.MadePouMianModel()->FormGjAry(kTypeZuanKong3D);
+  ASSERT_EQ(1, geo.MadePouMianModel()->m_aryGouJian[kTypeZuanKong3D].GetSize());
+  const auto* column = dynamic_cast<CGjZuanKong3D*>(geo.MadePouMianModel()->m_aryGouJian[kTypeZuanKong3D][0]);
   ASSERT_NE(column, nullptr);
   EXPECT_EQ(3, column->GetColumnCount());
 }

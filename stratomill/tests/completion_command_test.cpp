@@ -44,7 +44,7 @@ struct Snapshot {
     s.linked = g_pGeoInfo->m_bLinked;
     s.survey = g_pGeoInfo->m_pZuanKongData;
     s.modelZK = g_pGeoInfo->m_pModelZKData;
-    s.sections = g_pGeoInfo->m_pPouMianData;
+    s.sections = g_pGeoInfo->MadePouMianModel();
     s.shown = frame.ShownModel();
     s.currentTriangle = g_pGeoInfo->m_pCurTriZK;
     return s;
@@ -91,7 +91,7 @@ class CompletionCommandTest : public FrameTest {
     Command(ID_AUTO_LINKING);
     ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);
     ASSERT_FALSE(g_pGeoInfo->m_vecTriZK.empty());
-    ASSERT_NE(g_pGeoInfo->m_pPouMianData, nullptr);
+    ASSERT_NE(g_pGeoInfo->MadePouMianModel(), nullptr);
     Command(ID_BUILD_MODEL);
     ASSERT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
     ASSERT_EQ(frame->m_wndWorkspace.m_wndTab.GetCurSel(), workspace::kTabModel);
@@ -108,7 +108,7 @@ class CompletionCommandTest : public FrameTest {
     EXPECT_TRUE(g_pGeoInfo->m_vecEdgeZK.empty());
     EXPECT_EQ(g_pGeoInfo->m_pCurTriZK, nullptr);
     EXPECT_EQ(g_pGeoInfo->m_pModelZKData, nullptr);
-    EXPECT_EQ(g_pGeoInfo->m_pPouMianData, nullptr);
+    EXPECT_EQ(g_pGeoInfo->MadePouMianModel(), nullptr);
     EXPECT_TRUE(g_pGeoInfo->m_ModelTree.empty());
     EXPECT_EQ(g_pGeoInfo->m_pCurModelNode, nullptr);
     ASSERT_NE(g_pGeoInfo->m_pZuanKongData, nullptr);

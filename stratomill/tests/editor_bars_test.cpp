@@ -71,7 +71,7 @@ class EditorBarsTest : public FrameTest {
     ASSERT_NE(g_pGeoInfo->m_pZuanKongData, nullptr);
     if (sections) {
       g_pGeoInfo->FormPouMianModel();
-      ASSERT_NE(g_pGeoInfo->m_pPouMianData, nullptr);
+      ASSERT_NE(g_pGeoInfo->MadePouMianModel(), nullptr);
     }
     frame->ShowModel(g_pGeoInfo->m_pZuanKongData);
   }
@@ -132,7 +132,7 @@ TEST_F(EditorBarsTest, EachToggleHidesTheOtherBarShowsItsModelAndSelectsTheFirst
     EXPECT_EQ(c.after == kSection, Checked(ID_SECTION_EDITOR));
     if (c.after == kNone) continue;
     EXPECT_EQ(workspace::kTabZuanKong, Tab());
-    EXPECT_EQ(c.after == kZK ? g_pGeoInfo->m_pZuanKongData : g_pGeoInfo->m_pPouMianData, frame->ShownModel());
+    EXPECT_EQ(c.after == kZK ? g_pGeoInfo->m_pZuanKongData : g_pGeoInfo->MadePouMianModel(), frame->ShownModel());
     // The section editor's toggle, also when it only hides the bar, switches the water-content colouring off.
     EXPECT_EQ(c.after == kZK && c.before != kSection ? 1 : 0, view->m_bShowWaterContent);
     // Each editor has the project.
@@ -159,7 +159,7 @@ TEST_F(EditorBarsTest, SectionEditorRefusedWithoutALinkingSectionModel) {
   ShowBar(kSection);
   ASSERT_TRUE(sectionBar().IsVisible());
   ui.ClearRecords();
-  g_pGeoInfo->DropModel(g_pGeoInfo->m_pPouMianData);
+  g_pGeoInfo->DropPouMianModel();
   frame->CloseEditorBars();
   EXPECT_FALSE(sectionBar().IsVisible());
   EXPECT_TRUE(ui.Boxes().empty());
@@ -247,7 +247,7 @@ TEST_F(EditorBarsTest, ModelFileReadAndCompletionCloseTheEditorBars) {
       Command(command);
       EXPECT_FALSE(zkBar().IsVisible());
       EXPECT_FALSE(sectionBar().IsVisible());
-      if (g_pGeoInfo->m_pPouMianData == nullptr) g_pGeoInfo->FormPouMianModel();
+      if (g_pGeoInfo->MadePouMianModel() == nullptr) g_pGeoInfo->FormPouMianModel();
       if (g_pGeoInfo->m_pZuanKongData == nullptr) g_pGeoInfo->FormZuanKongModel();
     }
 }
@@ -280,7 +280,7 @@ TEST_F(EditorBarsTest, ExampleProjectEditedThroughTheFrame) {
   Command(ID_SECTION_EDITOR);
   platform::ui::PumpMessages(20);
   ASSERT_TRUE(sectionBar().IsVisible());
-  EXPECT_EQ(g_pGeoInfo->m_pPouMianData, frame->ShownModel());
+  EXPECT_EQ(g_pGeoInfo->MadePouMianModel(), frame->ShownModel());
   CGjLinkBand* band = editortest::FirstEditableBand(sectionBar());
   ASSERT_NE(nullptr, band) << "the example has no pinch-out along an edge";
   platform::ui::PumpMessages(10);
@@ -294,12 +294,12 @@ TEST_F(EditorBarsTest, ExampleProjectEditedThroughTheFrame) {
   const std::vector<double> moved = {corner[0], corner[1], corner[2]};
   CStratomillData* built = g_pGeoInfo->m_ModelTree.begin()->data->m_pData;
   EXPECT_FALSE(Holds(PointsOf(*built, stratum), moved));
-  EXPECT_FALSE(Holds(PointsOf(*g_pGeoInfo->m_pPouMianData, stratum), moved));
+  EXPECT_FALSE(Holds(PointsOf(*g_pGeoInfo->MadePouMianModel(), stratum), moved));
 
   Command(ID_SECTION_EDITOR_APPLY);
-  ASSERT_NE(nullptr, g_pGeoInfo->m_pPouMianData);
-  EXPECT_EQ(g_pGeoInfo->m_pPouMianData, frame->ShownModel());
-  EXPECT_TRUE(Holds(PointsOf(*g_pGeoInfo->m_pPouMianData, stratum), moved));
+  ASSERT_NE(nullptr, g_pGeoInfo->MadePouMianModel());
+  EXPECT_EQ(g_pGeoInfo->MadePouMianModel(), frame->ShownModel());
+  EXPECT_TRUE(Holds(PointsOf(*g_pGeoInfo->MadePouMianModel(), stratum), moved));
   EXPECT_EQ(1, g_pGeoInfo->m_bLinked);
 
   // The next build closes the editor and follows the moved corner.
@@ -330,7 +330,7 @@ TEST_F(EditorBarsTest, ExampleProjectEditedThroughTheFrame) {
   const double newBottom = zkBar().GetColumn()->m_aElevation.back();
   ASSERT_LT(newBottom, oldBottom - 0.5);
   const size_t triangles = g_pGeoInfo->m_vecTriZK.size();
-  const void* sections = g_pGeoInfo->m_pPouMianData;
+  const void* sections = g_pGeoInfo->MadePouMianModel();
 
   Command(ID_ZK_EDITOR_APPLY);
   EXPECT_DOUBLE_EQ(newBottom, zk->m_vecDC.back()->m_dBottom);
@@ -342,7 +342,7 @@ TEST_F(EditorBarsTest, ExampleProjectEditedThroughTheFrame) {
   // Only the survey-borehole model was rebuilt: the linking and its section model stay.
   EXPECT_EQ(1, g_pGeoInfo->m_bLinked);
   EXPECT_EQ(triangles, g_pGeoInfo->m_vecTriZK.size());
-  EXPECT_EQ(sections, g_pGeoInfo->m_pPouMianData);
+  EXPECT_EQ(sections, g_pGeoInfo->MadePouMianModel());
 
   // A new linking while the section editor is shown: the section is built from the new records, so that
   // applying it still writes (it would be cleared if it pointed at the old ones).
@@ -354,7 +354,7 @@ TEST_F(EditorBarsTest, ExampleProjectEditedThroughTheFrame) {
   Command(ID_AUTO_LINKING);
   ASSERT_EQ(1, g_pGeoInfo->m_bLinked);
   EXPECT_TRUE(sectionBar().IsVisible());
-  EXPECT_EQ(g_pGeoInfo->m_pPouMianData, frame->ShownModel());
+  EXPECT_EQ(g_pGeoInfo->MadePouMianModel(), frame->ShownModel());
   std::vector<CGjLinkBand*> fresh = CPouMianEditBar::MakeBands(*g_pGeoInfo, edge);
   const int expectedBands = static_cast<int>(fresh.size());
   for (CGjLinkBand* b : fresh) delete b;
@@ -369,7 +369,7 @@ TEST_F(EditorBarsTest, ExampleProjectEditedThroughTheFrame) {
   ASSERT_TRUE(boreframe::OpenSurveyFile(db, EXAMPLE_SURVEY_DB, 0, ""));
   ASSERT_EQ(1, view->ImportSurveyProject(&db));
   db.Close();
-  EXPECT_EQ(nullptr, g_pGeoInfo->m_pPouMianData);
+  EXPECT_EQ(nullptr, g_pGeoInfo->MadePouMianModel());
   ASSERT_TRUE(sectionBar().IsVisible());
   EXPECT_EQ(0, sectionBar().GetSectionWnd()->GetGouJianCount());
   ui.ClearRecords();

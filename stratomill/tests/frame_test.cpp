@@ -275,10 +275,11 @@ TEST_F(FrameTest, EnablingRulesFollowTheProjectState) {
 
   // The terrain and linking-section models are not built models.
   g_pGeoInfo->m_pTerrainData = g_pGeoInfo->NewModel();
-  g_pGeoInfo->m_pPouMianData = g_pGeoInfo->NewModel();
+  g_pGeoInfo->FormPouMianModelWhenNeeded();
+  ASSERT_NE(g_pGeoInfo->PouMianModel(), nullptr);
   EXPECT_TRUE(frame->HasTerrainModel());
   EXPECT_FALSE(CMainFrame::IsBuiltModel(g_pGeoInfo->m_pTerrainData));
-  EXPECT_FALSE(CMainFrame::IsBuiltModel(g_pGeoInfo->m_pPouMianData));
+  EXPECT_FALSE(CMainFrame::IsBuiltModel(g_pGeoInfo->MadePouMianModel()));
   EXPECT_FALSE(CMainFrame::IsBuiltModel(g_pGeoInfo->m_pZuanKongData));
   frame->ShowModel(nullptr);
   delete built;

@@ -901,8 +901,8 @@ TEST_F(ModelFile, LinkedExampleProjectRoundTrip) {
   EXPECT_EQ(q.m_pZuanKongData->m_aryGouJian[kTypeZuanKong3D].GetSize(), static_cast<int>(q.m_vecZuanKong.size()));
   EXPECT_TRUE(q.HasPouMianModel());
   ASSERT_NE(q.PouMianModel(), nullptr);
-  q.m_pPouMianData->FormGjAry(kTypeDiCeng3D);
-  EXPECT_GT(q.m_pPouMianData->m_aryGouJian[kTypeDiCeng3D].GetSize(), 0);
+  q.MadePouMianModel()->FormGjAry(kTypeDiCeng3D);
+  EXPECT_GT(q.MadePouMianModel()->m_aryGouJian[kTypeDiCeng3D].GetSize(), 0);
   EXPECT_TRUE(ui.Boxes().empty());
 }
 
@@ -913,7 +913,7 @@ TEST_F(ModelFile, TheSectionModelAReadAsksForIsMadeWhenFirstNeeded) {
   LinkedExampleReadBack r;
   ASSERT_NO_FATAL_FAILURE(r.Run(dir / "sections.g3d"));
   CAppGeoInfo& q = r.q;
-  EXPECT_EQ(q.m_pPouMianData, nullptr);
+  EXPECT_EQ(q.MadePouMianModel(), nullptr);
   ASSERT_TRUE(q.HasPouMianModel());
 
   projecttest::FrameWithPort view;
@@ -921,19 +921,54 @@ TEST_F(ModelFile, TheSectionModelAReadAsksForIsMadeWhenFirstNeeded) {
   at.m_pFrame = &view.frame;
   ASSERT_EQ(stratomill::ReadModelFile(at, platform::PathFromNative((dir / "sections.g3d").c_str())), 1);
   at.FormPouMianModel();
-  ASSERT_NE(at.m_pPouMianData, nullptr);
+  ASSERT_NE(at.MadePouMianModel(), nullptr);
 
   r.otherView.port.m_pDataBase = q.m_pZuanKongData;
   CStratomillData* made = q.PouMianModel();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(r.otherView.port.m_pDataBase, q.m_pZuanKongData);
-  EXPECT_EQ(projecttest::ModelText(*made), projecttest::ModelText(*at.m_pPouMianData));
+  EXPECT_EQ(projecttest::ModelText(*made), projecttest::ModelText(*at.MadePouMianModel()));
   EXPECT_EQ(q.PouMianModel(), made);  // made once
 
-  q.DropModel(q.m_pPouMianData);
+  q.DropPouMianModel();
   EXPECT_FALSE(q.HasPouMianModel());
   EXPECT_EQ(q.PouMianModel(), nullptr);
   at.m_pFrame = nullptr;
+}
+
+// Every command that changes the boreholes takes one step for the linking-section model a read asked for:
+// a change that keeps the linking has it made first, from the boreholes the linking was made from (as a
+// rebuild right after the read makes it); one that drops the linking forms it again after the change; a
+// completion drops it with its request. A model already made is kept, formed again or dropped the same way.
+TEST_F(ModelFile, EveryBoreholeChangeTakesOneStepForTheSectionModel) {
+  using Change = CAppGeoInfo::BoreholeChange;
+  LinkedExampleReadBack r;
+  ASSERT_NO_FATAL_FAILURE(r.Run(dir / "changes.g3d"));
+  const std::string asRead = projecttest::ModelText(*r.q.PouMianModel());
+  struct Case {
+    Change change;
+    bool madeFirst;  ///< the model was made before the step
+    bool has;        ///< a model after the step
+    bool same;       ///< the very model made before the step stays
+  } cases[] = {{Change::kLinkingKept, false, true, false},   {Change::kLinkingKept, true, true, true},
+               {Change::kLinkingDropped, false, true, false}, {Change::kLinkingDropped, true, true, false},
+               {Change::kModelsDropped, false, false, false},  {Change::kModelsDropped, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.change) << (c.madeFirst ? " made" : " asked for"));
+    CAppGeoInfo& q = r.q;
+    q.FormPouMianModelWhenNeeded();  // as the read left it
+    const CStratomillData* before = c.madeFirst ? q.PouMianModel() : nullptr;
+    q.OnBoreholesChange(c.change);
+    EXPECT_EQ(c.has, q.HasPouMianModel());
+    EXPECT_EQ(c.has, q.MadePouMianModel() != nullptr);  // made or formed by the step itself
+    if (c.same) {
+      EXPECT_EQ(before, q.MadePouMianModel());
+    }
+    // Nothing changed the boreholes here: whatever the step made is the model the read asked for.
+    if (c.has) {
+      EXPECT_EQ(asRead, projecttest::ModelText(*q.MadePouMianModel()));
+    }
+  }
 }
 
 // A read is no step to undo: the two models it rebuilds (the linking-section model when first needed) hold

@@ -283,10 +283,10 @@ TEST_F(ModelForming, SectionPanels) {
 
   project.FormPouMianModel();
   delete other;
-  ASSERT_NE(project.m_pPouMianData, nullptr);
-  EXPECT_EQ(shell.port.m_pDataBase, project.m_pPouMianData);
-  EXPECT_EQ(Count(*project.m_pPouMianData, kTypeZuanKong3D), 3);
-  const std::vector<CGjDiCeng3D*> panels = Bodies(*project.m_pPouMianData, kTypeDiCeng3D);
+  ASSERT_NE(project.MadePouMianModel(), nullptr);
+  EXPECT_EQ(shell.port.m_pDataBase, project.MadePouMianModel());
+  EXPECT_EQ(Count(*project.MadePouMianModel(), kTypeZuanKong3D), 3);
+  const std::vector<CGjDiCeng3D*> panels = Bodies(*project.MadePouMianModel(), kTypeDiCeng3D);
   std::map<int, std::vector<CGjDiCeng3D*>> byEdge;
   for (CGjDiCeng3D* p : panels) byEdge[p->m_nTag].push_back(p);
   // Edge 0: the main prism and the lens; edge 1 has no triangle; edge 2 (A-C): the main prism, the lens and
@@ -396,10 +396,10 @@ TEST_F(ModelForming, SectionPanelsOfTheLinkedExample) {
   CAppGeoInfo project;
   LinkExample(project);
   project.FormPouMianModel();
-  ASSERT_NE(project.m_pPouMianData, nullptr);
-  EXPECT_EQ(shell.port.m_pDataBase, project.m_pPouMianData);
-  EXPECT_EQ(Count(*project.m_pPouMianData, kTypeZuanKong3D), static_cast<int>(project.m_vecZuanKong.size()));
-  const std::vector<CGjDiCeng3D*> panels = Bodies(*project.m_pPouMianData, kTypeDiCeng3D);
+  ASSERT_NE(project.MadePouMianModel(), nullptr);
+  EXPECT_EQ(shell.port.m_pDataBase, project.MadePouMianModel());
+  EXPECT_EQ(Count(*project.MadePouMianModel(), kTypeZuanKong3D), static_cast<int>(project.m_vecZuanKong.size()));
+  const std::vector<CGjDiCeng3D*> panels = Bodies(*project.MadePouMianModel(), kTypeDiCeng3D);
   ASSERT_FALSE(panels.empty());
   int main = 0, sub = 0;
   for (const CGjDiCeng3D* p : panels) {
@@ -487,8 +487,8 @@ TEST_F(ModelForming, SectionPanelCornersAreTheLowestPointWithinTheTolerance) {
     }
 
     project.FormPouMianModel();
-    ASSERT_NE(project.m_pPouMianData, nullptr);
-    const std::vector<CGouJian3D*> points = Components(*project.m_pPouMianData, scenecore::kTypePoint);
+    ASSERT_NE(project.MadePouMianModel(), nullptr);
+    const std::vector<CGouJian3D*> points = Components(*project.MadePouMianModel(), scenecore::kTypePoint);
     auto within = [&](const CGjPoint3D* p, double x, double y, double z) {
       return std::fabs(p->GetX() - x) < kTol && std::fabs(p->GetY() - y) < kTol && std::fabs(p->GetZ() - z) < kTol;
     };
@@ -509,7 +509,7 @@ TEST_F(ModelForming, SectionPanelCornersAreTheLowestPointWithinTheTolerance) {
     };
 
     std::map<int, std::vector<CGjDiCeng3D*>> byEdge;
-    for (CGjDiCeng3D* p : Bodies(*project.m_pPouMianData, kTypeDiCeng3D)) byEdge[p->m_nTag].push_back(p);
+    for (CGjDiCeng3D* p : Bodies(*project.MadePouMianModel(), kTypeDiCeng3D)) byEdge[p->m_nTag].push_back(p);
     size_t used = 0;
     std::vector<const CGjPoint3D*> corners;
     for (int e = 0; e < static_cast<int>(project.m_vecEdgeZK.size()); ++e) {

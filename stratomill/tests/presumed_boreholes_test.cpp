@@ -307,8 +307,8 @@ TEST_F(PresumedBoreholes, DeletionsDropTheLinking) {
     ASSERT_TRUE(frame->m_wndPouMianBar.IsVisible());
     // The command needs the boreholes shown (the editor's model is shown with it).
     frame->ShowModel(g_pGeoInfo->m_pZuanKongData);
-    ASSERT_NE(g_pGeoInfo->m_pPouMianData, nullptr);
-    ASSERT_GT(Count(*g_pGeoInfo->m_pPouMianData, kTypeDiCeng3D), 0);
+    ASSERT_NE(g_pGeoInfo->MadePouMianModel(), nullptr);
+    ASSERT_GT(Count(*g_pGeoInfo->MadePouMianModel(), kTypeDiCeng3D), 0);
 
     RunPresumed([&](D& dlg) {
       Select(dlg, survey);
@@ -319,8 +319,8 @@ TEST_F(PresumedBoreholes, DeletionsDropTheLinking) {
       EXPECT_EQ(g_pGeoInfo->m_pCurTriZK, nullptr);
       EXPECT_EQ(g_pGeoInfo->m_bLinked, 0);
       // The linking-section model was made again: the boreholes left, no panel.
-      ASSERT_NE(g_pGeoInfo->m_pPouMianData, nullptr);
-      CStratomillData& sections = *g_pGeoInfo->m_pPouMianData;
+      ASSERT_NE(g_pGeoInfo->MadePouMianModel(), nullptr);
+      CStratomillData& sections = *g_pGeoInfo->MadePouMianModel();
       EXPECT_EQ(BoreholeColumns(sections), static_cast<int>(g_pGeoInfo->m_vecZuanKong.size()));
       EXPECT_EQ(Count(sections, kTypeDiCeng3D), 0);
     });
@@ -390,7 +390,7 @@ TEST_F(PresumedBoreholes, BoreholesAddedAfterAReadDoNotReachTheSectionModelAsRea
     ui.QueueFile(path.c_str());
     Command(ID_FILE_READ_G3D);
     ASSERT_TRUE(ui.Boxes().empty());
-    EXPECT_EQ(g_pGeoInfo->m_pPouMianData, nullptr);
+    EXPECT_EQ(g_pGeoInfo->MadePouMianModel(), nullptr);
     ASSERT_TRUE(g_pGeoInfo->HasPouMianModel());
 
     if (adding == kPlaced) {
@@ -404,9 +404,9 @@ TEST_F(PresumedBoreholes, BoreholesAddedAfterAReadDoNotReachTheSectionModelAsRea
     }
     ASSERT_GT(g_pGeoInfo->m_vecZuanKong.size(), 3u);
     EXPECT_EQ(frame->ShownModel(), g_pGeoInfo->m_pZuanKongData);
-    ASSERT_NE(g_pGeoInfo->m_pPouMianData, nullptr);
-    EXPECT_EQ(BoreholeColumns(*g_pGeoInfo->m_pPouMianData), 3);
-    EXPECT_EQ(g_pGeoInfo->PouMianModel(), g_pGeoInfo->m_pPouMianData);
+    ASSERT_NE(g_pGeoInfo->MadePouMianModel(), nullptr);
+    EXPECT_EQ(BoreholeColumns(*g_pGeoInfo->MadePouMianModel()), 3);
+    EXPECT_EQ(g_pGeoInfo->PouMianModel(), g_pGeoInfo->MadePouMianModel());
     Close();
   }
 }

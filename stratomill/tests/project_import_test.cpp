@@ -175,7 +175,7 @@ struct Snapshot {
       : strata(p.m_vecDiCeng), boreholes(p.m_vecZuanKong), samples(p.m_vecQuYang), edges(p.m_vecEdgeZK),
         triangles(p.m_vecTriZK), outline(p.m_cOutline.GetVertexCount()), x0(p.m_dX0), y0(p.m_dY0),
         linked(p.m_bLinked), count(p.m_nZKCount), survey(p.m_pZuanKongData), modelZK(p.m_pModelZKData),
-        sections(p.m_pPouMianData), tree(p.m_ModelTree.begin()), current(p.m_pCurModelNode),
+        sections(p.MadePouMianModel()), tree(p.m_ModelTree.begin()), current(p.m_pCurModelNode),
         currentTri(p.m_pCurTriZK) {}
   bool operator==(const Snapshot& o) const {
     return strata == o.strata && boreholes == o.boreholes && samples == o.samples && edges == o.edges &&
@@ -209,7 +209,8 @@ TEST_F(ProjectImport, RefusedReadLeavesTheProjectAsItWas) {
   project.m_bLinked = 1;
   project.FormZuanKongModel();
   project.m_pModelZKData = project.NewModel();
-  project.m_pPouMianData = project.NewModel();
+  project.FormPouMianModelWhenNeeded();
+  project.PouMianModel();
   tagGeoModelNode* node = new tagGeoModelNode;
   node->m_strName = CAppGeoInfo::kGeoModelName;
   node->m_pData = project.NewModel();
@@ -237,7 +238,7 @@ TEST_F(ProjectImport, RefusedReadLeavesTheProjectAsItWas) {
   EXPECT_EQ(project.m_pCurTriZK, nullptr);
   EXPECT_EQ(project.m_pZuanKongData, nullptr);
   EXPECT_EQ(project.m_pModelZKData, nullptr);
-  EXPECT_EQ(project.m_pPouMianData, nullptr);
+  EXPECT_EQ(project.MadePouMianModel(), nullptr);
   EXPECT_TRUE(project.m_ModelTree.empty());
   EXPECT_EQ(project.m_pCurModelNode, nullptr);
   EXPECT_EQ(shell.port.m_pDataBase, nullptr);

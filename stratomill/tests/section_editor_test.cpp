@@ -415,8 +415,8 @@ TEST_F(SectionEditorBar, ApplyWritesTheDraggedEndAndRebuildsTheSectionModel) {
   const CKvGeoPrism* prism = hand.project.m_vecDiCeng[1]->m_vecPrism[0];
   EXPECT_DOUBLE_EQ(50, prism->m_dCorner[2][0]);
   EXPECT_DOUBLE_EQ(0, prism->m_dCorner[2][1]);
-  ASSERT_NE(nullptr, hand.project.m_pPouMianData);
-  EXPECT_EQ(static_cast<CKvCADDataBase*>(hand.project.m_pPouMianData), shell.port.m_pDataBase);
+  ASSERT_NE(nullptr, hand.project.MadePouMianModel());
+  EXPECT_EQ(static_cast<CKvCADDataBase*>(hand.project.MadePouMianModel()), shell.port.m_pDataBase);
 }
 
 TEST_F(SectionEditorBar, AnEdgeWithoutTrianglesOrThatHasGoneKeepsNoBands) {
@@ -429,7 +429,7 @@ TEST_F(SectionEditorBar, AnEdgeWithoutTrianglesOrThatHasGoneKeepsNoBands) {
   Band(1)->m_ptRightTop.x = Band(1)->m_ptRightBottom.x = 10;
   bar.ApplyEdit();
   EXPECT_DOUBLE_EQ(100, hand.project.m_vecDiCeng[1]->m_vecPrism[0]->m_dCorner[2][0]);
-  EXPECT_EQ(nullptr, hand.project.m_pPouMianData);
+  EXPECT_EQ(nullptr, hand.project.MadePouMianModel());
   // Such an edge shows its columns without bands.
   bar.Refresh();
   EXPECT_EQ(0, Bands());
@@ -448,7 +448,7 @@ TEST_F(SectionEditorBar, AnEdgeWithoutTrianglesOrThatHasGoneKeepsNoBands) {
   EXPECT_EQ(0, Bands());
   EXPECT_EQ(nullptr, bar.GetSectionBackDxf());
   bar.ApplyEdit();
-  EXPECT_EQ(nullptr, hand.project.m_pPouMianData);
+  EXPECT_EQ(nullptr, hand.project.MadePouMianModel());
 
   // The edge's records replaced without a refresh: applying writes nothing and clears the section.
   bar.SelectEdge(0);
@@ -461,7 +461,7 @@ TEST_F(SectionEditorBar, AnEdgeWithoutTrianglesOrThatHasGoneKeepsNoBands) {
   bar.ApplyEdit();
   EXPECT_DOUBLE_EQ(100, hand.project.m_vecDiCeng[1]->m_vecPrism[0]->m_dCorner[2][0]);
   EXPECT_EQ(0, Bands());
-  EXPECT_EQ(nullptr, hand.project.m_pPouMianData);
+  EXPECT_EQ(nullptr, hand.project.MadePouMianModel());
 }
 
 #ifdef EXAMPLE_SURVEY_DB
@@ -492,8 +492,8 @@ TEST_F(SectionEditorBar, ExampleProjectPinchOutDraggedWithTheMouseAndApplied) {
   const double* corner = prism->m_dCorner[end.band->m_nCorner];
   for (int v = 0; v < 4; ++v) EXPECT_NEAR(expected[static_cast<size_t>(v)], corner[v], 1e-4) << v;
   // The linking-section model was rebuilt and shown.
-  ASSERT_NE(nullptr, project.m_pPouMianData);
-  EXPECT_EQ(static_cast<CKvCADDataBase*>(project.m_pPouMianData), shell.port.m_pDataBase);
+  ASSERT_NE(nullptr, project.MadePouMianModel());
+  EXPECT_EQ(static_cast<CKvCADDataBase*>(project.MadePouMianModel()), shell.port.m_pDataBase);
   bar.m_pGeoInfo = nullptr;
 }
 #endif

@@ -72,7 +72,8 @@ CGjDiCeng3D* solid = frametest::AddBoxSolid(built, g_pGeoInfo);
     solid->m_pDiCeng = stratum;
     g_pGeoInfo->m_pZuanKongData = g_pGeoInfo->NewModel();
     g_pGeoInfo->m_pTerrainData = g_pGeoInfo->NewModel();
-    g_pGeoInfo->m_pPouMianData = g_pGeoInfo->NewModel();
+    g_pGeoInfo->FormPouMianModelWhenNeeded();  // made below without being shown
+    ASSERT_NE(g_pGeoInfo->PouMianModel(), nullptr);
     dir = folder / "out";
     fs::create_directories(dir);
   }
@@ -86,7 +87,7 @@ CGjDiCeng3D* solid = frametest::AddBoxSolid(built, g_pGeoInfo);
     switch (kind) {
       case CStratomillView::kShownSurvey: return g_pGeoInfo->m_pZuanKongData;
       case CStratomillView::kShownTerrain: return g_pGeoInfo->m_pTerrainData;
-      case CStratomillView::kShownSection: return g_pGeoInfo->m_pPouMianData;
+      case CStratomillView::kShownSection: return g_pGeoInfo->MadePouMianModel();
       case CStratomillView::kShownBuilt: return built;
       default: return nullptr;
     }

@@ -284,8 +284,8 @@ TEST_F(ViewImportTest, LinkingAndBuildThroughTheirCommands) {
   EXPECT_EQ(ui.Boxes().size(), 2u);
   EXPECT_EQ(g_pGeoInfo->m_bLinked, 1);
   EXPECT_TRUE(g_pGeoInfo->m_ModelTree.empty());
-  ASSERT_NE(g_pGeoInfo->m_pPouMianData, nullptr);
-  EXPECT_EQ(frame->ShownModel(), g_pGeoInfo->m_pPouMianData);
+  ASSERT_NE(g_pGeoInfo->MadePouMianModel(), nullptr);
+  EXPECT_EQ(frame->ShownModel(), g_pGeoInfo->MadePouMianModel());
   EXPECT_EQ(view->m_bShowWaterContent, 0);
   EXPECT_FALSE(CMainFrame::IsBuiltModel(frame->ShownModel()));
   view->SendMessage(WM_PAINT);
@@ -363,7 +363,7 @@ TEST_F(ViewImportTest, ModelFileRoundTripThroughTheFrameCommands) {
   view->m_nPickMode = 0;
   view->m_nGCSY = -1;
   frame->m_bAutoTuiDing = 1;
-  frame->ShowModel(g_pGeoInfo->m_pPouMianData);
+  frame->ShowModel(g_pGeoInfo->MadePouMianModel());
   frame->m_wndWorkspace.SelectTab(workspace::kTabTerrain);
   ui.ClearRecords();
   ui.QueueFile(path.c_str());

@@ -2,14 +2,19 @@
 // vertex arrays per redraw, whether the redraw is asked for at once (UpdateWindow, RedrawWindow) or left to
 // the event loop, with or without erasing, for the whole client area or a part of it. The suite counts the
 // GL calls by defining glClear, glDrawArrays and glXSwapBuffers itself; each counts and forwards to the GL
-// library's own, so the libraries' calls are seen as they are made.
+// library's own, so the libraries' calls are seen as they are made. Opening or closing the section editor
+// lays the bars out several times; the main view is painted once, by the event loop, after the layout.
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "boreframe/data/geo_borehole.h"
+#include "boreframe/data/geo_stratum.h"
+#include "boreframe/building/link_records.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
@@ -104,6 +109,105 @@ TEST_F(ViewPaint, ARedrawPaintsTheSceneOnce) {
     EXPECT_EQ(g_calls.swaps, kFrames);
     EXPECT_EQ(g_calls.draws, kFrames * kSolids);
   }
+}
+
+/// A linked site as a model file read leaves it: a grid of boreholes 10 m apart with kStrata flat strata,
+/// two linking triangles per cell with a prism per stratum each, every triangle side a linking edge, the
+/// survey-borehole model shown and the linking-section model asked for.
+class SectionEditorPaint : public frametest::FrameTest {
+ protected:
+  static constexpr int kStrata = 3, kCells = 3;
+  void SetUp() override {
+    FrameTest::SetUp();
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    CAppGeoInfo& p = *g_pGeoInfo;
+    for (int s = 0; s < kStrata; ++s) {
+      auto* stratum = new CKvGeoDiCeng;
+      stratum->m_nZCBH = s + 1;
+      stratum->m_nYCBH = s == 1 ? 1 : 0;  // a sub-layer among main layers: opaque panels among translucent ones
+      for (int c = 0; c < 3; ++c) stratum->m_fColor[c] = 0.2f + 0.3f * static_cast<float>((s + c) % 3);
+      p.m_vecDiCeng.push_back(stratum);
+    }
+    const int n = kCells + 1;
+    for (int j = 0; j < n; ++j) {
+      for (int i = 0; i < n; ++i) {
+        auto* zk = new CKvGeoZuanKong;
+        zk->m_strName.Format("ZK%d", j * n + i + 1);
+        zk->m_dX = 10.0 * i, zk->m_dY = 10.0 * j, zk->m_dLevel = 20.0;
+        for (int s = 0; s < kStrata; ++s) {
+          auto* layer = new CKvGeoZuanKongDC;
+          layer->m_nDiCengIndex = s;
+          layer->m_dTop = 20.0 - 4.0 * s - 0.1 * i;
+          layer->m_dBottom = 16.0 - 4.0 * s - 0.1 * i;
+          zk->m_vecDC.push_back(layer);
+        }
+        p.m_vecZuanKong.push_back(zk);
+      }
+    }
+    p.m_nZKCount = static_cast<int>(p.m_vecZuanKong.size());
+    std::vector<std::vector<int>> edgeOf(p.m_vecZuanKong.size(), std::vector<int>(p.m_vecZuanKong.size(), -1));
+    auto triangle = [&](int a, int b, int c) {
+      const int t = static_cast<int>(p.m_vecTriZK.size());
+      auto* tri = new tagGeoTriZK(a, b, c);
+      const int corners[3] = {a, b, c};
+      for (int s = 0; s < kStrata; ++s) {
+        auto* prism = new CKvGeoPrism;
+        prism->m_nDiCengIndex = s;
+        for (int k = 0; k < 3; ++k) {
+          const CKvGeoZuanKong* zk = p.m_vecZuanKong[static_cast<size_t>(corners[k])];
+          prism->m_dCorner[k][CKvGeoPrism::CORNER_X] = zk->m_dX;
+          prism->m_dCorner[k][CKvGeoPrism::CORNER_Y] = zk->m_dY;
+          prism->m_dCorner[k][CKvGeoPrism::CORNER_TOP] = zk->m_vecDC[static_cast<size_t>(s)]->m_dTop;
+          prism->m_dCorner[k][CKvGeoPrism::CORNER_BOTTOM] = zk->m_vecDC[static_cast<size_t>(s)]->m_dBottom;
+        }
+        p.m_vecDiCeng[static_cast<size_t>(s)]->AddPrism(prism, a, b, c);
+        tri->vecPrism.emplace_back(s, static_cast<int>(p.m_vecDiCeng[static_cast<size_t>(s)]->m_vecPrism.size()) - 1);
+      }
+      p.m_vecTriZK.push_back(tri);
+      for (int k = 0; k < 3; ++k) {
+        const int u = std::min(corners[k], corners[(k + 1) % 3]), v = std::max(corners[k], corners[(k + 1) % 3]);
+        int& e = edgeOf[static_cast<size_t>(u)][static_cast<size_t>(v)];
+        if (e < 0) {
+          e = static_cast<int>(p.m_vecEdgeZK.size());
+          p.m_vecEdgeZK.push_back(new tagGeoEdgeZK(u, v));
+        }
+        p.m_vecEdgeZK[static_cast<size_t>(e)]->vecTri.push_back(t);
+      }
+    };
+    for (int j = 0; j < kCells; ++j) {
+      for (int i = 0; i < kCells; ++i) {
+        const int a = j * n + i;
+        triangle(a, a + 1, a + n + 1);
+        triangle(a, a + n + 1, a + n);
+      }
+    }
+    p.m_bLinked = 1;
+    p.FormZuanKongModel();
+    p.FormPouMianModelWhenNeeded();
+    frame->ShowModel(p.m_pZuanKongData);
+    view->OnZoomAll();
+    platform::ui::PumpMessages(200);
+  }
+};
+
+// The editor's own plan and section windows paint as well: only the main view's paints are counted.
+TEST_F(SectionEditorPaint, OpeningAndClosingTheEditorPaintsTheViewOnceEach) {
+  wglMakeCurrent(view->GetViewDC(), view->GetGLContext());
+  platform::tests::WatchedContext() = platform::tests::CurrentContext();
+  ASSERT_NE(platform::tests::WatchedContext(), nullptr);
+  for (const char* step : {"opened", "closed", "opened again"}) {
+    SCOPED_TRACE(step);
+    platform::ui::PumpMessages(kSettleMs);
+    g_calls = platform::tests::GLCallCounts();
+    frame->OnEditorBar(ID_SECTION_EDITOR);
+    EXPECT_EQ(g_calls.watchedSwaps, 0) << "painted while the bars were laid out";
+    EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs));
+    platform::ui::PumpMessages(2 * kSettleMs);
+    EXPECT_EQ(g_calls.watchedClears, 1);
+    EXPECT_EQ(g_calls.watchedSwaps, 1);
+  }
+  platform::tests::WatchedContext() = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+#include "boreframe/model3d/solid_runs.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <typeinfo>
+
+#include "boreframe/data/geo_stratum.h"
+#include "boreframe/model3d/batch_record.h"
+#include "boreframe/model3d/geo_kinds.h"
+#include "boreframe/model3d/gj_diceng3d.h"
+#include "boreframe/model3d/gl_state_guard.h"
+#include "boreframe/model3d/stratomill_data.h"
+#include "scenecore/components/geometry_stamp.h"
+#include "scenecore/view/matrix44.h"
+
+namespace model3d {
+namespace {
+
+/// Whether a transform of the component's own leaves the display position as it is: no temporary matrix,
+/// and a world matrix not made yet or the identity.
+bool NoOwnTransform(const CGouJian3D& gj) {
+  if (gj.GetTempMatrix() != nullptr) return false;
+  const CKvMatrix44* world = gj.m_pWorldMatrix;
+  if (world == nullptr) return true;
+  static const CKvMatrix44 identity;
+  return std::memcmp(world->m_dData, identity.m_dData, sizeof identity.m_dData) == 0;
+}
+
+/// How the component draws: a stratum solid that a run can draw (as CGjDiCeng3D::DrawGL would in its plain
+/// look: lit in its colour, translucent or not, two-sided or not, with or without auto normals), a hidden
+/// component, which draws nothing, or anything else, which draws itself. Only the solid kind itself is
+/// drawn in runs: a kind derived from it (the water table, the foundation body) draws its own way.
+SolidRuns::Look LookOf(const CGouJian3D* gj, bool valueColours) {
+  SolidRuns::Look look;
+  look.component = gj;
+  if (gj->m_byteStatus == kStatusHidden) {
+    look.flags = SolidRuns::kPlain;
+    return look;
+  }
+  if (valueColours || typeid(*gj) != typeid(CGjDiCeng3D)) return look;
+  const auto* solid = static_cast<const CGjDiCeng3D*>(gj);
+  const CKvGeoDiCeng* stratum = solid->m_pDiCeng;
+  // A texture switch on draws a texture (or tries to make one); an overlay drapes a second pass.
+  if ((stratum != nullptr ? stratum->m_bTexture : solid->m_bTexture) != 0) return look;
+  if (solid->m_nSurfaceTexture != 0 || !NoOwnTransform(*solid)) return look;
+  look.flags = SolidRuns::kPlain;
+  if (!solid->IsVisable() || (stratum != nullptr && stratum->m_bVisible == 0)) return look;
+  look.flags |= SolidRuns::kDrawn;
+  const bool translucent = solid->m_byteStatus == kStatusTranslucent || (stratum != nullptr && stratum->m_bTranslucent != 0);
+  if (solid->m_bTwoSide != 0) look.flags |= SolidRuns::kTwoSided;
+  if (translucent) look.flags |= SolidRuns::kTranslucent;
+  if (stratum != nullptr && stratum->m_bTextureDraw != 0) look.flags |= SolidRuns::kAutoNormal;
+  for (int c = 0; c < 3; ++c) look.rgba[c] = solid->m_fColor[c];
+  // An opaque solid's colour is sent as three values: its opacity is 1.
+  look.rgba[3] = translucent ? static_cast<float>(solid->m_dAlpha) : 1.0f;
+  return look;
+}
+
+/// The plain drawn solids' triangles in drawing order.
+void GatherTriangles(const std::vector<SolidRuns::Look>& looks, std::vector<const CGjTri3D*>& out) {
+  out.clear();
+  for (const SolidRuns::Look& look : looks) {
+    if ((look.flags & SolidRuns::kDrawn) == 0) continue;
+    for (const CGjTri3D* t : static_cast<const CGjDiCeng3D*>(look.component)->m_vecTri) out.push_back(t);
+  }
+}
+
+/// Makes the steps and runs from the looks: consecutive drawn plain solids of one state share a run.
+void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3D*>& tris) {
+  r.steps.clear();
+  r.runs.clear();
+  const double* o = display;
+  const double* s = display + 3;
+  bool open = false;  // the last step is a run that the next solid of its state joins
+  for (const SolidRuns::Look& look : r.looks) {
+    if ((look.flags & SolidRuns::kPlain) == 0) {
+      r.steps.push_back({look.component, 0});
+      open = false;
+      continue;
+    }
+    if ((look.flags & SolidRuns::kDrawn) == 0) continue;  // draws nothing, and the run goes on past it
+    const unsigned state = look.flags & SolidRuns::kRunState;
+    if (!open || r.runs.back().state != state) {
+      r.steps.push_back({nullptr, r.runs.size()});
+      r.runs.emplace_back();
+      r.runs.back().state = state;
+      r.runs.back().arrays.Reset((state & SolidRuns::kAutoNormal) == 0, true, false);
+      open = true;
+    }
+    TriangleArrays& arrays = r.runs.back().arrays;
+    for (const CGjTri3D* t : static_cast<const CGjDiCeng3D*>(look.component)->m_vecTri) {
+      if (!batchrecord::Complete(t)) continue;
+      for (const CGjPoint3D* p : t->m_pPt) {
+        const double v[3] = {p->m_Point.x * s[0] + o[0], p->m_Point.y * s[1] + o[1], p->m_Point.z * s[2] + o[2]};
+        arrays.AddCorner(v, t->m_dNormal, look.rgba);
+      }
+    }
+  }
+  batchrecord::Record(tris, r.members, r.corners);
+}
+
+/// One run in the state CGjDiCeng3D::DrawGL sets for its plain look, the colours coming with the corners.
+void DrawRun(const SolidRuns::Run& run) {
+  GLStateGuard state(kRenderAttribs, true);
+  if ((run.state & SolidRuns::kTwoSided) == 0) {
+    glEnable(GL_CULL_FACE);
+    glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 0.0f);
+  } else {
+    glDisable(GL_CULL_FACE);
+    glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
+  }
+  glEnable(GL_COLOR_MATERIAL);
+  if ((run.state & SolidRuns::kTranslucent) != 0) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_FASTEST);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+    glDepthMask(GL_FALSE);
+  } else {
+    glEnable(GL_LIGHTING);
+  }
+  glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+  if ((run.state & SolidRuns::kAutoNormal) != 0) glEnable(GL_AUTO_NORMAL);
+  glEnable(GL_NORMALIZE);
+  glShadeModel(GL_SMOOTH);
+  run.arrays.Draw();
+}
+
+}  // namespace
+
+bool SolidRuns::Look::operator==(const Look& other) const {
+  return component == other.component && flags == other.flags && std::memcmp(rgba, other.rgba, sizeof rgba) == 0;
+}
+
+void DrawInRuns(CStratomillData& model, const std::vector<CGouJian3D*>& drawables, SolidRuns& r) {
+  const bool valueColours = model.m_bShowValue != 0;
+  std::vector<SolidRuns::Look>& now = r.scratch;
+  now.clear();
+  now.reserve(drawables.size());
+  for (const CGouJian3D* gj : drawables) now.push_back(LookOf(gj, valueColours));
+  const double display[6] = {model.m_dOffset[0], model.m_dOffset[1], model.m_dOffset[2],
+                             model.m_dScale[0],  model.m_dScale[1],  model.m_dScale[2]};
+  bool same = r.valid && now == r.looks && std::memcmp(display, r.display, sizeof display) == 0;
+  // The stamp is read before the geometry is: a change made from here on moves it past the one recorded.
+  const std::uint64_t stamp = scenecore::GeometryStamp();
+  std::vector<const CGjTri3D*> tris;
+  if (same && r.stamp != stamp) {
+    ++r.compared;
+    GatherTriangles(now, tris);
+    same = batchrecord::Unchanged(tris, r.members, r.corners, false);
+  }
+  if (!same) {
+    r.valid = false;
+    r.looks.swap(now);
+    std::memcpy(r.display, display, sizeof display);
+    GatherTriangles(r.looks, tris);
+    Make(r, display, tris);
+    ++r.made;
+    r.valid = true;
+  }
+  r.stamp = stamp;
+
+  // What a solid's own drawing leaves behind: its texture switch taken from its stratum, and the stratum's
+  // texture name from the solid (0 for a solid without texture).
+  for (const SolidRuns::Look& look : r.looks) {
+    if ((look.flags & SolidRuns::kDrawn) == 0) continue;
+    auto* solid = const_cast<CGjDiCeng3D*>(static_cast<const CGjDiCeng3D*>(look.component));
+    if (solid->m_pDiCeng != nullptr) {
+      solid->m_bTexture = solid->m_pDiCeng->m_bTexture;
+      solid->m_pDiCeng->m_nTextureName = solid->m_nTexture;
+    }
+  }
+  for (const SolidRuns::Step& step : r.steps) {
+    if (step.component == nullptr) {
+      DrawRun(r.runs[step.run]);
+      continue;
+    }
+    auto* gj = const_cast<CGouJian3D*>(step.component);
+    const BYTE status = gj->m_byteStatus;
+    if (status != kStatusHidden)
+      gj->DrawGL(GL_RENDER, model.m_dOffset, model.m_dScale, 0, status == kStatusHighlighted ? 1 : 0);
+  }
+}
+
+}  // namespace model3d
