@@ -138,7 +138,9 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// them) per main prism of the triangle, coloured as its stratum, translucent (status 4, opacity 0.6) for
   /// a main layer, with the edge's position in m_nTag; then one borehole column per borehole and the
   /// extent. Edges without a triangle, indices outside the project's lists and prisms that do not reach both
-  /// ends of the edge give no panel.
+  /// ends of the edge give no panel. When the panels would need more ids of one kind than a model holds, it
+  /// shows one message and leaves the records and the model there was as they were; a model left half made
+  /// by an exception is dropped.
   void FormPouMianModel();
   /// Drops the linking-section model and asks for it to be rebuilt (FormPouMianModel) when it is first
   /// needed: by PouMianModel, by FormPouMianModel or, through HasPouMianModel, by a command that rebuilds
