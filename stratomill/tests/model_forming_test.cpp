@@ -348,9 +348,9 @@ TEST_F(ModelForming, SectionPanelsAreCountedAsMadeNotAsNamed) {
   const size_t before = ResidentBytes();
   project.FormPouMianModel();
   const size_t grown = ResidentBytes() - std::min(before, ResidentBytes());
-  ASSERT_NE(project.m_pPouMianData, nullptr);
-  EXPECT_EQ(Count(*project.m_pPouMianData, kTypeDiCeng3D), kEdges);
-  EXPECT_EQ(Count(*project.m_pPouMianData, kTypeTriangle), 2 * kEdges);
+  ASSERT_NE(project.MadePouMianModel(), nullptr);
+  EXPECT_EQ(Count(*project.MadePouMianModel(), kTypeDiCeng3D), kEdges);
+  EXPECT_EQ(Count(*project.MadePouMianModel(), kTypeTriangle), 2 * kEdges);
   // Room for ten million panels would be hundreds of megabytes; a thousand take well under one.
   EXPECT_LT(grown, size_t(64) << 20);
   EXPECT_TRUE(ui.Boxes().empty());
@@ -373,7 +373,7 @@ TEST_F(ModelForming, SectionModelWhoseIdsWouldRunOutIsRefusedOnce) {
     project.m_vecEdgeZK.push_back(e);
   }
   project.FormPouMianModel();
-  CStratomillData* made = project.m_pPouMianData;
+  CStratomillData* made = project.MadePouMianModel();
   ASSERT_NE(made, nullptr);
   ASSERT_EQ(Count(*made, kTypeDiCeng3D), 3);
 
@@ -384,7 +384,7 @@ TEST_F(ModelForming, SectionModelWhoseIdsWouldRunOutIsRefusedOnce) {
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_GE(ui.Boxes()[0].text.Find("超过了设计极限"), 0) << ui.Boxes()[0].text.Str();
   EXPECT_TRUE(ui.Errors().empty());
-  EXPECT_EQ(project.m_pPouMianData, made);
+  EXPECT_EQ(project.MadePouMianModel(), made);
   EXPECT_EQ(shell.port.m_pDataBase, made);
   EXPECT_EQ(Count(*made, kTypeDiCeng3D), 3);
   EXPECT_EQ(t0->vecPrism.size(), perEdge);
