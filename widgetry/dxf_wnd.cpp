@@ -270,8 +270,10 @@ void PaintDashed(CDC& dc, const Shape& s, const std::vector<double>& dash) {
 void CDxfWnd::PaintShape(CDC& dc, const dxfwnd::Shape& s) {
   const COLORREF colour = ColourOf(s.colour, m_crBack);
   if (s.text) {
-    const int height = CFCoor::DeviceRound(s.height);
-    if (height < kSmallestTextPixels || s.chars.empty()) return;
+    const int drawn = CFCoor::DeviceRound(s.height);
+    if (drawn < kSmallestTextPixels || s.chars.empty()) return;
+    // A text too small to read is drawn at the smallest legible size from the same base point.
+    const int height = std::max(drawn, platform::ui::LegibleEmPixels());
     CFont font;
     const int angle = static_cast<int>(std::lround(s.angle * 10.0));
     const int width = s.widthFactor != 1.0 ? std::max(1, CFCoor::DeviceRound(height * 0.5 * s.widthFactor)) : 0;

@@ -452,19 +452,27 @@ TEST_F(ViewGuiTest, GdiStageIsVisibleAfterTheSwap) {
 TEST_F(ViewGuiTest, ZoomAllWithAFilledAnEmptyAndNoDatabase) {
   C3dCamera* camera = view->GetCamera();
   double lx = 0, ly = 0, lz = 0;
-  // A filled database, shown with the display scale: the look-at point goes to the scaled box.
+  // A filled database, drawn with the display scale: the look-at point goes to the middle of what is drawn,
+  // and every drawn corner (not the hidden points') shows.
   view->m_dDispScale[0] = view->m_dDispScale[1] = view->m_dDispScale[2] = 2.0;
   view->m_dDispOffset[2] = 10.0;
+  view->m_beforeScene = [](UINT) {
+    glTranslated(0.0, 0.0, 10.0);
+    glScaled(2.0, 2.0, 2.0);
+  };
   Command(ID_KVVIEW_ZOOMALL);
   camera->GetLookAtPos(&lx, &ly, &lz);
-  EXPECT_NEAR(lz, 10.0, 0.5);
+  EXPECT_NEAR(lx, 0.0, 0.05);
+  EXPECT_NEAR(lz, 10.0, 0.05);
   CRect client;
   view->GetClientRect(&client);
   client.InflateRect(1, 1);
-  for (CGeoVertex corner : {CGeoVertex(-4.0, 4.0, 6.0), CGeoVertex(4.0, -4.0, 14.0)}) {
+  for (CGeoVertex corner : {CGeoVertex(-4.0, 4.0, 6.0), CGeoVertex(4.0, 4.0, 6.0), CGeoVertex(0.0, 4.0, 14.0),
+                            CGeoVertex(0.0, -4.0, 12.0), CGeoVertex(-2.0, -4.0, 8.0)}) {
     const CPoint p = PixelOf(corner);
     EXPECT_TRUE(client.PtInRect(p)) << p.x << "," << p.y;
   }
+  view->m_beforeScene = nullptr;
   view->m_dDispScale[0] = view->m_dDispScale[1] = view->m_dDispScale[2] = 1.0;
   view->m_dDispOffset[2] = 0.0;
 

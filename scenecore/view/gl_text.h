@@ -2,6 +2,8 @@
 // Text drawn into the OpenGL frame buffer as a bitmap: the text is written with a font onto a one-bit
 // picture, and GL draws its set pixels in the current raster colour at a raster position.
 
+#include <vector>
+
 #include "platform/ui/gdi.h"
 #include "scenecore/scenecore_export.h"
 
@@ -14,3 +16,13 @@ SCENECORE_API void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, 
 /// given height (negative: character height), weight, italic and underline switches and face (null: the
 /// default face). The caller deletes it.
 SCENECORE_API HFONT CreateOverlayFont(int height, const char* face, int weight, BYTE italic, BYTE underline);
+
+/// A bitmap text drawn while a scene is measured for a fit: its raster position (x, y, z) under the model-view
+/// matrix of the measuring pass and the pixels its glyphs take to the right and upward.
+struct SGLTextMark {
+  double x, y, z;
+  int width, height;
+};
+/// While not null, DrawTextDCToBMP appends a mark for every text it would draw, and outline texts keep their
+/// size as given (the measuring pass's projection is not the window's). Set by the view that measures.
+SCENECORE_API std::vector<SGLTextMark>*& GLTextMarks();
