@@ -177,6 +177,28 @@ TEST_F(DxfWindowPaint, TextsTooSmallToReadAreDrawnAtTheLegibleSize) {
   }
 }
 
+TEST_F(DxfWindowPaint, ZoomToAllShowsTextsDrawnLargerWhole) {
+  // Labels at the right-hand corners of a plan, drawn larger than their model size: zoomed to all, their
+  // ink stays inside the window, with margins on the left and right alike.
+  CBase_SGT d;
+  d.New_MemDxf();
+  d.SetCurColor(1);
+  d.Draw_Line(0, 0, 100, 0);
+  d.Draw_Line(100, 0, 100, 100);
+  d.SetCurColor(5);
+  d.Draw_Text(100.5f, 0.5f, 2.0f, 0.0f, "3512401,401199,12");
+  d.Draw_Text(100.5f, 100.5f, 2.0f, 0.0f, "3512401,401299,12");
+  Show(&d);
+  int left = picture.Width(), right = -1;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      if (picture.GetPixel(x, y) != kBack) left = std::min(left, x), right = std::max(right, x);
+  ASSERT_GE(right, 0);
+  EXPECT_GT(left, 0);
+  EXPECT_LT(right, picture.Width() - 1);
+  EXPECT_LE(std::abs(left - (picture.Width() - 1 - right)), 4 + picture.Width() / 50) << left << " " << right;
+}
+
 TEST_F(DxfWindowPaint, EmptyAndOnePointDrawings) {
   CBase_SGT d;
   d.New_MemDxf();
