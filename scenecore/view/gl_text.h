@@ -9,7 +9,8 @@
 
 /// Draws GBK text at raster position (x, y) with the font (null: the default font) in the current raster
 /// colour; the pixels around the glyphs stay as they are. With transparent set the text background is
-/// transparent (the picture is the same: only the glyphs are drawn). A GL context must be current.
+/// transparent (the picture is the same: only the glyphs are drawn). A font whose em is below the smallest
+/// legible one (platform::ui::LegibleEmPixels) is drawn at that em. A GL context must be current.
 SCENECORE_API void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, int transparent);
 
 /// A font for the overlay texts of the GL views (legends): GB2312 characters, TrueType, antialiased, of the
