@@ -25,6 +25,7 @@ using dxfwnd::Shape;
 
 /// Texts smaller than this many pixels are not drawn (they still count for picking and the extent).
 constexpr int kSmallestTextPixels = 4;
+constexpr double kPi = 3.14159265358979323846;
 /// A dash pattern shorter than this many pixels draws solid.
 constexpr double kShortestPatternPixels = 4.0;
 /// A run longer than this many dash patterns draws solid (a line zoomed far beyond the window would
@@ -108,6 +109,16 @@ std::vector<Shape> ClientShapesOf(ACAD_ENTITY* e, const CFCoor& c) {
     if (c.m_bReverseY == false) s.angle = -s.angle;  // pixels grow downward: the picture is mirrored
   }
   return shapes;
+}
+
+/// The font a text shape is drawn with when its height comes to `pixels`: a text too small to read is drawn
+/// at the smallest legible size (from the same base point).
+void MakeTextFont(CFont& font, const Shape& s, int pixels) {
+  const int height = std::max(pixels, platform::ui::LegibleEmPixels());
+  const int angle = static_cast<int>(std::lround(s.angle * 10.0));
+  const int width = s.widthFactor != 1.0 ? std::max(1, CFCoor::DeviceRound(height * 0.5 * s.widthFactor)) : 0;
+  font.CreateFont(-height, width, angle, angle, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
 }
 
 std::vector<POINT> Pixels(const Shape& s) {
@@ -201,7 +212,43 @@ int CDxfWnd::All() {
     scale = std::min(w, h);
   if (!std::isfinite(scale)) scale = kMaxScale;
   scale = std::clamp(scale, kMinScale, kMaxScale);
-  const double cx = x0 / 2.0 + x1 / 2.0, cy = y0 / 2.0 + y1 / 2.0;
+  double cx = x0 / 2.0 + x1 / 2.0, cy = y0 / 2.0 + y1 / 2.0;
+
+  // Texts too small to read are drawn larger than their model size, from their base point (PaintShape), so
+  // their boxes may reach beyond the extent: the scale shrinks until they too lie inside, and the picture
+  // is centred on all that is drawn.
+  std::vector<Shape> texts;
+  for (DXF* d : {m_pBackDxf, m_pDxf, m_pSecondDxf}) {
+    if (d == nullptr) continue;
+    for (ACAD_ENTITY* e : d->GetEntities())
+      if (IsShown(e))
+        for (const Shape& t : ShapesOf(e))
+          if (t.text && t.height > 0.0) texts.push_back(t);
+  }
+  CClientDC dc(this);
+  for (int round = 0; round < 8 && !texts.empty(); ++round) {
+    double bx0 = x0 * scale, bx1 = x1 * scale, by0 = y0 * scale, by1 = y1 * scale;
+    for (const Shape& t : texts) {
+      const int drawn = CFCoor::DeviceRound(t.height * scale);
+      if (drawn < kSmallestTextPixels || drawn >= platform::ui::LegibleEmPixels()) continue;
+      // The box the text takes as drawn: its measured length along its direction, the legible height up.
+      CFont font;
+      MakeTextFont(font, t, drawn);
+      CFont* oldFont = dc.SelectObject(&font);
+      const double along = dc.GetTextExtent(t.chars.c_str(), static_cast<int>(t.chars.size())).cx;
+      dc.SelectObject(oldFont);
+      const double up = platform::ui::LegibleEmPixels(), a = t.angle * kPi / 180.0;
+      const double ax = t.at.x * scale, ay = t.at.y * scale, c = std::cos(a), sn = std::sin(a);
+      for (const Pt& q : {Pt{0, 0}, Pt{along, 0}, Pt{along, up}, Pt{0, up}}) {
+        const double px = ax + q.x * c - q.y * sn, py = ay + q.x * sn + q.y * c;
+        bx0 = std::min(bx0, px), bx1 = std::max(bx1, px), by0 = std::min(by0, py), by1 = std::max(by1, py);
+      }
+    }
+    cx = (bx0 + bx1) / 2.0 / scale, cy = (by0 + by1) / 2.0 / scale;
+    const double shrink = std::min(bx1 - bx0 > w ? w / (bx1 - bx0) : 1.0, by1 - by0 > h ? h / (by1 - by0) : 1.0);
+    if (!(shrink < 1.0 - 1e-9) || scale * shrink < kMinScale) break;
+    scale *= shrink;
+  }
   if (!SetCoor(cx - client.Width() / 2.0 / scale, cy + client.Height() / 2.0 / scale, scale, true)) return 0;
   Repaint();
   return 1;
@@ -270,13 +317,10 @@ void PaintDashed(CDC& dc, const Shape& s, const std::vector<double>& dash) {
 void CDxfWnd::PaintShape(CDC& dc, const dxfwnd::Shape& s) {
   const COLORREF colour = ColourOf(s.colour, m_crBack);
   if (s.text) {
-    const int height = CFCoor::DeviceRound(s.height);
-    if (height < kSmallestTextPixels || s.chars.empty()) return;
+    const int drawn = CFCoor::DeviceRound(s.height);
+    if (drawn < kSmallestTextPixels || s.chars.empty()) return;
     CFont font;
-    const int angle = static_cast<int>(std::lround(s.angle * 10.0));
-    const int width = s.widthFactor != 1.0 ? std::max(1, CFCoor::DeviceRound(height * 0.5 * s.widthFactor)) : 0;
-    font.CreateFont(-height, width, angle, angle, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+    MakeTextFont(font, s, drawn);
     CFont* oldFont = dc.SelectObject(&font);
     dc.SetTextColor(colour);
     const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_BASELINE);

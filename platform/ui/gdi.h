@@ -439,5 +439,8 @@ PLATFORM_UI_API bool GetBitmapImage(HBITMAP hBitmap, platform::RgbImage& image);
 PLATFORM_UI_API HBITMAP CreateBitmapFromImage(const platform::RgbImage& image);
 /// The installed font family (an ASCII name) that draws face name `face` (GBK) with character set `charSet`.
 PLATFORM_UI_API CString ResolveFontFace(const char* face, BYTE charSet, BYTE pitchAndFamily = DEFAULT_PITCH);
+/// The smallest em, in pixels, at which the packaged fonts draw Chinese and Latin glyphs whole: every text
+/// the programs draw is drawn at least this large (fonts of the former bitmap faces are never made smaller).
+PLATFORM_UI_API int LegibleEmPixels();
 
 }  // namespace platform::ui

@@ -1,6 +1,6 @@
 // The list control: a report view of our own, holding its rows itself so that texts, states, item data,
 // check boxes, custom drawing and hit testing behave as Win32's list view. The header, the check boxes and
-// the selection are drawn with the toolkit's renderer.
+// the selection are drawn with the toolkit's renderer; the check boxes are rendered once per look and kept.
 //
 // Why not the toolkit's generic list control in virtual mode: the callers colour single cells through custom
 // drawing (NM_CUSTOMDRAW at CDDS_ITEMPREPAINT | CDDS_SUBITEM for every painted cell). wxWidgets 3.2.2's generic
@@ -676,8 +676,12 @@ class ListViewPeer : public wxWindow, public ControlPeer {
           x = cell.x + 2;
           if (m_exStyle & LVS_EX_CHECKBOXES) {
             const UINT image = StateOf(item) & LVIS_STATEIMAGEMASK;
-            if (image != 0)
-              wxRendererNative::Get().DrawCheckBox(this, dc, CheckRect(item), image == kChecked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
+            if (image != 0) {
+              const wxRect box = CheckRect(item);
+              const wxColour under = selected || cellBack != bk ? fill : ToWxColour(bk);
+              dc.DrawBitmap(platform::ui::StockCheckBox(this, kCheckSize, image == kChecked ? static_cast<int>(wxCONTROL_CHECKED) : 0, under),
+                            box.x, box.y);
+            }
             x += kCheckSize + 4;
           }
           if (small != nullptr) {

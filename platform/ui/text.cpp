@@ -31,11 +31,11 @@ constexpr const char* kMonoFamily = "DejaVu Sans Mono";
 constexpr int kDefaultCellHeight = 16;
 /// Point size asked of the toolkit for the reference measurement that turns heights into toolkit sizes.
 constexpr double kReferenceSize = 100;
-/// The smallest em, in pixels, of a face that was a bitmap font on the original platform. That platform
-/// rounds such a font up to its smallest drawn size; here the outline fonts standing in for it would be
-/// scaled down literally, and below this em the Chinese and Latin glyphs of the packaged fonts no longer
-/// render whole.
-constexpr double kMinBitmapFaceEm = 12;
+/// The smallest em, in pixels, at which the Chinese and Latin glyphs of the packaged fonts render whole
+/// (LegibleEmPixels). A face that was a bitmap font on the original platform is never made smaller: that
+/// platform rounds such a font up to its smallest drawn size, while the outline fonts standing in for it
+/// would be scaled down literally.
+constexpr int kLegibleEm = 12;
 /// Text extents remembered at most (all are forgotten when the limit is reached).
 constexpr size_t kMaxKeptExtents = 16384;
 
@@ -145,7 +145,7 @@ const FontEntry& EntryOf(const LOGFONT& lf) {
     const int cell = lf.lfHeight == 0 ? kDefaultCellHeight : lf.lfHeight;
     em = refCell > 0 && refEm > 0 ? static_cast<double>(cell) * refEm / refCell : cell;
   }
-  if (IsBitmapFace(lf.lfFaceName)) em = std::max(em, kMinBitmapFaceEm);
+  if (IsBitmapFace(lf.lfFaceName)) em = std::max(em, static_cast<double>(kLegibleEm));
   const double size = refEm > 0 ? em * kReferenceSize / refEm : em * 0.75;
   FontEntry entry;
   entry.font = MakeFont(lf, size);
@@ -176,6 +176,8 @@ const FontEntry& EntryOf(const LOGFONT& lf) {
 }  // namespace
 
 namespace platform::ui {
+
+int LegibleEmPixels() { return kLegibleEm; }
 
 CString ResolveFontFace(const char* face, BYTE charSet, BYTE pitchAndFamily) {
   if (face != nullptr && *face != '\0') {

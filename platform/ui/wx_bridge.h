@@ -55,6 +55,11 @@ PLATFORM_UI_API const wxCursor& CursorOf(HCURSOR hCursor);
 PLATFORM_UI_API const wxBitmap& IconBitmapOf(HICON hIcon);
 /// The toolkit font that draws a GDI font record (the face mapped as for text drawing, text.cpp).
 PLATFORM_UI_API wxFont ToolkitFontOf(const LOGFONT& lf);
+/// A check box as the theme draws it for win, size pixels square, with the renderer's flags (checked,
+/// disabled...) over a background colour: rendered on first use, then the same picture every time.
+PLATFORM_UI_API const wxBitmap& StockCheckBox(wxWindow* win, int size, int flags, const wxColour& back);
+/// How many stock pictures (StockCheckBox) have been rendered in this process.
+PLATFORM_UI_API unsigned long StockImagesRendered();
 
 }  // namespace platform::ui
 

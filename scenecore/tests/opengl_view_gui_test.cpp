@@ -7,7 +7,9 @@
 
 #include <wx/aui/auibar.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "platform/ui/wx_bridge.h"
 #include "platform/tests/ui_probe.h"
 #include "scenecore/view/cad_frame_base.h"
+#include "scenecore/view/gl_text.h"
+#include "scenecore/view/gl_font.h"
 
 IMPLEMENT_DYNCREATE(CTestView, CKvOpenGLView)
 
@@ -452,19 +456,27 @@ TEST_F(ViewGuiTest, GdiStageIsVisibleAfterTheSwap) {
 TEST_F(ViewGuiTest, ZoomAllWithAFilledAnEmptyAndNoDatabase) {
   C3dCamera* camera = view->GetCamera();
   double lx = 0, ly = 0, lz = 0;
-  // A filled database, shown with the display scale: the look-at point goes to the scaled box.
+  // A filled database, drawn with the display scale: the look-at point goes to the middle of what is drawn,
+  // and every drawn corner (not the hidden points') shows.
   view->m_dDispScale[0] = view->m_dDispScale[1] = view->m_dDispScale[2] = 2.0;
   view->m_dDispOffset[2] = 10.0;
+  view->m_beforeScene = [](UINT) {
+    glTranslated(0.0, 0.0, 10.0);
+    glScaled(2.0, 2.0, 2.0);
+  };
   Command(ID_KVVIEW_ZOOMALL);
   camera->GetLookAtPos(&lx, &ly, &lz);
-  EXPECT_NEAR(lz, 10.0, 0.5);
+  EXPECT_NEAR(lx, 0.0, 0.05);
+  EXPECT_NEAR(lz, 10.0, 0.05);
   CRect client;
   view->GetClientRect(&client);
   client.InflateRect(1, 1);
-  for (CGeoVertex corner : {CGeoVertex(-4.0, 4.0, 6.0), CGeoVertex(4.0, -4.0, 14.0)}) {
+  for (CGeoVertex corner : {CGeoVertex(-4.0, 4.0, 6.0), CGeoVertex(4.0, 4.0, 6.0), CGeoVertex(0.0, 4.0, 14.0),
+                            CGeoVertex(0.0, -4.0, 12.0), CGeoVertex(-2.0, -4.0, 8.0)}) {
     const CPoint p = PixelOf(corner);
     EXPECT_TRUE(client.PtInRect(p)) << p.x << "," << p.y;
   }
+  view->m_beforeScene = nullptr;
   view->m_dDispScale[0] = view->m_dDispScale[1] = view->m_dDispScale[2] = 1.0;
   view->m_dDispOffset[2] = 0.0;
 
@@ -488,6 +500,49 @@ TEST_F(ViewGuiTest, ZoomAllWithAFilledAnEmptyAndNoDatabase) {
   EXPECT_EQ(ex2, ex);
   EXPECT_EQ(ez2, ez);
   EXPECT_EQ(view->m_renders, renders + 1);
+  view->m_pDataBase = &scene.db;
+}
+
+TEST_F(ViewGuiTest, TextsTooSmallToReadAreDrawnAtTheLegibleSize) {
+  // Texts drawn at the look-at point (the window's middle) in black, nothing else in the scene: the ink
+  // above and beside the middle is at least as tall as the legible size's glyphs.
+  CKvCADDataBase empty;
+  view->m_pDataBase = &empty;
+  HFONT tiny = CreateOverlayFont(-5, nullptr, FW_NORMAL, 0, 0);
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+  };
+  const Case cases[] = {
+      {"a bitmap text in the default font", [] { DrawTextDCToBMP(0, 0, "ZK12", nullptr, 1); }},
+      {"a bitmap text in a five-pixel font", [tiny] { DrawTextDCToBMP(0, 0, "ZK12", tiny, 1); }},
+      {"an outline text a hundredth of the view high",
+       [] { G_cGLFont.DrawTextA(0.0f, 0.0f, 0.0f, "12.50", 0.05f, 0.0f, 1.0f, 90.0f, 0.0f, -1, -1); }},
+  };
+  const int legible = platform::ui::LegibleEmPixels();
+  CRect client;
+  view->GetClientRect(&client);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->m_beforeScene = [&c](UINT) {
+      glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+      glDisable(GL_LIGHTING);
+      glDisable(GL_TEXTURE_2D);
+      glColor3f(0.0f, 0.0f, 0.0f);
+      c.draw();
+      glPopAttrib();
+    };
+    view->LookAlongY();
+    int top = client.Height(), bottom = -1;
+    const CPoint mid = client.CenterPoint();
+    for (int y = std::max(0, static_cast<int>(mid.y) - 4 * legible); y <= mid.y + legible; ++y)
+      for (int x = std::max(0, static_cast<int>(mid.x) - legible); x < std::min(client.Width(), static_cast<int>(mid.x) + 10 * legible); ++x)
+        if (BackPixel(x, y, client.Height()) != RGB(255, 255, 255)) top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(bottom, 0) << "nothing drawn";
+    EXPECT_GE(bottom - top + 1, legible * 6 / 10) << "the ink spans rows " << top << ".." << bottom;
+  }
+  view->m_beforeScene = nullptr;
+  ::DeleteObject(tiny);
   view->m_pDataBase = &scene.db;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/ui/wnd.h"
 #include "scenecore/components/space_math.h"
@@ -402,26 +403,109 @@ void C3dCamera::ZoomWindow(const CRect& rect) {
 }
 
 void C3dCamera::FitBounds(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax) {
+  std::vector<FitPoint> corners;
+  for (int i = 0; i < 8; ++i) {
+    FitPoint p;
+    p.x = (i & 1) ? xmax : xmin, p.y = (i & 2) ? ymax : ymin, p.z = (i & 4) ? zmax : zmin;
+    corners.push_back(p);
+  }
+  FitPoints(corners);
+}
+
+namespace {
+
+/// Where a fit's points and their pixel reaches land across one window axis for the eye's offset e along it:
+/// the outermost reaches on the low and high side, in half window sizes from the window's middle.
+struct Span {
+  double low, high;
+};
+
+/// One axis of a fit: each point's offset from the box centre across the axis and its distance along the
+/// line of sight, with its reaches beyond its projection in half window sizes.
+struct AxisPoint {
+  double across, depth, reachLow, reachHigh;
+};
+
+/// The span at eye offset e, for an eye `eye` along the line of sight (perspective: the points' distance from
+/// the eye divides; orthographic: `scale` does).
+Span SpanOf(const std::vector<AxisPoint>& pts, double e, double eye, double scale, bool perspective) {
+  Span s{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (const AxisPoint& p : pts) {
+    const double u = (p.across - e) / (perspective ? (p.depth - eye) * scale : scale);
+    s.low = std::min(s.low, u - p.reachLow);
+    s.high = std::max(s.high, u + p.reachHigh);
+  }
+  return s;
+}
+
+/// The eye offset across one axis that centres the span (equal margins on both sides), found by halving:
+/// the span's middle falls as the offset grows.
+double Centred(const std::vector<AxisPoint>& pts, double eye, double scale, bool perspective, double lo, double hi) {
+  auto middle = [&](double e) {
+    const Span s = SpanOf(pts, e, eye, scale, perspective);
+    return s.low + s.high;
+  };
+  if (middle(lo) <= 0.0) return lo;
+  if (middle(hi) >= 0.0) return hi;
+  for (int i = 0; i < 200 && lo < hi; ++i) {
+    const double m = lo / 2.0 + hi / 2.0;
+    if (m <= lo || m >= hi) break;
+    (middle(m) > 0.0 ? lo : hi) = m;
+  }
+  return lo / 2.0 + hi / 2.0;
+}
+
+/// Whether some eye offset keeps every point and reach inside [-limit, limit] (half window sizes); its range
+/// of offsets in lo and hi. Each point gives a bound on each side that is linear in the offset.
+bool Fits(const std::vector<AxisPoint>& pts, double eye, double scale, bool perspective, double limit, double& lo,
+          double& hi) {
+  lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+  for (const AxisPoint& p : pts) {
+    const double unit = perspective ? (p.depth - eye) * scale : scale;
+    if (!(unit > 0.0)) return false;
+    // (across - e) / unit + reachHigh <= limit and (across - e) / unit - reachLow >= -limit.
+    lo = std::max(lo, p.across - (limit - p.reachHigh) * unit);
+    hi = std::min(hi, p.across + (limit - p.reachLow) * unit);
+  }
+  return lo <= hi;
+}
+
+}  // namespace
+
+void C3dCamera::GetViewFrame(CGeoVector& right, CGeoVector& ahead, CGeoVector& up) {
+  double pitch = 0, roll = 0, yaw = 0;
+  GetRotationAboutEye(&pitch, &roll, &yaw);
+  // The line of sight from the angles, the up vector the frame gives to the transform, and the right vector
+  // across them.
+  ahead = CGeoVector(0.0, 1.0, 0.0), up = CGeoVector(0.0, 0.0, 1.0);
+  Rotation(pitch, 0.0, yaw, false).ApplyMatrixToPoint(ahead);
+  Rotation(pitch, roll, yaw, roll != 0.0).ApplyMatrixToPoint(up);
+  right = ahead ^ up;
+  right.Normalize();
+  up = right ^ ahead;
+  up.Normalize();
+}
+
+void C3dCamera::FitPoints(const std::vector<FitPoint>& points) {
+  if (points.empty()) return;
   const double t = std::max(std::tan(m_dFieldOfView / 2.0 * scenecore::kDegToRad), 1e-9);
   const double a = m_dAspect > 0.0 ? m_dAspect : 1.0;
   double pitch = 0, roll = 0, yaw = 0;
   GetRotationAboutEye(&pitch, &roll, &yaw);
+  CGeoVector right, ahead, up;
+  GetViewFrame(right, ahead, up);
 
-  // The camera's own frame as the viewing transform builds it: the line of sight from the angles, the up
-  // vector the frame gives to the transform, and the right vector across them.
-  CGeoVector ahead(0.0, 1.0, 0.0), up(0.0, 0.0, 1.0);
-  Rotation(pitch, 0.0, yaw, false).ApplyMatrixToPoint(ahead);
-  Rotation(pitch, roll, yaw, roll != 0.0).ApplyMatrixToPoint(up);
-  CGeoVector right = ahead ^ up;
-  right.Normalize();
-  up = right ^ ahead;
-  up.Normalize();
-
-  // The box's corners relative to its centre, in the camera frame: x to the right, y along the line of
-  // sight, z up.
+  double xmin = std::numeric_limits<double>::infinity(), xmax = -xmin, ymin = xmin, ymax = -xmin, zmin = xmin,
+         zmax = -xmin;
+  bool reaches = false;
+  for (const FitPoint& p : points) {
+    xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x), ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+    zmin = std::min(zmin, p.z), zmax = std::max(zmax, p.z);
+    reaches = reaches || p.left > 0 || p.right > 0 || p.below > 0 || p.above > 0;
+  }
   const CGeoVector c((xmin + xmax) / 2.0, (ymin + ymax) / 2.0, (zmin + zmax) / 2.0);
-  const double hx = std::fabs(xmax - xmin) / 2.0, hy = std::fabs(ymax - ymin) / 2.0, hz = std::fabs(zmax - zmin) / 2.0;
-  if (hx == 0.0 && hy == 0.0 && hz == 0.0) {
+  if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) return;
+  if (xmin == xmax && ymin == ymax && zmin == zmax && !reaches) {
     // A box without extent has no size to show: the look-at point moves onto it, the distance stays.
     SetLookAtPos(c.x, c.y, c.z);
     std::fill_n(m_dZoomWnd, 4, 0.0);
@@ -429,46 +513,76 @@ void C3dCamera::FitBounds(double xmin, double ymin, double zmin, double xmax, do
     SetRotationAboutLookAt(pitch, roll, yaw);
     return;
   }
-  std::array<CGeoVector, 8> corner;
-  double nearest = 0.0, farthest = 0.0;
-  for (int i = 0; i < 8; ++i) {
-    const CGeoVector o((i & 1) ? hx : -hx, (i & 2) ? hy : -hy, (i & 4) ? hz : -hz);
-    corner[i] = CGeoVector(o * right, o * ahead, o * up);
-    nearest = std::min(nearest, corner[i].y);
-    farthest = std::max(farthest, corner[i].y);
-  }
 
-  // Every corner is to lie inside the window shrunk by the margin. The eye at (ex, ey, ez) of the frame sees
-  // a corner inside when |x - ex| <= px (y - ey) and |z - ez| <= pz (y - ey), px and pz the window's half
-  // sizes at unit distance. Horizontally that holds for some ex exactly when
-  // ey <= (min(x + px y) - max(x - px y)) / (2 px), with ex midway; vertically likewise. The nearest eye
-  // that meets both keeps the camera's direction and shows the box as large as it goes.
+  // The points relative to the centre in the camera frame (x to the right, y along the line of sight, z up),
+  // their pixel reaches in half window sizes.
+  const double halfW = m_iScreenWidth > 0 ? m_iScreenWidth / 2.0 : 0.0;
+  const double halfH = m_iScreenHeight > 0 ? m_iScreenHeight / 2.0 : 0.0;
+  std::vector<AxisPoint> across, upward;
+  across.reserve(points.size()), upward.reserve(points.size());
+  double nearest = 0.0, farthest = 0.0;
+  bool first = true;
+  for (const FitPoint& p : points) {
+    const CGeoVector o(p.x - c.x, p.y - c.y, p.z - c.z);
+    const double depth = o * ahead;
+    across.push_back({o * right, depth, halfW > 0.0 ? p.left / halfW : 0.0, halfW > 0.0 ? p.right / halfW : 0.0});
+    upward.push_back({o * up, depth, halfH > 0.0 ? p.below / halfH : 0.0, halfH > 0.0 ? p.above / halfH : 0.0});
+    nearest = first ? depth : std::min(nearest, depth);
+    farthest = first ? depth : std::max(farthest, depth);
+    first = false;
+  }
+  const double size = std::max({xmax - xmin, ymax - ymin, zmax - zmin, 1e-9});
+
+  // Every point and its reach is to lie inside the window shrunk by the margin, as large as that allows: the
+  // nearest eye (perspective) or the smallest volume (orthographic) for which some offset across each axis
+  // keeps everything inside, found by halving. The offsets then centre what is drawn, so that opposite
+  // margins are equal.
   const double inside = 1.0 - kFitMargin;
   double ex = 0.0, ey = 0.0, ez = 0.0, focal = 0.0, sight = 0.0;
+  double loX = 0, hiX = 0, loZ = 0, hiZ = 0;
   if (m_bPerspective) {
-    const double px = t * a * inside, pz = t * inside;
-    double loX = std::numeric_limits<double>::infinity(), hiX = -loX, loZ = loX, hiZ = -loX;
-    for (const CGeoVector& p : corner) {
-      hiX = std::max(hiX, p.x - px * p.y), loX = std::min(loX, p.x + px * p.y);
-      hiZ = std::max(hiZ, p.z - pz * p.y), loZ = std::min(loZ, p.z + pz * p.y);
+    const double sx = t * a, sz = t;
+    auto fits = [&](double eye) {
+      return Fits(across, eye, sx, true, inside, loX, hiX) && Fits(upward, eye, sz, true, inside, loZ, hiZ);
+    };
+    // No point comes nearer to the eye than the near plane.
+    double far = nearest - m_dNear * (1.0 + kFitMargin), close = far;
+    if (!fits(close)) {
+      double step = size;
+      for (int i = 0; i < 200 && !fits(far = close - step); ++i) step *= 2.0;
+      for (int i = 0; i < 200; ++i) {
+        const double m = far / 2.0 + close / 2.0;
+        if (m <= far || m >= close) break;
+        (fits(m) ? far : close) = m;
+      }
+      close = far;
     }
-    ey = std::min((loX - hiX) / (2.0 * px), (loZ - hiZ) / (2.0 * pz));
-    // No corner comes nearer to the eye than the near plane.
-    ey = std::min(ey, nearest - m_dNear * (1.0 + kFitMargin));
-    ex = (loX + hiX) / 2.0, ez = (loZ + hiZ) / 2.0;
+    ey = close;
+    if (!fits(ey)) return;
+    ex = Centred(across, ey, sx, true, loX, hiX);
+    ez = Centred(upward, ey, sz, true, loZ, hiZ);
     focal = -ey;
   } else {
-    // The orthographic volume is F * T high (wider than high) or F * T wide, and keeps the window's shape.
+    // The orthographic volume's half width and half height are F * T times these.
     const double ra = m_iScreenWidth > m_iScreenHeight ? a : 1.0;
     const double rz = m_iScreenWidth > m_iScreenHeight ? 1.0 : 1.0 / a;
-    double loX = 0.0, hiX = 0.0, loZ = 0.0, hiZ = 0.0;
-    for (const CGeoVector& p : corner) {
-      loX = std::min(loX, p.x), hiX = std::max(hiX, p.x), loZ = std::min(loZ, p.z), hiZ = std::max(hiZ, p.z);
+    auto fits = [&](double f) {
+      return Fits(across, 0.0, f * t * ra, false, inside, loX, hiX) &&
+             Fits(upward, 0.0, f * t * rz, false, inside, loZ, hiZ);
+    };
+    double small = 0.0, large = size / t;
+    for (int i = 0; i < 200 && !fits(large); ++i) small = large, large *= 2.0;
+    for (int i = 0; i < 200; ++i) {
+      const double m = small / 2.0 + large / 2.0;
+      if (m <= small || m >= large) break;
+      (fits(m) ? large : small) = m;
     }
-    ex = (loX + hiX) / 2.0, ez = (loZ + hiZ) / 2.0;
-    focal = std::max((hiX - loX) / 2.0 / (t * ra * inside), (hiZ - loZ) / 2.0 / (t * rz * inside));
-    // The look-at point stays on the box's middle depth unless the eye would then stand inside the box: it
-    // comes forward so that the whole box lies beyond the near plane.
+    focal = large;
+    if (!fits(focal)) return;
+    ex = Centred(across, 0.0, focal * t * ra, false, loX, hiX);
+    ez = Centred(upward, 0.0, focal * t * rz, false, loZ, hiZ);
+    // The look-at point stays on the middle depth unless the eye would then stand inside what is drawn: it
+    // comes forward so that everything lies beyond the near plane.
     sight = std::min(0.0, focal + nearest - m_dNear * (1.0 + kFitMargin));
     ey = sight - focal;
   }

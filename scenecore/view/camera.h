@@ -124,9 +124,23 @@ class SCENECORE_API C3dCamera {
 
   /// Keeps the direction of view and places the eye (look-at point, focal length, far distance) so that
   /// every corner of the box lies inside the window less the margin, as large as that allows, in either
-  /// projection. The look-at point lies on the box's middle depth (orthographic: nearer, when the eye would
+  /// projection, centred (FitPoints with the corners). The look-at point lies on the box's middle depth (orthographic: nearer, when the eye would
   /// otherwise stand inside the box). A box without extent only moves the look-at point onto it.
   void FitBounds(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax);
+  /// A point a fit shows, with how far what is drawn there reaches beyond its projection, in pixels (a
+  /// bitmap text drawn from the point: its width to the right and its height upward).
+  struct FitPoint {
+    double x = 0.0, y = 0.0, z = 0.0;
+    int left = 0, right = 0, below = 0, above = 0;
+  };
+  /// Keeps the direction of view and places the eye so that every point, with its reaches, lies inside the
+  /// window less the margin, as large as that allows, in either projection, and centred: the margins on
+  /// opposite sides are equal (on the side that limits the size, both are the margin). FitBounds fits the
+  /// box's eight corners so.
+  void FitPoints(const std::vector<FitPoint>& points);
+  /// The camera's own frame as the viewing transform builds it from the angles: unit vectors to the right,
+  /// along the line of sight and up.
+  void GetViewFrame(OldType::CGeoVector& right, OldType::CGeoVector& ahead, OldType::CGeoVector& up);
   /// Fills the frustum planes from the current GL projection and model-view matrices.
   void ExtractFrustum();
   /// Where the line of sight through the window centre meets the plane normal . X + d = 0.

@@ -8,6 +8,7 @@
 #include FT_OUTLINE_H
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "platform/core/encoding.h"
 #include "platform/ui/dc.h"
+#include "scenecore/view/gl_text.h"
 
 CKvGLFont G_cGLFont;
 
@@ -339,11 +341,51 @@ BOOL CKvGLFont::GLDrawDBText(const char* text) {
   return result;
 }
 
+namespace {
+
+/// The lowest a glyph reaches below the base line, in em (descenders).
+constexpr float kCellBottom = -0.25f;
+
+/// The factor that brings text of height `size`, drawn at (x, y, z) turned as DrawTextA turns it, up to the
+/// smallest legible height in the window under the current matrices; 1 when it is legible already. Its
+/// height in pixels is the length its up direction takes in eye coordinates over the pixels a unit at its
+/// depth covers, so a text seen edge on counts as large as one seen face on.
+float LegibleScale(float x, float y, float z, float size, float rz, float rx, float ry) {
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  if (viewport[3] <= 0 || !(size > 0.0f)) return 1.0f;
+  GLdouble model[16], projection[16];
+  GLint mode = GL_MODELVIEW;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glTranslatef(x, y, z);
+  glRotatef(rz, 0.0f, 0.0f, 1.0f);
+  glRotatef(rx, 1.0f, 0.0f, 0.0f);
+  glRotatef(ry, 0.0f, 1.0f, 0.0f);
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glPopMatrix();
+  glMatrixMode(static_cast<GLenum>(mode));
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  // The text's origin in eye coordinates, and its clip w.
+  const double ex = model[12], ey = model[13], ez = model[14];
+  const double w = projection[3] * ex + projection[7] * ey + projection[11] * ez + projection[15];
+  const double upLength = std::sqrt(model[4] * model[4] + model[5] * model[5] + model[6] * model[6]);
+  if (!(std::fabs(w) > 0.0)) return 1.0f;
+  const double pixels = size * upLength * std::fabs(projection[5]) / std::fabs(w) * viewport[3] / 2.0;
+  const double legible = platform::ui::LegibleEmPixels();
+  if (!(pixels > 0.0) || !std::isfinite(pixels) || pixels >= legible) return 1.0f;
+  return static_cast<float>(legible / pixels);
+}
+
+}  // namespace
+
 void CKvGLFont::DrawTextA(float x, float y, float z, const char* text, float size, float rz, float w, float rx,
                           float ry, int ha, int va) {
   if (!m_bListsMade || text == nullptr) return;  // no lists of ours: never call whatever lists exist
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   const size_t length = std::strlen(text);
+  if (GLTextMarks() == nullptr) size *= LegibleScale(x, y, z, size, rz, rx, ry);
   float width = 0.0f;
   for (size_t i = 0; i < length; ++i) width += size * w * m_agmf[bytes[i]].fCellIncX;
   const float dx = ha == 0 ? width / 2.0f : (ha == 1 ? width : 0.0f);
@@ -354,6 +396,17 @@ void CKvGLFont::DrawTextA(float x, float y, float z, const char* text, float siz
   glRotatef(rx, 1.0f, 0.0f, 0.0f);
   glRotatef(ry, 0.0f, 1.0f, 0.0f);
   glScalef(size * w, size, 1.0f);
+  if (GLTextMarks() != nullptr) {
+    // Measured: the corners of the text's cells stand for its glyphs (the glyph lists are not fed back
+    // whole by every GL).
+    const float cells = size * w > 0.0f ? width / (size * w) : 0.0f;
+    glBegin(GL_POINTS);
+    for (float gx : {0.0f, cells})
+      for (float gy : {kCellBottom, 1.0f}) glVertex3f(gx, gy, 0.0f);
+    glEnd();
+    glPopMatrix();
+    return;
+  }
   glPushAttrib(GL_LIST_BIT);
   glListBase(m_uiListBase);
   glCallLists(static_cast<GLsizei>(length), GL_UNSIGNED_BYTE, bytes);

@@ -43,7 +43,9 @@ class SCENECORE_API CKvGLFont {
   void FormTxtList(CDC* pDC, HFONT hFont, int mode);
   /// Draws the text's bytes as glyphs at (x, y, z): turned by rz about z, then rx about x and ry about y
   /// (degrees), scaled by (size * w, size, 1). Alignment 0 adds half the text's width (and half the size
-  /// upward), 1 the whole width (and the size), any other value nothing. Without lists it draws nothing.
+  /// upward), 1 the whole width (and the size), any other value nothing. A text that would come out lower
+  /// in the window than the smallest legible em (platform::ui::LegibleEmPixels) under the current matrices
+  /// is drawn that high instead. Without lists it draws nothing.
   void DrawTextA(float x, float y, float z, const char* text, float size, float rz, float w, float rx, float ry,
                  int ha, int va);
 

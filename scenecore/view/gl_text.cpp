@@ -9,6 +9,11 @@
 #include "platform/core/dib.h"
 #include "platform/ui/dc.h"
 
+std::vector<SGLTextMark>*& GLTextMarks() {
+  static std::vector<SGLTextMark>* marks = nullptr;
+  return marks;
+}
+
 void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, int transparent) {
   if (text == nullptr || *text == '\0') return;
   const int length = static_cast<int>(std::strlen(text));
@@ -16,9 +21,29 @@ void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, int transparen
   if (!memory.CreateCompatibleDC(nullptr)) return;
   HDC hdc = memory.GetSafeHdc();
   HGDIOBJ oldFont = hFont != nullptr ? ::SelectObject(hdc, hFont) : nullptr;
+  // A font too small to read is replaced by the same font at the smallest legible em.
+  HFONT legible = nullptr;
+  TEXTMETRIC tm{};
+  if (memory.GetTextMetrics(&tm) && tm.tmHeight - tm.tmInternalLeading < platform::ui::LegibleEmPixels()) {
+    LOGFONT lf{};
+    if (::GetObject(hFont != nullptr ? static_cast<HGDIOBJ>(hFont) : ::GetStockObject(SYSTEM_FONT), sizeof lf, &lf) != 0) {
+      lf.lfHeight = -platform::ui::LegibleEmPixels();
+      lf.lfWidth = 0;
+      legible = ::CreateFontIndirect(&lf);
+      if (legible != nullptr) {
+        HGDIOBJ previous = ::SelectObject(hdc, legible);
+        if (oldFont == nullptr) oldFont = previous;
+      }
+    }
+  }
   SIZE extent{};
   ::GetTextExtentPoint32(hdc, text, length, &extent);
-  if (extent.cx > 0 && extent.cy > 0) {
+  if (extent.cx > 0 && extent.cy > 0 && GLTextMarks() != nullptr) {
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    GLTextMarks()->push_back({m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13], m[2] * x + m[6] * y + m[14],
+                              static_cast<int>(extent.cx), static_cast<int>(extent.cy)});
+  } else if (extent.cx > 0 && extent.cy > 0) {
     // White glyphs on a black one-bit picture.
     HBITMAP bitmap = ::CreateBitmap(extent.cx, extent.cy, 1, 1, nullptr);
     if (bitmap != nullptr) {
@@ -47,6 +72,7 @@ void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, int transparen
     }
   }
   if (oldFont != nullptr) ::SelectObject(hdc, oldFont);
+  if (legible != nullptr) ::DeleteObject(legible);
 }
 
 HFONT CreateOverlayFont(int height, const char* face, int weight, BYTE italic, BYTE underline) {

@@ -2,15 +2,28 @@
 // Text drawn into the OpenGL frame buffer as a bitmap: the text is written with a font onto a one-bit
 // picture, and GL draws its set pixels in the current raster colour at a raster position.
 
+#include <vector>
+
 #include "platform/ui/gdi.h"
 #include "scenecore/scenecore_export.h"
 
 /// Draws GBK text at raster position (x, y) with the font (null: the default font) in the current raster
 /// colour; the pixels around the glyphs stay as they are. With transparent set the text background is
-/// transparent (the picture is the same: only the glyphs are drawn). A GL context must be current.
+/// transparent (the picture is the same: only the glyphs are drawn). A font whose em is below the smallest
+/// legible one (platform::ui::LegibleEmPixels) is drawn at that em. A GL context must be current.
 SCENECORE_API void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, int transparent);
 
 /// A font for the overlay texts of the GL views (legends): GB2312 characters, TrueType, antialiased, of the
 /// given height (negative: character height), weight, italic and underline switches and face (null: the
 /// default face). The caller deletes it.
 SCENECORE_API HFONT CreateOverlayFont(int height, const char* face, int weight, BYTE italic, BYTE underline);
+
+/// A bitmap text drawn while a scene is measured for a fit: its raster position (x, y, z) under the model-view
+/// matrix of the measuring pass and the pixels its glyphs take to the right and upward.
+struct SGLTextMark {
+  double x, y, z;
+  int width, height;
+};
+/// While not null, DrawTextDCToBMP appends a mark for every text it would draw, and outline texts keep their
+/// size as given (the measuring pass's projection is not the window's). Set by the view that measures.
+SCENECORE_API std::vector<SGLTextMark>*& GLTextMarks();

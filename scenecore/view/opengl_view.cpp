@@ -6,8 +6,11 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <utility>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -257,7 +260,169 @@ void CKvOpenGLView::FitToWholeScene() {
   OldType::CKvBox3D box;
   GetSceneExtent(box);
   box.Translate(m_dDispOffset, m_dDispScale);
-  FitToScene(box);
+  std::vector<C3dCamera::FitPoint> drawn;
+  if (!MeasureScene(box, drawn) || drawn.empty()) {
+    FitToScene(box);
+    return;
+  }
+  m_cCamera.FitPoints(drawn);
+  m_aFittedPose = CameraPose();
+}
+
+namespace {
+
+/// The measuring volume reaches this many times the extent's half size from its centre, so that what is
+/// drawn beyond a stale or short extent is still seen.
+constexpr double kMeasureReach = 4.0;
+/// Feedback values a measuring pass takes at most (64 MB); a scene drawing more is fitted by its extent.
+constexpr size_t kMostFeedback = size_t{1} << 24;
+
+/// The vertices of a 2D convex hull of (u, v) pairs, by the monotone chain; the extreme points of a fit
+/// across one axis are among them.
+std::vector<size_t> HullOf(const std::vector<std::pair<double, double>>& uv) {
+  std::vector<size_t> order(uv.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (order.size() < 3) return order;
+  std::sort(order.begin(), order.end(), [&uv](size_t a, size_t b) { return uv[a] < uv[b]; });
+  auto cross = [&uv](size_t o, size_t a, size_t b) {
+    return (uv[a].first - uv[o].first) * (uv[b].second - uv[o].second) -
+           (uv[a].second - uv[o].second) * (uv[b].first - uv[o].first);
+  };
+  std::vector<size_t> hull(2 * order.size() + 1);
+  size_t k = 0;
+  for (size_t i : order) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], i) <= 0.0) --k;
+    hull[k++] = i;
+  }
+  for (size_t j = order.size() - 1, lower = k + 1; j-- > 0;) {
+    const size_t i = order[j];
+    while (k >= lower && cross(hull[k - 2], hull[k - 1], i) <= 0.0) --k;
+    hull[k++] = i;
+  }
+  hull.resize(k);
+  return hull;
+}
+
+}  // namespace
+
+bool CKvOpenGLView::MeasureScene(const OldType::CKvBox3D& box, std::vector<C3dCamera::FitPoint>& points) {
+  points.clear();
+  if (!(box.xmin <= box.xmax && box.ymin <= box.ymax && box.zmin <= box.zmax)) return false;
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  if (viewport[2] <= 0 || viewport[3] <= 0) return false;
+
+  // The scene is drawn in feedback mode turned as the camera sees it, so that the faces it turns away are
+  // left out as on screen, through an orthographic volume round the extent: the window coordinates fed back
+  // map linearly onto the turned coordinates, and the turn back gives the coordinates the camera sees. Bitmap texts report themselves with their size.
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  m_cCamera.PositionCamera();
+  GLdouble m[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, m);
+  // Only the camera's turn: what is measured then does not depend on where the eye stands, so that fitting
+  // again from another place gives the same camera to the last bits.
+  m[12] = m[13] = m[14] = 0.0;
+  glLoadMatrixd(m);
+  auto toEye = [&m](double x, double y, double z, int k) { return m[k] * x + m[4 + k] * y + m[8 + k] * z + m[12 + k]; };
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    const double x = (i & 1) ? box.xmax : box.xmin, y = (i & 2) ? box.ymax : box.ymin, z = (i & 4) ? box.zmax : box.zmin;
+    for (int k = 0; k < 3; ++k) {
+      const double e = toEye(x, y, z, k);
+      lo[k] = i == 0 ? e : std::min(lo[k], e);
+      hi[k] = i == 0 ? e : std::max(hi[k], e);
+    }
+  }
+  const double c[3] = {lo[0] / 2.0 + hi[0] / 2.0, lo[1] / 2.0 + hi[1] / 2.0, lo[2] / 2.0 + hi[2] / 2.0};
+  double reach = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) / 2.0 * kMeasureReach;
+  if (!std::isfinite(reach) || !std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2])) {
+    glPopMatrix();
+    return false;
+  }
+  if (!(reach > 0.0)) reach = 1.0;
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(c[0] - reach, c[0] + reach, c[1] - reach, c[1] + reach, -(c[2] + reach), -(c[2] - reach));
+  glMatrixMode(GL_MODELVIEW);
+  std::vector<SGLTextMark> marks;
+  std::vector<GLfloat> feedback(size_t{1} << 16);
+  GLint values = -1;
+  for (;;) {
+    glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D, feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    marks.clear();
+    GLTextMarks() = &marks;
+    DrawScene(GL_RENDER, 0);
+    GLTextMarks() = nullptr;
+    values = glRenderMode(GL_RENDER);
+    if (values >= 0 || feedback.size() >= kMostFeedback) break;
+    feedback.assign(feedback.size() * 4, 0.0f);
+  }
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  if (values < 0) return false;
+
+  // Eye coordinates back to the camera's: the transform is a rotation.
+  auto toWorld = [&m](double ex, double ey, double ez) {
+    const double d[3] = {ex, ey, ez};
+    return std::array<double, 3>{m[0] * d[0] + m[1] * d[1] + m[2] * d[2], m[4] * d[0] + m[5] * d[1] + m[6] * d[2],
+                                 m[8] * d[0] + m[9] * d[1] + m[10] * d[2]};
+  };
+  std::vector<std::array<double, 3>> drawn;
+  const double w = viewport[2], h = viewport[3];
+  auto vertex = [&](const GLfloat* v) {
+    drawn.push_back(toWorld(c[0] - reach + (v[0] - viewport[0]) / w * 2.0 * reach,
+                            c[1] - reach + (v[1] - viewport[1]) / h * 2.0 * reach, c[2] - reach * (2.0 * v[2] - 1.0)));
+  };
+  for (GLint i = 0; i < values;) {
+    const GLint token = static_cast<GLint>(feedback[static_cast<size_t>(i++)]);
+    int count = 0;
+    switch (token) {
+      case GL_POINT_TOKEN: count = 1; break;
+      case GL_LINE_TOKEN:
+      case GL_LINE_RESET_TOKEN: count = 2; break;
+      case GL_POLYGON_TOKEN: count = i < values ? static_cast<int>(feedback[static_cast<size_t>(i++)]) : 0; break;
+      case GL_BITMAP_TOKEN:  // the texts are counted by their marks
+      case GL_DRAW_PIXEL_TOKEN:
+      case GL_COPY_PIXEL_TOKEN: i += 3; continue;
+      case GL_PASS_THROUGH_TOKEN: i += 1; continue;
+      default: i = values; continue;  // not a token: the rest cannot be read
+    }
+    for (int k = 0; k < count && i + 3 <= values; ++k, i += 3) vertex(&feedback[static_cast<size_t>(i)]);
+  }
+
+  // Only the points that can be outermost for the camera's direction are kept: the hull's vertices of the
+  // points' positions across and along the line of sight, for both window axes.
+  OldType::CGeoVector right, ahead, up;
+  m_cCamera.GetViewFrame(right, ahead, up);
+  std::vector<char> keep(drawn.size(), 0);
+  for (const OldType::CGeoVector* axis : {&right, &up}) {
+    std::vector<std::pair<double, double>> uv(drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const OldType::CGeoVector p(drawn[i][0], drawn[i][1], drawn[i][2]);
+      uv[i] = {p * ahead, p * *axis};
+    }
+    for (size_t i : HullOf(uv)) keep[i] = 1;
+  }
+  for (size_t i = 0; i < drawn.size(); ++i)
+    if (keep[i]) {
+      C3dCamera::FitPoint p;
+      p.x = drawn[i][0], p.y = drawn[i][1], p.z = drawn[i][2];
+      points.push_back(p);
+    }
+  for (const SGLTextMark& mark : marks) {
+    const std::array<double, 3> at = toWorld(mark.x, mark.y, mark.z);
+    C3dCamera::FitPoint p;
+    p.x = at[0], p.y = at[1], p.z = at[2];
+    p.right = mark.width, p.above = mark.height;
+    points.push_back(p);
+  }
+  return true;
 }
 
 std::vector<double> CKvOpenGLView::CameraPose() const {

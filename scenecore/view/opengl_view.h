@@ -157,8 +157,15 @@ class SCENECORE_API CKvOpenGLView : public CView, public IViewPort {
   /// taken again) until the camera is moved otherwise: a first fit made before the window got its size on
   /// screen shows the whole scene all the same, and a camera the user placed is kept through a resize.
   void FitToScene(const OldType::CKvBox3D& box);
-  /// FitToScene with the scene's extent (GetSceneExtent) in display coordinates; needs a current context.
+  /// Fits the camera to what the scene draws (MeasureScene): every visible vertex and text, the texts drawn
+  /// as bitmaps with their size, inside the window less the margin and centred. Without a measure (no
+  /// extent, or a scene too large to feed back) FitToScene with the scene's extent (GetSceneExtent) in display
+  /// coordinates. Needs a current context.
   void FitToWholeScene();
+  /// Draws the scene once in GL's feedback mode, in a volume round the extent `box` (display coordinates),
+  /// and gives the points the camera's fit needs: the vertices that can lie outermost for the camera's
+  /// direction, and each bitmap text's anchor with its size. \return false when nothing could be measured.
+  bool MeasureScene(const OldType::CKvBox3D& box, std::vector<C3dCamera::FitPoint>& points);
   /// No effect.
   void ZoomRect(const CRect& from, const CRect& to);
   /// No effect.

@@ -307,11 +307,13 @@ std::vector<CGjZuanKong3D*> Columns(CStratomillData* model) {
   return out;
 }
 
+/// A camera's place; two are the same to a tenth of a millimetre (a fit measures what is drawn in the
+/// GL's single precision).
 struct Eye {
   double e[3], l[3];
   bool operator==(const Eye& o) const {
     for (int k = 0; k < 3; ++k)
-      if (std::fabs(e[k] - o.e[k]) > 1e-6 || std::fabs(l[k] - o.l[k]) > 1e-6) return false;
+      if (std::fabs(e[k] - o.e[k]) > 1e-4 || std::fabs(l[k] - o.l[k]) > 1e-4) return false;
     return true;
   }
 };

@@ -1,9 +1,11 @@
 // The main view on the example survey project, under the toolkit (xvfb-run). Its fit: after the build,
 // after 满屏显示 (pressed twice), after a vertical cut, after a model file is read back, in windows of other
-// shapes and in the orthographic projection, every shown component's box projects inside the client area
-// and the model fills most of it. The first view, fitted by the start-up import before the frame has its size,
-// is fitted at the sizes the frame is shown at, until the user turns it; a resize then keeps the camera. Its lighting of an imported terrain: lit from above and from below, and
-// changing with the light's direction.
+// shapes (a short, wide one among them) and in the orthographic projection, every pixel the scene draws,
+// the boreholes' names included, lies inside the client area, the margins on opposite sides are equal and
+// the model fills most of the window. The first view, fitted by the start-up import before the frame has
+// its size, is fitted at the sizes the frame is shown at, until the user turns it; a resize then keeps the
+// camera. Its lighting of an imported terrain: lit from above and from below, and changing with the light's
+// direction.
 
 #include <GL/gl.h>
 
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "boreframe/data/geo_borehole.h"
 #include "frame_fixture.h"
@@ -35,6 +38,36 @@ class CLightProbeView : public CStratomillView {
     // Set under the camera's transform: the light stays put in the world as the camera turns.
     if (m_bOwnLight) glLightfv(GL_LIGHT0, GL_POSITION, m_fLight);
     CStratomillView::DrawScene(mode, filter);
+  }
+  /// The box of the pixels the scene alone draws (no overlay) with the camera as it stands, y downward, right
+  /// and bottom exclusive; empty when it draws nothing.
+  CRect SceneBox() {
+    if (!MakeCurrent()) return CRect();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int w = viewport[2], h = viewport[3];
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    m_cCamera.PositionCamera();
+    DrawScene(GL_RENDER, 0);
+    glFinish();
+    std::vector<GLubyte> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    GLubyte back[3];
+    for (int k = 0; k < 3; ++k) back[k] = static_cast<GLubyte>(std::lround(m_fClearColor[k] * 255.0f));
+    CRect box(w, h, 0, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const GLubyte* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+        if (p[0] == back[0] && p[1] == back[1] && p[2] == back[2]) continue;
+        const int row = h - 1 - y;  // GL's rows run upward
+        box.left = std::min<LONG>(box.left, x), box.right = std::max<LONG>(box.right, x + 1);
+        box.top = std::min<LONG>(box.top, row), box.bottom = std::max<LONG>(box.bottom, row + 1);
+      }
+    return box.left < box.right ? box : CRect();
   }
   /// Mean grey of the pixels that differ from the background (the top-right pixel), and their share.
   std::pair<double, double> MeanGrey() {
@@ -60,43 +93,10 @@ IMPLEMENT_DYNCREATE(CLightProbeView, CStratomillView)
 
 namespace {
 
-/// Where the shown scene lands in the client area: its pixel box and whether every corner lay in front of
-/// the eye.
-struct Landing {
-  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-  bool inDepth = true;
-  int boxes = 0;
-};
-
-/// The corners of the boxes of every drawn, shown component of `data`, in display coordinates, through GLU's
-/// projection of the matrices the view last painted with.
-void Land(Landing& out, CKvCADDataBase* data, const IViewPort& port, const C3dCamera& cam) {
-  if (data == nullptr) return;
-  CObject3DUndoContain& all = *data->GetContain();
-  for (POSITION pos = all.GetHeadPosition(); pos != nullptr;) {
-    const CGouJian3D* gj = all.GetNext(pos);
-    if (gj == nullptr || gj->DrawsNothing() || !gj->IsVisable()) continue;
-    const OldType::CKvBox3D& e = gj->m_Extent;
-    if (e.xmin > e.xmax || e.ymin > e.ymax || e.zmin > e.zmax) continue;
-    ++out.boxes;
-    for (int i = 0; i < 8; ++i) {
-      const double p[3] = {(i & 1) ? e.xmax : e.xmin, (i & 2) ? e.ymax : e.ymin, (i & 4) ? e.zmax : e.zmin};
-      double q[3];
-      for (int k = 0; k < 3; ++k) q[k] = p[k] * port.m_dDispScale[k] + port.m_dDispOffset[k];
-      double sx = 0, sy = 0, depth = 0;
-      cam.GetScreenCoord(q[0], q[1], q[2], sx, sy, depth);
-      const double windowDepth = depth - cam.GetFocalLength();
-      out.inDepth = out.inDepth && windowDepth >= 0.0 && windowDepth <= 1.0;
-      out.x0 = std::min(out.x0, sx), out.x1 = std::max(out.x1, sx);
-      out.y0 = std::min(out.y0, sy), out.y1 = std::max(out.y1, sy);
-    }
-  }
-}
-
 class ViewFit : public frametest::FrameTest {
  protected:
-  /// Paints, then checks that the shown model and the model boreholes lie inside the client area with the
-  /// fit's margin and fill most of it.
+  /// Paints, then checks that every pixel the scene draws lies inside the client area, with equal margins
+  /// on opposite sides, and that the drawing fills most of the window.
   void ExpectFitted(const std::string& step) {
     view->Invalidate(FALSE);
     platform::ui::PumpMessages(20);
@@ -105,24 +105,30 @@ class ViewFit : public frametest::FrameTest {
     const C3dCamera& cam = *view->GetCamera();
     ASSERT_EQ(cam.m_iScreenWidth, client.Width()) << step;
     ASSERT_EQ(cam.m_iScreenHeight, client.Height()) << step;
-    Landing l;
-    Land(l, view->ShownModel(), *view, cam);
-    Land(l, g_pGeoInfo->m_pModelZKData, *view, cam);
-    ASSERT_GT(l.boxes, 0) << step;
-    const double w = client.Width(), h = client.Height();
-    EXPECT_TRUE(l.inDepth) << step;
-    EXPECT_GE(l.x0, 0.0) << step;
-    EXPECT_GE(l.y0, 0.0) << step;
-    EXPECT_LE(l.x1, w) << step;
-    EXPECT_LE(l.y1, h) << step;
-    // Most of the window: the model reaches to within twice the margin of two opposite edges.
-    const double fill = std::max((l.x1 - l.x0) / w, (l.y1 - l.y0) / h);
-    EXPECT_GE(fill, 1.0 - 2.5 * C3dCamera::kFitMargin) << step << ": the model spans " << fill;
+    auto* probe = dynamic_cast<CLightProbeView*>(view);
+    ASSERT_NE(probe, nullptr);
+    const CRect box = probe->SceneBox();
+    ASSERT_FALSE(box.IsRectEmpty()) << step;
+    const int w = client.Width(), h = client.Height();
+    const int left = box.left, right = w - box.right, top = box.top, bottom = h - box.bottom;
+    const std::string margins = step + ": margins left " + std::to_string(left) + ", right " + std::to_string(right) +
+                                ", top " + std::to_string(top) + ", bottom " + std::to_string(bottom);
+    EXPECT_GT(std::min({left, right, top, bottom}), 0) << margins;
+    // Opposite margins equal to within rasterization and a hundredth of the window.
+    EXPECT_LE(std::abs(left - right), 3 + w / 100) << margins;
+    EXPECT_LE(std::abs(top - bottom), 3 + h / 100) << margins;
+    // Most of the window: the drawing reaches to within the margin of two opposite edges.
+    const double fill = std::max(static_cast<double>(box.Width()) / w, static_cast<double>(box.Height()) / h);
+    EXPECT_GE(fill, 1.0 - 2.5 * C3dCamera::kFitMargin) << margins;
+  }
+  void OpenProbed(frametest::Start start = frametest::Start()) {
+    start.viewClass = RUNTIME_CLASS(CLightProbeView);
+    OpenExampleBuilt(start);
   }
 };
 
 TEST_F(ViewFit, EveryLoadAndFitShowsTheWholeModel) {
-  OpenExampleBuilt();
+  OpenProbed();
   ASSERT_FALSE(HasFatalFailure());
   ExpectFitted("after the build");
 
@@ -144,7 +150,7 @@ TEST_F(ViewFit, EveryLoadAndFitShowsTheWholeModel) {
   ExpectFitted("after a vertical cut, fitted twice");
 
   // Windows of other shapes: tall, wide and small.
-  for (CSize size : {CSize(500, 900), CSize(1500, 420), CSize(420, 330)}) {
+  for (CSize size : {CSize(500, 900), CSize(1500, 420), CSize(1400, 260), CSize(420, 330)}) {
     frame->MoveWindow(0, 0, size.cx, size.cy);
     platform::ui::PumpMessages(20);
     Command(ID_KVVIEW_ZOOMALL);
@@ -176,6 +182,7 @@ TEST_F(ViewFit, TheFirstViewIsFittedAtTheSizeShownAndTheUsersCameraIsKept) {
   // The start-up import fits the view while the frame still has its size of creation; the frame is then
   // moved to its size (as the fixture does) and shown maximized (as the program does).
   frametest::Start start;
+  start.viewClass = RUNTIME_CLASS(CLightProbeView);
   start.source = EXAMPLE_SURVEY_DB;
   start.project = 1;
   Open(start);

@@ -656,6 +656,60 @@ TEST_F(WorkspacePanels, ExportsWriteDxf3dsAndGomThatReadBack) {
 
 // ---- Borehole panel -------------------------------------------------------------------------------------------------
 
+/// Every column of the list at least as wide as its heading's text with a cell's padding on both sides.
+void ExpectWholeHeadings(CListCtrl& list, const char* name) {
+  wxWindow* window = platform::ui::GetInputWindow(&list);
+  ASSERT_NE(window, nullptr);
+  ASSERT_GT(list.GetColumnCount(), 0) << name;
+  for (int c = 0; c < list.GetColumnCount(); ++c) {
+    char text[64] = {};
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = text;
+    column.cchTextMax = sizeof text;
+    ASSERT_TRUE(list.GetColumn(c, &column));
+    const int needed = window->GetTextExtent(platform::ui::ToWx(text)).x + 8;
+    EXPECT_GE(list.GetColumnWidth(c), needed) << name << " column " << c << " " << text;
+  }
+}
+
+TEST_F(WorkspacePanels, HeadingsShowWholeAndEachCheckBoxLookIsRenderedOnce) {
+  for (int i = 0; i < 40; ++i) {
+    auto* zk = new CKvGeoZuanKong;
+    zk->m_strName.Format("ZK%d", i + 1);
+    zk->m_dX = i, zk->m_dY = -i, zk->m_dLevel = 10.0, zk->m_dWaterLevel = 8.0, zk->m_bLink = i % 3 != 0;
+    project->m_vecZuanKong.push_back(zk);
+  }
+  zkPanel = std::make_unique<CZuanKongPanel>();
+  ASSERT_TRUE(zkPanel->Create(IDD_ZUANKONG_PANEL, frame));
+  zkPanel->MoveWindow(0, 0, 400, 600);
+  zkPanel->ShowWindow(SW_SHOW);
+  zkPanel->m_pGeoInfo = project;
+  zkPanel->FillLists();
+  MakeModelPanel();
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectWholeHeadings(zkPanel->m_wndList, "boreholes");
+  ExpectWholeHeadings(zkPanel->m_wndStrata, "borehole strata");
+  ExpectWholeHeadings(modelPanel->m_wndStrata, "model strata");
+
+  // On a background of its own the list's check boxes take two looks, checked and not: the first paint
+  // renders each once, whatever the number of rows, and later paints render none.
+  CListCtrl& list = zkPanel->m_wndList;
+  ASSERT_GT(list.GetItemCount(), 20);
+  platform::ui::PumpMessages(20);  // the lists' first paints
+  const unsigned long before = platform::ui::StockImagesRendered();
+  list.SetBkColor(RGB(250, 251, 252));
+  list.SetTextBkColor(RGB(250, 251, 252));
+  list.Invalidate();
+  platform::ui::PumpMessages(20);
+  EXPECT_EQ(platform::ui::StockImagesRendered() - before, 2u);
+  for (int i = 0; i < 3; ++i) {
+    list.Invalidate();
+    platform::ui::PumpMessages(20);
+  }
+  EXPECT_EQ(platform::ui::StockImagesRendered() - before, 2u);
+}
+
 TEST_F(WorkspacePanels, BoreholeRowsChecksAndRefills) {
   project->m_dX0 = 39512000.0;
   project->m_dY0 = 3012000.0;
@@ -752,6 +806,8 @@ class TerrainPanel : public WorkspacePanels {
   }
   void RightClick(int row) { Notify(*terrainPanel, terrainPanel->m_wndList, NM_RCLICK, row); }
 };
+
+TEST_F(TerrainPanel, HeadingsShowWhole) { ExpectWholeHeadings(terrainPanel->m_wndList, "terrain"); }
 
 TEST_F(TerrainPanel, RowsShowThePointsWithTheOrigin) {
   CListCtrl& list = terrainPanel->m_wndList;

@@ -1,7 +1,7 @@
 // The DXF window's painting, read back from the window's picture: a drawing that ezdxf wrote with every
 // kind the programs draw (a colour by layer and one by block, a dashed line type, a GBK text turned 90
 // degrees, a solid hatch, an arc, polylines bulged both ways, a wide bulged polyline), pixels checked at
-// known places; an empty and a one-point drawing.
+// known places; an empty and a one-point drawing; texts too small to read drawn at the legible size.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "platform/ui/capture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame_wnd.h"
+#include "platform/ui/gdi.h"
 #include "platform/ui/win_app.h"
 #include "widgetry/dxf_builder.h"
 #include "widgetry/view_wnds.h"
@@ -131,6 +132,71 @@ TEST_F(DxfWindowPaint, DashedLineZoomedFarInDrawsSolid) {
   ASSERT_TRUE(platform::ui::CaptureClientArea(&wnd, picture));
   EXPECT_TRUE(Near(0.05, 0, RGB(0, 0, 255), 0));
   EXPECT_TRUE(Near(0.5, 0, RGB(0, 0, 255), 0));
+}
+
+TEST_F(DxfWindowPaint, TextsTooSmallToReadAreDrawnAtTheLegibleSize) {
+  // A plan zoomed to all with a small text at its lower left corner: the text's ink, from its base point
+  // up and to the right, is at least as tall as the legible size's digits and CJK characters.
+  struct Case {
+    const char* what;
+    float width, height;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"an outline label of the site levelling plan", 150.0f, 2.0f, "3512401,401199,12"},
+      {"a borehole name of one unit in a plan of sixty", 60.0f, 1.0f, "ZK1钻孔"},
+      {"a text below the smallest drawn size stays undrawn", 3000.0f, 1.0f, "ZK1"},
+  };
+  const int legible = platform::ui::LegibleEmPixels();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBase_SGT d;
+    d.New_MemDxf();
+    d.SetCurColor(1);
+    d.Draw_Line(0, 0, c.width, 0);
+    d.Draw_Line(c.width, 0, c.width, c.width);
+    d.SetCurColor(5);
+    d.Draw_Text(0.5f, 0.5f, c.height, 0.0f, c.text);
+    Show(&d);
+    const CPoint at = wnd.ModelToClient(0.5, 0.5);
+    int top = at.y + 1, bottom = -1;
+    for (int y = std::max(0, at.y - 4 * legible); y <= at.y + legible / 2; ++y)
+      for (int x = std::max(0, at.x); x < std::min(picture.Width(), at.x + 20 * legible); ++x) {
+        const COLORREF p = picture.GetPixel(x, y);
+        if (p == kBack || p == RGB(255, 0, 0)) continue;
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    const double pixels = c.height * wnd.GetCoor().GetScale();
+    if (pixels < 4.0) {
+      EXPECT_LT(bottom, 0) << "drawn at " << pixels << " pixels";
+      continue;
+    }
+    EXPECT_LT(pixels, legible) << "the case is of a small text";
+    EXPECT_GE(bottom - top + 1, legible * 6 / 10) << "at " << pixels << " pixels the ink spans rows " << top << ".."
+                                                  << bottom;
+  }
+}
+
+TEST_F(DxfWindowPaint, ZoomToAllShowsTextsDrawnLargerWhole) {
+  // Labels at the right-hand corners of a plan, drawn larger than their model size: zoomed to all, their
+  // ink stays inside the window, with margins on the left and right alike.
+  CBase_SGT d;
+  d.New_MemDxf();
+  d.SetCurColor(1);
+  d.Draw_Line(0, 0, 100, 0);
+  d.Draw_Line(100, 0, 100, 100);
+  d.SetCurColor(5);
+  d.Draw_Text(100.5f, 0.5f, 2.0f, 0.0f, "3512401,401199,12");
+  d.Draw_Text(100.5f, 100.5f, 2.0f, 0.0f, "3512401,401299,12");
+  Show(&d);
+  int left = picture.Width(), right = -1;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      if (picture.GetPixel(x, y) != kBack) left = std::min(left, x), right = std::max(right, x);
+  ASSERT_GE(right, 0);
+  EXPECT_GT(left, 0);
+  EXPECT_LT(right, picture.Width() - 1);
+  EXPECT_LE(std::abs(left - (picture.Width() - 1 - right)), 4 + picture.Width() / 50) << left << " " << right;
 }
 
 TEST_F(DxfWindowPaint, EmptyAndOnePointDrawings) {
