@@ -546,7 +546,7 @@ TEST_F(RefusedFile, CountsBelowZeroOrBeyondTheRecordsName) {
       {Join(std::vector<std::string>(parts.begin(), parts.begin() + kMap)) + "-1\n" +
            parts[kMap].substr(parts[kMap].find('\n') + 1) + Join(std::vector<std::string>(parts.begin() + kStrata, parts.end())),
        stratomill::kModelFileDamaged, "地层编码"},
-      {WithField(Join(parts), "7.500000,", 3, "4294967297"), stratomill::kModelFileBadValue, "参数设置"},
+      {WithField(Join(parts), "7.500000,", 3, "4294967297"), stratomill::kModelFileBadValue, "参数设置（曲面插值密度）"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
