@@ -145,7 +145,7 @@ void CKvOpenGLView::OnSize(UINT nType, int cx, int cy) {
   m_cCamera.ResetView(cx, cy);
   // A view still as its last fit placed it is fitted again for its new size; a camera moved since stays.
   if (m_pDataBase != nullptr && cx > 0 && cy > 0 && !m_aFittedPose.empty() && m_aFittedPose == CameraPose()) {
-    FitToWholeScene();
+    FitToWholeScene(true);
     Invalidate(FALSE);
   }
 }
@@ -256,16 +256,24 @@ void CKvOpenGLView::FitToScene(const OldType::CKvBox3D& box) {
   m_aFittedPose = CameraPose();
 }
 
-void CKvOpenGLView::FitToWholeScene() {
-  OldType::CKvBox3D box;
-  GetSceneExtent(box);
-  box.Translate(m_dDispOffset, m_dDispScale);
-  std::vector<C3dCamera::FitPoint> drawn;
-  if (!MeasureScene(box, drawn) || drawn.empty()) {
-    FitToScene(box);
-    return;
+void CKvOpenGLView::FitToWholeScene(bool sameScene) {
+  const int components = m_pDataBase != nullptr ? m_pDataBase->GetContain()->GetCount() : 0;
+  const bool measured = sameScene && !m_aFitPoints.empty() && m_pFitDataBase == m_pDataBase &&
+                        m_nFitComponents == components;
+  if (!measured) {
+    m_aFitPoints.clear();
+    m_pFitDataBase = m_pDataBase;
+    m_nFitComponents = components;
+    OldType::CKvBox3D box;
+    GetSceneExtent(box);
+    box.Translate(m_dDispOffset, m_dDispScale);
+    if (components > kMostMeasuredComponents || !MeasureScene(box, m_aFitPoints) || m_aFitPoints.empty()) {
+      m_aFitPoints.clear();
+      FitToScene(box);
+      return;
+    }
   }
-  m_cCamera.FitPoints(drawn);
+  m_cCamera.FitPoints(m_aFitPoints);
   m_aFittedPose = CameraPose();
 }
 
@@ -274,8 +282,10 @@ namespace {
 /// The measuring volume reaches this many times the extent's half size from its centre, so that what is
 /// drawn beyond a stale or short extent is still seen.
 constexpr double kMeasureReach = 4.0;
-/// Feedback values a measuring pass takes at most (64 MB); a scene drawing more is fitted by its extent.
-constexpr size_t kMostFeedback = size_t{1} << 24;
+/// Feedback values the measuring pass takes (4 MB, about 90,000 triangles); a scene drawing more is fitted
+/// by its extent. One pass only: GL draws the whole scene even once the buffer is full, so a pass that
+/// overflows costs a paint's time, and a scene that large gains little from a measure.
+constexpr size_t kMostFeedback = size_t{1} << 20;
 
 /// The vertices of a 2D convex hull of (u, v) pairs, by the monotone chain; the extreme points of a fit
 /// across one axis are among them.
@@ -348,19 +358,13 @@ bool CKvOpenGLView::MeasureScene(const OldType::CKvBox3D& box, std::vector<C3dCa
   glOrtho(c[0] - reach, c[0] + reach, c[1] - reach, c[1] + reach, -(c[2] + reach), -(c[2] - reach));
   glMatrixMode(GL_MODELVIEW);
   std::vector<SGLTextMark> marks;
-  std::vector<GLfloat> feedback(size_t{1} << 16);
-  GLint values = -1;
-  for (;;) {
-    glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D, feedback.data());
-    glRenderMode(GL_FEEDBACK);
-    marks.clear();
-    GLTextMarks() = &marks;
-    DrawScene(GL_RENDER, 0);
-    GLTextMarks() = nullptr;
-    values = glRenderMode(GL_RENDER);
-    if (values >= 0 || feedback.size() >= kMostFeedback) break;
-    feedback.assign(feedback.size() * 4, 0.0f);
-  }
+  std::vector<GLfloat> feedback(kMostFeedback);
+  glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D, feedback.data());
+  glRenderMode(GL_FEEDBACK);
+  GLTextMarks() = &marks;
+  DrawScene(GL_RENDER, 0);
+  GLTextMarks() = nullptr;
+  const GLint values = glRenderMode(GL_RENDER);
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);

@@ -159,9 +159,14 @@ class SCENECORE_API CKvOpenGLView : public CView, public IViewPort {
   void FitToScene(const OldType::CKvBox3D& box);
   /// Fits the camera to what the scene draws (MeasureScene): every visible vertex and text, the texts drawn
   /// as bitmaps with their size, inside the window less the margin and centred. Without a measure (no
-  /// extent, or a scene too large to feed back) FitToScene with the scene's extent (GetSceneExtent) in display
-  /// coordinates. Needs a current context.
-  void FitToWholeScene();
+  /// extent, a scene of more than kMostMeasuredComponents components, or one drawing more than the
+  /// feedback pass takes) FitToScene with the scene's extent (GetSceneExtent) in display
+  /// coordinates. `sameScene`: the scene is known to be as the last fit measured it (a fitted view whose
+  /// size changed), so that fit's measure is taken again instead of drawing the scene once more. Needs a
+  /// current context.
+  void FitToWholeScene(bool sameScene = false);
+  /// A scene of more components than this is fitted by its extent, not measured.
+  static constexpr int kMostMeasuredComponents = 5000;
   /// Draws the scene once in GL's feedback mode, in a volume round the extent `box` (display coordinates),
   /// and gives the points the camera's fit needs: the vertices that can lie outermost for the camera's
   /// direction, and each bitmap text's anchor with its size. \return false when nothing could be measured.
@@ -262,6 +267,11 @@ class SCENECORE_API CKvOpenGLView : public CView, public IViewPort {
   /// The camera's placement as the last fit left it (eye, look-at, up, field of view, roll, projection, zoom
   /// window); empty before the first fit.
   std::vector<double> m_aFittedPose;
+  /// What the last FitToWholeScene measured: the points, of this database with this many components (no
+  /// points: fitted by the extent).
+  std::vector<C3dCamera::FitPoint> m_aFitPoints;
+  const CKvCADDataBase* m_pFitDataBase = nullptr;
+  int m_nFitComponents = -1;
 
  protected:
   // ---- Work stack ----------------------------------------------------------------------------------------------
