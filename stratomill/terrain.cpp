@@ -34,7 +34,6 @@
 #include "scenecore/view/viewport.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
-#include "stratomill/terrain.h"
 #include "widgetry/chang.h"
 #include "widgetry/dxf_model.h"
 #include "widgetry/geo_vertex.h"
@@ -718,31 +717,21 @@ TerrainMesh MeshTerrain(size_t count, PointAt at) {
   return mesh;
 }
 
-/// The corners a reader checked whole, handed to FormTerrainModelOver for the points it has just stored:
-/// set for the call, taken by it, so that the points are not meshed twice.
-TerrainCornerTable* g_checkedCorners = nullptr;
-struct CheckedCorners {
-  explicit CheckedCorners(TerrainCornerTable& corners) { g_checkedCorners = &corners; }
-  ~CheckedCorners() { g_checkedCorners = nullptr; }
-  CheckedCorners(const CheckedCorners&) = delete;
-  CheckedCorners& operator=(const CheckedCorners&) = delete;
-};
-
 /// The refusal of points whose triangulation is not whole, with the file's path when the reader was given
 /// one. \return 0, the readers' refusal
 int RefuseMesh(CString& refusal, const char* path, const TerrainMesh& mesh, bool contours) {
   const bool named = path != nullptr && *path != '\0';
   const int leftOut = static_cast<int>(std::min<size_t>(mesh.leftOut, INT32_MAX));
   if (mesh.leftOut > 0) {
-    const char* withPath = contours ? terrain::kContourPointsLeftOutIn : terrain::kPointsLeftOutIn;
-    const char* plain = contours ? terrain::kContourPointsLeftOut : terrain::kPointsLeftOut;
+    const char* withPath = contours ? CAppGeoInfo::kContourPointsLeftOutIn : CAppGeoInfo::kTerrainPointsLeftOutIn;
+    const char* plain = contours ? CAppGeoInfo::kContourPointsLeftOut : CAppGeoInfo::kTerrainPointsLeftOut;
     if (named)
       refusal.Format(withPath, path, leftOut);
     else
       refusal.Format(plain, leftOut);
   } else {
-    const char* withPath = contours ? terrain::kContourHullNotCoveredIn : terrain::kHullNotCoveredIn;
-    const char* plain = contours ? terrain::kContourHullNotCovered : terrain::kHullNotCovered;
+    const char* withPath = contours ? CAppGeoInfo::kContourHullNotCoveredIn : CAppGeoInfo::kTerrainHullNotCoveredIn;
+    const char* plain = contours ? CAppGeoInfo::kContourHullNotCovered : CAppGeoInfo::kTerrainHullNotCovered;
     if (named)
       refusal.Format(withPath, path);
     else
@@ -825,8 +814,7 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   // The read copy is done with once the terrain points hold it: given back before the model is formed.
   TerrainVector<CDPoint>().swap(points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
-  const CheckedCorners checked(mesh.corners);
-  FormTerrainModelOver(bounds, true);
+  FormTerrainModelOver(bounds, &mesh.corners);
   return 1;
 }
 
@@ -913,8 +901,7 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   // The read copy is done with once the terrain points hold it: given back before the model is formed.
   TerrainVector<CDPoint>().swap(points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
-  const CheckedCorners checked(mesh.corners);
-  FormTerrainModelOver(bounds, true);
+  FormTerrainModelOver(bounds, &mesh.corners);
   return 1;
 }
 
@@ -935,7 +922,7 @@ int CAppGeoInfo::FormTerrainModel() {
   return 1;
 }
 
-void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
+void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], TerrainCornerTable* checked) {
   CWaitCursor wait;
   // The old model goes: the view port lets go of it first, and the terrain surface it owned is forgotten.
   IViewPort* port = ViewPort();
@@ -952,7 +939,7 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
   // is not searched point against point; the readers have dropped them already.
   CChang* chang = new CChang;
   chang->Reserve(m_vecTerrain.size(), 0);
-  if (!merged) {
+  if (checked == nullptr) {
     std::vector<CDPoint*> kept;
     kept.reserve(m_vecTerrain.size());
     PlanDuplicates duplicates(m_vecTerrain.size());
@@ -974,8 +961,8 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
 
   // The plan Delaunay triangulation: the one the reader checked whole, or made here from the points.
   TerrainCornerTable corners;
-  if (merged && g_checkedCorners != nullptr)
-    corners.swap(*g_checkedCorners);
+  if (checked != nullptr)
+    corners.swap(*checked);
   else
     corners = MeshTerrain(m_vecTerrain.size(), [this](size_t i) -> const CDPoint& { return *m_vecTerrain[i]; }).corners;
   const size_t t = corners.size() / 3;
