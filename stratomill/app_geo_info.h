@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boreframe/data/geo_info_base.h"
+#include "boreframe/model3d/gj_terrain3d.h"
 #include "platform/core/cstring.h"
 #include "stratomill/general_tree.h"
 #include "stratomill/stratomill_app_export.h"
@@ -294,6 +295,24 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
       "DXF文件第%d行的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
   static constexpr const char* kContourBadLineIn =
       "DXF文件“%s”第%d行的坐标不是有效数值（不是有限数或绝对值超过1e9），地形未导入，原有地形保持不变。";
+  /// Refusal of points whose plan triangulation does not come out whole: a point that is no triangle's
+  /// corner ("%d": their number), or triangles that do not cover the points' convex hull once.
+  static constexpr const char* kTerrainPointsLeftOut =
+      "地形数据文件中有%d个地形点未能连入地形三角网，地形未导入，原有地形保持不变。";
+  static constexpr const char* kTerrainHullNotCovered =
+      "地形数据文件中的地形点未能剖分成完整覆盖其范围的地形三角网，地形未导入，原有地形保持不变。";
+  static constexpr const char* kContourPointsLeftOut =
+      "DXF文件中有%d个等高线的点未能连入地形三角网，地形未导入，原有地形保持不变。";
+  static constexpr const char* kContourHullNotCovered =
+      "DXF文件中等高线的点未能剖分成完整覆盖其范围的地形三角网，地形未导入，原有地形保持不变。";
+  static constexpr const char* kTerrainPointsLeftOutIn =
+      "地形数据文件“%s”中有%d个地形点未能连入地形三角网，地形未导入，原有地形保持不变。";
+  static constexpr const char* kTerrainHullNotCoveredIn =
+      "地形数据文件“%s”中的地形点未能剖分成完整覆盖其范围的地形三角网，地形未导入，原有地形保持不变。";
+  static constexpr const char* kContourPointsLeftOutIn =
+      "DXF文件“%s”中有%d个等高线的点未能连入地形三角网，地形未导入，原有地形保持不变。";
+  static constexpr const char* kContourHullNotCoveredIn =
+      "DXF文件“%s”中等高线的点未能剖分成完整覆盖其范围的地形三角网，地形未导入，原有地形保持不变。";
 
   /// Reads a terrain point file ("x,y,z" per line) from the stream's position to its end; blank lines are
   /// skipped wherever they are. Plan coordinates are reduced by the project's plan origin in double
@@ -304,18 +323,20 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// \return 1; 0 for a null stream, and 0 with m_strTerrainRefusal set for a file with a value that is no
   ///         survey coordinate (not finite, beyond kSurveyValueLimit: kTerrainBadValue), with fewer than
   ///         three points (kTerrainTooFewPoints), fewer than three once duplicates are dropped
-  ///         (kTerrainTooFewDistinct) or points all on one line in plan (kTerrainOnALine): the terrain and
-  ///         m_nTerrainSkipped then stay as they were. Given the file's GBK path, the refusal names the
-  ///         file (the "...In" texts).
+  ///         (kTerrainTooFewDistinct), points all on one line in plan (kTerrainOnALine) or points whose
+  ///         plan triangulation does not come out whole (kTerrainPointsLeftOut, kTerrainHullNotCovered):
+  ///         the terrain and m_nTerrainSkipped then stay as they were. Given the file's GBK path, the
+  ///         refusal names the file (the "...In" texts).
   int LoadTerrainPnt(FILE* fp, const char* path = nullptr);
   /// Reads the terrain points from the polylines (POLYLINE and LWPOLYLINE) of a DXF drawing in the
   /// stream, in drawing order, reduced by the plan origin in double precision; a polyline's last vertex is
   /// left out only when it repeats its first. Duplicates are dropped as by LoadTerrainPnt. \return 1; 0
   /// when the stream cannot be read as DXF (m_strTerrainRefusal empty), and 0 with m_strTerrainRefusal
   /// set for a vertex that is no survey coordinate (kContourBadValue), fewer than three points
-  /// (kContourTooFewPoints, kContourTooFewDistinct once duplicates are dropped) or points all on one line
-  /// in plan (kContourOnALine); the terrain then stays as it was and nothing is shown. Given the file's GBK
-  /// path, the refusal names the file (the "...In" texts).
+  /// (kContourTooFewPoints, kContourTooFewDistinct once duplicates are dropped), points all on one line
+  /// in plan (kContourOnALine) or points whose plan triangulation does not come out whole
+  /// (kContourPointsLeftOut, kContourHullNotCovered); the terrain then stays as it was and nothing is
+  /// shown. Given the file's GBK path, the refusal names the file (the "...In" texts).
   int LoadTerrainDxf(FILE* fp, const char* path = nullptr);
   /// Rebuilds the terrain model from the terrain points (a point closer than kTerrainMergeDistance in plan
   /// to an earlier one is dropped): extent over the points, octree, plan Delaunay triangulation, one
@@ -337,9 +358,10 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
 
  private:
   /// FormTerrainModel with the model's first extent set to `bounds` (minimum x, y, z, maximum x, y, z):
-  /// the readers pass the box of every point read, dropped duplicates included. `merged`: the terrain
-  /// points hold no plan duplicates (the readers dropped them), so none are looked for.
-  void FormTerrainModelOver(const double bounds[6], bool merged = false);
+  /// the readers pass the box of every point read, dropped duplicates included. `checked`: the readers'
+  /// plan triangulation of the terrain points, checked whole (taken: left empty); the points then hold no
+  /// plan duplicates and are not meshed again. Null: duplicates are dropped and the points meshed here.
+  void FormTerrainModelOver(const double bounds[6], TerrainCornerTable* checked = nullptr);
 
   bool m_bPouMianAsked = false;  ///< the linking-section model is asked for and not made yet
   /// Linking-section model, owned; see PouMianModel, MadePouMianModel and OnBoreholesChange.

@@ -25,6 +25,7 @@
 #include "meshwork/triangle.h"
 #include "platform/core/input_limits.h"
 #include "platform/core/large_pages.h"
+#include "platform/core/point_hash.h"
 #include "platform/ui/cursor.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/sb_object3d.h"
@@ -34,7 +35,6 @@
 #include "scenecore/view/viewport.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
-#include "stratomill/terrain.h"
 #include "widgetry/chang.h"
 #include "widgetry/dxf_model.h"
 #include "widgetry/geo_vertex.h"
@@ -87,13 +87,8 @@ class PlanDuplicates {
   /// below the spacing of survey points, so that a cell mostly holds one.
   static constexpr double kCellSize = 2e-4;
 
-  /// \param[in] expected the number of points that will be offered (sizes the table once)
-  explicit PlanDuplicates(size_t expected) {
-    size_t capacity = 16;
-    while (capacity < 2 * expected) capacity *= 2;
-    m_slots.assign(capacity, kEmpty);
-    m_points.reserve(expected);
-  }
+  /// \param[in] expected the number of points that will be offered (sizes the grid once)
+  explicit PlanDuplicates(size_t expected) { m_kept.Reserve(expected); }
 
   /// Whether (x, y) is kept: true when no kept point lies closer than kTerrainMergeDistance in plan, and
   /// the point is then kept. A point with a coordinate that is not finite is within no distance of another
@@ -102,62 +97,22 @@ class PlanDuplicates {
     if (!std::isfinite(x) || !std::isfinite(y)) return true;
     // The cells reached by twice the distance: the margin covers the rounding of the cell numbers.
     const double reach = 2.0 * CAppGeoInfo::kTerrainMergeDistance;
-    const int64_t i0 = CellNumber(x - reach), i1 = CellNumber(x + reach);
-    const int64_t j0 = CellNumber(y - reach), j1 = CellNumber(y + reach);
-    for (int64_t i = i0; i <= i1; ++i)
-      for (int64_t j = j0; j <= j1; ++j)
-        for (int32_t k = m_slots[Find(i, j)]; k != kEmpty; k = m_points[static_cast<size_t>(k)].next) {
-          const Point& q = m_points[static_cast<size_t>(k)];
-          if (widgetry::get_dist(x, y, q.x, q.y) < CAppGeoInfo::kTerrainMergeDistance) return false;
-        }
-    const int64_t i = CellNumber(x), j = CellNumber(y);
-    int32_t& head = m_slots[Find(i, j)];
-    m_points.push_back(Point{x, y, i, j, head});
-    head = static_cast<int32_t>(m_points.size() - 1);
-    if (2 * m_points.size() > m_slots.size()) Grow();
+    bool near = false;
+    m_kept.ForEachInCells(m_kept.CellNumber(x - reach), m_kept.CellNumber(x + reach), m_kept.CellNumber(y - reach),
+                          m_kept.CellNumber(y + reach), 0, 0, [&](uint32_t, const Plan& q) {
+                            near = near || widgetry::get_dist(x, y, q.x, q.y) < CAppGeoInfo::kTerrainMergeDistance;
+                          });
+    if (near) return false;
+    m_kept.Add(x, y, 0.0, Plan{x, y});
     return true;
   }
 
  private:
-  static constexpr int32_t kEmpty = -1;
-  /// A kept point with its cell and the next kept point of the same cell.
-  struct Point {
+  /// A kept point's plan position.
+  struct Plan {
     double x, y;
-    int64_t i, j;
-    int32_t next;
   };
-
-  /// Cell numbers of survey coordinates (at most platform::kMaxInputValue) stay far inside int64.
-  static int64_t CellNumber(double v) { return static_cast<int64_t>(std::floor(v / kCellSize)); }
-  static size_t Hash(int64_t i, int64_t j) {
-    uint64_t h = static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL;
-    h ^= (h >> 29) ^ (static_cast<uint64_t>(j) * 0xC2B2AE3D27D4EB4FULL);
-    return static_cast<size_t>(h ^ (h >> 32));
-  }
-  /// The slot of cell (i, j): the one that holds its first point, or the empty slot where it would go
-  /// (open addressing, linear probing).
-  size_t Find(int64_t i, int64_t j) const {
-    const size_t mask = m_slots.size() - 1;
-    for (size_t s = Hash(i, j) & mask;; s = (s + 1) & mask) {
-      const int32_t k = m_slots[s];
-      if (k == kEmpty) return s;
-      const Point& p = m_points[static_cast<size_t>(k)];
-      if (p.i == i && p.j == j) return s;
-    }
-  }
-  /// Doubles the table: each cell's chain moves whole with its first point.
-  void Grow() {
-    TerrainVector<int32_t> old(m_slots.size() * 2, kEmpty);
-    old.swap(m_slots);
-    for (int32_t head : old)
-      if (head != kEmpty) {
-        const Point& p = m_points[static_cast<size_t>(head)];
-        m_slots[Find(p.i, p.j)] = head;
-      }
-  }
-
-  TerrainVector<int32_t> m_slots;  ///< per slot, the newest kept point of its cell, or kEmpty
-  TerrainVector<Point> m_points;   ///< the kept points, in the order kept
+  platform::PointHash<Plan> m_kept{kCellSize};
 };
 
 /// The points read, in read order, without those that lie closer than kTerrainMergeDistance in plan to an
@@ -718,31 +673,21 @@ TerrainMesh MeshTerrain(size_t count, PointAt at) {
   return mesh;
 }
 
-/// The corners a reader checked whole, handed to FormTerrainModelOver for the points it has just stored:
-/// set for the call, taken by it, so that the points are not meshed twice.
-TerrainCornerTable* g_checkedCorners = nullptr;
-struct CheckedCorners {
-  explicit CheckedCorners(TerrainCornerTable& corners) { g_checkedCorners = &corners; }
-  ~CheckedCorners() { g_checkedCorners = nullptr; }
-  CheckedCorners(const CheckedCorners&) = delete;
-  CheckedCorners& operator=(const CheckedCorners&) = delete;
-};
-
 /// The refusal of points whose triangulation is not whole, with the file's path when the reader was given
 /// one. \return 0, the readers' refusal
 int RefuseMesh(CString& refusal, const char* path, const TerrainMesh& mesh, bool contours) {
   const bool named = path != nullptr && *path != '\0';
   const int leftOut = static_cast<int>(std::min<size_t>(mesh.leftOut, INT32_MAX));
   if (mesh.leftOut > 0) {
-    const char* withPath = contours ? terrain::kContourPointsLeftOutIn : terrain::kPointsLeftOutIn;
-    const char* plain = contours ? terrain::kContourPointsLeftOut : terrain::kPointsLeftOut;
+    const char* withPath = contours ? CAppGeoInfo::kContourPointsLeftOutIn : CAppGeoInfo::kTerrainPointsLeftOutIn;
+    const char* plain = contours ? CAppGeoInfo::kContourPointsLeftOut : CAppGeoInfo::kTerrainPointsLeftOut;
     if (named)
       refusal.Format(withPath, path, leftOut);
     else
       refusal.Format(plain, leftOut);
   } else {
-    const char* withPath = contours ? terrain::kContourHullNotCoveredIn : terrain::kHullNotCoveredIn;
-    const char* plain = contours ? terrain::kContourHullNotCovered : terrain::kHullNotCovered;
+    const char* withPath = contours ? CAppGeoInfo::kContourHullNotCoveredIn : CAppGeoInfo::kTerrainHullNotCoveredIn;
+    const char* plain = contours ? CAppGeoInfo::kContourHullNotCovered : CAppGeoInfo::kTerrainHullNotCovered;
     if (named)
       refusal.Format(withPath, path);
     else
@@ -825,8 +770,7 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   // The read copy is done with once the terrain points hold it: given back before the model is formed.
   TerrainVector<CDPoint>().swap(points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
-  const CheckedCorners checked(mesh.corners);
-  FormTerrainModelOver(bounds, true);
+  FormTerrainModelOver(bounds, &mesh.corners);
   return 1;
 }
 
@@ -913,8 +857,7 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   // The read copy is done with once the terrain points hold it: given back before the model is formed.
   TerrainVector<CDPoint>().swap(points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
-  const CheckedCorners checked(mesh.corners);
-  FormTerrainModelOver(bounds, true);
+  FormTerrainModelOver(bounds, &mesh.corners);
   return 1;
 }
 
@@ -935,7 +878,7 @@ int CAppGeoInfo::FormTerrainModel() {
   return 1;
 }
 
-void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
+void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], TerrainCornerTable* checked) {
   CWaitCursor wait;
   // The old model goes: the view port lets go of it first, and the terrain surface it owned is forgotten.
   IViewPort* port = ViewPort();
@@ -952,7 +895,7 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
   // is not searched point against point; the readers have dropped them already.
   CChang* chang = new CChang;
   chang->Reserve(m_vecTerrain.size(), 0);
-  if (!merged) {
+  if (checked == nullptr) {
     std::vector<CDPoint*> kept;
     kept.reserve(m_vecTerrain.size());
     PlanDuplicates duplicates(m_vecTerrain.size());
@@ -974,8 +917,8 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
 
   // The plan Delaunay triangulation: the one the reader checked whole, or made here from the points.
   TerrainCornerTable corners;
-  if (merged && g_checkedCorners != nullptr)
-    corners.swap(*g_checkedCorners);
+  if (checked != nullptr)
+    corners.swap(*checked);
   else
     corners = MeshTerrain(m_vecTerrain.size(), [this](size_t i) -> const CDPoint& { return *m_vecTerrain[i]; }).corners;
   const size_t t = corners.size() / 3;
@@ -1040,7 +983,7 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], bool merged) {
     // The triangles run clockwise seen from above, so their normals point down; the point normals are
     // turned to face up, or a lit terrain would be dark.
     m_pTerrain->CalPointNormal();
-    for (CGjPoint3D* p : m_pTerrain->m_vecPoint)
+    for (CGjPoint3D* p : m_pTerrain->TablePoints())
       if (p->m_dNormal[2] < 0.0)
         for (double& c : p->m_dNormal) c = -c;
     m_pTerrain->SetChang(chang);

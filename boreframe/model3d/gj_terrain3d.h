@@ -32,7 +32,7 @@
 class CChang;
 class CGLImage;
 
-/// A terrain's triangles as three point indexes each (CGjTerrain3D::m_vecCorner).
+/// A terrain's triangles as three point indexes each (CGjTerrain3D::TableCorners).
 using TerrainCornerTable = std::vector<int32_t, platform::LargePageAllocator<int32_t>>;
 
 /// One traced contour line of the terrain.
@@ -108,6 +108,10 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
   size_t TriangleCount() const;
   /// Corner c (0..2) of triangle k (below TriangleCount); null where a triangle component has none.
   CGjPoint3D* Corner(size_t k, int c) const;
+  /// The table's points: point components of the owning model, each a corner of a table triangle.
+  const std::vector<CGjPoint3D*>& TablePoints() const { return m_vecPoint; }
+  /// The table's triangles: three indexes into TablePoints each, in the triangles' corner order.
+  const TerrainCornerTable& TableCorners() const { return m_vecCorner; }
   /// The triangles of the table.
   size_t TableTriangleCount() const { return m_vecCorner.size() / 3; }
   /// Corner c (0..2) of the table's triangle k (below TableTriangleCount).
@@ -149,10 +153,6 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
   /// of n >= 3 points, turned along that segment. All GL state it changes is restored.
   void DrawGL(UINT mode, double* offset, double* scale, int reserved, int highlight) override;
 
-  /// The table's points: point components of the owning model, each a corner of a triangle; not owned.
-  std::vector<CGjPoint3D*> m_vecPoint;
-  /// The table's triangles: three indexes into m_vecPoint each, in the triangles' corner order.
-  TerrainCornerTable m_vecCorner;
   CGLImage* m_pImage;                      ///< the loaded texture image; owned (null)
   CChang* m_pChang;                        ///< the contour tracer; owned from SetChang on (null)
   std::vector<tagContourLine*> m_vecContour;  ///< the traced contour lines; owned
@@ -162,6 +162,14 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
   void SurfaceCorners(size_t k, const CGjPoint3D* corner[3]) const override;
 
  private:
+  /// The model's adder fills the table.
+  friend class CStratomillData;
+
   /// The contour lines and their labels, in display coordinates.
   void DrawContours(const double* offset, const double* scale);
+
+  /// The table's points: point components of the owning model, each a corner of a triangle; not owned.
+  std::vector<CGjPoint3D*> m_vecPoint;
+  /// The table's triangles: three indexes into m_vecPoint each, in the triangles' corner order.
+  TerrainCornerTable m_vecCorner;
 };

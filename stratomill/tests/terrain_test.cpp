@@ -102,7 +102,7 @@ void ExpectConsistentTerrain(CAppGeoInfo& project) {
   CStratomillData& model = *project.m_pTerrainData;
   EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 1);
   EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 0);
-  for (const CGjPoint3D* p : terrain.m_vecPoint) {
+  for (const CGjPoint3D* p : terrain.TablePoints()) {
     EXPECT_EQ(model.FindGouJian(p->m_dwGouJianID), p);
     EXPECT_EQ(p->get_m_byteStatus(), kStatusHidden);
   }
@@ -321,7 +321,7 @@ TEST_F(Terrain, GeneratedFilesKeepTheFirstOfNearDuplicatesAndShareTheirCorners) 
     for (size_t k = 0; k < project.m_pTerrain->TriangleCount(); ++k)
       for (int c = 0; c < 3; ++c) corners.insert(project.m_pTerrain->Corner(k, c));
     EXPECT_EQ(model.m_mapGouJian[scenecore::kTypePoint].GetCount(), static_cast<int>(corners.size()));
-    EXPECT_EQ(corners.size(), project.m_pTerrain->m_vecPoint.size());
+    EXPECT_EQ(corners.size(), project.m_pTerrain->TablePoints().size());
     std::set<std::pair<double, double>> positions;
     for (const CGjPoint3D* p : corners) {
       positions.insert({p->GetX(), p->GetY()});
@@ -507,11 +507,11 @@ TEST_F(Terrain, TheTerrainModelsTextHoldsATriangleRecordPerTriangle) {
 
     CStratomillData parts;
     std::vector<CGjPoint3D*> points;
-    for (const CGjPoint3D* p : terrain.m_vecPoint) points.push_back(parts.AddPointDirect(p->m_Point, nullptr));
+    for (const CGjPoint3D* p : terrain.TablePoints()) points.push_back(parts.AddPointDirect(p->m_Point, nullptr));
     std::vector<CGjTri3D*> tris;
     for (size_t k = 0; k < terrain.TriangleCount(); ++k) {
       CGjPoint3D* c[3];
-      for (size_t j = 0; j < 3; ++j) c[j] = points[static_cast<size_t>(terrain.m_vecCorner[3 * k + j])];
+      for (size_t j = 0; j < 3; ++j) c[j] = points[static_cast<size_t>(terrain.TableCorners()[3 * k + j])];
       tris.push_back(parts.AddTriOn(c[0], c[1], c[2]));
     }
     parts.CalPointNormal();
@@ -526,6 +526,15 @@ TEST_F(Terrain, TheTerrainModelsTextHoldsATriangleRecordPerTriangle) {
     const std::string want = projecttest::ModelText(parts), got = projecttest::ModelText(model);
     EXPECT_NE(want.find("##Tri\n" + std::to_string(terrain.TriangleCount()) + "\n"), std::string::npos);
     EXPECT_TRUE(got == want) << "the terrain model's text differs from that of its triangle components";
+    // Read back (as points and triangle components) and written again, the text is the same bytes.
+    FILE* fp = std::tmpfile();
+    ASSERT_NE(fp, nullptr);
+    std::fwrite(got.data(), 1, got.size(), fp);
+    std::rewind(fp);
+    CStratomillData back;
+    EXPECT_EQ(back.LoadData(fp), 1);
+    std::fclose(fp);
+    EXPECT_TRUE(projecttest::ModelText(back) == got) << "the terrain model's text read back writes other bytes";
   }
 }
 
