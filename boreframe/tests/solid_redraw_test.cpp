@@ -236,12 +236,17 @@ class SolidRedrawTest : public GeoDrawTest {
     const auto reference = [&] {
       for (CGjDiCeng3D* solid : solids) ReferenceDraw(solid, model);
     };
+    ExpectDrawnAs(reference);
+  }
+  /// The model's drawing pass against `reference`: the same pixels, depths and fed-back polygons (corners,
+  /// colours, texture coordinates), and the reference draws something in sight.
+  void ExpectDrawnAs(const std::function<void()>& reference) {
     const Picture ours = RenderWith([&] { model.DrawGL(GL_RENDER); });
     const Picture ref = RenderWith(reference);
     size_t lit = 0;  // pixels off the background colour (a translucent solid writes no depth)
     const Picture empty = RenderWith([] {});
     for (size_t i = 0; i < ref.rgb.size(); ++i) lit += ref.rgb[i] != empty.rgb[i];
-    EXPECT_GT(lit, 0u) << "the solid is out of sight";
+    EXPECT_GT(lit, 0u) << "the drawing is out of sight";
     EXPECT_TRUE(ours.rgb == ref.rgb) << "colours differ";
     EXPECT_TRUE(ours.depth == ref.depth) << "depths differ";
     const Feedback a = Capture([&] { model.DrawGL(GL_RENDER); });
@@ -515,23 +520,7 @@ TEST_F(SolidRedrawTest, PanelsDrawnTogetherLookAsDrawnOneByOne) {
   // Ours (in runs) against the base's pass, each component drawn by itself: pixels, depths and feedback.
   const auto expectSame = [&](const std::string& what) {
     SCOPED_TRACE(what);
-    const Picture ours = RenderWith([&] { model.DrawGL(GL_RENDER); });
-    const Picture ref = RenderWith([&] { model.CKvCADDataBase::DrawGL(GL_RENDER); });
-    const Picture empty = RenderWith([] {});
-    EXPECT_FALSE(ref.rgb == empty.rgb) << "the panels are out of sight";
-    EXPECT_TRUE(ours.rgb == ref.rgb) << "colours differ";
-    EXPECT_TRUE(ours.depth == ref.depth) << "depths differ";
-    const Feedback a = Capture([&] { model.DrawGL(GL_RENDER); });
-    const Feedback b = Capture([&] { model.CKvCADDataBase::DrawGL(GL_RENDER); });
-    ASSERT_EQ(a.polygons.size(), b.polygons.size());
-    for (size_t i = 0; i < a.polygons.size(); ++i) {
-      ASSERT_EQ(a.polygons[i].size(), b.polygons[i].size());
-      for (size_t k = 0; k < a.polygons[i].size(); ++k) {
-        const gdtest::FbVertex &u = a.polygons[i][k], &v = b.polygons[i][k];
-        EXPECT_TRUE(u.x == v.x && u.y == v.y && u.z == v.z) << "polygon " << i << " corner " << k;
-        EXPECT_TRUE(std::equal(u.rgba, u.rgba + 4, v.rgba)) << "polygon " << i << " corner " << k;
-      }
-    }
+    ExpectDrawnAs([&] { model.CKvCADDataBase::DrawGL(GL_RENDER); });
   };
   for (unsigned seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));

@@ -125,6 +125,26 @@ long double PlanOrient(const CDPoint& a, const CDPoint& b, const CDPoint& c) {
          (static_cast<long double>(b.y) - a.y) * (static_cast<long double>(c.x) - a.x);
 }
 
+/// Twice the area of the points' convex hull (monotone chain), in long double.
+long double HullArea2(std::vector<CDPoint> points) {
+  std::sort(points.begin(), points.end(), [](const CDPoint& p, const CDPoint& q) {
+    return p.x < q.x || (p.x == q.x && p.y < q.y);
+  });
+  std::vector<CDPoint> hull;
+  for (int pass = 0; pass < 2; ++pass) {
+    const size_t start = hull.size();
+    for (const CDPoint& p : points) {
+      while (hull.size() >= start + 2 && PlanOrient(hull[hull.size() - 2], hull.back(), p) <= 0.0L) hull.pop_back();
+      hull.push_back(p);
+    }
+    hull.pop_back();
+    std::reverse(points.begin(), points.end());
+  }
+  long double area2 = 0.0L;
+  for (size_t i = 1; i + 1 < hull.size(); ++i) area2 += PlanOrient(hull[0], hull[i], hull[i + 1]);
+  return area2;
+}
+
 /// The terrain is whole: every terrain point is a triangle's corner, every triangle runs clockwise, and
 /// the triangles' areas add up to the area of the points' convex hull (monotone chain), so that they
 /// cover it once.
@@ -140,26 +160,12 @@ void ExpectWholeTerrain(const CAppGeoInfo& project) {
     ASSERT_LT(o, 0.0L) << "triangle " << k << " is not clockwise";
     area -= o / 2.0L;
   }
-  std::vector<CDPoint> sorted;
+  std::vector<CDPoint> points;
   for (const CDPoint* p : project.m_vecTerrain) {
     EXPECT_EQ(corners.count({p->x, p->y}), 1u) << "point (" << p->x << ", " << p->y << ") is no corner";
-    sorted.push_back(*p);
+    points.push_back(*p);
   }
-  std::sort(sorted.begin(), sorted.end(), [](const CDPoint& p, const CDPoint& q) {
-    return p.x < q.x || (p.x == q.x && p.y < q.y);
-  });
-  std::vector<CDPoint> hull;
-  for (int pass = 0; pass < 2; ++pass) {
-    const size_t start = hull.size();
-    for (const CDPoint& p : sorted) {
-      while (hull.size() >= start + 2 && PlanOrient(hull[hull.size() - 2], hull.back(), p) <= 0.0L) hull.pop_back();
-      hull.push_back(p);
-    }
-    hull.pop_back();
-    std::reverse(sorted.begin(), sorted.end());
-  }
-  long double hullArea = 0.0L;
-  for (size_t i = 1; i + 1 < hull.size(); ++i) hullArea += PlanOrient(hull[0], hull[i], hull[i + 1]) / 2.0L;
+  const long double hullArea = HullArea2(points) / 2.0L;
   EXPECT_GT(hullArea, 0.0L);
   EXPECT_NEAR(static_cast<double>(area), static_cast<double>(hullArea), 1e-9 * static_cast<double>(hullArea));
 }
@@ -272,12 +278,6 @@ std::vector<std::array<double, 3>> ClusteredPoints(unsigned seed, double x0, dou
   return pts;
 }
 
-/// Twice the signed area of (a, b, c) and whether d lies inside the circle through them, in long double:
-/// the generated corners are far apart, so that the ties the test tolerates are far below its margin.
-long double Orient(const CDPoint& a, const CDPoint& b, const CDPoint& c) {
-  return (static_cast<long double>(b.x) - a.x) * (static_cast<long double>(c.y) - a.y) -
-         (static_cast<long double>(b.y) - a.y) * (static_cast<long double>(c.x) - a.x);
-}
 
 // Near-duplicates (closer in plan than the merge distance to a point kept before them) are dropped and
 // every other point kept, in read order, whatever grid their positions fall on; the model then holds one
@@ -337,7 +337,7 @@ TEST_F(Terrain, GeneratedFilesKeepTheFirstOfNearDuplicatesAndShareTheirCorners) 
     for (size_t k = 0; k < project.m_pTerrain->TriangleCount(); ++k) {
       const CGjTerrain3D& t = *project.m_pTerrain;
       const CDPoint a = t.Corner(k, 0)->m_Point, b = t.Corner(k, 2)->m_Point, c = t.Corner(k, 1)->m_Point;  // anticlockwise
-      const long double o = Orient(a, b, c);
+      const long double o = PlanOrient(a, b, c);
       ASSERT_GT(o, 0.0L);
       area += o / 2.0L;
       for (const CDPoint& q : cornerPoints) {
@@ -348,22 +348,7 @@ TEST_F(Terrain, GeneratedFilesKeepTheFirstOfNearDuplicatesAndShareTheirCorners) 
         EXPECT_LE(det, 1e-9L * o) << "point (" << q.x << ", " << q.y << ") inside the circle of triangle " << k;
       }
     }
-    std::vector<CDPoint> sorted = expected;
-    std::sort(sorted.begin(), sorted.end(), [](const CDPoint& p, const CDPoint& q) {
-      return p.x < q.x || (p.x == q.x && p.y < q.y);
-    });
-    std::vector<CDPoint> hull;
-    for (int pass = 0; pass < 2; ++pass) {
-      const size_t start = hull.size();
-      for (const CDPoint& p : sorted) {
-        while (hull.size() >= start + 2 && Orient(hull[hull.size() - 2], hull.back(), p) <= 0.0L) hull.pop_back();
-        hull.push_back(p);
-      }
-      hull.pop_back();
-      std::reverse(sorted.begin(), sorted.end());
-    }
-    long double hullArea = 0.0L;
-    for (size_t i = 1; i + 1 < hull.size(); ++i) hullArea += Orient(hull[0], hull[i], hull[i + 1]) / 2.0L;
+    const long double hullArea = HullArea2(expected) / 2.0L;
     EXPECT_NEAR(static_cast<double>(area), static_cast<double>(hullArea), 1e-9 * static_cast<double>(hullArea));
   }
 }
