@@ -38,6 +38,8 @@ constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
 constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
 constexpr int kCheckSize = 13;      // check box square
 constexpr int kCellPadding = 4;     // text inset in a cell
+constexpr int kHeaderBorder = 1;    // a header button's border on each side
+constexpr int kHeaderLabelInset = 5;  // the toolkit's inset of a header label on each side
 constexpr int kResizeGrip = 4;      // a header border is grabbed this close
 constexpr int kDefaultColumn = 60;  // width of a column inserted without one
 
@@ -178,8 +180,16 @@ class ListViewPeer : public wxWindow, public ControlPeer {
     dc.SetFont(GetFont());
     int w = 0;
     for (int i = 0; i < Count(); ++i) w = std::max(w, dc.GetTextExtent(ToWx(TextOf(i, index))).x);
-    if (useHeader) w = std::max(w, dc.GetTextExtent(ToWx(m_columns[static_cast<size_t>(index)].text)).x);
-    return w + 2 * kCellPadding + (index == 0 ? LeadWidth() : 0);
+    w += 2 * kCellPadding + (index == 0 ? LeadWidth() : 0);
+    if (useHeader) {
+      // The header's label is inset on both sides (and cut short with an ellipsis where it does not fit),
+      // plus the button's border. The GTK renderer answers 0 for its margin although its label drawing
+      // insets by kHeaderLabelInset, so the larger of the two is taken.
+      const int label = dc.GetTextExtent(ToWx(m_columns[static_cast<size_t>(index)].text)).x;
+      const int inset = std::max(wxRendererNative::Get().GetHeaderButtonMargin(this), kHeaderLabelInset);
+      w = std::max(w, label + 2 * inset + 2 * kHeaderBorder);
+    }
+    return w;
   }
 
   int InsertRow(int index, const LVITEM& item) {

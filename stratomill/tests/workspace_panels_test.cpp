@@ -668,7 +668,9 @@ void ExpectWholeHeadings(CListCtrl& list, const char* name) {
     column.pszText = text;
     column.cchTextMax = sizeof text;
     ASSERT_TRUE(list.GetColumn(c, &column));
-    const int needed = window->GetTextExtent(platform::ui::ToWx(text)).x + 8;
+    // The toolkit draws a header's label 5 px in from each side of its button, inside a 1 px border, and
+    // cuts a longer one short with an ellipsis.
+    const int needed = window->GetTextExtent(platform::ui::ToWx(text)).x + 2 * 5 + 2 * 1;
     EXPECT_GE(list.GetColumnWidth(c), needed) << name << " column " << c << " " << text;
   }
 }
