@@ -29,6 +29,9 @@ constexpr double kMinLevelArea = 0.001;
 constexpr double kMaxTriangleEdge = 70.7;
 constexpr double kCappedTriangleArea = 2498.0;
 constexpr double kMinTriangleEdge = 0.5;
+/// The most the raised density may be: what the project's model file holds of a number (and an int holds).
+/// An area needing more (over 2.5e12 square units) is refused as a triangulation that cannot be made.
+constexpr double kMostLevellingDensity = 1e9;
 
 struct Crossing {
   double z;
@@ -152,7 +155,12 @@ double CStratomillData::CalTianWaFang(CKvGeoInfoBase* geo, const CGeoPolygon& po
   if (len < kMinTriangleEdge) {
     len = kMinTriangleEdge;
   } else if (len > kMaxTriangleEdge) {
-    n = static_cast<int>(std::ceil(area / kCappedTriangleArea));
+    const double needed = std::ceil(area / kCappedTriangleArea);
+    if (!(needed <= kMostLevellingDensity)) {
+      AfxMessageBox("剖分失败！", MB_OK);
+      return -1.0;
+    }
+    n = static_cast<int>(needed);
     geo->m_nChaZhiDensity = n;
     len = std::floor(std::sqrt(2.0 * area / n));
   }

@@ -461,6 +461,16 @@ TEST_F(ModelCuts, CutAndFillTriangleSizes) {
   EXPECT_EQ(model.CalTianWaFang(&geo, Polygon({{0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}}), 1.0), -1.0);
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_STREQ(ui.Boxes()[0].text, "剖分失败！");
+  // An area whose raised density would pass what the model file holds (and, from 5.4e12, an int) is refused
+  // the same way, the project's density untouched.
+  for (double side : {1.6e6, 1e7}) {
+    ui.ClearRecords();
+    geo.m_nChaZhiDensity = 100;
+    EXPECT_EQ(model.CalTianWaFang(&geo, Square(0, 0, side, side), 1.0), -1.0);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_STREQ(ui.Boxes()[0].text, "剖分失败！");
+    EXPECT_EQ(geo.m_nChaZhiDensity, 100);
+  }
   EXPECT_EQ(model.CalTianWaFang(nullptr, Square(0, 0, 10, 10), 1.0), 0.0);
 }
 
