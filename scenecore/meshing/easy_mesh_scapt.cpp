@@ -1,16 +1,16 @@
 #include "scenecore/meshing/easy_mesh_scapt.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <utility>
-#include <unordered_map>
 #include <vector>
 
 #include "scenecore/meshing/local_origin.h"
+#include "scenecore/meshing/tri_mesher.h"
 #include "widgetry/dxf_builder.h"
 #include "widgetry/dxf_model.h"
 #include "widgetry/geo_vertex.h"
@@ -456,11 +456,11 @@ int CKvEasyMesh_ScaPt::Delaunay() {
   }
   // Nearly collinear points have circles far beyond the super-triangle, whose corners then take the
   // triangles that should join them: triangles go missing with the corners, and vertices with them. Where
-  // a vertex is left out the sweep makes the triangulation again, whole. (A triangle on the hull that goes
+  // a vertex is left out the quality mesher makes the triangulation again, whole. (A triangle on the hull that goes
   // missing without a vertex is left so: the linking of boreholes has always been made without it.)
   if (!IsWhole(false)) {
     DeleteAllTriangles();
-    if (!SweepTriangulate() || !IsWhole(true)) {
+    if (!TriangulateExactly() || !IsWhole(true)) {
       DeleteAllTriangles();
       return 0;
     }
@@ -572,116 +572,38 @@ bool CKvEasyMesh_ScaPt::IsWhole(bool hull) const {
   return area > 0.0L && std::fabs(sum - area) <= 1e-9L * scale;
 }
 
-/// The triangles made again: the vertices sorted by x (then y); the first ones on one line joined to the
-/// first vertex off it, then each further vertex joined to every hull edge it sees (it lies outside the
-/// hull of those before it). Edge flips then make the triangulation Delaunay: an edge is flipped while the
-/// far corner of one of its triangles lies inside the other's circle, beyond rounding. \return false when
-/// the vertices lie on one line, or a vertex sees no hull edge (rounding)
-bool CKvEasyMesh_ScaPt::SweepTriangulate() {
+/// The triangles made again by the quality mesher's Delaunay triangulation of the vertices alone, with
+/// exact orientation and in-circle tests (nearly collinear points are what the insertion failed on) and only
+/// equal positions taken as duplicates (the vertices are kMergeDistance apart already). \return false when
+/// it made no triangle (the vertices lie on one line)
+bool CKvEasyMesh_ScaPt::TriangulateExactly() {
   const int n = static_cast<int>(m_aVertex.size());
   if (n < 3) return false;
-  auto X = [&](int i) { return m_aVertex[static_cast<size_t>(i)]->x; };
-  auto Y = [&](int i) { return m_aVertex[static_cast<size_t>(i)]->y; };
-  auto orient = [&](int a, int b, int c) { return Orient2(X(a), Y(a), X(b), Y(b), X(c), Y(c)); };
-  std::vector<int> order(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return X(a) < X(b) || (X(a) == X(b) && Y(a) < Y(b)); });
-
-  std::vector<std::array<int, 3>> tris;  // counter-clockwise while they are worked on
-  size_t k = 2;
-  while (k < order.size() && orient(order[0], order[1], order[k]) == 0.0L) ++k;
-  if (k == order.size()) return false;
-  // The hull as a ring of vertices, counter-clockwise.
-  std::vector<int> next(static_cast<size_t>(n), -1), prev(static_cast<size_t>(n), -1);
-  const int apex = order[k];
-  const bool left = orient(order[0], order[k - 1], apex) > 0.0L;
-  std::vector<int> ring;
-  for (size_t i = 0; i < k; ++i) ring.push_back(order[i]);
-  ring.push_back(apex);
-  if (!left) std::reverse(ring.begin(), ring.end());
-  for (size_t i = 0; i < ring.size(); ++i) {
-    next[static_cast<size_t>(ring[i])] = ring[(i + 1) % ring.size()];
-    prev[static_cast<size_t>(ring[(i + 1) % ring.size()])] = ring[i];
+  // The plan positions stay ours: the mesher only reads them, and is given back no pointer to free.
+  std::vector<double> plan(2 * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    plan[2 * static_cast<size_t>(i)] = m_aVertex[static_cast<size_t>(i)]->x;
+    plan[2 * static_cast<size_t>(i) + 1] = m_aVertex[static_cast<size_t>(i)]->y;
   }
-  for (size_t i = 0; i + 1 < k; ++i) {
-    const int a = order[i], b = order[i + 1];
-    tris.push_back(left ? std::array<int, 3>{a, b, apex} : std::array<int, 3>{b, a, apex});
+  CTriMesher mesher;
+  std::strcpy(mesher.m_szSwitches, "zQN");
+  mesher.m_bExactDuplicates = true;
+  mesher.m_bExactPredicates = true;
+  mesher.m_in.nPoints = n;
+  mesher.m_in.nPointAttribs = 0;
+  mesher.m_in.pPoints = plan.data();
+  struct TakeBack {
+    CTriMesher& m;
+    ~TakeBack() { m.m_in.pPoints = nullptr; }
+  } takeBack{mesher};
+  if (mesher.Run() != 1) return false;
+  const int stride = mesher.m_result.nCorners > 0 ? mesher.m_result.nCorners : 3;
+  for (int k = 0; k < mesher.m_result.nTriangles; ++k) {
+    const int* c = mesher.m_result.pTriangles + static_cast<ptrdiff_t>(stride) * k;
+    if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= n || c[1] >= n || c[2] >= n) continue;
+    m_aTri.push_back(new sTriangle{{c[0], c[2], c[1]}, {-1, -1, -1}});  // counter-clockwise to clockwise
   }
-  int last = apex;
-  for (size_t i = k + 1; i < order.size(); ++i) {
-    const int q = order[i];
-    // The hull edges q sees, around the last vertex added (the hull's rightmost so far).
-    int lo = last, hi = last;
-    while (orient(hi, next[static_cast<size_t>(hi)], q) < 0.0L && next[static_cast<size_t>(hi)] != lo) {
-      tris.push_back({next[static_cast<size_t>(hi)], hi, q});
-      hi = next[static_cast<size_t>(hi)];
-    }
-    while (orient(prev[static_cast<size_t>(lo)], lo, q) < 0.0L && prev[static_cast<size_t>(lo)] != hi) {
-      tris.push_back({lo, prev[static_cast<size_t>(lo)], q});
-      lo = prev[static_cast<size_t>(lo)];
-    }
-    if (lo == hi) return false;
-    next[static_cast<size_t>(lo)] = q, prev[static_cast<size_t>(q)] = lo;
-    next[static_cast<size_t>(q)] = hi, prev[static_cast<size_t>(hi)] = q;
-    last = q;
-  }
-
-  // Edge flips: each directed edge maps to its triangle.
-  std::unordered_map<uint64_t, int> edgeOf;
-  auto key = [](int a, int b) { return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b); };
-  std::vector<std::pair<int, int>> stack;
-  for (size_t t = 0; t < tris.size(); ++t)
-    for (int e = 0; e < 3; ++e) {
-      edgeOf[key(tris[t][e], tris[t][(e + 1) % 3])] = static_cast<int>(t);
-      stack.emplace_back(tris[t][e], tris[t][(e + 1) % 3]);
-    }
-  auto apexOf = [&](int t, int a, int b) {
-    for (int e = 0; e < 3; ++e)
-      if (tris[static_cast<size_t>(t)][e] != a && tris[static_cast<size_t>(t)][e] != b) return tris[static_cast<size_t>(t)][e];
-    return -1;
-  };
-  // Positive when d lies inside the circle through the counter-clockwise a, b, c, beyond rounding.
-  auto inside = [&](int a, int b, int c, int d) {
-    long double r[3][2];
-    const int v[3] = {a, b, c};
-    for (int j = 0; j < 3; ++j) r[j][0] = static_cast<long double>(X(v[j])) - X(d), r[j][1] = static_cast<long double>(Y(v[j])) - Y(d);
-    long double lift[3], perm = 0.0L;
-    for (int j = 0; j < 3; ++j) lift[j] = r[j][0] * r[j][0] + r[j][1] * r[j][1];
-    long double det = 0.0L;
-    for (int j = 0; j < 3; ++j) {
-      const long double (&p)[2] = r[(j + 1) % 3];
-      const long double (&q)[2] = r[(j + 2) % 3];
-      det += lift[j] * (p[0] * q[1] - p[1] * q[0]);
-      perm += lift[j] * (std::fabs(p[0] * q[1]) + std::fabs(p[1] * q[0]));
-    }
-    return det > 1e-12L * perm;
-  };
-  size_t flips = 0;
-  const size_t most = 4 * static_cast<size_t>(n) * static_cast<size_t>(n) + 64;
-  while (!stack.empty() && flips < most) {
-    const auto [a, b] = stack.back();
-    stack.pop_back();
-    const auto f = edgeOf.find(key(a, b)), g = edgeOf.find(key(b, a));
-    if (f == edgeOf.end() || g == edgeOf.end()) continue;
-    const int t1 = f->second, t2 = g->second;
-    const int c = apexOf(t1, a, b), d = apexOf(t2, a, b);
-    if (!inside(a, b, c, d)) continue;
-    // The new diagonal c-d: both new triangles must turn counter-clockwise (the four corners convex).
-    if (!(orient(a, d, c) > 0.0L) || !(orient(b, c, d) > 0.0L)) continue;
-    for (const auto& e : {std::make_pair(a, b), std::make_pair(b, c), std::make_pair(c, a)}) edgeOf.erase(key(e.first, e.second));
-    for (const auto& e : {std::make_pair(b, a), std::make_pair(a, d), std::make_pair(d, b)}) edgeOf.erase(key(e.first, e.second));
-    tris[static_cast<size_t>(t1)] = {a, d, c};
-    tris[static_cast<size_t>(t2)] = {b, c, d};
-    for (int e = 0; e < 3; ++e) {
-      edgeOf[key(tris[static_cast<size_t>(t1)][e], tris[static_cast<size_t>(t1)][(e + 1) % 3])] = t1;
-      edgeOf[key(tris[static_cast<size_t>(t2)][e], tris[static_cast<size_t>(t2)][(e + 1) % 3])] = t2;
-    }
-    stack.emplace_back(a, d), stack.emplace_back(d, c), stack.emplace_back(c, a);
-    stack.emplace_back(b, c), stack.emplace_back(c, d), stack.emplace_back(d, b);
-    ++flips;
-  }
-  for (const auto& t : tris) m_aTri.push_back(new sTriangle{{t[0], t[2], t[1]}, {-1, -1, -1}});
-  return true;
+  return !m_aTri.empty();
 }
 
 // ---- crossing constraint segments ------------------------------------------------------------------

@@ -102,8 +102,8 @@ class SCENECORE_API CKvEasyMesh_ScaPt {
   /// the elevation interpolated along the first segment as elevation and attribute), builds the Delaunay
   /// triangulation and recovers each segment in list order. Triangles of an earlier run are replaced.
   /// Where the insertion leaves a vertex out (nearly collinear points, whose circles reach past the
-  /// super-triangle), the triangles are made again by a sweep in x joining each vertex to the hull edges it
-  /// sees, made Delaunay by edge flips, and then cover the hull once. A triangle on the hull that the
+  /// super-triangle), the triangles are made again by the quality mesher's Delaunay triangulation with
+  /// exact predicates (CTriMesher), and then cover the hull once. A triangle on the hull that the
   /// insertion leaves out without a vertex stays out, as the linking of boreholes has always had it.
   /// \retval 1 triangulated: every vertex a corner
   /// \retval 0 fewer than three vertices, exactly three whose triangle has an area below kMergeDistance,
@@ -158,7 +158,7 @@ class SCENECORE_API CKvEasyMesh_ScaPt {
   void DealYueShuBian(int seg);
   void TriPolyDelaunay(const std::vector<int>& chain, int left);
   bool IsWhole(bool hull) const;
-  bool SweepTriangulate();
+  bool TriangulateExactly();
   static int IsPointInCircle3P(double px, double py, double x1, double y1, double x2, double y2, double x3,
                                double y3);
 
