@@ -604,9 +604,8 @@ double HullArea2(const TerrainVector<double>& plan, double& error) {
 /// overlap). The mesher works on the points relative to the middle of their plan box: its duplicates and
 /// its rounding depend on the size of the coordinates, which then is that of the terrain, wherever on the
 /// survey it lies. The scattered-point triangulator's insertion is quadratic in the points, which a survey
-/// terrain of 1e5 points and more cannot afford. The mesher's triangles run counter-clockwise; the terrain
-/// keeps them clockwise, as the scattered-point triangulator gives them. Only the triangles are written
-/// out ("N": the points keep their input numbers, and their copy would only fill memory).
+/// terrain of 1e5 points and more cannot afford. The triangles come clockwise, as the scattered-point
+/// triangulator gives them.
 template <class PointAt>
 TerrainMesh MeshTerrain(size_t count, PointAt at) {
   TerrainMesh mesh;
@@ -629,31 +628,10 @@ TerrainMesh MeshTerrain(size_t count, PointAt at) {
     plan[2 * i] = at(i).x - x0;
     plan[2 * i + 1] = at(i).y - y0;
   }
-  const int n = static_cast<int>(count);
-  {
-    CTriMesher mesher;
-    std::strcpy(mesher.m_szSwitches, "zQN");
-    mesher.m_bExactDuplicates = true;  // the readers keep the points kTerrainMergeDistance apart
-    mesher.m_bExactPredicates = true;  // a survey's points may cluster far from the others
-    mesher.m_in.nPoints = n;
-    mesher.m_in.nPointAttribs = 0;
-    mesher.m_in.pPoints = plan.data();
-    // Taken back however the run ends (an exception included): the mesher frees what its input holds.
-    struct TakeBack {
-      CTriMesher& m;
-      ~TakeBack() { m.m_in.pPoints = nullptr; }
-    } takeBack{mesher};
-    if (mesher.Run() == 1) {
-      const int stride = mesher.m_result.nCorners > 0 ? mesher.m_result.nCorners : 3;
-      mesh.corners.reserve(3 * static_cast<size_t>(mesher.m_result.nTriangles));
-      for (int k = 0; k < mesher.m_result.nTriangles; ++k) {
-        const int* c = mesher.m_result.pTriangles + static_cast<ptrdiff_t>(stride) * k;
-        if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= n || c[1] >= n || c[2] >= n) continue;
-        mesh.corners.insert(mesh.corners.end(), {c[0], c[2], c[1]});
-      }
-    }
-  }
-  // Every finite point a corner; the triangles (counter-clockwise as the mesher made them) add up to the
+  // The readers keep the points kTerrainMergeDistance apart, and a survey's points may cluster far from
+  // the others.
+  TriangulatePlanExactly(plan.data(), static_cast<int>(count), mesh.corners);
+  // Every finite point a corner; the triangles (taken counter-clockwise) add up to the
   // hull both by their signed and by their absolute areas, within the rounding of the sums.
   std::vector<bool> used(count, false);
   double sum = 0.0, absSum = 0.0, error = 0.0;

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -585,24 +584,10 @@ bool CKvEasyMesh_ScaPt::TriangulateExactly() {
     plan[2 * static_cast<size_t>(i)] = m_aVertex[static_cast<size_t>(i)]->x;
     plan[2 * static_cast<size_t>(i) + 1] = m_aVertex[static_cast<size_t>(i)]->y;
   }
-  CTriMesher mesher;
-  std::strcpy(mesher.m_szSwitches, "zQN");
-  mesher.m_bExactDuplicates = true;
-  mesher.m_bExactPredicates = true;
-  mesher.m_in.nPoints = n;
-  mesher.m_in.nPointAttribs = 0;
-  mesher.m_in.pPoints = plan.data();
-  struct TakeBack {
-    CTriMesher& m;
-    ~TakeBack() { m.m_in.pPoints = nullptr; }
-  } takeBack{mesher};
-  if (mesher.Run() != 1) return false;
-  const int stride = mesher.m_result.nCorners > 0 ? mesher.m_result.nCorners : 3;
-  for (int k = 0; k < mesher.m_result.nTriangles; ++k) {
-    const int* c = mesher.m_result.pTriangles + static_cast<ptrdiff_t>(stride) * k;
-    if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= n || c[1] >= n || c[2] >= n) continue;
-    m_aTri.push_back(new sTriangle{{c[0], c[2], c[1]}, {-1, -1, -1}});  // counter-clockwise to clockwise
-  }
+  std::vector<int32_t> corners;
+  if (!TriangulatePlanExactly(plan.data(), n, corners)) return false;
+  for (size_t k = 0; k + 2 < corners.size(); k += 3)
+    m_aTri.push_back(new sTriangle{{corners[k], corners[k + 1], corners[k + 2]}, {-1, -1, -1}});
   return !m_aTri.empty();
 }
 

@@ -34,7 +34,9 @@
 // regions than the seed tables hold show their message through tri_printf and give TRI_INTERNAL_ERROR as
 // well. A Steiner limit with more digits than an int holds counts as the largest int.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -429,3 +431,34 @@ class SCENECORE_API CTriMesher {
   int m_runAllocatedCount;
   void** m_savedNumberWords;  ///< shell-edge words kept while triangles are numbered in their seventh word
 };
+
+/// The plan Delaunay triangulation of `n` points (x, y pairs at `plan`, read only) by the divide-and-conquer
+/// mesher with exact orientation and in-circle tests, only points of equal coordinates taken as duplicates:
+/// for a caller that keeps its points apart by a distance of its own and whose points may lie nearly on a
+/// line or cluster far from one another. Each triangle is appended to `corners` as three point numbers,
+/// clockwise seen from above (y upward). Only the triangles are written out ("N": the points keep their
+/// input numbers). \return false when the run failed (nothing appended)
+template <class CornerVector>
+bool TriangulatePlanExactly(double* plan, int n, CornerVector& corners) {
+  CTriMesher mesher;
+  std::strcpy(mesher.m_szSwitches, "zQN");
+  mesher.m_bExactDuplicates = true;
+  mesher.m_bExactPredicates = true;
+  mesher.m_in.nPoints = n;
+  mesher.m_in.nPointAttribs = 0;
+  mesher.m_in.pPoints = plan;
+  // Taken back however the run ends (an exception included): the mesher frees what its input holds.
+  struct TakeBack {
+    CTriMesher& m;
+    ~TakeBack() { m.m_in.pPoints = nullptr; }
+  } takeBack{mesher};
+  if (mesher.Run() != 1) return false;
+  const int stride = mesher.m_result.nCorners > 0 ? mesher.m_result.nCorners : 3;
+  corners.reserve(corners.size() + 3 * static_cast<size_t>(mesher.m_result.nTriangles));
+  for (int k = 0; k < mesher.m_result.nTriangles; ++k) {
+    const int* c = mesher.m_result.pTriangles + static_cast<ptrdiff_t>(stride) * k;
+    if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= n || c[1] >= n || c[2] >= n) continue;
+    corners.insert(corners.end(), {c[0], c[2], c[1]});  // the mesher's are counter-clockwise
+  }
+  return true;
+}
