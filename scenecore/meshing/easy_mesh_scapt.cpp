@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scenecore/meshing/local_origin.h"
+#include "scenecore/meshing/plan_coverage.h"
 #include "scenecore/meshing/tri_mesher.h"
 #include "widgetry/dxf_builder.h"
 #include "widgetry/dxf_model.h"
@@ -509,66 +510,19 @@ void CKvEasyMesh_ScaPt::Insert_Pt_IntoMesh(int i, CircleIndex& circles) {
 
 // ---- whole triangulations --------------------------------------------------------------------------------
 
-namespace {
-
-/// Twice the signed area of a, b, c in long double: positive counter-clockwise.
-inline long double Orient2(double ax, double ay, double bx, double by, double cx, double cy) {
-  return (static_cast<long double>(bx) - ax) * (static_cast<long double>(cy) - ay) -
-         (static_cast<long double>(by) - ay) * (static_cast<long double>(cx) - ax);
-}
-
-/// Twice the area of the convex hull of the points (monotone chain), and a bound of its rounding.
-long double HullArea2(std::vector<std::pair<double, double>> pts, long double& error) {
-  std::sort(pts.begin(), pts.end());
-  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-  if (pts.size() < 3) return 0.0L;
-  std::vector<std::pair<double, double>> hull;
-  for (int pass = 0; pass < 2; ++pass) {
-    const size_t start = hull.size();
-    for (const auto& p : pts) {
-      while (hull.size() >= start + 2 &&
-             Orient2(hull[hull.size() - 2].first, hull[hull.size() - 2].second, hull.back().first, hull.back().second,
-                     p.first, p.second) <= 0.0L)
-        hull.pop_back();
-      hull.push_back(p);
-    }
-    hull.pop_back();
-    std::reverse(pts.begin(), pts.end());
-  }
-  long double area = 0.0L;
-  for (size_t i = 1; i + 1 < hull.size(); ++i) {
-    const long double o = Orient2(hull[0].first, hull[0].second, hull[i].first, hull[i].second, hull[i + 1].first,
-                                  hull[i + 1].second);
-    area += o;
-    error += std::fabs(o);
-  }
-  return area;
-}
-
-}  // namespace
-
-/// Whether every vertex is a corner and every triangle runs clockwise; with `hull`, also whether their
-/// areas add up to the vertices' convex hull within rounding, so that they cover it once.
+/// Whether every vertex is a corner and every triangle runs clockwise; with `hull`, also whether they
+/// cover the vertices' convex hull once (CheckPlanCoverage).
 bool CKvEasyMesh_ScaPt::IsWhole(bool hull) const {
-  std::vector<bool> used(m_aVertex.size(), false);
-  long double sum = 0.0L, scale = 0.0L;
-  for (const sTriangle* t : m_aTri) {
-    if (t == nullptr) continue;
-    const sVertex *a = m_aVertex[static_cast<size_t>(t->n[0])], *b = m_aVertex[static_cast<size_t>(t->n[1])],
-                  *c = m_aVertex[static_cast<size_t>(t->n[2])];
-    for (int k = 0; k < 3; ++k) used[static_cast<size_t>(t->n[k])] = true;
-    const long double o = -Orient2(a->x, a->y, b->x, b->y, c->x, c->y);
-    if (!(o > 0.0L)) return false;
-    sum += o;
-    scale += o;
-  }
-  if (m_aTri.empty() || std::find(used.begin(), used.end(), false) != used.end()) return false;
-  if (!hull) return true;
-  std::vector<std::pair<double, double>> pts;
-  pts.reserve(m_aVertex.size());
-  for (const sVertex* v : m_aVertex) pts.emplace_back(v->x, v->y);
-  const long double area = HullArea2(std::move(pts), scale);
-  return area > 0.0L && std::fabs(sum - area) <= 1e-9L * scale;
+  if (m_aTri.empty()) return false;
+  std::vector<double> plan;
+  plan.reserve(2 * m_aVertex.size());
+  for (const sVertex* v : m_aVertex) plan.insert(plan.end(), {v->x, v->y});
+  std::vector<int32_t> corners;
+  corners.reserve(3 * m_aTri.size());
+  for (const sTriangle* t : m_aTri)
+    if (t != nullptr) corners.insert(corners.end(), {t->n[0], t->n[1], t->n[2]});
+  const PlanCoverage coverage = CheckPlanCoverage(plan.data(), m_aVertex.size(), corners.data(), corners.size(), hull);
+  return coverage.leftOut == 0 && coverage.turned == 0 && (!hull || coverage.covered);
 }
 
 /// The triangles made again by the quality mesher's Delaunay triangulation of the vertices alone, with
