@@ -874,7 +874,7 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], TerrainCornerTabl
     // The triangles run clockwise seen from above, so their normals point down; the point normals are
     // turned to face up, or a lit terrain would be dark.
     m_pTerrain->CalPointNormal();
-    for (CGjPoint3D* p : m_pTerrain->TablePoints())
+    for (CGjPoint3D* p : m_pTerrain->Points())
       if (p->m_dNormal[2] < 0.0)
         for (double& c : p->m_dNormal) c = -c;
     m_pTerrain->SetChang(chang);

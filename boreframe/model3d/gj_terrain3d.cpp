@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,17 +32,6 @@ CGjTerrain3D::~CGjTerrain3D() {
 
 int CGjTerrain3D::QueryBasicType() { return kTypeTerrain3D; }
 
-size_t CGjTerrain3D::TriangleCount() const { return static_cast<size_t>(m_aryTri.GetSize()) + TableTriangleCount(); }
-
-CGjPoint3D* CGjTerrain3D::Corner(size_t k, int c) const {
-  const size_t own = static_cast<size_t>(m_aryTri.GetSize());
-  if (k < own) {
-    const CGjTri3D* t = m_aryTri[static_cast<int>(k)];
-    return t != nullptr ? t->m_pPt[c] : nullptr;
-  }
-  return TableCorner(k - own, c);
-}
-
 size_t CGjTerrain3D::SurfaceTriangleCount() const { return TriangleCount(); }
 
 void CGjTerrain3D::SurfaceCorners(size_t k, const CGjPoint3D* corner[3]) const {
@@ -51,38 +42,37 @@ void CGjTerrain3D::CalExtent() {
   m_Extent = scenecore::draw::EmptyBox();
   const size_t count = TriangleCount();
   for (size_t k = 0; k < count; ++k)
-    for (int c = 0; c < 3; ++c)
-      if (const CGjPoint3D* p = Corner(k, c)) scenecore::draw::Include(m_Extent, p->m_Point.x, p->m_Point.y, p->m_Point.z);
+    for (int c = 0; c < 3; ++c) {
+      const CGjPoint3D* p = Corner(k, c);
+      scenecore::draw::Include(m_Extent, p->m_Point.x, p->m_Point.y, p->m_Point.z);
+    }
 }
 
 void CGjTerrain3D::OnCalcParameters() {
   double sum[3] = {0.0, 0.0, 0.0};
   double area = 0.0;
-  size_t count = 0;
   const size_t triangles = TriangleCount();
   for (size_t k = 0; k < triangles; ++k) {
     const CGjPoint3D* a = Corner(k, 0);
     const CGjPoint3D* b = Corner(k, 1);
     const CGjPoint3D* c = Corner(k, 2);
-    if (a == nullptr || b == nullptr || c == nullptr) continue;
     double normal[3], d = 0.0, triArea = 0.0;
     float centroid[3];
     CGjTri3D::Measure(a->m_Point, b->m_Point, c->m_Point, normal, d, triArea, centroid);
     sum[0] += centroid[0], sum[1] += centroid[1], sum[2] += centroid[2];
     area += triArea;
-    ++count;
   }
-  if (count == 0) return;
-  const double n = static_cast<double>(count);
+  if (triangles == 0) return;
+  const double n = static_cast<double>(triangles);
   m_Centroid = CDPoint(sum[0] / n, sum[1] / n, sum[2] / n);
   m_dArea = area;
 }
 
 void CGjTerrain3D::CalPointNormal() {
   for (CGjPoint3D* p : m_vecPoint) p->m_dNormal[0] = p->m_dNormal[1] = p->m_dNormal[2] = 0.0;
-  const size_t triangles = TableTriangleCount();
+  const size_t triangles = TriangleCount();
   for (size_t k = 0; k < triangles; ++k) {
-    CGjPoint3D* const corner[3] = {TableCorner(k, 0), TableCorner(k, 1), TableCorner(k, 2)};
+    CGjPoint3D* const corner[3] = {Corner(k, 0), Corner(k, 1), Corner(k, 2)};
     double normal[3], d = 0.0, area = 0.0;
     float centroid[3];
     CGjTri3D::Measure(corner[0]->m_Point, corner[1]->m_Point, corner[2]->m_Point, normal, d, area, centroid);
@@ -160,22 +150,33 @@ int CGjTerrain3D::CreateContour() {
 // ---- The model's adder ----------------------------------------------------------------------------------
 
 CGjTerrain3D* CStratomillData::AddTerrain(const std::vector<CGjTri3D*>& tris) {
-  CGjTerrain3D* terrain = new CGjTerrain3D(this);
-  // The three tables are sized once: grown one triangle at a time they would be copied over and over,
-  // and every copy touches fresh pages.
-  const int count = static_cast<int>(std::count_if(tris.begin(), tris.end(), [](const CGjTri3D* t) { return t != nullptr; }));
-  terrain->m_aryTri.SetSize(count);
-  terrain->m_aryTriID.SetSize(count);
-  terrain->m_aryTriNO.SetSize(count);
-  int k = 0;
+  // Every triangle must be one of this model's, on three corners, before anything changes.
+  for (CGjTri3D* t : tris)
+    if (t != nullptr && (FindGouJian(t->get_m_dwGouJianID()) != t || t->m_pPt[0] == nullptr ||
+                         t->m_pPt[1] == nullptr || t->m_pPt[2] == nullptr))
+      return nullptr;
+  // The corners become the table's points in the order they are first met, the triangles its rows (a
+  // triangle given twice is one triangle, at its first place).
+  std::vector<CGjPoint3D*> points;
+  TerrainCornerTable corners;
+  std::unordered_map<const CGjPoint3D*, int32_t> index;
+  std::vector<CGjTri3D*> taken;
+  std::unordered_set<const CGjTri3D*> seen;
   for (CGjTri3D* t : tris) {
-    if (t == nullptr) continue;
-    terrain->m_aryTri[k] = t;
-    terrain->m_aryTriID[k] = static_cast<int>(t->get_m_dwGouJianID());
-    terrain->m_aryTriNO[k] = static_cast<int>(t->get_m_dwGouJianNO());
-    ++k;
+    if (t == nullptr || !seen.insert(t).second) continue;
+    taken.push_back(t);
+    for (CGjPoint3D* p : t->m_pPt) {
+      const auto [at, added] = index.emplace(p, static_cast<int32_t>(points.size()));
+      if (added) points.push_back(p);
+      corners.push_back(at->second);
+    }
   }
-  return Register(terrain, kTypeTerrain3D) ? terrain : nullptr;
+  CGjTerrain3D* terrain = AddTerrain(std::move(points), std::move(corners));
+  if (terrain == nullptr) return nullptr;
+  // The terrain holds the triangles now: their components leave the model (the deletions are undone with
+  // the terrain's addition), so that the model holds and writes each triangle once.
+  for (CGjTri3D* t : taken) DeleteGouJian(t);
+  return terrain;
 }
 
 CGjTerrain3D* CStratomillData::AddTerrain(std::vector<CGjPoint3D*> points, TerrainCornerTable corners) {

@@ -14,11 +14,11 @@
 //
 // The terrain is not written to the model text file: the main program builds it again from the project.
 //
-// A terrain made from the project's points keeps its triangles itself: a table of the model's point
-// components and three indexes into it per triangle. A terrain holds millions of triangles, which as
-// components of their own would cost some 300 bytes each; the points stay components, so that the model's
-// point tools (moving points) work on the terrain as on any model. A terrain made from a triangle list keeps
-// those triangle components, and its table is empty.
+// A terrain keeps its triangles itself: a table of the model's point components and three indexes into it
+// per triangle. A terrain holds millions of triangles, which as components of their own would cost some 300
+// bytes each; the points stay components, so that the model's point tools (moving points) work on the
+// terrain as on any model. A terrain made from a list of triangle components takes them into its table, and
+// the components leave the model. The mesh's lists of triangle components stay empty.
 
 #include <cstdint>
 #include <vector>
@@ -32,7 +32,7 @@
 class CChang;
 class CGLImage;
 
-/// A terrain's triangles as three point indexes each (CGjTerrain3D::TableCorners).
+/// A terrain's triangles as three point indexes each (CGjTerrain3D::Corners).
 using TerrainCornerTable = std::vector<int32_t, platform::LargePageAllocator<int32_t>>;
 
 /// One traced contour line of the terrain.
@@ -104,21 +104,17 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
   /// works them out). Without triangles both stay as they are.
   void OnCalcParameters() override;
 
-  /// The triangles: the mesh's triangle components first, then those of the table.
-  size_t TriangleCount() const;
-  /// Corner c (0..2) of triangle k (below TriangleCount); null where a triangle component has none.
-  CGjPoint3D* Corner(size_t k, int c) const;
-  /// The table's points: point components of the owning model, each a corner of a table triangle.
-  const std::vector<CGjPoint3D*>& TablePoints() const { return m_vecPoint; }
-  /// The table's triangles: three indexes into TablePoints each, in the triangles' corner order.
-  const TerrainCornerTable& TableCorners() const { return m_vecCorner; }
-  /// The triangles of the table.
-  size_t TableTriangleCount() const { return m_vecCorner.size() / 3; }
-  /// Corner c (0..2) of the table's triangle k (below TableTriangleCount).
-  CGjPoint3D* TableCorner(size_t k, int c) const {
+  /// The terrain's points: point components of the owning model, each a corner of a triangle.
+  const std::vector<CGjPoint3D*>& Points() const { return m_vecPoint; }
+  /// The terrain's triangles: three indexes into Points each, in the triangles' corner order.
+  const TerrainCornerTable& Corners() const { return m_vecCorner; }
+  /// How many triangles the terrain has.
+  size_t TriangleCount() const { return m_vecCorner.size() / 3; }
+  /// Corner c (0..2) of triangle k (below TriangleCount).
+  CGjPoint3D* Corner(size_t k, int c) const {
     return m_vecPoint[static_cast<size_t>(m_vecCorner[3 * k + static_cast<size_t>(c)])];
   }
-  /// Every point normal of the table's points: the unit sum of the normals of the table's triangles at the
+  /// Every point normal of the terrain's points: the unit sum of the normals of its triangles at the
   /// point, in the triangles' order (0 where they sum to nothing), as the model works out the normals of
   /// points under triangle components.
   void CalPointNormal();
@@ -162,14 +158,20 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
   void SurfaceCorners(size_t k, const CGjPoint3D* corner[3]) const override;
 
  private:
-  /// The model's adder fills the table.
+  /// The model's table adder fills the table.
   friend class CStratomillData;
+
+  // The terrain's triangles are its table alone: the mesh's lists of triangle components stay empty and
+  // are not the terrain's to offer.
+  using CGjTriMesh::m_aryTri;
+  using CGjTriMesh::m_aryTriID;
+  using CGjTriMesh::m_aryTriNO;
 
   /// The contour lines and their labels, in display coordinates.
   void DrawContours(const double* offset, const double* scale);
 
-  /// The table's points: point components of the owning model, each a corner of a triangle; not owned.
+  /// The points: point components of the owning model, each a corner of a triangle; not owned.
   std::vector<CGjPoint3D*> m_vecPoint;
-  /// The table's triangles: three indexes into m_vecPoint each, in the triangles' corner order.
+  /// The triangles: three indexes into m_vecPoint each, in the triangles' corner order.
   TerrainCornerTable m_vecCorner;
 };

@@ -46,10 +46,10 @@ CGouJian3D* NewComponent(BYTE type) {
   }
 }
 
-/// Writes the record of a triangle of a terrain's own table as the triangle component it stands for: number
+/// Writes the record of a terrain's triangle as the triangle component it stands for: number
 /// `seq`, shown, its corners' numbers and the plane, area and centroid a triangle works out for itself.
 /// \return SaveData's result
-int SaveTableTriangle(FILE* fp, CGjPoint3D* const corner[3], DWORD seq) {
+int SaveTerrainTriangle(FILE* fp, CGjPoint3D* const corner[3], DWORD seq) {
   CGjTri3D tri;
   tri.set_m_dwGouJianID((static_cast<DWORD>(kTypeTriangle) << kGouJianTypeShift) | seq);
   tri.set_m_dwGouJianNO(seq);
@@ -77,30 +77,30 @@ int CStratomillData::SaveData(FILE* fp) {
   if (fp == nullptr) return 0;
   platform::CNumericLocaleGuard cLocale;
   std::fprintf(fp, "%s\n", kFileHeader);
-  // A terrain that keeps its triangles in its own table writes them as the triangle records a terrain of
-  // triangle components holds: numbered on from the model's own triangles, terrain by terrain, in table
-  // order. Records go from the highest number down, so the table's come first.
+  // A terrain's triangles are written as the triangle records of the triangle components they stand for:
+  // numbered on from the model's own triangles, terrain by terrain, in the terrains' order. Records go from
+  // the highest number down, so the terrains' come first.
   FormGjAry(kTypeTerrain3D);
-  std::vector<const CGjTerrain3D*> tables;
-  size_t tableTriangles = 0;
+  std::vector<const CGjTerrain3D*> terrains;
+  size_t terrainTriangles = 0;
   for (int i = 0; i < m_aryGouJian[kTypeTerrain3D].GetSize(); ++i)
     if (const auto* t = dynamic_cast<const CGjTerrain3D*>(m_aryGouJian[kTypeTerrain3D][i])) {
-      tables.push_back(t);
-      tableTriangles += t->TableTriangleCount();
+      terrains.push_back(t);
+      terrainTriangles += t->TriangleCount();
     }
   for (const Section& s : kSections) {
     FormGjAry(s.type);
     CGouJian3DArray& ary = m_aryGouJian[s.type];
     const bool triangles = s.type == kTypeTriangle;
-    std::fprintf(fp, "%s\n%d\n", s.keyword, ary.GetSize() + (triangles ? static_cast<int>(tableTriangles) : 0));
-    if (triangles && tableTriangles > 0) {
+    std::fprintf(fp, "%s\n%d\n", s.keyword, ary.GetSize() + (triangles ? static_cast<int>(terrainTriangles) : 0));
+    if (triangles && terrainTriangles > 0) {
       DWORD seq = ary.GetSize() > 0 ? (ary[ary.GetSize() - 1]->m_dwGouJianID & kGouJianSequenceMask) : 0;
-      seq += static_cast<DWORD>(tableTriangles);
-      for (auto t = tables.rbegin(); t != tables.rend(); ++t) {
+      seq += static_cast<DWORD>(terrainTriangles);
+      for (auto t = terrains.rbegin(); t != terrains.rend(); ++t) {
         const CGjTerrain3D& terrain = **t;
-        for (size_t k = terrain.TableTriangleCount(); k-- > 0; --seq) {
-          CGjPoint3D* const corner[3] = {terrain.TableCorner(k, 0), terrain.TableCorner(k, 1), terrain.TableCorner(k, 2)};
-          SaveTableTriangle(fp, corner, seq);
+        for (size_t k = terrain.TriangleCount(); k-- > 0; --seq) {
+          CGjPoint3D* const corner[3] = {terrain.Corner(k, 0), terrain.Corner(k, 1), terrain.Corner(k, 2)};
+          SaveTerrainTriangle(fp, corner, seq);
         }
       }
     }

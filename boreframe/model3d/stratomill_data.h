@@ -151,13 +151,16 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
 
   // ---- Terrain surface (gj_terrain3d.cpp) and the terrain clipping test (terrain_clip.cpp) ------------
 
-  /// A terrain surface (type 84) of the triangles, referring to each non-null one by pointer, id and
-  /// number in the given order.
+  /// A terrain surface (type 84) of the triangles: each non-null one, in the given order (once), becomes a
+  /// triangle of the terrain on the same corners (the corners its points in the order first met), and the
+  /// triangle components then leave the model (DeleteGouJian: undone with the terrain's addition), so the
+  /// model's text file holds the same triangle records as before. Null, and nothing changed, for a triangle
+  /// that is not this model's or lacks a corner, or a refused id.
   CGjTerrain3D* AddTerrain(const std::vector<CGjTri3D*>& tris);
-  /// A terrain surface (type 84) that keeps its triangles in its own table: `points` (point components of
-  /// this model) become its points and `corners` (three indexes into them per triangle) its triangles. Every
-  /// point is hidden, as a triangle component hides its corners. Null, and nothing registered, for a null
-  /// point, a corner count that is not a multiple of three or an index outside the points.
+  /// A terrain surface (type 84) of a table: `points` (point components of this model) become its points
+  /// and `corners` (three indexes into them per triangle) its triangles. Every point is hidden, as a
+  /// triangle component hides its corners. Null, and nothing registered, for a null point, a corner count
+  /// that is not a multiple of three or an index outside the points.
   CGjTerrain3D* AddTerrain(std::vector<CGjPoint3D*> points, TerrainCornerTable corners);
   /// The terrain clipping test: clips the first stratum solid (table order) of stratum index 0 by a ground
   /// block whose top undulates a little above it (ground_block.h). Corner points of the solid that lie at

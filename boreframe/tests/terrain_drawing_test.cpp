@@ -86,7 +86,7 @@ class TerrainDrawing : public gdtest::GeoDrawTest {
   CGjTerrain3D* Terrain() {
     CGjTerrain3D* t =
         terraintest::MakeTerrain(model, [](double x, double y) { return 10.0 + 0.3 * x + 0.2 * y; }, 0, 0, 100, 100, 6);
-    model.CalPointNormal();
+    t->CalPointNormal();
     t->m_pViewPort = &view;
     t->m_fColor[0] = 0.1f, t->m_fColor[1] = 0.0f, t->m_fColor[2] = 0.9f;  // no band colour when lit
     EXPECT_EQ(t->CreateContour(), 1);
@@ -106,7 +106,7 @@ class TerrainDrawing : public gdtest::GeoDrawTest {
 
 TEST_F(TerrainDrawing, DisplayModeAndTypeChooseWhatIsDrawnAndPicked) {
   CGjTerrain3D* t = Terrain();
-  const int tris = t->m_aryTri.GetSize();
+  const int tris = static_cast<int>(t->TriangleCount());
   size_t segments = 0;
   for (const tagContourLine* line : t->m_vecContour) segments += line->aryPoint.size() - 1;
   ASSERT_GT(segments, 0u);
@@ -174,26 +174,28 @@ TEST_F(TerrainDrawing, DisplayModeAndTypeChooseWhatIsDrawnAndPicked) {
   EXPECT_TRUE(Capture([&] { Draw(t, model, GL_RENDER); }).lines.empty());
 }
 
-// A terrain that keeps its triangles in its own table draws, lit and in elevation bands, as the same
-// terrain made of triangle components.
-TEST_F(TerrainDrawing, ATableOfTrianglesDrawsAsTriangleComponents) {
+// A terrain draws, lit and in elevation bands, as a mesh of the same triangle components.
+TEST_F(TerrainDrawing, ItDrawsAsAMeshOfTheSameTriangleComponents) {
   FontOff noLabels;
-  CGjTerrain3D* parts = Terrain();
+  CGjTerrain3D* terrain = Terrain();
   CStratomillData other;
   other.m_pFrame = model.m_pFrame;
   for (int i = 0; i < 3; ++i) other.m_dOffset[i] = model.m_dOffset[i], other.m_dScale[i] = model.m_dScale[i];
-  CGjTerrain3D* table = terraintest::MakeTerrain(
-      other, [](double x, double y) { return 10.0 + 0.3 * x + 0.2 * y; }, 0, 0, 100, 100, 6, true);
-  ASSERT_NE(table, nullptr);
-  table->CalPointNormal();
-  table->m_pViewPort = &view;
-  for (int i = 0; i < 3; ++i) table->m_fColor[i] = parts->m_fColor[i];
+  terraintest::TerrainParts parts = terraintest::MakeTerrainParts(
+      other, [](double x, double y) { return 10.0 + 0.3 * x + 0.2 * y; }, 0, 0, 100, 100, 6, false);
+  delete parts.chang;
+  other.CalPointNormal();
+  CGjTriMesh* mesh = other.AddTriMesh(parts.tris, {});
+  ASSERT_NE(mesh, nullptr);
+  mesh->m_pViewPort = &view;
+  for (int i = 0; i < 3; ++i) mesh->m_fColor[i] = terrain->m_fColor[i];
   for (const int type : {0, 1}) {
     SCOPED_TRACE(type);
     g_nTerrainDispMode = 0;
     g_nTerrainDispType = type;
-    const Feedback want = Capture([&] { Draw(parts, model, GL_RENDER); });
-    const Feedback got = Capture([&] { Draw(table, other, GL_RENDER); });
+    mesh->m_bHeightColor = type;
+    const Feedback want = Capture([&] { Draw(mesh, other, GL_RENDER); });
+    const Feedback got = Capture([&] { Draw(terrain, model, GL_RENDER); });
     ASSERT_FALSE(want.polygons.empty());
     ASSERT_EQ(got.polygons.size(), want.polygons.size());
     for (size_t p = 0; p < want.polygons.size(); ++p) {
@@ -316,7 +318,7 @@ TEST_F(TerrainDrawing, ImageTextureFromJpegAndBmpAtItsOwnSize) {
     const Feedback fb = Capture([&] { Draw(t, model, GL_RENDER); });  // the first draw makes it
     ASSERT_NE(t->m_uTexture, 0u);
     ASSERT_NE(t->m_pImage, nullptr);
-    EXPECT_EQ(fb.polygons.size(), static_cast<size_t>(t->m_aryTri.GetSize()));
+    EXPECT_EQ(fb.polygons.size(), t->TriangleCount());
     glBindTexture(GL_TEXTURE_2D, t->m_uTexture);
     GLint tw = 0, th = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
@@ -346,7 +348,7 @@ TEST_F(TerrainDrawing, ImageTextureFromJpegAndBmpAtItsOwnSize) {
 
 TEST_F(TerrainDrawing, MissingOrUnreadableImageLeavesColourOrBandsAndIsTriedAgain) {
   CGjTerrain3D* t = Terrain();
-  const size_t tris = static_cast<size_t>(t->m_aryTri.GetSize());
+  const size_t tris = t->TriangleCount();
   EXPECT_EQ(t->CreateTexture(), 0);  // no path
   EXPECT_EQ(t->m_uTexture, 0u);
 

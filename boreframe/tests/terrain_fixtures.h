@@ -16,13 +16,20 @@
 
 namespace terraintest {
 
-/// The terrain of z = f(x, y) over [x0, x1] x [y0, y1]: a grid of (n + 1)^2 points, the inner ones moved
-/// inside their cells by a fixed sequence, triangulated; the tracer holds the same points and triangles
-/// and the points' z range. The triangles come counter-clockwise (normals up).
-/// With `table` set, the terrain keeps its triangles in its own table over one point component per point
-/// (the form a terrain read from the project's points takes) instead of triangle components.
-inline CGjTerrain3D* MakeTerrain(CStratomillData& model, const std::function<double(double, double)>& f, double x0,
-                                 double y0, double x1, double y1, int n = 8, bool table = false) {
+/// What a terrain is made of: triangle components of the model (or, with `table` set, a table over one
+/// point component per point, the form a terrain read from the project's points takes) and a filled tracer.
+struct TerrainParts {
+  std::vector<CGjTri3D*> tris;
+  std::vector<CGjPoint3D*> points;
+  TerrainCornerTable corners;
+  CChang* chang = nullptr;  ///< owned by whoever takes it; null when the triangulation failed
+};
+
+/// The parts of the terrain of z = f(x, y) over [x0, x1] x [y0, y1]: a grid of (n + 1)^2 points, the inner
+/// ones moved inside their cells by a fixed sequence, triangulated; the tracer holds the same points and
+/// triangles and the points' z range. The triangles come counter-clockwise (normals up).
+inline TerrainParts MakeTerrainParts(CStratomillData& model, const std::function<double(double, double)>& f,
+                                     double x0, double y0, double x1, double y1, int n, bool table) {
   CKvEasyMesh_ScaPt mesh;
   std::vector<CDPoint> pts;
   unsigned state = 11;
@@ -38,33 +45,41 @@ inline CGjTerrain3D* MakeTerrain(CStratomillData& model, const std::function<dou
       pts.emplace_back(x, y, f(x, y));
       mesh.Add_Vertex(x, y, f(x, y));
     }
-  if (mesh.Delaunay() != 1) return nullptr;
-  CChang* chang = new CChang;
+  TerrainParts parts;
+  if (mesh.Delaunay() != 1) return parts;
+  parts.chang = new CChang;
   float zmin = 1e30f, zmax = -1e30f;
   for (const CDPoint& p : pts) {
-    chang->AddNode(CChangNode(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)));
+    parts.chang->AddNode(CChangNode(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)));
     zmin = std::min(zmin, static_cast<float>(p.z));
     zmax = std::max(zmax, static_cast<float>(p.z));
   }
-  chang->m_fZMin = zmin;
-  chang->m_fZMax = zmax;
-  std::vector<CGjTri3D*> tris;
-  std::vector<CGjPoint3D*> points;
-  TerrainCornerTable corners;
+  parts.chang->m_fZMin = zmin;
+  parts.chang->m_fZMax = zmax;
   if (table)
-    for (const CDPoint& p : pts) points.push_back(model.AddPointDirect(p, nullptr));
+    for (const CDPoint& p : pts) parts.points.push_back(model.AddPointDirect(p, nullptr));
   for (LONG t = 0; t < mesh.NumOfTriangels(); ++t) {
     int a = 0, b = 0, c = 0;
     mesh.Get_Triangles_Vertex(t, a, b, c);  // clockwise: turned round
     if (table)
-      corners.insert(corners.end(), {a, c, b});
+      parts.corners.insert(parts.corners.end(), {a, c, b});
     else
-      tris.push_back(model.AddTri(pts[static_cast<size_t>(a)], pts[static_cast<size_t>(c)],
-                                  pts[static_cast<size_t>(b)], nullptr));
-    chang->AddTri(a + 1, c + 1, b + 1);
+      parts.tris.push_back(model.AddTri(pts[static_cast<size_t>(a)], pts[static_cast<size_t>(c)],
+                                        pts[static_cast<size_t>(b)], nullptr));
+    parts.chang->AddTri(a + 1, c + 1, b + 1);
   }
-  CGjTerrain3D* terrain = table ? model.AddTerrain(std::move(points), std::move(corners)) : model.AddTerrain(tris);
-  terrain->SetChang(chang);
+  return parts;
+}
+
+/// The terrain of those parts, made by the table adder with `table` set, else by the triangle-list adder,
+/// holding the tracer.
+inline CGjTerrain3D* MakeTerrain(CStratomillData& model, const std::function<double(double, double)>& f, double x0,
+                                 double y0, double x1, double y1, int n = 8, bool table = false) {
+  TerrainParts parts = MakeTerrainParts(model, f, x0, y0, x1, y1, n, table);
+  if (parts.chang == nullptr) return nullptr;
+  CGjTerrain3D* terrain =
+      table ? model.AddTerrain(std::move(parts.points), std::move(parts.corners)) : model.AddTerrain(parts.tris);
+  terrain->SetChang(parts.chang);
   return terrain;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -25,49 +26,78 @@ namespace {
 
 // ---- Adder ------------------------------------------------------------------------------------------------
 
-TEST(TerrainAdder, RefersToTheTrianglesInOrderAndIsOfType84) {
+TEST(TerrainAdder, TakesTheTrianglesInOrderIntoItsTableAndIsOfType84) {
   CStratomillData model;
   const auto tris = m3test::AddTris(model, m3test::BoxTris(0, 0, 0, 1, 1, 1));
-  std::vector<CGjTri3D*> given{tris[3], nullptr, tris[0], tris[7]};
+  const std::vector<CGjTri3D*> given{tris[3], nullptr, tris[0], tris[7], tris[3]};
+  std::vector<std::array<CGjPoint3D*, 3>> want;
+  std::vector<DWORD> ids;
+  for (const CGjTri3D* t : {tris[3], tris[0], tris[7]})  // in order, the repeated one once
+    want.push_back({t->m_pPt[0], t->m_pPt[1], t->m_pPt[2]}), ids.push_back(t->get_m_dwGouJianID());
+
+  // Refused before anything changes: a triangle of another model, or one without a corner.
+  CStratomillData other;
+  CGjTri3D* foreign = other.AddTri(CDPoint(0, 0, 0), CDPoint(1, 0, 0), CDPoint(0, 1, 0), nullptr);
+  EXPECT_EQ(model.AddTerrain({tris[0], foreign}), nullptr);
+  CGjPoint3D* corner = tris[5]->m_pPt[1];
+  tris[5]->m_pPt[1] = nullptr;
+  EXPECT_EQ(model.AddTerrain({tris[5]}), nullptr);
+  tris[5]->m_pPt[1] = corner;
+  EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 12);
+  EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 0);
+
+  model.Start();
   CGjTerrain3D* terrain = model.AddTerrain(given);
   ASSERT_NE(terrain, nullptr);
   EXPECT_EQ(terrain->QueryBasicType(), kTypeTerrain3D);
   EXPECT_EQ(terrain->get_Gjlx(), kTypeTerrain3D);
   EXPECT_EQ(terrain->get_m_byteStatus(), kStatusNormal);
   EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 1);
-  ASSERT_EQ(terrain->m_aryTri.GetSize(), 3);
-  const CGjTri3D* expect[3] = {tris[3], tris[0], tris[7]};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(terrain->m_aryTri[i], expect[i]);
-    EXPECT_EQ(terrain->m_aryTriID[i], static_cast<int>(expect[i]->get_m_dwGouJianID()));
-    EXPECT_EQ(terrain->m_aryTriNO[i], static_cast<int>(expect[i]->get_m_dwGouJianNO()));
-  }
-  // A refused id: nothing registered, null back.
+  ASSERT_EQ(terrain->TriangleCount(), want.size());
+  for (size_t k = 0; k < want.size(); ++k)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(terrain->Corner(k, c), want[k][static_cast<size_t>(c)]) << k << " " << c;
+  // The three triangles now belong to the terrain; the other nine stay components.
+  std::set<const CGjPoint3D*> corners;
+  for (const auto& w : want) corners.insert(w.begin(), w.end());
+  EXPECT_EQ(terrain->Points().size(), corners.size());
+  for (DWORD id : ids) EXPECT_EQ(model.FindGouJian(id), nullptr);
+  EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 9);
+
+  // One undo takes the terrain away and brings the triangles back.
+  model.Undo(nullptr);
+  EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 0);
+  EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 12);
+  for (DWORD id : ids) EXPECT_NE(model.FindGouJian(id), nullptr);
+
+  // A refused id: nothing registered, the triangles kept, null back.
   model.m_Contain.SetNextXuHaoToMap(kTypeTerrain3D, CObject3DUndoContain::kMaxSequence);
   EXPECT_EQ(model.AddTerrain(given), nullptr);
-  EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 1);
+  EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 0);
+  EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 12);
 }
 
-// A terrain that keeps its triangles in its own table measures and lights them as the same terrain made of
-// triangle components: its triangles' corners, extent, centroid, area and point normals agree.
-TEST(TerrainAdder, ATableOfTrianglesMeasuresAsTriangleComponents) {
+// A terrain measures and lights its triangles as a mesh of the same triangle components does: its
+// triangles' corners, extent, centroid, area and point normals agree.
+TEST(TerrainAdder, ItsTrianglesMeasureAsTriangleComponents) {
   const auto f = [](double x, double y) { return 20.0 + 4.0 * std::sin(x * 0.05) * std::cos(y * 0.07); };
   CStratomillData parts, table;
-  CGjTerrain3D* a = terraintest::MakeTerrain(parts, f, 512000.0, 3012000.0, 512300.0, 3012200.0, 12);
+  terraintest::TerrainParts made =
+      terraintest::MakeTerrainParts(parts, f, 512000.0, 3012000.0, 512300.0, 3012200.0, 12, false);
+  delete made.chang;
+  CGjTriMesh* a = parts.AddTriMesh(made.tris, {});
   CGjTerrain3D* b = terraintest::MakeTerrain(table, f, 512000.0, 3012000.0, 512300.0, 3012200.0, 12, true);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   parts.CalPointNormal();
   b->CalPointNormal();
   EXPECT_EQ(b->QueryBasicType(), kTypeTerrain3D);
-  EXPECT_EQ(b->m_aryTri.GetSize(), 0);
   EXPECT_EQ(table.m_mapGouJian[kTypeTriangle].GetCount(), 0);
   EXPECT_EQ(table.m_mapGouJian[scenecore::kTypePoint].GetCount(), 13 * 13);
-  ASSERT_EQ(b->TriangleCount(), a->TriangleCount());
-  ASSERT_GT(a->TriangleCount(), 200u);
-  for (size_t k = 0; k < a->TriangleCount(); ++k)
+  ASSERT_EQ(b->TriangleCount(), static_cast<size_t>(a->m_aryTri.GetSize()));
+  ASSERT_GT(b->TriangleCount(), 200u);
+  for (size_t k = 0; k < b->TriangleCount(); ++k)
     for (int c = 0; c < 3; ++c) {
-      const CGjPoint3D* p = a->Corner(k, c);
+      const CGjPoint3D* p = a->m_aryTri[static_cast<int>(k)]->m_pPt[c];
       const CGjPoint3D* q = b->Corner(k, c);
       ASSERT_EQ(p->m_Point.x, q->m_Point.x);
       ASSERT_EQ(p->m_Point.y, q->m_Point.y);

@@ -102,7 +102,7 @@ void ExpectConsistentTerrain(CAppGeoInfo& project) {
   CStratomillData& model = *project.m_pTerrainData;
   EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 1);
   EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 0);
-  for (const CGjPoint3D* p : terrain.TablePoints()) {
+  for (const CGjPoint3D* p : terrain.Points()) {
     EXPECT_EQ(model.FindGouJian(p->m_dwGouJianID), p);
     EXPECT_EQ(p->get_m_byteStatus(), kStatusHidden);
   }
@@ -321,7 +321,7 @@ TEST_F(Terrain, GeneratedFilesKeepTheFirstOfNearDuplicatesAndShareTheirCorners) 
     for (size_t k = 0; k < project.m_pTerrain->TriangleCount(); ++k)
       for (int c = 0; c < 3; ++c) corners.insert(project.m_pTerrain->Corner(k, c));
     EXPECT_EQ(model.m_mapGouJian[scenecore::kTypePoint].GetCount(), static_cast<int>(corners.size()));
-    EXPECT_EQ(corners.size(), project.m_pTerrain->TablePoints().size());
+    EXPECT_EQ(corners.size(), project.m_pTerrain->Points().size());
     std::set<std::pair<double, double>> positions;
     for (const CGjPoint3D* p : corners) {
       positions.insert({p->GetX(), p->GetY()});
@@ -492,23 +492,27 @@ TEST_F(Terrain, TheTerrainModelsTextHoldsATriangleRecordPerTriangle) {
 
     CStratomillData parts;
     std::vector<CGjPoint3D*> points;
-    for (const CGjPoint3D* p : terrain.TablePoints()) points.push_back(parts.AddPointDirect(p->m_Point, nullptr));
+    for (const CGjPoint3D* p : terrain.Points()) points.push_back(parts.AddPointDirect(p->m_Point, nullptr));
     std::vector<CGjTri3D*> tris;
     for (size_t k = 0; k < terrain.TriangleCount(); ++k) {
       CGjPoint3D* c[3];
-      for (size_t j = 0; j < 3; ++j) c[j] = points[static_cast<size_t>(terrain.TableCorners()[3 * k + j])];
+      for (size_t j = 0; j < 3; ++j) c[j] = points[static_cast<size_t>(terrain.Corners()[3 * k + j])];
       tris.push_back(parts.AddTriOn(c[0], c[1], c[2]));
     }
     parts.CalPointNormal();
     for (CGjPoint3D* p : points)
       if (p->m_dNormal[2] < 0.0)
         for (double& v : p->m_dNormal) v = -v;
-    ASSERT_NE(parts.AddTerrain(tris), nullptr);
     parts.m_bShowValue = model.m_bShowValue;
     parts.m_dValueMin = model.m_dValueMin, parts.m_dValueMax = model.m_dValueMax;
     for (int i = 0; i < 3; ++i) parts.m_dOffset[i] = model.m_dOffset[i], parts.m_dScale[i] = model.m_dScale[i];
+    const std::string want = projecttest::ModelText(parts);
+    // Made into a terrain, the triangle components leave the model and their records stay the same bytes.
+    ASSERT_NE(parts.AddTerrain(tris), nullptr);
+    EXPECT_EQ(parts.m_mapGouJian[kTypeTriangle].GetCount(), 0);
+    EXPECT_TRUE(projecttest::ModelText(parts) == want) << "the triangle-list terrain's model writes other bytes";
 
-    const std::string want = projecttest::ModelText(parts), got = projecttest::ModelText(model);
+    const std::string got = projecttest::ModelText(model);
     EXPECT_NE(want.find("##Tri\n" + std::to_string(terrain.TriangleCount()) + "\n"), std::string::npos);
     EXPECT_TRUE(got == want) << "the terrain model's text differs from that of its triangle components";
     // Read back (as points and triangle components) and written again, the text is the same bytes.
