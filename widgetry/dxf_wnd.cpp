@@ -314,6 +314,23 @@ void PaintDashed(CDC& dc, const Shape& s, const std::vector<double>& dash) {
 
 }  // namespace
 
+bool CDxfWnd::TextBoxesOverlap(const TextBox& a, const TextBox& b) {
+  // Separating axes: the normals of the sides of both boxes. Boxes that only touch do not overlap.
+  for (const TextBox* box : {&a, &b})
+    for (int i = 0; i < 4; ++i) {
+      const int j = (i + 1) % 4;
+      const double nx = box->y[j] - box->y[i], ny = box->x[i] - box->x[j];
+      if (nx == 0.0 && ny == 0.0) continue;
+      double a0 = HUGE_VAL, a1 = -HUGE_VAL, b0 = HUGE_VAL, b1 = -HUGE_VAL;
+      for (int k = 0; k < 4; ++k) {
+        const double pa = a.x[k] * nx + a.y[k] * ny, pb = b.x[k] * nx + b.y[k] * ny;
+        a0 = std::min(a0, pa), a1 = std::max(a1, pa), b0 = std::min(b0, pb), b1 = std::max(b1, pb);
+      }
+      if (a1 <= b0 || b1 <= a0) return false;
+    }
+  return true;
+}
+
 void CDxfWnd::PaintShape(CDC& dc, const dxfwnd::Shape& s) {
   const COLORREF colour = ColourOf(s.colour, m_crBack);
   if (s.text) {
@@ -322,6 +339,29 @@ void CDxfWnd::PaintShape(CDC& dc, const dxfwnd::Shape& s) {
     CFont font;
     MakeTextFont(font, s, drawn);
     CFont* oldFont = dc.SelectObject(&font);
+    // The box the text covers: its measured length along its direction, from its descent below the base
+    // line to its em above it. Client pixels grow downward, so the text's up points to smaller y.
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const double along = dc.GetTextExtent(s.chars.c_str(), static_cast<int>(s.chars.size())).cx;
+    const double up = tm.tmAscent - tm.tmInternalLeading, down = tm.tmDescent;
+    const double a = s.angle * kPi / 180.0, c = std::cos(a), sn = std::sin(a);
+    const double ax = CFCoor::DeviceRound(s.at.x), ay = CFCoor::DeviceRound(s.at.y);
+    TextBox box{};
+    const Pt corners[4] = {{0, -down}, {along, -down}, {along, up}, {0, up}};
+    for (int k = 0; k < 4; ++k) {
+      box.x[k] = ax + corners[k].x * c - corners[k].y * sn;
+      box.y[k] = ay - corners[k].x * sn - corners[k].y * c;
+    }
+    // A text raised to the legible size no longer fits the room its drawing gave it: where it would cover a
+    // text already painted it is left out, as the labels of a crowded plan are (it shows again zoomed in).
+    if (drawn < platform::ui::LegibleEmPixels() &&
+        std::any_of(m_aTextBoxes.begin(), m_aTextBoxes.end(),
+                    [&](const TextBox& shown) { return TextBoxesOverlap(shown, box); })) {
+      dc.SelectObject(oldFont);
+      return;
+    }
+    m_aTextBoxes.push_back(box);
     dc.SetTextColor(colour);
     const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_BASELINE);
     dc.TextOut(CFCoor::DeviceRound(s.at.x), CFCoor::DeviceRound(s.at.y), s.chars.c_str(), static_cast<int>(s.chars.size()));
@@ -358,6 +398,7 @@ void CDxfWnd::PaintDrawing(CDC& dc, DXF* d) {
 }
 
 void CDxfWnd::PaintOn(CDC& dc, const CRect& client) {
+  m_aTextBoxes.clear();
   dc.FillSolidRect(&client, m_crBack);
   dc.SetBkMode(TRANSPARENT);
   for (DXF* d : {m_pBackDxf, m_pDxf, m_pSecondDxf}) PaintDrawing(dc, d);

@@ -174,8 +174,17 @@ class WIDGETRY_API CDxfWnd : public CWnd {
   static void AddExtent(DXF* d, bool& any, double& x0, double& y0, double& x1, double& y1);
   /// Hook for subclasses that paint over the drawings (before the highlight): nothing by default.
   virtual void PaintOver(CDC& dc) { (void)dc; }
-  /// Paints one shape of an entity (client pixels) in its colour and dash pattern.
+  /// Paints one shape of an entity (client pixels) in its colour and dash pattern. A text too small to read is
+  /// raised to the legible size from its base point; raised, it is left out where its box would cover the box
+  /// of a text painted before it in the same pass (a text at its own size is always painted).
   void PaintShape(CDC& dc, const dxfwnd::Shape& s);
+
+  /// The box a painted text covers: its four corners in client pixels, in turn around it.
+  struct TextBox {
+    double x[4], y[4];
+  };
+  /// Whether two text boxes share more than an edge.
+  static bool TextBoxesOverlap(const TextBox& a, const TextBox& b);
 
   DXF* m_pDxf = nullptr;        ///< shown and picked; not owned
   DXF* m_pSecondDxf = nullptr;  ///< shown over it; not owned
@@ -193,6 +202,7 @@ class WIDGETRY_API CDxfWnd : public CWnd {
   bool m_bRButtonFlag = false;
   int m_nPickMode = 1;
   std::vector<CPoint> m_aPolygon;  ///< polygon pick corners so far
+  std::vector<TextBox> m_aTextBoxes;  ///< texts painted so far in the current paint pass
 };
 
 /// The DXF window with snapping.

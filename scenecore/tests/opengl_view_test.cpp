@@ -1,7 +1,7 @@
 // The OpenGL view on a real context (Mesa under Xvfb): its pixel format and state, projection round trips,
 // picking through the picking names, points on planes and lines, snapping with the frame's settings and
-// axis locks, the transform stack, the triad's corner, BMP captures, the listings, and the frame's pick-box
-// cursor builder and snap size.
+// axis locks, the transform stack, the triad's corner and proportions, BMP captures, the listings, and the
+// frame's pick-box cursor builder and snap size.
 
 #include <GL/glu.h>
 
@@ -374,6 +374,92 @@ TEST_F(ViewTest, TriadSitsInTheLowerLeftCornerOfWideAndTallWindows) {
         grey = grey || (GetRValue(c) > 100 && GetRValue(c) < 160 && GetRValue(c) == GetGValue(c));
       }
     EXPECT_TRUE(grey);
+  }
+}
+
+/// A line of the triad as GL hands it to the window: its two ends in window pixels (y up).
+struct FedLine {
+  double x0, y0, x1, y1;
+};
+
+/// The lines the view's triad draws, read back through GL feedback.
+std::vector<FedLine> TriadLines(CTestView* v) {
+  std::vector<GLfloat> buffer(1 << 14);
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  v->DrawAxis();
+  const GLint n = glRenderMode(GL_RENDER);
+  std::vector<FedLine> lines;
+  for (GLint i = 0; i < n;) {
+    const GLint token = static_cast<GLint>(buffer[static_cast<size_t>(i++)]);
+    if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+      const GLfloat* f = &buffer[static_cast<size_t>(i)];
+      lines.push_back({f[0], f[1], f[2], f[3]});
+      i += 4;
+    } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+               token == GL_COPY_PIXEL_TOKEN) {
+      i += 2;
+    } else if (token == GL_POLYGON_TOKEN) {
+      i += 1 + 2 * static_cast<GLint>(buffer[static_cast<size_t>(i)]);
+    } else if (token == GL_PASS_THROUGH_TOKEN) {
+      i += 1;
+    } else {
+      ADD_FAILURE() << "feedback token " << token;
+      break;
+    }
+  }
+  return lines;
+}
+
+TEST_F(ViewTest, TriadKeepsItsProportionsInWindowsOfEveryShape) {
+  // The triad's lines as drawn, in units of a hundredth of the window's shorter side, are the same in a
+  // square, a wide and short, and a tall and narrow window: nothing is stretched along the longer side.
+  // Looking along y, the x line runs right and the line labelled "z" up, both 7 units long.
+  view->m_pDataBase = nullptr;
+  CTestView* wide = MakeView(400, 50, 2);
+  CTestView* tall = MakeView(60, 300, 3);
+  CTestView* square = MakeView(150, 150, 4);
+  platform::ui::PumpMessages(20);
+  struct Pose {
+    const char* what;
+    double eye[3];
+  };
+  const Pose poses[] = {{"along y", {0.0, -10.0, 0.0}}, {"oblique", {6.0, -8.0, 5.0}}};
+  for (const Pose& pose : poses) {
+    SCOPED_TRACE(pose.what);
+    std::vector<FedLine> reference;
+    for (CTestView* v : {square, wide, tall, view}) {
+      CRect client;
+      v->GetClientRect(&client);
+      SCOPED_TRACE(testing::Message() << client.Width() << " x " << client.Height());
+      v->GetCamera()->SetLookAtPos(0.0, 0.0, 0.0);
+      v->GetCamera()->SetEyePos(pose.eye[0], pose.eye[1], pose.eye[2]);
+      v->Render();
+      const double unit = std::min(client.Width(), client.Height()) / 100.0;
+      std::vector<FedLine> lines = TriadLines(v);
+      ASSERT_EQ(lines.size(), 3u);
+      for (FedLine& l : lines) {
+        // Every line starts at the origin, 7 units in from the lower-left corner.
+        EXPECT_NEAR(l.x0, 7.0 * unit, 0.01);
+        EXPECT_NEAR(l.y0, 7.0 * unit, 0.01);
+        l = {0.0, 0.0, (l.x1 - l.x0) / unit, (l.y1 - l.y0) / unit};
+        EXPECT_LE(std::hypot(l.x1, l.y1), 7.0 + 1e-3);
+      }
+      if (pose.eye[0] == 0.0) {
+        EXPECT_NEAR(lines[0].x1, 7.0, 1e-3);
+        EXPECT_NEAR(lines[0].y1, 0.0, 1e-3);
+        EXPECT_NEAR(lines[1].x1, 0.0, 1e-3);
+        EXPECT_NEAR(lines[1].y1, 7.0, 1e-3);
+      }
+      if (reference.empty()) {
+        reference = lines;
+        continue;
+      }
+      for (size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(lines[k].x1, reference[k].x1, 1e-3) << "line " << k;
+        EXPECT_NEAR(lines[k].y1, reference[k].y1, 1e-3) << "line " << k;
+      }
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // The DXF window's painting, read back from the window's picture: a drawing that ezdxf wrote with every
 // kind the programs draw (a colour by layer and one by block, a dashed line type, a GBK text turned 90
 // degrees, a solid hatch, an arc, polylines bulged both ways, a wide bulged polyline), pixels checked at
-// known places; an empty and a one-point drawing; texts too small to read drawn at the legible size.
+// known places; an empty and a one-point drawing; texts too small to read drawn at the legible size, and
+// left out where, raised so, they would cover a text painted before them.
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,115 @@ TEST_F(DxfWindowPaint, ZoomToAllShowsTextsDrawnLargerWhole) {
   EXPECT_GT(left, 0);
   EXPECT_LT(right, picture.Width() - 1);
   EXPECT_LE(std::abs(left - (picture.Width() - 1 - right)), 4 + picture.Width() / 50) << left << " " << right;
+}
+
+TEST_F(DxfWindowPaint, RaisedTextsThatWouldCoverOthersAreLeftOut) {
+  // Labels of a plan, each in a colour of its own: a text raised to the legible size is left out where it
+  // would cover a text painted before it, and painted where there is room; texts at their own size are
+  // always painted. The picture's ink of each colour tells which were painted and where.
+  enum Ink { kBlue, kGreen, kRed, kMagenta, kInks };
+  const int colours[kInks] = {5, 3, 1, 6};
+  auto inkOf = [](COLORREF p) {
+    const int r = GetRValue(p), g = GetGValue(p), b = GetBValue(p);
+    if (b - std::max(r, g) > 60) return kBlue;
+    if (g - std::max(r, b) > 60) return kGreen;
+    if (r - std::max(g, b) > 60) return kRed;
+    if (std::min(r, b) - g > 60) return kMagenta;
+    return kInks;
+  };
+  struct Label {
+    Ink ink;
+    float x, y, height, angle;
+    const char* text;
+    bool painted;
+  };
+  struct Case {
+    const char* what;
+    float side;           // the plan's grey frame runs from (0, 0) to (side, side)
+    double scale, x0, y0;  // 0: zoomed to all; else the window's transform
+    std::vector<Label> labels;
+    int raised;           // 1: every label is raised (the painted ones must not share ink), 0: none, -1: some
+  };
+  const char* const a = "3512398,401443,20";
+  const char* const b = "3512432,401442,20";
+  const Case cases[] = {
+      {"the top edge of a site plan zoomed to all",
+       150.0f, 0, 0, 0,
+       {{kBlue, 0.5f, 150.5f, 2.0f, 0.0f, a, true},
+        {kGreen, 34.5f, 149.5f, 2.0f, 0.0f, b, false},
+        {kRed, 111.5f, 150.5f, 2.0f, 0.0f, "3512509,401442,20", true},
+        {kMagenta, 0.5f, 110.5f, 2.0f, 0.0f, "3512397,401403,21", true}},
+       1},
+      {"the same labels zoomed in until they are drawn at their own size",
+       150.0f, 8.0, -2.0, 160.0,
+       {{kBlue, 0.5f, 150.5f, 2.0f, 0.0f, a, true}, {kGreen, 34.5f, 149.5f, 2.0f, 0.0f, b, true}},
+       0},
+      {"labels turned 90 degrees, side by side",
+       150.0f, 0, 0, 0,
+       {{kBlue, 0.5f, 0.5f, 2.0f, 90.0f, a, true},
+        {kGreen, 1.5f, 0.5f, 2.0f, 90.0f, b, false},
+        {kRed, 30.5f, 0.5f, 2.0f, 90.0f, b, true}},
+       1},
+      {"texts at their own size are painted even where they overlap",
+       40.0f, 0, 0, 0,
+       {{kBlue, 0.5f, 0.5f, 5.0f, 0.0f, "ZK1", true}, {kGreen, 2.0f, 1.5f, 5.0f, 0.0f, "ZK2", true}},
+       0},
+      {"a raised text over a text at its own size painted before it",
+       40.0f, 0, 0, 0,
+       {{kBlue, 0.5f, 0.5f, 5.0f, 0.0f, "ZK1", true},
+        {kGreen, 2.0f, 1.5f, 0.8f, 0.0f, "ZK2", false},
+        {kRed, 20.0f, 20.0f, 0.8f, 0.0f, "ZK3", true}},
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBase_SGT d;
+    d.New_MemDxf();
+    d.SetCurColor(8);
+    d.Draw_Line(0, 0, c.side, 0);
+    d.Draw_Line(c.side, 0, c.side, c.side);
+    for (const Label& l : c.labels) {
+      d.SetCurColor(colours[l.ink]);
+      d.Draw_Text(l.x, l.y, l.height, l.angle, l.text);
+    }
+    Show(&d);
+    if (c.scale > 0.0) {
+      ASSERT_EQ(1, wnd.SetCoor(c.x0, c.y0, c.scale, true));
+      wnd.Repaint();
+      platform::ui::PumpMessages(5);
+      ASSERT_TRUE(platform::ui::CaptureClientArea(&wnd, picture));
+    }
+    int count[kInks + 1] = {};
+    CRect box[kInks];
+    for (CRect& r : box) r.SetRect(picture.Width(), picture.Height(), -1, -1);
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) {
+        const Ink ink = inkOf(picture.GetPixel(x, y));
+        ++count[ink];
+        if (ink == kInks) continue;
+        CRect& r = box[ink];
+        r.left = std::min<LONG>(r.left, x), r.top = std::min<LONG>(r.top, y);
+        r.right = std::max<LONG>(r.right, x + 1), r.bottom = std::max<LONG>(r.bottom, y + 1);
+      }
+    for (const Label& l : c.labels) {
+      const double pixels = l.height * wnd.GetCoor().GetScale();
+      if (c.raised >= 0) {
+        EXPECT_EQ(c.raised == 1, pixels < platform::ui::LegibleEmPixels()) << l.text << " at " << pixels << " pixels";
+      }
+      if (l.painted)
+        EXPECT_GT(count[l.ink], 10) << l.text;
+      else
+        EXPECT_EQ(count[l.ink], 0) << l.text;
+    }
+    if (c.raised != 1) continue;
+    for (size_t i = 0; i < c.labels.size(); ++i)
+      for (size_t j = i + 1; j < c.labels.size(); ++j) {
+        if (!c.labels[i].painted || !c.labels[j].painted) continue;
+        CRect both;
+        EXPECT_FALSE(both.IntersectRect(&box[c.labels[i].ink], &box[c.labels[j].ink]))
+            << c.labels[i].text << " and " << c.labels[j].text;
+      }
+  }
 }
 
 TEST_F(DxfWindowPaint, EmptyAndOnePointDrawings) {
