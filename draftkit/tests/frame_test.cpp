@@ -1,5 +1,6 @@
-// The 2D frame: the command line's keys, the prompt history, the pane layout, the command ranges and
-// repeating, undo and redo, the snap option sheet, the session log, and a whole session as a user runs it.
+// The 2D frame: the command line's keys, the prompt history, the pane layout (which the toolkit lays out and
+// scrolls without complaint), the command ranges and repeating, undo and redo, the snap option sheet, the
+// session log, and a whole session as a user runs it.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 #include "frame_fixture.h"
 #include "platform/core/bmp_file.h"
 #include "platform/core/ui_provider.h"
-#include "platform/ui/capture.h"
 #include "platform/tests/toolkit_messages.h"
+#include "platform/ui/capture.h"
 #include "view_fixture.h"
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
