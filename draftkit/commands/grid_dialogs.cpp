@@ -1,6 +1,7 @@
 // The orthogonal and arc grid data dialogs with their previews.
 #include "draftkit/commands/grid_dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -23,6 +24,14 @@ namespace {
 constexpr float kPiF = 3.1415927f;
 constexpr int kSpanLimit = 100;
 constexpr float kDimOffset = 3600.0f;
+/// The pen scale of the preview drawing: it sizes the dimension texts and end marks.
+constexpr float kPreviewScale = 500.0f;
+/// The grid size up to which the preview draws its dimension texts, end marks, dimension offsets and
+/// base-point cross at their own model sizes. The window fits a larger grid into the same pixels, so these
+/// grow with the grid and keep the size they have in the picture of a grid of this size; at their own
+/// sizes they would shrink below what the window draws (the texts) or below what can be told from the grid
+/// lines (the cross).
+constexpr float kPreviewGridSize = 30000.0f;
 const char* const kSpanHint = "开间和进深的数据格式: 3600*5;6600*5;9000*2 等";
 
 void RegisterTemplates() {
@@ -86,6 +95,29 @@ void Turn(float t, float& x, float& y) { widgetry::rotate_coordinate(-t, x, y); 
 void DrawCross(CPenSGT* pen, const CFPoint corners[4]) {
   pen->Draw_Line(CPenSGT::LT_CONTINUOUS, corners[0].x, corners[0].y, corners[2].x, corners[2].y, 1);
   pen->Draw_Line(CPenSGT::LT_CONTINUOUS, corners[1].x, corners[1].y, corners[3].x, corners[3].y, 1);
+}
+
+/// How much the preview's texts, marks and offsets grow for a grid whose larger side is `extent`.
+float PreviewGrowth(float extent) {
+  return std::isfinite(extent) && extent > kPreviewGridSize ? extent / kPreviewGridSize : 1.0f;
+}
+
+/// The distance from the least to the greatest position of the list (0 for an empty list).
+float SpanOf(const CArray<float, float>& positions) {
+  if (positions.GetSize() == 0) return 0.0f;
+  float lo = positions[0], hi = positions[0];
+  for (int i = 1; i < positions.GetSize(); ++i) lo = std::min(lo, positions[i]), hi = std::max(hi, positions[i]);
+  return hi - lo;
+}
+
+/// The base-point cross of the four corners about their centre, its size times `growth`.
+void DrawCross(CPenSGT* pen, const CFPoint corners[4], float growth) {
+  const float cx = (corners[0].x + corners[1].x + corners[2].x + corners[3].x) / 4.0f;
+  const float cy = (corners[0].y + corners[1].y + corners[2].y + corners[3].y) / 4.0f;
+  CFPoint grown[4];
+  for (int i = 0; i < 4; ++i)
+    grown[i] = CFPoint(cx + (corners[i].x - cx) * growth, cy + (corners[i].y - cy) * growth, 0.0f);
+  DrawCross(pen, grown);
 }
 
 /// Hands the window the empty drawing, then frees the old pen and makes a new one (null when that fails).
@@ -173,7 +205,7 @@ void CDlgOrthoGrid::UpdatePreview() {
   RenewPen(m_wndDxf, m_empty, m_pPen);
   if (m_pPen == nullptr) return;
   CPenSGT* pen = m_pPen;
-  pen->SetCurBiLi(500.0f, 0);
+  pen->SetCurBiLi(kPreviewScale, 0);
   CCmdAddOrthoGrid::m_strCX = ItemText(this, IDC_GRID_SPAN1);
   CCmdAddOrthoGrid::m_strCY = ItemText(this, IDC_GRID_SPAN2);
   CCmdAddOrthoGrid::m_fAngle = GetDlgItemFloat(this, IDC_GRID_ANGLE);
@@ -182,6 +214,9 @@ void CDlgOrthoGrid::UpdatePreview() {
   if (GetKuaData(CCmdAddOrthoGrid::m_strCX, xs, kSpanLimit) && GetKuaData(CCmdAddOrthoGrid::m_strCY, ys, kSpanLimit)) {
     const float angle = CCmdAddOrthoGrid::m_fAngle;
     const float t = angle * kPiF / 180.0f;
+    const float growth = PreviewGrowth(std::max(SpanOf(xs), SpanOf(ys)));
+    const float offset = kDimOffset * growth;
+    pen->SetCurBiLi(kPreviewScale * growth, 0);
     pen->SetJTState(1);
     pen->SetCurColor("1");
     auto segment = [&](float x1, float y1, float x2, float y2) {
@@ -198,11 +233,11 @@ void CDlgOrthoGrid::UpdatePreview() {
     CFPoint corners[4];
     const CFPoint b = CCmdAddOrthoGrid::GetInsPoint(xs, ys, CCmdAddOrthoGrid::m_nBasePtType, whole, corners);
     if (m_pCmd != nullptr) m_pCmd->m_ptInsert = b;
-    DrawCross(pen, corners);
+    DrawCross(pen, corners, growth);
     pen->SetJTState(0);
     const float w = static_cast<float>(whole);
     const float wr = w * kPiF / 180.0f;
-    float sx = kDimOffset * std::sin(t), sy = -kDimOffset * std::cos(t);
+    float sx = offset * std::sin(t), sy = -offset * std::cos(t);
     for (int j = 0; j + 1 < xs.GetSize(); ++j) {
       const int d = static_cast<int>(xs[j + 1] - xs[j]);
       pen->Draw_AlignedDim(0, sx, sy, static_cast<float>(d), w, "TC");
@@ -215,7 +250,7 @@ void CDlgOrthoGrid::UpdatePreview() {
       const int d = static_cast<int>(ys[j + 1] - ys[j]);
       const float x1 = s * std::cos(ur), y1 = s * std::sin(ur);
       const float x2 = (s + static_cast<float>(d)) * std::cos(ur), y2 = (s + static_cast<float>(d)) * std::sin(ur);
-      const float tx = (x1 + x2) / 2.0f - kDimOffset * std::cos(t), ty = (y1 + y2) / 2.0f - kDimOffset * std::sin(t);
+      const float tx = (x1 + x2) / 2.0f - offset * std::cos(t), ty = (y1 + y2) / 2.0f - offset * std::sin(t);
       pen->Draw_AlignedDim(0, x1, y1, x2, y2, tx, ty, "TC");
       s += static_cast<float>(d);
     }
@@ -366,7 +401,9 @@ void CDlgArcGrid::UpdatePreview() {
   pen->SetCurColor("7");
   CFPoint corners[4];
   CCmdAddArcGrid::GetInsPoint(degrees, radii, CCmdAddArcGrid::m_nBasePtType, corners);
-  DrawCross(pen, corners);
+  float reach = 0.0f;  // the farthest the fan reaches from its centre
+  for (int i = 0; i < radii.GetSize(); ++i) reach = std::max(reach, std::fabs(radii[i]));
+  DrawCross(pen, corners, PreviewGrowth(reach));
   pen->SetJTState(0);
   Show(m_wndDxf, pen);
 }

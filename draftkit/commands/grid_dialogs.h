@@ -3,7 +3,10 @@
 // (dialog 139, "正交轴网数据") and the arc grid (dialog 140, "圆弧轴网数据"). Each belongs to its grid
 // command, shows the command's static settings and redraws, on every change, a preview of the grid into a
 // pen drawing shown in a DXF window over a hidden button of the template. OK stores the settings in the
-// command; the preview already writes them while the user types, so Cancel keeps what it wrote.
+// command; the preview already writes them while the user types, so Cancel keeps what it wrote. The window
+// fits the whole grid into its pixels, so for a grid larger than the default one the preview's dimension
+// texts, end marks, dimension offsets and base-point cross grow with the grid and stay as legible as in
+// the picture of a small grid.
 //
 // Whenever the preview is redrawn the window is first handed the dialog's empty drawing, and only then is
 // the previous drawing freed, so the window never paints a freed drawing (an update that stops early leaves

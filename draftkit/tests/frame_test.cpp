@@ -1,5 +1,6 @@
-// The 2D frame: the command line's keys, the prompt history, the pane layout, the command ranges and
-// repeating, undo and redo, the snap option sheet, the session log, and a whole session as a user runs it.
+// The 2D frame: the command line's keys, the prompt history, the pane layout (which the toolkit lays out and
+// scrolls without complaint), the command ranges and repeating, undo and redo, the snap option sheet, the
+// session log, and a whole session as a user runs it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "frame_fixture.h"
 #include "platform/core/bmp_file.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/toolkit_messages.h"
 #include "platform/ui/capture.h"
 #include "view_fixture.h"
 #include <wx/textctrl.h>
@@ -358,6 +360,34 @@ TEST_F(FrameTest, HistoryShowsItsLastLineWhole) {
     EXPECT_LT(last.x, text->GetCharWidth() * 2) << count;
     EXPECT_LE(last.y + text->GetCharHeight(), text->GetClientSize().y) << count;
   }
+}
+
+TEST_F(FrameTest, TheToolkitSaysNothingWhileThePaneIsMadeLaidOutAndScrolled) {
+  // The pane is laid out first while it has no size yet, then at the frame's sizes; its history scrolls to
+  // every new line.
+  CloseFrame();
+  const std::string said = platformtest::CaptureStandardError([&] {
+    MakeFrame();
+    ASSERT_NE(nullptr, prompt);
+    for (int i = 0; i < 30; ++i) {
+      CString line;
+      line.Format("第%d行 line %d", i, i);
+      frame->AppendPromptText(line);
+      if (i % 10 == 0) platform::ui::PumpMessages(50);
+    }
+    for (const CSize size : {CSize(500, 400), CSize(900, 700), CSize(640, 500)}) {
+      frame->MoveWindow(20, 20, size.cx, size.cy);
+      frame->AppendPromptText("xyz");
+      platform::ui::PumpMessages(100);
+    }
+    frame->ShowPromptWnd(0);
+    platform::ui::PumpMessages(50);
+    frame->ShowPromptWnd(1);
+    frame->AppendPromptText("xyz");
+    platform::ui::PumpMessages(100);
+  });
+  platform::ui::PumpMessages(500);  // the toolkit's scrolling animation ends before the frame goes
+  EXPECT_EQ("", platformtest::ToolkitComplaints(said));
 }
 
 TEST_F(FrameTest, CharactersTypedIntoTheHistoryGoToTheCommandLine) {

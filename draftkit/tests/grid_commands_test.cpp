@@ -475,6 +475,75 @@ TEST_F(GridCommandTest, OrthoDialogPreviewAngleAndOk) {
   EXPECT_EQ(CCmdAddOrthoGrid::m_nBasePtType, 2);
 }
 
+/// The smallest height, in the preview window's pixels, of the texts in the dimensions' blocks.
+double SmallestDimTextPixels(const CDlgOrthoGrid* dlg) {
+  double smallest = 1e30;
+  for (ACAD_DIMENSION* d : Count(dlg->m_pPen).dimList) {
+    const ACAD_BLOCK* block = dlg->m_pPen->GetBlock(d->m_szBlockName);
+    if (block == nullptr) return 0.0;
+    for (ACAD_ENTITY* e : block->GetEntities())
+      if (e->GetType() == ACAD_ENTITY_TEXT)
+        smallest = std::min(smallest, double{static_cast<ACAD_TEXT*>(e)->m_fHeight} * dlg->m_wndDxf.GetCoor().GetScale());
+  }
+  return smallest;
+}
+
+/// The length, in the preview window's pixels, of the base-point cross's first diagonal.
+double CrossPixels(DXF* drawing, const CDxfWnd& wnd) {
+  const std::vector<ACAD_LINE*> lines = Count(drawing).lineList;
+  for (ACAD_LINE* l : lines)
+    if ((l->m_nColor & 7) == 7)
+      return std::hypot(l->m_fX2 - l->m_fX1, l->m_fY2 - l->m_fY1) * wnd.GetCoor().GetScale();
+  return 0.0;
+}
+
+TEST_F(GridCommandTest, PreviewTextsAndCrossOfLargeGridsKeepTheirSizeInThePicture) {
+  // The default grid's dimension texts come to about ten pixels in the window, its cross to about thirty;
+  // the window leaves texts under four pixels undrawn. A grid several times larger fits into the same
+  // pixels, and its texts and cross must not shrink with it.
+  struct Case {
+    const char* across;
+    const char* up;
+    int dims;
+  };
+  const Case cases[] = {
+      {"6000*5", "6000*5", 10},           {"30000*6", "40000*6", 12}, {"30000*2", "40000*2", 4},
+      {"3600*2;9000;120000", "900", 5},   {"500", "100000*3", 4},     {"250000*4", "250000*4", 8},
+  };
+  CCmdAddOrthoGrid cmd(&grid, view);
+  scripted.QueueDialog([&](IModalDialog& run) {
+    auto* dlg = static_cast<CDlgOrthoGrid*>(run.DialogWindow());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.across) + " by " + c.up);
+      dlg->SetDlgItemText(IDC_GRID_SPAN1, c.across);
+      dlg->SetDlgItemText(IDC_GRID_SPAN2, c.up);
+      ASSERT_EQ(dlg->GetShownDrawing(), static_cast<DXF*>(dlg->m_pPen));
+      const Counts counts = Count(dlg->m_pPen);
+      EXPECT_EQ(counts.dims, c.dims);
+      EXPECT_EQ(counts.lines[7], 2);
+      EXPECT_GE(SmallestDimTextPixels(dlg), 8.0);
+      EXPECT_GE(CrossPixels(dlg->m_pPen, dlg->m_wndDxf), 20.0);
+    }
+    run.PressButton(IDCANCEL);
+  });
+  EXPECT_EQ(cmd.m_dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(GridCommandTest, ArcPreviewCrossOfALargeFanKeepsItsSizeInThePicture) {
+  CCmdAddArcGrid cmd(&grid, view);
+  scripted.QueueDialog([&](IModalDialog& run) {
+    auto* dlg = static_cast<CDlgArcGrid*>(run.DialogWindow());
+    for (const char* depths : {"6000*5", "40000*6", "150000*8"}) {
+      SCOPED_TRACE(depths);
+      dlg->SetDlgItemText(IDC_GRID_SPAN2, depths);
+      ASSERT_EQ(dlg->GetShownDrawing(), static_cast<DXF*>(dlg->m_pPen));
+      EXPECT_GE(CrossPixels(dlg->m_pPen, dlg->m_wndDxf), 20.0);
+    }
+    run.PressButton(IDCANCEL);
+  });
+  EXPECT_EQ(cmd.m_dlg.DoModal(), IDCANCEL);
+}
+
 TEST_F(GridCommandTest, CancelKeepsWhatThePreviewWrote) {
   CCmdAddOrthoGrid cmd(&grid, view);
   scripted.QueueDialog([&](IModalDialog& run) {

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/ctrl_types.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wnd.h"
 #include "platform/ui/wx_bridge.h"
+#include "toolkit_messages.h"
 
 namespace {
 
@@ -248,6 +250,35 @@ TEST_F(WindowTest, StandardMessagesReachTheirHandlersWithMfcArguments) {
   EXPECT_EQ(child.GetParent(), &top);
   EXPECT_EQ(CWnd::FromHandle(child.m_hWnd), &child);
   EXPECT_TRUE(IsWindow(child.m_hWnd));
+}
+
+TEST_F(WindowTest, MovedToANegativeSizeAWindowIsEmptyAndTheToolkitSaysNothing) {
+  // A layout computed in a parent that has no size yet gives rectangles whose bottom lies above their top.
+  CEdit history;
+  ASSERT_TRUE(history.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                             CRect(0, 0, 10, 10), &top, 1002));
+  struct Case {
+    CRect to;
+    CSize size;
+  };
+  const Case cases[] = {
+      {CRect(1, 1, 0, -19), CSize(0, 0)},
+      {CRect(5, 5, 60, -3), CSize(55, 0)},
+      {CRect(5, 5, 2, 80), CSize(0, 75)},
+  };
+  for (const Case& c : cases) {
+    const std::string said = platformtest::CaptureStandardError([&] {
+      child.MoveWindow(&c.to);
+      history.MoveWindow(&c.to);
+      platform::ui::PumpMessages(30);
+    });
+    EXPECT_EQ(platformtest::ToolkitComplaints(said), "");
+    EXPECT_EQ(child.lastSize, c.size);
+    CRect client;
+    child.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), c.size);
+  }
+  history.DestroyWindow();
 }
 
 TEST_F(WindowTest, ToolkitInputBecomesMessagesAfterPreTranslate) {

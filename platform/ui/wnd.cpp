@@ -9,6 +9,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -1299,7 +1300,9 @@ BOOL CWnd::IsZoomed() const {
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
   if (m_hWnd == nullptr) return;
-  m_pState->peer->SetSize(x, y, nWidth, nHeight, wxSIZE_ALLOW_MINUS_ONE);
+  // A negative width or height makes an empty window, as on the original platform (a layout computed in a
+  // parent that has no size yet gives such rectangles); the toolkit refuses negative sizes.
+  m_pState->peer->SetSize(x, y, std::max(nWidth, 0), std::max(nHeight, 0), wxSIZE_ALLOW_MINUS_ONE);
   if (m_pState->surface) m_pState->surface->SetSize(wxRect(wxPoint(0, 0), m_pState->peer->GetClientSize()));
   m_pState->SendSize(false);
   if (bRepaint && m_hWnd != nullptr) Invalidate(TRUE);
