@@ -237,11 +237,11 @@ int CDxfWnd::All() {
       CFont* oldFont = dc.SelectObject(&font);
       const double along = dc.GetTextExtent(t.chars.c_str(), static_cast<int>(t.chars.size())).cx;
       dc.SelectObject(oldFont);
-      const double up = platform::ui::LegibleEmPixels(), a = t.angle * kPi / 180.0;
-      const double ax = t.at.x * scale, ay = t.at.y * scale, c = std::cos(a), sn = std::sin(a);
-      for (const Pt& q : {Pt{0, 0}, Pt{along, 0}, Pt{along, up}, Pt{0, up}}) {
-        const double px = ax + q.x * c - q.y * sn, py = ay + q.x * sn + q.y * c;
-        bx0 = std::min(bx0, px), bx1 = std::max(bx1, px), by0 = std::min(by0, py), by1 = std::max(by1, py);
+      const TextBox box =
+          TurnedTextBox(t.at.x * scale, t.at.y * scale, along, 0.0, platform::ui::LegibleEmPixels(), t.angle, 1.0);
+      for (int k = 0; k < 4; ++k) {
+        bx0 = std::min(bx0, box.x[k]), bx1 = std::max(bx1, box.x[k]);
+        by0 = std::min(by0, box.y[k]), by1 = std::max(by1, box.y[k]);
       }
     }
     cx = (bx0 + bx1) / 2.0 / scale, cy = (by0 + by1) / 2.0 / scale;
@@ -314,6 +314,17 @@ void PaintDashed(CDC& dc, const Shape& s, const std::vector<double>& dash) {
 
 }  // namespace
 
+CDxfWnd::TextBox CDxfWnd::TurnedTextBox(double ax, double ay, double along, double down, double up, double angle, double ySign) {
+  const double a = angle * kPi / 180.0, c = std::cos(a), sn = std::sin(a);
+  const Pt corners[4] = {{0, -down}, {along, -down}, {along, up}, {0, up}};
+  TextBox box{};
+  for (int k = 0; k < 4; ++k) {
+    box.x[k] = ax + corners[k].x * c - corners[k].y * sn;
+    box.y[k] = ay + ySign * (corners[k].x * sn + corners[k].y * c);
+  }
+  return box;
+}
+
 bool CDxfWnd::TextBoxesOverlap(const TextBox& a, const TextBox& b) {
   // Separating axes: the normals of the sides of both boxes. Boxes that only touch do not overlap.
   for (const TextBox* box : {&a, &b})
@@ -344,15 +355,8 @@ void CDxfWnd::PaintShape(CDC& dc, const dxfwnd::Shape& s) {
     TEXTMETRIC tm{};
     dc.GetTextMetrics(&tm);
     const double along = dc.GetTextExtent(s.chars.c_str(), static_cast<int>(s.chars.size())).cx;
-    const double up = tm.tmAscent - tm.tmInternalLeading, down = tm.tmDescent;
-    const double a = s.angle * kPi / 180.0, c = std::cos(a), sn = std::sin(a);
-    const double ax = CFCoor::DeviceRound(s.at.x), ay = CFCoor::DeviceRound(s.at.y);
-    TextBox box{};
-    const Pt corners[4] = {{0, -down}, {along, -down}, {along, up}, {0, up}};
-    for (int k = 0; k < 4; ++k) {
-      box.x[k] = ax + corners[k].x * c - corners[k].y * sn;
-      box.y[k] = ay - corners[k].x * sn - corners[k].y * c;
-    }
+    const TextBox box = TurnedTextBox(CFCoor::DeviceRound(s.at.x), CFCoor::DeviceRound(s.at.y), along, tm.tmDescent,
+                                      tm.tmAscent - tm.tmInternalLeading, s.angle, -1.0);
     // A text raised to the legible size no longer fits the room its drawing gave it: where it would cover a
     // text already painted it is left out, as the labels of a crowded plan are (it shows again zoomed in).
     if (drawn < platform::ui::LegibleEmPixels() &&

@@ -183,6 +183,10 @@ class WIDGETRY_API CDxfWnd : public CWnd {
   struct TextBox {
     double x[4], y[4];
   };
+  /// The box of a text: `along` its length, from `down` below its base line to `up` above it, turned by
+  /// `angle` degrees about its base point (ax, ay). `ySign` is 1 where y grows upward (model units times the
+  /// scale) and -1 in client pixels, which grow downward.
+  static TextBox TurnedTextBox(double ax, double ay, double along, double down, double up, double angle, double ySign);
   /// Whether two text boxes share more than an edge.
   static bool TextBoxesOverlap(const TextBox& a, const TextBox& b);
 
