@@ -281,6 +281,33 @@ TEST_F(WindowTest, MovedToANegativeSizeAWindowIsEmptyAndTheToolkitSaysNothing) {
   history.DestroyWindow();
 }
 
+TEST_F(WindowTest, AMultiLineEditLowerThanItsScrollBarScrollsAndTheToolkitSaysNothing) {
+  // A history of two lines, as a command prompt pane gives it, filled and scrolled to its end.
+  CEdit history;
+  ASSERT_TRUE(history.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                             CRect(0, 0, 300, 30), &top, 1003));
+  for (const int height : {30, 120, 24}) {
+    SCOPED_TRACE(height);
+    const std::string said = platformtest::CaptureStandardError([&] {
+      history.MoveWindow(CRect(0, 0, 300, height));
+      CString text;
+      for (int i = 0; i < 40; ++i) {
+        CString line;
+        line.Format("%sline %d", i > 0 ? "\r\n" : "", i);
+        text += line;
+      }
+      history.SetWindowText(text);
+      history.LineScroll(40);
+      platform::ui::PumpMessages(300);
+    });
+    EXPECT_EQ(platformtest::ToolkitComplaints(said), "");
+    CRect client;
+    history.GetClientRect(&client);
+    EXPECT_EQ(client.Height(), height);
+  }
+  history.DestroyWindow();
+}
+
 TEST_F(WindowTest, ToolkitInputBecomesMessagesAfterPreTranslate) {
   wxWindow* peer = child.GetPeer();
   auto key = [&](int code) {

@@ -1035,7 +1035,9 @@ ControlKind KindOfClass(LPCTSTR name) {
 /// The toolkit's theme gives controls more room than dialog templates (laid out for Win32's controls) have:
 /// a style sheet of the application takes the extra padding and minimum heights away, and the wide side
 /// padding of push buttons, check boxes and radio buttons, so that controls and their texts fit their
-/// template rectangles. The toolkit library is reached at run time (no build dependency on its headers).
+/// template rectangles. A scroll bar's thumb may shrink to 8 pixels, as Win32's does, so that the bar of a
+/// low control (a two-line history) fits it: the theme's longer thumb made the bar ask for more height than
+/// the control has, which the toolkit reports at every scroll step. The toolkit library is reached at run time (no build dependency on its headers).
 void ApplyCompactControlStyle() {
   static bool applied = false;
   if (applied) return;
@@ -1057,7 +1059,9 @@ void ApplyCompactControlStyle() {
       "check, radio { min-width: 11px; min-height: 11px; margin: 0 3px 0 0; }\n"
       "scale { min-height: 0; min-width: 0; padding: 0; margin: 0; }\n"
       "scale marks, scale mark { margin: 0; min-height: 0; min-width: 0; }\n"
-      "scale slider { min-height: 11px; min-width: 11px; margin: -4px; }\n";
+      "scale slider { min-height: 11px; min-width: 11px; margin: -4px; }\n"
+      "scrollbar.vertical slider { min-height: 8px; }\n"
+      "scrollbar.horizontal slider { min-width: 8px; }\n";
   void* provider = create();
   if (provider == nullptr || !load(provider, kStyle, -1, nullptr)) return;
   constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
