@@ -5,13 +5,13 @@
 // contact never coincide. Here the bodies themselves are refined and only the refined points move, each by
 // a value that depends on nothing but its own exact coordinates and data every body sharing it sees:
 //
-// 0. Corners closer than the model's duplicate tolerance (1e-6 m) on every axis are taken as one point,
-//    the copy met first, before anything is decided: the bodies are closed only up to such copies, and
-//    every rule below compares points exactly.
+// 0. Corners closer than the model file's rounding (kFileSamePoint, 1e-6 m) on every axis are taken as one
+//    point, the copy met first, before anything is decided: the bodies are closed only up to such copies,
+//    and the rules below tell points apart by their exact coordinates.
 // 1. Refinement is longest-edge style red-green bisection in plan: a face edge is halved when its plan
 //    length exceeds L, the halves are judged again, and a face is split into two, three or four children
 //    by the pattern of its halved edges (the diagonal of a three-child split by the shorter plan length,
-//    ties by the points' order). The decisions look at an edge's end points or a face's corner set only,
+//    ties within the file's rounding by the points' order). The decisions look at an edge's end points or a face's corner set only,
 //    so two bodies sharing an edge or a face (in either orientation) split it alike. Walls are not refined
 //    and their edges are not halved: the surfaces meet them along the straight lines they stand on.
 // 2. Every refined point lies on one contact, an upper stratum over a lower one (the model's top and
@@ -26,6 +26,12 @@
 //    tenth of its straight thickness. Points of a face touched by another body other than along whole
 //    shared faces and edges (one body's wall standing inside another's face, a contact triangulated
 //    differently by its two bodies) keep their height, as do points where two contacts meet.
+// 4. A project read back from its model file has every prism corner and borehole value rounded to six
+//    decimals. Each decision above is therefore taken with the file's rounding, never by the last bits of a
+//    coordinate: faces share ground only where their plans overlap by more than the rounding across (two
+//    faces along one linking edge overlap by a few bits or not at all, as the rounding falls), a corner two
+//    faces share lies on both however its planes round, and a move allowed grows from zero with the gap.
+//    Otherwise one rounded bit freezes a whole face or frees it, and its surface moves by metres.
 
 #include "boreframe/building/surface_refinement.h"
 
@@ -152,25 +158,27 @@ Overlap PlanOverlap(const P3* p, const P3* q) {
     size = kept;
   }
   Overlap o;
+  if (size == 0) return o;
+  // Area and centroid about the first corner: taken about the origin, the products of coordinates
+  // hundreds of metres large would leave an error larger than a small part's whole area.
+  const double ox = (*poly)[0][0], oy = (*poly)[0][1];
   double twice = 0.0, cx = 0.0, cy = 0.0;
+  double lo[2] = {ox, oy}, hi[2] = {ox, oy};
   for (size_t i = 0; i < size; ++i) {
     const auto& u = (*poly)[i];
     const auto& v = (*poly)[(i + 1) % size];
-    const double c = u[0] * v[1] - v[0] * u[1];
+    const double ux = u[0] - ox, uy = u[1] - oy, vx = v[0] - ox, vy = v[1] - oy;
+    const double c = ux * vy - vx * uy;
     twice += c;
-    cx += (u[0] + v[0]) * c;
-    cy += (u[1] + v[1]) * c;
+    cx += (ux + vx) * c;
+    cy += (uy + vy) * c;
+    for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], u[a]), hi[a] = std::max(hi[a], u[a]);
   }
   o.area = twice * 0.5;
-  if (size != 0) {
-    double lo[2] = {(*poly)[0][0], (*poly)[0][1]}, hi[2] = {lo[0], lo[1]};
-    for (size_t i = 1; i < size; ++i)
-      for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], (*poly)[i][a]), hi[a] = std::max(hi[a], (*poly)[i][a]);
-    o.diagonal = std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
-  }
+  o.diagonal = std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
   if (o.area > 0.0) {
-    o.x = cx / (3.0 * twice);
-    o.y = cy / (3.0 * twice);
+    o.x = ox + cx / (3.0 * twice);
+    o.y = oy + cy / (3.0 * twice);
   }
   return o;
 }
