@@ -5,13 +5,13 @@
 // contact never coincide. Here the bodies themselves are refined and only the refined points move, each by
 // a value that depends on nothing but its own exact coordinates and data every body sharing it sees:
 //
-// 0. Corners closer than the model's duplicate tolerance (1e-6 m) on every axis are taken as one point,
-//    the copy met first, before anything is decided: the bodies are closed only up to such copies, and
-//    every rule below compares points exactly.
+// 0. Corners closer than the model file's rounding (kFileSamePoint, 1e-6 m) on every axis are taken as one
+//    point, the copy met first, before anything is decided: the bodies are closed only up to such copies,
+//    and the rules below tell points apart by their exact coordinates.
 // 1. Refinement is longest-edge style red-green bisection in plan: a face edge is halved when its plan
 //    length exceeds L, the halves are judged again, and a face is split into two, three or four children
 //    by the pattern of its halved edges (the diagonal of a three-child split by the shorter plan length,
-//    ties by the points' order). The decisions look at an edge's end points or a face's corner set only,
+//    ties within the file's rounding by the points' order). The decisions look at an edge's end points or a face's corner set only,
 //    so two bodies sharing an edge or a face (in either orientation) split it alike. Walls are not refined
 //    and their edges are not halved: the surfaces meet them along the straight lines they stand on.
 // 2. Every refined point lies on one contact, an upper stratum over a lower one (the model's top and
@@ -26,6 +26,12 @@
 //    tenth of its straight thickness. Points of a face touched by another body other than along whole
 //    shared faces and edges (one body's wall standing inside another's face, a contact triangulated
 //    differently by its two bodies) keep their height, as do points where two contacts meet.
+// 4. A project read back from its model file has every prism corner and borehole value rounded to six
+//    decimals. Each decision above is therefore taken with the file's rounding, never by the last bits of a
+//    coordinate: faces share ground only where their plans overlap by more than the rounding across (two
+//    faces along one linking edge overlap by a few bits or not at all, as the rounding falls), a corner two
+//    faces share lies on both however its planes round, and a move allowed grows from zero with the gap.
+//    Otherwise one rounded bit freezes a whole face or frees it, and its surface moves by metres.
 
 #include "boreframe/building/surface_refinement.h"
 
@@ -39,6 +45,7 @@
 #include <tuple>
 #include <utility>
 
+#include "boreframe/building/file_rounding.h"
 #include "boreframe/building/interpolation.h"
 #include "boreframe/data/geo_borehole.h"
 #include "platform/core/collections.h"
@@ -56,12 +63,9 @@ constexpr double kMinEdgeLength = 0.5;
 /// towards each other thus keep a tenth of their distance.
 constexpr double kMoveShare = 0.45;
 /// Faces closer than this where a point lies keep the point where it is: a move would bring two points of
-/// the model within the distance at which the model takes them for one (1e-6 m).
+/// the model within the distance at which the model takes them for one (1e-6 m). Farther apart, the move
+/// allowed grows from zero with the distance beyond this, so that no move jumps as a distance passes it.
 constexpr double kMinGap = 1e-4;
-/// A point of another face closer than this to a face touches it (m).
-constexpr double kTouch = 1e-6;
-/// Plan overlaps of two faces smaller than this are only touching (m^2).
-constexpr double kOverlapArea = 1e-12;
 /// Halvings beyond those the longest edge needs, for the children of three-child splits.
 constexpr int kExtraDepth = 3;
 /// The deepest refinement at all.
@@ -71,15 +75,20 @@ constexpr int kMaxDepth = 24;
 constexpr double kContactSamePlace = 1e-5;
 /// Stratum number of the model's top and bottom in a contact.
 constexpr int kOutside = -1;
-/// Corners closer than this on every axis are one point of the model (the model's own tolerance for a
-/// duplicate point, m): the booleans may leave one corner in two copies a few bits apart.
-constexpr double kSamePoint = 1e-6;
 
 struct P3 {
   double x, y, z;
 };
 bool operator<(const P3& a, const P3& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); }
 bool operator==(const P3& a, const P3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+/// An order of points that a file's rounding does not turn round: by x, by y where the x are within the
+/// rounding, by z where both are.
+bool Before(const P3& a, const P3& b) {
+  if (std::fabs(a.x - b.x) > kFileSamePoint) return a.x < b.x;
+  if (std::fabs(a.y - b.y) > kFileSamePoint) return a.y < b.y;
+  return a.z < b.z;
+}
+const P3& First(const P3& a, const P3& b) { return Before(b, a) ? b : a; }
 /// The midpoint, the same to the last bit whichever end comes first (a + (b - a) / 2 would not be): the
 /// faces on either side of an edge run along it in opposite directions.
 P3 Mid(const P3& a, const P3& b) { return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5, (a.z + b.z) * 0.5}; }
@@ -108,10 +117,14 @@ struct Face {
   double Z(double x, double y) const { return a + bx * x + by * y; }
 };
 
-/// The part two plan triangles have in common: its area and its centroid.
+/// The part two plan triangles have in common: its area, its centroid and the diagonal of its box.
 struct Overlap {
   double area = 0.0;
   double x = 0.0, y = 0.0;
+  double diagonal = 0.0;
+  /// Whether the triangles share ground: a part narrower on average than the file's rounding is only the
+  /// rounding of an edge both lie along, which a file read may show or not.
+  bool Shared() const { return area > kFileSamePoint * diagonal; }
 };
 
 /// The overlap of the plan triangle p (counter-clockwise) with the plan triangle q (either way round), by
@@ -145,24 +158,32 @@ Overlap PlanOverlap(const P3* p, const P3* q) {
     size = kept;
   }
   Overlap o;
+  if (size == 0) return o;
+  // Area and centroid about the first corner: taken about the origin, the products of coordinates
+  // hundreds of metres large would leave an error larger than a small part's whole area.
+  const double ox = (*poly)[0][0], oy = (*poly)[0][1];
   double twice = 0.0, cx = 0.0, cy = 0.0;
+  double lo[2] = {ox, oy}, hi[2] = {ox, oy};
   for (size_t i = 0; i < size; ++i) {
     const auto& u = (*poly)[i];
     const auto& v = (*poly)[(i + 1) % size];
-    const double c = u[0] * v[1] - v[0] * u[1];
+    const double ux = u[0] - ox, uy = u[1] - oy, vx = v[0] - ox, vy = v[1] - oy;
+    const double c = ux * vy - vx * uy;
     twice += c;
-    cx += (u[0] + v[0]) * c;
-    cy += (u[1] + v[1]) * c;
+    cx += (ux + vx) * c;
+    cy += (uy + vy) * c;
+    for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], u[a]), hi[a] = std::max(hi[a], u[a]);
   }
   o.area = twice * 0.5;
+  o.diagonal = std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
   if (o.area > 0.0) {
-    o.x = cx / (3.0 * twice);
-    o.y = cy / (3.0 * twice);
+    o.x = ox + cx / (3.0 * twice);
+    o.y = oy + cy / (3.0 * twice);
   }
   return o;
 }
 
-/// Whether the plan point (x, y) lies in the plan triangle of f or within kTouch of it.
+/// Whether the plan point (x, y) lies in the plan triangle of f or within kFileSamePoint of it.
 bool OnPlan(const Face& f, double x, double y) {
   const double orient = Cross2(f.c[0], f.c[1], f.c[2]) > 0.0 ? 1.0 : -1.0;
   for (int k = 0; k < 3; ++k) {
@@ -171,7 +192,7 @@ bool OnPlan(const Face& f, double x, double y) {
     const double len = std::sqrt(PlanLength2(a, b));
     if (len == 0.0) return false;
     const double d = orient * ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / len;
-    if (d < -kTouch) return false;
+    if (d < -kFileSamePoint) return false;
   }
   return true;
 }
@@ -193,8 +214,8 @@ class CornerWelder {
           const auto it = cells_.find(Cell{i, j, k});
           if (it == cells_.end()) continue;
           for (const Copy& q : it->second)
-            if (std::fabs(q.p.x - p.x) < kSamePoint && std::fabs(q.p.y - p.y) < kSamePoint &&
-                std::fabs(q.p.z - p.z) < kSamePoint && (first == nullptr || q.order < first->order))
+            if (std::fabs(q.p.x - p.x) < kFileSamePoint && std::fabs(q.p.y - p.y) < kFileSamePoint &&
+                std::fabs(q.p.z - p.z) < kFileSamePoint && (first == nullptr || q.order < first->order))
               first = &q;
         }
     if (first != nullptr) return first->p;
@@ -210,7 +231,7 @@ class CornerWelder {
   };
   static Cell CellOf(const P3& p) {
     // Coordinates of a site are far below the 9e12 m at which a cell number would leave int64.
-    auto n = [](double v) { return static_cast<std::int64_t>(std::floor(v / kSamePoint)); };
+    auto n = [](double v) { return static_cast<std::int64_t>(std::floor(v / kFileSamePoint)); };
     return {n(p.x), n(p.y), n(p.z)};
   }
   std::map<Cell, std::vector<Copy>> cells_;
@@ -220,7 +241,7 @@ class CornerWelder {
 /// The refined triangles of one face.
 struct Refiner {
   const std::set<Edge>* locked;
-  double limit2;  ///< L^2
+  double limit2;  ///< the square of L and twice the file's rounding
   int maxDepth;
 
   struct Tri {
@@ -270,9 +291,11 @@ struct Refiner {
         const P3 mbc = Mid(B, C), mca = Mid(C, A);
         const double vbc = (vB + vC) * 0.5, vca = (vC + vA) * 0.5;
         push(mca, mbc, C, vca, vbc, vC);
-        const double d1 = PlanLength2(A, mbc), d2 = PlanLength2(B, mca);
+        // The shorter diagonal; diagonals equal within the file's rounding are a tie, settled by the
+        // points' order.
+        const double d1 = std::sqrt(PlanLength2(A, mbc)), d2 = std::sqrt(PlanLength2(B, mca));
         bool first = d1 < d2;
-        if (d1 == d2) first = std::min(A, mbc) < std::min(B, mca);
+        if (std::fabs(d1 - d2) <= 2.0 * kFileSamePoint) first = Before(First(A, mbc), First(B, mca));
         if (first) {
           push(A, B, mbc, vA, vB, vbc);
           push(A, mbc, mca, vA, vbc, vca);
@@ -325,7 +348,7 @@ CArray<CDPoint> KnownLevels(const std::vector<CKvGeoZuanKong*>& boreholes, const
               first = k;
         }
       }
-      if (first >= 0) return known[first].z == z;
+      if (first >= 0) return std::fabs(known[first].z - z) <= kFileSamePoint;
       cells[{cx, cy}].push_back(known.GetSize());
     }
     known.Add(CDPoint(x, y, z));
@@ -474,8 +497,8 @@ void FindNeighbours(std::vector<Face>& faces) {
   };
   for (size_t i = 0; i < faces.size(); ++i) {
     const Face& f = faces[i];
-    for (int cx = cellOf(f.lo[0] - kTouch, 0); cx <= cellOf(f.hi[0] + kTouch, 0); ++cx)
-      for (int cy = cellOf(f.lo[1] - kTouch, 1); cy <= cellOf(f.hi[1] + kTouch, 1); ++cy)
+    for (int cx = cellOf(f.lo[0] - kFileSamePoint, 0); cx <= cellOf(f.hi[0] + kFileSamePoint, 0); ++cx)
+      for (int cy = cellOf(f.lo[1] - kFileSamePoint, 1); cy <= cellOf(f.hi[1] + kFileSamePoint, 1); ++cy)
         cellAt(cx, cy).push_back(static_cast<int>(i));
   }
 
@@ -484,31 +507,32 @@ void FindNeighbours(std::vector<Face>& faces) {
     if (f.wall || f.frozen) continue;
     const bool ccw = Cross2(f.c[0], f.c[1], f.c[2]) > 0.0;
     const P3 ccwF[3] = {f.c[0], ccw ? f.c[1] : f.c[2], ccw ? f.c[2] : f.c[1]};
-    const int fx = cellOf(f.lo[0] - kTouch, 0), fy = cellOf(f.lo[1] - kTouch, 1);
-    for (int cx = fx; cx <= cellOf(f.hi[0] + kTouch, 0) && !f.frozen; ++cx) {
-      for (int cy = fy; cy <= cellOf(f.hi[1] + kTouch, 1) && !f.frozen; ++cy) {
+    const int fx = cellOf(f.lo[0] - kFileSamePoint, 0), fy = cellOf(f.lo[1] - kFileSamePoint, 1);
+    for (int cx = fx; cx <= cellOf(f.hi[0] + kFileSamePoint, 0) && !f.frozen; ++cx) {
+      for (int cy = fy; cy <= cellOf(f.hi[1] + kFileSamePoint, 1) && !f.frozen; ++cy) {
         for (int j : cellAt(cx, cy)) {
           if (j == static_cast<int>(i) || j == f.partner) continue;
           const Face& g = faces[static_cast<size_t>(j)];
-          if (g.lo[0] > f.hi[0] + kTouch || g.hi[0] < f.lo[0] - kTouch || g.lo[1] > f.hi[1] + kTouch ||
-              g.hi[1] < f.lo[1] - kTouch)
+          if (g.lo[0] > f.hi[0] + kFileSamePoint || g.hi[0] < f.lo[0] - kFileSamePoint ||
+              g.lo[1] > f.hi[1] + kFileSamePoint || g.hi[1] < f.lo[1] - kFileSamePoint)
             continue;
           // Each pair once, in the first cell of the scan that holds both: the lowest cell of each axis
           // that both boxes reach.
-          if (cx != std::max(fx, cellOf(g.lo[0] - kTouch, 0)) || cy != std::max(fy, cellOf(g.lo[1] - kTouch, 1)))
+          if (cx != std::max(fx, cellOf(g.lo[0] - kFileSamePoint, 0)) ||
+              cy != std::max(fy, cellOf(g.lo[1] - kFileSamePoint, 1)))
             continue;
           // A corner of another face lying on this face, other than one of its own corners: touched.
           for (const P3& p : g.c) {
             if (p == f.c[0] || p == f.c[1] || p == f.c[2]) continue;
-            if (std::fabs(f.Z(p.x, p.y) - p.z) <= kTouch && OnPlan(f, p.x, p.y)) f.frozen = true;
+            if (std::fabs(f.Z(p.x, p.y) - p.z) <= kFileSamePoint && OnPlan(f, p.x, p.y)) f.frozen = true;
           }
           if (f.frozen || g.wall) continue;
           const Overlap o = PlanOverlap(ccwF, g.c);
-          if (!(o.area > kOverlapArea)) continue;
+          if (!o.Shared()) continue;
           // Which one lies above: the faces do not cross, so the sign of their planes' difference at the
           // overlap's centroid holds over the whole overlap.
           const double gap = f.Z(o.x, o.y) - g.Z(o.x, o.y);
-          if (std::fabs(gap) <= kTouch) {
+          if (std::fabs(gap) <= kFileSamePoint) {
             f.frozen = true;  // one plane: the contact is split differently by two bodies
             continue;
           }
@@ -534,7 +558,9 @@ void RefineFaces(std::vector<Face>& faces, double L, double longest2,
 
   Refiner refiner;
   refiner.locked = &locked;
-  refiner.limit2 = L * L;
+  // An edge of length L whose ends a file read moves by its rounding is still of length L: halved or not
+  // alike before and after.
+  refiner.limit2 = (L + 2.0 * kFileSamePoint) * (L + 2.0 * kFileSamePoint);
   int depth = 0;
   while (depth < kMaxDepth && std::ldexp(L, depth) * std::ldexp(L, depth) < longest2) ++depth;
   refiner.maxDepth = std::min(kMaxDepth, depth + kExtraDepth);
@@ -556,20 +582,22 @@ void RefineFaces(std::vector<Face>& faces, double L, double longest2,
         for (const auto& nb : f.neighbours) {
           const Face& g = faces[static_cast<size_t>(nb.first)];
           // Plan boxes apart by more than a touch: the triangles share no ground.
-          if (g.lo[0] > thi[0] + kTouch || g.hi[0] < tlo[0] - kTouch || g.lo[1] > thi[1] + kTouch ||
-              g.hi[1] < tlo[1] - kTouch)
+          if (g.lo[0] > thi[0] + kFileSamePoint || g.hi[0] < tlo[0] - kFileSamePoint ||
+              g.lo[1] > thi[1] + kFileSamePoint || g.hi[1] < tlo[1] - kFileSamePoint)
             continue;
           const P3 ccw[3] = {t.p[0], Cross2(t.p[0], t.p[1], t.p[2]) > 0.0 ? t.p[1] : t.p[2],
                              Cross2(t.p[0], t.p[1], t.p[2]) > 0.0 ? t.p[2] : t.p[1]};
-          if (!(PlanOverlap(ccw, g.c).area > kOverlapArea)) continue;
+          if (!PlanOverlap(ccw, g.c).Shared()) continue;
           double gap[3];
+          // A corner both faces share lies on g's plane only up to the rounding of the plane: a gap within
+          // the file's rounding is a touch there, not a crossing.
           bool apart = true;
           for (int k = 0; k < 3; ++k) {
             gap[k] = nb.second * (t.p[k].z - g.Z(t.p[k].x, t.p[k].y));
-            if (!(gap[k] > 0.0)) apart = false;
-            if (gap[k] < kMinGap) gap[k] = 0.0;
+            if (!(gap[k] > -kFileSamePoint)) apart = false;
           }
-          for (int k = 0; k < 3; ++k) bound[k] = std::min(bound[k], apart ? kMoveShare * gap[k] : 0.0);
+          for (int k = 0; k < 3; ++k)
+            bound[k] = std::min(bound[k], apart ? kMoveShare * std::max(0.0, gap[k] - kMinGap) : 0.0);
         }
       }
       for (int k = 0; k < 3; ++k) {

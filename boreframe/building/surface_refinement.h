@@ -39,22 +39,27 @@ struct SurfaceShaping {
 ///   looks at the edge's two end points only, and face interiors are split by a rule that looks at the
 ///   face's own corners only, so every solid sharing an edge or a face splits it alike. L = floor(sqrt(2A /
 ///   density)) (at least 0.5), A the largest plan area a stratum covers: that stratum's surfaces get about
-///   `density` triangles.
+///   `density` triangles. Lengths equal within the model file's rounding (kFileSamePoint, file_rounding.h)
+///   count as equal, so that a project read back from its file is refined as it was.
 /// - The corners of the straight bodies never move: at the boreholes they are the logged levels. Copies of
-///   one corner closer than the model's duplicate tolerance (1e-6 m on every axis) are first made one, the
-///   copy met first in the bodies' order, in every face, refined or not.
+///   one corner closer than kFileSamePoint on every axis are first made one, the copy met first in the
+///   bodies' order, in every face, refined or not.
 /// - Walls (faces standing within 0.06 degrees of vertical) are not refined, nor are the edges they use.
 /// - A refined point lies on a contact between an upper and a lower stratum (either may be -1: the model's
 ///   top or bottom); the contact's surface is interpolated (`method`, the project's interpolation method)
 ///   from the boreholes' levels where that upper layer lies directly on that lower layer. A point takes the
 ///   value once, by its exact coordinates, however many faces share it.
+/// - Faces share ground where their plans overlap by more than kFileSamePoint across on average; faces that
+///   meet along an edge or at a corner, within the rounding, only touch.
 /// - A point moves up or down by at most 0.45 of the vertical distance, at its own place, to the plane of
 ///   every other face lying above or below its face over common ground (the straight faces'), so no two
 ///   faces cross and every layer keeps at least a tenth of its straight thickness: no layer pinches out or
 ///   spreads where it did not. Points on faces that touch another body other than along whole shared faces
 ///   and edges, and points where two different contacts meet, keep their straight height; so do the points
-///   of a contact that no borehole logs at three places or more, or that a borehole logs twice at one
-///   place.
+///   of a contact that no borehole logs at three places or more, or that boreholes log at one place at
+///   levels further apart than kFileSamePoint.
+/// Inputs moved by the file's rounding (prism corners and borehole values within 5e-7 m) thus move every
+/// surface point by a small multiple of that, as the interpolation follows its known levels.
 ///
 /// \param bodies     the bodies of all strata of the model
 /// \param boreholes  the project's boreholes; only those taking part in linking are read
@@ -68,8 +73,8 @@ BOREFRAME_API SurfaceShaping ShapeBodiesToSurfaces(const std::vector<StratumBody
 /// The known levels of one contact, (upper stratum, lower stratum) with -1 for the model's top or bottom:
 /// the level of every borehole taking part in linking where that upper layer lies directly on that lower
 /// one, one per place (places closer than 1e-5 m in x and in y are one place, kept where first met).
-/// \return the levels in the boreholes' order; empty when one place has two different levels (a contact
-///         repeated down a hole, or two holes at one place that disagree)
+/// \return the levels in the boreholes' order; empty when one place has two levels further apart than
+///         kFileSamePoint (a contact repeated down a hole, or two holes at one place that disagree)
 BOREFRAME_API CArray<CDPoint> KnownLevels(const std::vector<CKvGeoZuanKong*>& boreholes,
                                           const std::pair<int, int>& contact);
 
