@@ -106,8 +106,8 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
   /// works them out). Without triangles both stay as they are.
   void OnCalcParameters() override;
 
-  /// The terrain's points: point components of the owning model, each a corner of a triangle (those of
-  /// referred triangle components in the order first met, then the table's).
+  /// The terrain's points: point components of the owning model, each a corner of a triangle (the table's
+  /// points, or the corners of the triangle components it refers to in the order first met).
   const std::vector<CGjPoint3D*>& Points() const { return m_vecPoint; }
   /// How many triangles the terrain has: the referred triangle components, then the table's rows.
   size_t TriangleCount() const { return static_cast<size_t>(m_aryTri.GetSize()) + TableTriangleCount(); }

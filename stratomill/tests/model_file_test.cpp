@@ -457,6 +457,7 @@ TEST_F(RefusedFile, RecordLinesCutAfterEachFieldNameTheRecord) {
     const char* record;
     const char* named;
   } cases[] = {
+      {kMap, 1, 2, "layer code", "地层编码"},
       {kStrata, 1, 13, "stratum numbers and colour", "地层素填土"},
       {kStrata, 2, 5, "stratum texture", "地层素填土"},
       {kStrata, 3, 3, "stratum name, age and genesis", "地层素填土"},
