@@ -1,5 +1,7 @@
 #include "storekit/ado_database.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -248,7 +250,26 @@ BOOL CADODatabase::Open(const char* connection, const char* user, const char* pa
       return FALSE;
     }
   }
+  if (!m_strFile.IsEmpty()) {
+    // The file the driver has open (the check above has read it) is known by its device and inode, so that
+    // a file renamed over the path later is told apart from it.
+    struct stat st {};
+    if (::stat(platform::PathToNative(m_strFile).c_str(), &st) == 0) {
+      m_nFileDevice = static_cast<unsigned long long>(st.st_dev);
+      m_nFileInode = static_cast<unsigned long long>(st.st_ino);
+    }
+  }
   return TRUE;
+}
+
+BOOL CADODatabase::IsFileAtPath() const {
+  if (!m_pImpl->connected || m_strFile.IsEmpty() || m_nFileInode == 0) return FALSE;
+  struct stat st {};
+  if (::stat(platform::PathToNative(m_strFile).c_str(), &st) != 0) return FALSE;
+  return static_cast<unsigned long long>(st.st_dev) == m_nFileDevice &&
+                 static_cast<unsigned long long>(st.st_ino) == m_nFileInode
+             ? TRUE
+             : FALSE;
 }
 
 bool CADODatabase::QuickCheck(CString& problem, bool& busy) {
@@ -294,6 +315,7 @@ void CADODatabase::Close() {
   d.queryCache.Clear();
   m_nDriver = storekit::kDriverNone;
   m_strFile.Empty();
+  m_nFileDevice = m_nFileInode = 0;
   m_bForceLimited = FALSE;
 }
 

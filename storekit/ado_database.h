@@ -85,6 +85,10 @@ class STOREKIT_API CADODatabase {
   storekit::DriverKind GetDriverKind() const { return m_nDriver; }
   /// The database file of a file connection (GBK), "" for a server.
   const CString& GetDatabaseFile() const { return m_strFile; }
+  /// TRUE when the path of the open file connection still names the file the connection opened (the one its
+  /// statements read and write); FALSE once that file was moved away or another file was renamed over the
+  /// path, and for a server or a closed connection.
+  BOOL IsFileAtPath() const;
   /// True when statements that change data are refused: an Access file (MDBTools cannot write).
   BOOL IsReadOnly() const;
   /// True when record sets run "SELECT * FROM <table>" and filter, count and order in their own code.
@@ -115,6 +119,9 @@ class STOREKIT_API CADODatabase {
   std::unique_ptr<Impl> m_pImpl;
   storekit::DriverKind m_nDriver = storekit::kDriverNone;
   CString m_strFile;
+  /// Device and inode of the file a file connection opened, taken once the driver had it open; 0 unknown.
+  unsigned long long m_nFileDevice = 0;
+  unsigned long long m_nFileInode = 0;
   BOOL m_bInTransaction = FALSE;
   BOOL m_bForceLimited = FALSE;
   BOOL m_bOpenRefused = FALSE;

@@ -103,7 +103,7 @@ class CModelFileParser {
       : m_fp(fp), m_p(into), m_progress(progress) {}
 
   /// \return "" when the whole file was read, else the part where it failed, or the record ("地层素填土")
-  ///         whose own list count was negative or not a number
+  ///         whose own list count was negative or not a number, or a line of which lacks a field
   CString Parse();
 
  private:
@@ -183,7 +183,7 @@ CString CModelFileParser::Parse() {
     m_p.m_vecDiCeng.push_back(s);
     const int whole = s->Load_Data(m_fp, m_p.m_strVersion);
     if (RecordCut()) return kPartStrata;
-    if (whole == 0) return Named(kPartStrata, s->m_strName);  // a list count below 0
+    if (whole == 0) return Named(kPartStrata, s->m_strName);  // a list count below 0, a line cut short
     if (!current) m_p.m_cDCMap.SetAt(s->m_nZCBH, s->m_nYCBH, s->m_nCYCBH);  // no map in the file
   }
   Step();
@@ -195,7 +195,7 @@ CString CModelFileParser::Parse() {
     m_p.m_vecZuanKong.push_back(zk);
     const int whole = zk->Load_Data(m_fp);
     if (RecordCut()) return kPartBoreholes;
-    if (whole == 0) return Named(kPartBoreholes, zk->m_strName);  // a layer count below 0
+    if (whole == 0) return Named(kPartBoreholes, zk->m_strName);  // a layer count below 0, a line cut short
   }
   Step();
 
@@ -205,8 +205,7 @@ CString CModelFileParser::Parse() {
     for (int i = 0; i < n; ++i) {
       CKvGeoDiCengQuYang* q = new CKvGeoDiCengQuYang;
       m_p.m_vecQuYang.push_back(q);
-      q->Load_Data(m_fp);
-      if (RecordCut()) return kPartSamples;
+      if (q->Load_Data(m_fp) == 0 || RecordCut()) return kPartSamples;
     }
   }
   Step();
@@ -226,7 +225,7 @@ CString CModelFileParser::Parse() {
     m_p.m_vecFault.push_back(f);
     const int whole = f->Load_Data(m_fp);
     if (RecordCut()) return kPartFaults;
-    if (whole == 0) return Named(kPartFaults, f->m_strName);  // a point count below 0
+    if (whole == 0) return Named(kPartFaults, f->m_strName);  // a point count below 0, a line cut short
   }
   Step();
 
@@ -238,8 +237,7 @@ CString CModelFileParser::Parse() {
     return kPartSettings;
   Step();
 
-  m_p.m_cLianCengRule.Load_Data(m_fp);
-  if (RecordCut()) return kPartRule;
+  if (m_p.m_cLianCengRule.Load_Data(m_fp) == 0 || RecordCut()) return kPartRule;
   Step();
   Step();
 

@@ -49,22 +49,26 @@ ReadBack RowsInFileAtPath(const CADODatabase& connection, const std::vector<Writ
   if (file.IsEmpty()) return ReadBack::kFound;  // a server: no file to look at
   CADODatabase check;
   check.SetBusyWait(connection.GetBusyWait());
+  // A lock says nothing of the rows only while the path still names the file the commit went to: the rows
+  // are not in a file renamed over the path since, whatever it holds, and it is refused as replaced.
+  const auto locked = [&](const CString& lockText) {
+    if (!connection.IsFileAtPath()) {
+      reason.Format(kMsgRowsMissing, static_cast<const char*>(file));
+      return ReadBack::kMissing;
+    }
+    reason = lockText;
+    return ReadBack::kUnverified;
+  };
   if (!check.Open(storekit::FormatAccessConnection(file, ""))) {
     // A lock is said as such; a file that is gone (or is another kind of file now) was moved away.
-    if (check.WasBusy()) {
-      reason = check.GetLastErrorString();
-      return ReadBack::kUnverified;
-    }
+    if (check.WasBusy()) return locked(check.GetLastErrorString());
     reason.Format(kMsgFileGone, static_cast<const char*>(file));
     return ReadBack::kMissing;
   }
   for (const WrittenRows& written : rows) {
     CADORecordset rs(&check);
     if (!rs.Open(written.query)) {
-      if (rs.WasBusy()) {
-        reason = rs.GetLastErrorString();
-        return ReadBack::kUnverified;
-      }
+      if (rs.WasBusy()) return locked(rs.GetLastErrorString());
       reason.Format(kMsgRowsMissing, static_cast<const char*>(file));
       return ReadBack::kMissing;
     }

@@ -24,15 +24,17 @@ struct WrittenRows {
 enum class ReadBack {
   kFound,       ///< every check found its rows (a server connection has no file: its commit is trusted)
   kMissing,     ///< the file at the path is gone, is another file, or lacks rows: the write is not there
-  kUnverified,  ///< another program held the file locked past the busy wait: the rows could not be read
+  kUnverified,  ///< another program held the file written locked past the busy wait: the rows could not be
+                ///< read
 };
 
 /// Reads back the rows a committed write made from the database file at the path of `connection`: the
 /// checks run through a connection of their own to that path, which waits for another program's lock as
 /// long as `connection` does. A commit goes to the file the connection opened, which another program may
 /// have moved away or replaced (a new file renamed over it) meanwhile; the rows are then in no file the
-/// user can open. A file locked throughout the wait says nothing of the rows: they were committed, and
-/// only the check could not be made.
+/// user can open. A file locked throughout the wait says nothing of the rows when it is the file the
+/// connection wrote (they were committed, and only the check could not be made); a locked file that is not
+/// the one written is a replaced file (kMissing), whatever it holds.
 /// \return kFound; otherwise the reason (GBK) is in `reason`
 BOREFRAME_API ReadBack RowsInFileAtPath(const CADODatabase& connection, std::initializer_list<WrittenRows> rows,
                                         CString& reason);

@@ -47,10 +47,15 @@ int CKvGeoZuanKongDC::Load_Data(FILE* fp) {
   char line[kRecordBufferSize];
   ReadRecordLine(fp, line);
   // "%d,%g,%g,%g,%d\n"
-  widgetry::CFieldReader(line).Int(m_nDiCengIndex).Real(m_dBottom).Real(m_dRadius).Real(m_dTop).Int(m_bYa);
-  m_cAttitude.Load_Data(fp);
-  m_cValue.Load_Data(fp);
-  return 1;
+  int whole =
+      widgetry::CFieldReader(line).Int(m_nDiCengIndex).Real(m_dBottom).Real(m_dRadius).Real(m_dTop).Int(m_bYa).Stored() == 5
+          ? 1
+          : 0;
+  // The attitude and the values are read whatever the layer line held, so that the stream stands where the
+  // whole record ends.
+  whole &= m_cAttitude.Load_Data(fp);
+  whole &= m_cValue.Load_Data(fp);
+  return whole;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -264,9 +269,10 @@ int CKvGeoZuanKong::Load_Data(FILE* fp) {
   char line[kRecordBufferSize];
   boreframe::CRecordTextField name, kind;
   int layers = 0;
+  bool whole = false;
   if (ReadRecordLine(fp, line)) {
-    widgetry::vsscanf(line, "%s,%g,%g,%g,%d,%g,%d,%g,%s,%g\n", name.Buffer(), &m_dX, &m_dY, &m_dLevel, &layers,
-                      &m_dWaterLevel, &m_bLink, &m_dYeHua, kind.Buffer(), &m_dDepth);
+    whole = widgetry::vsscanf(line, "%s,%g,%g,%g,%d,%g,%d,%g,%s,%g\n", name.Buffer(), &m_dX, &m_dY, &m_dLevel, &layers,
+                              &m_dWaterLevel, &m_bLink, &m_dYeHua, kind.Buffer(), &m_dDepth) == 10;
     name.DecodeInto(m_strName);
     kind.DecodeInto(m_strType);
   }
@@ -276,8 +282,8 @@ int CKvGeoZuanKong::Load_Data(FILE* fp) {
   int read = 0;
   for (; read < layers && !boreframe::RecordStreamAtEnd(fp); ++read) {
     CKvGeoZuanKongDC* dc = new CKvGeoZuanKongDC;
-    dc->Load_Data(fp);
+    whole &= dc->Load_Data(fp) == 1;
     m_vecDC.push_back(dc);
   }
-  return layers >= 0 && read == layers ? 1 : 0;
+  return whole && layers >= 0 && read == layers ? 1 : 0;
 }

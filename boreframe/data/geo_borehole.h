@@ -42,6 +42,7 @@ class BOREFRAME_API CKvGeoZuanKongDC {
   /// "%d,%lf,%lf,%lf,%d\n" (stratum index, bottom, radius, top, sub-layer flag), the attitude record and
   /// the value block record; read with "%g".
   int Save_Data(FILE* fp) const;
+  /// Reads the three records. \return 1; 0 for a null stream or when a line of them lacks a field
   int Load_Data(FILE* fp);
 
   int m_nDiCengIndex;          ///< index of the layer's stratum in the project's strata list (-1)
@@ -144,8 +145,8 @@ class BOREFRAME_API CKvGeoZuanKong {
   /// flag, liquefaction index, kind, depth), then the layer records. Texts are escaped (record_text.h).
   int Save_Data(FILE* fp) const;
   /// Reads the record and appends the layers to the layer list without emptying it; the derived lists are
-  /// not rebuilt. \return 1; 0 for a null stream, a negative layer count or a stream that ends before the
-  ///         layers it counts
+  /// not rebuilt. \return 1; 0 for a null stream, a borehole line lacking a field, a negative layer count, a
+  ///         stream that ends before the layers it counts or a layer that lacks a field
   int Load_Data(FILE* fp);
 
   CString m_strName;      ///< hole number ("ZK-1")

@@ -50,13 +50,14 @@ int CKvGeoJLD::Save_Data(FILE* fp) const {
 int CKvGeoJLD::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
   char line[kRecordBufferSize];
+  bool whole = false;
   if (ReadRecordLine(fp, line)) {
     boreframe::CRecordTextField name;
-    widgetry::vsscanf(line, "%s,%g,%g,%g,%g\n", name.Buffer(), &m_dX, &m_dY, &m_dTop, &m_dBottom);
+    whole = widgetry::vsscanf(line, "%s,%g,%g,%g,%g\n", name.Buffer(), &m_dX, &m_dY, &m_dTop, &m_dBottom) == 5;
     name.DecodeInto(m_strName);
   }
-  m_cAttitude.Load_Data(fp);
-  return 1;
+  // The attitude is read whatever the first line held, so that the stream stands where the record ends.
+  return m_cAttitude.Load_Data(fp) == 1 && whole ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -87,16 +88,17 @@ int CKvGeoFault::Load_Data(FILE* fp) {
   ClearJLD();
   char line[kRecordBufferSize];
   int n = 0;
+  bool whole = false;
   if (ReadRecordLine(fp, line)) {
     boreframe::CRecordTextField name;
-    widgetry::vsscanf(line, "%s,%d\n", name.Buffer(), &n);
+    whole = widgetry::vsscanf(line, "%s,%d\n", name.Buffer(), &n) == 2;
     name.DecodeInto(m_strName);
   }
   int read = 0;
   for (; read < n && !boreframe::RecordStreamAtEnd(fp); ++read) {
     CKvGeoJLD* p = new CKvGeoJLD;
-    p->Load_Data(fp);
+    whole &= p->Load_Data(fp) == 1;
     m_vecJLD.push_back(p);
   }
-  return n >= 0 && read == n ? 1 : 0;
+  return whole && n >= 0 && read == n ? 1 : 0;
 }

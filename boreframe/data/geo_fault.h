@@ -32,6 +32,7 @@ class BOREFRAME_API CKvGeoJLD {
 
   /// "%s,%lf,%lf,%lf,%lf\n" (name, x, y, top, bottom) and the attitude record; read with "%g".
   int Save_Data(FILE* fp) const;
+  /// Reads both records. \return 1; 0 for a null stream or when a line of them lacks a field
   int Load_Data(FILE* fp);
 
   CString m_strName;           ///< point name ("PD1")
@@ -56,8 +57,9 @@ class BOREFRAME_API CKvGeoFault {
 
   /// "%s,%d\n" (name, number of points), then the point records.
   int Save_Data(FILE* fp) const;
-  /// Deletes the points held, then reads the record. \return 1; 0 for a null stream, a negative point
-  ///         count or a stream that ends before the points it counts
+  /// Deletes the points held, then reads the record. \return 1; 0 for a null stream, a fault line lacking a
+  ///         field, a negative point count, a stream that ends before the points it counts or a point
+  ///         record lacking a field
   int Load_Data(FILE* fp);
 
   CString m_strName;                ///< fault name ("F1")

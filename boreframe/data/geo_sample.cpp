@@ -20,7 +20,7 @@ int CKvGeoDiCengQuYang::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
   char line[boreframe::kRecordBufferSize];
   boreframe::ReadRecordLine(fp, line);
-  widgetry::vsscanf(line, "%g,%g,%g\n", &m_dX, &m_dY, &m_dZ);
-  m_cValue.Load_Data(fp);
-  return 1;
+  const bool whole = widgetry::vsscanf(line, "%g,%g,%g\n", &m_dX, &m_dY, &m_dZ) == 3;
+  // The values are read whatever the first line held, so that the stream stands where the record ends.
+  return m_cValue.Load_Data(fp) == 1 && whole ? 1 : 0;
 }

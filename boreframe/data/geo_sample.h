@@ -16,6 +16,7 @@ class BOREFRAME_API CKvGeoDiCengQuYang {
 
   /// "%lf,%lf,%lf\n" (x, y, z) and the value block record; read with "%g".
   int Save_Data(FILE* fp) const;
+  /// Reads both records. \return 1; 0 for a null stream or when a line of them lacks a field
   int Load_Data(FILE* fp);
 
   double m_dX;  ///< plan position (0)

@@ -33,7 +33,8 @@ int CKvGeoAutoLianCengRule::Load_Data(FILE* fp) {
   platform::CNumericLocaleGuard numeric;
   char line[boreframe::kRecordBufferSize];
   boreframe::ReadRecordLine(fp, line);
-  widgetry::vsscanf(line, "%d,%g,%g,%d,%d,%d,%g\n", &m_nPinchMode, &m_dPinchRatio, &m_dMinAngle, &m_bFollowTop,
-                    &m_bFollowBottom, &m_nTerrainType, &m_dMaxDip);
-  return 1;
+  return widgetry::vsscanf(line, "%d,%g,%g,%d,%d,%d,%g\n", &m_nPinchMode, &m_dPinchRatio, &m_dMinAngle,
+                           &m_bFollowTop, &m_bFollowBottom, &m_nTerrainType, &m_dMaxDip) == 7
+             ? 1
+             : 0;
 }

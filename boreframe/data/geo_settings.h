@@ -29,6 +29,7 @@ class BOREFRAME_API CKvGeoAutoLianCengRule {
   /// One line "%d,%lf,%lf,%d,%d,%d,%lf\n": pinch-out mode first, then ratio, minimum angle, top and
   /// bottom handling, terrain condition, maximum dip; read "%d,%g,%g,%d,%d,%d,%g\n".
   int Save_Data(FILE* fp) const;
+  /// \return 1; 0 for a null stream or a line lacking a field (the fields it lacks keep their values)
   int Load_Data(FILE* fp);
 
   double m_dPinchRatio;  ///< where between two boreholes a sub layer pinches out, fraction of their distance (0.5)

@@ -34,11 +34,12 @@ void WriteBodyTriangle(FILE* fp, const tagGeoTri& t) {
                CRecordNumber(t.z[2]).Text(), CRecordNumber(t.v[2]).Text(), t.nMark);
 }
 
-void ReadBodyTriangle(const char* line, tagGeoTri& t) {
+// \return whether the line held every field
+bool ReadBodyTriangle(const char* line, tagGeoTri& t) {
   // "%g,%g,%g,%g" for each corner (x, y, z, v), then ",%d\n"
   widgetry::CFieldReader fields(line);
   for (int i = 0; i < 3; ++i) fields.Real(t.x[i]).Real(t.y[i]).Real(t.z[i]).Real(t.v[i]);
-  fields.Int(t.nMark);
+  return fields.Int(t.nMark).Stored() == 13;
 }
 
 void SavePrisms(FILE* fp, const std::vector<CKvGeoPrism*>& prisms) {
@@ -52,33 +53,36 @@ void SaveBody(FILE* fp, const std::vector<tagGeoTri*>& body) {
 }
 
 // Reads a count line and that many prisms into the emptied list; stops early only at the end of the stream.
-// \return false when the count is missing or negative, or the stream ended before its prisms
+// \return false when the count is missing or negative, a prism lacks fields, or the stream ended before its
+//         prisms
 bool LoadPrisms(FILE* fp, std::vector<CKvGeoPrism*>& prisms) {
   DeleteAll(prisms);
   const int n = boreframe::ReadRecordCount(fp);
   if (n == boreframe::kBadRecordCount) return false;
   // Room for the count the file gives, within a bound that a damaged count cannot make large.
   prisms.reserve(static_cast<size_t>(std::min(n, kMaxReservedPrisms)));
+  bool whole = true;
   for (int i = 0; i < n && !boreframe::RecordStreamAtEnd(fp); ++i) {
     CKvGeoPrism* p = new CKvGeoPrism;
-    p->Load_Data(fp);
+    whole &= p->Load_Data(fp) == 1;
     prisms.push_back(p);
   }
-  return prisms.size() == static_cast<size_t>(n);
+  return whole && prisms.size() == static_cast<size_t>(n);
 }
 
-// The same for the body triangles.
+// The same for the body triangles (false also for a line lacking fields).
 bool LoadBody(FILE* fp, std::vector<tagGeoTri*>& body) {
   DeleteAll(body);
   const int n = boreframe::ReadRecordCount(fp);
   char line[kRecordBufferSize];
+  bool whole = n != boreframe::kBadRecordCount;
   for (int i = 0; i < n; ++i) {
     if (!ReadRecordLine(fp, line)) return false;  // the stream ended early
     tagGeoTri* t = new tagGeoTri;
-    ReadBodyTriangle(line, *t);
+    whole &= ReadBodyTriangle(line, *t);
     body.push_back(t);
   }
-  return n != boreframe::kBadRecordCount;
+  return whole;
 }
 
 }  // namespace
@@ -218,20 +222,22 @@ int CKvGeoDiCeng::Load_Data(FILE* fp, const CString& version) {
   char line[kRecordBufferSize];
 
   ReadRecordLine(fp, line);
-  widgetry::vsscanf(line, "%d,%d,%d,%d,%d,%f,%f,%f,%d,%d,%d,%d,%d\n", &m_bVisible, &m_nColorIndex, &m_nZCBH,
-                    &m_nYCBH, &m_nCYCBH, &m_fColor[0], &m_fColor[1], &m_fColor[2], &m_nAcadColor, &m_bTexture,
-                    &m_nSaveZCBH, &m_nSaveYCBH, &m_nSaveCYCBH);
+  // Every line and list is read even after one lacking fields, so that the stream stands where the whole
+  // record ends.
+  bool whole = widgetry::vsscanf(line, "%d,%d,%d,%d,%d,%f,%f,%f,%d,%d,%d,%d,%d\n", &m_bVisible, &m_nColorIndex,
+                                 &m_nZCBH, &m_nYCBH, &m_nCYCBH, &m_fColor[0], &m_fColor[1], &m_fColor[2],
+                                 &m_nAcadColor, &m_bTexture, &m_nSaveZCBH, &m_nSaveYCBH, &m_nSaveCYCBH) == 13;
 
   // Text lines are scanned only when the stream still has them: an early end keeps the texts.
   boreframe::CRecordTextField t1, t2, t3;
   if (ReadRecordLine(fp, line)) {
-    widgetry::vsscanf(line, "%s,%d,%d,%d,%d\n", t1.Buffer(), &m_nTextureWidth, &m_nTextureHeight,
-                      &m_bTextureLoaded, &m_bTextureDraw);
+    whole &= widgetry::vsscanf(line, "%s,%d,%d,%d,%d\n", t1.Buffer(), &m_nTextureWidth, &m_nTextureHeight,
+                               &m_bTextureLoaded, &m_bTextureDraw) == 5;
     t1.DecodeInto(m_strTextureFile);
   }
   if (ReadRecordLine(fp, line)) {
     t1.Reset();
-    widgetry::vsscanf(line, "%s,%s,%s\n", t1.Buffer(), t2.Buffer(), t3.Buffer());
+    whole &= widgetry::vsscanf(line, "%s,%s,%s\n", t1.Buffer(), t2.Buffer(), t3.Buffer()) == 3;
     t1.DecodeInto(m_strName);
     t2.DecodeInto(m_strAge);
     t3.DecodeInto(m_strGenesis);
@@ -242,9 +248,9 @@ int CKvGeoDiCeng::Load_Data(FILE* fp, const CString& version) {
     t1.DecodeInto(m_strDescription);
   }
 
-  m_cValue.Load_Data(fp);
+  whole &= m_cValue.Load_Data(fp) == 1;
   // Every list is read even after a bad count, so that the stream stands where a whole record would end.
-  bool whole = LoadPrisms(fp, m_vecPrism);
+  whole &= LoadPrisms(fp, m_vecPrism);
   whole &= LoadBody(fp, m_vecDCBody);
   if (version == boreframe::kGeoVersionCurrent || version == boreframe::kGeoVersion2014) {
     whole &= LoadPrisms(fp, m_vecSubPrism);

@@ -64,8 +64,9 @@ class BOREFRAME_API CKvGeoDiCeng {
   /// kGeoVersion2014; for any other version (empty for files without a version line) reading stops after
   /// the main body triangles and those four lists stay as they were. Each list read is emptied first. The
   /// texture image pointer is left as it is.
-  /// \return 1; 0 for a null stream, or when a list's count is missing or negative or the stream ends
-  ///         before the items it counts (the lists then hold what was read)
+  /// \return 1; 0 for a null stream, a line of the record lacking a field (every line is read all the same),
+  ///         or when a list's count is missing or negative or the stream ends before the items it counts
+  ///         (the lists then hold what was read)
   int Load_Data(FILE* fp, const CString& version);
 
   int m_bVisible;        ///< the solid is drawn only while non-zero (1)

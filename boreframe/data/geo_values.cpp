@@ -49,11 +49,12 @@ int CKvGeoDiCengValue::Save_Data(FILE* fp) const {
 int CKvGeoDiCengValue::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
   char line[kRecordBufferSize];
+  int whole = 1;
   for (double& v : m_dValue) {
     ReadRecordLine(fp, line);
-    widgetry::CFieldReader(line).Real(v);  // "%g\n"
+    if (widgetry::CFieldReader(line).Real(v).Stored() != 1) whole = 0;  // "%g\n"
   }
-  return 1;
+  return whole;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -96,8 +97,8 @@ int CKvGeoAttitude::Load_Data(FILE* fp) {
   if (fp == nullptr) return 0;
   char line[kRecordBufferSize];
   ReadRecordLine(fp, line);
-  widgetry::CFieldReader(line).Real(m_dValue).Real(m_dDipDirection).Real(m_dDipAngle);  // "%g,%g,%g\n"
-  return 1;
+  // "%g,%g,%g\n"
+  return widgetry::CFieldReader(line).Real(m_dValue).Real(m_dDipDirection).Real(m_dDipAngle).Stored() == 3 ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -139,20 +140,23 @@ int CKvGeoPrism::Load_Data(FILE* fp) {
   char line[kRecordBufferSize];
   ReadRecordLine(fp, line);
   // "%d,%d,%d,%d,%g,%g,%g,%d\n", then "%g,%g,%g,%g\n" for each corner
-  widgetry::CFieldReader(line)
-      .Int(m_nDiCengIndex)
-      .Int(m_nZK[0])
-      .Int(m_nZK[1])
-      .Int(m_nZK[2])
-      .Real(m_dValue[0])
-      .Real(m_dValue[1])
-      .Real(m_dValue[2])
-      .Int(m_bSurface);
+  int whole = widgetry::CFieldReader(line)
+                          .Int(m_nDiCengIndex)
+                          .Int(m_nZK[0])
+                          .Int(m_nZK[1])
+                          .Int(m_nZK[2])
+                          .Real(m_dValue[0])
+                          .Real(m_dValue[1])
+                          .Real(m_dValue[2])
+                          .Int(m_bSurface)
+                          .Stored() == 8
+                  ? 1
+                  : 0;
   for (double* c : m_dCorner) {
     ReadRecordLine(fp, line);
-    widgetry::CFieldReader(line).Real(c[0]).Real(c[1]).Real(c[2]).Real(c[3]);
+    if (widgetry::CFieldReader(line).Real(c[0]).Real(c[1]).Real(c[2]).Real(c[3]).Stored() != 4) whole = 0;
   }
-  return 1;
+  return whole;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -52,6 +52,8 @@ class BOREFRAME_API CKvGeoDiCengValue {
 
   /// 20 lines "%lf\n", slot 0 first; read "%g\n".
   int Save_Data(FILE* fp) const;
+  /// \return 1; 0 for a null stream or when a line lacks its number (its slot then keeps its value; every
+  ///         line is read all the same)
   int Load_Data(FILE* fp);
 
   double m_dValue[kSlotCount];
@@ -78,6 +80,7 @@ class BOREFRAME_API CKvGeoAttitude {
 
   /// One line "%lf,%lf,%lf\n": value, dip direction, dip angle; read "%g,%g,%g\n".
   int Save_Data(FILE* fp) const;
+  /// \return 1; 0 for a null stream or a line lacking a field (the fields it lacks keep their values)
   int Load_Data(FILE* fp);
 
   double m_dValue;         ///< first value: stored and compared only
@@ -107,6 +110,8 @@ class BOREFRAME_API CKvGeoPrism {
   /// Four lines: "%d,%d,%d,%d,%lf,%lf,%lf,%d\n" (stratum index, borehole indices 1-3, corner values 1-3,
   /// at-surface flag), then per corner "%lf,%lf,%lf,%lf\n" (x, y, top, bottom). Read with "%g".
   int Save_Data(FILE* fp) const;
+  /// Reads all four lines. \return 1; 0 for a null stream or when a line lacks a field (the fields it
+  ///         lacks keep their values)
   int Load_Data(FILE* fp);
 
   int m_nZK[3];             ///< positions of the three boreholes in the project's borehole list (-1)

@@ -111,7 +111,7 @@ int CDCMap::Load_Data(FILE* fp) {
       if (!boreframe::ReadRecordLine(fp, line)) return 0;  // the stream ended early
       int code = -1;
       text[0] = '\0';
-      widgetry::vsscanf(line, "%d,%s\n", &code, text);
+      whole &= widgetry::vsscanf(line, "%d,%s\n", &code, text) == 2;
       SetCode(level, code, boreframe::DecodeRecordText(text));
     }
   }

@@ -38,7 +38,8 @@ class BOREFRAME_API CDCMap {
   int Save_Data(FILE* fp) const;
   /// Reads the three blocks and enters each pair into both maps of its level (a code the line lacks is
   /// -1). The maps are not emptied first: read into fresh maps. \return 1; 0 for a null stream, a count
-  ///         that is missing or negative, or a stream that ends before the pairs a count gives
+  ///         that is missing or negative, a stream that ends before the pairs a count gives, or a line that
+  ///         lacks its code or its text
   int Load_Data(FILE* fp);
 
   CMap<CString, const char*, int, int> m_mapZCBHCode;      ///< main text -> main code

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -150,33 +149,32 @@ int CGjTerrain3D::CreateContour() {
 // ---- The model's adder ----------------------------------------------------------------------------------
 
 CGjTerrain3D* CStratomillData::AddTerrain(const std::vector<CGjTri3D*>& tris) {
-  // Every triangle must be one of this model's, on three corners, before anything changes.
+  // Every triangle must be one of this model's, on three corners, before anything is registered.
   for (CGjTri3D* t : tris)
     if (t != nullptr && (FindGouJian(t->get_m_dwGouJianID()) != t || t->m_pPt[0] == nullptr ||
                          t->m_pPt[1] == nullptr || t->m_pPt[2] == nullptr))
       return nullptr;
-  // The corners become the table's points in the order they are first met, the triangles its rows (a
-  // triangle given twice is one triangle, at its first place).
-  std::vector<CGjPoint3D*> points;
-  TerrainCornerTable corners;
-  std::unordered_map<const CGjPoint3D*, int32_t> index;
-  std::vector<CGjTri3D*> taken;
-  std::unordered_set<const CGjTri3D*> seen;
+  CGjTerrain3D* terrain = new CGjTerrain3D(this);
+  // The three lists are sized once: grown one triangle at a time they would be copied over and over.
+  const int count = static_cast<int>(std::count_if(tris.begin(), tris.end(), [](const CGjTri3D* t) { return t != nullptr; }));
+  terrain->m_aryTri.SetSize(count);
+  terrain->m_aryTriID.SetSize(count);
+  terrain->m_aryTriNO.SetSize(count);
+  // The triangles stay the model's: the terrain refers to them, and their corners are its points in the
+  // order first met.
+  std::unordered_set<const CGjPoint3D*> met;
+  int k = 0;
   for (CGjTri3D* t : tris) {
-    if (t == nullptr || !seen.insert(t).second) continue;
-    taken.push_back(t);
-    for (CGjPoint3D* p : t->m_pPt) {
-      const auto [at, added] = index.emplace(p, static_cast<int32_t>(points.size()));
-      if (added) points.push_back(p);
-      corners.push_back(at->second);
-    }
+    if (t == nullptr) continue;
+    terrain->m_aryTri[k] = t;
+    terrain->m_aryTriID[k] = static_cast<int>(t->get_m_dwGouJianID());
+    terrain->m_aryTriNO[k] = static_cast<int>(t->get_m_dwGouJianNO());
+    ++k;
+    for (CGjPoint3D* p : t->m_pPt)
+      if (met.insert(p).second) terrain->m_vecPoint.push_back(p);
   }
-  CGjTerrain3D* terrain = AddTerrain(std::move(points), std::move(corners));
-  if (terrain == nullptr) return nullptr;
-  // The terrain holds the triangles now: their components leave the model (the deletions are undone with
-  // the terrain's addition), so that the model holds and writes each triangle once.
-  for (CGjTri3D* t : taken) DeleteGouJian(t);
-  return terrain;
+  scenecore::NoteGeometryChange();
+  return Register(terrain, kTypeTerrain3D) ? terrain : nullptr;
 }
 
 CGjTerrain3D* CStratomillData::AddTerrain(std::vector<CGjPoint3D*> points, TerrainCornerTable corners) {

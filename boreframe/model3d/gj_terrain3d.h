@@ -14,11 +14,13 @@
 //
 // The terrain is not written to the model text file: the main program builds it again from the project.
 //
-// A terrain keeps its triangles itself: a table of the model's point components and three indexes into it
-// per triangle. A terrain holds millions of triangles, which as components of their own would cost some 300
-// bytes each; the points stay components, so that the model's point tools (moving points) work on the
-// terrain as on any model. A terrain made from a list of triangle components takes them into its table, and
-// the components leave the model. The mesh's lists of triangle components stay empty.
+// A terrain holds its triangles in one of two forms, both read through TriangleCount and Corner. The
+// terrain read from the project's points keeps them itself: a table of the model's point components and
+// three indexes into it per triangle. A terrain holds millions of triangles, which as components of their
+// own would cost some 300 bytes each; the points stay components, so that the model's point tools (moving
+// points) work on the terrain as on any model. A terrain made from a list of triangle components refers to
+// those components (pointer, id and number, in the given order), as the mesh's lists do; they stay the
+// model's, so that another object made on the same triangles (a water table) keeps them.
 
 #include <cstdint>
 #include <vector>
@@ -32,7 +34,7 @@
 class CChang;
 class CGLImage;
 
-/// A terrain's triangles as three point indexes each (CGjTerrain3D::Corners).
+/// A terrain's table of triangles: three point indexes each (CStratomillData::AddTerrain of a table).
 using TerrainCornerTable = std::vector<int32_t, platform::LargePageAllocator<int32_t>>;
 
 /// One traced contour line of the terrain.
@@ -104,15 +106,16 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
   /// works them out). Without triangles both stay as they are.
   void OnCalcParameters() override;
 
-  /// The terrain's points: point components of the owning model, each a corner of a triangle.
+  /// The terrain's points: point components of the owning model, each a corner of a triangle (the table's
+  /// points, or the corners of the triangle components it refers to in the order first met).
   const std::vector<CGjPoint3D*>& Points() const { return m_vecPoint; }
-  /// The terrain's triangles: three indexes into Points each, in the triangles' corner order.
-  const TerrainCornerTable& Corners() const { return m_vecCorner; }
-  /// How many triangles the terrain has.
-  size_t TriangleCount() const { return m_vecCorner.size() / 3; }
+  /// How many triangles the terrain has: the referred triangle components, then the table's rows.
+  size_t TriangleCount() const { return static_cast<size_t>(m_aryTri.GetSize()) + TableTriangleCount(); }
   /// Corner c (0..2) of triangle k (below TriangleCount).
   CGjPoint3D* Corner(size_t k, int c) const {
-    return m_vecPoint[static_cast<size_t>(m_vecCorner[3 * k + static_cast<size_t>(c)])];
+    const size_t referred = static_cast<size_t>(m_aryTri.GetSize());
+    if (k < referred) return m_aryTri[static_cast<int>(k)]->m_pPt[c];
+    return TableCorner(k - referred, c);
   }
   /// Every point normal of the terrain's points: the unit sum of the normals of its triangles at the
   /// point, in the triangles' order (0 where they sum to nothing), as the model works out the normals of
@@ -158,20 +161,27 @@ class BOREFRAME_API CGjTerrain3D : public CGjTriMesh {
   void SurfaceCorners(size_t k, const CGjPoint3D* corner[3]) const override;
 
  private:
-  /// The model's table adder fills the table.
+  /// The model's adders fill the references and the table, and its text writer writes the table's rows.
   friend class CStratomillData;
 
-  // The terrain's triangles are its table alone: the mesh's lists of triangle components stay empty and
-  // are not the terrain's to offer.
+  // The referred triangle components: read through TriangleCount and Corner, filled only by the model's
+  // triangle-list adder.
   using CGjTriMesh::m_aryTri;
   using CGjTriMesh::m_aryTriID;
   using CGjTriMesh::m_aryTriNO;
+
+  /// The table's rows.
+  size_t TableTriangleCount() const { return m_vecCorner.size() / 3; }
+  /// Corner c (0..2) of the table's row k.
+  CGjPoint3D* TableCorner(size_t k, int c) const {
+    return m_vecPoint[static_cast<size_t>(m_vecCorner[3 * k + static_cast<size_t>(c)])];
+  }
 
   /// The contour lines and their labels, in display coordinates.
   void DrawContours(const double* offset, const double* scale);
 
   /// The points: point components of the owning model, each a corner of a triangle; not owned.
   std::vector<CGjPoint3D*> m_vecPoint;
-  /// The triangles: three indexes into m_vecPoint each, in the triangles' corner order.
+  /// The table: three indexes into m_vecPoint per triangle, in the triangles' corner order.
   TerrainCornerTable m_vecCorner;
 };

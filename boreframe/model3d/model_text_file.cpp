@@ -46,7 +46,7 @@ CGouJian3D* NewComponent(BYTE type) {
   }
 }
 
-/// Writes the record of a terrain's triangle as the triangle component it stands for: number
+/// Writes the record of a row of a terrain's table as the triangle component it stands for: number
 /// `seq`, shown, its corners' numbers and the plane, area and centroid a triangle works out for itself.
 /// \return SaveData's result
 int SaveTerrainTriangle(FILE* fp, CGjPoint3D* const corner[3], DWORD seq) {
@@ -77,16 +77,17 @@ int CStratomillData::SaveData(FILE* fp) {
   if (fp == nullptr) return 0;
   platform::CNumericLocaleGuard cLocale;
   std::fprintf(fp, "%s\n", kFileHeader);
-  // A terrain's triangles are written as the triangle records of the triangle components they stand for:
-  // numbered on from the model's own triangles, terrain by terrain, in the terrains' order. Records go from
-  // the highest number down, so the terrains' come first.
+  // The rows of a terrain's table are written as the triangle records of the triangle components they
+  // stand for: numbered on from the model's own triangles, terrain by terrain, in the terrains' order.
+  // Records go from the highest number down, so the tables' come first. The triangle components a terrain
+  // refers to are the model's own and are written as such.
   FormGjAry(kTypeTerrain3D);
   std::vector<const CGjTerrain3D*> terrains;
   size_t terrainTriangles = 0;
   for (int i = 0; i < m_aryGouJian[kTypeTerrain3D].GetSize(); ++i)
     if (const auto* t = dynamic_cast<const CGjTerrain3D*>(m_aryGouJian[kTypeTerrain3D][i])) {
       terrains.push_back(t);
-      terrainTriangles += t->TriangleCount();
+      terrainTriangles += t->TableTriangleCount();
     }
   for (const Section& s : kSections) {
     FormGjAry(s.type);
@@ -98,8 +99,8 @@ int CStratomillData::SaveData(FILE* fp) {
       seq += static_cast<DWORD>(terrainTriangles);
       for (auto t = terrains.rbegin(); t != terrains.rend(); ++t) {
         const CGjTerrain3D& terrain = **t;
-        for (size_t k = terrain.TriangleCount(); k-- > 0; --seq) {
-          CGjPoint3D* const corner[3] = {terrain.Corner(k, 0), terrain.Corner(k, 1), terrain.Corner(k, 2)};
+        for (size_t k = terrain.TableTriangleCount(); k-- > 0; --seq) {
+          CGjPoint3D* const corner[3] = {terrain.TableCorner(k, 0), terrain.TableCorner(k, 1), terrain.TableCorner(k, 2)};
           SaveTerrainTriangle(fp, corner, seq);
         }
       }

@@ -151,11 +151,11 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
 
   // ---- Terrain surface (gj_terrain3d.cpp) and the terrain clipping test (terrain_clip.cpp) ------------
 
-  /// A terrain surface (type 84) of the triangles: each non-null one, in the given order (once), becomes a
-  /// triangle of the terrain on the same corners (the corners its points in the order first met), and the
-  /// triangle components then leave the model (DeleteGouJian: undone with the terrain's addition), so the
-  /// model's text file holds the same triangle records as before. Null, and nothing changed, for a triangle
-  /// that is not this model's or lacks a corner, or a refused id.
+  /// A terrain surface (type 84) of the triangles: it refers to each non-null one by pointer, id and number,
+  /// in the given order (a triangle given twice twice), and their corners are its points in the order first
+  /// met. The triangle components stay the model's, untouched, so that other objects made on them keep
+  /// them. Null, and nothing registered, for a triangle that is not this model's or lacks a corner, or a
+  /// refused id.
   CGjTerrain3D* AddTerrain(const std::vector<CGjTri3D*>& tris);
   /// A terrain surface (type 84) of a table: `points` (point components of this model) become its points
   /// and `corners` (three indexes into them per triangle) its triangles. Every point is hidden, as a

@@ -1,7 +1,8 @@
 // Virtual boreholes written back into the survey database: the rows and values, read back with SQLite
 // itself; a failure inside the caller's transaction rolled back, with the driver's reason; a file moved away
 // or replaced after opening; the rows read back from the file at the path, or a file locked before the
-// read-back told as written but not checked; the refusal for Access files;
+// read-back told as written but not checked, unless another file was renamed over the path; the refusal
+// for Access files;
 // the survey passwords from the settings file.
 
 #include <gtest/gtest.h>
@@ -212,6 +213,47 @@ TEST_F(WriteBack, ReadBackOfALockedFileIsWrittenNotVerified) {
       << m_ui.Boxes()[0].text.Str();
   EXPECT_EQ(HoleRows().size(), 1u);
   EXPECT_EQ(LayerRows().size(), 2u);
+}
+
+// A file replaced after the commit by another renamed over the path, which another program then holds
+// locked: the rows went to the file moved away, not to the one at the path, so the read-back refuses the
+// write as for a replaced file instead of telling it as written but not checked. The file written itself
+// locked is still told as not checked.
+TEST_F(WriteBack, ReadBackOfAReplacedThenLockedFileIsMissing) {
+  m_db.Close();
+  m_db.SetBusyWait(200);
+  ASSERT_TRUE(m_db.Open(storekit::FormatAccessConnection(m_file.Path().c_str(), "")));
+  CSqliteFile replacement;  // the same survey, as it was before the write
+  replacement.Exec(surveytest::SurveySql(surveytest::kSchema0).c_str());
+  ASSERT_EQ(m_hole->ToDataBase(m_project.m_vecDiCeng, m_db, surveytest::kProject), 1);
+  const std::vector<boreframe::WrittenRows> checks = boreframe::BoreholeRowChecks(surveytest::kProject, "VK-1-1", 2u);
+  const std::string path = m_file.Path();
+  const std::string aside = path + ".moved";
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced, then locked" : "locked");
+    if (replaced) {
+      std::rename(path.c_str(), aside.c_str());
+      std::filesystem::copy_file(replacement.Path(), path);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    CString reason;
+    const boreframe::ReadBack got = boreframe::RowsInFileAtPath(m_db, checks, reason);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    if (replaced) {
+      EXPECT_EQ(got, kMissing);
+      EXPECT_EQ(reason.Find("勘察数据库文件在写入时被其他程序替换"), 0) << reason.Str();
+      EXPECT_GE(reason.Find(path.c_str()), 0) << reason.Str();
+    } else {
+      EXPECT_EQ(got, boreframe::ReadBack::kUnverified);
+      EXPECT_EQ(reason.Find("勘察数据库正被其他程序使用"), 0) << reason.Str();
+    }
+  }
+  std::filesystem::remove(path);
+  std::rename(aside.c_str(), path.c_str());
+  EXPECT_EQ(HoleRows().size(), 1u);  // the rows are in the file written
 }
 
 // A borehole's two checks, its row then its layer rows, find what the write made, and only for that

@@ -16,6 +16,7 @@
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/data/geo_stratum.h"
+#include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/ground_block.h"
 #include "model3d_fixtures.h"
 #include "scenecore/components/random_source.h"
@@ -26,14 +27,11 @@ namespace {
 
 // ---- Adder ------------------------------------------------------------------------------------------------
 
-TEST(TerrainAdder, TakesTheTrianglesInOrderIntoItsTableAndIsOfType84) {
+TEST(TerrainAdder, RefersToTheTrianglesInOrderAndIsOfType84) {
   CStratomillData model;
   const auto tris = m3test::AddTris(model, m3test::BoxTris(0, 0, 0, 1, 1, 1));
   const std::vector<CGjTri3D*> given{tris[3], nullptr, tris[0], tris[7], tris[3]};
-  std::vector<std::array<CGjPoint3D*, 3>> want;
-  std::vector<DWORD> ids;
-  for (const CGjTri3D* t : {tris[3], tris[0], tris[7]})  // in order, the repeated one once
-    want.push_back({t->m_pPt[0], t->m_pPt[1], t->m_pPt[2]}), ids.push_back(t->get_m_dwGouJianID());
+  const std::vector<const CGjTri3D*> want{tris[3], tris[0], tris[7], tris[3]};  // in order, every non-null one
 
   // Refused before anything changes: a triangle of another model, or one without a corner.
   CStratomillData other;
@@ -55,25 +53,73 @@ TEST(TerrainAdder, TakesTheTrianglesInOrderIntoItsTableAndIsOfType84) {
   EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 1);
   ASSERT_EQ(terrain->TriangleCount(), want.size());
   for (size_t k = 0; k < want.size(); ++k)
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(terrain->Corner(k, c), want[k][static_cast<size_t>(c)]) << k << " " << c;
-  // The three triangles now belong to the terrain; the other nine stay components.
-  std::set<const CGjPoint3D*> corners;
-  for (const auto& w : want) corners.insert(w.begin(), w.end());
-  EXPECT_EQ(terrain->Points().size(), corners.size());
-  for (DWORD id : ids) EXPECT_EQ(model.FindGouJian(id), nullptr);
-  EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 9);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(terrain->Corner(k, c), want[k]->m_pPt[c]) << k << " " << c;
+  // Its points are the triangles' corners, each once, in the order first met.
+  std::vector<const CGjPoint3D*> points;
+  for (const CGjTri3D* t : want)
+    for (const CGjPoint3D* p : t->m_pPt)
+      if (std::find(points.begin(), points.end(), p) == points.end()) points.push_back(p);
+  EXPECT_TRUE(std::equal(points.begin(), points.end(), terrain->Points().begin(), terrain->Points().end()));
+  // The triangles stay the model's.
+  EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 12);
+  for (const CGjTri3D* t : want) EXPECT_EQ(model.FindGouJian(t->get_m_dwGouJianID()), t);
 
-  // One undo takes the terrain away and brings the triangles back.
+  // One undo takes the terrain away, and nothing else.
   model.Undo(nullptr);
   EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 0);
   EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 12);
-  for (DWORD id : ids) EXPECT_NE(model.FindGouJian(id), nullptr);
 
   // A refused id: nothing registered, the triangles kept, null back.
   model.m_Contain.SetNextXuHaoToMap(kTypeTerrain3D, CObject3DUndoContain::kMaxSequence);
   EXPECT_EQ(model.AddTerrain(given), nullptr);
   EXPECT_EQ(model.m_mapGouJian[kTypeTerrain3D].GetCount(), 0);
   EXPECT_EQ(model.m_mapGouJian[kTypeTriangle].GetCount(), 12);
+}
+
+// A water table made on the terrain's triangles keeps them, and the terrain keeps them too, long after the
+// terrain's step has left the undo history and later steps have made many new triangles.
+TEST(TerrainAdder, ItsTrianglesOutliveItsUndoStepForEveryObjectOnThem) {
+  CStratomillData model;
+  model.UndoInit();
+  const auto tris = m3test::AddTris(model, m3test::BoxTris(0, 0, 0, 1, 1, 1));
+  const std::vector<CGjTri3D*> given(tris.begin(), tris.begin() + 4);
+  struct Was {
+    DWORD id, number;
+    std::array<CDPoint, 3> corners;
+  };
+  std::vector<Was> was;
+  for (const CGjTri3D* t : given)
+    was.push_back({t->get_m_dwGouJianID(), t->get_m_dwGouJianNO(),
+                   {t->m_pPt[0]->m_Point, t->m_pPt[1]->m_Point, t->m_pPt[2]->m_Point}});
+  model.Start();
+  CGjTerrain3D* terrain = model.AddTerrain(given);
+  ASSERT_NE(terrain, nullptr);
+  model.Start();
+  CGjShuiWei* water = model.AddShuiWei(given);
+  ASSERT_NE(water, nullptr);
+  for (int step = 0; step < 200; ++step) {
+    model.Start();
+    const double z = 10.0 + step;
+    ASSERT_NE(model.AddTri(CDPoint(0, 0, z), CDPoint(1, 0, z), CDPoint(0, 1, z), nullptr), nullptr);
+  }
+  ASSERT_EQ(terrain->TriangleCount(), given.size());
+  ASSERT_EQ(water->m_vecTri.size(), given.size());
+  for (size_t k = 0; k < given.size(); ++k) {
+    SCOPED_TRACE(k);
+    // Still the model's, under its id, before anything is read through the pointers.
+    ASSERT_EQ(model.FindGouJian(was[k].id), given[k]);
+    ASSERT_EQ(water->m_vecTri[k], given[k]);
+    EXPECT_EQ(water->m_vecTriID[k], static_cast<int>(was[k].id));
+    EXPECT_EQ(water->m_vecTriNO[k], static_cast<int>(was[k].number));
+    EXPECT_EQ(given[k]->get_m_dwGouJianID(), was[k].id);
+    EXPECT_EQ(given[k]->get_m_dwGouJianNO(), was[k].number);
+    for (int c = 0; c < 3; ++c) {
+      ASSERT_EQ(terrain->Corner(k, c), given[k]->m_pPt[c]);
+      EXPECT_EQ(terrain->Corner(k, c)->m_Point.x, was[k].corners[static_cast<size_t>(c)].x);
+      EXPECT_EQ(terrain->Corner(k, c)->m_Point.y, was[k].corners[static_cast<size_t>(c)].y);
+      EXPECT_EQ(terrain->Corner(k, c)->m_Point.z, was[k].corners[static_cast<size_t>(c)].z);
+    }
+  }
 }
 
 // A terrain measures and lights its triangles as a mesh of the same triangle components does: its
@@ -117,6 +163,38 @@ TEST(TerrainAdder, ItsTrianglesMeasureAsTriangleComponents) {
   EXPECT_EQ(a->GetCentroid().z, b->GetCentroid().z);
   EXPECT_EQ(a->GetArea(), b->GetArea());
   EXPECT_NE(b->GetArea(), 0.0);
+
+  // A terrain of the same triangle components reads and measures them as the mesh does.
+  std::vector<CDPoint> normals;
+  for (const CGjTri3D* t : made.tris)
+    for (const CGjPoint3D* p : t->m_pPt) normals.emplace_back(p->m_dNormal[0], p->m_dNormal[1], p->m_dNormal[2]);
+  CGjTerrain3D* c = parts.AddTerrain(made.tris);
+  ASSERT_NE(c, nullptr);
+  c->CalPointNormal();
+  c->CalExtent();
+  c->OnCalcParameters();
+  ASSERT_EQ(c->TriangleCount(), made.tris.size());
+  for (size_t k = 0; k < c->TriangleCount(); ++k)
+    for (int i = 0; i < 3; ++i) {
+      const CGjPoint3D* q = c->Corner(k, i);
+      ASSERT_EQ(q, made.tris[k]->m_pPt[i]);
+      const CDPoint& n = normals[3 * k + static_cast<size_t>(i)];
+      EXPECT_EQ(q->m_dNormal[0], n.x);
+      EXPECT_EQ(q->m_dNormal[1], n.y);
+      EXPECT_EQ(q->m_dNormal[2], n.z);
+    }
+  EXPECT_EQ(c->Points().size(), 13u * 13u);
+  const OldType::CKvBox3D& ec = c->m_Extent;
+  EXPECT_EQ(ea.xmin, ec.xmin);
+  EXPECT_EQ(ea.ymin, ec.ymin);
+  EXPECT_EQ(ea.zmin, ec.zmin);
+  EXPECT_EQ(ea.xmax, ec.xmax);
+  EXPECT_EQ(ea.ymax, ec.ymax);
+  EXPECT_EQ(ea.zmax, ec.zmax);
+  EXPECT_EQ(a->GetCentroid().x, c->GetCentroid().x);
+  EXPECT_EQ(a->GetCentroid().y, c->GetCentroid().y);
+  EXPECT_EQ(a->GetCentroid().z, c->GetCentroid().z);
+  EXPECT_EQ(a->GetArea(), c->GetArea());
 }
 
 // A table that does not make triangles of the given points registers nothing.

@@ -502,6 +502,25 @@ TEST(Database, LimitedDriverRefusesEveryWrite) {
   EXPECT_EQ(file.Rows("SELECT COUNT(*) FROM w"), std::vector<CString>{"0"});
 }
 
+// The connection knows the file it opened: a file moved away from the path, or another renamed over it,
+// is not that file; the file moved back is.
+TEST(Database, TellsWhetherThePathStillNamesTheFileItOpened) {
+  CSqliteFile file, other("other.sqlite");
+  CADODatabase db;
+  EXPECT_FALSE(db.IsFileAtPath());
+  ASSERT_TRUE(db.Open(storekit::FormatAccessConnection(file.Path().c_str(), "")));
+  EXPECT_TRUE(db.IsFileAtPath());
+  const std::string aside = file.Path() + ".moved";
+  ASSERT_EQ(std::rename(file.Path().c_str(), aside.c_str()), 0);
+  EXPECT_FALSE(db.IsFileAtPath());
+  ASSERT_EQ(std::rename(other.Path().c_str(), file.Path().c_str()), 0);
+  EXPECT_FALSE(db.IsFileAtPath());
+  ASSERT_EQ(std::rename(aside.c_str(), file.Path().c_str()), 0);
+  EXPECT_TRUE(db.IsFileAtPath());
+  db.Close();
+  EXPECT_FALSE(db.IsFileAtPath());
+}
+
 TEST(Database, OpenFailuresNameNoPassword) {
   CADODatabase db;
   EXPECT_FALSE(db.Open(storekit::FormatAccessConnection("/no/such/survey.mdb", "topsecret")));

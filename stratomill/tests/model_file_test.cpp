@@ -441,6 +441,67 @@ TEST_F(RefusedFile, DamagedLines) {
   ExpectRefused(Join(damaged), stratomill::kModelFileDamaged, "地层");
 }
 
+// Every kind of record line cut after each of its fields (a line of one field left empty): the fields it
+// lacks are not taken at their defaults; the file is refused, naming the record, and the project stays as
+// it was.
+TEST_F(RefusedFile, RecordLinesCutAfterEachFieldNameTheRecord) {
+  tagGeoTri* body = new tagGeoTri;  // a body triangle, so that the file holds its line
+  body->x[1] = 1.0, body->y[2] = 1.0, body->nMark = 2;
+  project.m_vecDiCeng[0]->m_vecDCBody.push_back(body);
+  before = Saved(project);
+  parts = PartsOf(project);
+  struct Case {
+    Part part;
+    size_t line;    ///< its index among the part's lines
+    size_t fields;  ///< how many fields it has whole
+    const char* record;
+    const char* named;
+  } cases[] = {
+      {kMap, 1, 2, "layer code", "地层编码"},
+      {kStrata, 1, 13, "stratum numbers and colour", "地层素填土"},
+      {kStrata, 2, 5, "stratum texture", "地层素填土"},
+      {kStrata, 3, 3, "stratum name, age and genesis", "地层素填土"},
+      {kStrata, 5, 1, "stratum value, first", "地层素填土"},
+      {kStrata, 24, 1, "stratum value, last", "地层素填土"},
+      {kStrata, 26, 8, "prism", "地层素填土"},
+      {kStrata, 27, 4, "prism corner, first", "地层素填土"},
+      {kStrata, 29, 4, "prism corner, last", "地层素填土"},
+      {kStrata, 31, 13, "body triangle", "地层素填土"},
+      {kBoreholes, 1, 10, "borehole", "钻孔ZK1"},
+      {kBoreholes, 2, 5, "layer", "钻孔ZK1"},
+      {kBoreholes, 3, 3, "layer attitude", "钻孔ZK1"},
+      {kBoreholes, 4, 1, "layer value", "钻孔ZK1"},
+      {kSamples, 1, 3, "sample", "取样"},
+      {kSamples, 2, 1, "sample value", "取样"},
+      {kFaults, 1, 2, "fault", "断层F1,北"},
+      {kFaults, 2, 5, "fault point", "断层F1,北"},
+      {kFaults, 3, 3, "fault point attitude", "断层F1,北"},
+      {kRule, 0, 7, "linking rule", "连层规则"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = Lines(parts[c.part]);
+    ASSERT_LT(c.line, lines.size()) << c.record;
+    const std::string& whole = lines[c.line];
+    ASSERT_EQ(static_cast<size_t>(std::count(whole.begin(), whole.end(), ',')) + 1, c.fields) << c.record << ": " << whole;
+    // Kept: the first k fields, for every k short of all of them (none, for a line of one field).
+    size_t end = c.fields == 1 ? 0 : whole.find(',');
+    for (size_t kept = c.fields == 1 ? 0 : 1; kept < c.fields; ++kept, end = whole.find(',', end + 1)) {
+      std::vector<std::string> cut = lines;
+      cut[c.line] = whole.substr(0, end);
+      std::string text;
+      for (const std::string& l : cut) text += l + "\n";
+      std::vector<std::string> damaged = parts;
+      damaged[c.part] = text;
+      SCOPED_TRACE(std::string(c.record) + " cut to \"" + cut[c.line] + "\"");
+      ExpectRefused(Join(damaged), stratomill::kModelFileDamaged, c.named);
+    }
+  }
+  // The whole file is read.
+  CAppGeoInfo read;
+  EXPECT_EQ(Load(read, Join(parts)), 1);
+  EXPECT_EQ(Saved(read), before);
+}
+
 TEST_F(RefusedFile, IndicesOutOfRange) {
   struct Case {
     Part part;

@@ -388,12 +388,15 @@ class CStepUi : public platform::CScriptedUi {
 
 // Another program moves the survey file away, or renames a new file over it, while the line is written: the
 // commit goes to the file this side opened, which the user can no longer open at that path. Success is
-// told only when the rows are read back from the file at the path; here the refusal says why.
+// told only when the rows are read back from the file at the path; here the refusal says why. A new file
+// that another program holds locked when the read-back comes is no file the rows went to either: the line
+// is refused as for a replaced file, not told as written but not checked.
 TEST_F(SectionLineExport, AFileMovedOrReplacedMeanwhileIsNoSuccess) {
   const std::vector<const CKvGeoZuanKong*> inner = InnerHoles();
   ASSERT_GE(inner.size(), 2u);
   const std::string path = copy.Path();
   const std::string aside = path + ".moved";
+  std::unique_ptr<CLockAtNextOpen> lock;
   const struct {
     const char* what;
     std::function<void()> meanwhile;
@@ -403,6 +406,13 @@ TEST_F(SectionLineExport, AFileMovedOrReplacedMeanwhileIsNoSuccess) {
        [&] {
          std::filesystem::copy_file(EXAMPLE_SURVEY_DB, aside, std::filesystem::copy_options::overwrite_existing);
          std::filesystem::rename(aside, path);
+       },
+       "勘察数据库文件在写入时被其他程序替换"},
+      {"replaced, then locked",
+       [&] {
+         std::filesystem::copy_file(EXAMPLE_SURVEY_DB, aside, std::filesystem::copy_options::overwrite_existing);
+         std::filesystem::rename(aside, path);
+         lock = std::make_unique<CLockAtNextOpen>(path);
        },
        "勘察数据库文件在写入时被其他程序替换"},
       {"moved away", [&] { std::filesystem::rename(path, aside); }, "勘察数据库文件在写入时被其他程序移走或替换"},
@@ -415,6 +425,10 @@ TEST_F(SectionLineExport, AFileMovedOrReplacedMeanwhileIsNoSuccess) {
     platform::SetUiProvider(&stepUi);
     EXPECT_EQ(Write({Hole(inner[0]), Free(0.0, 0.0), Hole(inner[1])}), 0);
     platform::SetUiProvider(&ui);
+    if (lock != nullptr) {
+      EXPECT_TRUE(lock->Taken());
+      lock.reset();
+    }
     ASSERT_EQ(stepUi.Boxes().size(), 1u);
     const CString& text = stepUi.Boxes()[0].text;
     EXPECT_EQ(text.Find(CString(CStratomillView::kSectionInsertFailed) + "\n" + c.says), 0) << text.Str();

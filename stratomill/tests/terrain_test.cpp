@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "boreframe/model3d/geo_kinds.h"
@@ -492,11 +493,15 @@ TEST_F(Terrain, TheTerrainModelsTextHoldsATriangleRecordPerTriangle) {
 
     CStratomillData parts;
     std::vector<CGjPoint3D*> points;
-    for (const CGjPoint3D* p : terrain.Points()) points.push_back(parts.AddPointDirect(p->m_Point, nullptr));
+    std::unordered_map<const CGjPoint3D*, CGjPoint3D*> copy;
+    for (const CGjPoint3D* p : terrain.Points()) {
+      points.push_back(parts.AddPointDirect(p->m_Point, nullptr));
+      copy[p] = points.back();
+    }
     std::vector<CGjTri3D*> tris;
     for (size_t k = 0; k < terrain.TriangleCount(); ++k) {
       CGjPoint3D* c[3];
-      for (size_t j = 0; j < 3; ++j) c[j] = points[static_cast<size_t>(terrain.Corners()[3 * k + j])];
+      for (int j = 0; j < 3; ++j) c[j] = copy.at(terrain.Corner(k, j));
       tris.push_back(parts.AddTriOn(c[0], c[1], c[2]));
     }
     parts.CalPointNormal();
@@ -507,9 +512,9 @@ TEST_F(Terrain, TheTerrainModelsTextHoldsATriangleRecordPerTriangle) {
     parts.m_dValueMin = model.m_dValueMin, parts.m_dValueMax = model.m_dValueMax;
     for (int i = 0; i < 3; ++i) parts.m_dOffset[i] = model.m_dOffset[i], parts.m_dScale[i] = model.m_dScale[i];
     const std::string want = projecttest::ModelText(parts);
-    // Made into a terrain, the triangle components leave the model and their records stay the same bytes.
+    // Made into a terrain, the triangle components stay the model's and their records the same bytes.
     ASSERT_NE(parts.AddTerrain(tris), nullptr);
-    EXPECT_EQ(parts.m_mapGouJian[kTypeTriangle].GetCount(), 0);
+    EXPECT_EQ(parts.m_mapGouJian[kTypeTriangle].GetCount(), static_cast<int>(tris.size()));
     EXPECT_TRUE(projecttest::ModelText(parts) == want) << "the triangle-list terrain's model writes other bytes";
 
     const std::string got = projecttest::ModelText(model);
