@@ -46,42 +46,16 @@
 #include "stratomill/app_geo_info.h"
 #include "bench_stats.h"
 #include "self_child.h"
+#include "terrain_points.h"
 
 namespace {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Cgal2D = CGAL::Delaunay_triangulation_2<Kernel>;
 
-constexpr double kX0 = 512000.0;   // survey-sized plan origin of the file
-constexpr double kY0 = 3012000.0;
-constexpr int kRepeatEvery = 20;   // every twentieth point appears once more
-
-/// The point file of n distinct points (plus n / kRepeatEvery repeats); the caller removes it.
-std::string PointFile(int n) {
-  char name[] = "/tmp/terrain_bench_XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0) return std::string();
-  close(fd);
-  FILE* fp = std::fopen(name, "w");
-  std::mt19937_64 gen(20261214u + static_cast<unsigned>(n));
-  std::uniform_real_distribution<double> jitter(-0.3, 0.3);
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<size_t>(n));
-  char line[96];
-  for (int k = 0; k < n; ++k) {
-    const double x = kX0 + (k % side) + jitter(gen), y = kY0 + (k / side) + jitter(gen);
-    const double z = 20.0 + 5.0 * std::sin(x * 0.01) * std::cos(y * 0.013) + jitter(gen);
-    std::snprintf(line, sizeof line, "%.3f,%.3f,%.3f\n", x, y, z);
-    lines.emplace_back(line);
-  }
-  for (int k = 0; k < n; ++k) {
-    std::fputs(lines[static_cast<size_t>(k)].c_str(), fp);
-    if (k % kRepeatEvery == kRepeatEvery - 1) std::fputs(lines[static_cast<size_t>(k - kRepeatEvery / 2)].c_str(), fp);
-  }
-  std::fclose(fp);
-  return name;
-}
+constexpr double kX0 = bench::kTerrainX0;
+constexpr double kY0 = bench::kTerrainY0;
+using bench::TerrainPointFile;
 
 using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point start) {
@@ -234,7 +208,7 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   int status = 0;
   for (int n : sizes) {
-    const std::string path = PointFile(n);
+    const std::string path = TerrainPointFile(n);
     if (path.empty()) return 1;
     const int runs = n >= 1000000 ? 3 : 5;
     std::vector<double> ours, cgal;
@@ -276,7 +250,7 @@ int main(int argc, char** argv) {
   std::printf("%10s %6s %14s %12s %8s %12s %12s %8s %12s %12s\n", "points", "large", "ours ms", "CGAL ms", "ratio",
               "our peak MB", "CGAL peak MB", "ratio", "our faults", "CGAL faults");
   for (const int n : {3, largest}) {
-    const std::string path = PointFile(n);
+    const std::string path = TerrainPointFile(n);
     if (path.empty()) return 1;
     for (const char* largePages : {"on", "off"}) {
       std::vector<double> ms[2], peak[2], faults[2];

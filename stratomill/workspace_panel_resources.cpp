@@ -68,7 +68,7 @@ void RegisterWorkspacePanelResources() {
   ui::RegisterDialog(IDD_ZUANKONG_PANEL,
                      Panel(140, 260, {List(IDC_ZUANKONG_LIST, 0, 0, 140, 182, LVS_SINGLESEL),
                                       List(IDC_ZUANKONG_STRATA, 0, 182, 140, 78, LVS_SINGLESEL)}));
-  ui::RegisterDialog(IDD_TERRAIN_PANEL, Panel(140, 260, {List(IDC_TERRAIN_LIST, 0, 0, 140, 260, LVS_SINGLESEL)}));
+  ui::RegisterDialog(IDD_TERRAIN_PANEL, Panel(140, 260, {List(IDC_TERRAIN_LIST, 0, 0, 140, 260, LVS_SINGLESEL | LVS_OWNERDATA)}));
 
   ui::RegisterMenu(IDR_MODEL_POPUP, {ui::MenuPopup("模型"), ui::MenuItem(ID_MODEL_RENAME, "重命名..."),
                                      ui::MenuItem(ID_MODEL_DELETE, "删除模型"),

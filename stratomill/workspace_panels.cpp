@@ -452,6 +452,7 @@ void CZuanKongPanel::OnListRightDoubleClick(NMHDR*, LRESULT* pResult) {
 BEGIN_MESSAGE_MAP(CTerrainPanel, CDialog)
   ON_WM_SIZE()
   ON_NOTIFY(NM_RCLICK, IDC_TERRAIN_LIST, OnListRightClick)
+  ON_NOTIFY(LVN_GETDISPINFO, IDC_TERRAIN_LIST, OnListGetDispInfo)
   ON_COMMAND(ID_TERRAIN_REMOVE_POINT, OnRemovePoint)
   ON_COMMAND(ID_TERRAIN_SURFACE, OnToggleSurface)
   ON_COMMAND(ID_TERRAIN_CONTOURS, OnToggleContours)
@@ -487,21 +488,31 @@ void CTerrainPanel::OnSize(UINT nType, int cx, int cy) {
   m_wndList.MoveWindow(0, 0, client.Width(), client.Height());
 }
 
+// The list asks for the texts of the rows it shows (LVS_OWNERDATA): a terrain of a million points costs the
+// rows on show, not a million rows made ahead. Row i is the project's terrain point i.
 void CTerrainPanel::FillList() {
   if (m_wndList.m_hWnd == nullptr) return;
   m_wndList.DeleteAllItems();
   if (m_pGeoInfo == nullptr) return;
-  for (size_t i = 0; i < m_pGeoInfo->m_vecTerrain.size(); ++i) {
-    const CDPoint* p = m_pGeoInfo->m_vecTerrain[i];
-    if (p == nullptr) continue;
-    CString number;
-    number.Format("%d", static_cast<int>(i) + 1);
-    const int row = m_wndList.InsertItem(m_wndList.GetItemCount(), number);
-    if (row < 0) continue;
-    m_wndList.SetItemText(row, 1, Number(p->x + m_pGeoInfo->m_dX0));
-    m_wndList.SetItemText(row, 2, Number(p->y + m_pGeoInfo->m_dY0));
-    m_wndList.SetItemText(row, 3, Number(p->z));
+  m_wndList.SetItemCount(static_cast<int>(m_pGeoInfo->m_vecTerrain.size()));
+}
+
+void CTerrainPanel::OnListGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult) {
+  if (pResult != nullptr) *pResult = 0;
+  NMLVDISPINFO* info = reinterpret_cast<NMLVDISPINFO*>(pNMHDR);
+  if (info == nullptr || !(info->item.mask & LVIF_TEXT) || m_pGeoInfo == nullptr) return;
+  const int row = info->item.iItem;
+  if (row < 0 || row >= static_cast<int>(m_pGeoInfo->m_vecTerrain.size())) return;
+  const CDPoint* p = m_pGeoInfo->m_vecTerrain[static_cast<size_t>(row)];
+  if (p == nullptr) return;
+  switch (info->item.iSubItem) {
+    case 0: m_strCell.Format("%d", row + 1); break;
+    case 1: m_strCell = Number(p->x + m_pGeoInfo->m_dX0); break;
+    case 2: m_strCell = Number(p->y + m_pGeoInfo->m_dY0); break;
+    case 3: m_strCell = Number(p->z); break;
+    default: return;
   }
+  info->item.pszText = const_cast<LPTSTR>(static_cast<LPCTSTR>(m_strCell));
 }
 
 void CTerrainPanel::OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult) {

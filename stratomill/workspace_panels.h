@@ -155,12 +155,13 @@ class STRATOMILL_API CTerrainPanel : public CDialog {
 
   CAppGeoInfo* m_pGeoInfo = nullptr;  ///< the project, not owned
 
-  /// Refills the terrain point list.
+  /// Refills the terrain point list: one row per terrain point, its texts asked for as rows are shown.
   void FillList();
 
   CListCtrl m_wndList;       ///< control 1026
   CImageList m_imageList;    ///< never filled
   int m_nClickedRow = -1;    ///< row of the last right click, -1 when it hit none
+  CString m_strCell;         ///< the text of the cell the list last asked for
 
   /// The popup's commands: remove the remembered point (35852), toggle the surface (35868), the contour lines
   /// (35869) and the elevation colours (35872).
@@ -176,6 +177,8 @@ class STRATOMILL_API CTerrainPanel : public CDialog {
   void OnCancel() override {}
   void OnSize(UINT nType, int cx, int cy) override;
   void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+  /// Answers the list's question for a cell's text: number, x, y (survey coordinates) and elevation.
+  void OnListGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
   void OnUpdateSurface(CCmdUI* pCmdUI);
   void OnUpdateContours(CCmdUI* pCmdUI);
   /// Opens the prepared popup at `point` (screen coordinates); its command comes back to the panel.

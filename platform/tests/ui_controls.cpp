@@ -9,7 +9,9 @@
 #include <wx/listctrl.h>
 #include <wx/window.h>
 
+#include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -372,6 +374,87 @@ TEST_F(ControlsTest, MouseNotificationsCarryTheRowUnderTheMouse) {
   list.GetClientRect(&client);
   EXPECT_EQ(-1, list.HitTest(CPoint(5, client.bottom - 3), &flags));
   EXPECT_TRUE(flags & LVHT_NOWHERE);
+}
+
+constexpr int kOwnerList = 2010;
+
+/// A dialog with a list that asks for its texts (LVS_OWNERDATA): it answers "row:column" and records each
+/// cell asked for.
+class COwnerDataDlg : public CDialog {
+ public:
+  CListCtrl m_list;
+  std::vector<std::pair<int, int>> asked;  // row, column
+  std::string answer;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kOwnerList, m_list);
+  }
+  void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult) {
+    *pResult = 0;
+    NMLVDISPINFO* info = reinterpret_cast<NMLVDISPINFO*>(pNMHDR);
+    asked.emplace_back(info->item.iItem, info->item.iSubItem);
+    answer = std::to_string(info->item.iItem) + ":" + std::to_string(info->item.iSubItem);
+    // Odd columns are copied into the list's buffer, even ones handed over as the parent's own text.
+    if (info->item.iSubItem % 2 != 0)
+      std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "%s", answer.c_str());
+    else
+      info->item.pszText = answer.data();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COwnerDataDlg, CDialog)
+  ON_NOTIFY(LVN_GETDISPINFO, kOwnerList, OnGetDispInfo)
+END_MESSAGE_MAP()
+
+// A list of a million rows that asks for its texts answers each text asked for and paints by asking only for
+// the rows on show, wherever it is scrolled to.
+TEST(OwnerDataList, AsksOnlyForTheRowsItShows) {
+  ui::DialogTemplate t;
+  t.caption = "点";
+  t.cx = 200, t.cy = 150;
+  t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+  t.items = {ui::Control("", kOwnerList, "SysListView32", LVS_REPORT | LVS_OWNERDATA | WS_BORDER, 5, 5, 190, 140)};
+  COwnerDataDlg dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(t));
+  CListCtrl& list = dlg.m_list;
+  for (int c = 0; c < 3; ++c) list.InsertColumn(c, "列", LVCFMT_LEFT, 60);
+  constexpr int kRows = 1000000;
+  ASSERT_TRUE(list.SetItemCount(kRows));
+  EXPECT_EQ(list.GetItemCount(), kRows);
+  EXPECT_TRUE(dlg.asked.empty());
+  EXPECT_EQ(list.GetItemText(kRows - 1, 2), CString("999999:2"));
+  EXPECT_EQ(list.GetItemText(7, 1), CString("7:1"));
+  EXPECT_EQ(list.GetItemText(kRows, 0), CString());  // past the last row: nothing asked
+  EXPECT_EQ(dlg.asked.size(), 2u);
+  // Rows keep their state.
+  list.SetItemState(123456, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(list.GetSelectedCount(), 1u);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 123456);
+
+  for (int top : {0, 500000, kRows - 1}) {
+    list.EnsureVisible(top, FALSE);
+    dlg.asked.clear();
+    list.Invalidate();
+    ASSERT_TRUE(ui::PumpUntil([&] { return !dlg.asked.empty(); }, 10000)) << "no paint at " << top;
+    const int first = list.GetTopIndex(), page = list.GetCountPerPage();
+    EXPECT_LE(first, top);
+    EXPECT_GT(first + page + 1, top);
+    std::set<int> rows;
+    for (const auto& [row, column] : dlg.asked) {
+      EXPECT_GE(row, first) << "scrolled to " << top;
+      EXPECT_LE(row, first + page) << "scrolled to " << top;
+      rows.insert(row);
+    }
+    EXPECT_LE(rows.size(), static_cast<size_t>(page + 1)) << "scrolled to " << top;
+  }
+  // Fewer rows: the list is shorter at once.
+  ASSERT_TRUE(list.SetItemCount(4));
+  EXPECT_EQ(list.GetItemCount(), 4);
+  EXPECT_EQ(list.GetItemText(3, 0), CString("3:0"));
+  dlg.DestroyWindow();
 }
 
 TEST_F(ControlsTest, TreeKeepsItemsAndReportsSelections) {

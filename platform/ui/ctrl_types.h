@@ -439,6 +439,8 @@ constexpr UINT LVN_DELETEALLITEMS = LVN_FIRST - 4;
 constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
 constexpr UINT LVN_ITEMACTIVATE = LVN_FIRST - 14;
 constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
+/// A list with LVS_OWNERDATA asks its parent for a row's text with this (NMLVDISPINFO).
+constexpr UINT LVN_GETDISPINFO = LVN_FIRST - 50;
 #define LPSTR_TEXTCALLBACK (reinterpret_cast<LPTSTR>(static_cast<intptr_t>(-1)))
 constexpr int I_IMAGECALLBACK = -1;
 
@@ -493,6 +495,13 @@ struct NMLISTVIEW {
   LPARAM lParam;
 };
 typedef NMLISTVIEW* LPNMLISTVIEW;
+/// LVN_GETDISPINFO: item.iItem and item.iSubItem name the cell, item.mask LVIF_TEXT; the parent copies the text
+/// into item.pszText (item.cchTextMax bytes) or points item.pszText at a text of its own that lives until the
+/// next notification.
+struct NMLVDISPINFO {
+  NMHDR hdr;
+  LVITEM item;
+};
 typedef NMLISTVIEW NM_LISTVIEW;
 /// NM_CLICK, NM_DBLCLK, NM_RCLICK, NM_RDBLCLK of a list control: iItem is the row hit, -1 below the rows.
 struct NMITEMACTIVATE {

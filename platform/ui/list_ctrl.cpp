@@ -145,11 +145,38 @@ class ListViewPeer : public wxWindow, public ControlPeer {
   UINT StateOf(int item) const { return Valid(item) ? m_rows[static_cast<size_t>(item)].state : 0; }
   LPARAM ParamOf(int item) const { return Valid(item) ? m_rows[static_cast<size_t>(item)].param : 0; }
   int ImageOf(int item) const { return Valid(item) ? m_rows[static_cast<size_t>(item)].image : -1; }
+  bool OwnerData() const { return (Style() & LVS_OWNERDATA) != 0; }
   const char* TextOf(int item, int sub) const {
     if (!Valid(item)) return "";
+    if (OwnerData()) return AskText(item, sub);
     const Row& r = m_rows[static_cast<size_t>(item)];
     return (sub >= 0 && sub < static_cast<int>(r.texts.size())) ? static_cast<const char*>(r.texts[static_cast<size_t>(sub)])
                                                                  : "";
+  }
+
+  /// A list with LVS_OWNERDATA holds no texts: it asks its parent for each cell it shows (LVN_GETDISPINFO).
+  /// The text stays valid until the next call.
+  const char* AskText(int item, int sub) const {
+    NMLVDISPINFO info{};
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = item;
+    info.item.iSubItem = sub;
+    m_asked[0] = '\0';
+    info.item.pszText = m_asked.data();
+    info.item.cchTextMax = static_cast<int>(m_asked.size());
+    const_cast<ListViewPeer*>(this)->NotifyParent(info.hdr, LVN_GETDISPINFO);
+    if (info.item.pszText == nullptr || info.item.pszText == LPSTR_TEXTCALLBACK) return "";
+    if (info.item.pszText == m_asked.data()) m_asked.back() = '\0';
+    return info.item.pszText;
+  }
+  /// The row count of a list with LVS_OWNERDATA: rows keep their state, image and data, never texts.
+  void SetVirtualCount(int count) {
+    const size_t n = static_cast<size_t>(std::max(0, count));
+    Row blank;
+    if (m_exStyle & LVS_EX_CHECKBOXES) blank.state = kUnchecked;
+    m_rows.resize(n, blank);
+    if (m_mark >= count) m_mark = -1;
+    Changed();
   }
 
   int InsertColumn(int index, const Column& column) {
@@ -179,7 +206,10 @@ class ListViewPeer : public wxWindow, public ControlPeer {
     wxClientDC dc(this);
     dc.SetFont(GetFont());
     int w = 0;
-    for (int i = 0; i < Count(); ++i) w = std::max(w, dc.GetTextExtent(ToWx(TextOf(i, index))).x);
+    // A list that asks for its texts is measured on the rows it shows, not on every row it could show.
+    const int first = OwnerData() ? m_top : 0;
+    const int last = OwnerData() ? std::min(Count(), m_top + RowsPerPage() + 1) : Count();
+    for (int i = first; i < last; ++i) w = std::max(w, dc.GetTextExtent(ToWx(TextOf(i, index))).x);
     w += 2 * kCellPadding + (index == 0 ? LeadWidth() : 0);
     if (useHeader) {
       // The header's label is inset on both sides (and cut short with an ellipsis where it does not fit),
@@ -761,6 +791,7 @@ class ListViewPeer : public wxWindow, public ControlPeer {
   int m_pressedColumn = -1;
   bool m_skipClick = false;
   std::array<ImageSlot, 3> m_images;
+  mutable std::array<char, 260> m_asked{};  ///< the buffer a parent asked for a cell's text fills
 };
 
 ListViewPeer* PeerOf(const CListCtrl* list) { return dynamic_cast<ListViewPeer*>(list->GetPeer()); }
@@ -887,6 +918,13 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, 
   item.iImage = nImage;
   item.lParam = lParam;
   return InsertItem(&item);
+}
+
+BOOL CListCtrl::SetItemCount(int nItems) {
+  ListViewPeer* p = PeerOf(this);
+  if (p == nullptr || nItems < 0) return FALSE;
+  if (p->OwnerData()) p->SetVirtualCount(nItems);
+  return TRUE;
 }
 
 BOOL CListCtrl::DeleteItem(int nItem) {

@@ -21,6 +21,9 @@
 //   handler that sets clrText / clrTextBk and answers CDRF_NEWFONT colours the row or cell. The default
 //   colours handed in are the control's text and text background colours. No device context is handed over
 //   (hdc null): the control draws the texts. A selected row shows the selection colours.
+// - LVS_OWNERDATA: the list holds no texts. SetItemCount gives its row count, and the parent answers
+//   LVN_GETDISPINFO for each cell the list paints, measures or is asked for, so a list of a million rows costs
+//   only the rows on show.
 // Other view kinds (LVS_ICON, LVS_LIST...) are shown as reports too, LVS_LIST without a header.
 
 #include "platform/core/cstring.h"
@@ -56,6 +59,10 @@ class PLATFORM_UI_API CListCtrl : public CWnd {
   int InsertItem(int nItem, LPCTSTR lpszItem);
   int InsertItem(int nItem, LPCTSTR lpszItem, int nImage);
   int InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, UINT nStateMask, int nImage, LPARAM lParam);
+  /// With LVS_OWNERDATA: the list shows nItems rows and asks its parent for the texts of those it paints or is
+  /// asked for (LVN_GETDISPINFO); rows keep state, image and item data. Without it only a hint (nothing
+  /// changes). \return FALSE for a negative count.
+  BOOL SetItemCount(int nItems);
   BOOL DeleteItem(int nItem);
   BOOL DeleteAllItems();
   /// Reads the fields named by pItem->mask of row pItem->iItem, column pItem->iSubItem.
