@@ -634,7 +634,8 @@ TEST_F(ViewGuiTest, ARaisedLabelLiesInsideTheWindowAfterAFit) {
     glDisable(GL_TEXTURE_2D);
     glColor3f(1.0f, 0.0f, 0.0f);
     // Upright, facing the camera, from the far mesh's right corner rightward.
-    G_cGLFont.DrawTextA(2.0f, 2.0f, -2.0f, "1234567890", 0.05f, 0.0f, 1.0f, 90.0f, 0.0f, -1, -1);
+    G_cGLFont.DrawTextA(2.0f, 2.0f, -2.0f, "1234567890123456789012345678901234567890", 0.05f, 0.0f, 1.0f, 90.0f,
+                        0.0f, -1, -1);
     glPopAttrib();
   };
   Command(ID_KVVIEW_ZOOMALL);
@@ -657,7 +658,7 @@ TEST_F(ViewGuiTest, ARaisedLabelLiesInsideTheWindowAfterAFit) {
   EXPECT_GE(bottom - top + 1, platform::ui::LegibleEmPixels() * 6 / 10) << "the label is not raised";
   EXPECT_GT(left, 0);
   EXPECT_GT(top, 0);
-  EXPECT_LT(right, client.Width() - 1) << "the label is cut at the window's right side";
+  EXPECT_LT(right, client.Width() - 1) << "the label is cut at the window's right side: " << left << ".." << right;
   EXPECT_LT(bottom, client.Height() - 1);
 }
 
