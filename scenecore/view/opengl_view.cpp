@@ -336,11 +336,14 @@ bool CKvOpenGLView::MeasureScene(const OldType::CKvBox3D& box, std::vector<C3dCa
   glPushMatrix();
   glLoadIdentity();
   m_cCamera.PositionCamera();
-  GLdouble m[16];
-  glGetDoublev(GL_MODELVIEW_MATRIX, m);
-  // Only the camera's turn: what is measured then does not depend on where the eye stands, so that fitting
-  // again from another place gives the same camera to the last bits.
-  m[12] = m[13] = m[14] = 0.0;
+  // Only the camera's turn, from its own frame in double precision (the viewing transform works its turn out
+  // in single precision from the eye's place): what is measured then does not depend on where the eye
+  // stands, so that fitting again from the fitted place measures the same points and gives the same camera
+  // to rounding (a few units in the last place).
+  OldType::CGeoVector right, ahead, up;
+  m_cCamera.GetViewFrame(right, ahead, up);
+  GLdouble m[16] = {right.x, up.x, -ahead.x, 0.0, right.y, up.y, -ahead.y, 0.0,
+                    right.z, up.z, -ahead.z, 0.0, 0.0,     0.0,  0.0,       1.0};
   glLoadMatrixd(m);
   auto toEye = [&m](double x, double y, double z, int k) { return m[k] * x + m[4 + k] * y + m[8 + k] * z + m[12 + k]; };
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
@@ -407,8 +410,6 @@ bool CKvOpenGLView::MeasureScene(const OldType::CKvBox3D& box, std::vector<C3dCa
 
   // Only the points that can be outermost for the camera's direction are kept: the hull's vertices of the
   // points' positions across and along the line of sight, for both window axes.
-  OldType::CGeoVector right, ahead, up;
-  m_cCamera.GetViewFrame(right, ahead, up);
   std::vector<char> keep(drawn.size(), 0);
   for (const OldType::CGeoVector* axis : {&right, &up}) {
     std::vector<std::pair<double, double>> uv(drawn.size());
