@@ -4,6 +4,7 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/ctrl_types.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wnd.h"
 #include "platform/ui/wx_bridge.h"
@@ -508,6 +510,100 @@ TEST(CommandHandlers, AnExceptionEndsInOneMessage) {
       EXPECT_EQ(scripted.Boxes()[0].text, CString(c.text));
     }
   }
+  platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
+}
+
+/// A window whose handler of one message throws, once: memory running short or another failure.
+class CFailingWnd : public CWnd {
+ public:
+  UINT failOn = 0;
+  bool outOfMemory = false;
+  int failures = 0;
+  int sizes = 0;
+
+ protected:
+  void FailOn(UINT message) {
+    if (message != failOn) return;
+    failOn = 0;
+    ++failures;
+    if (outOfMemory) throw std::bad_alloc();
+    throw std::runtime_error("handler failed");
+  }
+  int OnCreate(LPCREATESTRUCT cs) override {
+    FailOn(WM_CREATE);
+    return CWnd::OnCreate(cs);
+  }
+  void OnSize(UINT type, int cx, int cy) override {
+    ++sizes;
+    CWnd::OnSize(type, cx, cy);
+    FailOn(WM_SIZE);
+  }
+  void OnPaint() override {
+    CPaintDC dc(this);
+    FailOn(WM_PAINT);
+  }
+  void OnTimer(UINT_PTR id) override {
+    KillTimer(id);
+    FailOn(WM_TIMER);
+  }
+  void OnLButtonDown(UINT, CPoint) override { FailOn(WM_LBUTTONDOWN); }
+};
+
+// The handlers the toolkit calls itself (a size change, a paint, a timer, the mouse) end as a command
+// handler does when they let an exception out: one message box, and the program goes on. A window whose
+// creation failed so is not made.
+TEST_F(WindowTest, AnExceptionOutOfAHandlerTheToolkitCallsEndsInOneMessage) {
+  platform::CScriptedUi scripted;
+  platform::SetUiProvider(&scripted);
+  struct Case {
+    const char* what;
+    UINT message;
+    bool outOfMemory;
+    std::function<void(CFailingWnd&)> raise;
+  };
+  const Case cases[] = {
+      {"a size change", WM_SIZE, false, [](CFailingWnd& w) { w.MoveWindow(0, 0, 150, 60); }},
+      {"a size change short of memory", WM_SIZE, true, [](CFailingWnd& w) { w.MoveWindow(0, 0, 160, 70); }},
+      {"a paint", WM_PAINT, false, [](CFailingWnd& w) { w.Invalidate(FALSE); }},
+      {"a timer", WM_TIMER, true, [](CFailingWnd& w) { w.SetTimer(5, 10); }},
+      {"a click", WM_LBUTTONDOWN, false,
+       [](CFailingWnd& w) {
+         wxWindow* peer = platform::ui::GetInputWindow(&w);
+         wxMouseEvent press(wxEVT_LEFT_DOWN);
+         press.m_x = 5;
+         press.m_y = 6;
+         press.SetEventObject(peer);
+         peer->ProcessWindowEvent(press);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripted.ClearRecords();
+    CFailingWnd w;
+    ASSERT_TRUE(w.Create(nullptr, "failing", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 50), &top, 1003));
+    platform::ui::PumpMessages(20);
+    w.failOn = c.message;
+    w.outOfMemory = c.outOfMemory;
+    c.raise(w);
+    ASSERT_TRUE(platform::ui::PumpUntil([&] { return !scripted.Boxes().empty(); }, kPumpTimeoutMs));
+    platform::ui::PumpMessages(20);
+    EXPECT_EQ(w.failures, 1);
+    ASSERT_EQ(scripted.Boxes().size(), 1u);
+    EXPECT_EQ(scripted.Boxes()[0].text, CString(c.outOfMemory ? kCommandOutOfMemory : kCommandFailed));
+    // The window goes on receiving its messages.
+    const int sizes = w.sizes;
+    w.MoveWindow(0, 0, 90, 40);
+    EXPECT_EQ(w.sizes, sizes + 1);
+    w.DestroyWindow();
+  }
+
+  scripted.ClearRecords();
+  CFailingWnd refusing;
+  refusing.failOn = WM_CREATE;
+  EXPECT_FALSE(refusing.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), &top, 1004));
+  EXPECT_EQ(refusing.m_hWnd, nullptr);
+  ASSERT_EQ(scripted.Boxes().size(), 1u);
+  EXPECT_EQ(scripted.Boxes()[0].text, CString(kCommandFailed));
   platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
 }
 

@@ -11,17 +11,22 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/core/bmp_file.h"
+#include "platform/core/ui_provider.h"
+#include "platform/tests/counted_allocations.h"
 #include "platform/tests/temp_folder.h"
 #include "platform/ui/capture.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/frame_wnd.h"
+#include "platform/ui/gdi_state.h"
 #include "platform/ui/gl_context.h"
 #include "platform/ui/splitter_wnd.h"
 #include "platform/ui/win_app.h"
@@ -53,6 +58,31 @@ class CPaintedWnd : public CWnd {
   BOOL OnEraseBkgnd(CDC* pDC) override {
     ++m_erases;
     return CWnd::OnEraseBkgnd(pDC);
+  }
+};
+
+/// A window whose paint draws through its paint context and a client context and then throws, as a paint
+/// whose scene fails; it counts the allocations its contexts make while the exception leaves.
+class CFailingPaintWnd : public CPaintedWnd {
+ public:
+  bool m_fail = true;
+  std::size_t m_unwindAllocations = 0;
+
+ protected:
+  void OnPaint() override {
+    struct Watch {
+      std::size_t from = 0;
+      std::size_t* made;
+      ~Watch() { *made = platformtest::AllocationsMade() - from; }
+    } watch{0, &m_unwindAllocations};
+    CPaintDC dc(this);
+    CClientDC client(this);
+    dc.Rectangle(10, 10, 30, 20);
+    client.SetPixel(50, 40, RGB(255, 0, 0));
+    if (!m_fail) return;
+    const std::runtime_error failure("paint failed");  // its text is allocated before the count starts
+    watch.from = platformtest::AllocationsMade();
+    throw failure;
   }
 };
 
@@ -136,6 +166,52 @@ TEST_F(WindowDcTest, PaintingErasesWithTheClassBrushAndIsShown) {
   ASSERT_TRUE(platform::ui::CaptureClientArea(&wnd, picture));
   EXPECT_EQ(picture.GetPixel(50, 40), kGreen);
   EXPECT_EQ(picture.GetPixel(10, 10), kGreen);
+}
+
+// Paint and client contexts that go while an exception leaves a paint let the window go without allocating
+// (memory may be what ran short) and without showing; the paint ends in one message box, and the window's
+// next paint shows what they drew.
+TEST_F(WindowDcTest, ContextsLeftByAnExceptionLetGoWithoutAllocating) {
+  platform::CScriptedUi scripted;
+  platform::SetUiProvider(&scripted);
+  LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), brush);
+  const struct {
+    const char* what;
+    bool fromToolkit;
+  } cases[] = {{"a paint sent by the program", false}, {"a paint from the toolkit", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripted.ClearRecords();
+    CFailingPaintWnd failing;
+    failing.m_fail = false;
+    ASSERT_TRUE(failing.Create(cls, nullptr, WS_CHILD | WS_VISIBLE, CRect(150, 5, 150 + kWidth, 5 + kHeight), frame, 2));
+    platform::ui::PumpMessages(50);
+    failing.m_fail = true;
+    failing.m_unwindAllocations = 99;
+    if (c.fromToolkit) {
+      failing.Invalidate(FALSE);
+      ASSERT_TRUE(platform::ui::PumpUntil([&] { return !scripted.Boxes().empty(); }, 3000));
+    } else {
+      failing.SendMessage(WM_PAINT);
+    }
+    EXPECT_EQ(failing.m_unwindAllocations, 0u);
+    ASSERT_EQ(scripted.Boxes().size(), 1u);
+    EXPECT_EQ(scripted.Boxes()[0].text, CString(kCommandFailed));
+    const platform::ui::detail::DcState* st = platform::ui::detail::StateOf(&failing.GetState()->dc);
+    ASSERT_NE(st, nullptr);
+    EXPECT_EQ(st->holds, 0);
+
+    failing.m_fail = false;
+    failing.Invalidate(FALSE);
+    failing.UpdateWindow();
+    RgbImage picture;
+    ASSERT_TRUE(platform::ui::CaptureClientArea(&failing, picture));
+    EXPECT_EQ(picture.GetPixel(10, 10), kBlack);
+    EXPECT_EQ(picture.GetPixel(50, 40), RGB(255, 0, 0));
+    EXPECT_TRUE(ScreenShows(&failing, picture));
+    failing.DestroyWindow();
+  }
+  platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
 }
 
 TEST_F(WindowDcTest, ClientContextXorDrawingShowsAndErases) {

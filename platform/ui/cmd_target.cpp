@@ -44,6 +44,24 @@ platform::ui::detail::ClassRegistrar::ClassRegistrar(const CRuntimeClass* pClass
 const char* const kCommandOutOfMemory = "内存不足，操作未能完成。";
 const char* const kCommandFailed = "发生内部错误，操作未能完成。";
 
+void platform::ui::detail::ReportHandlerException() noexcept {
+  static bool showing = false;
+  if (showing) return;
+  showing = true;
+  try {
+    try {
+      throw;
+    } catch (const std::bad_alloc&) {
+      AfxMessageBox(kCommandOutOfMemory, MB_OK | MB_ICONSTOP);
+    } catch (...) {
+      AfxMessageBox(kCommandFailed, MB_OK | MB_ICONSTOP);
+    }
+  } catch (...) {
+    // The box itself failed (memory still short): the handler has ended all the same.
+  }
+  showing = false;
+}
+
 namespace {
 
 // Runs a handler of the message map. An exception it lets out (memory running short included) ends the
@@ -53,10 +71,8 @@ template <class Result, class Handler>
 Result Guarded(Result failed, Handler&& handler) {
   try {
     return handler();
-  } catch (const std::bad_alloc&) {
-    AfxMessageBox(kCommandOutOfMemory, MB_OK | MB_ICONSTOP);
-  } catch (const std::exception&) {
-    AfxMessageBox(kCommandFailed, MB_OK | MB_ICONSTOP);
+  } catch (...) {
+    platform::ui::detail::ReportHandlerException();
   }
   return failed;
 }

@@ -425,6 +425,14 @@ struct AFX_NOTIFY {
 PLATFORM_UI_API extern const char* const kCommandOutOfMemory;
 PLATFORM_UI_API extern const char* const kCommandFailed;
 
+namespace platform::ui::detail {
+/// Ends a handler that let an exception out, as every handler the framework calls ends (commands, updates,
+/// notifications and the window messages the toolkit sends): one message box, kCommandOutOfMemory when
+/// memory ran short, kCommandFailed for anything else. An exception caught while that box is up (a paint
+/// beneath it) shows no second one. Call it only inside a catch block; it lets nothing out.
+PLATFORM_UI_API void ReportHandlerException() noexcept;
+}  // namespace platform::ui::detail
+
 /// The base of every object that receives commands: windows, documents, templates and the application.
 class PLATFORM_UI_API CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)

@@ -415,7 +415,9 @@ class PLATFORM_UI_API CDC : public CObject {
 };
 
 /// The context of a WM_PAINT (BeginPaint/EndPaint): the window's context, clipped to the area being painted;
-/// a pending erase sends WM_ERASEBKGND first. On destruction the painted area is shown.
+/// a pending erase sends WM_ERASEBKGND first. On destruction the painted area is shown; a context that goes
+/// while an exception unwinds only lets go (allocating nothing: the next paint shows what it drew), and no
+/// failure to show leaves the destructor.
 class PLATFORM_UI_API CPaintDC : public CDC {
  public:
   explicit CPaintDC(CWnd* pWnd);
@@ -424,9 +426,11 @@ class PLATFORM_UI_API CPaintDC : public CDC {
 
  protected:
   HWND m_hWnd;
+  int m_nUncaught;  ///< exceptions in flight when made: more when it goes means it goes by unwinding
 };
 
-/// The window's context for drawing outside WM_PAINT; what it changed is shown when it goes.
+/// The window's context for drawing outside WM_PAINT; what it changed is shown when it goes (not while an
+/// exception unwinds past it, as CPaintDC).
 class PLATFORM_UI_API CClientDC : public CDC {
  public:
   explicit CClientDC(CWnd* pWnd);
@@ -434,6 +438,7 @@ class PLATFORM_UI_API CClientDC : public CDC {
 
  protected:
   HWND m_hWnd;
+  int m_nUncaught;  ///< exceptions in flight when made: more when it goes means it goes by unwinding
 };
 
 /// As CClientDC (a window has no separately drawn frame here).
@@ -444,6 +449,7 @@ class PLATFORM_UI_API CWindowDC : public CDC {
 
  protected:
   HWND m_hWnd;
+  int m_nUncaught;  ///< exceptions in flight when made: more when it goes means it goes by unwinding
 };
 
 // --- Win32 functions on contexts ---------------------------------------------------------------------------------------

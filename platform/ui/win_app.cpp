@@ -51,7 +51,11 @@ class LayerApp : public wxApp {
     if (g_app == nullptr) return;
     // The count only grows here: events that the idle work raises itself do not reset it (see
     // StartsIdleCycle), so once OnIdle has nothing more to do the loop sleeps until the next message.
-    if (g_app->OnIdle(g_idleCount++)) event.RequestMore();
+    try {
+      if (g_app->OnIdle(g_idleCount++)) event.RequestMore();
+    } catch (...) {
+      platform::ui::detail::ReportHandlerException();  // the idle work ends as a window's handler does
+    }
   }
 };
 

@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include <cstring>
+#include <exception>
 
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_state.h"
@@ -189,40 +190,76 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
 
 HDC GetWindowDC(HWND hWnd) { return platform::ui::detail::WindowDC(CWnd::FromHandle(hWnd)); }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
+namespace {
+
+/// Lets go of a window context without showing what was drawn on it: for a context that goes while an
+/// exception unwinds, or whose showing failed. Nothing here allocates; what was drawn stays marked, and
+/// the window's next paint or released context shows it.
+void ReleaseUnshown(HWND hWnd, HDC hdc) noexcept {
+  if (hdc == nullptr || !::IsWindow(hWnd)) return;
+  DcState* st = platform::ui::detail::StateOf(hdc);
+  if (st == nullptr || st->kind != DcState::Kind::kWindow) return;
+  st->systemClip = CRect(0, 0, 0, 0);
+  if (st->holds > 0) --st->holds;
+}
+
+/// Ends a window context's hold from its destructor: shows what was drawn (`show`, which may allocate and
+/// fail) unless an exception is unwinding past the context, in which case it only lets go. Lets nothing out.
+template <class Show>
+void EndHold(HWND hWnd, HDC hdc, int uncaughtAtStart, Show&& show) noexcept {
+  if (hdc == nullptr) return;
+  if (std::uncaught_exceptions() > uncaughtAtStart) {
+    ReleaseUnshown(hWnd, hdc);
+    return;
+  }
+  try {
+    show();
+  } catch (...) {
+    ReleaseUnshown(hWnd, hdc);
+  }
+}
+
+HDC HoldClient(HWND hWnd) {
+  HDC h = platform::ui::detail::WindowDC(CWnd::FromHandle(hWnd));
+  if (h != nullptr) platform::ui::detail::HoldWindowDC(*h->gdi);
+  return h;
+}
+
+void ReleaseClient(HWND hWnd, HDC hdc) {
+  if (hdc == nullptr || !::IsWindow(hWnd)) return;
+  if (DcState* st = platform::ui::detail::StateOf(hdc)) platform::ui::detail::ReleaseWindowDC(*st);
+}
+
+}  // namespace
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncaught(std::uncaught_exceptions()) {
   HDC h = ::BeginPaint(m_hWnd, &m_ps);
   if (h == nullptr) std::memset(&m_ps, 0, sizeof m_ps);
   m_hDC = m_hAttribDC = h;
 }
 
 CPaintDC::~CPaintDC() {
-  if (m_hDC != nullptr && ::IsWindow(m_hWnd)) ::EndPaint(m_hWnd, &m_ps);
+  EndHold(m_hWnd, m_hDC, m_nUncaught, [this] {
+    if (::IsWindow(m_hWnd)) ::EndPaint(m_hWnd, &m_ps);
+  });
   m_hDC = m_hAttribDC = nullptr;
 }
 
-namespace {
-HDC HoldClient(HWND hWnd) {
-  HDC h = platform::ui::detail::WindowDC(CWnd::FromHandle(hWnd));
-  if (h != nullptr) platform::ui::detail::HoldWindowDC(*h->gdi);
-  return h;
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncaught(std::uncaught_exceptions()) {
+  m_hDC = m_hAttribDC = HoldClient(m_hWnd);
 }
-void ReleaseClient(HWND hWnd, HDC hdc) {
-  if (hdc == nullptr || !::IsWindow(hWnd)) return;
-  if (DcState* st = platform::ui::detail::StateOf(hdc)) platform::ui::detail::ReleaseWindowDC(*st);
-}
-}  // namespace
-
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) { m_hDC = m_hAttribDC = HoldClient(m_hWnd); }
 
 CClientDC::~CClientDC() {
-  ReleaseClient(m_hWnd, m_hDC);
+  EndHold(m_hWnd, m_hDC, m_nUncaught, [this] { ReleaseClient(m_hWnd, m_hDC); });
   m_hDC = m_hAttribDC = nullptr;
 }
 
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) { m_hDC = m_hAttribDC = HoldClient(m_hWnd); }
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncaught(std::uncaught_exceptions()) {
+  m_hDC = m_hAttribDC = HoldClient(m_hWnd);
+}
 
 CWindowDC::~CWindowDC() {
-  ReleaseClient(m_hWnd, m_hDC);
+  EndHold(m_hWnd, m_hDC, m_nUncaught, [this] { ReleaseClient(m_hWnd, m_hDC); });
   m_hDC = m_hAttribDC = nullptr;
 }
 

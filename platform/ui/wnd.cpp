@@ -48,10 +48,15 @@ class WndTimer : public wxTimer {
     if (!link || link->owner == nullptr) return;
     NoteNewMessage();  // a tick is a message: the idle update runs again after it
     ++g_timerDepth;
-    if (m_proc != nullptr)
-      m_proc(m_hwnd, WM_TIMER, m_id, MessageClock());
-    else
+    if (m_proc == nullptr) {
       Dispatch(link->owner, WM_TIMER, m_id, 0);
+    } else {
+      try {
+        m_proc(m_hwnd, WM_TIMER, m_id, MessageClock());
+      } catch (...) {
+        ReportHandlerException();  // as a window's WM_TIMER handler ends (Dispatch)
+      }
+    }
     --g_timerDepth;
   }
 
@@ -684,7 +689,16 @@ void WndState::SendSize(bool force) {
 LRESULT Dispatch(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, bool* pDefault, bool* pHandled) {
   MessageFrame frame{message, wParam, lParam, false, false};
   g_frames.push_back(&frame);
-  const LRESULT result = pWnd->WindowProc(message, wParam, lParam);
+  LRESULT result = 0;
+  // A handler that lets an exception out ends as a command handler does, with one message box: nothing may
+  // cross the toolkit, which calls most of these handlers itself (a paint, a size change, the mouse). A
+  // window whose creation failed so is not made.
+  try {
+    result = pWnd->WindowProc(message, wParam, lParam);
+  } catch (...) {
+    platform::ui::detail::ReportHandlerException();
+    result = message == WM_CREATE ? -1 : 0;
+  }
   g_frames.pop_back();
   if (pDefault != nullptr) *pDefault = frame.defaultCalled;
   if (pHandled != nullptr) *pHandled = frame.commandHandled;

@@ -137,7 +137,8 @@ struct PLATFORM_UI_API WndState {
   void SendSize(bool force);
 };
 
-/// Dispatches a message to pWnd as the toolkit does (Default() works inside).
+/// Dispatches a message to pWnd as the toolkit does (Default() works inside). A handler that lets an exception
+/// out ends there with one message box (ReportHandlerException); the answer is then 0, or -1 for WM_CREATE.
 /// \param pDefault set to whether the handler asked for the default processing
 /// \param pHandled set to whether a WM_COMMAND found a handler
 PLATFORM_UI_API LRESULT Dispatch(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam,

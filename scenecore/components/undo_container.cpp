@@ -166,7 +166,10 @@ void CObject3DUndoContain::ReleaseRecord(const UNDO_ITEM_3D& item) {
 
 void CObject3DUndoContain::ClearHistory() {
   for (const UNDO_ITEM_3D& item : m_listUndo) ReleaseRecord(item);
-  UndoRecords().swap(m_listUndo);
+  // Cleared in place: an empty deque made to swap with would allocate its map and first block, and this runs
+  // from the destructor, where an allocation that fails (memory short while an exception unwinds) ends the
+  // program.
+  m_listUndo.clear();
   m_posUndo = kNoRecord;
   m_posRedo = kNoRecord;
   m_bInGroup = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,6 +105,7 @@ class ViewGuiTest : public ::testing::Test {
   }
 
   SmallScene scene;
+  std::function<void(UINT)> failing;  ///< a drawing that throws, for the tests of failing components
   CWinApp* app = nullptr;
   CKvCADFrameBase* frame = nullptr;
   CTestView* view = nullptr;
@@ -544,6 +546,120 @@ TEST_F(ViewGuiTest, TextsTooSmallToReadAreDrawnAtTheLegibleSize) {
   view->m_beforeScene = nullptr;
   ::DeleteObject(tiny);
   view->m_pDataBase = &scene.db;
+}
+
+/// The GL state a drawing pass may change: the stack depths, the matrix mode and the render mode.
+std::vector<GLint> PassState() {
+  std::vector<GLint> state;
+  for (GLenum what : {GL_MODELVIEW_STACK_DEPTH, GL_PROJECTION_STACK_DEPTH, GL_ATTRIB_STACK_DEPTH, GL_MATRIX_MODE,
+                      GL_RENDER_MODE}) {
+    GLint value = -1;
+    glGetIntegerv(what, &value);
+    state.push_back(value);
+  }
+  return state;
+}
+
+// A component that throws half way through its drawing (a matrix and attributes pushed, a glBegin open)
+// while the view measures it for a fit, is fitted again after a size change, or is painted: the command, the
+// size change or the paint ends in one message box, the GL and the text-mark hook are left as they were, and
+// the next paint draws the scene.
+TEST_F(ViewGuiTest, AComponentThatThrowsWhileDrawnLeavesTheViewAsItWas) {
+  platform::CScriptedUi scripted;
+  platform::SetUiProvider(&scripted);
+  struct Case {
+    const char* what;
+    GLint failingMode;  ///< the render mode the drawing fails in
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"measured for a fit", GL_FEEDBACK, [&] { Command(ID_KVVIEW_ZOOMALL); }},
+      {"measured again for a size change", GL_FEEDBACK,
+       [&] {
+         // A fitted view whose scene changed is measured again when its size changes.
+         view->m_beforeScene = nullptr;
+         Command(ID_KVVIEW_ZOOMALL);
+         scene.AddPoint(0.0, 0.0, 0.0);
+         view->m_beforeScene = failing;
+         CRect rect;
+         frame->GetWindowRect(&rect);
+         frame->MoveWindow(0, 0, rect.Width() - 40, rect.Height() - 30);
+         platform::ui::PumpUntil([&] { return !scripted.Boxes().empty(); }, 5000);
+       }},
+      {"painted", GL_RENDER, [&] { Paint(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripted.ClearRecords();
+    ASSERT_TRUE(view->MakeCurrent());
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    const std::vector<GLint> before = PassState();
+    const GLint failingMode = c.failingMode;
+    failing = [failingMode](UINT) {
+      GLint mode = GL_RENDER;
+      glGetIntegerv(GL_RENDER_MODE, &mode);
+      if (mode != failingMode) return;
+      glPushMatrix();
+      glPushAttrib(GL_ENABLE_BIT);
+      glBegin(GL_LINES);
+      glVertex3d(0.0, 0.0, 0.0);
+      throw std::runtime_error("component failed");
+    };
+    view->m_beforeScene = failing;
+    c.run();
+    view->m_beforeScene = nullptr;
+    ASSERT_EQ(scripted.Boxes().size(), 1u);
+    EXPECT_EQ(scripted.Boxes()[0].text, CString(kCommandFailed));
+    EXPECT_EQ(GLTextMarks(), nullptr);
+    ASSERT_TRUE(view->MakeCurrent());
+    EXPECT_EQ(PassState(), before);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    view->LookAlongY();
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_NE(BackPixel(client.CenterPoint().x, client.CenterPoint().y, client.Height()), RGB(255, 255, 255));
+    EXPECT_EQ(PassState(), before);
+  }
+  platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
+}
+
+// A label too small to read is painted at the legible size, and the fit makes room for it as painted: after
+// zoom all, the raised label at the scene's right edge lies inside the window.
+TEST_F(ViewGuiTest, ARaisedLabelLiesInsideTheWindowAfterAFit) {
+  view->m_beforeScene = [](UINT) {
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    // Upright, facing the camera, from the far mesh's right corner rightward.
+    G_cGLFont.DrawTextA(2.0f, 2.0f, -2.0f, "1234567890123456789012345678901234567890", 0.05f, 0.0f, 1.0f, 90.0f,
+                        0.0f, -1, -1);
+    glPopAttrib();
+  };
+  Command(ID_KVVIEW_ZOOMALL);
+  view->Render();
+  CRect client;
+  view->GetClientRect(&client);
+  int left = client.Width(), right = -1, top = client.Height(), bottom = -1;
+  std::vector<GLubyte> rgb(static_cast<size_t>(client.Width()) * client.Height() * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, client.Width(), client.Height(), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) {
+      const GLubyte* p = &rgb[(static_cast<size_t>(client.Height() - 1 - y) * client.Width() + x) * 3];
+      if (p[0] > 200 && p[1] < 80 && p[2] < 80)
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  view->m_beforeScene = nullptr;
+  ASSERT_GE(right, 0) << "the label is not drawn";
+  EXPECT_GE(bottom - top + 1, platform::ui::LegibleEmPixels() * 6 / 10) << "the label is not raised";
+  EXPECT_GT(left, 0);
+  EXPECT_GT(top, 0);
+  EXPECT_LT(right, client.Width() - 1) << "the label is cut at the window's right side: " << left << ".." << right;
+  EXPECT_LT(bottom, client.Height() - 1);
 }
 
 TEST_F(ViewGuiTest, SmallDatabaseShownTurnedZoomedAndPicked) {

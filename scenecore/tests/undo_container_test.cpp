@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "component_fixtures.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/counted_allocations.h"
 #include "scenecore/components/undo_container.h"
 
 namespace {
@@ -493,6 +495,38 @@ TEST(ContainerClear, DestroyDataLeavesNothingReachable) {
   ASSERT_EQ(c.AddGoujian(new Probe(kType, 4)), 1);
   c.Undo(nullptr, list, opers);
   EXPECT_EQ(Reported(list, opers), "-4");
+}
+
+/// A component whose destruction allocates nothing of its own.
+class Quiet : public CGouJian3D {
+ public:
+  explicit Quiet(DWORD seq) {
+    m_dwGouJianID = Id(kType, seq);
+    m_dwGouJianNO = seq;
+    m_bUndoRecord = 1;
+  }
+  int QueryBasicType() override { return get_Gjlx(); }
+};
+
+// A container goes without allocating, its history of every kind of record with it: containers are destroyed
+// while exceptions unwind, memory may be what ran short, and an allocation failing there ends the program.
+TEST(ContainerClear, DestroyedWithItsHistoryWithoutAllocating) {
+  auto c = std::make_unique<CObject3DUndoContain>();
+  c->UndoInit();
+  c->Start();
+  c->AddGoujian(new Quiet(1));
+  c->AddGoujian(new Quiet(2));
+  c->Start();
+  c->DeleteGouJian(Id(kType, 1));
+  c->Start();
+  c->AddGoujian(new Quiet(3));
+  CGouJian3DList list;
+  COperTypeArray opers;
+  c->Undo(nullptr, list, opers);  // 3 is held by an undone addition record, 1 by a deletion record
+  ASSERT_EQ(c->GetCount(), 1);
+  const std::size_t before = platformtest::AllocationsMade();
+  c.reset();
+  EXPECT_EQ(platformtest::AllocationsMade(), before);
 }
 
 }  // namespace

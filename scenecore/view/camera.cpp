@@ -486,12 +486,23 @@ void C3dCamera::GetViewFrame(CGeoVector& right, CGeoVector& ahead, CGeoVector& u
   up.Normalize();
 }
 
+void C3dCamera::KeepSightFromLookAt(const CGeoVector& sight, double pitch, double roll, double yaw) {
+  const double length = sight.Length();
+  if (!(length > 0.0) || !std::isfinite(length)) {
+    SetRotationAboutLookAt(pitch, roll, yaw);
+    return;
+  }
+  m_vEye = Snapped(m_vLookAt - sight * (m_dFocalLength / length));
+  m_dRoll = roll;
+}
+
 void C3dCamera::FitPoints(const std::vector<FitPoint>& points) {
   if (points.empty()) return;
   const double t = std::max(std::tan(m_dFieldOfView / 2.0 * scenecore::kDegToRad), 1e-9);
   const double a = m_dAspect > 0.0 ? m_dAspect : 1.0;
   double pitch = 0, roll = 0, yaw = 0;
   GetRotationAboutEye(&pitch, &roll, &yaw);
+  const CGeoVector lineOfSight = m_vLookAt - m_vEye;
   CGeoVector right, ahead, up;
   GetViewFrame(right, ahead, up);
 
@@ -510,7 +521,7 @@ void C3dCamera::FitPoints(const std::vector<FitPoint>& points) {
     SetLookAtPos(c.x, c.y, c.z);
     std::fill_n(m_dZoomWnd, 4, 0.0);
     ResetView(0, 0);
-    SetRotationAboutLookAt(pitch, roll, yaw);
+    KeepSightFromLookAt(lineOfSight, pitch, roll, yaw);
     return;
   }
 
@@ -598,7 +609,7 @@ void C3dCamera::FitPoints(const std::vector<FitPoint>& points) {
   // The zoom window becomes the full window as the projection is loaded for the present window size.
   std::fill_n(m_dZoomWnd, 4, 0.0);
   ResetView(0, 0);
-  SetRotationAboutLookAt(pitch, roll, yaw);
+  KeepSightFromLookAt(lineOfSight, pitch, roll, yaw);
 }
 
 void C3dCamera::ExtractFrustum() {

@@ -184,6 +184,11 @@ class SCENECORE_API C3dCamera {
   std::vector<OldType::CGeoVector> m_aryAnimatePath;
 
  private:
+  /// Places the eye at the focal length from the look-at point, back along `sight` (the line of sight the
+  /// camera had), and keeps `roll`: a fit keeps the camera's direction exactly. Taking the direction again
+  /// from the angles would turn it a little at every fit, as the orientation turns degrees into radians with
+  /// a shorter factor than the angles are read with. A sight without length takes the angles.
+  void KeepSightFromLookAt(const OldType::CGeoVector& sight, double pitch, double roll, double yaw);
   /// Rz(-yaw) * Ry(roll) * Rx(pitch) with the orientation factor (roll left out when withRoll is false).
   static CKvMatrix44 Rotation(double pitch, double roll, double yaw, bool withRoll);
   /// Loads the projection matrix (identity, then zoom and perspective, or the orthographic volume).

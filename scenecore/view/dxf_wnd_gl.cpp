@@ -22,6 +22,7 @@
 #include "scenecore/view/gl_background.h"
 #include "scenecore/view/gl_color.h"
 #include "scenecore/view/gl_font.h"
+#include "scenecore/view/gl_pass_scope.h"
 #include "scenecore/view/gl_text.h"
 #include "scenecore/view/pixel_format.h"
 #include "scenecore/view/progress_wnd.h"
@@ -384,6 +385,7 @@ void CDxfWndGL::PaintGL(CDC* pDC) {
     CRect source(client);
     m_cCapture.Paint(m_hDC, nullptr, &client, &source);
   } else if (MakeCurrent()) {
+    CGLPassScope pass;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -459,6 +461,7 @@ SELECT_BUFFER_DXFWND CDxfWndGL::GetHitsInRect(const CRect& rect, int) {
   SELECT_BUFFER_DXFWND result{0, g_dxfSelectBuffer};
   std::memset(g_dxfSelectBuffer, 0, sizeof g_dxfSelectBuffer);
   if (!MakeCurrent()) return result;
+  CGLPassScope pass;
   glSelectBuffer(kSelectBufferSize, g_dxfSelectBuffer);
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);

@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -378,6 +379,38 @@ float LegibleScale(float x, float y, float z, float size, float rz, float rx, fl
   return static_cast<float>(legible / pixels);
 }
 
+/// While a scene is measured: the text whose cells `text` (the model-view matrix its glyphs are drawn under)
+/// places, drawn from (x, y, z), as the paint draws it where it is raised to the smallest legible size (see
+/// LegibleScale). A raised text is as many pixels high whatever the view's scale, so it is marked at (x, y,
+/// z) with how far its cells' corners reach from there in pixels, to the right, left, up and down. The paint
+/// draws the larger of it and the text at its own size, whose corners the measure takes as points.
+void MarkLegibleText(float x, float y, float z, const GLdouble* text, float cells) {
+  // The pixels a unit of eye length covers at the legible size: the text's up direction spans that size.
+  const double upLength = std::sqrt(text[4] * text[4] + text[5] * text[5] + text[6] * text[6]);
+  if (!(upLength > 0.0) || !std::isfinite(upLength)) return;
+  const double pixels = platform::ui::LegibleEmPixels() / upLength;
+  GLdouble model[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  const double ax = model[0] * x + model[4] * y + model[8] * z + model[12];
+  const double ay = model[1] * x + model[5] * y + model[9] * z + model[13];
+  const double az = model[2] * x + model[6] * y + model[10] * z + model[14];
+  double left = 0.0, right = 0.0, below = 0.0, above = 0.0;
+  bool first = true;
+  for (double gx : {0.0, static_cast<double>(cells)})
+    for (double gy : {static_cast<double>(kCellBottom), 1.0}) {
+      const double px = (text[0] * gx + text[4] * gy + text[12] - ax) * pixels;
+      const double py = (text[1] * gx + text[5] * gy + text[13] - ay) * pixels;
+      left = first ? px : std::min(left, px), right = first ? px : std::max(right, px);
+      below = first ? py : std::min(below, py), above = first ? py : std::max(above, py);
+      first = false;
+    }
+  if (!std::isfinite(left + right + below + above)) return;
+  SGLTextMark mark{ax, ay, az, static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(above))};
+  mark.left = static_cast<int>(std::ceil(-left));
+  mark.below = static_cast<int>(std::ceil(-below));
+  GLTextMarks()->push_back(mark);
+}
+
 }  // namespace
 
 void CKvGLFont::DrawTextA(float x, float y, float z, const char* text, float size, float rz, float w, float rx,
@@ -398,13 +431,16 @@ void CKvGLFont::DrawTextA(float x, float y, float z, const char* text, float siz
   glScalef(size * w, size, 1.0f);
   if (GLTextMarks() != nullptr) {
     // Measured: the corners of the text's cells stand for its glyphs (the glyph lists are not fed back
-    // whole by every GL).
+    // whole by every GL), at the size given.
     const float cells = size * w > 0.0f ? width / (size * w) : 0.0f;
     glBegin(GL_POINTS);
     for (float gx : {0.0f, cells})
       for (float gy : {kCellBottom, 1.0f}) glVertex3f(gx, gy, 0.0f);
     glEnd();
+    GLdouble text[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, text);
     glPopMatrix();
+    MarkLegibleText(x, y, z, text, cells);
     return;
   }
   glPushAttrib(GL_LIST_BIT);

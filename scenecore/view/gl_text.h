@@ -18,12 +18,16 @@ SCENECORE_API void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, 
 /// default face). The caller deletes it.
 SCENECORE_API HFONT CreateOverlayFont(int height, const char* face, int weight, BYTE italic, BYTE underline);
 
-/// A bitmap text drawn while a scene is measured for a fit: its raster position (x, y, z) under the model-view
-/// matrix of the measuring pass and the pixels its glyphs take to the right and upward.
+/// A text drawn while a scene is measured for a fit: the point it is drawn from (x, y, z) under the model-view
+/// matrix of the measuring pass and the pixels it takes from there to the right (width), upward (height), to
+/// the left and downward (negative: the text begins beyond the point on that side). A bitmap text's glyphs
+/// take width and height; an outline text is marked as drawn at the smallest legible size.
 struct SGLTextMark {
   double x, y, z;
   int width, height;
+  int left = 0, below = 0;
 };
-/// While not null, DrawTextDCToBMP appends a mark for every text it would draw, and outline texts keep their
-/// size as given (the measuring pass's projection is not the window's). Set by the view that measures.
+/// While not null, DrawTextDCToBMP appends a mark for every text it would draw, and outline texts are drawn at
+/// their size as given (the measuring pass's projection is not the window's) and marked at the legible size,
+/// which the paint raises them to when they are smaller. Set by the view that measures.
 SCENECORE_API std::vector<SGLTextMark>*& GLTextMarks();

@@ -21,6 +21,7 @@
 #include "platform/ui/dc.h"
 #include "scenecore/components/cad_database.h"
 #include "scenecore/view/gl_font.h"
+#include "scenecore/view/gl_pass_scope.h"
 #include "scenecore/view/gl_text.h"
 #include "scenecore/view/matrix44.h"
 #include "scenecore/view/pixel_format.h"
@@ -185,6 +186,7 @@ void CKvOpenGLView::DrawAxis() {
 }
 
 void CKvOpenGLView::RenderFrame() {
+  CGLPassScope pass;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -324,16 +326,24 @@ bool CKvOpenGLView::MeasureScene(const OldType::CKvBox3D& box, std::vector<C3dCa
 
   // The scene is drawn in feedback mode turned as the camera sees it, so that the faces it turns away are
   // left out as on screen, through an orthographic volume round the extent: the window coordinates fed back
-  // map linearly onto the turned coordinates, and the turn back gives the coordinates the camera sees. Bitmap texts report themselves with their size.
+  // map linearly onto the turned coordinates, and the turn back gives the coordinates the camera sees. Texts
+  // report themselves with their size (GLTextMarks). The pass scope, made after the buffers GL and the texts
+  // write to, leaves feedback mode, the hook and the matrices as they were however the drawing ends.
+  std::vector<SGLTextMark> marks;
+  std::vector<GLfloat> feedback(kMostFeedback);
+  CGLPassScope pass;
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
   m_cCamera.PositionCamera();
-  GLdouble m[16];
-  glGetDoublev(GL_MODELVIEW_MATRIX, m);
-  // Only the camera's turn: what is measured then does not depend on where the eye stands, so that fitting
-  // again from another place gives the same camera to the last bits.
-  m[12] = m[13] = m[14] = 0.0;
+  // Only the camera's turn, from its own frame in double precision (the viewing transform works its turn out
+  // in single precision from the eye's place): what is measured then does not depend on where the eye
+  // stands, so that fitting again from the fitted place measures the same points and gives the same camera
+  // to rounding (a few units in the last place).
+  OldType::CGeoVector right, ahead, up;
+  m_cCamera.GetViewFrame(right, ahead, up);
+  GLdouble m[16] = {right.x, up.x, -ahead.x, 0.0, right.y, up.y, -ahead.y, 0.0,
+                    right.z, up.z, -ahead.z, 0.0, 0.0,     0.0,  0.0,       1.0};
   glLoadMatrixd(m);
   auto toEye = [&m](double x, double y, double z, int k) { return m[k] * x + m[4 + k] * y + m[8 + k] * z + m[12 + k]; };
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
@@ -357,8 +367,6 @@ bool CKvOpenGLView::MeasureScene(const OldType::CKvBox3D& box, std::vector<C3dCa
   glLoadIdentity();
   glOrtho(c[0] - reach, c[0] + reach, c[1] - reach, c[1] + reach, -(c[2] + reach), -(c[2] - reach));
   glMatrixMode(GL_MODELVIEW);
-  std::vector<SGLTextMark> marks;
-  std::vector<GLfloat> feedback(kMostFeedback);
   glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D, feedback.data());
   glRenderMode(GL_FEEDBACK);
   GLTextMarks() = &marks;
@@ -402,8 +410,6 @@ bool CKvOpenGLView::MeasureScene(const OldType::CKvBox3D& box, std::vector<C3dCa
 
   // Only the points that can be outermost for the camera's direction are kept: the hull's vertices of the
   // points' positions across and along the line of sight, for both window axes.
-  OldType::CGeoVector right, ahead, up;
-  m_cCamera.GetViewFrame(right, ahead, up);
   std::vector<char> keep(drawn.size(), 0);
   for (const OldType::CGeoVector* axis : {&right, &up}) {
     std::vector<std::pair<double, double>> uv(drawn.size());
@@ -423,7 +429,7 @@ bool CKvOpenGLView::MeasureScene(const OldType::CKvBox3D& box, std::vector<C3dCa
     const std::array<double, 3> at = toWorld(mark.x, mark.y, mark.z);
     C3dCamera::FitPoint p;
     p.x = at[0], p.y = at[1], p.z = at[2];
-    p.right = mark.width, p.above = mark.height;
+    p.right = mark.width, p.above = mark.height, p.left = mark.left, p.below = mark.below;
     points.push_back(p);
   }
   return true;

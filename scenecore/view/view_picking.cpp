@@ -11,6 +11,7 @@
 #include "scenecore/components/cad_database.h"
 #include "scenecore/components/space_math.h"
 #include "scenecore/view/cad_frame_base.h"
+#include "scenecore/view/gl_pass_scope.h"
 #include "scenecore/view/opengl_view.h"
 #include "scenecore/view/pick_names.h"
 #include "scenecore/view/work_planes.h"
@@ -97,6 +98,7 @@ SELECT_BUFFER CKvOpenGLView::GetHitsInRect(const CRect& rect, int filter) {
   SELECT_BUFFER result{0, g_selectBuffer};
   std::memset(g_selectBuffer, 0, sizeof g_selectBuffer);
   if (!MakeCurrent()) return result;
+  CGLPassScope pass;
   glSelectBuffer(kSelectBufferSize, g_selectBuffer);
 
   GLint viewport[4] = {0, 0, 0, 0};
@@ -117,11 +119,12 @@ SELECT_BUFFER CKvOpenGLView::GetHitsInRect(const CRect& rect, int filter) {
   glMultMatrixd(projection);
   glMatrixMode(GL_MODELVIEW);
 
+  glPushAttrib(GL_SCISSOR_BIT);
   glScissor(cx - w / 2, cy - h / 2, w, h);
   glEnable(GL_SCISSOR_TEST);
   G_cPickNames.Reset();
   DrawScene(GL_SELECT, filter);
-  glDisable(GL_SCISSOR_TEST);
+  glPopAttrib();
 
   result.nHits = glRenderMode(GL_RENDER);
   glMatrixMode(GL_PROJECTION);

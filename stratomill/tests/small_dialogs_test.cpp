@@ -3,6 +3,7 @@
 // through their command; and on the example survey project, imported, linked and built: the ruler text
 // height, the texture settings, the display scales and the frame's volume query.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -307,13 +308,14 @@ std::vector<CGjZuanKong3D*> Columns(CStratomillData* model) {
   return out;
 }
 
-/// A camera's place; two are the same to a tenth of a millimetre (a fit measures what is drawn in the
-/// GL's single precision).
+/// A camera's place; two are the same to rounding (a fit made again from the fitted place measures the same
+/// points and keeps the direction of view).
 struct Eye {
   double e[3], l[3];
   bool operator==(const Eye& o) const {
+    auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(a)); };
     for (int k = 0; k < 3; ++k)
-      if (std::fabs(e[k] - o.e[k]) > 1e-4 || std::fabs(l[k] - o.l[k]) > 1e-4) return false;
+      if (!same(e[k], o.e[k]) || !same(l[k], o.l[k])) return false;
     return true;
   }
 };
