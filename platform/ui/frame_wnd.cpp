@@ -2,6 +2,7 @@
 
 #include <wx/aui/aui.h>
 #include <wx/aui/auibar.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/icon.h>
@@ -105,6 +106,30 @@ class InsetFrame : public wxFrame, public LayoutInsets {
 class InsetPanel : public wxPanel, public LayoutInsets {
  public:
   bool Layout() override { return LayoutInside(this) || wxPanel::Layout(); }
+};
+
+/// The toolkit's status bar, whose new text is painted at once in its own field and nowhere else. The
+/// toolkit's own bar updates the whole toplevel after a new text (every pending paint of the frame runs: a
+/// long command's progress texts would repaint the drawing beside them, once per text). Here the field is
+/// drawn through a client context; the toolkit's paint of the same field still follows once its loop runs.
+class FieldStatusBar : public wxStatusBar {
+ protected:
+  void DoUpdateStatusText(int number) override {
+    wxRect rect;
+    if (!GetFieldRect(number, rect)) return;
+    Refresh(true, &rect);
+    if (!IsShownOnScreen() || rect.IsEmpty()) return;
+    {
+      wxClientDC dc(this);
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.SetBrush(wxBrush(GetBackgroundColour()));
+      dc.DrawRectangle(rect);
+      if (GetFont().IsOk()) dc.SetFont(GetFont());
+      dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+      DrawField(dc, number, dc.GetCharHeight());
+    }
+    platform::ui::detail::FlushDisplay();
+  }
 };
 
 /// The toolkit's toolbar with its orientation settable after creation (a dialog's toolbar moves between
@@ -579,7 +604,7 @@ BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, UINT nID) {
 }
 
 wxWindow* CStatusBar::CreatePeer(CREATESTRUCT&, wxWindow* pParent) {
-  wxStatusBar* bar = new wxStatusBar();
+  wxStatusBar* bar = new FieldStatusBar();
   bar->Hide();
   if (!bar->Create(pParent, wxID_ANY, wxSTB_SHOW_TIPS | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE)) {
     delete bar;

@@ -1597,10 +1597,7 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
 
 void CWnd::ValidateRect(LPCRECT) {}
 
-namespace {
-/// Sends what was drawn outside the toolkit's paint to the display now: the program may stay busy long
-/// after, without the toolkit's loop running to flush it.
-void FlushDisplay() {
+void platform::ui::detail::FlushDisplay() {
   using DisplayFn = void* (*)();
   using FlushFn = void (*)(void*);
   static auto display = reinterpret_cast<DisplayFn>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
@@ -1608,6 +1605,8 @@ void FlushDisplay() {
   if (display == nullptr || flush == nullptr) return;
   if (void* d = display()) flush(d);
 }
+
+namespace {
 
 /// Places a window the toolkit has not placed yet. The toolkit sizes and places windows when its loop
 /// runs; a window shown while the program is busy (a progress bar made at the first step of a long command)
@@ -1647,7 +1646,7 @@ void CWnd::UpdateWindow() {
   m_pState->paintPending = false;
   PlaceNow(m_pState->peer);
   platform::ui::detail::Dispatch(this, WM_PAINT, 0, 0);
-  FlushDisplay();
+  platform::ui::detail::FlushDisplay();
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn*, UINT flags) {
