@@ -354,6 +354,21 @@ bool Blit(DcState& dst, int x, int y, int w, int h, DcState* src, const RgbImage
 
   RgbImage& image = dst.Surface();
   const SpanRegion area = dst.DrawableArea().Intersect(drect);
+  if (rop == 0xCC && aw == dw && ah == dh && !flipX && !flipY && transparent == CLR_INVALID && !srcMono &&
+      !dstMono) {
+    // A plain copy between colour surfaces at the same size: the source's rows go over as they are.
+    const int left = drect.left + offX;  // destination column of the snapshot's first column
+    const int top = drect.top + offY;
+    area.ForEach([&](int py, int x0, int x1) {
+      const int sy = py - top;
+      if (sy < 0 || sy >= snapshot.Height()) return;
+      const int a = std::max(x0, left), b = std::min(x1, left + snapshot.Width());
+      if (a < b)
+        std::memcpy(image.Row(py) + 3 * a, snapshot.Row(sy) + 3 * (a - left), static_cast<size_t>(3 * (b - a)));
+    });
+    dst.Touch(area.Bounds());
+    return TRUE;
+  }
   area.ForEach([&](int py, int x0, int x1) {
     uint8_t* p = image.Row(py) + 3 * x0;
     for (int px = x0; px < x1; ++px, p += 3) {
