@@ -65,12 +65,13 @@ namespace {
 /// Lays the docked bars and the client out again (the docking manager's Update) without painting while the
 /// layout settles. The manager paints every pane whose rectangle moved at once, and one command lays the
 /// bars out several times (a bar shown, the layout recalculated, the bars resizing their own children): a
-/// large 3D view would be painted once for each. The frame and its children are frozen at the first layout
-/// and thawed when the event loop next handles the frame's queued calls, once the command is over; the
-/// toolkit then paints what moved, once.
+/// large 3D view would be painted once for each. A shown frame and its children are frozen at the first
+/// layout and thawed when the event loop next handles the frame's queued calls, once the command is over;
+/// the toolkit then paints what moved, once. A frame not on screen yet (one being made) paints nothing while
+/// it is laid out, and is not frozen: its first paint comes as soon as it shows.
 void LayOut(wxAuiManager* mgr) {
   wxWindow* frame = mgr->GetManagedWindow();
-  if (frame != nullptr && !frame->IsFrozen()) {
+  if (frame != nullptr && frame->IsShownOnScreen() && !frame->IsFrozen()) {
     frame->Freeze();
     // Queued on the frame: the call goes with the frame if the frame goes first.
     frame->CallAfter([frame] {
