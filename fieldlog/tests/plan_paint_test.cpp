@@ -1,4 +1,5 @@
-// The plan's paints in Fieldlog's frame under the toolkit (xvfb-run), on the example survey project: a
+// The plan's paints in Fieldlog's frame under the toolkit (xvfb-run), on the example survey project: an
+// import paints the plan once or twice, whatever the number of its progress texts in the status bar; a
 // progress step paints the progress bar at once and leaves the plan's waiting paint to the event loop;
 // laying an axis grid paints the plan when it is laid, not once per line, and shows the grid; the
 // cross-hair goes when the pointer leaves the plan, and a repaint does not bring it back.

@@ -1,5 +1,6 @@
 // The system's controls on the toolkit: list control (check boxes, item-change notifications, per-cell colours
-// by custom drawing, mouse notifications), tree, tab, up-down, combo and list boxes, image lists.
+// by custom drawing, mouse notifications, classic scroll bars that the pointer does not make repaint the list),
+// tree, tab, up-down, combo and list boxes, image lists.
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>

@@ -1,6 +1,6 @@
 // Dialogs from templates: data exchange and checks, the dialog manager's keys, control notifications and
 // colours, modal runs through the scripted provider and through the toolkit's modal loop, modeless dialogs
-// and dialog bars.
+// and dialog bars; screen places of controls asked for before the dialog first shows.
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
