@@ -40,6 +40,7 @@
 #include "storekit/ado_recordset.h"
 #include "bench_stats.h"
 #include "self_child.h"
+#include "survey_projects.h"
 
 #ifndef EXAMPLE_SURVEY_SQL
 #error "EXAMPLE_SURVEY_SQL names the example project's SQL text"
@@ -51,63 +52,8 @@ constexpr int kExampleBoreholes = 42;
 const int kCopies[] = {10, 50, 100};  // 420, 2,100 and 4,200 boreholes
 constexpr double kGoalRatio = 5.0;  // each path within 5x of sqlite3
 
-bool Exec(sqlite3* db, const std::string& sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
-  std::fprintf(stderr, "sqlite: %s\n", message ? message : "?");
-  sqlite3_free(message);
-  return false;
-}
-
-std::vector<std::string> Columns(sqlite3* db, const std::string& table) {
-  std::vector<std::string> out;
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, ("PRAGMA table_info(" + table + ")").c_str(), -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-  sqlite3_finalize(st);
-  return out;
-}
-
-// Where the project of `copies` copies is written.
-std::string ProjectPath(int copies) {
-  return (std::filesystem::temp_directory_path() / ("survey_bench_" + std::to_string(copies) + ".sqlite")).string();
-}
-
-// The example project with `copies` copies of every borehole (names suffixed, moved 1 km east per copy) and
-// of every row that belongs to a borehole.
-std::string MakeProject(int copies) {
-  const std::string path = ProjectPath(copies);
-  std::filesystem::remove(path);
-  std::ifstream in(EXAMPLE_SURVEY_SQL);
-  std::stringstream text;
-  text << in.rdbuf();
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  bool ok = Exec(db, text.str());
-  ok = ok && Exec(db, "BEGIN");
-  for (const char* table : {"z_ZuanKong", "z_g_ShuiWei", "z_g_TuCeng", "z_c_QuYang", "t_YanShi", "z_y_YeHua"}) {
-    const std::vector<std::string> columns = Columns(db, table);
-    ok = ok && Exec(db, std::string("CREATE TEMP TABLE original AS SELECT * FROM ") + table);
-    for (int k = 1; k < copies && ok; ++k) {
-      std::string select;
-      for (const std::string& c : columns) {
-        if (!select.empty()) select += ", ";
-        if (c == "ZKBH")
-          select += "ZKBH || '-" + std::to_string(k) + "'";
-        else if (c == "ZKX")
-          select += "ZKX + " + std::to_string(1000 * k);
-        else
-          select += c;
-      }
-      ok = Exec(db, std::string("INSERT INTO ") + table + " SELECT " + select + " FROM original");
-    }
-    ok = ok && Exec(db, "DROP TABLE original");
-  }
-  ok = ok && Exec(db, "COMMIT");
-  sqlite3_close(db);
-  if (!ok) std::abort();
-  return path;
-}
+std::string MakeProject(int copies) { return bench::MakeSurveyProject(EXAMPLE_SURVEY_SQL, copies); }
+std::string ProjectPath(int copies) { return bench::SurveyProjectPath(copies); }
 
 std::string Records(CKvGeoInfoBase& c) {
   FILE* f = std::tmpfile();

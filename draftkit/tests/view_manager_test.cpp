@@ -250,6 +250,26 @@ TEST_F(MgrTest, TheHighlightShowsOnOnePaintOnly) {
   memory.SelectObject(old);
 }
 
+TEST_F(MgrTest, TheHighlightIsGoneFromTheNextPaintOfTheKeptBaseMap) {
+  CClientDC screen(view);
+  CDC memory;
+  memory.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
+  CBitmap* old = memory.SelectObject(&bitmap);
+  view->OnDraw(&memory);  // the base map is made and kept
+  view->_Svr_ShowHighLight(100.0f, 75.0f, 10.0f);
+  view->OnDraw(&memory);
+  EXPECT_EQ(memory.GetPixel(90, 75), RGB(255, 255, 255));
+  for (int paint = 0; paint < 2; ++paint) {
+    memory.FillSolidRect(0, 0, kWidth, kHeight, RGB(1, 2, 3));  // nothing left over from the last frame
+    view->OnDraw(&memory);
+    EXPECT_EQ(memory.GetPixel(90, 75), g_cTqProfile.m_crBackground) << "paint " << paint;
+    EXPECT_EQ(view->m_dcBase.GetPixel(90, 75), g_cTqProfile.m_crBackground) << "paint " << paint;
+  }
+  memory.SelectObject(old);
+}
+
 // --- Show commands ------------------------------------------------------------------------------------------------
 
 TEST_F(MgrTest, ShowCommandsRepeatOnAnIdleViewAndRunOnceOverACommand) {

@@ -665,6 +665,8 @@ void CTqViewMgr::OnDraw(CDC* pDC) {
   _Fun_ShowHighLight(&m_dcBase);
   BlitScreen(pDC, &m_dcBase);
   Draw(pDC);
+  // The highlight went into the kept base map: the next paint makes the map again, without it.
+  if (m_bHighLight) m_bBaseDirty = 1;
   m_bHighLight = 0;
 }
 

@@ -1,5 +1,5 @@
-# The plan's paints under the toolkit (xvfb-run): progress steps and grid laying leave the plan's paint to
-# the event loop; the cross-hair goes with the pointer.
+# The plan's paints under the toolkit (xvfb-run): an import paints the plan once or twice; progress texts,
+# steps and grid laying leave the plan's paint to the event loop; the cross-hair goes with the pointer.
 fieldlog_app_test(plan_paint
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/plan_paint_test.cpp ${PROJECT_SOURCE_DIR}/platform/tests/ui_test_main.cpp
   LINKS platform_ui_wx

@@ -1,4 +1,5 @@
-// The plan's paints in Fieldlog's frame under the toolkit (xvfb-run), on the example survey project: a
+// The plan's paints in Fieldlog's frame under the toolkit (xvfb-run), on the example survey project: an
+// import paints the plan once or twice, whatever the number of its progress texts in the status bar; a
 // progress step paints the progress bar at once and leaves the plan's waiting paint to the event loop;
 // laying an axis grid paints the plan when it is laid, not once per line, and shows the grid; the
 // cross-hair goes when the pointer leaves the plan, and a repaint does not bring it back.
@@ -50,6 +51,48 @@ class PlanPaint : public FrameTest {
   }
   int paints = 0;
 };
+
+/// Scripted dialogs, with the progress also shown where the program shows it: in the frame's status bar.
+class StatusBarProgressUi : public platform::CScriptedUi {
+ public:
+  void ProgressBegin(const char* text, int lower, int upper) override {
+    CScriptedUi::ProgressBegin(text, lower, upper);
+    platform::ui::ToolkitUiProvider().ProgressBegin(text, lower, upper);
+  }
+  void ProgressText(const char* text) override {
+    CScriptedUi::ProgressText(text);
+    platform::ui::ToolkitUiProvider().ProgressText(text);
+  }
+  void ProgressStep(int pos) override {
+    CScriptedUi::ProgressStep(pos);
+    platform::ui::ToolkitUiProvider().ProgressStep(pos);
+  }
+  void ProgressEnd() override {
+    CScriptedUi::ProgressEnd();
+    platform::ui::ToolkitUiProvider().ProgressEnd();
+  }
+};
+
+using ImportPaint = FrameTest;
+
+TEST_F(ImportPaint, AnImportPaintsThePlanOnceOrTwiceWhateverItsProgressTexts) {
+  StatusBarProgressUi progressUi;
+  platform::SetUiProvider(&progressUi);
+  int paints = 0;
+  view->GetPeer()->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& e) {
+    ++paints;
+    e.Skip();
+  });
+  progressUi.QueueFile(EXAMPLE_SURVEY_DB);
+  progressUi.QueueDialog(&PickFirstProject);
+  frame->SendMessage(WM_COMMAND, ID_IMPORT_SURVEY, 0);
+  ASSERT_EQ(g_pSurveyGeoInfo->m_vecZuanKong.size(), 42u);
+  ASSERT_GT(progressUi.ProgressTexts().size(), 100u);  // a text per stratum layer read
+  EXPECT_TRUE(platform::ui::PumpUntil([&paints] { return paints >= 1; }, 10000));
+  Pump();
+  EXPECT_LE(paints, 2);
+  platform::SetUiProvider(&ui);
+}
 
 TEST_F(PlanPaint, AProgressStepPaintsTheBarAtOnceAndNotThePlan) {
   view->InvalidateView(1);  // a paint of the plan waits for the event loop

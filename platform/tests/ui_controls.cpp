@@ -1,5 +1,6 @@
 // The system's controls on the toolkit: list control (check boxes, item-change notifications, per-cell colours
-// by custom drawing, mouse notifications), tree, tab, up-down, combo and list boxes, image lists.
+// by custom drawing, mouse notifications, classic scroll bars that the pointer does not make repaint the list),
+// tree, tab, up-down, combo and list boxes, image lists.
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
@@ -257,6 +258,45 @@ TEST_F(ControlsTest, ListHoldsColumnsTextsAndItemData) {
   EXPECT_TRUE(list.DeleteItem(0));
   EXPECT_EQ(CString("2-1"), list.GetItemText(0, 0));
   EXPECT_EQ(4, dlg.insertedSeenByParent);  // the parent heard of the last insertion too
+}
+
+TEST_F(ControlsTest, AListWiderThanItsPanelShowsItsBarsAndTheirPointerCostsNoRepaints) {
+  CListCtrl& list = dlg.m_list;
+  for (int column = 0; column < 6; ++column) list.InsertColumn(column, "y坐标(m)", LVCFMT_LEFT, 90);
+  for (int row = 0; row < 40; ++row) list.InsertItem(row, "1-1");
+  wxWindow* rows = list.GetPeer();
+  ASSERT_TRUE(ui::PumpUntil([rows] { return rows->IsShownOnScreen(); }, 10000));
+  // The bars take room of their own beside the rows: the part of the list beyond its panel shows as a bar.
+  EXPECT_TRUE(ui::PumpUntil(
+      [rows] { return rows->GetClientSize().x < rows->GetSize().x - 6 && rows->GetClientSize().y < rows->GetSize().y - 6; },
+      10000))
+      << rows->GetClientSize().x << " x " << rows->GetClientSize().y << " in " << rows->GetSize().x << " x "
+      << rows->GetSize().y;
+  // The pointer moved onto the list and off again repaints it at most a few times (no bars fading in and
+  // out at every step).
+  int paints = 0, moves = 0;
+  rows->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& e) {
+    ++paints;
+    e.Skip();
+  });
+  auto moved = [&moves](wxMouseEvent& e) {
+    ++moves;
+    e.Skip();
+  };
+  rows->Bind(wxEVT_ENTER_WINDOW, moved);
+  rows->Bind(wxEVT_MOTION, moved);
+  CRect rect;
+  list.GetWindowRect(&rect);
+  ::SetCursorPos(rect.left - 30, rect.top - 30);
+  for (int step = 1; step <= 5; ++step) {  // in over a few pixels
+    ::SetCursorPos(rect.left + 10 + 10 * step, rect.top + 30 + 5 * step);
+    EXPECT_TRUE(ui::PumpUntil([&moves, step] { return moves >= step; }, 10000));
+  }
+  // Overlaid bars fade in and out over about a second, repainting the rows at every step of the fade.
+  constexpr int kFew = 4;
+  EXPECT_FALSE(ui::PumpUntil([&paints] { return paints > kFew; }, 2000)) << paints << " paints";
+  ::SetCursorPos(rect.left - 30, rect.top - 30);
+  EXPECT_FALSE(ui::PumpUntil([&paints] { return paints > kFew; }, 2000)) << paints << " paints";
 }
 
 TEST_F(ControlsTest, CheckBoxesReportOldAndNewStates) {

@@ -1,6 +1,6 @@
 // Dialogs from templates: data exchange and checks, the dialog manager's keys, control notifications and
 // colours, modal runs through the scripted provider and through the toolkit's modal loop, modeless dialogs
-// and dialog bars.
+// and dialog bars; screen places of controls asked for before the dialog first shows.
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -22,6 +22,7 @@
 #include "platform/ui/win_app.h"
 #include "platform/ui/wx_bridge.h"
 #include "platform/tests/dialog_fit.h"
+#include "platform/tests/toolkit_messages.h"
 
 namespace {
 
@@ -421,6 +422,33 @@ TEST_F(DialogTest, ControlsSitAtTheirDialogUnits) {
     EXPECT_EQ(std::string("宋体"), lf.lfFaceName);
     EXPECT_EQ(-12, lf.lfHeight);
     EXPECT_EQ(font->GetSafeHandle(), d->GetDlgItem(kCount)->GetFont()->GetSafeHandle());
+    run.PressButton(IDCANCEL);
+  });
+  dlg.DoModal();
+}
+
+TEST_F(DialogTest, ControlsPlacedBeforeTheDialogShowsGetScreenPlacesWithoutToolkitComplaints) {
+  CDataDlg dlg;
+  scripted.QueueDialog([](IModalDialog& run) {
+    CWnd* d = run.DialogWindow();
+    ASSERT_FALSE(d->IsWindowVisible());
+    CWnd* count = d->GetDlgItem(kCount);
+    const CRect place = ui::FromWxRect(count->GetPeer()->GetRect());
+    CRect dialog, screen, back;
+    const std::string said = platformtest::CaptureStandardError([&] {
+      d->MoveWindow(200, 150, 500, 400);
+      d->CenterWindow();
+      d->GetWindowRect(&dialog);
+      count->GetWindowRect(&screen);
+      back = screen;
+      d->ScreenToClient(&back);
+      count->MoveWindow(back.left + 4, back.top, back.Width(), back.Height());
+    });
+    EXPECT_EQ(said.find("cannot work"), std::string::npos) << said;
+    // A control's screen place is the dialog's client origin plus its place, as once the dialog shows.
+    EXPECT_EQ(back, place);
+    EXPECT_EQ(screen.TopLeft(), dialog.TopLeft() + place.TopLeft());
+    EXPECT_EQ(ui::FromWxRect(count->GetPeer()->GetRect()), place + CPoint(4, 0));
     run.PressButton(IDCANCEL);
   });
   dlg.DoModal();

@@ -496,6 +496,23 @@ TEST_F(FrameTest, ToolkitProviderIsInstalledAndShowsProgressInTheStatusBar) {
   EXPECT_TRUE(bar->GetStatusText(0).empty());
 }
 
+TEST(FrameLayout, AFrameIsFrozenOnlyForLayoutChangesOnceShown) {
+  RegisterTestResources();
+  CTestApp app;
+  app.AddDocTemplate(new CSingleDocTemplate(IDR_TESTFRAME, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
+                                            RUNTIME_CLASS(CTestView)));
+  app.OnFileNew();  // made, laid out and shown
+  CWnd* frame = app.m_pMainWnd;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->GetPeer()->IsFrozen()) << "frozen while being made";
+  ASSERT_TRUE(platform::ui::PumpUntil([frame] { return frame->GetPeer()->IsShownOnScreen(); }, 10000));
+  static_cast<CFrameWnd*>(frame)->RecalcLayout();
+  EXPECT_TRUE(frame->GetPeer()->IsFrozen()) << "a shown frame's layout paints at once";
+  EXPECT_TRUE(platform::ui::PumpUntil([frame] { return !frame->GetPeer()->IsFrozen(); }, 10000));
+  frame->DestroyWindow();
+  platform::ui::PumpMessages(30);
+}
+
 TEST_F(FrameTest, ShowsMaximisedOverTheWorkArea) {
   frame->ShowWindow(SW_SHOWMAXIMIZED);
   platform::ui::PumpMessages(50);

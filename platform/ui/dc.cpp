@@ -340,6 +340,24 @@ bool Blit(DcState& dst, int x, int y, int w, int h, DcState* src, const RgbImage
   span(xs, sw, srect.left, srect.right);
   span(ys, sh, srect.top, srect.bottom);
   const int dw = drect.Width(), dh = drect.Height(), aw = srect.Width(), ah = srect.Height();
+  const bool srcMono = src != nullptr && src->Mono(), dstMono = dst.Mono();
+  RgbImage& image = dst.Surface();
+  // A plain copy between colour surfaces at the same size: the source's rows go over as they are.
+  const bool plainCopy = rop == 0xCC && aw == dw && ah == dh && !flipX && !flipY && transparent == CLR_INVALID &&
+                         !srcMono && !dstMono;
+  if (plainCopy && source != &image) {
+    const SpanRegion area = dst.DrawableArea().Intersect(drect);
+    const int shiftX = srect.left - drect.left, shiftY = srect.top - drect.top;  // source = destination + shift
+    area.ForEach([&](int py, int x0, int x1) {
+      const int sy = py + shiftY;
+      if (sy < 0 || sy >= source->Height()) return;
+      const int a = std::max(x0, -shiftX), b = std::min(x1, source->Width() - shiftX);
+      if (a < b)
+        std::memcpy(image.Row(py) + 3 * a, source->Row(sy) + 3 * (a + shiftX), static_cast<size_t>(3 * (b - a)));
+    });
+    dst.Touch(area.Bounds());
+    return TRUE;
+  }
   // A snapshot of the source keeps copies within one surface exact.
   RgbImage snapshot;
   if (needSource) {
@@ -347,13 +365,25 @@ bool Blit(DcState& dst, int x, int y, int w, int h, DcState* src, const RgbImage
     if (snapshot.IsEmpty()) return TRUE;
   }
   const int offX = std::max(0, static_cast<int>(-srect.left)), offY = std::max(0, static_cast<int>(-srect.top));
-  const bool srcMono = src != nullptr && src->Mono(), dstMono = dst.Mono();
   BrushPaint bp;
   if (UsesPattern(rop)) MakeBrushPaint(dst, dst.s.brush.get(), bp);
   const bool halftone = needSource && dst.s.stretchMode == HALFTONE && (aw != dw || ah != dh);
 
-  RgbImage& image = dst.Surface();
   const SpanRegion area = dst.DrawableArea().Intersect(drect);
+  if (plainCopy) {
+    // Within one surface: the snapshot's rows go over as they are.
+    const int left = drect.left + offX;  // destination column of the snapshot's first column
+    const int top = drect.top + offY;
+    area.ForEach([&](int py, int x0, int x1) {
+      const int sy = py - top;
+      if (sy < 0 || sy >= snapshot.Height()) return;
+      const int a = std::max(x0, left), b = std::min(x1, left + snapshot.Width());
+      if (a < b)
+        std::memcpy(image.Row(py) + 3 * a, snapshot.Row(sy) + 3 * (a - left), static_cast<size_t>(3 * (b - a)));
+    });
+    dst.Touch(area.Bounds());
+    return TRUE;
+  }
   area.ForEach([&](int py, int x0, int x1) {
     uint8_t* p = image.Row(py) + 3 * x0;
     for (int px = x0; px < x1; ++px, p += 3) {

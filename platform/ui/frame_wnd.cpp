@@ -2,6 +2,7 @@
 
 #include <wx/aui/aui.h>
 #include <wx/aui/auibar.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/icon.h>
@@ -64,12 +65,13 @@ namespace {
 /// Lays the docked bars and the client out again (the docking manager's Update) without painting while the
 /// layout settles. The manager paints every pane whose rectangle moved at once, and one command lays the
 /// bars out several times (a bar shown, the layout recalculated, the bars resizing their own children): a
-/// large 3D view would be painted once for each. The frame and its children are frozen at the first layout
-/// and thawed when the event loop next handles the frame's queued calls, once the command is over; the
-/// toolkit then paints what moved, once.
+/// large 3D view would be painted once for each. A shown frame and its children are frozen at the first
+/// layout and thawed when the event loop next handles the frame's queued calls, once the command is over;
+/// the toolkit then paints what moved, once. A frame not on screen yet (one being made) paints nothing while
+/// it is laid out, and is not frozen: its first paint comes as soon as it shows.
 void LayOut(wxAuiManager* mgr) {
   wxWindow* frame = mgr->GetManagedWindow();
-  if (frame != nullptr && !frame->IsFrozen()) {
+  if (frame != nullptr && frame->IsShownOnScreen() && !frame->IsFrozen()) {
     frame->Freeze();
     // Queued on the frame: the call goes with the frame if the frame goes first.
     frame->CallAfter([frame] {
@@ -105,6 +107,30 @@ class InsetFrame : public wxFrame, public LayoutInsets {
 class InsetPanel : public wxPanel, public LayoutInsets {
  public:
   bool Layout() override { return LayoutInside(this) || wxPanel::Layout(); }
+};
+
+/// The toolkit's status bar, whose new text is painted at once in its own field and nowhere else. The
+/// toolkit's own bar updates the whole toplevel after a new text (every pending paint of the frame runs: a
+/// long command's progress texts would repaint the drawing beside them, once per text). Here the field is
+/// drawn through a client context; the toolkit's paint of the same field still follows once its loop runs.
+class FieldStatusBar : public wxStatusBar {
+ protected:
+  void DoUpdateStatusText(int number) override {
+    wxRect rect;
+    if (!GetFieldRect(number, rect)) return;
+    Refresh(true, &rect);
+    if (!IsShownOnScreen() || rect.IsEmpty()) return;
+    {
+      wxClientDC dc(this);
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.SetBrush(wxBrush(GetBackgroundColour()));
+      dc.DrawRectangle(rect);
+      if (GetFont().IsOk()) dc.SetFont(GetFont());
+      dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+      DrawField(dc, number, dc.GetCharHeight());
+    }
+    platform::ui::detail::FlushDisplay();
+  }
 };
 
 /// The toolkit's toolbar with its orientation settable after creation (a dialog's toolbar moves between
@@ -579,7 +605,7 @@ BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, UINT nID) {
 }
 
 wxWindow* CStatusBar::CreatePeer(CREATESTRUCT&, wxWindow* pParent) {
-  wxStatusBar* bar = new wxStatusBar();
+  wxStatusBar* bar = new FieldStatusBar();
   bar->Hide();
   if (!bar->Create(pParent, wxID_ANY, wxSTB_SHOW_TIPS | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE)) {
     delete bar;

@@ -544,6 +544,9 @@ bool InitToolkit(int argc, char** argv) {
   if (g_toolkitRunning) return true;
   // The GL surfaces use GLX: run on X11 also under a Wayland session (a setting made outside wins).
   setenv("GDK_BACKEND", "x11", 0);
+  // Scroll bars beside the content, not laid over it: overlaid bars hide that a list is wider than its panel,
+  // and fading in and out they repaint the whole list at every step while the pointer is over it.
+  setenv("GTK_OVERLAY_SCROLLING", "0", 0);
   if (wxTheApp == nullptr) {
     g_argStorage.clear();
     for (int i = 0; i < argc; ++i) g_argStorage.emplace_back(argv[i] ? argv[i] : "");

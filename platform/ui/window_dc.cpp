@@ -23,9 +23,10 @@ void DrawSurfaceOn(wxDC& dc, const RgbImage& surface, const CRect& area) {
   CRect r(area);
   r.IntersectRect(&r, CRect(0, 0, surface.Width(), surface.Height()));
   if (r.IsRectEmpty()) return;
-  const RgbImage part = surface.Crop(r.left, r.top, r.right, r.bottom);
-  wxImage image(part.Width(), part.Height(), false);
-  std::memcpy(image.GetData(), part.Data(), static_cast<size_t>(part.Stride()) * part.Height());
+  wxImage image(r.Width(), r.Height(), false);
+  const size_t rowBytes = static_cast<size_t>(3 * r.Width());
+  for (int y = r.top; y < r.bottom; ++y)
+    std::memcpy(image.GetData() + rowBytes * static_cast<size_t>(y - r.top), surface.Row(y) + 3 * r.left, rowBytes);
   dc.DrawBitmap(wxBitmap(image), r.left, r.top, false);
 }
 

@@ -1346,6 +1346,37 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
   return TRUE;
 }
 
+namespace {
+/// True when the toolkit knows where the window is on screen: it has a window of the display system, which
+/// it gets when its top-level window is first shown.
+bool PlacedOnScreen(const wxWindow* w) {
+  using WindowFn = void* (*)(void*);
+  static auto window = reinterpret_cast<WindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+  void* widget = w->GetHandle();
+  return window == nullptr || (widget != nullptr && window(widget) != nullptr);
+}
+
+/// The screen position of a window's client origin. Before its top-level window is first shown the toolkit
+/// cannot tell (it answers the point unchanged and logs that it cannot work): a dialog moving its controls
+/// before it shows asks that often. The origin is then the top-level window's position plus each window's
+/// place in its parent's client area, so that conversions both ways stay exact inverses.
+wxPoint ClientOrigin(const wxWindow* w) {
+  if (PlacedOnScreen(w)) return w->ClientToScreen(wxPoint(0, 0));
+  wxPoint origin(0, 0);
+  for (const wxWindow* x = w; x != nullptr; x = x->IsTopLevel() ? nullptr : x->GetParent())
+    origin += x->GetPosition() + x->GetClientAreaOrigin();
+  return origin;
+}
+
+wxPoint ToScreen(const wxWindow* w, const wxPoint& client) {
+  return PlacedOnScreen(w) ? w->ClientToScreen(client) : client + ClientOrigin(w);
+}
+
+wxPoint FromScreen(const wxWindow* w, const wxPoint& screen) {
+  return PlacedOnScreen(w) ? w->ScreenToClient(screen) : screen - ClientOrigin(w);
+}
+}  // namespace
+
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   if (m_hWnd == nullptr) return;
   wxWindow* w = m_pState->peer;
@@ -1353,10 +1384,11 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   if (w->IsTopLevel() && around == nullptr) {
     static_cast<wxTopLevelWindow*>(w)->CentreOnScreen();
   } else if (around != nullptr && around->GetPeer() != nullptr) {
-    const wxRect outer = around->GetPeer()->GetScreenRect();
+    CRect outer;
+    around->GetWindowRect(&outer);
     const wxSize size = w->GetSize();
-    wxPoint pos(outer.x + (outer.width - size.x) / 2, outer.y + (outer.height - size.y) / 2);
-    if (!w->IsTopLevel() && w->GetParent() != nullptr) pos = w->GetParent()->ScreenToClient(pos);
+    wxPoint pos(outer.left + (outer.Width() - size.x) / 2, outer.top + (outer.Height() - size.y) / 2);
+    if (!w->IsTopLevel() && w->GetParent() != nullptr) pos = FromScreen(w->GetParent(), pos);
     w->Move(pos);
   }
 }
@@ -1389,13 +1421,13 @@ void CWnd::GetWindowRect(LPRECT lpRect) const {
   // parent keeps GetWindowRect and the parent's ScreenToClient exact inverses, also while the top-level
   // window is hidden and the toolkit cannot know its screen position yet.
   wxRect r = w->GetRect();
-  r.SetPosition(parent->ClientToScreen(r.GetPosition()));
+  r.SetPosition(ToScreen(parent, r.GetPosition()));
   *lpRect = platform::ui::FromWxRect(r);
 }
 
 void CWnd::ClientToScreen(LPPOINT lpPoint) const {
   if (m_hWnd == nullptr) return;
-  const wxPoint p = m_pState->peer->ClientToScreen(wxPoint(lpPoint->x, lpPoint->y));
+  const wxPoint p = ToScreen(m_pState->peer, wxPoint(lpPoint->x, lpPoint->y));
   lpPoint->x = p.x;
   lpPoint->y = p.y;
 }
@@ -1409,7 +1441,7 @@ void CWnd::ClientToScreen(LPRECT lpRect) const {
 
 void CWnd::ScreenToClient(LPPOINT lpPoint) const {
   if (m_hWnd == nullptr) return;
-  const wxPoint p = m_pState->peer->ScreenToClient(wxPoint(lpPoint->x, lpPoint->y));
+  const wxPoint p = FromScreen(m_pState->peer, wxPoint(lpPoint->x, lpPoint->y));
   lpPoint->x = p.x;
   lpPoint->y = p.y;
 }
@@ -1611,10 +1643,7 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
 
 void CWnd::ValidateRect(LPCRECT) {}
 
-namespace {
-/// Sends what was drawn outside the toolkit's paint to the display now: the program may stay busy long
-/// after, without the toolkit's loop running to flush it.
-void FlushDisplay() {
+void platform::ui::detail::FlushDisplay() {
   using DisplayFn = void* (*)();
   using FlushFn = void (*)(void*);
   static auto display = reinterpret_cast<DisplayFn>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
@@ -1622,6 +1651,8 @@ void FlushDisplay() {
   if (display == nullptr || flush == nullptr) return;
   if (void* d = display()) flush(d);
 }
+
+namespace {
 
 /// Places a window the toolkit has not placed yet. The toolkit sizes and places windows when its loop
 /// runs; a window shown while the program is busy (a progress bar made at the first step of a long command)
@@ -1661,7 +1692,7 @@ void CWnd::UpdateWindow() {
   m_pState->paintPending = false;
   PlaceNow(m_pState->peer);
   platform::ui::detail::Dispatch(this, WM_PAINT, 0, 0);
-  FlushDisplay();
+  platform::ui::detail::FlushDisplay();
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn*, UINT flags) {

@@ -187,6 +187,9 @@ bool ReadCurrentBackBuffer(int width, int height, platform::RgbImage& picture);
 /// Called by SwapBuffers before the swap: a context waiting for a capture reads the back buffer into the
 /// window's drawing surface (window_dc.cpp).
 void BeforeSwap(HDC__* dc);
+/// Sends what was drawn outside the toolkit's paint to the display now: the program may stay busy long
+/// after, without the toolkit's loop running to flush it.
+void FlushDisplay();
 /// Shows on screen what a window context changed (::ReleaseDC).
 void ShowDirtyOf(HDC__* dc);
 /// The next paint of the window erases its background first (Invalidate with erasing).

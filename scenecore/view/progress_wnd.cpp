@@ -266,9 +266,9 @@ void CKvProgressWnd::SetText(const char* format, ...) {
   m_strMessage = text.Left(static_cast<int>(keep));
   platform::Ui().ProgressText(m_strMessage);
   if (m_hWnd == nullptr) return;
+  // The window's paint draws the strip with the new message, now and alone.
   Invalidate(TRUE);
   UpdateWindow();
-  PaintMessage();
 }
 
 void CKvProgressWnd::StepIt() {
@@ -299,11 +299,6 @@ void CKvProgressWnd::OnPaint() {
   // The window's class has no background brush: repaint the message strip so an invalidated window keeps
   // showing its message.
   CPaintDC dc(this);
-  PaintMessageOn(dc);
-}
-
-void CKvProgressWnd::PaintMessage() {
-  CClientDC dc(this);
   PaintMessageOn(dc);
 }
 

@@ -145,8 +145,6 @@ class SCENECORE_API CKvProgressWnd : public CWnd {
   void OnPaint() override;
 
  private:
-  /// Draws the message strip below the bar on the window's surface at once.
-  void PaintMessage();
   /// The strip below the bar: a light rectangle with the message at its top left.
   void PaintMessageOn(CDC& dc);
 
