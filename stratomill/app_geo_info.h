@@ -119,8 +119,7 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// The stratum solids of the geological model (Form3DModel with m_bChaZhi, m_bBoolean and the
   /// interpolation density, progress over m_pFrame), then, when m_bAddTerrain is set, the project has at
   /// least 3 terrain points and a terrain model, the terrain overlay (OverlayTerrain), tried whatever the
-  /// solids gave once Form3DModel ran (not after its refusal: an unlinked project or a density above
-  /// kMaxChaZhiDensity); an overlay that answers 0 shows "叠加地形面失败！". \return Form3DModel's result
+  /// solids gave; an overlay that answers 0 shows "叠加地形面失败！". \return Form3DModel's result
   int FormDiCengModel(CStratomillData* model);
   /// The water-table surface over the plan polygon into `model`: the polygon meshed with spacing
   /// ShuiWeiSpacing (kept in m_dShuiWeiStep), area limit ShuiWeiAreaLimit and minimum angle 30 degrees, its

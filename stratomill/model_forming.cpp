@@ -258,7 +258,6 @@ tagGeoModelNode* CAppGeoInfo::FormGeoModel() {
 
 int CAppGeoInfo::FormDiCengModel(CStratomillData* model) {
   const int r = Form3DModel(model, m_bChaZhi, m_bBoolean, m_nChaZhiDensity, m_pFrame);
-  if (r == 0) return 0;  // refused before it started: nothing to overlay
   // The terrain overlay is tried whatever the stratum solids gave.
   if (m_bAddTerrain != 0 && m_vecTerrain.size() >= 3 && m_pTerrainData != nullptr && OverlayTerrain(model) == 0)
     AfxMessageBox("叠加地形面失败！", MB_OK);
