@@ -56,14 +56,13 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// A borehole within this plan distance of a point stands at that point.
   static constexpr double kSameBoreholeDistance = 0.001;
   /// The largest interpolation density (m_nChaZhiDensity) a model is built with. The interpolated surfaces
-  /// get about `density` triangles each, and a build's time and memory grow with them: the example site
-  /// (42 boreholes, 9 strata) takes about 9 s and 0.55 GB at 10,000, 20 s and 1.1 GB at 20,000 and 90 s
-  /// and 4.3 GB at 50,000. At 10,000 a site of a hundred boreholes with more strata still builds in well
-  /// under a minute and a few gigabytes; beyond it a build may run for hours or exhaust the memory. (Above
-  /// 2A / 0.25, A the largest area a stratum covers, the surfaces' 0.5 m edge floor makes every density
-  /// the same.) The options dialog takes no larger density, levelling raises the density no further, and
-  /// Form3DModel refuses a larger one (read from a model file, which holds any whole number up to 1e9)
-  /// before it starts.
+  /// get about `density` triangles each, and a build's time and memory grow with the density and the number
+  /// of contacts between strata: the example site (42 boreholes, 9 strata) takes about 9 s and 0.55 GB at
+  /// 10,000, 20 s and 1.1 GB at 20,000 and 90 s and 4.3 GB at 50,000, and runs for minutes past 4 GB above
+  /// 88,000, where the surfaces' 0.5 m edge floor holds (it makes every larger density the same); generated
+  /// sites of a hundred boreholes with four or five strata take 2 to 4 s and 0.2 to 0.35 GB at 10,000. The
+  /// options dialog takes no larger density, levelling raises the density no further, and Form3DModel
+  /// refuses a larger one (read from a model file, which holds any whole number up to 1e9) before it starts.
   static constexpr int kMaxChaZhiDensity = 10000;
   /// Form3DModel's refusal of a density above kMaxChaZhiDensity: "%d" the density, then the bound.
   static const char* const kChaZhiDensityTooLarge;
