@@ -1,15 +1,14 @@
 #include "stratomill/model_option_dialogs.h"
 
+#include "boreframe/data/geo_info_base.h"
 #include "boreframe/data/geo_settings.h"
-#include "platform/core/input_limits.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/data_exchange.h"
-#include "stratomill/model_file.h"
 
 const char* const CDlgModelOption::kDensityZero = "插值密度不能为0!";
-const char* const CDlgModelOption::kDensityTooLarge = "插值密度不能大于1000000000!";
-// The message gives the model file's bound in figures.
-static_assert(platform::kMaxInputValue == 1000000000.0, "kDensityTooLarge names the model file's bound");
+const char* const CDlgModelOption::kDensityTooLarge = "插值密度不能大于10000!";
+// The message gives the build's bound in figures.
+static_assert(CKvGeoInfoBase::kMaxChaZhiDensity == 10000, "kDensityTooLarge names the build's density bound");
 
 // ---- Model options -------------------------------------------------------------------------------------------
 
@@ -59,10 +58,10 @@ void CDlgModelOption::OnOK() {
   if (!UpdateData(TRUE)) return;
   const int method = m_cbMethod.GetCurSel();
   if (method >= 0) m_nMethod = method;  // a method the list does not know (none chosen) stays as it was
-  // The density is kept in the model file: a number its reader refuses is not taken.
+  // A density the model build would refuse is not taken.
   if (m_nMiDu <= 0) {
     AfxMessageBox(kDensityZero);
-  } else if (!stratomill::IsModelFileValue(m_nMiDu)) {
+  } else if (m_nMiDu > CKvGeoInfoBase::kMaxChaZhiDensity) {
     AfxMessageBox(kDensityTooLarge);
   } else {
     EndDialog(IDOK);

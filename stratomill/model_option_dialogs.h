@@ -52,14 +52,14 @@ class STRATOMILL_API CDlgModelOption : public CDialog {
   explicit CDlgModelOption(CWnd* pParent = nullptr);
 
   int m_bChaZhi = 0;       ///< interpolated stratum surfaces
-  int m_nMiDu = 0;         ///< interpolation density: on OK 1 to 1000000000, the model file's bound
+  int m_nMiDu = 0;         ///< interpolation density: on OK 1 to CKvGeoInfoBase::kMaxChaZhiDensity
   int m_bDiXing = 0;       ///< terrain overlay
   int m_bShuiWei = 0;      ///< water-table surfaces
   int m_nMethod = 0;       ///< 0 "样条函数法", 1 "径向基函数法", 2 "与距离成反比的加权法"
   CComboBox m_cbMethod;
 
-  /// Messages of OK with a density of 0 or below, and with one beyond the model file's bound (the dialog
-  /// stays open).
+  /// Messages of OK with a density of 0 or below, and with one beyond what a model build takes
+  /// (CKvGeoInfoBase::kMaxChaZhiDensity; the dialog stays open).
   static const char* const kDensityZero;
   static const char* const kDensityTooLarge;
 
@@ -67,7 +67,7 @@ class STRATOMILL_API CDlgModelOption : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   /// Reads the entries (a density that is no whole number keeps the dialog open with the reading's
-  /// message), takes the chosen method, and ends with OK when the density is 1 to 1000000000; otherwise
+  /// message), takes the chosen method, and ends with OK when the density is 1 to 10000; otherwise
   /// kDensityZero or kDensityTooLarge is shown and the dialog stays open.
   void OnOK() override;
   void OnChaZhi();

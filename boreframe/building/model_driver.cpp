@@ -459,6 +459,8 @@ void HandOverSolids(BuildState& build, CStratomillData* model) {
 
 }  // namespace
 
+const char* const CKvGeoInfoBase::kChaZhiDensityTooLarge = "生成失败,插值密度%d大于上限%d!";
+
 int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean, int density, CWnd* parent) {
   if (model == nullptr) {
     AfxMessageBox("模型数据为空!", MB_OK);
@@ -466,6 +468,14 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
   }
   if (m_bLinked == 0) {
     AfxMessageBox("生成失败,未进行剖面连层!", MB_OK);
+    return 0;
+  }
+  // A density the build cannot carry out in bounded memory (from a model file or levelling) is refused
+  // before anything is done.
+  if (density > kMaxChaZhiDensity) {
+    CString text;
+    text.Format(kChaZhiDensityTooLarge, density, kMaxChaZhiDensity);
+    AfxMessageBox(text, MB_OK);
     return 0;
   }
   m_nFailedSurfaces = 0;

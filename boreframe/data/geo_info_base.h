@@ -55,6 +55,17 @@ class BOREFRAME_API CKvGeoInfoBase {
  public:
   /// A borehole within this plan distance of a point stands at that point.
   static constexpr double kSameBoreholeDistance = 0.001;
+  /// The largest interpolation density (m_nChaZhiDensity) a model is built with. The interpolated surfaces
+  /// get about `density` triangles each, and a build's time and memory grow with the density and the number
+  /// of contacts between strata: the example site (42 boreholes, 9 strata) takes about 9 s and 0.55 GB at
+  /// 10,000, 20 s and 1.1 GB at 20,000 and 90 s and 4.3 GB at 50,000, and runs for minutes past 4 GB above
+  /// 88,000, where the surfaces' 0.5 m edge floor holds (it makes every larger density the same); generated
+  /// sites of a hundred boreholes with four or five strata take 2 to 4 s and 0.2 to 0.35 GB at 10,000. The
+  /// options dialog takes no larger density, levelling raises the density no further, and Form3DModel
+  /// refuses a larger one (read from a model file, which holds any whole number up to 1e9) before it starts.
+  static constexpr int kMaxChaZhiDensity = 10000;
+  /// Form3DModel's refusal of a density above kMaxChaZhiDensity: "%d" the density, then the bound.
+  static const char* const kChaZhiDensityTooLarge;
 
   CKvGeoInfoBase();
   /// ClearDiCeng, ClearZuanKong, ClearQuYang, ClearFault, ClearTerrain, ClearZKTri, ClearJiChu, in this
@@ -457,7 +468,8 @@ class BOREFRAME_API CKvGeoInfoBase {
   int m_nFailedBooleans = 0;
 
  protected:
-  /// Turns the prisms of a linked project into stratum solids of `model`: unites each stratum's prisms
+  /// Turns the prisms of a linked project into stratum solids of `model` (a density above
+  /// kMaxChaZhiDensity is refused with kChaZhiDensityTooLarge before anything is done): unites each stratum's prisms
   /// (straight; sub and in-sub prisms too while m_bSubLayerBody is set; with the sub layers merged, a
   /// stratum's pieces nested inside its sub pieces are united depth by depth, each losing only the sub
   /// pieces inside it), merges or subtracts the sub layers (every boolean before the first hand-over),
@@ -469,7 +481,8 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// where merging a stratum's nested pieces fails, they become a second solid of the stratum. Failed
   /// booleans are counted and named in one message box at the end. Layer numbers are renumbered for the
   /// booleans and restored.
-  /// \return 1 when it ran; 0 for a null model ("模型数据为空!") or an unlinked project
+  /// \return 1 when it ran; 0 for a null model ("模型数据为空!"), an unlinked project or a density above
+  ///         kMaxChaZhiDensity (project and model untouched)
   int Form3DModel(CStratomillData* model, int surface, int boolean, int density, CWnd* parent);
   /// Writes one completed record back into borehole `zk`: the last layer deepened to the record's layer
   /// that reaches below it, the record's layers below that appended. \return 1 when the borehole changed

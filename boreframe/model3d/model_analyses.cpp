@@ -29,9 +29,6 @@ constexpr double kMinLevelArea = 0.001;
 constexpr double kMaxTriangleEdge = 70.7;
 constexpr double kCappedTriangleArea = 2498.0;
 constexpr double kMinTriangleEdge = 0.5;
-/// The most the raised density may be: what the project's model file holds of a number (and an int holds).
-/// An area needing more (over 2.5e12 square units) is refused as a triangulation that cannot be made.
-constexpr double kMostLevellingDensity = 1e9;
 
 struct Crossing {
   double z;
@@ -150,13 +147,19 @@ double CStratomillData::CalTianWaFang(CKvGeoInfoBase* geo, const CGeoPolygon& po
   if (area < kMinLevelArea) return 0.0;
   // Triangle size from the project's density; a large area raises the density (stored back) so that a
   // triangle covers about kCappedTriangleArea.
+  // The density is the model build's: one above what a build carries out (from a model file) is refused
+  // as a triangulation that cannot be made, as is an area needing more (over 2.5e7 square units).
   int n = geo->m_nChaZhiDensity;
+  if (n > CKvGeoInfoBase::kMaxChaZhiDensity) {
+    AfxMessageBox("剖分失败！", MB_OK);
+    return -1.0;
+  }
   double len = n > 0 ? std::floor(std::sqrt(2.0 * area / n)) : HUGE_VAL;
   if (len < kMinTriangleEdge) {
     len = kMinTriangleEdge;
   } else if (len > kMaxTriangleEdge) {
     const double needed = std::ceil(area / kCappedTriangleArea);
-    if (!(needed <= kMostLevellingDensity)) {
+    if (!(needed <= CKvGeoInfoBase::kMaxChaZhiDensity)) {
       AfxMessageBox("剖分失败！", MB_OK);
       return -1.0;
     }

@@ -271,7 +271,8 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   /// asked for the virtual borehole at its centroid. Cut is added to the strata's volumes; a triangle off
   /// the model adds nothing.
   /// \return the fill volume; 0 for an area below 0.001 (or no project); -1 after "剖分失败！" when the
-  ///         polygon cannot be triangulated or would need a density above 1e9 (the density then unchanged)
+  ///         polygon cannot be triangulated, or when the project's density or the one the area needs is
+  ///         above CKvGeoInfoBase::kMaxChaZhiDensity (the density then unchanged)
   double CalTianWaFang(CKvGeoInfoBase* geo, const CGeoPolygon& polygon, double h);
 
   /// Plain ratio: widest ring at a bend (1 / cos of half the turn grows without bound), reached near 169 degrees.

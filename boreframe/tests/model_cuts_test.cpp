@@ -461,16 +461,39 @@ TEST_F(ModelCuts, CutAndFillTriangleSizes) {
   EXPECT_EQ(model.CalTianWaFang(&geo, Polygon({{0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}}), 1.0), -1.0);
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_STREQ(ui.Boxes()[0].text, "剖分失败！");
-  // An area whose raised density would pass what the model file holds (and, from 5.4e12, an int) is refused
-  // the same way, the project's density untouched.
-  for (double side : {1.6e6, 1e7}) {
+  // The density levelling raises is one a model build takes: an area needing one past the build's bound
+  // (2498 square units a triangle: 2498 x 10000 needs the bound itself), or more than an int holds (from
+  // 5.4e12), is refused the same way, and so is a project density past the bound; the density is untouched.
+  const int bound = CKvGeoInfoBase::kMaxChaZhiDensity;
+  ASSERT_EQ(bound, 10000);
+  ui.ClearRecords();
+  geo.m_nChaZhiDensity = 100;
+  EXPECT_GE(model.CalTianWaFang(&geo, Polygon({{0, 0}, {2498, 0}, {2498, 10000}, {0, 10000}}), 1.0), 0.0);
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(geo.m_nChaZhiDensity, bound);
+  struct Refused {
+    const char* what;
+    CGeoPolygon polygon;
+    int density;
+  };
+  const Refused refused[] = {
+      {"raised one past the bound", Polygon({{0, 0}, {2498, 0}, {2498, 10000.5}, {0, 10000.5}}), 100},
+      {"raised past an int", Square(0, 0, 1e7, 1e7), 100},
+      {"project density past the bound", Square(0, 0, 10, 10), bound + 1},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.what);
     ui.ClearRecords();
-    geo.m_nChaZhiDensity = 100;
-    EXPECT_EQ(model.CalTianWaFang(&geo, Square(0, 0, side, side), 1.0), -1.0);
+    geo.m_nChaZhiDensity = r.density;
+    EXPECT_EQ(model.CalTianWaFang(&geo, r.polygon, 1.0), -1.0);
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_STREQ(ui.Boxes()[0].text, "剖分失败！");
-    EXPECT_EQ(geo.m_nChaZhiDensity, 100);
+    EXPECT_EQ(geo.m_nChaZhiDensity, r.density);
   }
+  geo.m_nChaZhiDensity = bound;
+  ui.ClearRecords();
+  EXPECT_GE(model.CalTianWaFang(&geo, Square(0, 0, 10, 10), 1.0), 0.0);
+  EXPECT_TRUE(ui.Boxes().empty());
   EXPECT_EQ(model.CalTianWaFang(nullptr, Square(0, 0, 10, 10), 1.0), 0.0);
 }
 

@@ -101,15 +101,23 @@ class ModelDriver : public ::testing::Test {
   platform::CScriptedUi ui;
 };
 
+// A refused build says why before it starts: no progress, no solid, the prisms and bodies as they were. A
+// density one past the bound is refused whether or not surfaces are interpolated; the bound itself builds.
 TEST_F(ModelDriver, Refusals) {
   struct Case {
     const char* name;
     bool model;
     int linked;
+    int surface;
+    int density;
     const char* box;
   };
-  for (const Case& c : {Case{"null model", false, 1, "模型数据为空!"},
-                        Case{"unlinked project", true, 0, "生成失败,未进行剖面连层!"}}) {
+  const int past = CKvGeoInfoBase::kMaxChaZhiDensity + 1;
+  for (const Case& c : {Case{"null model", false, 1, 0, 100, "模型数据为空!"},
+                        Case{"unlinked project", true, 0, 0, 100, "生成失败,未进行剖面连层!"},
+                        Case{"density past the bound", true, 1, 1, past, "生成失败,插值密度10001大于上限10000!"},
+                        Case{"density past the bound, straight", true, 1, 0, past, "生成失败,插值密度10001大于上限10000!"},
+                        Case{"largest int density", true, 1, 1, 2147483647, "生成失败,插值密度2147483647大于上限10000!"}}) {
     SCOPED_TRACE(c.name);
     ui.ClearRecords();
     Project p;
@@ -117,13 +125,22 @@ TEST_F(ModelDriver, Refusals) {
     p.m_bLinked = c.linked;
     CStratomillData model;
     CWnd parent;
-    EXPECT_EQ(p.Form3DModel(c.model ? &model : nullptr, 0, 1, 100, &parent), 0);
+    EXPECT_EQ(p.Form3DModel(c.model ? &model : nullptr, c.surface, 1, c.density, &parent), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
     EXPECT_TRUE(Texts().empty());
     EXPECT_TRUE(roadtest::Solids(model).empty());
     EXPECT_EQ(p.m_vecDiCeng[0]->m_vecPrism.size(), 2u);
     EXPECT_TRUE(p.m_vecDiCeng[0]->m_vecDCBody.empty());
   }
+
+  // The bound itself is built, its surfaces interpolated.
+  ui.ClearRecords();
+  Project p;
+  FillLens(p, false);
+  CStratomillData model;
+  EXPECT_EQ(p.Form3DModel(&model, 1, 1, CKvGeoInfoBase::kMaxChaZhiDensity, nullptr), 1);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_FALSE(roadtest::Solids(model).empty());
 }
 
 TEST_F(ModelDriver, NoStrata) {

@@ -1235,6 +1235,11 @@ void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
 
 // --- Window state ------------------------------------------------------------------------------------------------
 
+namespace {
+void KeepAboveSurfaces(wxWindow* w);
+void PaintTreeNow(wxWindow* w);
+}  // namespace
+
 BOOL CWnd::ShowWindow(int nCmdShow) {
   if (m_hWnd == nullptr) return FALSE;
   wxWindow* w = m_pState->peer;
@@ -1275,6 +1280,7 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     m_pState->style |= WS_VISIBLE;
   else
     m_pState->style &= ~WS_VISIBLE;
+  if (w->IsShown() && (m_pState->style & WS_CHILD) && (m_pState->exStyle & WS_EX_TOPMOST)) KeepAboveSurfaces(w);
   if (m_hWnd != nullptr) m_pState->SendSize(false);
   return wasVisible;
 }
@@ -1672,6 +1678,42 @@ void PlaceNow(wxWindow* w) {
   if (width(widget) == size.GetWidth() && height(widget) == size.GetHeight()) return;
   if (void* top = toplevel(widget)) check(top);
 }
+/// Paints the whole of `w` and of every window inside it now, through the toolkit, as its loop would paint
+/// it: what a command started from a menu finds on screen where the menu was is painted over before the
+/// command's work begins. (The server tells the window what the closed menu uncovered only through events
+/// that the toolkit reads when its loop runs, so all of the window is painted.) A top-level window is painted
+/// whole, its menu bar and tool bars included.
+void PaintTreeNow(wxWindow* w) {
+  using WidgetFn = void (*)(void*);
+  using WindowFn = void* (*)(void*);
+  using UpdatesFn = void (*)(void*, int);
+  static auto queueDraw = reinterpret_cast<WidgetFn>(dlsym(RTLD_DEFAULT, "gtk_widget_queue_draw"));
+  static auto windowOf = reinterpret_cast<WindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+  static auto processUpdates = reinterpret_cast<UpdatesFn>(dlsym(RTLD_DEFAULT, "gdk_window_process_updates"));
+  if (w == nullptr || !w->IsShownOnScreen()) return;
+  PlaceNow(w);
+  void* widget = w->GetHandle();
+  if (widget == nullptr || queueDraw == nullptr || windowOf == nullptr || processUpdates == nullptr) {
+    w->Refresh();
+    w->Update();
+    return;
+  }
+  queueDraw(widget);
+  if (void* window = windowOf(widget)) processUpdates(window, 1);
+  FlushDisplay();
+}
+
+/// Gives a shown child window that must stay above its siblings (WS_EX_TOPMOST) a window of its own on the
+/// display server. A GL surface has one, and the server shows it above whatever is drawn into the window that
+/// holds it, so a child drawn there (a progress window over the 3D view) would be hidden behind the surface.
+void KeepAboveSurfaces(wxWindow* w) {
+  using WindowFn = void* (*)(void*);
+  using NativeFn = int (*)(void*);
+  static auto windowOf = reinterpret_cast<WindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+  static auto ensureNative = reinterpret_cast<NativeFn>(dlsym(RTLD_DEFAULT, "gdk_window_ensure_native"));
+  if (w == nullptr || windowOf == nullptr || ensureNative == nullptr || w->GetHandle() == nullptr) return;
+  if (void* window = windowOf(w->GetHandle())) ensureNative(window);
+}
 }  // namespace
 
 void CWnd::UpdateWindow() {
@@ -1697,6 +1739,11 @@ void CWnd::UpdateWindow() {
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn*, UINT flags) {
   if (m_hWnd == nullptr) return FALSE;
+  if ((flags & (RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN)) == (RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN) &&
+      lpRectUpdate == nullptr) {
+    PaintTreeNow(m_pState->peer);
+    return TRUE;
+  }
   if (flags & RDW_INVALIDATE) InvalidateRect(lpRectUpdate, (flags & RDW_ERASE) ? TRUE : FALSE);
   if (flags & RDW_UPDATENOW) UpdateWindow();
   return TRUE;

@@ -217,6 +217,9 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   void ValidateRect(LPCRECT lpRect);
   /// Paints now what is invalid.
   void UpdateWindow();
+  /// Invalidates (RDW_INVALIDATE) and paints (RDW_UPDATENOW, as UpdateWindow) the window. With all three of
+  /// RDW_INVALIDATE, RDW_UPDATENOW and RDW_ALLCHILDREN and no rectangle, the whole window and every window
+  /// inside it are painted now through the toolkit (a top-level window with its menu bar and tool bars).
   BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
                     UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   /// Lets a parent stop repainting while many children change.

@@ -229,6 +229,11 @@ void CKvProgressWnd::Begin(int n, CWnd* parent) {
     m_bReported = true;
   }
   if (!platform::ui::IsToolkitRunning() || parent == nullptr || parent->GetSafeHwnd() == nullptr) return;
+  // A command chosen from a menu leaves the menu's picture on screen until its window is painted again,
+  // which the toolkit does only once the command is over: the top-level window is painted now, before the
+  // long work starts.
+  if (CWnd* top = parent->GetTopLevelParent())
+    top->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   const CRect rect(0, 0, kWindowWidth, kWindowHeight);
   if (!CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), "CProgressWnd", WS_CHILD | WS_BORDER, rect, parent,
                 kWindowId))
@@ -253,6 +258,9 @@ void CKvProgressWnd::Begin(int n, CWnd* parent) {
     delete m_pFont;  // the message is then drawn in the window's default font
     m_pFont = nullptr;
   }
+  // The window, its bar and its strip are painted as soon as they are shown: the program stays busy until
+  // the work ends.
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CKvProgressWnd::SetText(const char* format, ...) {

@@ -723,7 +723,7 @@ TEST_F(ModelFile, ValuesTheDialogsSetAtTheirLimitsAreSavedAndReadBack) {
   const Limit limits[] = {
       {"density 1", [](CAppGeoInfo& p) { p.m_nChaZhiDensity = 1; },
        [](const CAppGeoInfo& p) { return p.m_nChaZhiDensity; }},
-      {"density 1000000000", [](CAppGeoInfo& p) { p.m_nChaZhiDensity = 1000000000; },
+      {"density 10000", [](CAppGeoInfo& p) { p.m_nChaZhiDensity = CKvGeoInfoBase::kMaxChaZhiDensity; },
        [](const CAppGeoInfo& p) { return p.m_nChaZhiDensity; }},
       {"first method", [](CAppGeoInfo& p) { p.m_nChaZhiMethod = 0; },
        [](const CAppGeoInfo& p) { return p.m_nChaZhiMethod; }},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "boreframe/tests/model_road_fixtures.h"
 #include "platform/core/single_round.h"
 #include "platform/core/ui_provider.h"
+#include "stratomill/model_file.h"
 #include "stratomill/tests/project_fixtures.h"
 
 #ifndef EXAMPLE_SURVEY_DB
@@ -227,6 +229,43 @@ TEST_F(ModelForming, RefusedBuildKeepsTheOldTree) {
   EXPECT_EQ(ui.Boxes()[0].text, "生成失败,未进行剖面连层!");
   unchanged();
   project.m_pFrame = nullptr;
+}
+
+// A model file holds any whole-number density up to 1e9 and is read with it; the build refuses one past
+// its bound before it starts (no progress, no model, the tree as it was) and builds the bound itself.
+TEST_F(ModelForming, DensityReadFromAModelFileIsRefusedPastTheBuildsBound) {
+  CAppGeoInfo project;
+  LinkExample(project, false);
+  project.m_bChaZhi = 0;  // the density still sizes the water-table mesh
+  const std::string path = ::testing::TempDir() + "density-" + std::to_string(::getpid()) + ".g3d";
+  const int bound = CKvGeoInfoBase::kMaxChaZhiDensity;
+  for (int density : {bound + 1, bound}) {
+    SCOPED_TRACE(density);
+    project.m_nChaZhiDensity = density;
+    ASSERT_EQ(stratomill::SaveModelFile(project, path.c_str()), 1);
+    CAppGeoInfo read;
+    ASSERT_EQ(stratomill::ReadModelFile(read, path.c_str()), 1);
+    EXPECT_EQ(read.m_nChaZhiDensity, density);
+    read.m_pFrame = &shell.frame;
+    tagGeoModelNode* old = OldNode(read);
+    ui.ClearRecords();
+    tagGeoModelNode* node = read.FormGeoModel();
+    if (density > bound) {
+      EXPECT_EQ(node, nullptr);
+      ASSERT_EQ(ui.Boxes().size(), 1u);
+      EXPECT_EQ(ui.Boxes()[0].text, "生成失败,插值密度10001大于上限10000!");
+      EXPECT_TRUE(ui.ProgressTexts().empty());
+      ASSERT_EQ(read.m_ModelTree.size(), 1u);
+      EXPECT_EQ(read.m_ModelTree.begin()->data, old);
+      EXPECT_EQ(read.m_pModelZKData, nullptr);
+    } else {
+      ASSERT_NE(node, nullptr);
+      EXPECT_TRUE(ui.Boxes().empty());
+      EXPECT_FALSE(Bodies(*node->m_pData, kTypeDiCeng3D).empty());
+    }
+    shell.port.m_pDataBase = nullptr;
+  }
+  std::remove(path.c_str());
 }
 
 /// A hand-made linked project: boreholes A (0, 0), B (10, 0), C (0, 10); main stratum 0 (1-0-0) and sub

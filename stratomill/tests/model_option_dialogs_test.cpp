@@ -1,5 +1,5 @@
 // The model options and linking rule dialogs as the view's command 35786 and the frame's command 35823 run
-// them on the project, played through the scripted provider; a density at the model file's bound saved and
+// them on the project, played through the scripted provider; a density at the model build's bound saved and
 // read back.
 
 #include "stratomill/model_option_dialogs.h"
@@ -100,30 +100,31 @@ TEST_F(ModelOptionTest, DensityOfZeroOrBelowIsRefusedAndTheDialogStaysOpen) {
   ExpectProjectOptions(1, 1, 120, 0, 1);
 }
 
-// The density is kept in the model file: beyond the file's bound it is refused at entry, saying the bound,
-// and the bound itself is taken, saved and read back.
-TEST_F(ModelOptionTest, DensityBeyondTheModelFilesBoundIsRefusedAndTheBoundIsSavedAndRead) {
+// The density is what a model build takes: one past the build's bound is refused at entry, saying the bound
+// as the other message says its limit, and the bound itself is taken, saved and read back.
+TEST_F(ModelOptionTest, DensityBeyondTheBuildsBoundIsRefusedAndTheBoundIsSavedAndRead) {
+  ASSERT_EQ(CKvGeoInfoBase::kMaxChaZhiDensity, 10000);
   ui.QueueDialog([this](IModalDialog& run) {
-    for (const char* density : {"1000000001", "1500000000", "2147483647"}) {
+    for (const char* density : {"10001", "100000", "1000000000", "2147483647"}) {
       run.DialogWindow()->SetDlgItemText(IDC_MO_DENSITY, density);
       run.PressButton(IDOK);
       EXPECT_FALSE(run.IsEnded()) << density;
       ASSERT_FALSE(ui.Boxes().empty());
-      EXPECT_EQ(CString("插值密度不能大于1000000000!"), ui.Boxes().back().text);
+      EXPECT_EQ(CString("插值密度不能大于10000!"), ui.Boxes().back().text);
     }
-    EXPECT_EQ(3u, ui.Boxes().size());
-    run.DialogWindow()->SetDlgItemText(IDC_MO_DENSITY, "1000000000");
+    EXPECT_EQ(4u, ui.Boxes().size());
+    run.DialogWindow()->SetDlgItemText(IDC_MO_DENSITY, "10000");
     run.PressButton(IDOK);
     EXPECT_EQ(IDOK, run.Result());
   });
   Command(ID_MODEL_OPTIONS);
-  ExpectProjectOptions(1, 1, 1000000000, 0, 1);
+  ExpectProjectOptions(1, 1, 10000, 0, 1);
   const CString path = platform::PathFromNative((folder / "density.g3d").c_str());
   ASSERT_EQ(1, stratomill::SaveModelFile(*g_pGeoInfo, path));
   CAppGeoInfo read;
   ASSERT_EQ(1, stratomill::ReadModelFile(read, path));
-  EXPECT_EQ(1000000000, read.m_nChaZhiDensity);
-  EXPECT_EQ(3u, ui.Boxes().size());
+  EXPECT_EQ(10000, read.m_nChaZhiDensity);
+  EXPECT_EQ(4u, ui.Boxes().size());
 }
 
 TEST_F(ModelOptionTest, SwitchingInterpolationOffDisablesMethodAndDensityButBothAreStillStored) {
