@@ -31,6 +31,7 @@
 namespace {
 
 using building_detail::BottomPoint;
+using building_detail::kSamePoint;
 using building_detail::PrismSide;
 using building_detail::SideOf;
 using building_detail::SidesCoincide;
@@ -168,8 +169,6 @@ void AppendPrismFaces(const std::vector<const CKvGeoPrism*>& list, const FloatSi
   }
 }
 
-/// Plan distance and height (m) within which prism points are one; rounding of linked coordinates.
-constexpr double kSamePoint = 1e-6;
 /// Thickness (m, single precision) at or below which a corner above kSamePoint is hair-thin: faces may not close.
 constexpr float kNoWallThickness = 1e-5f;
 /// Share of a cell (unitless) the cells along a segment reach beyond it; rounding of the cell positions.
