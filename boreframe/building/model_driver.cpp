@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "boreframe/building/file_rounding.h"
 #include "boreframe/building/prism_sides.h"
 #include "boreframe/building/surface_refinement.h"
 #include "boreframe/data/geo_info_base.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-using building_detail::kSamePoint;
+using building_detail::kFileSamePoint;
 
 // Linking leaves a stratum's pieces as prisms of one region tree: a stratum's main list holds every piece
 // of it, also pieces lying inside a piece of another stratum (a layer of limestone inside a clay lens inside
@@ -203,17 +204,17 @@ std::vector<CKvGeoPrism*> SubPiecesInside(const CKvGeoDiCeng* stratum, const std
 
 /// The prism corners of the project taken onto the points linking made them on, for one build, and given
 /// back as they were afterwards. Every corner linking makes lies at a borehole of its linking triangle or on
-/// a side of it (a pinch-out or a lens end); a project read from its model file, which writes every real with
-/// six decimals, has them up to half a micrometre off, where faces of neighbouring strata that met along a
-/// side's line now cross and the stratum booleans fail. A corner within kSamePoint of one of its triangle's
-/// boreholes becomes that borehole's point; one within kSamePoint of a side's line, between its ends,
-/// becomes the point at its share of the way along the side (the side taken from its lower borehole number,
-/// so that both triangles of the side compute it alike), and shares within kSamePoint of one taken before on
-/// that side become that share.
+/// a side of it (a pinch-out or a lens end); a project read from its model file, which writes every real
+/// with six decimals, has them up to half a micrometre off, where faces of neighbouring strata that met
+/// along a side's line now cross and the stratum booleans fail. A corner within kFileSamePoint of one of
+/// its triangle's boreholes becomes that borehole's point; one within kFileSamePoint of a side's line,
+/// between its ends, becomes the point at its share of the way along the side (the side taken from its
+/// lower borehole number, so that both triangles of the side compute it alike), and a share within
+/// kFileSamePoint of one taken before on that side becomes that share.
 class LinkedCorners {
  public:
   explicit LinkedCorners(CKvGeoInfoBase& info) {
-    std::map<std::pair<int, int>, std::vector<double>> shares;  // per side, the shares taken so far
+    Shares shares;  // per side (its boreholes, lower number first), the shares taken so far
     for (CKvGeoDiCeng* stratum : info.m_vecDiCeng) {
       if (stratum == nullptr) continue;
       for (std::vector<CKvGeoPrism*>* list : {&stratum->m_vecPrism, &stratum->m_vecSubPrism, &stratum->m_vecInSubPrism})
@@ -237,12 +238,14 @@ class LinkedCorners {
     double x, y;
   };
 
-  void Snap(const CKvGeoInfoBase& info, CKvGeoPrism& prism, std::map<std::pair<int, int>, std::vector<double>>& shares) {
+  using Shares = std::map<std::pair<int, int>, std::vector<double>>;
+
+  void Snap(const CKvGeoInfoBase& info, CKvGeoPrism& prism, Shares& shares) {
     const CKvGeoZuanKong* holes[3];
     for (int k = 0; k < 3; ++k) {
       const int zk = prism.m_nZK[k];
-      if (zk < 0 || zk >= static_cast<int>(info.m_vecZuanKong.size()) || info.m_vecZuanKong[static_cast<size_t>(zk)] == nullptr)
-        return;
+      if (zk < 0 || zk >= static_cast<int>(info.m_vecZuanKong.size())) return;
+      if (info.m_vecZuanKong[static_cast<size_t>(zk)] == nullptr) return;
       holes[k] = info.m_vecZuanKong[static_cast<size_t>(zk)];
     }
     for (int c = 0; c < 3; ++c) {
@@ -251,7 +254,7 @@ class LinkedCorners {
       double nx = x, ny = y;
       bool found = false;
       for (int k = 0; k < 3 && !found; ++k)
-        if (std::fabs(holes[k]->m_dX - x) <= kSamePoint && std::fabs(holes[k]->m_dY - y) <= kSamePoint) {
+        if (std::fabs(holes[k]->m_dX - x) <= kFileSamePoint && std::fabs(holes[k]->m_dY - y) <= kFileSamePoint) {
           nx = holes[k]->m_dX, ny = holes[k]->m_dY;
           found = true;
         }
@@ -263,13 +266,13 @@ class LinkedCorners {
         const CKvGeoZuanKong* b = info.m_vecZuanKong[static_cast<size_t>(j)];
         const double dx = b->m_dX - a->m_dX, dy = b->m_dY - a->m_dY;
         const double length = std::hypot(dx, dy);
-        if (!(length > 2.0 * kSamePoint)) continue;
+        if (!(length > 2.0 * kFileSamePoint)) continue;
         const double off = std::fabs(dx * (y - a->m_dY) - dy * (x - a->m_dX)) / length;
         double t = ((x - a->m_dX) * dx + (y - a->m_dY) * dy) / (length * length);
-        if (off > kSamePoint || !(t * length > kSamePoint && (1.0 - t) * length > kSamePoint)) continue;
+        if (off > kFileSamePoint || !(t * length > kFileSamePoint && (1.0 - t) * length > kFileSamePoint)) continue;
         std::vector<double>& known = shares[{i, j}];
         const auto same = std::find_if(known.begin(), known.end(),
-                                       [&](double s) { return std::fabs(s - t) * length <= kSamePoint; });
+                                       [&](double s) { return std::fabs(s - t) * length <= kFileSamePoint; });
         if (same != known.end())
           t = *same;
         else

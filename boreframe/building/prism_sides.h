@@ -14,12 +14,6 @@
 
 namespace building_detail {
 
-/// Plan distance and height (m) within which two points of the model building are one point. The model
-/// file writes every real with six decimals, moving a point by up to 5e-7 m on each axis, and linking
-/// computes one point on two paths only to the last bits of a double: a corner read back lies this close to
-/// the borehole, the side of its linking triangle or the other corner it was made on.
-constexpr double kSamePoint = 1e-6;
-
 template <class Point>
 struct PrismSide {
   Point top[2];

@@ -8,20 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "boreframe/data/geo_info_base.h"
-#include "boreframe/data/record_text.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/model_checker.h"
 #include "boreframe/tests/model_checker_reading.h"
 #include "boreframe/tests/site_generator.h"
+#include "boreframe/tests/site_reopen.h"
 #include "platform/core/ui_provider.h"
 
 namespace {
@@ -31,57 +28,23 @@ class Project : public CKvGeoInfoBase {
   using CKvGeoInfoBase::Form3DModel;
 };
 
-/// A built model as the suite compares it.
-struct Built {
-  std::map<int, double> volumes;  ///< per stratum index, the summed volume of its solids
-  int failedBooleans = 0;
-  int failedSurfaces = 0;
-  std::string verdict;  ///< the checker's summary when it found a fault, else empty
-  std::string boxes;    ///< the texts of the message boxes the build showed
-};
+using sitereopen::Built;
+using sitereopen::ExpectSameModel;
+using sitereopen::RoundAsWritten;
+using sitereopen::RoundBoreholes;
 
 /// Builds `p`'s model (linked before) with `surface` and judges it against `boreholes`.
 Built Build(Project& p, int surface, const std::vector<sitecheck::Borehole>& boreholes) {
   platform::CScriptedUi ui;
   platform::SetUiProvider(&ui);
-  Built out;
   CStratomillData model;
   EXPECT_EQ(p.Form3DModel(&model, surface, 1, p.m_nChaZhiDensity, nullptr), 1);
+  Built out = sitereopen::Judge(model, boreholes);
   out.failedBooleans = p.m_nFailedBooleans;
   out.failedSurfaces = p.m_nFailedSurfaces;
-  sitecheck::Model judged;
-  judged.boreholes = boreholes;
-  judged.solids = sitecheck::SolidsOf(model);
-  for (const sitecheck::Solid& s : judged.solids) out.volumes[s.stratum] += sitecheck::SolidVolume(s);
-  const sitecheck::Verdict v = sitecheck::Check(judged);
-  if (!v.Ok()) out.verdict = v.Summary();
   for (const auto& box : ui.Boxes()) out.boxes += std::string(box.text.Str()) + "\n";
   platform::SetUiProvider(nullptr);
   return out;
-}
-
-/// `value` as the model file writes it and reads it back.
-double AsWritten(double value) { return std::strtod(boreframe::CRecordNumber(value).Text(), nullptr); }
-
-/// Rounds, in memory, every borehole's position, levels and layers as the model file writes them.
-void RoundBoreholes(CKvGeoInfoBase& p) {
-  for (CKvGeoZuanKong* zk : p.m_vecZuanKong) {
-    zk->m_dX = AsWritten(zk->m_dX), zk->m_dY = AsWritten(zk->m_dY), zk->m_dLevel = AsWritten(zk->m_dLevel);
-    zk->m_dDepth = AsWritten(zk->m_dDepth);
-    for (CKvGeoZuanKongDC* dc : zk->m_vecDC) dc->m_dTop = AsWritten(dc->m_dTop), dc->m_dBottom = AsWritten(dc->m_dBottom);
-  }
-}
-
-/// Rounds, in memory, every prism corner and value and every borehole value as the model file writes them.
-void RoundAsWritten(CKvGeoInfoBase& p) {
-  for (CKvGeoDiCeng* s : p.m_vecDiCeng)
-    for (std::vector<CKvGeoPrism*>* list : {&s->m_vecPrism, &s->m_vecSubPrism, &s->m_vecInSubPrism})
-      for (CKvGeoPrism* prism : *list) {
-        for (auto& corner : prism->m_dCorner)
-          for (double& c : corner) c = AsWritten(c);
-        for (double& v : prism->m_dValue) v = AsWritten(v);
-      }
-  RoundBoreholes(p);
 }
 
 /// Writes `from` to a model file and reads it into `to`.
@@ -92,30 +55,6 @@ void SaveAndRead(CKvGeoInfoBase& from, CKvGeoInfoBase& to) {
   std::rewind(fp);
   ASSERT_EQ(to.Load_Data(fp), 1);
   std::fclose(fp);
-}
-
-/// The second build is the first one's model.
-void ExpectSameModel(const Built& first, const Built& again) {
-  EXPECT_EQ(again.failedBooleans, 0);
-  EXPECT_EQ(again.failedSurfaces, 0);
-  EXPECT_EQ(again.boxes, "");
-  EXPECT_EQ(again.verdict, "");
-  std::string strata, changed;
-  for (const auto& v : first.volumes) strata += " " + std::to_string(v.first);
-  std::string strataAgain;
-  for (const auto& v : again.volumes) strataAgain += " " + std::to_string(v.first);
-  EXPECT_EQ(strataAgain, strata) << "the strata with solids";
-  for (const auto& v : first.volumes) {
-    const auto it = again.volumes.find(v.first);
-    if (it == again.volumes.end()) continue;
-    const double share = std::fabs(it->second - v.second) / std::max(std::fabs(v.second), 1e-9);
-    if (share > 1e-6) {
-      char text[160];
-      std::snprintf(text, sizeof text, " %d: %.3f -> %.3f m3 (%.2e);", v.first, v.second, it->second, share);
-      changed += text;
-    }
-  }
-  EXPECT_EQ(changed, "") << "strata whose volume changed";
 }
 
 struct Case {
