@@ -60,12 +60,13 @@ void SaveAndRead(CKvGeoInfoBase& from, CKvGeoInfoBase& to) {
 struct Case {
   unsigned seed;
   int boreholes;
-  int surface;  ///< 0 straight prisms, 1 interpolated surfaces
+  int surface;              ///< 0 straight prisms, 1 interpolated surfaces
+  bool edgeLenses = false;  ///< two strata meet inside a third at a borehole on the site's edge
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   return std::string(info.param.surface == 0 ? "Straight" : "Interpolated") + "_Seed" + std::to_string(info.param.seed) +
-         "_" + std::to_string(info.param.boreholes) + "Holes";
+         "_" + std::to_string(info.param.boreholes) + "Holes" + (info.param.edgeLenses ? "_EdgeLenses" : "");
 }
 
 class SiteReopen : public ::testing::TestWithParam<Case> {};
@@ -75,7 +76,7 @@ class SiteReopen : public ::testing::TestWithParam<Case> {};
 TEST_P(SiteReopen, SavedOrRoundedBuildsTheSameModel) {
   const Case& c = GetParam();
   Project p;
-  const sitegen::Shape shape = sitegen::FillSite(p, c.seed, c.boreholes);
+  const sitegen::Shape shape = sitegen::FillSite(p, c.seed, c.boreholes, c.edgeLenses);
   SCOPED_TRACE(shape.Describe());
   RoundBoreholes(p);
   const std::vector<sitecheck::Borehole> boreholes = sitecheck::BoreholesOf(p);
@@ -97,23 +98,32 @@ TEST_P(SiteReopen, SavedOrRoundedBuildsTheSameModel) {
   }
 }
 
-/// Seeds whose interpolated surfaces still move by more than their inputs when the inputs are rounded
-/// (a stratum's volume changes by 2e-5 to 2e-2 of itself): held back until the surfaces are mended.
+/// Interpolated rows whose surfaces still move by more than their inputs when the inputs are rounded (a
+/// stratum's volume changes by 2e-5 to 2e-2 of itself): held back until the surfaces are mended. Seeds of
+/// the plain sites, then of the sites with edge lenses.
 const unsigned kSurfacesStillMoving[] = {6, 7, 8, 16, 17, 18, 21, 23, 25, 29, 30, 32, 36};
+const unsigned kEdgeLensSurfacesStillMoving[] = {4, 5, 6, 7, 8, 9, 10, 12, 16, 17};
 
-bool SurfacesStillMoving(unsigned seed) {
-  return std::find(std::begin(kSurfacesStillMoving), std::end(kSurfacesStillMoving), seed) !=
+bool SurfacesStillMoving(const Case& c) {
+  if (c.surface == 0) return false;
+  if (c.edgeLenses)
+    return std::find(std::begin(kEdgeLensSurfacesStillMoving), std::end(kEdgeLensSurfacesStillMoving), c.seed) !=
+           std::end(kEdgeLensSurfacesStillMoving);
+  return std::find(std::begin(kSurfacesStillMoving), std::end(kSurfacesStillMoving), c.seed) !=
          std::end(kSurfacesStillMoving);
 }
 
 /// Forty sites of 4 to 12 boreholes (lenses, second sub strata, repeated strata, pinch-outs, thin layers,
-/// steep dips, short holes among them), with each surface kind; `held` picks the interpolated rows held back.
+/// steep dips, short holes among them) and twenty with lenses ending on linking edges in the model's outer
+/// walls, each with both surface kinds; `held` picks the interpolated rows held back.
 std::vector<Case> Cases(bool held) {
   std::vector<Case> out;
-  for (int surface = 0; surface < 2; ++surface)
-    for (unsigned seed = 1; seed <= 40; ++seed)
-      if ((surface == 1 && SurfacesStillMoving(seed)) == held)
-        out.push_back({seed, 4 + static_cast<int>(seed % 9), surface});
+  for (int surface = 0; surface < 2; ++surface) {
+    for (unsigned seed = 1; seed <= 40; ++seed) out.push_back({seed, 4 + static_cast<int>(seed % 9), surface});
+    for (unsigned seed = 1; seed <= 20; ++seed) out.push_back({seed, 4 + static_cast<int>(seed % 9), surface, true});
+  }
+  out.erase(std::remove_if(out.begin(), out.end(), [held](const Case& c) { return SurfacesStillMoving(c) != held; }),
+            out.end());
   return out;
 }
 
