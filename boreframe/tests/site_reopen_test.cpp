@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ Built Build(Project& p, int surface, const std::vector<sitecheck::Borehole>& bor
   out.failedSurfaces = p.m_nFailedSurfaces;
   for (const auto& box : ui.Boxes()) out.boxes += std::string(box.text.Str()) + "\n";
   platform::SetUiProvider(nullptr);
+  return out;
+}
+
+/// Every prism corner of the project, in list order.
+std::vector<double> Corners(const CKvGeoInfoBase& p) {
+  std::vector<double> out;
+  for (const CKvGeoDiCeng* s : p.m_vecDiCeng)
+    for (const std::vector<CKvGeoPrism*>* list : {&s->m_vecPrism, &s->m_vecSubPrism, &s->m_vecInSubPrism})
+      for (const CKvGeoPrism* prism : *list) out.insert(out.end(), &prism->m_dCorner[0][0], &prism->m_dCorner[0][0] + 12);
   return out;
 }
 
@@ -94,7 +104,12 @@ TEST_P(SiteReopen, SavedOrRoundedBuildsTheSameModel) {
   {
     SCOPED_TRACE("rounded in memory as the model file writes it");
     RoundAsWritten(p);
+    const std::vector<double> rounded = Corners(p);
     ExpectSameModel(first, Build(p, c.surface, boreholes));
+    // The build leaves the project's prisms as they were: a save after it writes what was read.
+    const std::vector<double> after = Corners(p);
+    EXPECT_TRUE(after.size() == rounded.size() &&
+                std::memcmp(after.data(), rounded.data(), after.size() * sizeof(double)) == 0);
   }
 }
 
