@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
+#include "boreframe/building/file_rounding.h"
 #include "boreframe/building/prism_sides.h"
 #include "boreframe/building/surface_refinement.h"
 #include "boreframe/data/geo_info_base.h"
@@ -18,6 +20,8 @@
 #include "scenecore/view/progress_wnd.h"
 
 namespace {
+
+using building_detail::kFileSamePoint;
 
 // Linking leaves a stratum's pieces as prisms of one region tree: a stratum's main list holds every piece
 // of it, also pieces lying inside a piece of another stratum (a layer of limestone inside a clay lens inside
@@ -197,6 +201,93 @@ std::vector<CKvGeoPrism*> SubPiecesInside(const CKvGeoDiCeng* stratum, const std
   }
   return inside;
 }
+
+/// The prism corners of the project taken onto the points linking made them on, for one build, and given
+/// back as they were afterwards. Every corner linking makes lies at a borehole of its linking triangle or on
+/// a side of it (a pinch-out or a lens end); a project read from its model file, which writes every real
+/// with six decimals, has them up to half a micrometre off, where faces of neighbouring strata that met
+/// along a side's line now cross and the stratum booleans fail. A corner within kFileSamePoint of one of
+/// its triangle's boreholes becomes that borehole's point; one within kFileSamePoint of a side's line,
+/// between its ends, becomes the point at its share of the way along the side (the side taken from its
+/// lower borehole number, so that both triangles of the side compute it alike), and a share within
+/// kFileSamePoint of one taken before on that side becomes that share.
+class LinkedCorners {
+ public:
+  explicit LinkedCorners(CKvGeoInfoBase& info) {
+    Shares shares;  // per side (its boreholes, lower number first), the shares taken so far
+    for (CKvGeoDiCeng* stratum : info.m_vecDiCeng) {
+      if (stratum == nullptr) continue;
+      for (std::vector<CKvGeoPrism*>* list : {&stratum->m_vecPrism, &stratum->m_vecSubPrism, &stratum->m_vecInSubPrism})
+        for (CKvGeoPrism* prism : *list)
+          if (prism != nullptr) Snap(info, *prism, shares);
+    }
+  }
+  ~LinkedCorners() {
+    for (const Moved& m : m_moved) {
+      m.prism->m_dCorner[m.corner][CKvGeoPrism::CORNER_X] = m.x;
+      m.prism->m_dCorner[m.corner][CKvGeoPrism::CORNER_Y] = m.y;
+    }
+  }
+  LinkedCorners(const LinkedCorners&) = delete;
+  LinkedCorners& operator=(const LinkedCorners&) = delete;
+
+ private:
+  struct Moved {
+    CKvGeoPrism* prism;
+    int corner;
+    double x, y;
+  };
+
+  using Shares = std::map<std::pair<int, int>, std::vector<double>>;
+
+  void Snap(const CKvGeoInfoBase& info, CKvGeoPrism& prism, Shares& shares) {
+    const CKvGeoZuanKong* holes[3];
+    for (int k = 0; k < 3; ++k) {
+      const int zk = prism.m_nZK[k];
+      if (zk < 0 || zk >= static_cast<int>(info.m_vecZuanKong.size())) return;
+      if (info.m_vecZuanKong[static_cast<size_t>(zk)] == nullptr) return;
+      holes[k] = info.m_vecZuanKong[static_cast<size_t>(zk)];
+    }
+    for (int c = 0; c < 3; ++c) {
+      double& x = prism.m_dCorner[c][CKvGeoPrism::CORNER_X];
+      double& y = prism.m_dCorner[c][CKvGeoPrism::CORNER_Y];
+      double nx = x, ny = y;
+      bool found = false;
+      for (int k = 0; k < 3 && !found; ++k)
+        if (std::fabs(holes[k]->m_dX - x) <= kFileSamePoint && std::fabs(holes[k]->m_dY - y) <= kFileSamePoint) {
+          nx = holes[k]->m_dX, ny = holes[k]->m_dY;
+          found = true;
+        }
+      for (int k = 0; k < 3 && !found; ++k) {
+        int i = prism.m_nZK[k], j = prism.m_nZK[(k + 1) % 3];
+        if (i == j) continue;
+        if (i > j) std::swap(i, j);
+        const CKvGeoZuanKong* a = info.m_vecZuanKong[static_cast<size_t>(i)];
+        const CKvGeoZuanKong* b = info.m_vecZuanKong[static_cast<size_t>(j)];
+        const double dx = b->m_dX - a->m_dX, dy = b->m_dY - a->m_dY;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 2.0 * kFileSamePoint)) continue;
+        const double off = std::fabs(dx * (y - a->m_dY) - dy * (x - a->m_dX)) / length;
+        double t = ((x - a->m_dX) * dx + (y - a->m_dY) * dy) / (length * length);
+        if (off > kFileSamePoint || !(t * length > kFileSamePoint && (1.0 - t) * length > kFileSamePoint)) continue;
+        std::vector<double>& known = shares[{i, j}];
+        const auto same = std::find_if(known.begin(), known.end(),
+                                       [&](double s) { return std::fabs(s - t) * length <= kFileSamePoint; });
+        if (same != known.end())
+          t = *same;
+        else
+          known.push_back(t);
+        nx = a->m_dX + dx * t, ny = a->m_dY + dy * t;
+        found = true;
+      }
+      if (nx == x && ny == y) continue;
+      m_moved.push_back({&prism, c, x, y});
+      x = nx, y = ny;
+    }
+  }
+
+  std::vector<Moved> m_moved;
+};
 
 /// What the steps of the model building share.
 struct BuildState {
@@ -516,7 +607,9 @@ int CKvGeoInfoBase::Form3DModel(CStratomillData* model, int surface, int boolean
   // down would be lost.)
   BuildState build{*this, progress, n, std::vector<std::vector<NestedBody>>(static_cast<size_t>(n)), {},
                    std::vector<std::vector<tagGeoTri*>>(static_cast<size_t>(n)), CString()};
-  // The straight unions of all the lists share the index of the project's prisms.
+  // The corners as linking made them, for this build; the straight unions of all the lists share the index
+  // of the project's prisms.
+  const LinkedCorners linked(*this);
   const building_detail::StraightUnionScope sharedPrisms;
   UniteStrata(build, unionOf);
 

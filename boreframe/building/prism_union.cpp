@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "boreframe/building/file_rounding.h"
 #include "boreframe/building/prism_sides.h"
 #include "boreframe/data/geo_info_base.h"
 #include "widgetry/fpoint.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using building_detail::BottomPoint;
+using building_detail::kFileSamePoint;
 using building_detail::PrismSide;
 using building_detail::SideOf;
 using building_detail::SidesCoincide;
@@ -168,9 +170,8 @@ void AppendPrismFaces(const std::vector<const CKvGeoPrism*>& list, const FloatSi
   }
 }
 
-/// Plan distance and height (m) within which prism points are one; rounding of linked coordinates.
-constexpr double kSamePoint = 1e-6;
-/// Thickness (m, single precision) at or below which a corner above kSamePoint is hair-thin: faces may not close.
+/// Thickness (m, single precision) at or below which a corner above kFileSamePoint is hair-thin: faces may
+/// not close.
 constexpr float kNoWallThickness = 1e-5f;
 /// Share of a cell (unitless) the cells along a segment reach beyond it; rounding of the cell positions.
 constexpr double kCellRounding = 1e-6;
@@ -221,7 +222,7 @@ struct PlanPrism {
   }
   bool HasCorner(double px, double py) const {
     for (int k = 0; k < 3; ++k)
-      if (std::fabs(x[k] - px) <= kSamePoint && std::fabs(y[k] - py) <= kSamePoint) return true;
+      if (std::fabs(x[k] - px) <= kFileSamePoint && std::fabs(y[k] - py) <= kFileSamePoint) return true;
     return false;
   }
 };
@@ -233,7 +234,7 @@ bool InteriorsOverlap(const PlanPrism& p, const PlanPrism& q) {
     for (int k = 0; k < 3; ++k) {
       double deepest = -1e300;
       for (int c = 0; c < 3; ++c) deepest = std::max(deepest, a.Inside(k, b.x[c], b.y[c]));
-      if (deepest <= kSamePoint) return true;
+      if (deepest <= kFileSamePoint) return true;
     }
     return false;
   };
@@ -247,12 +248,12 @@ bool CornerInsideSide(const PlanPrism& p, const PlanPrism& q) {
     for (int c = 0; c < 3; ++c) {
       if (a.HasCorner(b.x[c], b.y[c])) continue;
       for (int k = 0; k < 3; ++k) {
-        if (std::fabs(a.Inside(k, b.x[c], b.y[c])) > kSamePoint) continue;
+        if (std::fabs(a.Inside(k, b.x[c], b.y[c])) > kFileSamePoint) continue;
         const int j = (k + 1) % 3;
         const double dx = a.x[j] - a.x[k], dy = a.y[j] - a.y[k];
         const double len = std::hypot(dx, dy);
         const double t = ((b.x[c] - a.x[k]) * dx + (b.y[c] - a.y[k]) * dy) / len;
-        if (t > kSamePoint && t < len - kSamePoint) return true;
+        if (t > kFileSamePoint && t < len - kFileSamePoint) return true;
       }
     }
     return false;
@@ -263,12 +264,12 @@ bool CornerInsideSide(const PlanPrism& p, const PlanPrism& q) {
 bool PlanBoxesMeet(const PlanPrism& p, const PlanPrism& q) {
   const auto lo = [](const double* v) { return std::min(v[0], std::min(v[1], v[2])); };
   const auto hi = [](const double* v) { return std::max(v[0], std::max(v[1], v[2])); };
-  return lo(p.x) <= hi(q.x) + kSamePoint && lo(q.x) <= hi(p.x) + kSamePoint && lo(p.y) <= hi(q.y) + kSamePoint &&
-         lo(q.y) <= hi(p.y) + kSamePoint;
+  return lo(p.x) <= hi(q.x) + kFileSamePoint && lo(q.x) <= hi(p.x) + kFileSamePoint && lo(p.y) <= hi(q.y) + kFileSamePoint &&
+         lo(q.y) <= hi(p.y) + kFileSamePoint;
 }
 
 /// For each prism of `plan`, the later prisms whose plan boxes meet its own (PlanBoxesMeet), in list order.
-/// The boxes, widened by twice kSamePoint (so that rounding cannot lose a pair), are entered on a square
+/// The boxes, widened by twice kFileSamePoint (so that rounding cannot lose a pair), are entered on a square
 /// grid over the plan, and each prism is compared
 /// only with those entered in the cells its own box covers.
 std::vector<std::vector<size_t>> LaterBoxesMeeting(const std::vector<PlanPrism>& plan) {
@@ -298,8 +299,8 @@ std::vector<std::vector<size_t>> LaterBoxesMeeting(const std::vector<PlanPrism>&
   };
   std::vector<std::vector<size_t>> grid(static_cast<size_t>(across) * static_cast<size_t>(across));
   for (size_t i : finite)
-    for (int cx = cellOf(box[i][0] - 2.0 * kSamePoint, x0); cx <= cellOf(box[i][2] + 2.0 * kSamePoint, x0); ++cx)
-      for (int cy = cellOf(box[i][1] - 2.0 * kSamePoint, y0); cy <= cellOf(box[i][3] + 2.0 * kSamePoint, y0); ++cy)
+    for (int cx = cellOf(box[i][0] - 2.0 * kFileSamePoint, x0); cx <= cellOf(box[i][2] + 2.0 * kFileSamePoint, x0); ++cx)
+      for (int cy = cellOf(box[i][1] - 2.0 * kFileSamePoint, y0); cy <= cellOf(box[i][3] + 2.0 * kFileSamePoint, y0); ++cy)
         grid[static_cast<size_t>(cx) * static_cast<size_t>(across) + static_cast<size_t>(cy)].push_back(i);
   std::vector<size_t> found;
   for (size_t i = 0; i < n; ++i) {
@@ -332,11 +333,11 @@ bool PrismsCloseAsGiven(const std::vector<const CKvGeoPrism*>& list, const Float
   for (const CKvGeoPrism* p : list) {
     plan.emplace_back(*p);
     const PlanPrism& q = plan.back();
-    if (std::fabs(q.Area2()) <= kSamePoint * kSamePoint || building_detail::PrismClockwise(*p)) return false;
+    if (std::fabs(q.Area2()) <= kFileSamePoint * kFileSamePoint || building_detail::PrismClockwise(*p)) return false;
     for (int k = 0; k < 3; ++k) {
       const double t = q.top[k] - q.bottom[k];
-      if (t < -kSamePoint) return false;
-      if (std::fabs(t) > kSamePoint &&
+      if (t < -kFileSamePoint) return false;
+      if (std::fabs(t) > kFileSamePoint &&
           std::fabs(static_cast<float>(q.top[k]) - static_cast<float>(q.bottom[k])) <= kNoWallThickness)
         return false;
     }
@@ -355,7 +356,7 @@ bool PrismsCloseAsGiven(const std::vector<const CKvGeoPrism*>& list, const Float
       segments[{std::min(a, b), std::max(a, b)}].emplace_back(i, k);
     }
   const auto same = [](const CDPoint& a, const CDPoint& b) {
-    return std::fabs(a.x - b.x) <= kSamePoint && std::fabs(a.y - b.y) <= kSamePoint && std::fabs(a.z - b.z) <= kSamePoint;
+    return std::fabs(a.x - b.x) <= kFileSamePoint && std::fabs(a.y - b.y) <= kFileSamePoint && std::fabs(a.z - b.z) <= kFileSamePoint;
   };
   for (const auto& s : segments) {
     const auto& sides = s.second;
@@ -423,7 +424,7 @@ double CellArea2(const Cell& cell) {
 /// The plan points of a cluster's cells. A crossing that CutCell computes on a cell's edge lands where the
 /// neighbouring cell, whose edge may run between other ends along the same line, computes it only to the
 /// last bits of a double; on planes that fall metres per metre the two would give faces meeting at two
-/// points instead of one. Every cell corner is therefore taken from here: a point within kSamePoint in plan
+/// points instead of one. Every cell corner is therefore taken from here: a point within kFileSamePoint in plan
 /// of one already known becomes that point, the prisms' own corners being known first.
 class CellPoints {
  public:
@@ -435,7 +436,7 @@ class CellPoints {
   void Snap(std::pair<double, double>& p) {
     const long long cx = Bin(p.first), cy = Bin(p.second);
     const auto near = [&p](const std::pair<double, double>& q) {
-      return std::fabs(q.first - p.first) <= kSamePoint && std::fabs(q.second - p.second) <= kSamePoint;
+      return std::fabs(q.first - p.first) <= kFileSamePoint && std::fabs(q.second - p.second) <= kFileSamePoint;
     };
     for (long long dx = -1; dx <= 1; ++dx)
       for (long long dy = -1; dy <= 1; ++dy) {
@@ -461,7 +462,7 @@ class CellPoints {
     m_cells[{cx, cy}].push_back(m_points.size());
     m_points.push_back(p);
   }
-  /// Corner c of a cell as seen by the plane `f` of prism p. Over one plan point, heights within kSamePoint
+  /// Corner c of a cell as seen by the plane `f` of prism p. Over one plan point, heights within kFileSamePoint
   /// of one already given are that height: the pieces of one prism split along its sides, and prisms on the
   /// same corners, evaluate their planes there only to the last bits of a double.
   CDPoint At(const PlanPrism& p, int f, const std::pair<double, double>& c) {
@@ -473,11 +474,11 @@ class CellPoints {
       const auto it = m_base->m_heights.find(c);
       if (it != m_base->m_heights.end())
         for (double k : it->second)
-          if (std::fabs(k - z) <= kSamePoint) return k;
+          if (std::fabs(k - z) <= kFileSamePoint) return k;
     }
     std::vector<double>& known = m_heights[c];
     for (double k : known)
-      if (std::fabs(k - z) <= kSamePoint) return k;
+      if (std::fabs(k - z) <= kFileSamePoint) return k;
     known.push_back(z);
     return z;
   }
@@ -492,7 +493,7 @@ class CellPoints {
   }
 
  private:
-  static long long Bin(double v) { return static_cast<long long>(std::floor(v / (4.0 * kSamePoint))); }
+  static long long Bin(double v) { return static_cast<long long>(std::floor(v / (4.0 * kFileSamePoint))); }
   const CellPoints* m_base = nullptr;
   std::map<std::pair<long long, long long>, std::vector<size_t>> m_cells;
   std::vector<std::pair<double, double>> m_points;
@@ -503,7 +504,7 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
   std::vector<PlanPrism> plan;
   for (const CKvGeoPrism* p : list) {
     PlanPrism q(*p);
-    if (std::fabs(q.Area2()) > kSamePoint * kSamePoint) plan.push_back(q);
+    if (std::fabs(q.Area2()) > kFileSamePoint * kFileSamePoint) plan.push_back(q);
   }
   // Clusters of prisms overlapping in plan (found with a union-find).
   std::vector<size_t> parent(plan.size());
@@ -566,7 +567,7 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
         for (const Cell& c : cells) {
           h.clear();
           for (const auto& v : c) h.push_back(p.Inside(k, v.first, v.second));
-          if (CutCell(c, h, kSamePoint, below, above)) {
+          if (CutCell(c, h, kFileSamePoint, below, above)) {
             points.Snap(below);
             points.Snap(above);
             if (below.size() >= 3) next.push_back(below);
@@ -600,13 +601,13 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
           const int fp = static_cast<int>(a % 2), fq = static_cast<int>(b % 2);
           h.clear();
           for (const auto& v : cell) h.push_back(p.At(fp, v.first, v.second) - q.At(fq, v.first, v.second));
-          if (!CutCell(cell, h, kSamePoint, below, above)) continue;
+          if (!CutCell(cell, h, kFileSamePoint, below, above)) continue;
           points.Snap(below);
           points.Snap(above);
           // A line that passes a corner closer than the snap leaves one half without area once its points
           // are snapped, and the other half the cell itself: the planes cross over no more than a hair's
           // breadth there, and cutting again would never end.
-          if (!(CellArea2(below) > kSamePoint * kSamePoint && CellArea2(above) > kSamePoint * kSamePoint)) continue;
+          if (!(CellArea2(below) > kFileSamePoint * kFileSamePoint && CellArea2(above) > kFileSamePoint * kFileSamePoint)) continue;
           cells.push_back(below);
           cells.push_back(above);
           cut = true;
@@ -620,8 +621,8 @@ void AppendMergedPrisms(const std::vector<const CKvGeoPrism*>& list, std::vector
       std::vector<Span> spans;
       for (size_t m : over) {
         const double lo = plan[m].At(1, cx, cy), hi = plan[m].At(0, cx, cy);
-        if (hi - lo <= kSamePoint) continue;
-        if (!spans.empty() && lo <= plan[spans.back().top].At(0, cx, cy) + kSamePoint) {
+        if (hi - lo <= kFileSamePoint) continue;
+        if (!spans.empty() && lo <= plan[spans.back().top].At(0, cx, cy) + kFileSamePoint) {
           if (hi > plan[spans.back().top].At(0, cx, cy)) spans.back().top = m;
           ++spans.back().count;
         } else {
@@ -759,45 +760,45 @@ class PrismLines {
   }
 
   /// The first point along the plan segment a -> b (heights at a and b given) where the side must be split:
-  /// a prism corner within kSamePoint of the segment, or a crossing of its top or bottom line with the top
-  /// or bottom line of a prism side on the same plan line; only points farther than kSamePoint from both
+  /// a prism corner within kFileSamePoint of the segment, or a crossing of its top or bottom line with the top
+  /// or bottom line of a prism side on the same plan line; only points farther than kFileSamePoint from both
   /// ends count. \return false when there is none; else `t` is its share of the way from a to b and `x`, `y`
   /// its plan position (a corner's own coordinates where it is a corner)
   bool FirstSplit(const SideRecord& q, double& t, double& x, double& y) const {
     const double dx = q.x[1] - q.x[0], dy = q.y[1] - q.y[0];
     const double len = std::hypot(dx, dy);
-    if (!(len > 2.0 * kSamePoint)) return false;
-    double best = len - kSamePoint;  // distance along the side of the first split found so far
+    if (!(len > 2.0 * kFileSamePoint)) return false;
+    double best = len - kFileSamePoint;  // distance along the side of the first split found so far
     bool found = false;
     const auto along = [&](double px, double py) { return ((px - q.x[0]) * dx + (py - q.y[0]) * dy) / len; };
     const auto off = [&](double px, double py) { return std::fabs(dx * (py - q.y[0]) - dy * (px - q.x[0])) / len; };
-    ForCellsAlong(q.x[0], q.y[0], q.x[1], q.y[1], kSamePoint, [&](long long key) {
+    ForCellsAlong(q.x[0], q.y[0], q.x[1], q.y[1], kFileSamePoint, [&](long long key) {
       const auto c = m_cornerCells.find(key);
       if (c != m_cornerCells.end())
         for (size_t i : c->second) {
           const double px = m_corners[i].first, py = m_corners[i].second;
           const double s = along(px, py);
-          if (!(s > kSamePoint && s < best) || off(px, py) > kSamePoint) continue;
+          if (!(s > kFileSamePoint && s < best) || off(px, py) > kFileSamePoint) continue;
           best = s, x = px, y = py, found = true;
         }
       const auto sides = m_sideCells.find(key);
       if (sides == m_sideCells.end()) return;
       for (size_t i : sides->second) {
         const SideRecord& r = m_sides[i];
-        if (off(r.x[0], r.y[0]) > kSamePoint || off(r.x[1], r.y[1]) > kSamePoint) continue;
+        if (off(r.x[0], r.y[0]) > kFileSamePoint || off(r.x[1], r.y[1]) > kFileSamePoint) continue;
         // Both on one line: compare the heights over the stretch they share.
         const double s0 = along(r.x[0], r.y[0]), s1 = along(r.x[1], r.y[1]);
-        if (std::fabs(s1 - s0) <= kSamePoint) continue;
+        if (std::fabs(s1 - s0) <= kFileSamePoint) continue;
         const double lo = std::max(0.0, std::min(s0, s1)), hi = std::min(len, std::max(s0, s1));
-        if (hi - lo <= kSamePoint) continue;
+        if (hi - lo <= kFileSamePoint) continue;
         const auto own = [&](const double* z, double s) { return z[0] + (z[1] - z[0]) * (s / len); };
         const auto other = [&](const double* z, double s) { return z[0] + (z[1] - z[0]) * ((s - s0) / (s1 - s0)); };
         for (const double* zq : {q.top, q.bottom})
           for (const double* zr : {r.top, r.bottom}) {
             const double d0 = own(zq, lo) - other(zr, lo), d1 = own(zq, hi) - other(zr, hi);
-            if (!((d0 < -kSamePoint && d1 > kSamePoint) || (d0 > kSamePoint && d1 < -kSamePoint))) continue;
+            if (!((d0 < -kFileSamePoint && d1 > kFileSamePoint) || (d0 > kFileSamePoint && d1 < -kFileSamePoint))) continue;
             const double s = lo + (hi - lo) * (d0 / (d0 - d1));
-            if (!(s > kSamePoint && s < best)) continue;
+            if (!(s > kFileSamePoint && s < best)) continue;
             best = s, x = q.x[0] + dx * (s / len), y = q.y[0] + dy * (s / len), found = true;
           }
       }
@@ -852,8 +853,8 @@ class PrismLines {
 /// once for each triangle that ends a layer there, and two prisms on one side, or on one line, find the same
 /// split point each from its own end of its own side: the results differ in the last bits of a double.
 /// Pieces meeting there would have corners a hair apart, and the faces built on them pass through each
-/// other round the point. Every corner is therefore taken from here: a plan point within kSamePoint of one
-/// already known becomes that point, and a height over it within kSamePoint of one already given becomes
+/// other round the point. Every corner is therefore taken from here: a plan point within kFileSamePoint of one
+/// already known becomes that point, and a height over it within kFileSamePoint of one already given becomes
 /// that height. The corners of every prism of the project are known first, in one order, so that the
 /// bodies of all strata and lists take the same points.
 class SplitPoints {

@@ -468,19 +468,19 @@ class BOREFRAME_API CKvGeoInfoBase {
   int m_nFailedBooleans = 0;
 
  protected:
-  /// Turns the prisms of a linked project into stratum solids of `model` (a density above
-  /// kMaxChaZhiDensity is refused with kChaZhiDensityTooLarge before anything is done): unites each stratum's prisms
-  /// (straight; sub and in-sub prisms too while m_bSubLayerBody is set; with the sub layers merged, a
-  /// stratum's pieces nested inside its sub pieces are united depth by depth, each losing only the sub
-  /// pieces inside it), merges or subtracts the sub layers (every boolean before the first hand-over),
-  /// with `surface` set and `density` above 0 shapes the finished bodies of all strata onto interpolated
-  /// contact surfaces together (surface_refinement.h; density 0 or below: each prism group's own surface
-  /// refuses it as before), and hands each non-empty main
-  /// body to the model as a stratum solid (index, colour and stratum set, one-sided). Where a difference
-  /// fails, the inner stratum keeps only what lies outside the outer one (no solid when that fails too);
-  /// where merging a stratum's nested pieces fails, they become a second solid of the stratum. Failed
-  /// booleans are counted and named in one message box at the end. Layer numbers are renumbered for the
-  /// booleans and restored.
+  /// Turns the prisms of a linked project into stratum solids of `model` (a density above kMaxChaZhiDensity is
+  /// refused with kChaZhiDensityTooLarge before anything is done): takes each prism corner within the model file's
+  /// rounding (kFileSamePoint) of a borehole or a side of its linking triangle onto it, so that a project read from
+  /// its file builds the model it was saved with (the corners are given back at the end); unites each stratum's
+  /// prisms (straight; sub and in-sub prisms too while m_bSubLayerBody is set; with the sub layers merged, a stratum's
+  /// pieces nested inside its sub pieces are united depth by depth, each losing only the sub pieces inside it), merges
+  /// or subtracts the sub layers (every boolean before the first hand-over), with `surface` set and `density` above 0
+  /// shapes the finished bodies of all strata onto interpolated contact surfaces together (surface_refinement.h;
+  /// density 0 or below: each prism group's own surface refuses it as before), and hands each non-empty main body to
+  /// the model as a stratum solid (index, colour and stratum set, one-sided). Where a difference fails, the inner
+  /// stratum keeps only what lies outside the outer one (no solid when that fails too); where merging a stratum's
+  /// nested pieces fails, they become a second solid of the stratum. Failed booleans are counted and named in one
+  /// message box at the end. Layer numbers are renumbered for the booleans and restored.
   /// \return 1 when it ran; 0 for a null model ("模型数据为空!"), an unlinked project or a density above
   ///         kMaxChaZhiDensity (project and model untouched)
   int Form3DModel(CStratomillData* model, int surface, int boolean, int density, CWnd* parent);

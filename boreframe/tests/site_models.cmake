@@ -25,3 +25,15 @@ set_tests_properties(boreframe.site_models_edge_lenses PROPERTIES
   LABELS "boreframe;site_models"
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
   ENVIRONMENT "LC_ALL=C.UTF-8;STRATOMILL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;GTEST_FILTER=EdgeLenses/*")
+
+# Projects saved to a model file and read again (or rounded in memory as the file writes them) build the
+# model they were saved with: straight prisms, and interpolated surfaces as a second suite of the program.
+stratomill_add_test(boreframe site_models_reopen SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_reopen_test.cpp
+                    LINKS site_model_checker site_generator)
+set_property(TEST boreframe.site_models_reopen APPEND PROPERTY LABELS site_models)
+set_property(TEST boreframe.site_models_reopen APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=*/Straight_*")
+add_test(NAME boreframe.site_models_reopen_interpolated COMMAND ${STRATOMILL_WITH_DISPLAY} $<TARGET_FILE:boreframe_site_models_reopen_test>)
+set_tests_properties(boreframe.site_models_reopen_interpolated PROPERTIES
+  LABELS "boreframe;site_models"
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+  ENVIRONMENT "LC_ALL=C.UTF-8;STRATOMILL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;GTEST_FILTER=*/Interpolated_*")

@@ -4,7 +4,8 @@
 find_program(SQLITE3_PROGRAM sqlite3 REQUIRED)
 set(SITE_REPROS_DIR ${CMAKE_CURRENT_BINARY_DIR}/site-repros)
 set(site_repro_dbs)
-foreach(repro weka-spike kaitak-overlap kaitak-open weka-crossing kaitak-meshfail kaitak-sliver kaitak-membrane)
+foreach(repro weka-spike kaitak-overlap kaitak-open weka-crossing kaitak-meshfail kaitak-sliver kaitak-membrane
+              kaitak-reopen weka-reopen-interp)
   set(sql ${PROJECT_SOURCE_DIR}/testdata/site-repros/${repro}.sql)
   set(db ${SITE_REPROS_DIR}/${repro}.sqlite)
   # Built aside and renamed, so an interrupted load never leaves half a database behind.
@@ -57,3 +58,21 @@ foreach(suite IN ITEMS interpolated lens_pinch_outs lens_pinch_outs_interpolated
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     ENVIRONMENT "LC_ALL=C.UTF-8;STRATOMILL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;GTEST_FILTER=${filter}")
 endforeach()
+
+# The databases whose models changed after a save and a read: built, saved, read in a fresh program (or
+# rounded in memory as the model file writes them) and built again; straight prisms, and interpolated
+# surfaces as a second suite of the same program.
+stratomill_app_test(site_models_reopen
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_reopen_fixtures_test.cpp ${CMAKE_CURRENT_LIST_DIR}/app_toolkit_main.cpp
+  LINKS site_model_checker
+  NOMAIN)
+target_compile_definitions(stratomill_app_site_models_reopen_test PRIVATE SITE_REPROS_DIR="${SITE_REPROS_DIR}")
+add_dependencies(stratomill_app_site_models_reopen_test site_repro_dbs)
+set_property(TEST stratomill_app.site_models_reopen APPEND PROPERTY LABELS site_models)
+set_property(TEST stratomill_app.site_models_reopen APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=*Straight*")
+add_test(NAME stratomill_app.site_models_reopen_interpolated
+         COMMAND ${STRATOMILL_WITH_DISPLAY} $<TARGET_FILE:stratomill_app_site_models_reopen_test>)
+set_tests_properties(stratomill_app.site_models_reopen_interpolated PROPERTIES
+  LABELS "stratomill;site_models"
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+  ENVIRONMENT "LC_ALL=C.UTF-8;STRATOMILL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;GTEST_FILTER=*Interpolated*")
