@@ -40,6 +40,15 @@ class BOREFRAME_API CDCMap {
   /// -1). The maps are not emptied first: read into fresh maps. \return 1; 0 for a null stream, a count
   ///         that is missing or negative, or a stream that ends before the pairs a count gives
   int Load_Data(FILE* fp);
+  /// Exchanges every map with `other`'s; allocates nothing, so it cannot fail.
+  void Swap(CDCMap& other) noexcept {
+    m_mapZCBHCode.Swap(other.m_mapZCBHCode);
+    m_mapYCBHCode.Swap(other.m_mapYCBHCode);
+    m_mapCYCBHCode.Swap(other.m_mapCYCBHCode);
+    m_mapZCBHText.Swap(other.m_mapZCBHText);
+    m_mapYCBHText.Swap(other.m_mapYCBHText);
+    m_mapCYCBHText.Swap(other.m_mapCYCBHText);
+  }
 
   CMap<CString, const char*, int, int> m_mapZCBHCode;      ///< main text -> main code
   CMap<CString, const char*, int, int> m_mapYCBHCode;      ///< sub text -> sub code
