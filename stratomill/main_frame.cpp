@@ -392,18 +392,31 @@ BOOL CMainFrame::OnEditorBar(UINT nID) {
     // Only showing the editor needs the linking-section model: a shown editor can always be closed, also
     // when the model has gone meanwhile.
     if (g_pGeoInfo != nullptr && !Shown(m_wndPouMianBar)) {
-      CStratomillData* sections = g_pGeoInfo->PouMianModel();
-      if (sections == nullptr) {
-        AfxMessageBox(kNotLinked);
-        return TRUE;
+      // Opening the editor is one whole with making its model when it was only asked for: a failing step
+      // (memory running short) leaves the request, the shown model and the closed editor as they were.
+      const bool asked = g_pGeoInfo->MadePouMianModel() == nullptr;
+      CStratomillData* shownBefore = ShownModel();
+      try {
+        CStratomillData* sections = g_pGeoInfo->PouMianModel();
+        if (sections == nullptr) {
+          AfxMessageBox(kNotLinked);
+          return TRUE;
+        }
+        ShowModel(sections);
+        m_wndPouMianBar.m_pGeoInfo = g_pGeoInfo;
+        m_wndPouMianBar.Refresh();
+        if (Shown(m_wndZKEditBar)) OnEditorBar(ID_ZK_EDITOR);
+        // The first tab shows the survey-borehole model: the section editor's model goes back on.
+        m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
+        ShowModel(g_pGeoInfo->MadePouMianModel());
+        const BOOL toggled = OnBarCheck(nID);
+        RecalcLayout();
+        return toggled;
+      } catch (...) {
+        ShowModel(shownBefore);
+        if (asked && g_pGeoInfo->MadePouMianModel() != nullptr) g_pGeoInfo->FormPouMianModelWhenNeeded();
+        throw;
       }
-      ShowModel(sections);
-      m_wndPouMianBar.m_pGeoInfo = g_pGeoInfo;
-      m_wndPouMianBar.Refresh();
-      if (Shown(m_wndZKEditBar)) OnEditorBar(ID_ZK_EDITOR);
-      // The first tab shows the survey-borehole model: the section editor's model goes back on.
-      m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
-      ShowModel(g_pGeoInfo->MadePouMianModel());
     }
   }
   const BOOL toggled = OnBarCheck(nID);
