@@ -51,20 +51,26 @@ std::vector<int> ReviewTriangles(CWnd* parent, CKvEasyMesh_ScaPt& mesh, CKvGeoIn
 class LinkingAside {
  public:
   explicit LinkingAside(CKvGeoInfoBase& project) : m_project(project) {
-    // Everything that needs memory is made first, while the project is untouched.
+    // Everything that needs memory is made first, while the project is untouched; a constructor that
+    // throws runs no destructor, so the copies made so far go here.
     m_strata.resize(project.m_vecDiCeng.size());
     m_boreholes.resize(project.m_vecZuanKong.size());
-    for (size_t i = 0; i < m_boreholes.size(); ++i) {
-      const CKvGeoZuanKong* zk = project.m_vecZuanKong[i];
-      if (zk == nullptr) continue;
-      Borehole& b = m_boreholes[i];
-      b.main.reserve(zk->m_vecMainDC.size());
-      for (const CKvGeoZuanKongDC* dc : zk->m_vecMainDC) b.main.push_back(dc->Clone());
-      b.ya = zk->m_vecYaDC;
-      b.flags.reserve(zk->m_vecDC.size());
-      for (const CKvGeoZuanKongDC* dc : zk->m_vecDC) b.flags.push_back(dc->m_bYa);
+    try {
+      for (size_t i = 0; i < m_boreholes.size(); ++i) {
+        const CKvGeoZuanKong* zk = project.m_vecZuanKong[i];
+        if (zk == nullptr) continue;
+        Borehole& b = m_boreholes[i];
+        b.main.reserve(zk->m_vecMainDC.size());
+        for (const CKvGeoZuanKongDC* dc : zk->m_vecMainDC) b.main.push_back(dc->Clone());
+        b.ya = zk->m_vecYaDC;
+        b.flags.reserve(zk->m_vecDC.size());
+        for (const CKvGeoZuanKongDC* dc : zk->m_vecDC) b.flags.push_back(dc->m_bYa);
+      }
+      m_outline = project.m_cOutline;
+    } catch (...) {
+      for (Borehole& b : m_boreholes) DeleteAll(b.main);
+      throw;
     }
-    m_outline = project.m_cOutline;
     for (size_t i = 0; i < m_strata.size(); ++i) {
       CKvGeoDiCeng* s = project.m_vecDiCeng[i];
       if (s == nullptr) continue;

@@ -11,6 +11,7 @@
 #include <link.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
@@ -36,10 +37,10 @@
 //
 // Every throwing form of operator new of the process (the libraries' and the toolkit's included) comes here.
 // While a command is watched, the calls it makes itself are counted, and armed with k the k-th of them
-// throws std::bad_alloc, once. Calls made inside an event handler the window toolkit calls itself (a window
-// painted while its main loop runs, or while a window is updated at once) are neither counted nor failed:
-// those handlers are not the command's steps, and an exception let into the toolkit's C layers leaves them
-// broken whatever the command does; what the command leaves is judged here. The non-throwing forms and
+// throws std::bad_alloc, once. Calls made while the window toolkit's code is on the stack (its own objects,
+// event handlers it calls: a window painted while its main loop runs, or while a window is updated at
+// once) are neither counted nor failed: the toolkit does not survive an exception let through its own
+// code, whatever the command does, and what the command leaves is judged here. The non-throwing forms and
 // operator delete go to malloc and free as well, so that every block is freed by the allocator that made it.
 
 namespace {
@@ -48,19 +49,21 @@ std::atomic<bool> g_watching{false};
 std::atomic<long> g_failIn{0};
 std::atomic<long> g_allocations{0};
 
-/// The code of the toolkit's C layers that call back into handlers: GLib's main loop and sources and
-/// GObject's signals.
-struct CallbackCode {
-  uintptr_t lo[16], hi[16];
+/// The code of the loaded objects whose path holds one of the names ("" names this program).
+struct Code {
+  std::initializer_list<const char*> names;
+  uintptr_t lo[32], hi[32];
   int n = 0;
-  CallbackCode() {
+  explicit Code(std::initializer_list<const char*> libraries) : names(libraries) {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
-          auto* code = static_cast<CallbackCode*>(data);
-          const char* name = info->dlpi_name;
-          if (name == nullptr || (std::strstr(name, "libglib-2.0") == nullptr && std::strstr(name, "libgobject-2.0") == nullptr))
-            return 0;
-          for (int i = 0; i < info->dlpi_phnum && code->n < 16; ++i) {
+          auto* code = static_cast<Code*>(data);
+          const char* path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+          bool named = false;
+          for (const char* name : code->names)
+            named = named || (*name == '\0' ? *path == '\0' : std::strstr(path, name) != nullptr);
+          if (!named) return 0;
+          for (int i = 0; i < info->dlpi_phnum && code->n < 32; ++i) {
             const ElfW(Phdr)& ph = info->dlpi_phdr[i];
             if (ph.p_type != PT_LOAD || (ph.p_flags & PF_X) == 0) continue;
             code->lo[code->n] = info->dlpi_addr + ph.p_vaddr;
@@ -79,17 +82,18 @@ struct CallbackCode {
   }
 };
 
-/// Whether the toolkit is running an event handler of its own now: its main loop dispatches (GLib's loop
-/// depth), or its C layers called back (a window updated at once paints through them).
+/// Whether the toolkit is running code of its own now: its main loop dispatches (GLib's loop depth), or
+/// a caller up the stack is the toolkit's code (its C layers calling back, a window updated at once
+/// painting through them, or a constructor of its own calling the window layer).
 bool InToolkitHandler() {
   using Depth = int (*)();
   static const Depth depth = reinterpret_cast<Depth>(dlsym(RTLD_DEFAULT, "g_main_depth"));
   if (depth != nullptr && depth() > 0) return true;
-  static const CallbackCode callbacks;
+  static const Code toolkit{"libwx_", "libcairo", "libgtk-3", "libgdk-3", "libpango", "libglib-2.0", "libgobject-2.0"};
   void* frames[256];
   const int n = backtrace(frames, 256);
   for (int i = 0; i < n; ++i)
-    if (callbacks.Holds(frames[i])) return true;
+    if (toolkit.Holds(frames[i])) return true;
   return false;
 }
 
