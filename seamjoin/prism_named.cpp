@@ -548,6 +548,7 @@ void AddTwoBoreholeLenses(const _sLinkRegionPrism& region, Sequence s[3], std::v
     OrderLensesOfOnePair(lenses);
     for (int b = 0; b < 3; ++b) {
         Sequence kept;
+        kept.reserve(s[b].size());  // the sorting below then cannot fail half done
         for (PrismDCItem* item : s[b]) {
             if (item->bUsed)
                 delete item;
@@ -601,10 +602,20 @@ void AddOneBoreholeLenses(const _sLinkRegionPrism& region, Sequence s[3], std::v
 void SplitNamedPrismRegion(const _sLinkRegionPrism& region, std::vector<_sLinkRegionPrism>& children)
 {
     Sequence s[3];
+    // The items go however the split ends (an exception included).
+    struct FreeSequences {
+        Sequence* s;
+        ~FreeSequences()
+        {
+            for (int b = 0; b < 3; ++b)
+                FreeItems(s[b]);
+        }
+    } freeSequences{s};
     for (int b = 0; b < 3; ++b) {
         CPrismDCSequence sequence(region, b);
         sequence.MergeRepeatedDC(s[b]);
         Sequence kept;
+        kept.reserve(s[b].size());  // the sorting below then cannot fail half done
         for (PrismDCItem* item : s[b]) {
             if (item->strBH == region.strBH)
                 delete item;
@@ -618,8 +629,6 @@ void SplitNamedPrismRegion(const _sLinkRegionPrism& region, std::vector<_sLinkRe
     AddOneBoreholeLenses(region, s, lenses);
     for (const _sLinkRegionPrism& lens : lenses)
         children.push_back(lens);
-    for (Sequence& seq : s)
-        FreeItems(seq);
 }
 
 }  // namespace prism_detail

@@ -3,6 +3,7 @@
 // to its last occurrence (the layers between are absorbed). A repeat does not count across a layer of the
 // region's own code, and when several codes repeat, the choice between the last two falls on the thicker.
 
+#include <memory>
 #include <vector>
 
 #include "meshwork/compare.h"
@@ -18,12 +19,19 @@ CPrismDCSequence::CPrismDCSequence(const DataType::_sLinkRegionPrism& region, in
     if (first < 0 || last < 0 || first > last)
         return;
     const int end = std::min(last, LayerCount(borehole) - 1);
-    for (int layer = first; layer <= end; ++layer) {
-        PrismDCItem* item = new PrismDCItem;
-        item->nTop = layer;
-        item->nEnd = layer + 1;
-        item->strBH = CodeOf(borehole, layer);
-        m_vecItem.push_back(item);
+    // A constructor that throws runs no destructor: the items made so far go here.
+    try {
+        for (int layer = first; layer <= end; ++layer) {
+            std::unique_ptr<PrismDCItem> item(new PrismDCItem);
+            item->nTop = layer;
+            item->nEnd = layer + 1;
+            item->strBH = CodeOf(borehole, layer);
+            m_vecItem.push_back(item.get());
+            item.release();
+        }
+    } catch (...) {
+        FreeItems(m_vecItem);
+        throw;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "stratomill/app_geo_info.h"
 
 #include <cfloat>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "boreframe/data/survey_import.h"
@@ -186,17 +188,23 @@ int CAppGeoInfo::LoadDiKan(CADODatabase* connection, long project) {
 }
 
 int CAppGeoInfo::FormZuanKongModel() {
+  // Made aside and put in place whole: a model that could not be made leaves the old one.
+  std::unique_ptr<CStratomillData> made = MakeZuanKongModel(m_vecZuanKong);
   IViewPort* port = ViewPort();
   const bool shown = port != nullptr && m_pZuanKongData != nullptr && port->m_pDataBase == m_pZuanKongData;
-  if (shown) port->m_pDataBase = nullptr;
-  delete m_pZuanKongData;
-  m_pZuanKongData = NewModel();
+  std::unique_ptr<CStratomillData> old(m_pZuanKongData);
+  m_pZuanKongData = made.release();
   if (shown) port->m_pDataBase = m_pZuanKongData;
-  // Made afresh from the boreholes: the making is no step to undo (see FormPouMianModel).
-  const CAdditionsUnrecorded unrecorded(*m_pZuanKongData->GetContain());
-  m_pZuanKongData->GetContain()->ReserveIds(m_vecZuanKong.size());
-  for (CKvGeoZuanKong* zk : m_vecZuanKong) m_pZuanKongData->AddZuanKong3D(zk, this);
   return 1;
+}
+
+std::unique_ptr<CStratomillData> CAppGeoInfo::MakeZuanKongModel(const std::vector<CKvGeoZuanKong*>& boreholes) {
+  std::unique_ptr<CStratomillData> model(NewModel());
+  // Made afresh from the boreholes: the making is no step to undo (see FormPouMianModel).
+  const CAdditionsUnrecorded unrecorded(*model->GetContain());
+  model->GetContain()->ReserveIds(boreholes.size());
+  for (CKvGeoZuanKong* zk : boreholes) model->AddZuanKong3D(zk, this);
+  return model;
 }
 
 namespace {
@@ -228,6 +236,61 @@ void CAppGeoInfo::DropModelTree() {
   m_pCurModelNode = nullptr;
 }
 
+void CAppGeoInfo::SwapContent(CAppGeoInfo& other) noexcept {
+  std::swap(m_vecDiCeng, other.m_vecDiCeng);
+  std::swap(m_vecZuanKong, other.m_vecZuanKong);
+  std::swap(m_vecQuYang, other.m_vecQuYang);
+  std::swap(m_vecFault, other.m_vecFault);
+  std::swap(m_vecEdgeZK, other.m_vecEdgeZK);
+  std::swap(m_vecTriZK, other.m_vecTriZK);
+  std::swap(m_vecTerrain, other.m_vecTerrain);
+  m_cOutline.Swap(other.m_cOutline);
+  m_cDCMap.Swap(other.m_cDCMap);
+  std::swap(m_pCurTriZK, other.m_pCurTriZK);
+  std::swap(m_strVersion, other.m_strVersion);
+  std::swap(m_strSource, other.m_strSource);
+  std::swap(m_nGCSY, other.m_nGCSY);
+  std::swap(m_strGCMC, other.m_strGCMC);
+  std::swap(m_dX0, other.m_dX0);
+  std::swap(m_dY0, other.m_dY0);
+  std::swap(m_dZ0, other.m_dZ0);
+  std::swap(m_nZKCount, other.m_nZKCount);
+  std::swap(m_dOutlineDist, other.m_dOutlineDist);
+  std::swap(m_dShuiWeiStep, other.m_dShuiWeiStep);
+  std::swap(m_bChaZhi, other.m_bChaZhi);
+  std::swap(m_nChaZhiDensity, other.m_nChaZhiDensity);
+  std::swap(m_nChaZhiMethod, other.m_nChaZhiMethod);
+  std::swap(m_bAddTerrain, other.m_bAddTerrain);
+  std::swap(m_bBoolean, other.m_bBoolean);
+  std::swap(m_nLinkMethod, other.m_nLinkMethod);
+  std::swap(m_dReserve1, other.m_dReserve1);
+  std::swap(m_dReserve2, other.m_dReserve2);
+  std::swap(m_dReserve3, other.m_dReserve3);
+  std::swap(m_nTextureMode, other.m_nTextureMode);
+  std::swap(m_bAutoNormal, other.m_bAutoNormal);
+  std::swap(m_bShuiWei, other.m_bShuiWei);
+  std::swap(m_bLinked, other.m_bLinked);
+  std::swap(m_cLianCengRule, other.m_cLianCengRule);
+  // The models made from the content go with it.
+  std::swap(m_pZuanKongData, other.m_pZuanKongData);
+  std::swap(m_pModelZKData, other.m_pModelZKData);
+  std::swap(m_pPouMianData, other.m_pPouMianData);
+  std::swap(m_bPouMianAsked, other.m_bPouMianAsked);
+  m_ModelTree.swap(other.m_ModelTree);
+  std::swap(m_pCurModelNode, other.m_pCurModelNode);
+  if (m_pZuanKongData != nullptr) m_pZuanKongData->m_pFrame = m_pFrame;
+  if (IViewPort* port = ViewPort()) {
+    // The view port lets go of a model that left; it shows one of them again only when told to.
+    CKvCADDataBase* shown = port->m_pDataBase;
+    if (shown != nullptr && (shown == other.m_pZuanKongData || shown == other.m_pModelZKData ||
+                             shown == other.m_pPouMianData || TreeHolds(other.m_ModelTree.begin(), shown)))
+      port->m_pDataBase = nullptr;
+    port->m_dCoorOrigin[0] = m_dX0;
+    port->m_dCoorOrigin[1] = m_dY0;
+    port->m_dCoorOrigin[2] = m_dZ0;
+  }
+}
+
 CStratomillData* CAppGeoInfo::NewModel() const {
   CStratomillData* model = new CStratomillData;
   model->m_pFrame = m_pFrame;
@@ -236,13 +299,13 @@ CStratomillData* CAppGeoInfo::NewModel() const {
 
 void CAppGeoInfo::OnBoreholesChange(BoreholeChange change) {
   switch (change) {
-    case BoreholeChange::kLinkingKept:
+    case BoreholeChange::kBeforeChangeKeepingLinking:
       PouMianModel();
       break;
-    case BoreholeChange::kLinkingDropped:
+    case BoreholeChange::kAfterLinkingDropped:
       if (HasPouMianModel()) FormPouMianModel();
       break;
-    case BoreholeChange::kModelsDropped:
+    case BoreholeChange::kAfterModelsDropped:
       DropPouMianModel();
       break;
   }

@@ -5,6 +5,8 @@
 // linking-section models and the model tree (the built geological model and the models cut from it).
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "boreframe/data/geo_info_base.h"
@@ -57,6 +59,19 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// view port, and the survey-borehole and linking-section models are rebuilt. The terrain and foundation
   /// models stay. \return 1 read, 0 refused (or a null stream)
   int Load_Data(FILE* fp) override;
+  /// Load_Data, made whole with the caller's next step: the file's content and the survey-borehole model
+  /// made from it are read and made aside, then exchanged with the project's in one step that cannot fail
+  /// (SwapContent), and the old content is freed only after `withNewContent` (when given) has run. A read
+  /// stopped by an exception (memory running short), or an exception out of `withNewContent`, leaves the
+  /// project, its models and model tree as they were; the progress window closes either way.
+  /// \return as Load_Data
+  int ReadContent(FILE* fp, const std::function<void()>& withNewContent);
+  /// Exchanges with `other` what a model file holds (survey data, faults, terrain points, layer-code map,
+  /// outline, linking records, settings, rule, version and project line) and every model made from it (the
+  /// survey-borehole, model-borehole and linking-section models with its request, the model tree with its
+  /// current node, the current linking triangle). The view port takes this project's origin and lets go of
+  /// a model that left. Allocates nothing, so it cannot fail.
+  void SwapContent(CAppGeoInfo& other) noexcept;
 
   // ---- Model tree and survey import (app_geo_info.cpp) ---------------------------------------------------
   /// Frees every model node record (with its model and plane) and empties the tree; m_pCurModelNode is
@@ -89,6 +104,9 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Rebuilds the survey-borehole model: one borehole column per borehole. When the old model was the
   /// view port's shown model the new one is. The extent is left to the caller. \return 1
   int FormZuanKongModel();
+  /// The survey-borehole model of `boreholes` (one column each, drawn as this project's), made without
+  /// touching the project. \return the model, owned by the caller
+  std::unique_ptr<CStratomillData> MakeZuanKongModel(const std::vector<CKvGeoZuanKong*>& boreholes);
   /// A new empty model whose frame link is m_pFrame, owned by the caller.
   CStratomillData* NewModel() const;
   /// Deletes the model (null does nothing) and sets the pointer to null; the view port lets go of it first
@@ -140,9 +158,23 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// a main layer, with the edge's position in m_nTag; then one borehole column per borehole and the
   /// extent. Edges without a triangle, indices outside the project's lists and prisms that do not reach both
   /// ends of the edge give no panel. When the panels would need more ids of one kind than a model holds, it
-  /// shows one message and leaves the records and the model there was as they were; a model left half made
-  /// by an exception is dropped.
+  /// shows one message and leaves the records and the model there was as they were. The model is made aside
+  /// (MakePouMianModel) and takes the old one's place only when whole: an exception while it is made
+  /// (memory running short) leaves the model there was, shown or asked for, as it was.
   void FormPouMianModel();
+  /// A linking-section model, or a request to make one, while it is out of the project.
+  struct PouMianSlot {
+    std::unique_ptr<CStratomillData> model;
+    bool asked = false;
+  };
+  /// The linking-section model FormPouMianModel makes, made from the records without touching the project.
+  /// \return the model, owned by the caller; null (after the one message) when it would need more ids of a
+  ///         kind than a model holds
+  std::unique_ptr<CStratomillData> MakePouMianModel();
+  /// Exchanges the project's linking-section model and its request with `other`'s: the view port showing
+  /// the project's model shows the one put in its place. Allocates nothing, so it cannot fail: a command
+  /// puts a model made aside in place with it, and the old one back when its later steps fail.
+  void SwapPouMianModel(PouMianSlot& other) noexcept;
   /// Drops the linking-section model and asks for it to be rebuilt (FormPouMianModel) when it is first
   /// needed: by PouMianModel, by FormPouMianModel or, through HasPouMianModel, by a command that rebuilds
   /// it where there is one. A model file read asks this way: the model is only shown with the section
@@ -161,17 +193,18 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Drops the linking-section model and a request to make it (DropModel).
   void DropPouMianModel() { DropModel(m_pPouMianData); }
 
-  /// What a change of the boreholes does to the linking and so to the linking-section model.
+  /// What a change of the boreholes does to the linking and so to the linking-section model; each step is
+  /// named for when it is taken.
   enum class BoreholeChange {
-    /// Boreholes are added or their layers edited and the linking stays. Taken before the change: a model
-    /// asked for is made now, from the boreholes the linking was made from; a made one stays as it is.
-    kLinkingKept,
-    /// Boreholes were removed and the linking dropped. Taken after the change: a model there is, made or
-    /// asked for, is formed again (FormPouMianModel, shown in the view port) from what is left.
-    kLinkingDropped,
-    /// The boreholes were completed, and the linking and every model made from them go. Taken after the
-    /// change: the model and a request for it are dropped.
-    kModelsDropped,
+    /// Taken before boreholes are added or their layers edited, the linking to stay: a model asked for is
+    /// made now, from the boreholes the linking was made from; a made one stays as it is.
+    kBeforeChangeKeepingLinking,
+    /// Taken after boreholes were removed and the linking dropped: a model there is, made or asked for, is
+    /// formed again (FormPouMianModel, shown in the view port) from what is left.
+    kAfterLinkingDropped,
+    /// Taken after the boreholes were completed and the linking and every model made from them went: the
+    /// model and a request for it are dropped.
+    kAfterModelsDropped,
   };
   /// The one step every command that changes the boreholes takes for the linking-section model, at the
   /// moment `change` names.
@@ -327,7 +360,11 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   ///         plan triangulation does not come out whole (kTerrainPointsLeftOut, kTerrainHullNotCovered):
   ///         the terrain and m_nTerrainSkipped then stay as they were. Given the file's GBK path, the
   ///         refusal names the file (the "...In" texts).
-  int LoadTerrainPnt(FILE* fp, const char* path = nullptr);
+  /// The new points and model are made aside and take the old ones' place only when whole; the old terrain
+  /// goes after `withNewTerrain` (when given) has run. A read stopped by an exception (memory running
+  /// short), or an exception out of `withNewTerrain`, leaves the terrain points, model and surface and
+  /// m_nTerrainSkipped as they were.
+  int LoadTerrainPnt(FILE* fp, const char* path = nullptr, const std::function<void()>& withNewTerrain = {});
   /// Reads the terrain points from the polylines (POLYLINE and LWPOLYLINE) of a DXF drawing in the
   /// stream, in drawing order, reduced by the plan origin in double precision; a polyline's last vertex is
   /// left out only when it repeats its first. Duplicates are dropped as by LoadTerrainPnt. \return 1; 0
@@ -337,7 +374,7 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// in plan (kContourOnALine) or points whose plan triangulation does not come out whole
   /// (kContourPointsLeftOut, kContourHullNotCovered); the terrain then stays as it was and nothing is
   /// shown. Given the file's GBK path, the refusal names the file (the "...In" texts).
-  int LoadTerrainDxf(FILE* fp, const char* path = nullptr);
+  int LoadTerrainDxf(FILE* fp, const char* path = nullptr, const std::function<void()>& withNewTerrain = {});
   /// Rebuilds the terrain model from the terrain points (a point closer than kTerrainMergeDistance in plan
   /// to an earlier one is dropped): extent over the points, octree, plan Delaunay triangulation, one
   /// triangle per triangle (clockwise seen from above), the terrain surface with its contour tracer and
@@ -358,10 +395,23 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
 
  private:
   /// FormTerrainModel with the model's first extent set to `bounds` (minimum x, y, z, maximum x, y, z):
-  /// the readers pass the box of every point read, dropped duplicates included. `checked`: the readers'
-  /// plan triangulation of the terrain points, checked whole (taken: left empty); the points then hold no
-  /// plan duplicates and are not meshed again. Null: duplicates are dropped and the points meshed here.
-  void FormTerrainModelOver(const double bounds[6], TerrainCornerTable* checked = nullptr);
+  /// plan duplicates are dropped and the points meshed here. The points and the model change only when
+  /// the new model is whole.
+  void FormTerrainModelOver(const double bounds[6]);
+  /// The readers' end: `read` (the points kept, no plan duplicates) becomes the terrain points, and the
+  /// terrain model is made from them over `bounds` (the box of every point read, dropped duplicates
+  /// included) with `corners`, the readers' plan triangulation checked whole (taken: left empty). Both are
+  /// made aside and exchanged with the old ones together with the skip count; `withNewTerrain` then runs,
+  /// and an exception it lets out exchanges them back. \return 1
+  int PutNewTerrain(std::vector<CDPoint, platform::LargePageAllocator<CDPoint>>& read, const double bounds[6],
+                    TerrainCornerTable& corners, int skipped, const std::function<void()>& withNewTerrain);
+  /// The terrain model over `points` and its surface (`terrain`, in the model), made without touching the
+  /// project: extent `bounds`, the plan triangulation `checked` (taken) or, when null, one made here.
+  std::unique_ptr<CStratomillData> MakeTerrainModel(const std::vector<CDPoint*>& points, const double bounds[6],
+                                                    TerrainCornerTable* checked, CGjTerrain3D*& terrain);
+  /// Exchanges the terrain model and surface with `model` and `terrain`; the view port showing the one
+  /// shows the other. Allocates nothing, so it cannot fail.
+  void SwapTerrainModel(std::unique_ptr<CStratomillData>& model, CGjTerrain3D*& terrain) noexcept;
 
   bool m_bPouMianAsked = false;  ///< the linking-section model is asked for and not made yet
   /// Linking-section model, owned; see PouMianModel, MadePouMianModel and OnBoreholesChange.

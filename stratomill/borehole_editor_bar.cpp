@@ -202,7 +202,7 @@ int CZKEditBar::Apply() {
   // A column of another borehole shape (the borehole changed since the refresh) is not written back.
   if (e.size() != layers.size() + 1 || colors.size() != layers.size()) return 0;
   CWaitCursor wait;
-  m_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kLinkingKept);
+  m_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kBeforeChangeKeepingLinking);
 
   double a = zk->m_dLevel;  // top of the next layer
   size_t i = 0;

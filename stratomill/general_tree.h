@@ -4,6 +4,7 @@
 // pointer to a node; it stays valid until that node is erased.
 
 #include <cstddef>
+#include <utility>
 
 template <class T>
 class CGeneralTree {
@@ -22,6 +23,13 @@ class CGeneralTree {
   CGeneralTree(const CGeneralTree&) = delete;
   CGeneralTree& operator=(const CGeneralTree&) = delete;
   ~CGeneralTree() { clear(); }
+
+  /// Exchanges the whole tree with `other`'s; allocates nothing, so it cannot fail.
+  void swap(CGeneralTree& other) noexcept {
+    std::swap(m_first, other.m_first);
+    std::swap(m_last, other.m_last);
+    std::swap(m_count, other.m_count);
+  }
 
   /// The first top-level node, or null.
   Position begin() const { return m_first; }

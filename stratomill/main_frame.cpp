@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -391,18 +392,31 @@ BOOL CMainFrame::OnEditorBar(UINT nID) {
     // Only showing the editor needs the linking-section model: a shown editor can always be closed, also
     // when the model has gone meanwhile.
     if (g_pGeoInfo != nullptr && !Shown(m_wndPouMianBar)) {
-      CStratomillData* sections = g_pGeoInfo->PouMianModel();
-      if (sections == nullptr) {
-        AfxMessageBox(kNotLinked);
-        return TRUE;
+      // Opening the editor is one whole with making its model when it was only asked for: a failing step
+      // (memory running short) leaves the request, the shown model and the closed editor as they were.
+      const bool asked = g_pGeoInfo->MadePouMianModel() == nullptr;
+      CStratomillData* shownBefore = ShownModel();
+      try {
+        CStratomillData* sections = g_pGeoInfo->PouMianModel();
+        if (sections == nullptr) {
+          AfxMessageBox(kNotLinked);
+          return TRUE;
+        }
+        ShowModel(sections);
+        m_wndPouMianBar.m_pGeoInfo = g_pGeoInfo;
+        m_wndPouMianBar.Refresh();
+        if (Shown(m_wndZKEditBar)) OnEditorBar(ID_ZK_EDITOR);
+        // The first tab shows the survey-borehole model: the section editor's model goes back on.
+        m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
+        ShowModel(g_pGeoInfo->MadePouMianModel());
+        const BOOL toggled = OnBarCheck(nID);
+        RecalcLayout();
+        return toggled;
+      } catch (...) {
+        ShowModel(shownBefore);
+        if (asked && g_pGeoInfo->MadePouMianModel() != nullptr) g_pGeoInfo->FormPouMianModelWhenNeeded();
+        throw;
       }
-      ShowModel(sections);
-      m_wndPouMianBar.m_pGeoInfo = g_pGeoInfo;
-      m_wndPouMianBar.Refresh();
-      if (Shown(m_wndZKEditBar)) OnEditorBar(ID_ZK_EDITOR);
-      // The first tab shows the survey-borehole model: the section editor's model goes back on.
-      m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
-      ShowModel(g_pGeoInfo->MadePouMianModel());
     }
   }
   const BOOL toggled = OnBarCheck(nID);
@@ -434,14 +448,41 @@ void CMainFrame::RefreshEditorBars() {
 
 void CMainFrame::OnAutoLinking() {
   if (g_pGeoInfo == nullptr) return;
-  g_pGeoInfo->FormPrismLianCeng(this, 1);
-  g_pGeoInfo->FormPouMianModel();
   CStratomillView* view = MainView();
-  if (view != nullptr) view->m_bShowWaterContent = 0;
-  if (CStratomillData* sections = g_pGeoInfo->MadePouMianModel()) {
-    ShowModel(sections);
-    // The section editor's selected edge is a number in the new linking: its section is built afresh.
+  // The new linking, its section model and their showing are one whole: the linking keeps the old one
+  // aside until the section model is made and shown, and the section model there was waits here. A step
+  // that fails (memory running short) puts both back and shows what was shown; the exception goes on to
+  // the command's message.
+  CStratomillData* shownBefore = ShownModel();
+  const int waterContentBefore = view != nullptr ? view->m_bShowWaterContent : 0;
+  CAppGeoInfo::PouMianSlot sectionsBefore;
+  bool swapped = false;
+  bool shown = false;
+  const auto showSections = [&] {
+    shown = true;
+    sectionsBefore.model = g_pGeoInfo->MakePouMianModel();
+    // A refused model (after its message) leaves the model there was; only a request for one goes.
+    if (sectionsBefore.model != nullptr || g_pGeoInfo->MadePouMianModel() == nullptr) {
+      g_pGeoInfo->SwapPouMianModel(sectionsBefore);
+      swapped = true;
+    }
+    if (view != nullptr) view->m_bShowWaterContent = 0;
+    if (CStratomillData* sections = g_pGeoInfo->MadePouMianModel()) {
+      ShowModel(sections);
+      // The section editor's selected edge is a number in the new linking: its section is built afresh.
+      RefreshEditorBars();
+    }
+  };
+  try {
+    g_pGeoInfo->FormPrismLianCeng(this, 1, showSections);
+    // A refused linking left the records as they were: the section model is formed again from them.
+    if (!shown) showSections();
+  } catch (...) {
+    if (swapped) g_pGeoInfo->SwapPouMianModel(sectionsBefore);
+    if (view != nullptr) view->m_bShowWaterContent = waterContentBefore;
+    ShowModel(shownBefore);
     RefreshEditorBars();
+    throw;
   }
 }
 
@@ -470,7 +511,7 @@ void CMainFrame::OnCompleteZuanKong() {
   g_pGeoInfo->m_pCurTriZK = nullptr;
   g_pGeoInfo->DropModel(g_pGeoInfo->m_pZuanKongData);
   g_pGeoInfo->DropModel(g_pGeoInfo->m_pModelZKData);
-  g_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kModelsDropped);
+  g_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kAfterModelsDropped);
   g_pGeoInfo->DropModelTree();
   g_pGeoInfo->FormZuanKongModel();
   ShowModel(g_pGeoInfo->m_pZuanKongData);
@@ -537,7 +578,7 @@ void CMainFrame::OnAutoPresumedZuanKong() {
   CDlgBuKongWidth dlg(this);
   if (dlg.DoModal() != IDOK) return;
   const double w = dlg.m_dWidth;
-  g_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kLinkingKept);
+  g_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kBeforeChangeKeepingLinking);
   for (size_t i = 0; i < count; ++i) {
     const CKvGeoZuanKong* zk = list[i];
     const struct {
@@ -589,19 +630,47 @@ void CMainFrame::OnReadModelFile() {
   if (!ChooseFile("三维模型数据文件(*.g3d)|*.g3d||", path, filter)) return;
   CloseEditorBars();
   // A file that cannot be opened or is refused leaves the project, the view and the caption as they were.
-  if (!stratomill::ReadModelFile(*g_pGeoInfo, path)) return;
-  ShowProjectCaption();
-  m_bAutoTuiDing = 0;
-  CloseEditorBars();
-  ShowModel(g_pGeoInfo->m_pZuanKongData);
-  m_wndWorkspace.SetProject(g_pGeoInfo);
-  m_wndWorkspace.SelectModelNode(nullptr);
-  m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
-  if (CStratomillView* view = MainView()) {
-    view->m_nOperation = 0;
-    view->m_nPickMode = 1;
-    view->m_nGCSY = g_pGeoInfo->m_nGCSY;
-    view->OnZoomAll();
+  // The read and the showing of what it read are one whole: a failing step (memory running short) puts the
+  // old content back, which is shown again as it was.
+  CStratomillView* view = MainView();
+  CStratomillData* shownBefore = ShownModel();
+  const int autoTuiDingBefore = m_bAutoTuiDing;
+  const int operationBefore = view != nullptr ? view->m_nOperation : 0;
+  const int pickModeBefore = view != nullptr ? view->m_nPickMode : 0;
+  const int projectBefore = view != nullptr ? view->m_nGCSY : 0;
+  bool showing = false;
+  const auto showRead = [&] {
+    showing = true;
+    ShowProjectCaption();
+    m_bAutoTuiDing = 0;
+    CloseEditorBars();
+    ShowModel(g_pGeoInfo->m_pZuanKongData);
+    m_wndWorkspace.SetProject(g_pGeoInfo);
+    m_wndWorkspace.SelectModelNode(nullptr);
+    m_wndWorkspace.SelectTab(workspace::kTabZuanKong);
+    if (view != nullptr) {
+      view->m_nOperation = 0;
+      view->m_nPickMode = 1;
+      view->m_nGCSY = g_pGeoInfo->m_nGCSY;
+      view->OnZoomAll();
+    }
+  };
+  try {
+    stratomill::ReadModelFile(*g_pGeoInfo, path, showRead);
+  } catch (...) {
+    if (showing) {
+      m_bAutoTuiDing = autoTuiDingBefore;
+      ShowProjectCaption();
+      ShowModel(shownBefore);
+      m_wndWorkspace.SetProject(g_pGeoInfo);
+      m_wndWorkspace.SelectModelNode(g_pGeoInfo->m_pCurModelNode);
+      if (view != nullptr) {
+        view->m_nOperation = operationBefore;
+        view->m_nPickMode = pickModeBefore;
+        view->m_nGCSY = projectBefore;
+      }
+    }
+    throw;
   }
 }
 
@@ -641,11 +710,12 @@ void CMainFrame::OnImportTerrain() {
   if (!ChooseFile("地形数据文件(*.pnt)|*.pnt|地形数据文件 R12/LT2 (*.dxf)|*.dxf||", path, filter)) return;
   FILE* fp = OpenChosen(path);
   if (fp == nullptr) return;
+  // Closed however the import ends.
+  const std::unique_ptr<FILE, int (*)(FILE*)> closing(fp, &std::fclose);
   if (filter == 2)
     view->ImportTerrainContours(fp, path);
   else
     view->ImportTerrainPoints(fp, path);
-  std::fclose(fp);
 }
 
 void CMainFrame::OnImportClientTerrain() {

@@ -585,27 +585,37 @@ int CAppGeoInfo::Save_Data(FILE* fp) {
   return 1;
 }
 
-int CAppGeoInfo::Load_Data(FILE* fp) {
+int CAppGeoInfo::Load_Data(FILE* fp) { return ReadContent(fp, {}); }
+
+int CAppGeoInfo::ReadContent(FILE* fp, const std::function<void()>& withNewContent) {
   if (fp == nullptr) return 0;
   platform::CNumericLocaleGuard numeric;
-  CKvProgressWnd* progress = new CKvProgressWnd;
+  // The window closes however the read ends.
+  std::unique_ptr<CKvProgressWnd> progress(new CKvProgressWnd);
   progress->Begin(kReadSteps, m_pFrame);
   progress->SetText("正在读取数据...");
 
-  // Everything is read into a fresh project: its layer-code map and fault list start empty, and a refused
-  // file never touches this one.
+  // Everything is read into a fresh project, and the models made from it are made there too: a refused
+  // file, or a read stopped by an exception (memory running short), never touches this one.
   CAppGeoInfo read;
+  read.m_pFrame = m_pFrame;
   // The stream stays locked for the whole parse: the line reader then re-enters the lock it holds rather
   // than taking it afresh for each of the file's lines.
   flockfile(fp);
-  const CString damaged = CModelFileParser(fp, read, progress).Parse();
+  CString damaged;
+  try {
+    damaged = CModelFileParser(fp, read, progress.get()).Parse();
+  } catch (...) {
+    funlockfile(fp);
+    throw;
+  }
   funlockfile(fp);
   const char* badIndex = damaged.IsEmpty() ? CheckLinkIndices(read) : nullptr;
   const CString badLink = damaged.IsEmpty() && badIndex == nullptr ? CheckLinkRecords(read) : CString();
   const CString badValue =
       damaged.IsEmpty() && badIndex == nullptr && badLink.IsEmpty() ? CheckValues(read) : CString();
   if (!damaged.IsEmpty() || badIndex != nullptr || !badLink.IsEmpty() || !badValue.IsEmpty()) {
-    delete progress;
+    progress.reset();
     if (!damaged.IsEmpty()) {
       Refuse(stratomill::kModelFileDamaged, damaged);
     } else if (badIndex != nullptr) {
@@ -617,61 +627,28 @@ int CAppGeoInfo::Load_Data(FILE* fp) {
     }
     return 0;
   }
+  progress->StepIt();
 
-  // The models built from the old content go first; the view port must not keep showing one of them.
-  DropModelTree();
-  DropModel(m_pModelZKData);
-  DropModel(m_pPouMianData);
+  // The survey-borehole model of the boreholes read, its columns drawn as this project's.
+  read.m_pZuanKongData = MakeZuanKongModel(read.m_vecZuanKong).release();
+  read.m_pZuanKongData->CalExtent();
+  progress->StepIt();
+  // The linking-section model is made from the records read when it is first needed.
+  read.m_bPouMianAsked = true;
 
-  // The file's content moves over; the old content goes with `read` once the survey-borehole model that
-  // points at the old boreholes has been replaced.
-  std::swap(m_vecDiCeng, read.m_vecDiCeng);
-  std::swap(m_vecZuanKong, read.m_vecZuanKong);
-  std::swap(m_vecQuYang, read.m_vecQuYang);
-  std::swap(m_vecFault, read.m_vecFault);
-  std::swap(m_vecEdgeZK, read.m_vecEdgeZK);
-  std::swap(m_vecTriZK, read.m_vecTriZK);
-  std::swap(m_cOutline, read.m_cOutline);
-  std::swap(m_cDCMap, read.m_cDCMap);
-  m_pCurTriZK = nullptr;
-  ClearTerrain();
-  m_strVersion = read.m_strVersion;
-  m_strSource = read.m_strSource;
-  m_nGCSY = read.m_nGCSY;
-  m_strGCMC = read.m_strGCMC;
-  m_dX0 = read.m_dX0;
-  m_dY0 = read.m_dY0;
-  m_dZ0 = read.m_dZ0;
-  m_nZKCount = read.m_nZKCount;
-  m_dOutlineDist = read.m_dOutlineDist;
-  m_dShuiWeiStep = read.m_dShuiWeiStep;
-  m_bChaZhi = read.m_bChaZhi;
-  m_nChaZhiDensity = read.m_nChaZhiDensity;
-  m_nChaZhiMethod = read.m_nChaZhiMethod;
-  m_bAddTerrain = read.m_bAddTerrain;
-  m_bBoolean = read.m_bBoolean;
-  m_nLinkMethod = read.m_nLinkMethod;
-  m_dReserve1 = read.m_dReserve1;
-  m_dReserve2 = read.m_dReserve2;
-  m_dReserve3 = read.m_dReserve3;
-  m_nTextureMode = read.m_nTextureMode;
-  m_bAutoNormal = read.m_bAutoNormal;
-  m_bShuiWei = read.m_bShuiWei;
-  m_bLinked = read.m_bLinked;
-  m_cLianCengRule = read.m_cLianCengRule;
-  if (IViewPort* port = ViewPort()) {
-    port->m_dCoorOrigin[0] = m_dX0;
-    port->m_dCoorOrigin[1] = m_dY0;
-    port->m_dCoorOrigin[2] = m_dZ0;
+  // The file's content and its models move over in one exchange that cannot fail; the old content, with
+  // every model made from it, goes with `read` once the read is over. The terrain points go (the terrain
+  // model stays), as does the current linking triangle.
+  SwapContent(read);
+  progress.release()->End();
+  if (withNewContent) {
+    try {
+      withNewContent();
+    } catch (...) {
+      SwapContent(read);
+      throw;
+    }
   }
-  progress->StepIt();
-
-  FormZuanKongModel();
-  if (m_pZuanKongData != nullptr) m_pZuanKongData->CalExtent();
-  progress->StepIt();
-  // The linking-section model is made from the records just read when it is first needed.
-  FormPouMianModelWhenNeeded();
-  progress->End();
   return 1;
 }
 
@@ -716,19 +693,24 @@ int SaveModelFile(CAppGeoInfo& project, const CString& path) {
   return 1;
 }
 
-int ReadModelFile(CAppGeoInfo& project, const CString& path) {
+int ReadModelFile(CAppGeoInfo& project, const CString& path, const std::function<void()>& withNewContent) {
   FILE* fp = platform::FopenGbk(path, "r");
   if (fp == nullptr) return 0;  // passed over without a message, as every command does
+  // The stream is closed, and the file forgotten, however the read ends.
+  struct Reading {
+    FILE* fp;
+    ~Reading() {
+      g_readingModelFile = nullptr;
+      std::fclose(fp);
+    }
+  } reading{fp};
   // A model file runs to tens of megabytes: read it in larger blocks than the default, with fewer calls
-  // into the system. The buffer outlives the stream, which is closed below.
+  // into the system. The buffer outlives the stream (declared before the guard that closes it).
   constexpr size_t kReadBlock = 64 * 1024;
   std::unique_ptr<char[]> block(new char[kReadBlock]);
   std::setvbuf(fp, block.get(), _IOFBF, kReadBlock);
   g_readingModelFile = path.Str().c_str();
-  const int read = project.Load_Data(fp);
-  g_readingModelFile = nullptr;
-  std::fclose(fp);
-  return read;
+  return project.ReadContent(fp, withNewContent);
 }
 
 }  // namespace stratomill

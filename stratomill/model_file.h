@@ -3,6 +3,8 @@
 // and putting it in place, and the messages of a failed save. The file's content is written and read by
 // the project object's Save_Data and Load_Data (app_geo_info.h).
 
+#include <functional>
+
 #include "platform/core/cstring.h"
 #include "stratomill/stratomill_app_export.h"
 
@@ -53,8 +55,11 @@ STRATOMILL_API int SaveModelFile(CAppGeoInfo& project, const CString& path);
 
 /// Reads the model file `path` (GBK) into the project (CAppGeoInfo::Load_Data). A file that cannot be
 /// opened is passed over without a message; a damaged one is refused with Load_Data's message. Either way
-/// the project is then unchanged.
+/// the project is then unchanged. `withNewContent`, when given, runs with the new content in place and
+/// before the old is freed (CAppGeoInfo::ReadContent): an exception it lets out puts the old content back.
+/// The file is closed however the read ends.
 /// \return 1 read, 0 not read
-STRATOMILL_API int ReadModelFile(CAppGeoInfo& project, const CString& path);
+STRATOMILL_API int ReadModelFile(CAppGeoInfo& project, const CString& path,
+                                 const std::function<void()>& withNewContent = {});
 
 }  // namespace stratomill

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "boreframe/building/interpolation.h"
@@ -349,7 +351,27 @@ CStratomillData* CAppGeoInfo::PouMianModel() {
 }
 
 void CAppGeoInfo::FormPouMianModel() {
-  m_bPouMianAsked = false;
+  // The new model is made aside; the project's one changes only when it is whole.
+  PouMianSlot made;
+  made.model = MakePouMianModel();
+  if (made.model == nullptr) {
+    m_bPouMianAsked = false;
+    return;
+  }
+  SwapPouMianModel(made);
+  if (IViewPort* port = ViewPort()) port->m_pDataBase = m_pPouMianData;
+}
+
+void CAppGeoInfo::SwapPouMianModel(PouMianSlot& other) noexcept {
+  CStratomillData* old = m_pPouMianData;
+  m_pPouMianData = other.model.release();
+  other.model.reset(old);
+  std::swap(m_bPouMianAsked, other.asked);
+  IViewPort* port = ViewPort();
+  if (port != nullptr && old != nullptr && port->m_pDataBase == old) port->m_pDataBase = m_pPouMianData;
+}
+
+std::unique_ptr<CStratomillData> CAppGeoInfo::MakePouMianModel() {
   // The panels the records give, counted as they will be made: the room made for them and the ids they
   // take follow what is made, never what damaged records could name.
   size_t panels = 0;
@@ -360,30 +382,17 @@ void CAppGeoInfo::FormPouMianModel() {
     if (stratum != nullptr) prisms += stratum->m_vecPrism.size();
   // Every kind of component gets ids of its own, at most CObject3DUndoContain::kMaxSequence of them: two
   // triangles a panel, a point per distinct corner (a panel's four, or a prism's six, at most) and a column
-  // per borehole. A model that would run out is not begun, and the model there was stays.
+  // per borehole. A model that would run out is not begun.
   const size_t mostOfAKind = std::max({2 * panels, std::min(4 * panels, 6 * prisms), m_vecZuanKong.size()});
   if (mostOfAKind > CObject3DUndoContain::kMaxSequence) {
     CString text;
     text.Format(kPouMianTooLarge, static_cast<int>(std::min<size_t>(mostOfAKind, INT32_MAX)));
     AfxMessageBox(text, MB_OK | MB_ICONSTOP);
-    return;
+    return nullptr;
   }
-  IViewPort* port = ViewPort();
-  if (port != nullptr) port->m_pDataBase = nullptr;
-  delete m_pPouMianData;
-  m_pPouMianData = NewModel();
+  std::unique_ptr<CStratomillData> model(NewModel());
   // Some hundred thousand panels of two triangles each: drawn together, not one by one.
-  m_pPouMianData->SetSolidsDrawnTogether(true);
-  if (port != nullptr) port->m_pDataBase = m_pPouMianData;
-  // A model left half made by an exception (memory running short) goes: the project then holds no
-  // section model rather than a part of one.
-  struct DropIfThrown {
-    CAppGeoInfo& project;
-    const int pending = std::uncaught_exceptions();
-    ~DropIfThrown() {
-      if (std::uncaught_exceptions() > pending) project.DropModel(project.m_pPouMianData);
-    }
-  } dropIfThrown{*this};
+  model->SetSolidsDrawnTogether(true);
 
   const int boreholes = static_cast<int>(m_vecZuanKong.size());
   // The triangles at a corner between strata: three on each edge at its borehole, the edges counted on
@@ -391,7 +400,7 @@ void CAppGeoInfo::FormPouMianModel() {
   const size_t edgeEnds = 2 * m_vecEdgeZK.size();
   const size_t edgesAtBorehole = boreholes > 0 ? (edgeEnds + static_cast<size_t>(boreholes) - 1) / static_cast<size_t>(boreholes) : 0;
   const int trianglesAtCorner = static_cast<int>(std::min<size_t>(3 * edgesAtBorehole, kMaxTrianglesAtCorner));
-  CPanelCorners corners(m_pPouMianData, trianglesAtCorner);
+  CPanelCorners corners(model.get(), trianglesAtCorner);
   // Corners are mostly the boreholes' levels: the top of the first stratum and the bottom of every one.
   // Where strata are many and each reaches few boreholes, the prisms bound them better (a borehole's
   // level is a corner of several prisms), and where few edges have panels, the panels do (four corners
@@ -399,13 +408,13 @@ void CAppGeoInfo::FormPouMianModel() {
   // growing it step by step would touch each of its arrays about twice over.
   const size_t cornerCount = std::min({static_cast<size_t>(boreholes) * (m_vecDiCeng.size() + 1), prisms, 4 * panels});
   corners.Reserve(cornerCount);
-  m_pPouMianData->ReservePoints(cornerCount);
+  model->ReservePoints(cornerCount);
   // The model's id index gets room for every component at once: the panels, their triangles and corners,
   // and a column per borehole.
-  m_pPouMianData->GetContain()->ReserveIds(3 * panels + cornerCount + static_cast<size_t>(boreholes));
+  model->GetContain()->ReserveIds(3 * panels + cornerCount + static_cast<size_t>(boreholes));
   // The model is made afresh from the project's records: its making is no step to undo, and a record per
   // component would hold memory for nothing (a user's later changes are recorded as ever).
-  const CAdditionsUnrecorded unrecorded(*m_pPouMianData->GetContain());
+  const CAdditionsUnrecorded unrecorded(*model->GetContain());
   // The panels of an edge are planned (which prism corners stand at its boreholes) while the panels of the
   // edge before are still to be made: the records a plan reads (edge, linking triangle, prisms) lie far
   // apart, and their memory waits then overlap with the making instead of holding it up. The corner
@@ -437,12 +446,12 @@ void CAppGeoInfo::FormPouMianModel() {
       CGjPoint3D* aTopPoint = corners.At(plan.aTop);
       CGjPoint3D* aBotPoint = corners.At(plan.aBot);
       CGjPoint3D* bTopPoint = corners.At(plan.bTop);
-      if (CGjTri3D* t1 = m_pPouMianData->AddTriOn(aTopPoint, aBotPoint, bTopPoint)) tris.push_back(t1);
+      if (CGjTri3D* t1 = model->AddTriOn(aTopPoint, aBotPoint, bTopPoint)) tris.push_back(t1);
       aBotPoint = corners.AtAgain(plan.aBot, aBotPoint);
       CGjPoint3D* bBotPoint = corners.At(plan.bBot);
       bTopPoint = corners.AtAgain(plan.bTop, bTopPoint);
-      if (CGjTri3D* t2 = m_pPouMianData->AddTriOn(aBotPoint, bBotPoint, bTopPoint)) tris.push_back(t2);
-      CGjDiCeng3D* panel = m_pPouMianData->AddDiCeng3D(tris);
+      if (CGjTri3D* t2 = model->AddTriOn(aBotPoint, bBotPoint, bTopPoint)) tris.push_back(t2);
+      CGjDiCeng3D* panel = model->AddDiCeng3D(tris);
       if (panel == nullptr) continue;
       panel->m_bTwoSide = 1;
       panel->m_nDiCengIndex = plan.prism->m_nDiCengIndex;
@@ -464,8 +473,9 @@ void CAppGeoInfo::FormPouMianModel() {
     current.swap(ahead);
   }
   makePanels(current);
-  for (CKvGeoZuanKong* zk : m_vecZuanKong) m_pPouMianData->AddZuanKong3D(zk, this);
-  m_pPouMianData->CalExtent();
+  for (CKvGeoZuanKong* zk : m_vecZuanKong) model->AddZuanKong3D(zk, this);
+  model->CalExtent();
+  return model;
 }
 
 void CAppGeoInfo::FormJiChuModel() {

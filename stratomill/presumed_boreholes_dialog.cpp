@@ -104,7 +104,7 @@ int CDlgTuiDingZK::PlaceCopy(double x, double y) {
     AfxMessageBox(kTakenName);
     return 0;
   }
-  m_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kLinkingKept);
+  m_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kBeforeChangeKeepingLinking);
   CKvGeoZuanKong* copy = source->Clone();
   copy->m_dX = x - m_pGeoInfo->m_dX0;
   copy->m_dY = y - m_pGeoInfo->m_dY0;
@@ -135,7 +135,7 @@ void CDlgTuiDingZK::DropLinking() {
   m_pGeoInfo->ClearZKTri();
   m_pGeoInfo->m_pCurTriZK = nullptr;
   m_pGeoInfo->m_bLinked = 0;
-  m_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kLinkingDropped);
+  m_pGeoInfo->OnBoreholesChange(CAppGeoInfo::BoreholeChange::kAfterLinkingDropped);
 }
 
 void CDlgTuiDingZK::OnDeleteSelected() {

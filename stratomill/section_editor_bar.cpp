@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "boreframe/building/link_records.h"
 #include "boreframe/data/geo_borehole.h"
@@ -445,8 +446,37 @@ void CPouMianEditBar::ApplyEdit() {
     CGouJian* gj = m_pGraphWnd->GetGouJian(i);
     if (gj != nullptr && gj->GetGjlx() == CGjLinkBand::kType) bands.push_back(dynamic_cast<CGjLinkBand*>(gj));
   }
+  // The edit and the section model made from it are one whole: the corners of the prisms the bands can
+  // move (those of their strata) are kept until the new model is in place, and go back when making it
+  // fails (memory running short).
+  struct KeptCorners {
+    CKvGeoPrism* prism;
+    double corner[3][4];
+  };
+  std::vector<KeptCorners> kept;
+  if (const tagGeoTriZK* tri = FirstTriangle(*m_pGeoInfo, Edge(*m_pGeoInfo, m_nSelEdge - 1))) {
+    std::vector<int> strata;
+    for (const CGjLinkBand* band : bands)
+      if (band != nullptr && band->m_nPairIndex >= 0 && band->m_nPairIndex < static_cast<int>(tri->vecPrism.size()))
+        strata.push_back(tri->vecPrism[static_cast<size_t>(band->m_nPairIndex)].first);
+    std::sort(strata.begin(), strata.end());
+    strata.erase(std::unique(strata.begin(), strata.end()), strata.end());
+    for (int index : strata)
+      if (const CKvGeoDiCeng* stratum = m_pGeoInfo->GetDiCeng(index))
+        for (CKvGeoPrism* prism : stratum->m_vecPrism) {
+          if (prism == nullptr) continue;
+          kept.push_back(KeptCorners{prism, {}});
+          std::copy(&prism->m_dCorner[0][0], &prism->m_dCorner[0][0] + 12, &kept.back().corner[0][0]);
+        }
+  }
   if (ApplyBands(*m_pGeoInfo, m_nSelEdge - 1, bands) < 0) return;
-  m_pGeoInfo->FormPouMianModel();
+  try {
+    m_pGeoInfo->FormPouMianModel();
+  } catch (...) {
+    for (const KeptCorners& k : kept)
+      std::copy(&k.corner[0][0], &k.corner[0][0] + 12, &k.prism->m_dCorner[0][0]);
+    throw;
+  }
 }
 
 LRESULT CPouMianEditBar::OnDxfNotify(WPARAM wParam, LPARAM lParam) {

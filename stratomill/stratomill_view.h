@@ -10,6 +10,7 @@
 // import and the server import.
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "scenecore/view/color_legend.h"
@@ -253,6 +254,10 @@ class STRATOMILL_API CStratomillView : public CKvOpenGLView {
   /// After a terrain import: the frame shows the terrain model, the workspace panels take the project and
   /// the terrain tab is selected.
   void ShowImportedTerrain();
+  /// Runs a terrain reader `load` that is handed ShowImportedTerrain as its step with the new terrain: an
+  /// exception out of the showing puts the old terrain back (the reader does) and shows again the model
+  /// that was shown. \return what `load` returns
+  int ShowingNewTerrain(const std::function<int(const std::function<void()>&)>& load);
 
   // ---- Mouse and picking (view_mouse.cpp) ------------------------------------------------------------------
   /// Drags the armed operation's shape, moves the held point component, hover-picks the hot object, and

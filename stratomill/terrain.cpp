@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <string>
@@ -589,7 +591,7 @@ int RefuseMesh(CString& refusal, const char* path, const TerrainMesh& mesh, bool
 
 }  // namespace
 
-int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
+int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path, const std::function<void()>& withNewTerrain) {
   m_strTerrainRefusal.Empty();
   if (fp == nullptr) return 0;
   // The read blocks, the distinct points, the mesher's pools and the other working arrays are given back
@@ -654,18 +656,11 @@ int CAppGeoInfo::LoadTerrainPnt(FILE* fp, const char* path) {
   // The old terrain goes only for a whole new one: every point a corner, the hull covered once.
   TerrainMesh mesh = MeshTerrain(points.size(), [&points](size_t i) -> const CDPoint& { return points[i]; });
   if (!mesh.Whole()) return RefuseMesh(m_strTerrainRefusal, path, mesh, false);
-  m_nTerrainSkipped = skipped;
-  ClearTerrain();
-  m_vecTerrain.reserve(points.size());
-  for (const CDPoint& p : points) m_vecTerrain.push_back(new CDPoint(p));
-  // The read copy is done with once the terrain points hold it: given back before the model is formed.
-  TerrainVector<CDPoint>().swap(points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
-  FormTerrainModelOver(bounds, &mesh.corners);
-  return 1;
+  return PutNewTerrain(points, bounds, mesh.corners, skipped, withNewTerrain);
 }
 
-int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
+int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path, const std::function<void()>& withNewTerrain) {
   m_strTerrainRefusal.Empty();
   if (fp == nullptr) return 0;
   platform::KeptRuns keep;  // as in LoadTerrainPnt
@@ -741,15 +736,8 @@ int CAppGeoInfo::LoadTerrainDxf(FILE* fp, const char* path) {
   // The old terrain goes only for a whole new one: every point a corner, the hull covered once.
   TerrainMesh mesh = MeshTerrain(points.size(), [&points](size_t i) -> const CDPoint& { return points[i]; });
   if (!mesh.Whole()) return RefuseMesh(m_strTerrainRefusal, path, mesh, true);
-  m_nTerrainSkipped = 0;
-  ClearTerrain();
-  m_vecTerrain.reserve(points.size());
-  for (const CDPoint& p : points) m_vecTerrain.push_back(new CDPoint(p));
-  // The read copy is done with once the terrain points hold it: given back before the model is formed.
-  TerrainVector<CDPoint>().swap(points);
   const double bounds[6] = {read.minX, read.minY, read.minZ, read.maxX, read.maxY, read.maxZ};
-  FormTerrainModelOver(bounds, &mesh.corners);
-  return 1;
+  return PutNewTerrain(points, bounds, mesh.corners, 0, withNewTerrain);
 }
 
 int CAppGeoInfo::FormTerrainModel() {
@@ -769,40 +757,87 @@ int CAppGeoInfo::FormTerrainModel() {
   return 1;
 }
 
-void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], TerrainCornerTable* checked) {
-  CWaitCursor wait;
-  // The old model goes: the view port lets go of it first, and the terrain surface it owned is forgotten.
-  IViewPort* port = ViewPort();
-  const bool shown = port != nullptr && m_pTerrainData != nullptr && port->m_pDataBase == m_pTerrainData;
-  m_pTerrain = nullptr;
-  DropModel(m_pTerrainData);
-  m_pTerrainData = NewModel();
-  if (shown) port->m_pDataBase = m_pTerrainData;
-  // The model is made afresh from the project's terrain points: its making is no step to undo, and a
-  // record per component would hold memory for nothing (a user's later changes are recorded as ever).
-  const CAdditionsUnrecorded unrecorded(*m_pTerrainData->GetContain());
-
-  // Plan duplicates go first (the first point read wins), through a hashed plan grid so that a large file
-  // is not searched point against point; the readers have dropped them already.
-  CChang* chang = new CChang;
-  chang->Reserve(m_vecTerrain.size(), 0);
-  if (checked == nullptr) {
-    std::vector<CDPoint*> kept;
-    kept.reserve(m_vecTerrain.size());
+void CAppGeoInfo::FormTerrainModelOver(const double bounds[6]) {
+  // Plan duplicates go (the first point wins), through a hashed plan grid so that a large list is not
+  // searched point against point. They are only sorted out here: the list changes, and the dropped points
+  // go, when the new model is whole.
+  std::vector<CDPoint*> kept, dropped;
+  kept.reserve(m_vecTerrain.size());
+  dropped.reserve(m_vecTerrain.size());
+  {
     PlanDuplicates duplicates(m_vecTerrain.size());
     for (CDPoint* p : m_vecTerrain) {
-      if (p == nullptr || !duplicates.Keep(p->x, p->y)) {
-        delete p;
-        continue;
-      }
-      kept.push_back(p);
+      if (p == nullptr || !duplicates.Keep(p->x, p->y))
+        dropped.push_back(p);
+      else
+        kept.push_back(p);
     }
-    m_vecTerrain.swap(kept);
   }
-  for (const CDPoint* p : m_vecTerrain)
+  CGjTerrain3D* terrain = nullptr;
+  std::unique_ptr<CStratomillData> model = MakeTerrainModel(kept, bounds, nullptr, terrain);
+  m_vecTerrain.swap(kept);
+  for (CDPoint* p : dropped) delete p;
+  SwapTerrainModel(model, terrain);
+}
+
+int CAppGeoInfo::PutNewTerrain(TerrainVector<CDPoint>& read, const double bounds[6], TerrainCornerTable& corners,
+                               int skipped, const std::function<void()>& withNewTerrain) {
+  // The new terrain points and their model are made aside; the old terrain goes only when they are whole
+  // and the caller's step with them has run.
+  struct OwnedPoints {
+    std::vector<CDPoint*> list;
+    ~OwnedPoints() {
+      for (CDPoint* p : list) delete p;
+    }
+  } points;
+  points.list.reserve(read.size());
+  for (const CDPoint& p : read) points.list.push_back(new CDPoint(p));
+  // The read copy is done with once the terrain points hold it: given back before the model is formed.
+  TerrainVector<CDPoint>().swap(read);
+  CGjTerrain3D* terrain = nullptr;
+  std::unique_ptr<CStratomillData> model = MakeTerrainModel(points.list, bounds, &corners, terrain);
+  const auto exchange = [&]() noexcept {
+    m_vecTerrain.swap(points.list);
+    std::swap(m_nTerrainSkipped, skipped);
+    SwapTerrainModel(model, terrain);
+  };
+  exchange();
+  if (withNewTerrain) {
+    try {
+      withNewTerrain();
+    } catch (...) {
+      exchange();
+      throw;
+    }
+  }
+  return 1;
+}
+
+void CAppGeoInfo::SwapTerrainModel(std::unique_ptr<CStratomillData>& model, CGjTerrain3D*& terrain) noexcept {
+  IViewPort* port = ViewPort();
+  const bool shown = port != nullptr && m_pTerrainData != nullptr && port->m_pDataBase == m_pTerrainData;
+  CStratomillData* old = m_pTerrainData;
+  m_pTerrainData = model.release();
+  model.reset(old);
+  std::swap(m_pTerrain, terrain);
+  if (shown) port->m_pDataBase = m_pTerrainData;
+}
+
+std::unique_ptr<CStratomillData> CAppGeoInfo::MakeTerrainModel(const std::vector<CDPoint*>& terrainPoints,
+                                                              const double bounds[6], TerrainCornerTable* checked,
+                                                              CGjTerrain3D*& terrain) {
+  CWaitCursor wait;
+  std::unique_ptr<CStratomillData> model(NewModel());
+  // The model is made afresh from the terrain points: its making is no step to undo, and a record per
+  // component would hold memory for nothing (a user's later changes are recorded as ever).
+  const CAdditionsUnrecorded unrecorded(*model->GetContain());
+
+  std::unique_ptr<CChang> chang(new CChang);
+  chang->Reserve(terrainPoints.size(), 0);
+  for (const CDPoint* p : terrainPoints)
     chang->AddNode(CChangNode(static_cast<float>(p->x), static_cast<float>(p->y), static_cast<float>(p->z)));
 
-  m_pTerrainData->SetExtent(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
+  model->SetExtent(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
   chang->m_fZMax = static_cast<float>(bounds[5]);
   chang->m_fZMin = static_cast<float>(bounds[2]);
 
@@ -811,11 +846,13 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], TerrainCornerTabl
   if (checked != nullptr)
     corners.swap(*checked);
   else
-    corners = MeshTerrain(m_vecTerrain.size(), [this](size_t i) -> const CDPoint& { return *m_vecTerrain[i]; }).corners;
+    corners = MeshTerrain(terrainPoints.size(), [&terrainPoints](size_t i) -> const CDPoint& { return *terrainPoints[i]; })
+                  .corners;
   const size_t t = corners.size() / 3;
   // The id index gets room for every point and the terrain at once.
-  m_pTerrainData->GetContain()->ReserveIds(m_vecTerrain.size() + 1);
-  CKvProgressWnd* progress = new CKvProgressWnd;  // End frees it
+  model->GetContain()->ReserveIds(terrainPoints.size() + 1);
+  // The window closes however the making ends (End frees it).
+  std::unique_ptr<CKvProgressWnd> progress(new CKvProgressWnd);
   progress->Begin(static_cast<int>(t) + 1, m_pFrame);
   progress->SetPos(0);
   progress->SetText("形成地形模型...");
@@ -828,21 +865,21 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], TerrainCornerTabl
   // its next search instead of following each new point. A point that is not finite is found by no search:
   // each use makes its own component. The corners are rewritten in place as indexes into the terrain's
   // points.
-  TerrainVector<int32_t> made(m_vecTerrain.size(), -1);
+  TerrainVector<int32_t> made(terrainPoints.size(), -1);
   std::vector<CGjPoint3D*> points;
-  points.reserve(m_vecTerrain.size());
+  points.reserve(terrainPoints.size());
   chang->Reserve(0, t);
   // The working arrays' runs kept so far have served the arrays made since (the mesher's, the corners, the
   // id index, the point lookup, the tracer's triangles); what is left goes back before the points fill
   // the model.
   platform::KeptRuns::GiveBackKept();
-  m_pTerrainData->InvalidatePointIndex();
+  model->InvalidatePointIndex();
   const auto pointOf = [&](int i) {
-    const CDPoint& p = *m_vecTerrain[static_cast<size_t>(i)];
+    const CDPoint& p = *terrainPoints[static_cast<size_t>(i)];
     const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     int32_t& index = made[static_cast<size_t>(i)];
     if (finite && index >= 0) return index;
-    CGjPoint3D* point = m_pTerrainData->AddPointDirect(p, this);
+    CGjPoint3D* point = model->AddPointDirect(p, this);
     if (point == nullptr) return int32_t{-1};
     points.push_back(point);
     const int32_t added = static_cast<int32_t>(points.size() - 1);
@@ -862,27 +899,26 @@ void CAppGeoInfo::FormTerrainModelOver(const double bounds[6], TerrainCornerTabl
     progress->StepIt();
   }
   corners.resize(3 * kept);
-  progress->End();
+  progress.release()->End();
   // The point lookup is done with.
   TerrainVector<int32_t>().swap(made);
   // The model's octree is asked for, and made by the first search of the model: built now, over a million
   // points, it would cost a hundred bytes a point for a tree that showing the terrain never reads.
-  m_pTerrainData->CreateOctaTreeWhenSearched();
+  model->CreateOctaTreeWhenSearched();
 
-  m_pTerrain = m_pTerrainData->AddTerrain(std::move(points), std::move(corners));
-  if (m_pTerrain != nullptr) {
+  terrain = model->AddTerrain(std::move(points), std::move(corners));
+  if (terrain != nullptr) {
     // The triangles run clockwise seen from above, so their normals point down; the point normals are
     // turned to face up, or a lit terrain would be dark.
-    m_pTerrain->CalPointNormal();
-    for (CGjPoint3D* p : m_pTerrain->Points())
+    terrain->CalPointNormal();
+    for (CGjPoint3D* p : terrain->Points())
       if (p->m_dNormal[2] < 0.0)
         for (double& c : p->m_dNormal) c = -c;
-    m_pTerrain->SetChang(chang);
-    m_pTerrain->CreateContour();
-  } else {
-    delete chang;
+    terrain->SetChang(chang.release());
+    terrain->CreateContour();
   }
-  m_pTerrainData->CalExtent();
+  model->CalExtent();
+  return model;
 }
 
 int CAppGeoInfo::OverlayTerrain(CStratomillData* model) {

@@ -2,6 +2,7 @@
 // surface image, each read by the project object and then shown; the workspace panels follow a new terrain.
 
 #include <cstdio>
+#include <functional>
 
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/ui_provider.h"
@@ -37,21 +38,24 @@ int CStratomillView::ImportFaults(FILE* fp) {
 
 int CStratomillView::ImportTerrainPoints(FILE* fp, const char* path) {
   if (g_pGeoInfo == nullptr) return 0;
-  const int read = g_pGeoInfo->LoadTerrainPnt(fp, path);
+  const int read = ShowingNewTerrain([&](const std::function<void()>& show) {
+    return g_pGeoInfo->LoadTerrainPnt(fp, path, show);
+  });
   if (read == 0) {
     // A refused file left the terrain as it was: the user learns why.
     if (!g_pGeoInfo->m_strTerrainRefusal.IsEmpty())
       platform::Ui().MessageBox(g_pGeoInfo->m_strTerrainRefusal, "导入地形数据", MB_OK | MB_ICONWARNING);
     return 0;
   }
-  ShowImportedTerrain();
   ReportSkippedTerrainLines(g_pGeoInfo->m_nTerrainSkipped);
   return read;
 }
 
 int CStratomillView::ImportTerrainContours(FILE* fp, const char* path) {
   if (g_pGeoInfo == nullptr) return 0;
-  const int read = g_pGeoInfo->LoadTerrainDxf(fp, path);
+  const int read = ShowingNewTerrain([&](const std::function<void()>& show) {
+    return g_pGeoInfo->LoadTerrainDxf(fp, path, show);
+  });
   if (read == 0) {
     CString refusal = g_pGeoInfo->m_strTerrainRefusal;
     if (refusal.IsEmpty()) {
@@ -63,8 +67,27 @@ int CStratomillView::ImportTerrainContours(FILE* fp, const char* path) {
     platform::Ui().MessageBox(refusal, "导入地形数据", MB_OK | MB_ICONWARNING);
     return 0;
   }
-  ShowImportedTerrain();
   return read;
+}
+
+int CStratomillView::ShowingNewTerrain(const std::function<int(const std::function<void()>&)>& load) {
+  // The new terrain and its showing are one whole: when showing it fails (memory running short), the
+  // reader puts the old terrain back, which is shown again as it was.
+  CMainFrame* frame = MainFrame();
+  CStratomillData* shownBefore = frame != nullptr ? frame->ShownModel() : nullptr;
+  bool showing = false;
+  try {
+    return load([&] {
+      showing = true;
+      ShowImportedTerrain();
+    });
+  } catch (...) {
+    if (showing) {
+      if (frame != nullptr) frame->ShowModel(shownBefore);
+      if (CWorkspaceBar* bar = WorkspaceBar()) bar->SetProject(g_pGeoInfo);
+    }
+    throw;
+  }
 }
 
 void CStratomillView::ShowImportedTerrain() {

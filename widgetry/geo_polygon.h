@@ -23,6 +23,12 @@ class WIDGETRY_API CGeoPolygon {
   CGeoPolygon& operator=(const CGeoPolygon&) = default;
   virtual ~CGeoPolygon() = default;
 
+  /// Exchanges corners and triangle index lists with `other`; allocates nothing, so it cannot fail.
+  void Swap(CGeoPolygon& other) noexcept {
+    m_Vertices.swap(other.m_Vertices);
+    for (int k = 0; k < 3; ++k) m_aTriCorner[k].swap(other.m_aTriCorner[k]);
+  }
+
   /// Appends a copy of p as the last corner; returns its index.
   int AddVertex(const CGeoVertex& p);
   /// Removes every corner, and with them the triangle index lists that referred to them.

@@ -7,8 +7,11 @@
 // the way the prism union expects.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "boreframe/building/dlg_process_pm_tri.h"
@@ -39,13 +42,146 @@ std::vector<int> ReviewTriangles(CWnd* parent, CKvEasyMesh_ScaPt& mesh, CKvGeoIn
   return keep;
 }
 
+/// A project's linking taken aside while a new one is made in its place: every stratum's prisms and bodies,
+/// the linking triangles and edges, the outline, the linked flag and the current triangle, the strata's
+/// numbers, and the boreholes' main-layer and sub-layer lists (copied, as a run rebuilds only those of the
+/// boreholes it links). Unless Keep is called, the destructor frees what was made meanwhile and puts the
+/// old linking back, with swaps that cannot fail: a run stopped by an exception (memory running short)
+/// leaves the project as it was.
+class LinkingAside {
+ public:
+  explicit LinkingAside(CKvGeoInfoBase& project) : m_project(project) {
+    // Everything that needs memory is made first, while the project is untouched; a constructor that
+    // throws runs no destructor, so the copies made so far go here.
+    m_strata.resize(project.m_vecDiCeng.size());
+    m_boreholes.resize(project.m_vecZuanKong.size());
+    try {
+      for (size_t i = 0; i < m_boreholes.size(); ++i) {
+        const CKvGeoZuanKong* zk = project.m_vecZuanKong[i];
+        if (zk == nullptr) continue;
+        Borehole& b = m_boreholes[i];
+        b.main.reserve(zk->m_vecMainDC.size());
+        for (const CKvGeoZuanKongDC* dc : zk->m_vecMainDC) b.main.push_back(dc->Clone());
+        b.ya = zk->m_vecYaDC;
+        b.flags.reserve(zk->m_vecDC.size());
+        for (const CKvGeoZuanKongDC* dc : zk->m_vecDC) b.flags.push_back(dc->m_bYa);
+      }
+      m_outline = project.m_cOutline;
+    } catch (...) {
+      for (Borehole& b : m_boreholes) DeleteAll(b.main);
+      throw;
+    }
+    for (size_t i = 0; i < m_strata.size(); ++i) {
+      CKvGeoDiCeng* s = project.m_vecDiCeng[i];
+      if (s == nullptr) continue;
+      Stratum& a = m_strata[i];
+      a.prism.swap(s->m_vecPrism);
+      a.body.swap(s->m_vecDCBody);
+      a.subPrism.swap(s->m_vecSubPrism);
+      a.subBody.swap(s->m_vecSubDCBody);
+      a.inSubPrism.swap(s->m_vecInSubPrism);
+      a.inSubBody.swap(s->m_vecInSubDCBody);
+      a.numbers = {s->m_nZCBH, s->m_nYCBH, s->m_nCYCBH, s->m_nSaveZCBH, s->m_nSaveYCBH, s->m_nSaveCYCBH};
+    }
+    m_tris.swap(project.m_vecTriZK);
+    m_edges.swap(project.m_vecEdgeZK);
+    m_linked = project.m_bLinked;
+    m_current = project.m_pCurTriZK;
+    project.m_pCurTriZK = nullptr;
+  }
+  LinkingAside(const LinkingAside&) = delete;
+  LinkingAside& operator=(const LinkingAside&) = delete;
+
+  /// The new linking stays; the old one is freed with this object.
+  void Keep() { m_kept = true; }
+
+  ~LinkingAside() {
+    if (!m_kept) PutBack();
+    // Whatever this object holds now is the linking that lost: the old one after Keep, else the new one.
+    for (Stratum& a : m_strata) {
+      DeleteAll(a.prism);
+      DeleteAll(a.body);
+      DeleteAll(a.subPrism);
+      DeleteAll(a.subBody);
+      DeleteAll(a.inSubPrism);
+      DeleteAll(a.inSubBody);
+    }
+    for (Borehole& b : m_boreholes) DeleteAll(b.main);
+    DeleteAll(m_tris);
+    DeleteAll(m_edges);
+  }
+
+ private:
+  struct Stratum {
+    std::vector<CKvGeoPrism*> prism, subPrism, inSubPrism;
+    std::vector<tagGeoTri*> body, subBody, inSubBody;
+    std::array<int, 6> numbers{};
+  };
+  struct Borehole {
+    std::vector<CKvGeoZuanKongDC*> main;
+    std::vector<CKvGeoZuanKongDC*> ya;
+    std::vector<int> flags;
+  };
+
+  template <class T>
+  static void DeleteAll(std::vector<T*>& items) {
+    for (T* item : items) delete item;
+    items.clear();
+  }
+
+  /// Swaps the old linking back in; what the run made is left here to be freed.
+  void PutBack() noexcept {
+    CKvGeoInfoBase& p = m_project;
+    for (size_t i = 0; i < m_strata.size() && i < p.m_vecDiCeng.size(); ++i) {
+      CKvGeoDiCeng* s = p.m_vecDiCeng[i];
+      if (s == nullptr) continue;
+      Stratum& a = m_strata[i];
+      a.prism.swap(s->m_vecPrism);
+      a.body.swap(s->m_vecDCBody);
+      a.subPrism.swap(s->m_vecSubPrism);
+      a.subBody.swap(s->m_vecSubDCBody);
+      a.inSubPrism.swap(s->m_vecInSubPrism);
+      a.inSubBody.swap(s->m_vecInSubDCBody);
+      s->m_nZCBH = a.numbers[0];
+      s->m_nYCBH = a.numbers[1];
+      s->m_nCYCBH = a.numbers[2];
+      s->m_nSaveZCBH = a.numbers[3];
+      s->m_nSaveYCBH = a.numbers[4];
+      s->m_nSaveCYCBH = a.numbers[5];
+    }
+    for (size_t i = 0; i < m_boreholes.size() && i < p.m_vecZuanKong.size(); ++i) {
+      CKvGeoZuanKong* zk = p.m_vecZuanKong[i];
+      if (zk == nullptr) continue;
+      Borehole& b = m_boreholes[i];
+      b.main.swap(zk->m_vecMainDC);
+      b.ya.swap(zk->m_vecYaDC);
+      for (size_t k = 0; k < b.flags.size() && k < zk->m_vecDC.size(); ++k) zk->m_vecDC[k]->m_bYa = b.flags[k];
+    }
+    m_tris.swap(p.m_vecTriZK);
+    m_edges.swap(p.m_vecEdgeZK);
+    m_outline.Swap(p.m_cOutline);
+    p.m_bLinked = m_linked;
+    p.m_pCurTriZK = m_current;
+  }
+
+  CKvGeoInfoBase& m_project;
+  std::vector<Stratum> m_strata;
+  std::vector<Borehole> m_boreholes;
+  std::vector<tagGeoTriZK*> m_tris;
+  std::vector<tagGeoEdgeZK*> m_edges;
+  CGeoPolygon m_outline;
+  int m_linked = 0;
+  tagGeoTriZK* m_current = nullptr;
+  bool m_kept = false;
+};
+
 }  // namespace
 
 void CKvGeoInfoBase::ProcessZKZhuAndYa(CKvGeoZuanKong* zk) {
   if (zk != nullptr) zk->ProcessZhuAndYa(m_vecDiCeng);
 }
 
-int CKvGeoInfoBase::FormPrismLianCeng(CWnd* parent, int review) {
+int CKvGeoInfoBase::FormPrismLianCeng(CWnd* parent, int review, const std::function<void()>& withNewLinking) {
   // Gather the linking boreholes. Each vertex maps to the borehole that made it; a borehole at the plan
   // position of an earlier vertex gets that vertex back and takes no part.
   CKvEasyMesh_ScaPt mesh;
@@ -76,36 +212,28 @@ int CKvGeoInfoBase::FormPrismLianCeng(CWnd* parent, int review) {
 
   std::vector<int> keep(static_cast<size_t>(nTri), 1);
   bool rejected = false;
-  CKvProgressWnd* progress = nullptr;
+  // The window closes however the run ends.
+  std::unique_ptr<CKvProgressWnd> progress;
   if (parent != nullptr) {
     if (review != 0 && parent->MessageBox("是否人工干预三角形剖面组?", "提示", MB_YESNO) == IDYES) {
       keep = ReviewTriangles(parent, mesh, this, vertexMap, nTri);
       rejected = true;
       for (int k : keep) rejected = rejected && k == 0;
     }
-    progress = new CKvProgressWnd;
+    progress.reset(new CKvProgressWnd);
     progress->Begin(nTri, parent);
     progress->SetPos(0);
     progress->SetText("正在自动连层...");
   }
   if (rejected) {
-    delete progress;
+    progress.reset();
     AfxMessageBox("无合理三角形，处理失败!");
     return 0;
   }
 
-  // Start over: no prisms, no bodies, no linking records; layer numbers renumbered for the run.
-  for (CKvGeoDiCeng* s : m_vecDiCeng) {
-    if (s == nullptr) continue;
-    s->ClearPrism();
-    s->ClearDCBody();
-    s->ClearSubPrism();
-    s->ClearSubDCBody();
-    s->ClearInSubPrism();
-    s->ClearInSubDCBody();
-  }
-  ClearZKTri();
-  m_pCurTriZK = nullptr;
+  // Start over: no prisms, no bodies, no linking records; layer numbers renumbered for the run. The old
+  // linking is kept aside until the new one is whole and the caller's step with it has run.
+  LinkingAside old(*this);
   DiCengBianHao(0);
 
   // The edges by their pair of boreholes (either order), each pair's edges in list order.
@@ -179,18 +307,21 @@ int CKvGeoInfoBase::FormPrismLianCeng(CWnd* parent, int review) {
 
   std::vector<tagGeoOutLineZK*> rings;
   FormOutLine(m_vecTriZK, rings);
-  if (rings.empty()) {
-    delete progress;
-    return 0;
+  std::vector<std::unique_ptr<tagGeoOutLineZK>> owned(rings.begin(), rings.end());
+  int linked = 0;
+  if (!rings.empty()) {
+    // The outline is made aside too: it replaces the old one whole.
+    CGeoPolygon outline;
+    for (int b : rings.front()->vecZK) {
+      const CKvGeoZuanKong* zk = m_vecZuanKong[static_cast<size_t>(b)];
+      outline.AddVertex(CGeoVertex(zk->m_dX, zk->m_dY, zk->m_dLevel));
+    }
+    m_cOutline.Swap(outline);
+    m_bLinked = 1;
+    linked = 1;
   }
-  m_cOutline.Clear();
-  for (int b : rings.front()->vecZK) {
-    const CKvGeoZuanKong* zk = m_vecZuanKong[static_cast<size_t>(b)];
-    m_cOutline.AddVertex(CGeoVertex(zk->m_dX, zk->m_dY, zk->m_dLevel));
-  }
-  for (tagGeoOutLineZK* ring : rings) delete ring;
-
-  delete progress;
-  m_bLinked = 1;
-  return 1;
+  progress.reset();
+  if (withNewLinking) withNewLinking();
+  old.Keep();
+  return linked;
 }

@@ -9,6 +9,7 @@
 // belongs to this object and is stored in its project line.
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "boreframe/boreframe_export.h"
@@ -286,7 +287,14 @@ class BOREFRAME_API CKvGeoInfoBase {
   /// triangles becomes the outline (collar elevations as z) and the project is marked linked.
   /// \return 1 linked; 0 on a failure: collinear or too few boreholes, no triangle, every triangle rejected
   ///         (the project untouched), or no boundary ring (records rebuilt, outline and flag kept)
-  int FormPrismLianCeng(CWnd* parent, int review);
+  ///
+  /// The old linking is kept aside while the new one is made and goes only when the run is over: a run
+  /// stopped by an exception (memory running short) puts it back, prisms, bodies, records, outline, layer
+  /// numbers, the boreholes' layer lists and the linked flag as they were. `withNewLinking`, when given,
+  /// runs once the new records stand (a run that links, or one that ends without a boundary ring): an
+  /// exception it lets out puts the old linking back too, so a caller's next step (a model made from the
+  /// new linking, shown) belongs to the same whole.
+  int FormPrismLianCeng(CWnd* parent, int review, const std::function<void()>& withNewLinking = {});
   /// Appends the boundary rings of the triangles to `rings` as new records owned by the caller, in the
   /// order they are completed: each starts from the first boundary side left, taken in triangle order and
   /// side order (b0, b1), (b1, b2), (b2, b0). Nothing for an empty list.

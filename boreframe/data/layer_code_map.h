@@ -41,6 +41,15 @@ class BOREFRAME_API CDCMap {
   ///         that is missing or negative, a stream that ends before the pairs a count gives, or a line that
   ///         lacks its code or its text
   int Load_Data(FILE* fp);
+  /// Exchanges every map with `other`'s; allocates nothing, so it cannot fail.
+  void Swap(CDCMap& other) noexcept {
+    m_mapZCBHCode.Swap(other.m_mapZCBHCode);
+    m_mapYCBHCode.Swap(other.m_mapYCBHCode);
+    m_mapCYCBHCode.Swap(other.m_mapCYCBHCode);
+    m_mapZCBHText.Swap(other.m_mapZCBHText);
+    m_mapYCBHText.Swap(other.m_mapYCBHText);
+    m_mapCYCBHText.Swap(other.m_mapCYCBHText);
+  }
 
   CMap<CString, const char*, int, int> m_mapZCBHCode;      ///< main text -> main code
   CMap<CString, const char*, int, int> m_mapYCBHCode;      ///< sub text -> sub code

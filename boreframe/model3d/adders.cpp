@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/model3d/gj_diceng3d.h"
@@ -152,13 +153,15 @@ CGjTriMesh* CStratomillData::AddTriMesh(const std::vector<CGjTri3D*>& tris, cons
 }
 
 CGjDiCeng3D* CStratomillData::AddDiCeng3D(const std::vector<CGjTri3D*>& tris) {
-  CGjDiCeng3D* solid = new CGjDiCeng3D(this);
+  // Held here until registered: a solid whose lists could not be made goes with the exception.
+  std::unique_ptr<CGjDiCeng3D> solid(new CGjDiCeng3D(this));
   solid->m_vecTri.reserve(tris.size());
   solid->m_vecTriID.reserve(tris.size());
   solid->m_vecTriNO.reserve(tris.size());
   for (CGjTri3D* t : tris)
     if (t != nullptr) Refer(t, solid->m_vecTri, solid->m_vecTriID, solid->m_vecTriNO);
-  return Register(solid, kTypeDiCeng3D) ? solid : nullptr;
+  CGjDiCeng3D* made = solid.release();
+  return Register(made, kTypeDiCeng3D) ? made : nullptr;
 }
 
 CGjShuiWei* CStratomillData::AddShuiWei(const std::vector<CGjTri3D*>& tris) {

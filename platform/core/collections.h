@@ -462,6 +462,8 @@ class PLATFORM_API CMap : public CObject {
   CMap(const CMap&) = default;
   CMap& operator=(const CMap&) = default;
   ~CMap() override = default;
+  /// Exchanges the entries with `other`; allocates nothing, so it cannot fail.
+  void Swap(CMap& other) noexcept { m_map.swap(other.m_map); }
 
   int GetCount() const { return static_cast<int>(m_map.size()); }
   int GetSize() const { return GetCount(); }

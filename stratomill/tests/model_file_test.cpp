@@ -1011,9 +1011,9 @@ TEST_F(ModelFile, EveryBoreholeChangeTakesOneStepForTheSectionModel) {
     bool madeFirst;  ///< the model was made before the step
     bool has;        ///< a model after the step
     bool same;       ///< the very model made before the step stays
-  } cases[] = {{Change::kLinkingKept, false, true, false},   {Change::kLinkingKept, true, true, true},
-               {Change::kLinkingDropped, false, true, false}, {Change::kLinkingDropped, true, true, false},
-               {Change::kModelsDropped, false, false, false},  {Change::kModelsDropped, true, false, false}};
+  } cases[] = {{Change::kBeforeChangeKeepingLinking, false, true, false},   {Change::kBeforeChangeKeepingLinking, true, true, true},
+               {Change::kAfterLinkingDropped, false, true, false}, {Change::kAfterLinkingDropped, true, true, false},
+               {Change::kAfterModelsDropped, false, false, false},  {Change::kAfterModelsDropped, true, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.change) << (c.madeFirst ? " made" : " asked for"));
     CAppGeoInfo& q = r.q;
