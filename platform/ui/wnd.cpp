@@ -1700,7 +1700,7 @@ void PaintTreeNow(wxWindow* w) {
   }
   queueDraw(widget);
   if (void* window = windowOf(widget)) processUpdates(window, 1);
-  FlushDisplay();
+  platform::ui::detail::FlushDisplay();
 }
 
 /// Gives a shown child window that must stay above its siblings (WS_EX_TOPMOST) a window of its own on the
