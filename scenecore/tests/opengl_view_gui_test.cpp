@@ -505,6 +505,43 @@ TEST_F(ViewGuiTest, ZoomAllWithAFilledAnEmptyAndNoDatabase) {
   view->m_pDataBase = &scene.db;
 }
 
+// A view that is not shown does no GL work for a zoom all: it neither measures nor paints its scene, and
+// fits when it is next painted, as the same zoom all fits it on screen; a camera placed in between keeps its
+// place.
+TEST_F(ViewGuiTest, AViewNotShownFitsWhenItIsNextPainted) {
+  C3dCamera* camera = view->GetCamera();
+  Command(ID_KVVIEW_ZOOMALL);
+  double fitted[3] = {0, 0, 0}, eye[3] = {0, 0, 0};
+  camera->GetEyePos(&fitted[0], &fitted[1], &fitted[2]);
+  int passes = 0;  // the scene drawn in any mode
+  view->m_beforeScene = [&passes](UINT) { ++passes; };
+  const struct {
+    const char* what;
+    bool placed;  ///< the camera placed after the zoom all
+  } cases[] = {{"fitted when painted", false}, {"placed in between", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->LookAlongY();
+    frame->ShowWindow(SW_HIDE);
+    ASSERT_FALSE(view->IsWindowVisible());
+    passes = 0;
+    view->OnZoomAll();
+    EXPECT_EQ(passes, 0) << "the hidden view measured or painted its scene";
+    camera->GetEyePos(&eye[0], &eye[1], &eye[2]);
+    EXPECT_EQ(eye[1], -10.0);
+    if (c.placed) camera->SetEyePos(0.0, -20.0, 0.0);
+    const int renders = view->m_renders;
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(platform::ui::PumpUntil([&] { return view->m_renders > renders; }, 10000)) << "never painted";
+    camera->GetEyePos(&eye[0], &eye[1], &eye[2]);
+    for (int k = 0; k < 3; ++k) {
+      const double expected = c.placed ? (k == 1 ? -20.0 : 0.0) : fitted[k];
+      EXPECT_NEAR(eye[k], expected, 1e-6 * (1.0 + std::fabs(expected))) << k;
+    }
+  }
+  view->m_beforeScene = nullptr;
+}
+
 TEST_F(ViewGuiTest, TextsTooSmallToReadAreDrawnAtTheLegibleSize) {
   // Texts drawn at the look-at point (the window's middle) in black, nothing else in the scene: the ink
   // above and beside the middle is at least as tall as the legible size's glyphs.
