@@ -1,9 +1,9 @@
 // The OpenGL view in a real frame with its document (a single-document template under Xvfb): the frame's
 // toolbars and view menu routing commands to the view, standard views animated over timer ticks with
 // their check marks, projections, pan, turn and zoom steps, the wheel, the mouse modes, the zoom window,
-// the GDI stage over the swapped picture, zoom all, and a small component database shown, turned, zoomed
-// and picked through commands and the mouse; the view toolbars' own tips under a program's strings of the
-// same numbers.
+// the GDI stage over the swapped picture, zoom all (a view not on screen fits when it is next painted), and a
+// small component database shown, turned, zoomed and picked through commands and the mouse; the view
+// toolbars' own tips under a program's strings of the same numbers.
 
 #include <wx/aui/auibar.h>
 
