@@ -1,12 +1,15 @@
 // Fieldlog's frame on the 3D side: the enabling and check rules of menu 130 over the data states, the two
-// 3D window toggles, the hand-over of 3D data across an import, and the model build (a model that could
-// not be built replaces nothing).
+// 3D window toggles, the hand-over of 3D data across an import (hidden windows do no GL work for it and show
+// fitted when opened; the suite counts GL calls by defining them itself), and the model build (a model that
+// could not be built replaces nothing).
 
+#include <cmath>
 #include <string>
 
 #include "boreframe/model3d/stratomill_data.h"
 #include "fieldlog/dlg_3d_window.h"
 #include "frame_fixture.h"
+#include "platform/tests/gl_call_counts.h"
 #include "scenecore/view/opengl_view.h"
 
 namespace fieldlogtest {
@@ -82,6 +85,41 @@ TEST_F(FrameTest, ToggleShowsAndHidesTheBoreholeWindowWithTheCurrentData) {
   Command(ID_VIEW_3D_BOREHOLES);
   EXPECT_FALSE(frame->m_pZKWindow->IsWindowVisible());
   EXPECT_EQ(Update(ID_VIEW_3D_BOREHOLES).checked, 0);
+}
+
+TEST_F(FrameTest, AnImportLeavesHidden3DWindowsUndrawnAndTheyOpenFitted) {
+  ASSERT_FALSE(frame->m_pZKWindow->IsWindowVisible());
+  ASSERT_FALSE(frame->m_pModelWindow->IsWindowVisible());
+  platform::tests::GLCallCounts& gl = platform::tests::CountedGLCalls();
+  gl = platform::tests::GLCallCounts();
+  ImportFirstProject(EXAMPLE_SURVEY_DB);
+  ASSERT_NE(g_pSurveyGeoInfo->m_pZuanKongData, nullptr);
+  EXPECT_EQ(Shown(frame->m_pZKWindow), g_pSurveyGeoInfo->m_pZuanKongData);
+  // Neither window measured nor painted a scene nobody sees.
+  EXPECT_EQ(gl.feedbacks, 0);
+  EXPECT_EQ(gl.clears, 0);
+  EXPECT_EQ(gl.swaps, 0);
+
+  // Opened, the borehole window shows its boreholes fitted: a zoom all from there keeps the camera.
+  Command(ID_VIEW_3D_BOREHOLES);
+  ASSERT_TRUE(frame->m_pZKWindow->IsWindowVisible());
+  ASSERT_TRUE(platform::ui::PumpUntil([&] { return gl.swaps > 0; }, 10000)) << "the opened window never painted";
+  EXPECT_GT(gl.feedbacks, 0) << "the scene was not measured for the fit";
+  CKvOpenGLView* view3d = frame->m_pZKWindow->GetEmbeddedView();
+  ASSERT_NE(view3d, nullptr);
+  double eye[3], look[3], eyeAgain[3], lookAgain[3];
+  view3d->GetCamera()->GetEyePos(&eye[0], &eye[1], &eye[2]);
+  view3d->GetCamera()->GetLookAtPos(&look[0], &look[1], &look[2]);
+  view3d->OnZoomAll();
+  view3d->GetCamera()->GetEyePos(&eyeAgain[0], &eyeAgain[1], &eyeAgain[2]);
+  view3d->GetCamera()->GetLookAtPos(&lookAgain[0], &lookAgain[1], &lookAgain[2]);
+  const double size = std::fabs(eye[0] - look[0]) + std::fabs(eye[1] - look[1]) + std::fabs(eye[2] - look[2]);
+  ASSERT_GT(size, 0.0);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(eyeAgain[k], eye[k], 1e-6 * size) << k;
+    EXPECT_NEAR(lookAgain[k], look[k], 1e-6 * size) << k;
+  }
+  Command(ID_VIEW_3D_BOREHOLES);
 }
 
 TEST_F(FrameTest, ModelBuildReplacesTheModelOnlyWhenItSucceeds) {

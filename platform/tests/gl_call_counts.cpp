@@ -58,6 +58,11 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
   if (watched != nullptr && glXGetCurrentContext() == watched) ++counts.watchedDraws;
   next(mode, first, count);
 }
+GLint glRenderMode(GLenum mode) {
+  static const auto next = Next<GLint (*)(GLenum)>("glRenderMode");
+  if (mode == GL_FEEDBACK) ++platform::tests::CountedGLCalls().feedbacks;
+  return next(mode);
+}
 // The definition is exported, as the GL header's declarations export the others.
 __attribute__((visibility("default"))) void glXSwapBuffers(void* display, unsigned long drawable) {
   static const auto next = Next<void (*)(void*, unsigned long)>("glXSwapBuffers");

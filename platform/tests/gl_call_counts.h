@@ -1,7 +1,8 @@
 // Counting of the GL calls that paint a frame, for suites and benchmarks that check how often a redraw
-// clears, draws and swaps. Linking gl_call_counts.cpp into a program puts its own glClear, glDrawArrays
-// and glXSwapBuffers in front of the GL library's: each counts the call and forwards it. The program must
-// export its symbols (ENABLE_EXPORTS) so that the toolkit's and the GL library's calls reach them too.
+// clears, draws and swaps, and how often a scene is measured in feedback mode. Linking gl_call_counts.cpp
+// into a program puts its own glClear, glDrawArrays, glRenderMode and glXSwapBuffers in front of the GL
+// library's: each counts the call and forwards it. The program must export its symbols (ENABLE_EXPORTS) so
+// that the toolkit's and the GL library's calls reach them too.
 #pragma once
 
 namespace platform::tests {
@@ -11,6 +12,8 @@ struct GLCallCounts {
   long clears = 0;
   long draws = 0;
   long swaps = 0;
+  /// Passes drawn in feedback mode (glRenderMode(GL_FEEDBACK)).
+  long feedbacks = 0;
   /// The clears, draws and swaps made while the watched context is current (WatchedContext): a program
   /// with several GL windows tells one window's paints from the others'.
   long watchedClears = 0;

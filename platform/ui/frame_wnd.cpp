@@ -114,6 +114,21 @@ class InsetPanel : public wxPanel, public LayoutInsets {
 /// long command's progress texts would repaint the drawing beside them, once per text). Here the field is
 /// drawn through a client context; the toolkit's paint of the same field still follows once its loop runs.
 class FieldStatusBar : public wxStatusBar {
+ public:
+  /// The theme's colours and font of a status bar, asked of the toolkit once: every context made on the bar
+  /// takes them, and the toolkit would otherwise look them up in its style machinery for each new text.
+  wxVisualAttributes GetDefaultAttributes() const override {
+    if (!m_bAttributes) {
+      m_attributes = wxStatusBar::GetDefaultAttributes();
+      m_bAttributes = true;
+    }
+    return m_attributes;
+  }
+
+ private:
+  mutable wxVisualAttributes m_attributes;
+  mutable bool m_bAttributes = false;
+
  protected:
   void DoUpdateStatusText(int number) override {
     wxRect rect;

@@ -607,6 +607,17 @@ void PaintCoverage(platform::RgbImage& image, const SpanRegion& cov, const Paint
   if (image.IsEmpty()) return;
   const int width = image.Width(), height = image.Height();
   const int pw = paint.pattern ? paint.pattern->Width() : 0, ph = paint.pattern ? paint.pattern->Height() : 0;
+  if (rop2 == 13 && !(pw > 0 && ph > 0)) {
+    // One colour copied over (R2_COPYPEN without a pattern): every pixel becomes the same three bytes.
+    uint8_t r = GetRValue(paint.colour), g = GetGValue(paint.colour), b = GetBValue(paint.colour);
+    if (mono) r = g = b = Luminance(r, g, b) >= 128 ? 255 : 0;
+    cov.ForEach([&](int y, int x0, int x1) {
+      if (y < 0 || y >= height) return;
+      x0 = std::max(x0, 0), x1 = std::min(x1, width);
+      for (uint8_t* p = image.Row(y) + 3 * x0, *end = p + 3 * (x1 - x0); p < end; p += 3) p[0] = r, p[1] = g, p[2] = b;
+    });
+    return;
+  }
   cov.ForEach([&](int y, int x0, int x1) {
     if (y < 0 || y >= height) return;
     x0 = std::max(x0, 0), x1 = std::min(x1, width);

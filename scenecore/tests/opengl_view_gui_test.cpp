@@ -1,9 +1,9 @@
 // The OpenGL view in a real frame with its document (a single-document template under Xvfb): the frame's
 // toolbars and view menu routing commands to the view, standard views animated over timer ticks with
 // their check marks, projections, pan, turn and zoom steps, the wheel, the mouse modes, the zoom window,
-// the GDI stage over the swapped picture, zoom all, and a small component database shown, turned, zoomed
-// and picked through commands and the mouse; the view toolbars' own tips under a program's strings of the
-// same numbers.
+// the GDI stage over the swapped picture, zoom all (a view not on screen fits when it is next painted), and a
+// small component database shown, turned, zoomed and picked through commands and the mouse; the view
+// toolbars' own tips under a program's strings of the same numbers.
 
 #include <wx/aui/auibar.h>
 
@@ -503,6 +503,43 @@ TEST_F(ViewGuiTest, ZoomAllWithAFilledAnEmptyAndNoDatabase) {
   EXPECT_EQ(ez2, ez);
   EXPECT_EQ(view->m_renders, renders + 1);
   view->m_pDataBase = &scene.db;
+}
+
+// A view that is not shown does no GL work for a zoom all: it neither measures nor paints its scene, and
+// fits when it is next painted, as the same zoom all fits it on screen; a camera placed in between keeps its
+// place.
+TEST_F(ViewGuiTest, AViewNotShownFitsWhenItIsNextPainted) {
+  C3dCamera* camera = view->GetCamera();
+  Command(ID_KVVIEW_ZOOMALL);
+  double fitted[3] = {0, 0, 0}, eye[3] = {0, 0, 0};
+  camera->GetEyePos(&fitted[0], &fitted[1], &fitted[2]);
+  int passes = 0;  // the scene drawn in any mode
+  view->m_beforeScene = [&passes](UINT) { ++passes; };
+  const struct {
+    const char* what;
+    bool placed;  ///< the camera placed after the zoom all
+  } cases[] = {{"fitted when painted", false}, {"placed in between", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->LookAlongY();
+    frame->ShowWindow(SW_HIDE);
+    ASSERT_FALSE(view->IsWindowVisible());
+    passes = 0;
+    view->OnZoomAll();
+    EXPECT_EQ(passes, 0) << "the hidden view measured or painted its scene";
+    camera->GetEyePos(&eye[0], &eye[1], &eye[2]);
+    EXPECT_EQ(eye[1], -10.0);
+    if (c.placed) camera->SetEyePos(0.0, -20.0, 0.0);
+    const int renders = view->m_renders;
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(platform::ui::PumpUntil([&] { return view->m_renders > renders; }, 10000)) << "never painted";
+    camera->GetEyePos(&eye[0], &eye[1], &eye[2]);
+    for (int k = 0; k < 3; ++k) {
+      const double expected = c.placed ? (k == 1 ? -20.0 : 0.0) : fitted[k];
+      EXPECT_NEAR(eye[k], expected, 1e-6 * (1.0 + std::fabs(expected))) << k;
+    }
+  }
+  view->m_beforeScene = nullptr;
 }
 
 TEST_F(ViewGuiTest, TextsTooSmallToReadAreDrawnAtTheLegibleSize) {

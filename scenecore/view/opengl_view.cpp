@@ -144,8 +144,10 @@ void CKvOpenGLView::OnSize(UINT nType, int cx, int cy) {
   CView::OnSize(nType, cx, cy);
   if (!MakeCurrent()) return;
   m_cCamera.ResetView(cx, cy);
-  // A view still as its last fit placed it is fitted again for its new size; a camera moved since stays.
-  if (m_pDataBase != nullptr && cx > 0 && cy > 0 && !m_aFittedPose.empty() && m_aFittedPose == CameraPose()) {
+  // A view still as its last fit placed it is fitted again for its new size; a camera moved since stays. A
+  // fit that waits for the first paint is made there.
+  if (m_pDataBase != nullptr && cx > 0 && cy > 0 && m_aFitWaitingPose.empty() && !m_aFittedPose.empty() &&
+      m_aFittedPose == CameraPose()) {
     FitToWholeScene(true);
     Invalidate(FALSE);
   }
@@ -221,6 +223,12 @@ void CKvOpenGLView::OnPaint() {
     return;
   }
   if (!MakeCurrent()) return;
+  if (!m_aFitWaitingPose.empty()) {
+    // A zoom all asked for while the view was not shown, the camera not placed otherwise since.
+    const bool placed = m_aFitWaitingPose == CameraPose();
+    m_aFitWaitingPose.clear();
+    if (placed && m_pDataBase != nullptr) FitToWholeScene();
+  }
   RenderFrame();
   glFlush();
   glFinish();

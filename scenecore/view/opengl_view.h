@@ -194,6 +194,9 @@ class SCENECORE_API CKvOpenGLView : public CView, public IViewPort {
   void ClearSelectedList();
 
   // ---- Commands ------------------------------------------------------------------------------------------------
+  /// Fits the camera to the whole scene (FitToWholeScene) and paints at once. A view that is not shown on
+  /// screen does no GL work: it keeps the request and fits when it is next painted, unless the camera was
+  /// placed otherwise in between.
   void OnZoomAll();
   void OnParallProj();
   void OnPerspectProj();
@@ -272,6 +275,9 @@ class SCENECORE_API CKvOpenGLView : public CView, public IViewPort {
   std::vector<C3dCamera::FitPoint> m_aFitPoints;
   const CKvCADDataBase* m_pFitDataBase = nullptr;
   int m_nFitComponents = -1;
+  /// The camera's placement when a zoom all was asked of the view while it was not shown; the next paint fits
+  /// the camera if it is still so placed. Empty when no fit waits.
+  std::vector<double> m_aFitWaitingPose;
 
  protected:
   // ---- Work stack ----------------------------------------------------------------------------------------------

@@ -65,6 +65,16 @@ void CKvOpenGLView::GetSceneExtent(OldType::CKvBox3D& box) {
 }
 
 void CKvOpenGLView::OnZoomAll() {
+  // A view not on screen (the window hidden) would measure and paint a picture nobody sees; the fit waits
+  // for its first paint, which also knows the view's size then.
+  if (!IsWindowVisible()) {
+    if (m_pDataBase != nullptr)
+      m_aFitWaitingPose = CameraPose();
+    else
+      m_aFitWaitingPose.clear();
+    return;
+  }
+  m_aFitWaitingPose.clear();
   if (m_pDataBase != nullptr && MakeCurrent()) FitToWholeScene();
   SendMessage(WM_PAINT);
 }
