@@ -3,12 +3,16 @@
 #include "platform/tests/ui_waits.h"
 
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/window.h>
 
+#include <chrono>
+#include <cstdio>
 #include <map>
 
+#include "platform/ui/win_app.h"
 #include "platform/ui/wnd.h"
 #include "platform/ui/wx_bridge.h"
 
@@ -59,8 +63,16 @@ PaintCounter& Paints() {
 
 }  // namespace
 
+bool WaitFor(const std::function<bool()>& done) {
+  if (platform::ui::PumpUntil(done, kUiWaitMs)) return true;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::fprintf(stderr, "a wait of %s.%s gave up after %d ms\n", test != nullptr ? test->test_suite_name() : "?",
+               test != nullptr ? test->name() : "?", kUiWaitMs);
+  return false;
+}
+
 bool WaitForDestroyedWindows() {
-  return platform::ui::PumpUntil([] { return wxPendingDelete.IsEmpty(); }, kUiWaitMs);
+  return WaitFor([] { return wxPendingDelete.IsEmpty(); });
 }
 
 int PaintsOf(const CWnd& wnd) {
@@ -74,6 +86,25 @@ bool WaitForPaint(const CWnd& wnd, int before) {
 
 bool WaitForRepaint(const CWnd& wnd) {
   return WaitFor([&] { return wnd.m_hWnd == nullptr || !wnd.GetState()->paintPending; });
+}
+
+bool WaitForQuiet(const CWnd& wnd, int quietMs) {
+  using Clock = std::chrono::steady_clock;
+  int paints = PaintsOf(wnd);
+  Clock::time_point since = Clock::now();
+  return WaitFor([&] {
+    const int now = PaintsOf(wnd);
+    if (now != paints || (wnd.m_hWnd != nullptr && wnd.GetState()->paintPending)) {
+      paints = now;
+      since = Clock::now();
+      return false;
+    }
+    return Clock::now() - since >= std::chrono::milliseconds(quietMs);
+  });
+}
+
+bool WaitForPostedMessages() {
+  return WaitFor([] { return !platform::ui::HasPostedMessages(); });
 }
 
 }  // namespace platformtest

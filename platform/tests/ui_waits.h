@@ -15,8 +15,9 @@ namespace platformtest {
 /// The longest a test waits for the toolkit: what takes longer than this is a fault, not a busy machine.
 constexpr int kUiWaitMs = 10000;
 
-/// Pumps until done() holds, for at most kUiWaitMs. \return whether it held.
-inline bool WaitFor(const std::function<bool()>& done) { return platform::ui::PumpUntil(done, kUiWaitMs); }
+/// Pumps until done() holds, for at most kUiWaitMs; a wait that gives up says so on the standard error stream,
+/// naming the test. \return whether it held.
+bool WaitFor(const std::function<bool()>& done);
 
 /// Pumps until the toolkit has deleted the windows destroyed so far (it deletes them when it is idle), so that
 /// what follows starts without them. \return whether they are gone.
@@ -35,5 +36,14 @@ bool WaitForPaint(const CWnd& wnd, int before = 0);
 /// when the toolkit gets to it), for at most kUiWaitMs. Not for a control the toolkit paints itself.
 /// \return whether it has.
 bool WaitForRepaint(const CWnd& wnd);
+
+/// Pumps until the window has painted what was invalidated in it and the toolkit has then left it unpainted
+/// for `quietMs` (for at most kUiWaitMs): the rest from which a test counts the paints that follow.
+/// \return whether it came to rest.
+bool WaitForQuiet(const CWnd& wnd, int quietMs);
+
+/// Pumps until the messages posted so far, and those their handlers post, are handled (for at most
+/// kUiWaitMs); the toolkit's waiting events are handled on the way. \return whether none is left.
+bool WaitForPostedMessages();
 
 }  // namespace platformtest
