@@ -456,6 +456,7 @@ TEST_F(FrameTest, LayoutInsetsKeepTheSidesFreeAroundBarsAndView) {
   EXPECT_EQ(after.right, before.right - 30);
   EXPECT_EQ(after.bottom, before.bottom - 5);
   frame->MoveWindow(0, 0, 700, 500);
+  platformtest::WaitForSize(*frame);
   platformtest::WaitFor([&] { return placeIn(*view) != after; });  // laid out again at the new size
   frame->GetClientRect(&client);
   EXPECT_EQ(placeIn(*view).right, client.right - 30);
@@ -499,6 +500,7 @@ TEST_F(FrameTest, ToolkitProviderIsInstalledAndShowsProgressInTheStatusBar) {
 
 TEST_F(FrameTest, ShowsMaximisedOverTheWorkArea) {
   frame->ShowWindow(SW_SHOWMAXIMIZED);
+  platformtest::WaitForSize(*frame);
   platformtest::WaitFor([&] {
     CRect shown;
     frame->GetWindowRect(&shown);

@@ -103,6 +103,19 @@ bool WaitForQuiet(const CWnd& wnd, int quietMs) {
   });
 }
 
+bool WaitForSize(const CWnd& wnd) {
+  using SizeFn = int (*)(void*);
+  static const auto width = reinterpret_cast<SizeFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+  static const auto height = reinterpret_cast<SizeFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+  return WaitFor([&] {
+    wxWindow* peer = wnd.m_hWnd != nullptr ? wnd.GetPeer() : nullptr;
+    if (peer == nullptr || width == nullptr || height == nullptr) return true;
+    void* client = peer->m_wxwindow != nullptr ? peer->m_wxwindow : peer->m_widget;
+    const wxSize asked = peer->GetClientSize();
+    return width(client) == asked.GetWidth() && height(client) == asked.GetHeight();
+  });
+}
+
 bool WaitForPostedMessages() {
   return WaitFor([] { return !platform::ui::HasPostedMessages(); });
 }

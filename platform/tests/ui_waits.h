@@ -42,6 +42,11 @@ bool WaitForRepaint(const CWnd& wnd);
 /// \return whether it came to rest.
 bool WaitForQuiet(const CWnd& wnd, int quietMs);
 
+/// Pumps until the toolkit has laid the shown window out at the size it was last given (for at most
+/// kUiWaitMs): a top-level window takes a new size only when the display answers, and a second resize asked
+/// before that answer came would be undone by it. \return whether it has.
+bool WaitForSize(const CWnd& wnd);
+
 /// Pumps until the messages posted so far, and those their handlers post, are handled (for at most
 /// kUiWaitMs); the toolkit's waiting events are handled on the way. \return whether none is left.
 bool WaitForPostedMessages();
