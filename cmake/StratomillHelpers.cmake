@@ -24,7 +24,9 @@ endfunction()
 # side never take the keyboard focus or the display from each other.
 set(STRATOMILL_WITH_DISPLAY bash ${PROJECT_SOURCE_DIR}/scripts/with-display)
 
-# The mains that start the window toolkit before the tests run, shared by the GUI suites.
+# The mains that start the window toolkit before the tests run, shared by the GUI suites. The GUI suites'
+# waits (platform/tests/ui_waits.h) are compiled into each of them.
+set(STRATOMILL_UI_WAITS_SOURCE ${PROJECT_SOURCE_DIR}/platform/tests/ui_waits.cpp)
 set(STRATOMILL_SHARED_TEST_MAINS
   ${PROJECT_SOURCE_DIR}/platform/tests/ui_test_main.cpp
   ${PROJECT_SOURCE_DIR}/scenecore/tests/gl_test_main.cpp
@@ -52,7 +54,7 @@ function(stratomill_add_test library name)
       cmake_path(GET absolute STEM main_name)
       set(main_target stratomill_${main_name})
       if(NOT TARGET ${main_target})
-        add_library(${main_target} OBJECT ${absolute})
+        add_library(${main_target} OBJECT ${absolute} ${STRATOMILL_UI_WAITS_SOURCE})
         target_link_libraries(${main_target} PRIVATE platform_ui platform_ui_wx GTest::gtest)
       endif()
       list(APPEND shared_mains ${main_target})

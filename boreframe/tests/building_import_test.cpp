@@ -13,6 +13,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/outputs_fixtures.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/win_app.h"
 #include "scenecore/components/export_3ds.h"
@@ -57,7 +58,7 @@ class BuildingImport : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   CScriptedUi scripted;
   std::string path;

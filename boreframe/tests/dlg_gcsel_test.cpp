@@ -9,6 +9,7 @@
 #include "boreframe/data/dlg_gcsel.h"
 #include "boreframe/data/project_choice.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/win_app.h"
 
 namespace {
@@ -36,7 +37,7 @@ class DlgGCSelTest : public ::testing::Test {
   void TearDown() override {
     SetSurveyProjectChooser(nullptr);
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   static void Fill(CDlgGCSel& dlg, const std::vector<CString>& names, const std::vector<int32_t>& numbers) {
     for (const CString& n : names) dlg.m_strArrayGC.Add(n);

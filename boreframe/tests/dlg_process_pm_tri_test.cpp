@@ -13,6 +13,7 @@
 #include "auto_linking_fixtures.h"
 #include "boreframe/building/dlg_process_pm_tri.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/win_app.h"
@@ -113,7 +114,7 @@ class ReviewDialog : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   /// Runs the dialog with the script and returns its result.
   int Run(CDlgProcessPmTri& dlg, const std::function<void(CDlgProcessPmTri&, IModalDialog&)>& script) {
@@ -307,7 +308,7 @@ class ReviewRoad : public ReviewDialog {
     frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(nullptr, "linking", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 500)));
     frame->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForPaint(*frame);
   }
   void TearDown() override {
     frame->DestroyWindow();

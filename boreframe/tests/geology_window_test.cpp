@@ -19,6 +19,7 @@
 #include "boreframe/model3d/zuankong3d.h"
 #include "model3d_fixtures.h"
 #include "platform/core/bmp_file.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/resources.h"
 #include "scenecore/tests/opengl_view_fixture.h"
 #include "scenecore/view/cad_frame_base.h"
@@ -62,13 +63,13 @@ class GeologyWindowTest : public ::testing::Test {
     frame->m_pActiveViewPort = view;
     model.m_pFrame = frame;  // the model's components link the view
     view->m_pDataBase = &model;
-    platform::ui::PumpMessages(100);
+    platformtest::WaitForPaint(*view);
   }
   void TearDown() override {
     view->MakeCurrent();
     model.InitMe();
     if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForDestroyedWindows();
     delete app;
   }
   CKvGeoDiCeng* Stratum(float r, float g, float b) {
@@ -132,10 +133,10 @@ TEST_F(GeologyWindowTest, ModelShowsInARealWindow) {
   model.CalExtent();
 
   frame->SendMessage(WM_COMMAND, ID_KVVIEW_ISOFRONTVIEW, 0);
-  ASSERT_TRUE(platform::ui::PumpUntil([&] { return !view->GetCamera()->IsAnimating(); }, 5000));
+  ASSERT_TRUE(platformtest::WaitFor([&] { return !view->GetCamera()->IsAnimating(); }));
   frame->SendMessage(WM_COMMAND, ID_KVVIEW_ZOOMALL, 0);
   view->SendMessage(WM_PAINT);
-  platform::ui::PumpMessages(50);
+  platformtest::WaitForRepaint(*view);
 
   const platform::RgbImage screen = ScreenPixels(view);
   if (const char* dump = std::getenv("GEOLOGY_WINDOW_DUMP")) platform::WriteBmpFile(dump, screen);

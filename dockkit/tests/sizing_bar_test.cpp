@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "dockkit/sizing_control_bar.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/win_app.h"
 
 namespace {
 
-constexpr int kPumpTimeoutMs = 3000;
+constexpr int kPumpTimeoutMs = platformtest::kUiWaitMs;
 constexpr UINT kBarId = 20090608;
 
 /// A captioned bar with one child that fills it, recording what the kit asks of its hooks.
@@ -58,13 +59,13 @@ class SizingBarTest : public ::testing::Test {
   void TearDown() override {
     bar.DestroyWindow();
     if (frame->m_hWnd != nullptr) frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
 
   void Dock(UINT side) {
     frame->DockControlBar(&bar, side);
     frame->RecalcLayout();
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPostedMessages();
   }
   CSize BarSize() const {
     CRect rc;
@@ -103,7 +104,7 @@ TEST_F(SizingBarTest, DocksOnEachSideAtItsRememberedThicknessAndFloatsAtItsFloat
   Dock(AFX_IDW_DOCKBAR_LEFT);
   ASSERT_NE(bar.m_pDockContext, nullptr);
   bar.m_pDockContext->ToggleDocking();
-  platform::ui::PumpMessages(50);
+  platformtest::WaitFor([&] { return bar.IsFloating() != FALSE; });
   ASSERT_TRUE(bar.IsFloating());
   EXPECT_EQ(bar.GetDockBarID(), AFX_IDW_DOCKBAR_FLOAT);
   ASSERT_NE(bar.GetFloatingFrame(), nullptr);
@@ -120,7 +121,7 @@ TEST_F(SizingBarTest, DocksOnEachSideAtItsRememberedThicknessAndFloatsAtItsFloat
 
   // Back on the side it came from, as thick as before.
   bar.m_pDockContext->ToggleDocking();
-  platform::ui::PumpMessages(50);
+  platformtest::WaitFor([&] { return bar.IsFloating() == FALSE && BarSize().cx == 180; });
   EXPECT_FALSE(bar.IsFloating());
   EXPECT_EQ(bar.GetFloatingFrame(), nullptr);
   EXPECT_EQ(bar.GetDockBarID(), AFX_IDW_DOCKBAR_LEFT);
@@ -184,13 +185,13 @@ TEST_F(SizingBarTest, DoubleClickOnTheCaptionTogglesDockingAndHooksRun) {
   bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(inner.x, inner.y));
   EXPECT_FALSE(bar.IsFloating());
   bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, 6));
-  platform::ui::PumpMessages(50);
+  platformtest::WaitFor([&] { return bar.IsFloating() != FALSE; });
   EXPECT_TRUE(bar.IsFloating());
   EXPECT_EQ(bar.calcSides.back(), AFX_IDW_DOCKBAR_FLOAT);
   // Floating, the caption runs along the top with the close button at its right end.
   EXPECT_EQ(bar.CloseButton().ptOrg, CPoint(BarSize().cx - 12, 1));
   bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, 6));
-  platform::ui::PumpMessages(50);
+  platformtest::WaitFor([&] { return bar.IsFloating() == FALSE; });
   EXPECT_FALSE(bar.IsFloating());
   EXPECT_EQ(bar.GetDockBarID(), AFX_IDW_DOCKBAR_LEFT);
 }

@@ -16,6 +16,7 @@
 #include "platform/core/bmp_file.h"
 #include "platform/core/ui_provider.h"
 #include "platform/tests/toolkit_messages.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/capture.h"
 #include "view_fixture.h"
 #include <wx/textctrl.h>
@@ -221,16 +222,17 @@ TEST_F(FrameTest, RealKeysReachTheCommandLine) {
   // not typed into it, Enter runs the typed name.
   frame->ActivateFrame();
   prompt->m_wndCmdLine.SetFocus();
-  platform::ui::PumpUntil([&] { return CWnd::GetFocus() == &prompt->m_wndCmdLine; }, 2000);
+  platformtest::WaitFor([&] { return CWnd::GetFocus() == &prompt->m_wndCmdLine; });
   if (CWnd::GetFocus() != &prompt->m_wndCmdLine) GTEST_SKIP() << "the window manager gives no focus";
   wxUIActionSimulator sim;
   sim.Text("zoom");
   sim.Char(WXK_TAB);
-  platform::ui::PumpMessages(200);
+  platformtest::WaitFor([&] { return CommandLine() == CString("zoom"); });
+  platform::ui::PumpMessages(200);  // the Tab after the text must leave the focus where it is: a fixed pump
   EXPECT_EQ(&prompt->m_wndCmdLine, CWnd::GetFocus());
   EXPECT_EQ(CString("zoom"), CommandLine());
   sim.Char(WXK_RETURN);
-  platform::ui::PumpUntil([&] { return view->m_pCurWork != nullptr; }, 2000);
+  platformtest::WaitFor([&] { return view->m_pCurWork != nullptr; });
   EXPECT_EQ(kEcho, LastHistory());
   EXPECT_NE(nullptr, dynamic_cast<CZoom*>(view->m_pCurWork));
   // Characters typed into the history go to the command line; the history keeps its lines.
@@ -238,9 +240,9 @@ TEST_F(FrameTest, RealKeysReachTheCommandLine) {
   CString before;
   prompt->GetResultOutput().GetWindowText(before);
   prompt->GetResultOutput().SetFocus();
-  platform::ui::PumpMessages(50);
+  platformtest::WaitFor([&] { return CWnd::GetFocus() == &prompt->GetResultOutput(); });
   sim.Text("pan");
-  platform::ui::PumpMessages(200);
+  platformtest::WaitFor([&] { return CommandLine() == CString("pan"); });
   EXPECT_EQ(CString("pan"), CommandLine());
   CString after;
   prompt->GetResultOutput().GetWindowText(after);
@@ -352,8 +354,13 @@ TEST_F(FrameTest, HistoryShowsItsLastLineWhole) {
       if (count == 40 && i == count - 1) line += CString('x', 400);
       frame->AppendPromptText(line);
     }
-    platform::ui::PumpMessages(300);
-    const wxPoint last = text->PositionToCoords(text->XYToPosition(0, text->GetNumberOfLines() - 1));
+    auto lastLine = [&] { return text->PositionToCoords(text->XYToPosition(0, text->GetNumberOfLines() - 1)); };
+    platformtest::WaitFor([&] {
+      const wxPoint at = lastLine();
+      return at != wxDefaultPosition && at.y >= 0 && at.x >= 0 && at.x < text->GetCharWidth() * 2 &&
+             at.y + text->GetCharHeight() <= text->GetClientSize().y;
+    });
+    const wxPoint last = lastLine();
     ASSERT_NE(wxDefaultPosition, last) << count;
     EXPECT_GE(last.y, 0) << count;
     EXPECT_GE(last.x, 0) << count;
@@ -373,6 +380,7 @@ TEST_F(FrameTest, TheToolkitSaysNothingWhileThePaneIsMadeLaidOutAndScrolled) {
       CString line;
       line.Format("第%d行 line %d", i, i);
       frame->AppendPromptText(line);
+      // The toolkit complains, if it does, while it lays the pane out, scrolls and paints it: fixed pumps.
       if (i % 10 == 0) platform::ui::PumpMessages(50);
     }
     for (const CSize size : {CSize(500, 400), CSize(900, 700), CSize(640, 500)}) {
@@ -656,8 +664,9 @@ TEST_F(FrameTest, WholeSessionIsLogged) {
   if (const char* dump = std::getenv("DRAFT_FRAME_DUMP")) {
     const std::pair<CWnd*, const char*> panes[] = {
         {view, "view.bmp"}, {prompt, "prompt.bmp"}, {menu, "menu.bmp"}, {&bar, "status.bmp"}};
+    const int paints = platformtest::PaintsOf(*view);
     frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    platform::ui::PumpMessages(300);
+    platformtest::WaitForPaint(*view, paints);
     for (const auto& [wnd, name] : panes) {
       platform::RgbImage picture;
       if (platform::ui::CaptureClientArea(wnd, picture))

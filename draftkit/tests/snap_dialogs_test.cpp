@@ -9,6 +9,7 @@
 
 #include "draftkit/shared/tq_profile.h"
 #include "draftkit/view/snap_option_dialogs.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/win_app.h"
 #include "view_mgr_fixture.h"
 
@@ -250,7 +251,7 @@ TEST_F(DialogTest, KeyboardStepArrowsStepATenthOfAMetreWithinTheLimits) {
       first.Format("%.2f", c.start / 1000.0f);
       EXPECT_EQ(Text(&dlg, IDC_KBDSTEP_EDIT), first);
       dlg.ShowWindow(SW_SHOW);  // the arrows take the mouse only on a window that shows
-      platform::ui::PumpMessages(50);
+      platformtest::WaitForPaint(dlg);
       for (bool up : c.arrows) ClickArrow(dlg.GetDlgItem(IDC_KBDSTEP_SPIN), up);
       EXPECT_EQ(Text(&dlg, IDC_KBDSTEP_EDIT), CString(c.shown));
       run.PressButton(IDOK);
@@ -359,7 +360,7 @@ TEST_F(DialogTest, AUserZoomsFitsPansSelectsDeletesUndoesAndSetsTheSwitches) {
   Send(DTWORK_CANCEL);
   view->_Svr_ShowHighLight(1500.0f, 1000.0f, 100.0f);
   view->UpdateWindow();
-  platform::ui::PumpMessages(50);  // the toolkit paints the view
+  platformtest::WaitForRepaint(*view);  // the view paints
   EXPECT_EQ(view->m_bHighLight, 0);
   // A command asks for lines; the user drags a window around both lines and ends the selection.
   std::vector<CGouJianEx*> chosen;

@@ -8,6 +8,7 @@
 #include "draftkit/view/offscreen_dc.h"
 #include "draftkit/view/text_progress_ctrl.h"
 #include "picture.h"
+#include "platform/tests/ui_waits.h"
 #include "view_fixture.h"
 
 namespace viewtest {
@@ -240,7 +241,7 @@ class ProgressTest : public ViewTest {
     ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 200, 200, 220), window, 2));
     bar.SetForeColour(RGB(200, 0, 0));
     bar.SetBkColour(RGB(0, 200, 0));
-    platform::ui::PumpMessages(100);
+    platformtest::WaitForPaint(bar);
   }
   void TearDown() override {
     bar.DestroyWindow();
@@ -264,7 +265,7 @@ TEST_F(ProgressTest, PositionPaintsTheBarAndThePercentage) {
   bar.SetPos(37);
   bar.Invalidate();
   bar.UpdateWindow();
-  platform::ui::PumpMessages(50);
+  platformtest::WaitForRepaint(bar);
   CClientDC dc(&bar);
   EXPECT_EQ(dc.GetPixel(10, 10), RGB(200, 0, 0));
   EXPECT_EQ(dc.GetPixel(72, 10), RGB(200, 0, 0));

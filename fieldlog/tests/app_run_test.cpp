@@ -19,6 +19,7 @@
 #include "platform/core/encoding.h"
 #include "platform/core/profile.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/win_app.h"
@@ -55,7 +56,7 @@ TEST_F(AppRunTest, StartUpInstallsTheDialogsAndMakesTheGeologyBeforeTheFrame) {
   const char* argv[] = {"fieldlog"};
   app->SetCommandLine(1, argv);
   ASSERT_TRUE(app->InitInstance());
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForPostedMessages();
 
   // The viewer of the column chart and the section is the one Stratomill installs; the project list is
   // the project selection dialog.
@@ -81,7 +82,7 @@ TEST_F(AppRunTest, StartUpInstallsTheDialogsAndMakesTheGeologyBeforeTheFrame) {
   EXPECT_EQ(scripted.Boxes().back().caption, CString(kFieldlogTitle));
 
   frame->DestroyWindow();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForDestroyedWindows();
   app->ExitInstance();
   EXPECT_EQ(g_pSurveyGeoInfo, nullptr);
   delete app;

@@ -80,7 +80,7 @@ TEST_F(FrameTest, ToggleShowsAndHidesTheBoreholeWindowWithTheCurrentData) {
   ImportFirstProject(EXAMPLE_SURVEY_DB);
   ASSERT_NE(g_pSurveyGeoInfo->m_pZuanKongData, nullptr);
   EXPECT_EQ(Shown(frame->m_pZKWindow), g_pSurveyGeoInfo->m_pZuanKongData);
-  Pump();
+  HandlePosted();
 
   Command(ID_VIEW_3D_BOREHOLES);
   EXPECT_FALSE(frame->m_pZKWindow->IsWindowVisible());

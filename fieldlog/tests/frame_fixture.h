@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "boreframe/data/dlg_gcsel.h"
@@ -21,6 +22,7 @@
 #include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
 #include "platform/tests/ui_probe.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/win_app.h"
 
 namespace fieldlogtest {
@@ -55,13 +57,13 @@ class FrameTest : public ::testing::Test {
     frame->MoveWindow(0, 0, 1000, 700);
     view = frame->m_pPlanView;
     ASSERT_NE(view, nullptr);
-    Pump();
+    platformtest::WaitForPaint(*view);
   }
   void TearDown() override {
     if (app != nullptr) {
       if (view != nullptr) view->ReSetToInitialState(1);
       if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
-      Pump();
+      platformtest::WaitForDestroyedWindows();
       delete app;
       app = nullptr;
     }
@@ -71,11 +73,24 @@ class FrameTest : public ::testing::Test {
     g_pSurveyGeoInfo = nullptr;
     platform::SetUiProvider(nullptr);
   }
-  static void Pump() { platform::ui::PumpMessages(30); }
+  /// Lets the program handle what it posted (and the toolkit its waiting events).
+  static void HandlePosted() { platformtest::WaitForPostedMessages(); }
+  /// Resizes the frame with `resize` and waits until the plan has its new size.
+  void Resize(const std::function<void()>& resize) {
+    CRect before;
+    view->GetClientRect(&before);
+    resize();
+    platformtest::WaitForSize(*frame);
+    platformtest::WaitFor([&] {
+      CRect client;
+      view->GetClientRect(&client);
+      return client != before;
+    });
+  }
 
   void Command(UINT id) {
     frame->SendMessage(WM_COMMAND, id, 0);
-    Pump();
+    HandlePosted();
   }
   /// The state an update handler gives a command (no handler: disabled).
   ProbeUI Update(UINT id) {
@@ -89,7 +104,7 @@ class FrameTest : public ::testing::Test {
     CPromptView* prompt = frame->GetPromptView();
     prompt->m_wndCmdLine.SetWindowText(text);
     prompt->m_wndCmdLine.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-    Pump();
+    HandlePosted();
   }
   /// Runs the import command on `path` with the first project chosen.
   void ImportFirstProject(const CString& path) {

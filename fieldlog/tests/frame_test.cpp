@@ -24,6 +24,7 @@
 #include "fieldlog/query_commands.h"
 #include "fieldlog/survey_grid_data.h"
 #include "frame_fixture.h"
+#include "platform/tests/ui_waits.h"
 #include "storekit/ado_database.h"
 #include "storekit/ado_query.h"
 #include "storekit/ado_recordset.h"
@@ -133,7 +134,7 @@ TEST_F(FrameTest, EachIdStartsItsOwnCommandOnTheStoreAndView) {
         d.PressButton(IDCANCEL);
       });
     frame->InvokeCommand(c.id, 0);
-    Pump();
+    HandlePosted();
     // The editing commands first run a selection: the command waits under it on the view's stack.
     CDtWorkEx* current = view->GetCurWork();
     if (current != nullptr && view->IsStockObject(current) && !view->m_stack.IsEmpty())
@@ -243,7 +244,7 @@ TEST_F(FrameTest, ThePlanOpensWholeAfterTheImportAndAfterShowAll) {
   for (bool showAll : {false, true}) {
     SCOPED_TRACE(showAll ? "after 全屏" : "after the import");
     if (showAll) Command(ID_TQ_SHOWALL);
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForRepaint(*view);
     ExpectWholePlanShown(view, symbols);
   }
 }
@@ -251,8 +252,7 @@ TEST_F(FrameTest, ThePlanOpensWholeAfterTheImportAndAfterShowAll) {
 TEST_F(FrameTest, TheFittedPlanStaysFittedThroughResizesUntilTheUserMovesIt) {
   // The program imports in its maximized frame; the user then makes the window smaller and maximizes it
   // again.
-  frame->ShowWindow(SW_SHOWMAXIMIZED);
-  Pump();
+  Resize([&] { frame->ShowWindow(SW_SHOWMAXIMIZED); });
   ImportFirstProject(EXAMPLE_SURVEY_DB);
   const std::vector<CBoreholeSymbol*> symbols = Symbols(frame->m_pGridData);
   ASSERT_FALSE(symbols.empty());
@@ -263,11 +263,12 @@ TEST_F(FrameTest, TheFittedPlanStaysFittedThroughResizesUntilTheUserMovesIt) {
   } kSizes[] = {{"1100 x 700", 1100, 700}, {"maximized again", 0, 0}, {"taller", 800, 900}, {"wider", 1250, 600}};
   for (const auto& size : kSizes) {
     SCOPED_TRACE(size.name);
-    if (size.width == 0)
-      frame->ShowWindow(SW_SHOWMAXIMIZED);
-    else
-      frame->MoveWindow(0, 0, size.width, size.height);
-    Pump();
+    Resize([&] {
+      if (size.width == 0)
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+      else
+        frame->MoveWindow(0, 0, size.width, size.height);
+    });
     ExpectWholePlanShown(view, symbols);
   }
   // The refits are no views of the user's: the previous-view list is as the import left it.
@@ -283,15 +284,13 @@ TEST_F(FrameTest, TheFittedPlanStaysFittedThroughResizesUntilTheUserMovesIt) {
       view->_Svr_ShowZoomIn();
     CFCoor before;
     view->_Fun_GetCurrShow(&before);
-    frame->MoveWindow(0, 0, 900, 650);
-    Pump();
+    Resize([&] { frame->MoveWindow(0, 0, 900, 650); });
     CFCoor after;
     view->_Fun_GetCurrShow(&after);
     EXPECT_EQ(after.m_fScale, before.m_fScale);
     EXPECT_EQ(after.m_ptOrigin.x, before.m_ptOrigin.x);
     EXPECT_EQ(after.m_ptOrigin.y, before.m_ptOrigin.y);
-    frame->MoveWindow(0, 0, 1000, 700);
-    Pump();
+    Resize([&] { frame->MoveWindow(0, 0, 1000, 700); });
   }
 }
 
@@ -359,7 +358,7 @@ TEST_F(FrameTest, ImportWhileALineCommandRunsEndsItAndLaterCommandsUseTheNewStor
 
   // The plan repaints and takes a new command on the new store.
   view->Invalidate(TRUE);
-  Pump();
+  platformtest::WaitForRepaint(*view);
   Type("Line");
   ASSERT_TRUE(Is<CCmdAddNetLine>(view->GetCurWork()));
   EXPECT_EQ(view->GetCurWork()->m_pDataBase, frame->m_pGridData);
@@ -400,10 +399,10 @@ TEST(FrameCreation, FrameWithoutPanesIsNotCreated) {
   app->AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CFieldlogDoc),
                                              RUNTIME_CLASS(CPanelessFrame), RUNTIME_CLASS(CFieldlogView)));
   app->OnFileNew();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForDestroyedWindows();
   EXPECT_EQ(dynamic_cast<CMainFrame*>(app->m_pMainWnd), nullptr);
   if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForDestroyedWindows();
   delete app;
   delete g_pSurveyGeoInfo;
   g_pSurveyGeoInfo = nullptr;

@@ -15,6 +15,7 @@
 #include "draftkit/view/text_progress_ctrl.h"
 #include "fieldlog/survey_grid_data.h"
 #include "frame_fixture.h"
+#include "platform/tests/ui_waits.h"
 
 namespace fieldlogtest {
 namespace {
@@ -46,7 +47,7 @@ class PlanPaint : public FrameTest {
     // The counter sees the plan's paints.
     paints = 0;
     view->InvalidateView(1);
-    Pump();
+    platformtest::WaitFor([&] { return paints >= 1; });
     ASSERT_GE(paints, 1);
   }
   int paints = 0;
@@ -109,7 +110,7 @@ TEST_F(PlanPaint, AProgressStepPaintsTheBarAtOnceAndNotThePlan) {
   bar->GetClientRect(&client);
   EXPECT_EQ(ScreenPixel(bar, client.Width() / 4, client.Height() / 2), RGB(200, 0, 0));
   EXPECT_EQ(ScreenPixel(bar, client.Width() * 9 / 10, client.Height() / 2), RGB(0, 200, 0));
-  Pump();
+  platformtest::WaitFor([&] { return paints >= 1; });
   EXPECT_GE(paints, 1);  // the waiting paint comes with the loop
 }
 
@@ -132,7 +133,9 @@ TEST_F(PlanPaint, LayingAGridPaintsThePlanWhenItIsLaidNotPerLine) {
     prompt->m_wndCmdLine.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(paints, 0) << "painted while the grid was laid";
     EXPECT_EQ(frame->m_pGridData->GetGouJianCount(CGjNetLine::kType) - before, grid.lines);
-    Pump();
+    platformtest::WaitFor([&] { return paints >= 1; });
+    // No third paint may follow: the plan is left to come to rest before the count is read.
+    platformtest::WaitForQuiet(*view, 100);
     EXPECT_GE(paints, 1);
     EXPECT_LE(paints, 2);
   }
@@ -152,26 +155,27 @@ TEST_F(PlanPaint, TheCrossHairGoesWithThePointerAndARepaintDoesNotBringItBack) {
   CPoint screen = at;
   view->ClientToScreen(&screen);
   ::SetCursorPos(screen.x, screen.y);
-  Pump();
+  HandlePosted();
   view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-  Pump();
+  platformtest::WaitFor(shownDiffersFromBase);
   EXPECT_TRUE(shownDiffersFromBase()) << "the cross-hair is drawn";
 
   // The pointer leaves the plan for the command line.
   CRect line;
   frame->GetPromptView()->GetWindowRect(&line);
   ::SetCursorPos(line.CenterPoint().x, line.CenterPoint().y);
-  platform::ui::PumpMessages(400);
+  platformtest::WaitFor([&] { return !shownDiffersFromBase(); });
   EXPECT_FALSE(shownDiffersFromBase()) << "the cross-hair stayed";
+  const int before = paints;
   view->InvalidateView(1);
-  Pump();
+  platformtest::WaitFor([&] { return paints > before; });
   EXPECT_FALSE(shownDiffersFromBase()) << "a repaint drew the cross-hair again";
 
   // Back over the plan, it shows at the pointer again.
   ::SetCursorPos(screen.x, screen.y);
-  Pump();
+  HandlePosted();
   view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-  Pump();
+  platformtest::WaitFor(shownDiffersFromBase);
   EXPECT_TRUE(shownDiffersFromBase());
 }
 

@@ -21,6 +21,7 @@
 #include "boreframe/data/geo_stratum.h"
 #include "fieldlog/query_commands.h"
 #include "fieldlog/survey_geo_info.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/win_app.h"
 #include "scenecore/view/dlg_show_dxf3d.h"
@@ -80,9 +81,9 @@ int ViewDrawing(DXF* drawing, int, int) {
   CDxfWndGL window;
   Seen seen;
   if (window.Create(CRect(0, 0, 640, 480 + CDxfWndGL::kToolBarHeight), frame, 100) == 1) {
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForPaint(*window.GetGLArea());
     window.ImportDXF(drawing);
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForRepaint(*window.GetGLArea());
     CRect area;
     window.GetGLArea()->GetClientRect(&area);
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
@@ -100,7 +101,7 @@ int ViewDrawing(DXF* drawing, int, int) {
     window.DestroyWindow();
   }
   frame->DestroyWindow();
-  platform::ui::PumpMessages(10);
+  platformtest::WaitForDestroyedWindows();
   g_seen.push_back(seen);
   return 1;
 }
@@ -391,7 +392,7 @@ OnScreen Measure(CDxfWndGL& window, const std::string& step) {
   s.extent = ExtentOf(window.m_pDxf);
   screentest::Screen picture, triad;
   window.Repaint();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForRepaint(*window.GetGLArea());
   EXPECT_TRUE(screentest::ReadScreen(window.GetGLArea(), picture)) << step;
   DXF* shown = window.m_pDxf;
   CBase_SGT empty;
@@ -399,7 +400,7 @@ OnScreen Measure(CDxfWndGL& window, const std::string& step) {
   window.m_pDxf = &empty;
   window.BuildListDxf();
   window.Repaint();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForRepaint(*window.GetGLArea());
   EXPECT_TRUE(screentest::ReadScreen(window.GetGLArea(), triad)) << step;
   window.m_pDxf = shown;
   window.BuildListDxf();
@@ -420,19 +421,28 @@ TEST_F(Queries, ColumnChartAndSectionShowFittedOnScreen) {
   auto script = [&](platform::IModalDialog& run) {
     auto* dialog = static_cast<CDlgShowDxf3D*>(run.DialogWindow());
     dialog->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPaint(*dialog->m_wndGL.GetGLArea());
+    // Resized, the GL area takes its new size.
+    auto area = [&] {
+      CRect r;
+      dialog->m_wndGL.GetGLArea()->GetClientRect(&r);
+      return r;
+    };
+    auto resize = [&](const CRect& to) {
+      const CRect before = area();
+      dialog->MoveWindow(&to);
+      platformtest::WaitForSize(*dialog);
+      platformtest::WaitFor([&] { return area() != before; });
+    };
     const std::string name = seen.empty() ? "column chart" : "section";
     seen.push_back(Measure(dialog->m_wndGL, name + " as opened"));
     CRect rect;
     dialog->GetWindowRect(&rect);
-    dialog->MoveWindow(rect.left, rect.top, rect.Width() * 3 / 2, rect.Height() * 2 / 3);
-    platform::ui::PumpMessages(50);
+    resize(CRect(rect.TopLeft(), CSize(rect.Width() * 3 / 2, rect.Height() * 2 / 3)));
     seen.push_back(Measure(dialog->m_wndGL, name + " in a wide window"));
-    dialog->MoveWindow(rect.left, rect.top, rect.Width() * 2 / 3, rect.Height() * 3 / 2);
-    platform::ui::PumpMessages(50);
+    resize(CRect(rect.TopLeft(), CSize(rect.Width() * 2 / 3, rect.Height() * 3 / 2)));
     seen.push_back(Measure(dialog->m_wndGL, name + " in a tall window"));
-    dialog->MoveWindow(&rect);
-    platform::ui::PumpMessages(50);
+    resize(rect);
     // 参数设置 confirmed: the drawing is compiled again while the window is on screen.
     scripted.QueueDialog([](platform::IModalDialog& options) { options.PressButton(IDOK); });
     dialog->m_wndGL.SendMessage(WM_COMMAND, ID_DXFWND_OPTION, 0);

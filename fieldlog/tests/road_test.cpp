@@ -34,6 +34,7 @@
 #include "platform/core/encoding.h"
 #include "platform/core/profile.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/win_app.h"
 #include "scenecore/view/dlg_show_dxf3d.h"
 
@@ -82,7 +83,7 @@ class Road : public ::testing::Test {
   void TearDown() override {
     if (app != nullptr) {
       if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
-      Pump();
+      platformtest::WaitForDestroyedWindows();
       app->ExitInstance();
       delete app;
     }
@@ -90,16 +91,17 @@ class Road : public ::testing::Test {
     platform::AppProfile().SetFolder(nullptr);
     std::filesystem::remove_all(folder);
   }
-  static void Pump() { platform::ui::PumpMessages(30); }
+  /// Lets the program handle what it posted (and the toolkit its waiting events).
+  static void HandlePosted() { platformtest::WaitForPostedMessages(); }
   void Command(UINT id) {
     frame->SendMessage(WM_COMMAND, id, 0);
-    Pump();
+    HandlePosted();
   }
   void Type(const char* text) {
     CPromptView* prompt = frame->GetPromptView();
     prompt->m_wndCmdLine.SetWindowText(text);
     prompt->m_wndCmdLine.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-    Pump();
+    HandlePosted();
   }
   void TypePoint(double x, double y) {
     char text[64];
@@ -134,9 +136,9 @@ TEST_F(Road, FromStartToClose) {
   const char* argv[] = {"fieldlog"};
   app->SetCommandLine(1, argv);
   ASSERT_TRUE(app->InitInstance());
-  Pump();
   frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
   ASSERT_NE(frame, nullptr);
+  platformtest::WaitForPaint(*frame->m_pPlanView);
   CString caption;
   frame->GetWindowText(caption);
   EXPECT_EQ(caption, CString(kFieldlogTitle));
@@ -193,12 +195,12 @@ TEST_F(Road, FromStartToClose) {
   EXPECT_EQ(lines, 60);  // the grid dialog's 6000*5 by 6000*5
   EXPECT_EQ(nodes, 36);
   view->_Svr_Undo();
-  Pump();
+  HandlePosted();
   EXPECT_EQ(Count(CGjNetLine::kType), 0);
   EXPECT_EQ(Count(CGjNetNode::kType), 0);
   EXPECT_EQ(Count(kBoreholeSymbolType), static_cast<int>(boreholes));
   view->_Svr_Redo();
-  Pump();
+  HandlePosted();
   EXPECT_EQ(Count(CGjNetLine::kType), lines);
   EXPECT_EQ(Count(CGjNetNode::kType), nodes);
 
@@ -243,7 +245,7 @@ TEST_F(Road, FromStartToClose) {
     }
   }
   view->OnRButtonDown(0, CPoint(20, 20));
-  Pump();
+  platformtest::WaitFor([&] { return viewerRuns == 2; });
   EXPECT_EQ(viewerRuns, 2);
   ASSERT_TRUE(std::filesystem::exists(section));
   std::vector<int> strataColours;
@@ -255,7 +257,7 @@ TEST_F(Road, FromStartToClose) {
 
   // --- Closing ends the session log --------------------------------------------------------------------------
   frame->SendMessage(WM_CLOSE, 0, 0);
-  Pump();
+  platformtest::WaitForDestroyedWindows();
   std::vector<std::string> log;
   std::ifstream in(platform::PathToNative(logPath));
   for (std::string line; std::getline(in, line);) log.push_back(line);

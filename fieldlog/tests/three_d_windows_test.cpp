@@ -17,6 +17,7 @@
 #include "fieldlog/dlg_3d_window.h"
 #include "fieldlog/fieldlog_3d.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/win_app.h"
@@ -102,7 +103,7 @@ class ThreeDWindowTest : public ::testing::Test {
     parent = new CFrameWnd;
     ASSERT_TRUE(parent->Create(nullptr, "Fieldlog", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
     parent->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPaint(*parent);
   }
   void TearDown() override {
     for (CDlg3DWindow* w : windows) {
@@ -110,7 +111,7 @@ class ThreeDWindowTest : public ::testing::Test {
       delete w;
     }
     if (parent->m_hWnd != nullptr) parent->DestroyWindow();  // the frame deletes itself
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForDestroyedWindows();
     delete app;
     platform::SetUiProvider(nullptr);
   }
@@ -125,7 +126,10 @@ class ThreeDWindowTest : public ::testing::Test {
     w->ShowWindow(SW_HIDE);
     EXPECT_FALSE(w->IsWindowVisible());
     w->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(80);
+    if (CWnd* embedded = w->GetEmbeddedView())
+      platformtest::WaitForPaint(*embedded);
+    else
+      platformtest::WaitForPaint(*w);
     return w;
   }
 
@@ -205,7 +209,7 @@ TEST_F(ThreeDWindowTest, HandOverFitsAndDrawsBoreholesAndNullDetaches) {
   std::unique_ptr<CStratomillData> boreholes = MakeBoreholes();
 
   AttachModelToWindow(w, boreholes.get());
-  platform::ui::PumpMessages(50);
+  platformtest::WaitForRepaint(*view);
   EXPECT_EQ(w->GetEmbeddedFrame()->m_pActiveViewPort, static_cast<IViewPort*>(view));
   EXPECT_EQ(boreholes->m_pFrame, w->GetEmbeddedFrame());
   EXPECT_EQ(view->m_pDataBase, boreholes.get());
@@ -225,7 +229,7 @@ TEST_F(ThreeDWindowTest, HandOverFitsAndDrawsBoreholesAndNullDetaches) {
 
   // Null detaches: the view draws no model and the data no longer names the frame.
   AttachModelToWindow(w, nullptr);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForRepaint(*view);
   EXPECT_EQ(view->m_pDataBase, nullptr);
   EXPECT_EQ(boreholes->m_pFrame, nullptr);
   const std::array<int, 3> empty = view->Colours();
@@ -234,7 +238,7 @@ TEST_F(ThreeDWindowTest, HandOverFitsAndDrawsBoreholesAndNullDetaches) {
   // The data can now go while the window lives on and repaints.
   boreholes.reset();
   view->SendMessage(WM_PAINT);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForRepaint(*view);
   EXPECT_EQ(view->Colours()[0], 0);
 
   // Data still shown when its window goes keeps no link to the gone frame.
@@ -242,7 +246,7 @@ TEST_F(ThreeDWindowTest, HandOverFitsAndDrawsBoreholesAndNullDetaches) {
   AttachModelToWindow(w, again.get());
   ASSERT_EQ(again->m_pFrame, w->GetEmbeddedFrame());
   w->DestroyWindow();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForDestroyedWindows();
   EXPECT_EQ(again->m_pFrame, nullptr);
   EXPECT_EQ(w->GetEmbeddedFrame(), nullptr);
   AttachModelToWindow(w, again.get());
@@ -302,7 +306,7 @@ TEST_F(ThreeDWindowTest, FrameThatCannotBeMadeLeavesTheWindowWithoutView) {
   EXPECT_EQ(boreholes->m_pFrame, nullptr);
   // Resizing and hiding still work on the bare window.
   w->MoveWindow(0, 0, 500, 400);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForPostedMessages();
   w->ShowWindow(SW_HIDE);
   EXPECT_FALSE(w->IsWindowVisible());
   EXPECT_EQ(Boxes("创建3D视窗失败!"), 1);
@@ -321,7 +325,7 @@ TEST_F(ThreeDWindowTest, KitCommandsReuseTheFrameAndPromptWithTheTemplatesFilter
 
   // "new" opens the one document again in the same frame and view.
   frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForPostedMessages();
   EXPECT_EQ(w->GetEmbeddedFrame(), frame);
   EXPECT_EQ(w->GetEmbeddedView(), view);
   EXPECT_EQ(view->GetDocument(), doc);

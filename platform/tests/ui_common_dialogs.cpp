@@ -8,6 +8,7 @@
 
 #include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/win_app.h"
@@ -26,7 +27,7 @@ class CommonDialogsTest : public ::testing::Test {
   void SetUp() override { platform::SetUiProvider(&scripted); }
   void TearDown() override {
     platform::SetUiProvider(&ui::ToolkitUiProvider());
-    ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   CScriptedUi scripted;
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dc.h"
@@ -210,12 +211,12 @@ class ControlsTest : public ::testing::Test {
     platform::SetUiProvider(&scripted);
     ASSERT_TRUE(dlg.CreateIndirect(HostTemplate()));
     dlg.MoveWindow(20, 20, 470, 380);
-    ui::PumpMessages(100);
+    platformtest::WaitForPaint(dlg.m_list);
   }
   void TearDown() override {
     dlg.DestroyWindow();
     platform::SetUiProvider(&ui::ToolkitUiProvider());
-    ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   CTreeCtrl* Tree() { return static_cast<CTreeCtrl*>(dlg.GetDlgItem(kTree)); }
   CTabCtrl* Tab() { return static_cast<CTabCtrl*>(dlg.GetDlgItem(kTab)); }
@@ -365,7 +366,7 @@ TEST_F(ControlsTest, CustomDrawColoursSingleCells) {
   list.stages.clear();
   list.Invalidate();
   list.UpdateWindow();
-  ui::PumpMessages(200);
+  platformtest::WaitFor([&] { return !list.stages.empty(); });
   ASSERT_FALSE(list.stages.empty());
   EXPECT_EQ(static_cast<DWORD>(CDDS_PREPAINT), list.stages.front());
   // The screen shows the cells' colours.
@@ -376,12 +377,12 @@ TEST_F(ControlsTest, CustomDrawColoursSingleCells) {
     const int x = cell.left + 6, y = cell.top + cell.Height() / 2;
     return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
   };
-  bool shown = false;
-  for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+  // Other suites' windows may cover ours on the shared display for a moment: the dialog is raised until the
+  // screen shows it.
+  const bool shown = platformtest::WaitFor([&] {
     dlg.BringWindowToTop();
-    ui::PumpMessages(100);
-    shown = colourAt(1, 2) == kRed && colourAt(3, 2) == kBlue;
-  }
+    return colourAt(1, 2) == kRed && colourAt(3, 2) == kBlue;
+  });
   EXPECT_TRUE(shown);
   EXPECT_NE(kRed, colourAt(1, 1));
   EXPECT_NE(kRed, colourAt(2, 2));
@@ -391,8 +392,9 @@ TEST_F(ControlsTest, CustomDrawColoursSingleCells) {
 
 TEST_F(ControlsTest, MouseNotificationsCarryTheRowUnderTheMouse) {
   CListCtrl& list = dlg.m_list;
+  const int paints = platformtest::PaintsOf(list);
   FillList(list);
-  ui::PumpMessages(100);
+  platformtest::WaitForPaint(list, paints);  // the rows are laid out and shown
   wxWindow* rows = list.GetPeer();
   CRect second;
   ASSERT_TRUE(list.GetItemRect(1, &second, LVIR_BOUNDS));
@@ -523,8 +525,8 @@ TEST_F(ControlsTest, TreeKeepsItemsAndReportsSelections) {
   EXPECT_EQ(static_cast<UINT>(TVC_UNKNOWN), dlg.treeSelections[0].action);
   EXPECT_EQ(a, tree->GetSelectedItem());
   tree->Expand(root, TVE_EXPAND);
-  ui::PumpMessages(50);
   CRect r;
+  platformtest::WaitFor([&] { return tree->GetItemRect(b, &r, TRUE) != FALSE; });
   ASSERT_TRUE(tree->GetItemRect(b, &r, TRUE));
   EXPECT_EQ(b, tree->HitTest(CPoint(r.left + 2, r.CenterPoint().y)));
   // Deleting an item with children reports each.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dc.h"
@@ -123,7 +124,7 @@ class DialogTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetUiProvider(&ui::ToolkitUiProvider());
-    ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   CScriptedUi scripted;
 };
@@ -348,16 +349,17 @@ TEST_F(DialogTest, RealEscapeGoesThroughTheDialogManager) {
     dlg.refuse = c.refuse;
     bool focused = false, openAfterRefusal = false;
     wxTheApp->CallAfter([&] {
-      ui::PumpUntil([&dlg] { return dlg.m_hWnd != nullptr && dlg.IsWindowVisible(); }, 3000);
+      platformtest::WaitFor([&dlg] { return dlg.m_hWnd != nullptr && dlg.IsWindowVisible(); });
       CWnd* control = dlg.GetDlgItem(c.focusControl);
       control->SetFocus();
-      ui::PumpUntil([&] { return CWnd::GetFocus() == control; }, 2000);
+      platformtest::WaitFor([&] { return CWnd::GetFocus() == control; });
       focused = CWnd::GetFocus() == control;
       if (focused) {
         wxUIActionSimulator sim;
         sim.Char(WXK_ESCAPE);
-        ui::PumpUntil([&dlg] { return dlg.cancels > 0; }, 2000);
-        ui::PumpMessages(50);
+        platformtest::WaitFor([&dlg] { return dlg.cancels > 0; });
+        // A refused cancel must leave the dialog open: nothing to wait for, so a short fixed pump.
+        if (c.refuse) ui::PumpMessages(50);
       }
       if (!dlg.IsEnded()) {
         openAfterRefusal = dlg.IsWindowVisible() != FALSE;
@@ -727,7 +729,7 @@ TEST_F(DialogTest, DialogBarRoutesItsButtonsAndFollowsUpdateHandlers) {
   EXPECT_EQ(ui::DialogUnitsToPixels(CRect(0, 0, 120, 60), 9).Size(), bar.m_sizeDefault);
   EXPECT_EQ(&bar, frame->GetControlBar(35822));
   frame->ShowWindow(SW_SHOW);
-  ui::PumpMessages(50);
+  platformtest::WaitForPaint(bar);
   frame->OnIdleUpdateCmdUI();
   EXPECT_TRUE(bar.GetDlgItem(kFrameCommand)->IsWindowEnabled());
   EXPECT_FALSE(bar.GetDlgItem(kNoHandler)->IsWindowEnabled());  // no handler anywhere
@@ -740,7 +742,7 @@ TEST_F(DialogTest, DialogBarRoutesItsButtonsAndFollowsUpdateHandlers) {
   frame->ShowControlBar(&bar, FALSE, FALSE);
   EXPECT_FALSE(bar.IsVisible());
   frame->DestroyWindow();
-  ui::PumpMessages(20);
+  platformtest::WaitForDestroyedWindows();
 }
 
 }  // namespace

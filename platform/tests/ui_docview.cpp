@@ -15,6 +15,7 @@
 #include "platform/core/safe_file.h"
 #include "platform/core/ui_provider.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/win_app.h"
@@ -81,7 +82,7 @@ class DocViewTest : public ::testing::Test {
   }
   void TearDown() override {
     if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForDestroyedWindows();
     delete app;
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
     platform::AppProfile().SetFolder(nullptr);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/resources.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int kPumpTimeoutMs = 3000;
+constexpr int kPumpTimeoutMs = platformtest::kUiWaitMs;
 
 // Resource and command numbers of the test program.
 constexpr UINT IDR_TESTFRAME = 900;
@@ -191,11 +192,13 @@ class FrameTest : public ::testing::Test {
     app->OnFileNew();
     frame = dynamic_cast<CTestFrame*>(app->m_pMainWnd);
     ASSERT_NE(frame, nullptr);
-    platform::ui::PumpMessages(60);
+    CWnd* view = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(view, nullptr);
+    platformtest::WaitForPaint(*view);
   }
   void TearDown() override {
     if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForDestroyedWindows();
     delete app;
   }
   /// Chooses a menu item as the toolkit reports it.
@@ -369,15 +372,13 @@ TEST_F(FrameTest, DockedToolbarsShowTheirButtonPicturesOnScreen) {
   const std::pair<wxColour, int> tile = MainColourOfButton(generated, 0);
   ASSERT_GT(tile.second, 16 * 15 / 3);
   wxImage onStrip, onGenerated;
-  for (int attempt = 0; attempt < 10; ++attempt) {
+  platformtest::WaitFor([&] {
     frame->BringWindowToTop();
-    platform::ui::PumpMessages(100);
     onStrip = ScreenImage(strip);
     onGenerated = ScreenImage(generated);
-    if (CountColour(onStrip, red) >= 16 * 14 && CountColour(onStrip, blue) >= 16 * 14 &&
-        CountColour(onGenerated, tile.first) >= tile.second)
-      break;
-  }
+    return CountColour(onStrip, red) >= 16 * 14 && CountColour(onStrip, blue) >= 16 * 14 &&
+           CountColour(onGenerated, tile.first) >= tile.second;
+  });
   EXPECT_GE(CountColour(onStrip, red), 16 * 14);
   EXPECT_GE(CountColour(onStrip, blue), 16 * 14);
   EXPECT_GE(CountColour(onGenerated, tile.first), tile.second);
@@ -455,7 +456,8 @@ TEST_F(FrameTest, LayoutInsetsKeepTheSidesFreeAroundBarsAndView) {
   EXPECT_EQ(after.right, before.right - 30);
   EXPECT_EQ(after.bottom, before.bottom - 5);
   frame->MoveWindow(0, 0, 700, 500);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForSize(*frame);
+  platformtest::WaitFor([&] { return placeIn(*view) != after; });  // laid out again at the new size
   frame->GetClientRect(&client);
   EXPECT_EQ(placeIn(*view).right, client.right - 30);
   EXPECT_EQ(placeIn(*view).bottom, client.bottom - 5);
@@ -515,7 +517,12 @@ TEST(FrameLayout, AFrameIsFrozenOnlyForLayoutChangesOnceShown) {
 
 TEST_F(FrameTest, ShowsMaximisedOverTheWorkArea) {
   frame->ShowWindow(SW_SHOWMAXIMIZED);
-  platform::ui::PumpMessages(50);
+  platformtest::WaitForSize(*frame);
+  platformtest::WaitFor([&] {
+    CRect shown;
+    frame->GetWindowRect(&shown);
+    return shown.Width() >= 1200;
+  });
   CRect rect;
   frame->GetWindowRect(&rect);
   EXPECT_GE(rect.Width(), 1200);  // the Xvfb screen is 1280 wide
@@ -586,7 +593,7 @@ TEST(Application, RunsItsLoopUntilTheMainWindowCloses) {
   EXPECT_STREQ(app.m_pszExeName, "stratomill");
   EXPECT_STREQ(app.m_pszAppName, "stratomill");  // no name given: the program's
   EXPECT_TRUE(platform::ui::IsToolkitRunning());   // the test's toolkit stays up
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForDestroyedWindows();
 }
 
 // --- Rest ----------------------------------------------------------------------------------------------------
@@ -670,7 +677,7 @@ TEST(Application, IdleUpdateRunsOncePerEmptiedQueueAndThenRests) {
   EXPECT_EQ(AfxWinMain(1, argv), 0);
   EXPECT_GT(app.m_frameUpdates, 0);
   EXPECT_LE(app.m_idleUpdates, 20);
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForDestroyedWindows();
 }
 
 // --- Splitters ----------------------------------------------------------------------------------------------
@@ -701,9 +708,12 @@ TEST(Splitter, LaysOutPanesAndMovesABarByDragging) {
   ASSERT_TRUE(frame->Create(nullptr, "splitter", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
   frame->ShowWindow(SW_SHOW);
   frame->RecalcLayout();
-  platform::ui::PumpMessages(60);
   CSplitterWnd& sp = frame->m_wndSplitter;
   CRect client;
+  platformtest::WaitFor([&] {
+    sp.GetClientRect(&client);
+    return client.Width() > 300;
+  });
   sp.GetClientRect(&client);
   ASSERT_GT(client.Width(), 300);
   int cur = 0, minimum = 0;
@@ -737,7 +747,7 @@ TEST(Splitter, LaysOutPanesAndMovesABarByDragging) {
   sp.GetColumnInfo(1, cur, minimum);
   EXPECT_EQ(cur, client.Width() - 2 * 2 - 7);
   frame->DestroyWindow();  // deletes the frame
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForDestroyedWindows();
 }
 
 }  // namespace
@@ -770,10 +780,10 @@ TEST(WindowRect, ChildRectangleIsItsOuterPlaceInTheParentAlsoBeforeTheParentShow
     ASSERT_TRUE(child->Create(nullptr, nullptr, c.style, CRect(12, 20, 172, 120), top));
     EXPECT_EQ(PlaceInParent(*child, *top), CRect(12, 20, 172, 120)) << c.what << ", hidden parent";
     top->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPaint(*top);
     child->MoveWindow(30, 8, 100, 60);
     EXPECT_EQ(PlaceInParent(*child, *top), CRect(30, 8, 130, 68)) << c.what << ", shown parent";
     top->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/gl_context.h"
 #include "platform/ui/win_app.h"
@@ -93,11 +94,12 @@ class GLTest : public ::testing::Test {
     ASSERT_TRUE(first.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kSize, kSize), frame, 1));
     ASSERT_TRUE(second.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(100, 0, 100 + kSize, kSize), frame, 2));
     frame->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(100);
+    platformtest::WaitForPaint(first);
+    platformtest::WaitForPaint(second);
   }
   void TearDown() override {
     frame->DestroyWindow();  // deletes the frame
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   CFrameWnd* frame = nullptr;
   CGLWnd first;
@@ -151,20 +153,22 @@ TEST_F(GLTest, AResizedWindowDrawsAtItsNewSize) {
   glClear(GL_COLOR_BUFFER_BIT);
   glFinish();
   first.MoveWindow(0, 0, 2 * kSize, kSize + 10);  // no buffer swap in between
-  ASSERT_TRUE(platform::ui::PumpUntil(
-      [&] {
-        CRect r;
-        first.GetClientRect(&r);
-        return r.Width() == 2 * kSize;
-      },
-      1000));
-  platform::ui::PumpMessages(50);
-  first.MakeCurrent();
-  glViewport(0, 0, 2 * kSize, kSize + 10);
-  glClearColor(1.0f, 1.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glFinish();
-  const auto far = first.ReadPixel(2 * kSize - 2, kSize + 8);  // outside the old size
+  ASSERT_TRUE(platformtest::WaitFor([&] {
+    CRect r;
+    first.GetClientRect(&r);
+    return r.Width() == 2 * kSize;
+  }));
+  // The drawable follows the window's new size a moment later: it is cleared and read until it has.
+  std::array<unsigned char, 3> far{};
+  platformtest::WaitFor([&] {
+    first.MakeCurrent();
+    glViewport(0, 0, 2 * kSize, kSize + 10);
+    glClearColor(1.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    far = first.ReadPixel(2 * kSize - 2, kSize + 8);  // outside the old size
+    return far[0] == 255 && far[1] == 255 && far[2] == 0;
+  });
   EXPECT_EQ(far[0], 255);
   EXPECT_EQ(far[1], 255);
   EXPECT_EQ(far[2], 0);
@@ -237,7 +241,7 @@ TEST(GLContextLifetime, ContextsOfADestroyedWindowAreReleased) {
   EXPECT_EQ(wglGetCurrentContext(), nullptr);
   EXPECT_FALSE(wglMakeCurrent(nullptr, reinterpret_cast<HGLRC>(&view)));  // not a context
   EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForDestroyedWindows();
 }
 
 }  // namespace

@@ -20,10 +20,11 @@
 #include "platform/ui/wnd.h"
 #include "platform/ui/wx_bridge.h"
 #include "toolkit_messages.h"
+#include "ui_waits.h"
 
 namespace {
 
-constexpr int kPumpTimeoutMs = 3000;
+constexpr int kPumpTimeoutMs = platformtest::kUiWaitMs;
 
 // The private message numbers the system's windows use.
 constexpr UINT kWorkMessage = 0x501;
@@ -152,12 +153,12 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr,
                              nullptr));
     ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 110), &top, 1001));
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPaint(child);
   }
   void TearDown() override {
     if (child.m_hWnd) child.DestroyWindow();
     if (top.m_hWnd) top.DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   CTopWnd top;
   CRecordingWnd child;
@@ -201,7 +202,10 @@ TEST_F(WindowTest, PostedMessagesPassPreTranslateAndDieWithTheirWindow) {
   doomed.PostMessage(kWorkMessage, 9, 0);
   doomed.DestroyWindow();
   EXPECT_FALSE(doomed.PostMessage(kWorkMessage, 10, 0));
-  platform::ui::PumpMessages(50);
+  // Posted messages are handled in order: once one posted after it has arrived, the dropped one had its turn.
+  const size_t arrived = child.log.size();
+  child.PostMessage(kWorkMessage, 11, 0);
+  ASSERT_TRUE(platformtest::WaitFor([&] { return child.log.size() > arrived; }));
   EXPECT_TRUE(doomed.log.empty());
 }
 
@@ -219,7 +223,7 @@ TEST_F(WindowTest, TimersTickUntilKilled) {
   EXPECT_FALSE(child.KillTimer(1));
   EXPECT_FALSE(child.KillTimer(99));
   const int ones = count(1);
-  platform::ui::PumpMessages(150);
+  platform::ui::PumpMessages(150);  // a killed timer must stay quiet: nothing to wait for, so a fixed pump
   EXPECT_EQ(count(1), ones);
   EXPECT_EQ(count(7), 1);
 
@@ -227,7 +231,7 @@ TEST_F(WindowTest, TimersTickUntilKilled) {
   child.SetTimer(2, 10);
   child.DestroyWindow();
   const size_t ticks = child.timerIds.size();
-  platform::ui::PumpMessages(80);
+  platform::ui::PumpMessages(80);  // nothing may tick: a fixed pump
   EXPECT_EQ(child.timerIds.size(), ticks);
 }
 
@@ -272,6 +276,8 @@ TEST_F(WindowTest, MovedToANegativeSizeAWindowIsEmptyAndTheToolkitSaysNothing) {
     const std::string said = platformtest::CaptureStandardError([&] {
       child.MoveWindow(&c.to);
       history.MoveWindow(&c.to);
+      platformtest::WaitFor([&] { return child.lastSize == c.size; });
+      // The toolkit complains, if it does, while it lays out and paints what follows: a short fixed pump.
       platform::ui::PumpMessages(30);
     });
     EXPECT_EQ(platformtest::ToolkitComplaints(said), "");
@@ -300,6 +306,12 @@ TEST_F(WindowTest, AMultiLineEditLowerThanItsScrollBarScrollsAndTheToolkitSaysNo
       }
       history.SetWindowText(text);
       history.LineScroll(40);
+      platformtest::WaitFor([&] {
+        CRect client;
+        history.GetClientRect(&client);
+        return client.Height() == height;
+      });
+      // The toolkit complains, if it does, while it lays out, scrolls and paints: a fixed pump after the size.
       platform::ui::PumpMessages(300);
     });
     EXPECT_EQ(platformtest::ToolkitComplaints(said), "");
@@ -422,7 +434,7 @@ TEST(WindowLifecycle, DestroyRunsHandlersParentFirstAndNcDestroyChildrenFirst) {
   EXPECT_EQ(parent.m_hWnd, nullptr);
   EXPECT_EQ(kid.m_hWnd, nullptr);
   EXPECT_FALSE(parent.DestroyWindow());
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForDestroyedWindows();
 
   // A window can be created again after it was destroyed.
   ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/rgb_image.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/frame_wnd.h"
@@ -109,25 +110,29 @@ TEST(Print, PreviewShowsAndEndsThroughTheView) {
   CPrintingView* view = new CPrintingView;
   ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame, AFX_IDW_PANE_FIRST));
   frame->ShowWindow(SW_SHOW);
-  platform::ui::PumpMessages(50);
+  platformtest::WaitFor([&] { return view->m_screenDraws >= 1; });
   EXPECT_GE(view->m_screenDraws, 1);
 
   view->OnFilePrintPreview();
-  platform::ui::PumpMessages(300);
+  auto findPreview = [] {
+    wxPreviewFrame* found = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) found = p;
+    return found;
+  };
+  platformtest::WaitFor([&] { return findPreview() != nullptr && view->m_pages >= 1; });
   EXPECT_TRUE(view->m_wasPreview);
   EXPECT_EQ(view->m_begins, 1);
-  wxPreviewFrame* preview = nullptr;
-  for (wxWindow* w : wxTopLevelWindows)
-    if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) preview = p;
+  wxPreviewFrame* preview = findPreview();
   ASSERT_NE(preview, nullptr);
   EXPECT_GE(view->m_pages, 1);  // the preview drew page 1
   EXPECT_EQ(view->m_previewEnds, 0);
   preview->Close(true);
-  platform::ui::PumpMessages(100);
+  platformtest::WaitFor([&] { return view->m_previewEnds >= 1 && view->m_ends >= 1; });
   EXPECT_EQ(view->m_previewEnds, 1);
   EXPECT_EQ(view->m_ends, 1);
   frame->DestroyWindow();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForDestroyedWindows();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wx_bridge.h"
 
@@ -110,7 +111,7 @@ class StockLabelsTest : public ::testing::Test {
     if (!Gtk().Usable()) GTEST_SKIP() << "the toolkit library is not GTK";
     platform::SetUiProvider(&ui::ToolkitUiProvider());
   }
-  void TearDown() override { ui::PumpMessages(20); }
+  void TearDown() override { platformtest::WaitForDestroyedWindows(); }
   platform::IUiProvider& provider = ui::ToolkitUiProvider();
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/resources.h"
@@ -70,12 +71,12 @@ class ToolbarTest : public testing::Test {
     ASSERT_TRUE(bar.CreateEx(&host, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
                              CRect(0, 0, 0, 0), 100));
     ASSERT_TRUE(bar.LoadToolBar(kBarId));
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPaint(bar);
   }
   void TearDown() override {
     bar.DestroyWindow();
     host.DestroyWindow();
-    platform::ui::PumpMessages(10);
+    platformtest::WaitForDestroyedWindows();
   }
   CRect Item(int index) {
     CRect rc;
@@ -207,7 +208,7 @@ TEST(ModalDialogIdle, TheDialogGetsKickIdleAndKeepsItsOwnBar) {
   EXPECT_EQ(1, kicksSeen);
   EXPECT_FALSE(openStyle & TBBS_DISABLED);  // the frame's route did not touch it
   frame->DestroyWindow();
-  platform::ui::PumpMessages(10);
+  platformtest::WaitForDestroyedWindows();
 }
 
 }  // namespace

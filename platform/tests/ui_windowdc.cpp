@@ -21,6 +21,7 @@
 #include "platform/core/ui_provider.h"
 #include "platform/tests/counted_allocations.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/capture.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dc.h"
@@ -103,14 +104,12 @@ RgbImage ScreenPixels(CWnd* pWnd) {
 }
 
 /// Whether the screen shows `expected` in the window's client area. Other suites' windows may cover ours on
-/// the shared display for a moment, so the window is raised and the screen read again for up to a second.
+/// the shared display for a moment, so the window is raised and the screen read again until it shows it.
 bool ScreenShows(CWnd* pWnd, const RgbImage& expected) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
+  return platformtest::WaitFor([&] {
     pWnd->GetTopLevelParent()->BringWindowToTop();
-    platform::ui::PumpMessages(100);
-    if (ScreenPixels(pWnd) == expected) return true;
-  }
-  return false;
+    return ScreenPixels(pWnd) == expected;
+  });
 }
 
 class WindowDcTest : public ::testing::Test {
@@ -123,11 +122,11 @@ class WindowDcTest : public ::testing::Test {
     LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), brush);
     ASSERT_TRUE(wnd.Create(cls, nullptr, WS_CHILD | WS_VISIBLE, CRect(5, 5, 5 + kWidth, 5 + kHeight), frame, 1));
     frame->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(150);
+    platformtest::WaitFor([&] { return wnd.m_paints >= 1; });
   }
   void TearDown() override {
     frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   CFrameWnd* frame = nullptr;
   CPaintedWnd wnd;
@@ -153,15 +152,16 @@ TEST_F(WindowDcTest, PaintingErasesWithTheClassBrushAndIsShown) {
     dc.SetPixel(50, 40, RGB(255, 0, 0));
   }
   wnd.m_draw = false;
+  const int paints = wnd.m_paints;
   wnd.Invalidate(FALSE);
   wnd.UpdateWindow();
-  platform::ui::PumpMessages(50);
+  platformtest::WaitFor([&] { return wnd.m_paints > paints; });
   ASSERT_TRUE(platform::ui::CaptureClientArea(&wnd, picture));
   EXPECT_EQ(picture.GetPixel(50, 40), RGB(255, 0, 0));
   const int erases = wnd.m_erases;
   wnd.Invalidate(TRUE);
   wnd.UpdateWindow();
-  platform::ui::PumpMessages(50);
+  platformtest::WaitFor([&] { return wnd.m_erases > erases; });
   EXPECT_EQ(wnd.m_erases, erases + 1);
   ASSERT_TRUE(platform::ui::CaptureClientArea(&wnd, picture));
   EXPECT_EQ(picture.GetPixel(50, 40), kGreen);
@@ -334,7 +334,7 @@ class CGLPainted : public CWnd {
 TEST_F(WindowDcTest, GlWindowCaptureReadsTheBackBufferBeforeTheSwap) {
   CGLPainted gl;
   ASSERT_TRUE(gl.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(150, 5, 150 + 63, 5 + 41), frame, 2));
-  platform::ui::PumpMessages(100);
+  platformtest::WaitFor([&] { return gl.m_paints >= 1; });
   gl.m_red = 0.0f;  // the next paint clears to green only
   const int paints = gl.m_paints;
   RgbImage picture;
@@ -384,7 +384,7 @@ TEST_F(WindowDcTest, SplitterPaintsBarsAndInvertsItsTracker) {
   splitter.RecalcLayout();
   splitter.Invalidate();
   splitter.UpdateWindow();
-  platform::ui::PumpMessages(100);
+  platformtest::WaitFor([&] { return splitter.m_bars >= 1; });
   EXPECT_GE(splitter.m_bars, 1);
   RgbImage before;
   ASSERT_TRUE(platform::ui::CaptureClientArea(&splitter, before));

@@ -501,10 +501,10 @@ class CameraAnimationTest : public GLWindowTest<200, 100> {
     gl.m_onTimer = [this](UINT_PTR) { cam.AnimatePosition(&gl); };
     cam.ResetView(W, H);
   }
-  /// Pumps messages until the camera is idle (at most two seconds). \return the ticks seen.
+  /// Pumps messages until the camera is idle. \return the ticks seen.
   int RunAnimation() {
     const int ticks = gl.m_ticks;
-    for (int i = 0; i < 200 && cam.IsAnimating(); ++i) platform::ui::PumpMessages(10);
+    platformtest::WaitFor([&] { return !cam.IsAnimating(); });
     return gl.m_ticks - ticks;
   }
   C3dCamera cam;
@@ -571,7 +571,7 @@ TEST_F(CameraAnimationTest, IdleTicksAndRoutes) {
   const CGeoVector eye = Eye(cam);
   cam.AnimatePosition(&gl);
   gl.SetTimer(7, 10, nullptr);
-  platform::ui::PumpMessages(60);
+  platformtest::WaitFor([&] { return gl.m_ticks > 0; });
   gl.KillTimer(7);
   EXPECT_GT(gl.m_ticks, 0);
   EXPECT_EQ(cam.m_vEye, eye);
@@ -597,7 +597,7 @@ TEST_F(CameraAnimationTest, IdleTicksAndRoutes) {
   EXPECT_EQ(cam.m_nCurPosition, CAMERA_CRUISE);  // kept after the end
   cam.AnimatePosition(&gl);                       // after the last frame: nothing
   EXPECT_EQ(cam.m_vEye, route[1]);
-  platform::ui::PumpMessages(60);  // the window's timer is gone
+  platform::ui::PumpMessages(60);  // the window's timer is gone: nothing may move, so a fixed pump
   EXPECT_EQ(cam.m_vEye, route[1]);
 }
 
@@ -623,7 +623,8 @@ TEST_F(CameraAnimationTest, AssignmentLeavesTheTargetIdleWithItsOwnZoomAndPath) 
   EXPECT_EQ(std::vector<double>(cam.m_dZoomWnd, cam.m_dZoomWnd + 4), zoom);
   EXPECT_EQ(cam.m_aryAnimatePath.size(), path.size());
   // The window's timer still ticks: the assigned camera stays where it is.
-  platform::ui::PumpMessages(200);
+  const int ticks = gl.m_ticks;
+  platformtest::WaitFor([&] { return gl.m_ticks >= ticks + 3; });
   EXPECT_EQ(cam.m_vEye, source.m_vEye);
   gl.KillTimer(C3dCamera::kAnimateTimerId);
 

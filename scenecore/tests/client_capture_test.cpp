@@ -75,7 +75,7 @@ class CaptureTest : public GLWindowTest<120, 80> {
       glClear(GL_COLOR_BUFFER_BIT);
     };
     ASSERT_TRUE(plain.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 90, 101 + 20, 90 + 60), frame, 2));
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPaint(plain);
   }
   void TearDown() override {
     for (const std::string& f : files) std::remove(f.c_str());

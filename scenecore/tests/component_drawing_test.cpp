@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "component_fixtures.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/gl_context.h"
 #include "platform/ui/win_app.h"
@@ -40,7 +41,7 @@ class DrawingTest : public ::testing::Test {
     ASSERT_TRUE(frame->Create(nullptr, "components", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 200)));
     ASSERT_TRUE(gl.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kSize, kSize), frame, 1));
     frame->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPaint(gl);
     ASSERT_TRUE(wglMakeCurrent(gl.m_hDC, gl.m_hRC));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
@@ -50,7 +51,7 @@ class DrawingTest : public ::testing::Test {
   void TearDown() override {
     db.InitMe();  // textures and lists go while the context lives
     frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
 
   CGjPoint3D* AddPoint(double x, double y, double z = 0.0, BYTE status = kStatusNormal) {

@@ -261,7 +261,7 @@ class DxfPainterOptionTable : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
     G_RatioText = 1.0f;
   }
   static CWnd* Ctrl(platform::IModalDialog& run, int row) {

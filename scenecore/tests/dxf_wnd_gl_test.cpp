@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/ctrl_types.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
@@ -111,13 +112,13 @@ class DxfWnd : public ::testing::Test {
     ASSERT_TRUE(frame->Create(nullptr, "dxf", WS_OVERLAPPEDWINDOW, CRect(0, 0, 2 * kW + 80, kH + 140)));
     ASSERT_TRUE(parent.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 2 * kW + 40, kH + 60), frame, 1));
     frame->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPaint(parent);
     FillDrawing(drawing);
   }
   void TearDown() override {
     for (auto& w : windows) w.reset();
     frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
     for (const std::string& f : files) std::remove(f.c_str());
   }
@@ -126,7 +127,7 @@ class DxfWnd : public ::testing::Test {
     CTestDxfWnd* w = windows.back().get();
     w->m_bRefuseFormat = refuse ? 1 : 0;
     EXPECT_EQ(1, w->Create(CRect(x, 0, x + kW, kH + CDxfWndGL::kToolBarHeight), &parent, 100 + static_cast<UINT>(windows.size())));
-    platform::ui::PumpMessages(30);
+    if (w->GetGLArea() != nullptr) platformtest::WaitForPaint(*w->GetGLArea());
     return w;
   }
   /// Sends a mouse message to the window's GL area.
@@ -315,10 +316,14 @@ TEST_F(DxfWnd, ResizingRefitsTheDrawing) {
   w->GetGLArea()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);  // zoom in: focal length x 0.7
   double zoomed[3];
   w->GetCamera()->GetEyePos(&zoomed[0], &zoomed[1], &zoomed[2]);
-  w->MoveWindow(0, 0, kW, kH + CDxfWndGL::kToolBarHeight + 40);
-  platform::ui::PumpMessages(30);
   CRect client;
   w->GetClientRect(&client);
+  const int before = client.Height();
+  w->MoveWindow(0, 0, kW, kH + CDxfWndGL::kToolBarHeight + 40);
+  platformtest::WaitFor([&] {
+    w->GetClientRect(&client);
+    return client.Height() == before + 40 && client.Height() - CDxfWndGL::kToolBarHeight == w->GLClientRect().Height();
+  });
   EXPECT_EQ(client.Height() - CDxfWndGL::kToolBarHeight, w->GLClientRect().Height());
   double refit[3];
   w->GetCamera()->GetEyePos(&refit[0], &refit[1], &refit[2]);
@@ -432,7 +437,7 @@ TEST_F(DxfWnd, WheelStandardViewsAndLegendCommands) {
   w->GetGLArea()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);  // one notch: 12 steps in
   EXPECT_NEAR(0.7 * f, w->GetCamera()->GetFocalLength(), 1e-6 * f);
   w->SendMessage(WM_COMMAND, ID_DXFWND_TOPVIEW, 0);
-  EXPECT_TRUE(platform::ui::PumpUntil([&] { return !w->GetCamera()->IsAnimating(); }, 5000));
+  EXPECT_TRUE(platformtest::WaitFor([&] { return !w->GetCamera()->IsAnimating(); }));
   EXPECT_EQ(CAMERA_TOP, w->GetCamera()->m_nCurPosition);
   w->SendMessage(WM_COMMAND, ID_DXFWND_SHOWLEGEND, 0);
   EXPECT_EQ(1, w->m_bShowLegend);
@@ -484,7 +489,8 @@ TEST_F(DxfWnd, ObjectWindowDrawsItsObjectAndFitsItsBox) {
   with.m_pObject = &square;
   ASSERT_EQ(1, with.Create(CRect(0, 0, kW, kH + 24), &parent, 200));
   ASSERT_EQ(1, without.Create(CRect(kW + 10, 0, 2 * kW + 10, kH + 24), &parent, 201));
-  platform::ui::PumpMessages(50);  // mapped windows own their pixels
+  // Mapped windows own their pixels: both have painted.
+  platformtest::WaitFor([&] { return with.m_bListBuilt == 1 && platformtest::PaintsOf(*without.GetGLArea()) > 0; });
   EXPECT_EQ(1, square.m_nDraws) << "compiled once into the list";
   EXPECT_EQ(1, with.m_bListBuilt);
   // The camera is fitted to the object's box.
@@ -539,10 +545,14 @@ TEST_F(DxfWnd, ViewerDialogKeepsTheLastSizeAndCentresLaterOpenings) {
     dialog->GetWindowRect(&first);
     dialog->GetWindowText(caption);
     // Resizing: the DXF window fills the client area.
+    CRect before;
+    dialog->GetClientRect(&before);
     dialog->MoveWindow(first.left, first.top, first.Width() + 100, first.Height() + 60);
-    platform::ui::PumpMessages(20);
-    dialog->GetClientRect(&client);
-    static_cast<CDlgShowDxf3D*>(dialog)->m_wndGL.GetWindowRect(&gl);
+    platformtest::WaitFor([&] {
+      dialog->GetClientRect(&client);
+      static_cast<CDlgShowDxf3D*>(dialog)->m_wndGL.GetWindowRect(&gl);
+      return client.Width() > before.Width() && client.Size() == gl.Size();
+    });
     run.PressButton(IDCANCEL);
   });
   EXPECT_EQ(1, Show_Dxf3D_OGL(&drawing, nullptr));
@@ -612,7 +622,7 @@ struct Landing {
 
 Landing Land(CTestDxfWnd* w) {
   w->Repaint();
-  platform::ui::PumpMessages(10);
+  platformtest::WaitForRepaint(*w->GetGLArea());
   Landing l;
   const CRect area = w->GLClientRect();
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
@@ -644,7 +654,7 @@ TEST_F(DxfWnd, ADrawingOfSolidsOpensFaceOnAndFillsTheWindow) {
     CTestDxfWnd* w = Make();
     if (!perspective) w->SetProjectMode(GLWND_ORTHOGRAPHIC);
     w->ImportDXF(&section);
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForRepaint(*w->GetGLArea());
     for (int i = 0; i < 3; ++i) EXPECT_LT(w->m_vMin[i], w->m_vMax[i] + 1e-3f) << "the extent holds the solids";
     EXPECT_NEAR(0.0f, w->m_vMin[0], 1e-3f);
     EXPECT_NEAR(346.0f, w->m_vMax[0], 1e-3f);
@@ -728,7 +738,7 @@ struct Picture {
 Picture Look(CTestDxfWnd* w) {
   Picture p;
   w->Repaint();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForRepaint(*w->GetGLArea());
   screentest::Screen picture, triad;
   EXPECT_TRUE(screentest::ReadScreen(w->GetGLArea(), picture));
   for (int i = 0; i < 8; ++i) {
@@ -741,7 +751,7 @@ Picture Look(CTestDxfWnd* w) {
   w->m_pDxf = nullptr;
   w->BuildListDxf();
   w->Repaint();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForRepaint(*w->GetGLArea());
   EXPECT_TRUE(screentest::ReadScreen(w->GetGLArea(), triad));
   w->m_pDxf = shown;
   w->BuildListDxf();
@@ -785,8 +795,9 @@ TEST_F(DxfWnd, TheScreenShowsTheDrawingWhereTheCameraProjectsIt) {
   expectMatch("turned", w);
   w->SendMessage(WM_COMMAND, ID_DXFWND_ZOOMALL, 0);
   expectMatch("fitted again", w);
+  const CRect area = w->GLClientRect();
   w->MoveWindow(0, 0, kW - 60, kH + CDxfWndGL::kToolBarHeight + 50);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitFor([&] { return w->GLClientRect() != area; });
   expectMatch("resized", w);
   scripted.QueueDialog([](platform::IModalDialog& run) { run.PressButton(IDOK); });
   w->SendMessage(WM_COMMAND, ID_DXFWND_OPTION, 0);

@@ -188,7 +188,7 @@ TEST_F(GLFontTest, ListsServeEveryContext) {
   EXPECT_EQ(font.m_hDC, gl.m_hDC);
   CTestGLWnd other;
   ASSERT_TRUE(other.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, W, H), frame, 2));
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForPaint(other);
   ASSERT_TRUE(wglMakeCurrent(other.m_hDC, other.m_hRC));
   PixelProjection();
   EXPECT_GT(Drawn([&] { font.DrawTextA(10, 10, 0, "Ab1", 30, 0, 1, 0, 0, -1, -1); }).count, 50);

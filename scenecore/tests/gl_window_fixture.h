@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/gl_context.h"
@@ -28,14 +29,14 @@ class GLWindowTest : public ::testing::Test {
     ASSERT_TRUE(frame->Create(nullptr, "view", WS_OVERLAPPEDWINDOW, CRect(0, 0, kWidth + 60, kHeight + 80)));
     ASSERT_TRUE(gl.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), frame, 1));
     frame->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPaint(gl);
     MakeCurrent();
   }
   void TearDown() override {
     gl.m_onTimer = nullptr;
     gl.m_onPaint = nullptr;
     frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   void MakeCurrent() { ASSERT_TRUE(wglMakeCurrent(gl.m_hDC, gl.m_hRC)); }
 

@@ -17,6 +17,7 @@
 
 #include "opengl_view_fixture.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/wx_bridge.h"
@@ -57,7 +58,7 @@ class ViewGuiTest : public ::testing::Test {
     view->m_pDataBase = &scene.db;
     view->m_pFrame = frame;
     frame->m_pActiveViewPort = view;
-    platform::ui::PumpMessages(100);
+    platformtest::WaitForPaint(*view);
     view->LookAlongY();
     Paint();
   }
@@ -65,7 +66,7 @@ class ViewGuiTest : public ::testing::Test {
     view->MakeCurrent();
     scene.db.InitMe();
     if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForDestroyedWindows();
     delete app;
   }
 
@@ -205,7 +206,7 @@ TEST_F(ViewGuiTest, StandardViewAnimatesOverTimerTicksAndAnOrbitClearsItsCheck) 
   EXPECT_EQ(Update(ID_KVVIEW_TOPVIEW).checked, 1);
   EXPECT_EQ(Update(ID_KVVIEW_FRONTVIEW).checked, 0);
   const int renders = view->m_renders;
-  ASSERT_TRUE(platform::ui::PumpUntil([&] { return !view->GetCamera()->IsAnimating(); }, 5000));
+  ASSERT_TRUE(platformtest::WaitFor([&] { return !view->GetCamera()->IsAnimating(); }));
   EXPECT_GE(view->m_renders - renders, 3);  // the view was painted along the way
   double ex = 0, ey = 0, ez = 0;
   view->GetCamera()->GetEyePos(&ex, &ey, &ez);
@@ -216,7 +217,7 @@ TEST_F(ViewGuiTest, StandardViewAnimatesOverTimerTicksAndAnOrbitClearsItsCheck) 
 
   // An isometric view is no viewport type; its check mark follows it.
   Command(ID_KVVIEW_ISOFRONTVIEW);
-  ASSERT_TRUE(platform::ui::PumpUntil([&] { return !view->GetCamera()->IsAnimating(); }, 5000));
+  ASSERT_TRUE(platformtest::WaitFor([&] { return !view->GetCamera()->IsAnimating(); }));
   EXPECT_EQ(Update(ID_KVVIEW_ISOFRONTVIEW).checked, 1);
   EXPECT_EQ(view->GetViewPortViewType(), 0);
 
@@ -443,14 +444,15 @@ TEST_F(ViewGuiTest, GdiStageIsVisibleAfterTheSwap) {
     CRect box(10, 10, 30, 30);
     pDC->FillRect(&box, &red);
   };
-  bool shown = false;
-  for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+  // Other suites' windows may cover ours on the shared display for a moment: raised and repainted until the
+  // screen shows it.
+  const bool shown = platformtest::WaitFor([&] {
     frame->BringWindowToTop();
     view->Invalidate(FALSE);
-    platform::ui::PumpMessages(100);
+    platformtest::WaitForRepaint(*view);
     const platform::RgbImage screen = ScreenPixels(view);
-    shown = screen.GetPixel(20, 20) == RGB(255, 0, 0) && screen.GetPixel(100, 20) == RGB(255, 255, 255);
-  }
+    return screen.GetPixel(20, 20) == RGB(255, 0, 0) && screen.GetPixel(100, 20) == RGB(255, 255, 255);
+  });
   EXPECT_TRUE(shown);
   view->m_onDrawDC = nullptr;
 }
@@ -702,17 +704,16 @@ TEST_F(ViewGuiTest, ARaisedLabelLiesInsideTheWindowAfterAFit) {
 TEST_F(ViewGuiTest, SmallDatabaseShownTurnedZoomedAndPicked) {
   // Shown: fitted and painted, the nearer mesh covers the window centre on screen.
   Command(ID_KVVIEW_FRONTVIEW);
-  ASSERT_TRUE(platform::ui::PumpUntil([&] { return !view->GetCamera()->IsAnimating(); }, 5000));
+  ASSERT_TRUE(platformtest::WaitFor([&] { return !view->GetCamera()->IsAnimating(); }));
   Command(ID_KVVIEW_RIGHTVIEW);  // eye on -y, looking at the meshes' faces
-  ASSERT_TRUE(platform::ui::PumpUntil([&] { return !view->GetCamera()->IsAnimating(); }, 5000));
+  ASSERT_TRUE(platformtest::WaitFor([&] { return !view->GetCamera()->IsAnimating(); }));
   Command(ID_KVVIEW_ZOOMALL);
-  bool drawn = false;
-  for (int attempt = 0; attempt < 10 && !drawn; ++attempt) {
+  const bool drawn = platformtest::WaitFor([&] {
     frame->BringWindowToTop();
     view->Invalidate(FALSE);
-    platform::ui::PumpMessages(100);
-    drawn = ScreenPixels(view).GetPixel(Centre().x, Centre().y) != RGB(255, 255, 255);
-  }
+    platformtest::WaitForRepaint(*view);
+    return ScreenPixels(view).GetPixel(Centre().x, Centre().y) != RGB(255, 255, 255);
+  });
   EXPECT_TRUE(drawn);
 
   // Picked at the centre through the viewport: the nearer mesh.

@@ -14,6 +14,7 @@
 
 #include "opengl_view_fixture.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/tests/ui_waits.h"
 #include "scenecore/view/cad_frame_base.h"
 #include "scenecore/view/cursorer.h"
 #include "scenecore/view/gl_font.h"
@@ -39,7 +40,7 @@ class ViewTest : public ::testing::Test {
     ASSERT_TRUE(frame->Create(nullptr, "view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 400)));
     view = MakeView(W, H);
     frame->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPaint(*view);
     view->m_pDataBase = &scene.db;
     view->m_pFrame = frame;
     frame->m_pActiveViewPort = view;
@@ -48,7 +49,7 @@ class ViewTest : public ::testing::Test {
     view->MakeCurrent();
     scene.db.InitMe();
     frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   CTestView* MakeView(int w, int h, int id = 1) {
     auto* v = new CTestView;
@@ -351,7 +352,7 @@ CRect DrawnBox(int w, int h) {
 TEST_F(ViewTest, TriadSitsInTheLowerLeftCornerOfWideAndTallWindows) {
   view->m_pDataBase = nullptr;  // the triad alone
   CTestView* tall = MakeView(100, 220, 2);
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForPaint(*tall);
   for (CTestView* v : {view, tall}) {
     CRect client;
     v->GetClientRect(&client);
@@ -419,7 +420,7 @@ TEST_F(ViewTest, TriadKeepsItsProportionsInWindowsOfEveryShape) {
   CTestView* wide = MakeView(400, 50, 2);
   CTestView* tall = MakeView(60, 300, 3);
   CTestView* square = MakeView(150, 150, 4);
-  platform::ui::PumpMessages(20);
+  for (CTestView* v : {wide, tall, square}) platformtest::WaitForPaint(*v);
   struct Pose {
     const char* what;
     double eye[3];
@@ -465,7 +466,7 @@ TEST_F(ViewTest, TriadKeepsItsProportionsInWindowsOfEveryShape) {
 
 TEST_F(ViewTest, BmpCaptureIsReadBackByImageMagick) {
   CTestView* odd = MakeView(101, 40, 3);
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForPaint(*odd);
   odd->m_pDataBase = &scene.db;
   odd->LookAlongY();
   CTempFolder folder;

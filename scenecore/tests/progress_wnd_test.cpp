@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wnd.h"
@@ -20,15 +21,18 @@ class ProgressWindow : public ::testing::Test {
     platform::SetUiProvider(&m_ui);
     ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 400, nullptr,
                                   nullptr));
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPaint(m_parent);
   }
   void TearDown() override {
     m_parent.DestroyWindow();
     platform::SetUiProvider(nullptr);
   }
 
-  // Lets the toolkit paint what was invalidated.
-  static void Settle() { platform::ui::PumpMessages(80); }
+  // Lets the toolkit paint the window and what was invalidated in it.
+  static void Settle(const CWnd& wnd) {
+    platformtest::WaitForPaint(wnd);
+    platformtest::WaitForRepaint(wnd);
+  }
 
   static COLORREF Pixel(CWnd& wnd, int x, int y) {
     CClientDC dc(&wnd);
@@ -83,7 +87,8 @@ TEST_F(ProgressWindow, PaintsBarAndMessageAndReportsToTheProvider) {
 
   for (int i = 0; i < 3; ++i) progress->StepIt();
   progress->SetText("导入钻孔%s...", "ZK1");
-  Settle();
+  Settle(bar);
+  Settle(*progress);
   EXPECT_EQ(bar.GetPos(), 3);
   EXPECT_EQ(bar.GetShownText(), "30%");
   EXPECT_EQ(progress->GetMessage(), "导入钻孔ZK1...");
@@ -135,7 +140,7 @@ TEST_F(ProgressWindow, DeletingWithoutEndIsSafe) {
   const HWND hwnd = progress->GetSafeHwnd();
   ASSERT_TRUE(IsWindow(hwnd));
   delete progress;
-  Settle();
+  platformtest::WaitForDestroyedWindows();
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(m_ui.Events().back().kind, platform::CScriptedUi::kProgressEnd);
 
@@ -145,7 +150,7 @@ TEST_F(ProgressWindow, DeletingWithoutEndIsSafe) {
   ASSERT_TRUE(host.Create(nullptr, "host", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), &m_parent, 7));
   orphan->Begin(3, &host);
   host.DestroyWindow();
-  Settle();
+  platformtest::WaitForDestroyedWindows();
   orphan->StepIt();
   orphan->SetText("%d", 1);
   orphan->End();
@@ -154,11 +159,11 @@ TEST_F(ProgressWindow, DeletingWithoutEndIsSafe) {
 TEST_F(ProgressWindow, EmptyRangePaintsNothingAndNoParentMakesNoWindow) {
   CKvProgressWnd* empty = new CKvProgressWnd;
   empty->Begin(0, &m_parent);
-  Settle();
   CKvTextProgressCtrl& bar = empty->GetBar();
+  Settle(bar);
   const COLORREF before = Pixel(bar, 5, 5);
   empty->StepIt();
-  Settle();
+  Settle(bar);
   EXPECT_EQ(Pixel(bar, 5, 5), before);
   empty->End();
 
@@ -185,7 +190,7 @@ TEST_F(ProgressWindow, MessageIsDrawnInTheMessageFont) {
 
   const char* message = "Hg导入钻孔ZK1";
   progress->SetText("%s", message);
-  Settle();
+  Settle(*progress);
 
   // The same text drawn in the message font on the parent's surface, once more in the default font: the
   // strip matches the first pixel for pixel and not the second.

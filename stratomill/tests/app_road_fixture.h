@@ -20,6 +20,7 @@
 #include "platform/core/profile.h"
 #include "platform/core/ui_provider.h"
 #include "platform/tests/ui_probe.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/win_app.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/import_dialog.h"
@@ -87,17 +88,17 @@ class AppRoad : public ::testing::Test {
     app->SetCommandLine(static_cast<int>(argv.size()), argv.data());
     platform::SetUiProvider(&ui);
     ASSERT_TRUE(app->InitInstance());
-    platform::ui::PumpMessages(30);
     frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
     ASSERT_NE(frame, nullptr);
     view = frame->MainView();
     ASSERT_NE(view, nullptr);
+    platformtest::WaitForPaint(*view);
   }
   /// Ends the running application object as the program ends: its window closes, then ExitInstance.
   void ExitApp() {
     if (app == nullptr) return;
     if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForDestroyedWindows();
     app->ExitInstance();
     EXPECT_EQ(g_pGeoInfo, nullptr);
     delete app;
@@ -109,7 +110,7 @@ class AppRoad : public ::testing::Test {
   /// A menu or toolbar command, sent to the frame as the menu sends it.
   void Command(UINT id) {
     frame->SendMessage(WM_COMMAND, id, 0);
-    platform::ui::PumpMessages(5);
+    platformtest::WaitForPostedMessages();
   }
 
   /// The command's state as its menu item would show it (no handler: disabled).
@@ -142,13 +143,13 @@ class AppRoad : public ::testing::Test {
   void ClickItem(HTREEITEM item) {
     CTreeCtrl& tree = ModelTree();
     ASSERT_TRUE(tree.EnsureVisible(item));
-    platform::ui::PumpMessages(5);
     CRect rect;
+    platformtest::WaitFor([&] { return tree.GetItemRect(item, &rect, TRUE) != FALSE; });
     ASSERT_TRUE(tree.GetItemRect(item, &rect, TRUE));
     const HTREEITEM hit = tree.HitTest(rect.CenterPoint());
     ASSERT_EQ(hit, item) << "the click point lies on another item";
     tree.SelectItem(hit);
-    platform::ui::PumpMessages(5);
+    platformtest::WaitForPostedMessages();
   }
   /// A click on `node`'s item in the model panel: the panel's selected model is `node`.
   void ClickModelNode(tagGeoModelNode* node) {

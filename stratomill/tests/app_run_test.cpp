@@ -20,6 +20,7 @@
 #include "platform/core/encoding.h"
 #include "platform/core/profile.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/win_app.h"
@@ -64,7 +65,7 @@ class AppRunTest : public ::testing::Test {
   void TearDown() override {
     if (app != nullptr) {
       if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
-      platform::ui::PumpMessages(30);
+      platformtest::WaitForDestroyedWindows();
       app->ExitInstance();
       EXPECT_EQ(g_pGeoInfo, nullptr);
       delete app;
@@ -87,7 +88,8 @@ class AppRunTest : public ::testing::Test {
     for (const std::string& a : args) argv.push_back(a.c_str());
     app->SetCommandLine(static_cast<int>(argv.size()), argv.data());
     const BOOL started = app->InitInstance();
-    platform::ui::PumpMessages(30);
+    if (auto* main = dynamic_cast<CFrameWnd*>(app->m_pMainWnd))
+      if (CView* shown = main->GetActiveView()) platformtest::WaitForPaint(*shown);
     return started;
   }
   UINT TemplateResource() const {
@@ -338,7 +340,7 @@ TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedAndReadBackAndTheP
   ASSERT_NE(root->data, nullptr);
   EXPECT_EQ(root->data->m_strName, CString("地质模型"));
   EXPECT_NE(root->data->m_pData, nullptr);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForPostedMessages();
 
   // Saved into a model file ...
   const std::string before = Snapshot();
@@ -362,7 +364,7 @@ TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedAndReadBackAndTheP
   EXPECT_EQ(g_pGeoInfo->m_bLinked, 1);
   EXPECT_EQ(g_pGeoInfo->m_strSource, platform::PathFromNative(EXAMPLE_SURVEY_DB));
   EXPECT_EQ(g_pGeoInfo->m_nGCSY, 1);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForPostedMessages();
 
   // The linking-section model is made when the section editor first needs it, and shown with it.
   EXPECT_EQ(g_pGeoInfo->MadePouMianModel(), nullptr);
@@ -373,7 +375,7 @@ TEST_F(AppRunTest, TheExampleProjectIsImportedLinkedBuiltSavedAndReadBackAndTheP
   EXPECT_EQ(mainFrame->ShownModel(), g_pGeoInfo->MadePouMianModel());
   EXPECT_TRUE(mainFrame->m_wndPouMianBar.IsVisible());
   EXPECT_TRUE(scripted.Boxes().empty());
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForPostedMessages();
 
   // The program ends as a user ends it: its frame is closed, the loop ends, the exit code is 0.
   frame->PostMessage(WM_CLOSE);

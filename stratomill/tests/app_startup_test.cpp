@@ -10,6 +10,7 @@
 
 #include "platform/core/encoding.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wnd.h"
@@ -246,7 +247,7 @@ class StartupChoiceTest : public ::testing::Test {
   void SetUp() override { platform::SetUiProvider(&scripted); }
   void TearDown() override {
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   platform::CScriptedUi scripted;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/rgb_image.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/capture.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/win_app.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace autohide;
 
-constexpr int kPumpTimeoutMs = 3000;
+constexpr int kPumpTimeoutMs = platformtest::kUiWaitMs;
 constexpr UINT T = kTextButton;
 constexpr UINT S = kSeparator;
 
@@ -187,7 +188,7 @@ class AutoHideStripTest : public ::testing::Test {
     strip.DestroyWindow();
     panels.clear();
     if (frame->m_hWnd != nullptr) frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
 
   /// Pins the three panels to a strip of the side as the frame does: separator, panels, separator.
@@ -249,7 +250,7 @@ TEST_F(AutoHideStripTest, PinnedPanelsBecomeButtonsAndSlideOutOnHover) {
   EXPECT_EQ(160, WindowRect(*popup).Width());
   EXPECT_EQ(WindowRect(strip).Height(), WindowRect(*popup).Height());
   ASSERT_TRUE(platform::ui::PumpUntil([&] { return WindowRect(*popup).Width() == 208; }, kPumpTimeoutMs));
-  platform::ui::PumpMessages(150);
+  platformtest::WaitFor([&] { return !popup->m_bAnimating; });  // and stays at its target
   EXPECT_EQ(208, WindowRect(*popup).Width());
   EXPECT_EQ(208, popup->m_nTargetSize);
   EXPECT_FALSE(popup->m_bAnimating);
@@ -279,7 +280,7 @@ TEST_F(AutoHideStripTest, RepaintsDrawEachButtonAtTheSameSize) {
   auto paint = [&]() {
     platform::RgbImage picture;
     strip.RedrawWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForRepaint(strip);
     EXPECT_TRUE(platform::ui::CaptureClientArea(&strip, picture));
     return picture;
   };
@@ -303,7 +304,7 @@ TEST_F(AutoHideStripTest, AUsersResizeIsTheNextDepth) {
   Hover(1);
   EXPECT_EQ(160, WindowRect(*popup).Height());
   ASSERT_TRUE(platform::ui::PumpUntil([&] { return WindowRect(*popup).Height() == 308; }, kPumpTimeoutMs));
-  platform::ui::PumpMessages(150);
+  platformtest::WaitFor([&] { return !popup->m_bAnimating; });
   ASSERT_FALSE(popup->m_bAnimating);
   // The user drags the bottom edge down by 40 pixels.
   CRect rc;

@@ -19,6 +19,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/model3d/zuankong3d.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/win_app.h"
 #include "stratomill/app_geo_info.h"
@@ -49,7 +50,7 @@ class BoreholeEditorTest : public ::testing::Test {
     frame->EnableDocking(CBRS_ALIGN_ANY);
     ASSERT_TRUE(bar.CreateDocked(frame, ID_ZK_EDITOR));
     frame->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPaint(*frame);
     // Docked on the right only, hidden until shown.
     ASSERT_EQ(&bar, frame->GetControlBar(ID_ZK_EDITOR));
     EXPECT_FALSE(bar.IsVisible());
@@ -58,12 +59,12 @@ class BoreholeEditorTest : public ::testing::Test {
     EXPECT_TRUE(frame->GetBarDockPosition(&bar, &side, nullptr, nullptr));
     EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_RIGHT), side);
     frame->ShowControlBar(&bar, TRUE, FALSE);
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPaint(bar);
     bar.m_pGeoInfo = &geo;
   }
   void TearDown() override {
     frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
     platform::SetUiProvider(nullptr);
   }
 
@@ -94,7 +95,7 @@ class BoreholeEditorTest : public ::testing::Test {
   void Show(int i) {
     bar.m_nCurZK = i;
     bar.Refresh();
-    platform::ui::PumpMessages(10);
+    platformtest::WaitForPostedMessages();
   }
 
   platform::CScriptedUi ui;

@@ -25,6 +25,7 @@
 #include "boreframe/tests/model_road_fixtures.h"
 #include "partbench/stepped_foundation.h"
 #include "platform/tests/ui_probe.h"
+#include "platform/tests/ui_waits.h"
 #include "stratomill/foundation_apply_dialog.h"
 #include "stratomill/model_option_dialogs.h"
 #include "stratomill/tests/app_road_fixture.h"
@@ -351,7 +352,7 @@ TEST_F(ClientRoad, ClientMapOverlaidBuiltFoundationsAndCut) {
   ui.QueueAnswer(IDYES);
   view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));
   view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
-  platform::ui::PumpMessages(5);
+  platformtest::WaitForPostedMessages();
   EXPECT_EQ(view->m_nOperation, 0);
   ASSERT_NE(node->m_itNode->firstChild, nullptr);
   ASSERT_NE(node->m_itNode->firstChild->next, nullptr);

@@ -16,6 +16,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
+#include "platform/tests/ui_waits.h"
 #include "scenecore/components/basic_kinds.h"
 #include "stratomill/tests/editor_fixtures.h"
 #include "storekit/ado_database.h"
@@ -79,7 +80,7 @@ class EditorBarsTest : public FrameTest {
   void ShowBar(Bars which) {
     if (which == kZK) Command(ID_ZK_EDITOR);
     if (which == kSection) Command(ID_SECTION_EDITOR);
-    platform::ui::PumpMessages(10);
+    platformtest::WaitForPostedMessages();
   }
 };
 
@@ -278,12 +279,12 @@ TEST_F(EditorBarsTest, ExampleProjectEditedThroughTheFrame) {
 
   // The section editor: a pinch-out end dragged with the mouse and applied with 35833.
   Command(ID_SECTION_EDITOR);
-  platform::ui::PumpMessages(20);
+  platformtest::WaitFor([&] { return sectionBar().IsVisible() != FALSE; });
   ASSERT_TRUE(sectionBar().IsVisible());
   EXPECT_EQ(g_pGeoInfo->MadePouMianModel(), frame->ShownModel());
   CGjLinkBand* band = editortest::FirstEditableBand(sectionBar());
   ASSERT_NE(nullptr, band) << "the example has no pinch-out along an edge";
-  platform::ui::PumpMessages(10);
+  platformtest::WaitForRepaint(*sectionBar().GetSectionWnd());
   const editortest::DraggedEnd end = editortest::DragEditableEnd(*sectionBar().GetSectionWnd(), *band);
   ASSERT_NE(nullptr, end.band);
   ASSERT_GT(std::fabs(end.top.x - end.from.x), 5.0f);
@@ -315,7 +316,7 @@ TEST_F(EditorBarsTest, ExampleProjectEditedThroughTheFrame) {
   ASSERT_GE(deepest, 0);
   frame->SendMessage(WM_ZUANKONG_SELECTED, static_cast<WPARAM>(deepest), 0);
   Command(ID_ZK_EDITOR);
-  platform::ui::PumpMessages(20);
+  platformtest::WaitFor([&] { return zkBar().IsVisible() != FALSE; });
   ASSERT_TRUE(zkBar().IsVisible());
   EXPECT_EQ(g_pGeoInfo->m_pZuanKongData, frame->ShownModel());
   ASSERT_NE(nullptr, zkBar().GetColumn());

@@ -20,6 +20,7 @@
 #include "frame_fixture.h"
 #include "partbench/stepped_foundation.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wx_bridge.h"
@@ -48,7 +49,7 @@ class FoundationModelDialog : public ::testing::Test {
     platform::SetUiProvider(&scripted);
   }
   void TearDown() override {
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
   }
   /// Runs the dialog on the foundation with the script playing the user. \return the dialog's result.

@@ -21,6 +21,7 @@
 #include "platform/ui/shell_open.h"
 #include "platform/ui/win_app.h"
 #include "platform/tests/ui_probe.h"
+#include "platform/tests/ui_waits.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/main_frame.h"
 #include "stratomill/resources.h"
@@ -109,12 +110,12 @@ class FrameTest : public ::testing::Test {
     frame->MoveWindow(0, 0, 900, 600);
     view = dynamic_cast<CStratomillView*>(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPaint(*view);
   }
   void Close() {
     if (app != nullptr) {
       if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
-      platform::ui::PumpMessages(30);
+      platformtest::WaitForDestroyedWindows();
       delete app;
       app = nullptr;
     }

@@ -9,6 +9,7 @@
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
 
@@ -419,7 +420,7 @@ TEST_F(FrameTest, ClosedFrameLeavesNoLinkInTheProject) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(g_pGeoInfo->m_pFrame, frame);
   app->m_pMainWnd->DestroyWindow();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForDestroyedWindows();
   app->m_pMainWnd = nullptr;
   EXPECT_EQ(g_pGeoInfo->m_pFrame, nullptr);
   EXPECT_EQ(g_pGeoInfo->ViewPort(), nullptr);

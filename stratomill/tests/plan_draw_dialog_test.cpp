@@ -13,6 +13,7 @@
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/win_app.h"
 #include "stratomill/app_geo_info.h"
 #include "stratomill/plan_draw_dialog.h"
@@ -104,7 +105,7 @@ class PlanDraw : public ::testing::Test {
     g_pGeoInfo = nullptr;
     SetShowDxfHook(previousShow);
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
   /// Runs the dialog in the mode with the script; the result of DoModal.
   int Run(CDlgPlanDraw& dlg, int mode, const std::function<void(CDlgPlanDraw&, IModalDialog&)>& script) {

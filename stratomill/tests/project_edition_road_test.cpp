@@ -26,6 +26,7 @@
 #include "boreframe/tests/model_road_fixtures.h"
 #include "platform/core/bmp_file.h"
 #include "platform/core/jpeg_writer.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/tree_ctrl.h"
 #include "scenecore/components/sb_object3d.h"
@@ -207,7 +208,7 @@ class ProjectEditionRoad : public approad::AppRoad {
   void RightButtonConfirmed() {
     ui.QueueAnswer(IDYES);
     view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
-    platform::ui::PumpMessages(10);
+    platformtest::WaitForPostedMessages();
     ASSERT_FALSE(ui.Boxes().empty());
     EXPECT_EQ(ui.Boxes().back().text, CString(kConfirmCut));
     EXPECT_EQ(view->m_nOperation, 0);
@@ -429,7 +430,7 @@ TEST_F(ProjectEditionRoad, ChosenProjectIsImportedCutAtAChainageAndDugAlongTheRo
   EXPECT_EQ(view->m_nOperation, 0);
   view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(200, 200));
   view->Invalidate(TRUE);
-  platform::ui::PumpMessages(10);
+  platformtest::WaitForRepaint(*view);
   ExpectOnlyTexts({});
 }
 

@@ -17,6 +17,7 @@
 #include "boreframe/data/geo_values.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/win_app.h"
 #include "stratomill/app_geo_info.h"
@@ -275,7 +276,7 @@ class SectionEditorBar : public ::testing::Test {
     frame->DockControlBar(&bar);
     frame->ShowWindow(SW_SHOW);
     frame->ShowControlBar(&bar, TRUE, FALSE);
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPaint(bar);
     hand.AddPrism(0, 0, {kA, kB, kC});
     hand.AddPrism(0, 1, {kA, kC, kBPinch});
     hand.project.m_pFrame = &shell.frame;
@@ -284,7 +285,7 @@ class SectionEditorBar : public ::testing::Test {
   void TearDown() override {
     bar.DestroyWindow();
     frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
     shell.port.m_pDataBase = nullptr;
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
   }
@@ -382,7 +383,7 @@ TEST_F(SectionEditorBar, MapSelectionTheLastSelectedEdgeWins) {
 TEST_F(SectionEditorBar, LayoutSplitsTheBarBetweenMapAndSection) {
   bar.Refresh();
   bar.SendMessage(WM_SIZE, 0, MAKELPARAM(900, 240));
-  platform::ui::PumpMessages(10);
+  platformtest::WaitForPostedMessages();
   CRect client;
   bar.GetClientRect(&client);
   const int h = client.Width() / 2;
@@ -474,7 +475,7 @@ TEST_F(SectionEditorBar, ExampleProjectPinchOutDraggedWithTheMouseAndApplied) {
   ASSERT_EQ(1, bar.Refresh());
   CGjLinkBand* band = editortest::FirstEditableBand(bar);
   ASSERT_NE(nullptr, band) << "the example has no pinch-out along an edge";
-  platform::ui::PumpMessages(10);
+  platformtest::WaitForRepaint(*bar.GetSectionWnd());
 
   // Drag the editable end towards the middle of the section.
   const editortest::DraggedEnd end = editortest::DragEditableEnd(*bar.GetSectionWnd(), *band);

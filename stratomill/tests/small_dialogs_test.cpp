@@ -15,6 +15,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/model3d/zuankong3d.h"
 #include "frame_fixture.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/list_ctrl.h"
 #include "stratomill/small_dialogs.h"
 #include "stratomill/workspace_bar.h"
@@ -293,7 +294,7 @@ class SmallDialogsOnModel : public frametest::FrameTest {
     view->WorkspaceBar()->SelectModelNode(node);
     frame->ShowModel(node->m_pData);
     view->OnZoomAll();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForRepaint(*view);
   }
 
   tagGeoModelNode* node = nullptr;

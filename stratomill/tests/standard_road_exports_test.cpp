@@ -24,6 +24,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/model_road_fixtures.h"
+#include "platform/tests/ui_waits.h"
 #include "stratomill/tests/app_road_fixture.h"
 #include "stratomill/workspace_bar.h"
 #include "stratomill/workspace_panels.h"
@@ -533,7 +534,7 @@ TEST_F(StandardRoadExports, ModelStrataAndPictureExportedAndReadBackByOtherReade
   // 35821: the picture of the view as JPEG and as BMP.
   view->Invalidate(FALSE);
   view->UpdateWindow();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForRepaint(*view);
   std::map<std::string, std::string> pixels;
   for (const auto& [extension, format] : std::map<std::string, std::string>{{".jpg", "JPEG"}, {".bmp", "BMP"}}) {
     ui.QueueFile(chosen(extension.c_str()));

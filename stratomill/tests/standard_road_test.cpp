@@ -18,6 +18,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/model_road_fixtures.h"
 #include "platform/tests/ui_probe.h"
+#include "platform/tests/ui_waits.h"
 #include "stratomill/small_dialogs.h"
 #include "stratomill/tests/app_road_fixture.h"
 #include "stratomill/workspace_bar.h"
@@ -46,7 +47,7 @@ struct PixelAccess : CStratomillView {
 Picture ReadPicture(CStratomillView* view) {
   view->Invalidate(FALSE);
   view->UpdateWindow();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForRepaint(*view);
   Picture out;
   BYTE* buffer = nullptr;
   int rowSize = 0;
@@ -101,7 +102,7 @@ class StandardRoad : public approad::AppRoad {
   /// A mouse message to the view at a client point, as the window system sends it.
   void Mouse(UINT message, UINT flags, CPoint p) {
     view->SendMessage(message, flags, MAKELPARAM(p.x, p.y));
-    platform::ui::PumpMessages(2);
+    platformtest::WaitForPostedMessages();
   }
   /// A drag with the left button from `from` to `to` with the keys `keys` held, in a few steps.
   void Drag(UINT keys, CPoint from, CPoint to) {
@@ -122,7 +123,7 @@ class StandardRoad : public approad::AppRoad {
     hdr.idFrom = workspace::kTabId;
     hdr.code = TCN_SELCHANGE;
     bar->SendMessage(WM_NOTIFY, workspace::kTabId, reinterpret_cast<LPARAM>(&hdr));
-    platform::ui::PumpMessages(5);
+    platformtest::WaitForPostedMessages();
   }
   /// A click on `node`'s item in the model panel's tree: its model is shown.
   void ClickModel(tagGeoModelNode* node) {
@@ -276,10 +277,10 @@ TEST_F(StandardRoad, ImportedLinkedBuiltLookedAtCutMeasuredSavedAndReopened) {
   ASSERT_GE(side, 0) << "no stretch of a side stratum in the picture";
   view->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rest.x, rest.y));
   CString tip;
-  for (int k = 0; k < 200 && tip.IsEmpty(); ++k) {
-    platform::ui::PumpMessages(10);
+  platformtest::WaitFor([&] {
     if (view->m_ToolTip.IsTooltipShown()) tip = view->m_ToolTip.GetShownText();
-  }
+    return !tip.IsEmpty();
+  });
   ASSERT_FALSE(tip.IsEmpty()) << "no tooltip over (" << rest.x << ", " << rest.y << ")";
   const std::string code = strata[side]->GetCengHao(g_pGeoInfo->m_cDCMap).Str();
   EXPECT_NE(tip.Str().find(std::string("<b>") + strata[side]->m_strName.Str() + "</b>"), std::string::npos) << tip.Str();

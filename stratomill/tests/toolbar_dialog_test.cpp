@@ -14,6 +14,7 @@
 
 #include "platform/core/rgb_image.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/capture.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/resources.h"
@@ -128,7 +129,7 @@ class ToolbarDialogTest : public testing::Test {
   void TearDown() override {
     for (auto& d : m_dialogs)
       if (d->m_hWnd != nullptr) d->DestroyWindow();
-    platform::ui::PumpMessages(10);
+    platformtest::WaitForDestroyedWindows();
   }
 
   /// A shown modeless dialog with its toolbar at `position`.
@@ -138,7 +139,8 @@ class ToolbarDialogTest : public testing::Test {
     EXPECT_TRUE(dlg.Create(kDialogId, nullptr));
     dlg.SetWindowPos(nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     dlg.ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPaint(dlg);
+    platformtest::WaitForSize(dlg);
     return dlg;
   }
 
@@ -188,7 +190,8 @@ class ToolbarDialogTest : public testing::Test {
     Mouse(bar, wxEVT_MOTION, target, true);
     Mouse(bar, wxEVT_LEFT_UP, target, false);
     EXPECT_EQ(nullptr, CWnd::GetCapture());
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPostedMessages();
+    platformtest::WaitForSize(dlg);  // the dialog grew or shrank by the toolbar
   }
   /// Clicks button `index` of the toolbar (a press and a release on its centre).
   static void ClickButton(CSmartToolbar& bar, int index) {
@@ -196,7 +199,7 @@ class ToolbarDialogTest : public testing::Test {
     bar.GetItemRect(index, &rc);
     Mouse(bar, wxEVT_LEFT_DOWN, rc.CenterPoint(), true);
     Mouse(bar, wxEVT_LEFT_UP, rc.CenterPoint(), false);
-    platform::ui::PumpMessages(10);
+    platformtest::WaitForPostedMessages();
   }
 
   std::vector<std::unique_ptr<CTestToolbarDlg>> m_dialogs;
@@ -238,13 +241,21 @@ TEST_F(ToolbarDialogTest, DockingAtTheBottomGrowsTheDialogAndKeepsItsControls) {
   CRect outer;
   dlg.GetWindowRect(&outer);
   dlg.SetWindowPos(nullptr, 0, 0, outer.Width() + 30, outer.Height() + 40, SWP_NOMOVE | SWP_NOZORDER);
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForSize(dlg);
+  platformtest::WaitFor([&] {
+    CRect laid;
+    dlg.m_pToolbar->GetWindowRect(&laid);
+    dlg.ScreenToClient(&laid);
+    return ClientRectOf(dlg).Size() == client.Size() + CSize(30, 40) && ClientRectOf(dlg).bottom == laid.bottom &&
+           ClientRectOf(dlg).Width() == laid.Width();
+  });
   dlg.m_pToolbar->GetWindowRect(&barRect);
   dlg.ScreenToClient(&barRect);
   EXPECT_EQ(ClientRectOf(dlg).bottom, barRect.bottom);
   EXPECT_EQ(ClientRectOf(dlg).Width(), barRect.Width());
   dlg.SetWindowPos(nullptr, 0, 0, outer.Width(), outer.Height(), SWP_NOMOVE | SWP_NOZORDER);
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForSize(dlg);
+  platformtest::WaitFor([&] { return ClientRectOf(dlg).Size() == client.Size(); });
 
   // Back to the top: the same extent, the controls move down by it.
   DragToolbar(dlg, CPoint(client.Width() / 2, 5));
@@ -279,7 +290,10 @@ TEST_F(ToolbarDialogTest, ADropInTheMiddleFloatsTheToolbarAtTheDropPoint) {
   EXPECT_GT(black, 0);
   EXPECT_GT(white, 0);
   Mouse(bar, wxEVT_LEFT_UP, Map(dlg, bar, drop), false);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitFor([&] {
+    return dlg.m_nPosition == TOOLBAR_POS_FLOATING && dlg.m_pFloatWnd->IsWindowVisible() &&
+           ClientRectOf(dlg).Size() == plainClient.Size();
+  });
 
   EXPECT_EQ(TOOLBAR_POS_FLOATING, dlg.m_nPosition);
   EXPECT_TRUE(dlg.m_rcDrag.IsRectEmpty());
@@ -300,7 +314,7 @@ TEST_F(ToolbarDialogTest, ADropInTheMiddleFloatsTheToolbarAtTheDropPoint) {
   // Closing the tool window (its close box) hides it and the toolbar.
   const CRect closeBox = tool.GetCloseBoxRect();
   Mouse(tool, wxEVT_LEFT_DOWN, closeBox.CenterPoint(), true);
-  platform::ui::PumpMessages(20);
+  platformtest::WaitFor([&] { return dlg.m_nPosition == TOOLBAR_POS_HIDDEN && !tool.IsWindowVisible(); });
   EXPECT_EQ(TOOLBAR_POS_HIDDEN, dlg.m_nPosition);
   EXPECT_FALSE(tool.IsWindowVisible());
   EXPECT_FALSE(bar.IsWindowVisible());
@@ -319,7 +333,7 @@ TEST_F(ToolbarDialogTest, TheToolWindowsCaptionDragsTheToolbarBackToASide) {
   Mouse(tool, wxEVT_MOTION, Map(dlg, tool, target), true);
   EXPECT_EQ(TOOLBAR_POS_LEFT, dlg.m_nPosition);
   Mouse(tool, wxEVT_LEFT_UP, Map(dlg, tool, target), false);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitFor([&] { return tool.m_bDragging == 0 && CWnd::GetCapture() == nullptr; });
   EXPECT_EQ(0, tool.m_bDragging);
   EXPECT_EQ(nullptr, CWnd::GetCapture());
   EXPECT_EQ(TOOLBAR_POS_LEFT, dlg.m_nPosition);
@@ -344,7 +358,7 @@ TEST_F(ToolbarDialogTest, AClickOnAButtonNeverStartsADragAndReachesOnToolbarComm
   Mouse(bar, wxEVT_LEFT_UP, button.CenterPoint(), false);
   EXPECT_EQ(0, bar.m_bButtonPressed);
   EXPECT_EQ(TOOLBAR_POS_TOP, dlg.m_nPosition);
-  platform::ui::PumpMessages(10);
+  platformtest::WaitFor([&] { return !dlg.commands.empty(); });
   EXPECT_EQ(std::vector<UINT>{kSecond}, dlg.commands);
   // A button the dialog also has a handler for runs both.
   ClickButton(bar, 2);
@@ -419,7 +433,7 @@ TEST_F(ToolbarDialogTest, ADragThatLosesTheMouseEndsWhereTheMouseWasLastSeen) {
   const CPoint middle(ClientRectOf(dlg).Width() / 2 + 7, ClientRectOf(dlg).Height() / 2 + 3);
   Mouse(tool, wxEVT_MOTION, Map(dlg, tool, middle), true);
   ::ReleaseCapture();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitFor([&] { return tool.m_bDragging == 0; });
   EXPECT_EQ(0, tool.m_bDragging);
   EXPECT_EQ(TOOLBAR_POS_FLOATING, dlg.m_nPosition);
   EXPECT_TRUE(tool.IsWindowVisible());
@@ -437,7 +451,7 @@ TEST_F(ToolbarDialogTest, ADragThatLosesTheMouseEndsWhereTheMouseWasLastSeen) {
   Mouse(bar, wxEVT_LEFT_DOWN, EmptyPoint(bar), true);
   Mouse(bar, wxEVT_MOTION, Map(docked, bar, CPoint(10, ClientRectOf(docked).Height() / 2)), true);
   ::ReleaseCapture();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitFor([&] { return docked.m_nPosition == TOOLBAR_POS_LEFT; });
   EXPECT_EQ(TOOLBAR_POS_LEFT, docked.m_nPosition);
   EXPECT_EQ(TOOLBAR_POS_LEFT, bar.m_nPosition);
   EXPECT_TRUE(docked.m_rcDrag.IsRectEmpty());

@@ -15,6 +15,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
 #include "platform/core/safe_file.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/wx_bridge.h"
 #include "scenecore/components/plane3d.h"
 #include "scenecore/view/client_capture.h"
@@ -362,7 +363,7 @@ TEST_F(ViewCommands, PerStratumExportWritesIntoTheChosenFolder) {
 TEST_F(ViewCommands, ImageExportWritesBmpAndJpegFromTheCapture) {
   frame->ShowModel(built);
   view->OnZoomAll();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForRepaint(*view);
   CRect client;
   view->GetClientRect(&client);
   const std::string size = std::to_string(client.Width()) + "x" + std::to_string(client.Height());
@@ -400,7 +401,7 @@ TEST_F(ViewCommands, ImageExportWritesBmpAndJpegFromTheCapture) {
 TEST_F(ViewCommands, AFailedExportKeepsTheEarlierFileAndSaysWhichAndWhy) {
   frame->ShowModel(built);
   view->OnZoomAll();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForRepaint(*view);
   struct Writer { const char* name; UINT command; bool folder; };
   const Writer writers[] = {{"m.dxf", ID_EXPORT_MODEL, false},       {"m.3ds", ID_EXPORT_MODEL, false},
                             {"m.gom", ID_EXPORT_MODEL, false},       {"p.bmp", ID_EXPORT_IMAGE, false},

@@ -18,6 +18,7 @@
 
 #include "boreframe/data/geo_borehole.h"
 #include "frame_fixture.h"
+#include "platform/tests/ui_waits.h"
 #include "scenecore/components/goujian3d.h"
 #include "scenecore/view/opengl_view.h"
 #include "stratomill/model_file.h"
@@ -95,11 +96,23 @@ namespace {
 
 class ViewFit : public frametest::FrameTest {
  protected:
+  /// Resizes the frame with `resize` and waits until the view has its new size and its camera follows it.
+  void Resize(const std::function<void()>& resize) {
+    CRect before;
+    view->GetClientRect(&before);
+    resize();
+    platformtest::WaitForSize(*frame);
+    platformtest::WaitFor([&] {
+      CRect client;
+      view->GetClientRect(&client);
+      return client != before && view->GetCamera()->m_iScreenWidth == client.Width();
+    });
+  }
   /// Paints, then checks that every pixel the scene draws lies inside the client area, with equal margins
   /// on opposite sides, and that the drawing fills most of the window.
   void ExpectFitted(const std::string& step) {
     view->Invalidate(FALSE);
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForRepaint(*view);
     CRect client;
     view->GetClientRect(&client);
     const C3dCamera& cam = *view->GetCamera();
@@ -143,7 +156,7 @@ TEST_F(ViewFit, EveryLoadAndFitShowsTheWholeModel) {
   ASSERT_EQ(view->m_nOperation, 1);
   ui.QueueAnswer(IDYES);
   view->OnRButtonDown(0, CPoint(10, 10));
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForRepaint(*view);
   Command(ID_KVVIEW_ZOOMALL);
   ExpectFitted("after a vertical cut");
   Command(ID_KVVIEW_ZOOMALL);
@@ -151,13 +164,11 @@ TEST_F(ViewFit, EveryLoadAndFitShowsTheWholeModel) {
 
   // Windows of other shapes: tall, wide and small.
   for (CSize size : {CSize(500, 900), CSize(1500, 420), CSize(1400, 260), CSize(420, 330)}) {
-    frame->MoveWindow(0, 0, size.cx, size.cy);
-    platform::ui::PumpMessages(20);
+    Resize([&] { frame->MoveWindow(0, 0, size.cx, size.cy); });
     Command(ID_KVVIEW_ZOOMALL);
     ExpectFitted("in a window of " + std::to_string(size.cx) + "x" + std::to_string(size.cy));
   }
-  frame->MoveWindow(0, 0, 900, 600);
-  platform::ui::PumpMessages(20);
+  Resize([&] { frame->MoveWindow(0, 0, 900, 600); });
 
   // The orthographic projection from an oblique view.
   view->GetCamera()->SetRotationAboutLookAt(-40.0, 0.0, 160.0);
@@ -189,11 +200,9 @@ TEST_F(ViewFit, TheFirstViewIsFittedAtTheSizeShownAndTheUsersCameraIsKept) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_FALSE(g_pGeoInfo->m_vecZuanKong.empty());
   ExpectFitted("at the frame's first size");
-  frame->ShowWindow(SW_SHOWMAXIMIZED);
-  platform::ui::PumpMessages(50);
+  Resize([&] { frame->ShowWindow(SW_SHOWMAXIMIZED); });
   ExpectFitted("shown maximized");
-  frame->MoveWindow(0, 0, 500, 900);
-  platform::ui::PumpMessages(20);
+  Resize([&] { frame->MoveWindow(0, 0, 500, 900); });
   ExpectFitted("in a tall window, not yet moved by the user");
 
   // Turned by the user: a resize keeps the user's camera.
@@ -203,8 +212,7 @@ TEST_F(ViewFit, TheFirstViewIsFittedAtTheSizeShownAndTheUsersCameraIsKept) {
   cam->GetEyePos(&eye[0], &eye[1], &eye[2]);
   cam->GetLookAtPos(&at[0], &at[1], &at[2]);
   const double focal = cam->GetFocalLength();
-  frame->MoveWindow(0, 0, 1100, 700);
-  platform::ui::PumpMessages(20);
+  Resize([&] { frame->MoveWindow(0, 0, 1100, 700); });
   double eye2[3], at2[3];
   cam->GetEyePos(&eye2[0], &eye2[1], &eye2[2]);
   cam->GetLookAtPos(&at2[0], &at2[1], &at2[2]);
@@ -269,7 +277,7 @@ TEST_F(ViewFit, ImportedTerrainIsLitFromTheSideSeen) {
     for (const GLfloat* light : {high, low}) {
       std::copy(light, light + 4, probe->m_fLight);
       view->Invalidate(FALSE);
-      platform::ui::PumpMessages(20);
+      platformtest::WaitForRepaint(*view);
       const auto [mean, share] = probe->MeanGrey();
       EXPECT_GT(share, 0.2) << "the terrain fills the view";
       grey[k++] = mean;

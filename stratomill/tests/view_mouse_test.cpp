@@ -13,6 +13,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
+#include "platform/tests/ui_waits.h"
 #include "scenecore/components/basic_kinds.h"
 #include "scenecore/components/box3d.h"
 #include "scenecore/components/sb_object3d.h"
@@ -43,7 +44,7 @@ class ViewMouse : public frametest::FrameTest {
     node->m_itNode = g_pGeoInfo->m_ModelTree.insert(nullptr, node);
     frame->ShowModel(node->m_pData);
     view->OnZoomAll();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForRepaint(*view);
   }
   void TearDown() override {
     if (frame != nullptr) frame->ShowModel(nullptr);
@@ -218,7 +219,7 @@ TEST_F(ViewMouse, PickModeHoldsAndDragsAPoint) {
   };
   view->Invalidate(FALSE);
   view->UpdateWindow();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForRepaint(*view);
   view->m_nPickMode = 1;
   // The model's point index knows the point where it starts.
   ASSERT_EQ(node->m_pData->FindDuplicatePoint(50, 30, 5), point);
@@ -256,7 +257,7 @@ TEST_F(ViewMouse, ClickOnASectionPanelSelectsItsEdge) {
   CPouMianEditBar& editor = frame->m_wndPouMianBar;
   frame->ShowWindow(SW_SHOW);
   frame->ShowControlBar(&editor, TRUE, FALSE);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForPaint(editor);
   ASSERT_TRUE(editor.IsWindowVisible());
   CRect client;
   view->GetClientRect(&client);

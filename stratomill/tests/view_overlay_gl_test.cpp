@@ -16,6 +16,7 @@
 #include "boreframe/model3d/gj_fault3d.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/gl_context.h"
 #include "scenecore/components/sb_object3d.h"
 #include "stratomill/app_startup.h"
@@ -237,22 +238,26 @@ TEST_F(ViewOverlayGl, PrintedPageHoldsTheCaptureAndThePreviewRestoresTheCaption)
   EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW));
   view->Invalidate(FALSE);
   view->UpdateWindow();
-  platform::ui::PumpMessages(50);
+  platformtest::WaitForRepaint(*view);
 
   // The preview captures the view first; closing it puts the project's caption back.
   frame->SetWindowText("打印预览");
   Command(ID_FILE_PRINT_PREVIEW);
-  platform::ui::PumpMessages(200);
+  auto findPreview = [] {
+    wxPreviewFrame* found = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) found = p;
+    return found;
+  };
+  platformtest::WaitFor([&] { return findPreview() != nullptr; });
   CRect client;
   view->GetClientRect(&client);
   EXPECT_EQ(view->m_cCapture.GetDIBWidth(), client.Width());
   EXPECT_EQ(view->m_cCapture.GetDIBHeight(), client.Height());
-  wxPreviewFrame* preview = nullptr;
-  for (wxWindow* w : wxTopLevelWindows)
-    if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) preview = p;
+  wxPreviewFrame* preview = findPreview();
   ASSERT_NE(preview, nullptr);
   preview->Close(true);
-  platform::ui::PumpMessages(100);
+  platformtest::WaitFor([&] { return Caption() == stratomill::FrameCaptionOf(g_strTitle, "示例工程").Str(); });
   EXPECT_EQ(Caption(), stratomill::FrameCaptionOf(g_strTitle, "示例工程").Str());
 
   // One page, the capture 210 mm wide from the top-left corner, white below it.

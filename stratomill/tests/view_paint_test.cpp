@@ -19,6 +19,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
 #include "platform/tests/gl_call_counts.h"
+#include "platform/tests/ui_waits.h"
 
 
 namespace {
@@ -29,7 +30,7 @@ constexpr int kSolids = 3;
 constexpr int kFrames = 5;
 /// How long the loop may take to paint a frame left to it, and how long it is given afterwards for any
 /// further paint to show.
-constexpr int kPaintTimeoutMs = 3000;
+constexpr int kPaintTimeoutMs = platformtest::kUiWaitMs;
 constexpr int kSettleMs = 150;
 
 /// A closed box [x0, x1] x [y0, y1] x [z0, z1] of twelve outward triangles.
@@ -59,7 +60,7 @@ class ViewPaint : public frametest::FrameTest {
     model->CalExtent();
     frame->ShowModel(model);
     view->OnZoomAll();
-    platform::ui::PumpMessages(200);
+    platformtest::WaitForQuiet(*view, 200);
   }
   void TearDown() override {
     if (frame != nullptr) frame->ShowModel(nullptr);
@@ -95,7 +96,7 @@ TEST_F(ViewPaint, ARedrawPaintsTheSceneOnce) {
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    platform::ui::PumpMessages(kSettleMs);
+    platformtest::WaitForQuiet(*view, kSettleMs);
     g_calls = platform::tests::GLCallCounts();
     for (int frameNo = 1; frameNo <= kFrames; ++frameNo) {
       way.ask(view);
@@ -104,7 +105,7 @@ TEST_F(ViewPaint, ARedrawPaintsTheSceneOnce) {
       else
         EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.swaps >= frameNo; }, kPaintTimeoutMs));
     }
-    platform::ui::PumpMessages(kSettleMs);
+    platform::ui::PumpMessages(kSettleMs);  // no further paint may come: a fixed pump
     EXPECT_EQ(g_calls.clears, kFrames);
     EXPECT_EQ(g_calls.swaps, kFrames);
     EXPECT_EQ(g_calls.draws, kFrames * kSolids);
@@ -187,7 +188,7 @@ class SectionEditorPaint : public frametest::FrameTest {
     p.FormPouMianModelWhenNeeded();
     frame->ShowModel(p.m_pZuanKongData);
     view->OnZoomAll();
-    platform::ui::PumpMessages(200);
+    platformtest::WaitForQuiet(*view, 200);
   }
 };
 
@@ -198,12 +199,12 @@ TEST_F(SectionEditorPaint, OpeningAndClosingTheEditorPaintsTheViewOnceEach) {
   ASSERT_NE(platform::tests::WatchedContext(), nullptr);
   for (const char* step : {"opened", "closed", "opened again"}) {
     SCOPED_TRACE(step);
-    platform::ui::PumpMessages(kSettleMs);
+    platformtest::WaitForQuiet(*view, kSettleMs);
     g_calls = platform::tests::GLCallCounts();
     frame->OnEditorBar(ID_SECTION_EDITOR);
     EXPECT_EQ(g_calls.watchedSwaps, 0) << "painted while the bars were laid out";
     EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs));
-    platform::ui::PumpMessages(2 * kSettleMs);
+    platform::ui::PumpMessages(2 * kSettleMs);  // no second paint may come: a fixed pump
     EXPECT_EQ(g_calls.watchedClears, 1);
     EXPECT_EQ(g_calls.watchedSwaps, 1);
   }

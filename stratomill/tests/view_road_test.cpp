@@ -13,6 +13,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "boreframe/tests/model_road_fixtures.h"
 #include "frame_fixture.h"
+#include "platform/tests/ui_waits.h"
 #include "stratomill/workspace_bar.h"
 
 #ifndef EXAMPLE_SURVEY_DB
@@ -83,7 +84,7 @@ TEST_F(ViewRoad, PlaneDraggedTurnedCutShownPrintedAndExported) {
   ASSERT_EQ(bar->GetSelectedNode(), node);
   frame->ShowModel(&model);
   view->OnZoomAll();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForRepaint(*view);
 
   // Armed from the menu: the plane stands through the model.
   ASSERT_TRUE(Enabled(ID_CUT_VERTICAL));
@@ -164,7 +165,7 @@ TEST_F(ViewRoad, PlaneDraggedTurnedCutShownPrintedAndExported) {
   // One printed page holding the picture, white below it.
   view->Invalidate(FALSE);
   view->UpdateWindow();
-  platform::ui::PumpMessages(50);
+  platformtest::WaitForRepaint(*view);
   probe->CaptureForPrint();
   platform::RgbImage page;
   CSize picture;

@@ -13,6 +13,7 @@
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
+#include "platform/tests/ui_waits.h"
 #include "stratomill/workspace_bar.h"
 #include "stratomill/workspace_panels.h"
 
@@ -26,7 +27,7 @@ using frametest::FrameTest;
 using frametest::Start;
 using namespace workspace;
 
-constexpr int kPumpTimeoutMs = 3000;
+constexpr int kPumpTimeoutMs = platformtest::kUiWaitMs;
 
 TEST(WorkspaceBarOrder, PinAndRestoreOrders) {
   int count = 0;
@@ -295,8 +296,10 @@ TEST_F(WorkspaceBarTest, PinSlideOutRestoreFloatAndToggle) {
   for (int side : {autohide::kTop, autohide::kRight, autohide::kBottom})
     EXPECT_FALSE(frame->AutoHideStrip(side).IsWindowVisible()) << side;
   // The right strip follows a resized frame; the left one keeps its place.
+  const CRect viewBefore = WindowRect(*view);
   frame->MoveWindow(0, 0, 1000, 700);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForSize(*frame);
+  platformtest::WaitFor([&] { return WindowRect(*view) != viewBefore; });
   EXPECT_EQ(WindowRect(strip).Width(), autohide::kStripThickness);
   EXPECT_GE(WindowRect(*view).left, WindowRect(strip).right);
 
@@ -310,7 +313,7 @@ TEST_F(WorkspaceBarTest, PinSlideOutRestoreFloatAndToggle) {
 
   // The slide-out window's pin gives the panels back: the bar shows with tab 0 and only its panel.
   strip.GetItem(1)->m_pPopup->SendMessage(autohide::kMsgGiveBack);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitFor([&] { return strip.GetItemCount() == 0 && !strip.IsWindowVisible(); });
   EXPECT_EQ(strip.GetItemCount(), 0);
   EXPECT_FALSE(strip.IsWindowVisible());
   EXPECT_TRUE(bar.IsVisible());
@@ -326,7 +329,7 @@ TEST_F(WorkspaceBarTest, PinSlideOutRestoreFloatAndToggle) {
   // close button at its top and the pin at its bottom.
   frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
   frame->RecalcLayout();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForPostedMessages();
   ASSERT_EQ(bar.GetDockBarID(), static_cast<UINT>(AFX_IDW_DOCKBAR_TOP));
   inner = bar.GetInnerRect();
   EXPECT_EQ(bar.m_biPin.GetRect().TopLeft(), CPoint(inner.left - 12, inner.bottom - 13));
@@ -335,12 +338,12 @@ TEST_F(WorkspaceBarTest, PinSlideOutRestoreFloatAndToggle) {
   EXPECT_EQ(&top, &frame->AutoHideStrip(autohide::kTop));
   EXPECT_EQ(top.GetItemCount(), 3);
   top.GetItem(0)->m_pPopup->SendMessage(autohide::kMsgGiveBack);
-  platform::ui::PumpMessages(30);
+  platformtest::WaitFor([&] { return top.GetItemCount() == 0; });
   EXPECT_EQ(top.GetItemCount(), 0);
 
   // A floating bar shows no pin: a release where it was, or a pin request, changes nothing.
   bar.m_pDockContext->ToggleDocking();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitFor([&] { return bar.IsFloating() != FALSE; });
   ASSERT_TRUE(bar.IsFloating());
   EXPECT_FALSE(bar.HasPin());
   // Its band runs its full width up to the close button.
@@ -348,7 +351,7 @@ TEST_F(WorkspaceBarTest, PinSlideOutRestoreFloatAndToggle) {
   bar.GetClientRect(&full);
   EXPECT_EQ(bar.PaintedBand(inner), CRect(full.left, inner.top - 13, inner.right - 14, inner.top - 2));
   ReleaseOnPin();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitForPostedMessages();
   frame->SendMessage(kMsgPinBar, 0, reinterpret_cast<LPARAM>(static_cast<CControlBar*>(&bar)));
   for (int side = 0; side < 4; ++side) EXPECT_EQ(frame->AutoHideStrip(side).GetItemCount(), 0) << side;
   // Its tabs still show their models through the frame.
@@ -357,7 +360,7 @@ TEST_F(WorkspaceBarTest, PinSlideOutRestoreFloatAndToggle) {
   ClickTab(kTabZuanKong);
   EXPECT_EQ(frame->ShownModel(), g_pGeoInfo->m_pZuanKongData);
   bar.m_pDockContext->ToggleDocking();
-  platform::ui::PumpMessages(30);
+  platformtest::WaitFor([&] { return bar.IsFloating() == FALSE; });
   EXPECT_FALSE(bar.IsFloating());
 
   // 35808 hides and shows the bar; its check mark follows.

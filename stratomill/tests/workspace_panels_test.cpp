@@ -26,6 +26,7 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "platform/core/encoding.h"
 #include "platform/core/safe_file.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/wx_bridge.h"
 #include "scenecore/components/box3d.h"
 #include "scenecore/components/dpoint.h"
@@ -496,7 +497,7 @@ TEST_F(WorkspacePanels, DeletingTheCurrentOrShownNodeLeavesNoDanglingPointer) {
   Command(*modelPanel, ID_MODEL_DELETE);
   EXPECT_EQ(project->m_ModelTree.size(), 3u);
   view->Invalidate();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForRepaint(*view);
 }
 
 TEST_F(WorkspacePanels, StrataChecksAndTheRightDoubleClickSwitchTheStrata) {
@@ -698,16 +699,18 @@ TEST_F(WorkspacePanels, HeadingsShowWholeAndEachCheckBoxLookIsRenderedOnce) {
   // renders each once, whatever the number of rows, and later paints render none.
   CListCtrl& list = zkPanel->m_wndList;
   ASSERT_GT(list.GetItemCount(), 20);
-  platform::ui::PumpMessages(20);  // the lists' first paints
+  platformtest::WaitForPaint(list);  // the lists' first paints
   const unsigned long before = platform::ui::StockImagesRendered();
   list.SetBkColor(RGB(250, 251, 252));
   list.SetTextBkColor(RGB(250, 251, 252));
+  int paints = platformtest::PaintsOf(list);
   list.Invalidate();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForPaint(list, paints);
   EXPECT_EQ(platform::ui::StockImagesRendered() - before, 2u);
   for (int i = 0; i < 3; ++i) {
+    paints = platformtest::PaintsOf(list);
     list.Invalidate();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForPaint(list, paints);
   }
   EXPECT_EQ(platform::ui::StockImagesRendered() - before, 2u);
 }
@@ -917,7 +920,7 @@ TEST_F(TerrainPanel, RemovingAPointAfterYesRebuildsTheTerrain) {
   EXPECT_EQ(ui.Boxes().size(), 2u);
   EXPECT_EQ(project->m_vecTerrain.size(), 8u);
   view->Invalidate();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForRepaint(*view);
 }
 
 }  // namespace

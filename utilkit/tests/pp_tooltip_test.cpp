@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/cmd_target.h"
 #include "platform/ui/ui_types.h"
 #include "platform/ui/win_app.h"
@@ -44,7 +45,7 @@ class ToolTipTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "提示", WS_OVERLAPPEDWINDOW, CRect(40, 40, 340, 240), nullptr, 0));
     owner.ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForPaint(owner);
     // The main view's set-up.
     ASSERT_TRUE(tip.Create(&owner, 1));
     tip.SetNotify(1);
@@ -102,7 +103,7 @@ TEST_F(ToolTipTest, ShowsTheOwnersTextAfterTheDelayBesideTheCursor) {
   EXPECT_GT(box.top, cursor.y);
   EXPECT_GT(box.Width(), 20);
   EXPECT_GT(box.Height(), 3 * 16);  // title, rule, empty line and a row
-  platform::ui::PumpMessages(50);   // paints (well before the first leave check)
+  platformtest::WaitForPaint(tip);  // paints (well before the first leave check)
 
   Relay(WM_MOUSEMOVE, 60, 70);  // the same point: stays
   EXPECT_TRUE(tip.IsTooltipShown());

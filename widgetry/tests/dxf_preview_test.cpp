@@ -11,6 +11,7 @@
 
 #include "platform/core/rgb_image.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/capture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame_wnd.h"
@@ -59,7 +60,7 @@ class DxfPreview : public ::testing::Test {
     ASSERT_TRUE(placeholder.Create("IDC_BTN_TRIPMZ", WS_CHILD | WS_DISABLED, CRect(10, 20, 310, 220), &parent,
                                    kPlaceholder));
     frame->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPaint(parent);
 
     // A red square (id 1) with a blue line beside it (id 2), an unnamed line (id -1); a circle of the
     // second drawing (id 1) over the square's corner.
@@ -80,7 +81,7 @@ class DxfPreview : public ::testing::Test {
   void TearDown() override {
     wnd.DestroyWindow();
     frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
   }
   void Make() {
@@ -89,7 +90,7 @@ class DxfPreview : public ::testing::Test {
     wnd.SetDxf(&drawing);
     wnd.SetSecondDxf(&second);
     ASSERT_EQ(1, wnd.All());
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForRepaint(wnd);
     parent.notes.clear();
   }
   void Click(CPoint p, UINT flags = 0) {

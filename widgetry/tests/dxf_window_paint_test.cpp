@@ -14,6 +14,7 @@
 #include "platform/core/rgb_image.h"
 #include "platform/core/ui_provider.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/capture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame_wnd.h"
@@ -35,21 +36,21 @@ class DxfWindowPaint : public ::testing::Test {
     ASSERT_TRUE(frame->Create(nullptr, "paint", WS_OVERLAPPEDWINDOW, CRect(0, 0, 480, 480)));
     ASSERT_TRUE(placeholder.Create("", WS_CHILD | WS_DISABLED, CRect(10, 10, 410, 410), frame, kPlaceholder));
     frame->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPaint(*frame);
     wnd.SetBackColor(kBack);
     ASSERT_EQ(1, CreateDxfWnd(frame, &wnd, kPlaceholder, 1));
   }
   void TearDown() override {
     wnd.DestroyWindow();
     frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
   }
   void Show(DXF* d) {
     wnd.SetDxf(d);
     wnd.All();
     wnd.Repaint();
-    platform::ui::PumpMessages(10);
+    platformtest::WaitForRepaint(wnd);
     ASSERT_TRUE(platform::ui::CaptureClientArea(&wnd, picture));
   }
   /// Whether a pixel within one of the model point's pixel has the colour.
@@ -129,7 +130,7 @@ TEST_F(DxfWindowPaint, DashedLineZoomedFarInDrawsSolid) {
   Show(&d);
   ASSERT_EQ(1, wnd.SetCoor(-1.0, 1.0, 100.0, true));  // 20000 km of line at 100 pixels a unit
   wnd.Repaint();
-  platform::ui::PumpMessages(5);
+  platformtest::WaitForRepaint(wnd);
   ASSERT_TRUE(platform::ui::CaptureClientArea(&wnd, picture));
   EXPECT_TRUE(Near(0.05, 0, RGB(0, 0, 255), 0));
   EXPECT_TRUE(Near(0.5, 0, RGB(0, 0, 255), 0));
@@ -273,7 +274,7 @@ TEST_F(DxfWindowPaint, RaisedTextsThatWouldCoverOthersAreLeftOut) {
     if (c.scale > 0.0) {
       ASSERT_EQ(1, wnd.SetCoor(c.x0, c.y0, c.scale, true));
       wnd.Repaint();
-      platform::ui::PumpMessages(5);
+      platformtest::WaitForRepaint(wnd);
       ASSERT_TRUE(platform::ui::CaptureClientArea(&wnd, picture));
     }
     int count[kInks + 1] = {};

@@ -13,6 +13,7 @@
 
 #include "platform/core/rgb_image.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/capture.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_template.h"
@@ -85,7 +86,7 @@ class DxfWindows : public ::testing::Test {
     platform::SetUiProvider(&scripted);
     ASSERT_TRUE(dialog.Create(kDialog, nullptr));
     dialog.ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPaint(dialog);
     // Square 1 (0..40), line 2 at x 60, a circle 3 about (20, 70), a text 4 at (60, 60).
     drawing.New_MemDxf();
     drawing.SetCurColor(1);
@@ -103,14 +104,14 @@ class DxfWindows : public ::testing::Test {
     plain.DestroyWindow();
     adv.DestroyWindow();
     dialog.DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
   }
   void MakeAdv() {
     ASSERT_EQ(1, CreateAdvDxfWnd(&dialog, &adv, kAdvHolder, 7));
     adv.SetDxf(&drawing);
     ASSERT_EQ(1, adv.All());
-    platform::ui::PumpMessages(10);
+    platformtest::WaitForRepaint(adv);
     dialog.notes.clear();
   }
   void Send(CDxfWnd& w, UINT message, CPoint p, UINT flags = 0) { w.SendMessage(message, flags, Pixel(p)); }
@@ -331,7 +332,7 @@ TEST_F(DxfWindows, BackgroundDrawingShowsUnderAndNeverPicks) {
   adv.SetDxf(&drawing);
   adv.SetBackDxf(&back);
   ASSERT_EQ(1, adv.All());
-  platform::ui::PumpMessages(10);
+  platformtest::WaitForRepaint(adv);
   platform::RgbImage picture;
   ASSERT_TRUE(platform::ui::CaptureClientArea(&adv, picture));
   const CPoint square = adv.ModelToClient(20, 20), free = adv.ModelToClient(50, 20);
@@ -392,7 +393,7 @@ TEST_F(DxfWindows, AllThreeWindowsInOneDialog) {
   ASSERT_EQ(1, CreateDxfWnd(&dialog, &plain, kPlainHolder, 1));
   plain.SetDxf(&written);
   ASSERT_EQ(1, plain.All());
-  platform::ui::PumpMessages(10);
+  platformtest::WaitForRepaint(plain);
   platform::RgbImage picture;
   ASSERT_TRUE(platform::ui::CaptureClientArea(&plain, picture));
   const CPoint hatch = plain.ModelToClient(10, 10);

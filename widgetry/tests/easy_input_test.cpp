@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/controls.h"
 #include "platform/core/rgb_image.h"
 #include "platform/ui/capture.h"
@@ -29,7 +30,7 @@ class EasyInputTest : public ::testing::Test {
   void SetUp() override { platform::SetUiProvider(&scripted); }
   void TearDown() override {
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
   }
 
   /// The painter's option table in small: check, integer with tip and limits, "---", choice, float, double
@@ -206,7 +207,7 @@ TEST_F(EasyInputTest, ATipShowsItsPictureWhenTheResourceExists) {
     run.DialogWindow()->ShowWindow(SW_SHOW);  // a scripted dialog is hidden: show it to see it painted
     pic->Invalidate();
     pic->UpdateWindow();
-    platform::ui::PumpMessages(50);
+    platformtest::WaitForRepaint(*pic);
     platform::RgbImage shown;
     ASSERT_TRUE(platform::ui::CaptureClientArea(pic, shown));
     EXPECT_EQ(RGB(0, 0, 255), shown.GetPixel(2, 0));

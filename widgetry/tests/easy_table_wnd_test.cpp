@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/win_app.h"
@@ -74,12 +75,12 @@ class EasyTableWnd : public ::testing::Test {
     ASSERT_EQ(1, CreateEasyTableWnd(&dialog, &table, kHolder));
     table.rows = &values;
     ASSERT_EQ(1, table.ReSetCellData());
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForPaint(table);
   }
   void TearDown() override {
     table.DestroyWindow();
     dialog.DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
   }
   /// A left click at the centre of a cell.

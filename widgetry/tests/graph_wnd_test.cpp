@@ -10,6 +10,7 @@
 
 #include "platform/core/rgb_image.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/capture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame_wnd.h"
@@ -69,7 +70,7 @@ class GraphWnd : public ::testing::Test {
     ASSERT_TRUE(frame->Create(nullptr, "graph", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 420)));
     ASSERT_TRUE(placeholder.Create("", WS_CHILD | WS_DISABLED, CRect(10, 10, 360, 360), frame, kPlaceholder));
     frame->ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPaint(*frame);
     wnd.SetBackColor(kBack);
     ASSERT_EQ(1, CreateAdvDxfWnd(frame, &wnd, kPlaceholder, kPlaceholder));
     left = new CBar(0, 0, 40);
@@ -79,12 +80,12 @@ class GraphWnd : public ::testing::Test {
     ASSERT_EQ(0, wnd.AddGouJian(left));
     ASSERT_EQ(1, wnd.AddGouJian(right));
     ASSERT_EQ(1, wnd.All());
-    platform::ui::PumpMessages(10);
+    platformtest::WaitForRepaint(wnd);
   }
   void TearDown() override {
     wnd.DestroyWindow();
     frame->DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
   }
   COLORREF At(double x, double y) {

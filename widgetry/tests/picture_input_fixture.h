@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/gdi.h"
@@ -65,11 +66,11 @@ class PictureInputTest : public ::testing::Test {
     platform::SetUiProvider(&scripted);
     ASSERT_TRUE(dialog.Create(kDialog, nullptr));
     dialog.ShowWindow(SW_SHOW);
-    platform::ui::PumpMessages(30);
+    platformtest::WaitForPaint(dialog);
   }
   void TearDown() override {
     dialog.DestroyWindow();
-    platform::ui::PumpMessages(20);
+    platformtest::WaitForDestroyedWindows();
     platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
   }
   /// A left click at a client point of w.

@@ -11,6 +11,7 @@
 #include "platform/core/bmp_file.h"
 #include "platform/core/rgb_image.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/tests/ui_waits.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/gl_context.h"
@@ -147,7 +148,7 @@ TEST(OpenGlWnd, SetTextNumTwiceDeletesOnlyItsOwnTextures) {
   CTestGlWnd gl;
   ASSERT_TRUE(gl.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 64, 64), frame, 1));
   frame->ShowWindow(SW_SHOW);
-  platform::ui::PumpMessages(50);
+  platformtest::WaitForPaint(gl);
   ASSERT_TRUE(wglMakeCurrent(gl.m_hDC, gl.m_hRC));
 
   // A texture someone else made in the same context.
@@ -181,7 +182,7 @@ TEST(OpenGlWnd, SetTextNumTwiceDeletesOnlyItsOwnTextures) {
   glDeleteTextures(1, &foreign);
 
   frame->DestroyWindow();
-  platform::ui::PumpMessages(20);
+  platformtest::WaitForDestroyedWindows();
 }
 
 /// A memory context over a 24-bit bitmap of w x h pixels filled with `fill`.
