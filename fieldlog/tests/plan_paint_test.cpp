@@ -90,7 +90,8 @@ TEST_F(ImportPaint, AnImportPaintsThePlanOnceOrTwiceWhateverItsProgressTexts) {
   ASSERT_EQ(g_pSurveyGeoInfo->m_vecZuanKong.size(), 42u);
   ASSERT_GT(progressUi.ProgressTexts().size(), 100u);  // a text per stratum layer read
   EXPECT_TRUE(platform::ui::PumpUntil([&paints] { return paints >= 1; }, 10000));
-  Pump();
+  // Any further paint the import left comes now: the plan painted, then at rest.
+  EXPECT_TRUE(platformtest::WaitForQuiet(*view, 300));
   EXPECT_LE(paints, 2);
   platform::SetUiProvider(&ui);
 }
