@@ -38,6 +38,7 @@
 #include "fieldlog/main_frame.h"
 #include "fieldlog/resources.h"
 #include "fieldlog/survey_geo_info.h"
+#include "fieldlog/tests/status_bar_progress_ui.h"
 #include "platform/core/ui_provider.h"
 #include "platform/ui/win_app.h"
 #include "self_child.h"
@@ -63,26 +64,6 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-/// Scripted dialogs, with the progress also shown where the program shows it: in the frame's status bar.
-class StatusBarProgressUi : public platform::CScriptedUi {
- public:
-  void ProgressBegin(const char* text, int lower, int upper) override {
-    CScriptedUi::ProgressBegin(text, lower, upper);
-    platform::ui::ToolkitUiProvider().ProgressBegin(text, lower, upper);
-  }
-  void ProgressText(const char* text) override {
-    CScriptedUi::ProgressText(text);
-    platform::ui::ToolkitUiProvider().ProgressText(text);
-  }
-  void ProgressStep(int pos) override {
-    CScriptedUi::ProgressStep(pos);
-    platform::ui::ToolkitUiProvider().ProgressStep(pos);
-  }
-  void ProgressEnd() override {
-    CScriptedUi::ProgressEnd();
-    platform::ui::ToolkitUiProvider().ProgressEnd();
-  }
-};
 
 /// What a project reading gave, for comparing two readings: every borehole's name, place and layer count.
 std::string Signature(const CSurveyGeoInfo& geo) {
@@ -142,7 +123,7 @@ int FrameChild(const std::string& file, int boreholes) {
     return 1;
   }
   CTempWorkFolder work;  // the session log goes there
-  StatusBarProgressUi ui;
+  fieldlogtest::StatusBarProgressUi ui;
   platform::SetUiProvider(&ui);
   g_pSurveyGeoInfo = new CSurveyGeoInfo;
   auto* app = new CWinApp("Fieldlog");

@@ -75,12 +75,7 @@ class LinkingAside {
       CKvGeoDiCeng* s = project.m_vecDiCeng[i];
       if (s == nullptr) continue;
       Stratum& a = m_strata[i];
-      a.prism.swap(s->m_vecPrism);
-      a.body.swap(s->m_vecDCBody);
-      a.subPrism.swap(s->m_vecSubPrism);
-      a.subBody.swap(s->m_vecSubDCBody);
-      a.inSubPrism.swap(s->m_vecInSubPrism);
-      a.inSubBody.swap(s->m_vecInSubDCBody);
+      a.SwapLists(*s);
       a.numbers = {s->m_nZCBH, s->m_nYCBH, s->m_nCYCBH, s->m_nSaveZCBH, s->m_nSaveYCBH, s->m_nSaveCYCBH};
     }
     m_tris.swap(project.m_vecTriZK);
@@ -116,6 +111,15 @@ class LinkingAside {
     std::vector<CKvGeoPrism*> prism, subPrism, inSubPrism;
     std::vector<tagGeoTri*> body, subBody, inSubBody;
     std::array<int, 6> numbers{};
+    /// Exchanges the six prism and body lists with the stratum's (cannot fail).
+    void SwapLists(CKvGeoDiCeng& s) noexcept {
+      prism.swap(s.m_vecPrism);
+      body.swap(s.m_vecDCBody);
+      subPrism.swap(s.m_vecSubPrism);
+      subBody.swap(s.m_vecSubDCBody);
+      inSubPrism.swap(s.m_vecInSubPrism);
+      inSubBody.swap(s.m_vecInSubDCBody);
+    }
   };
   struct Borehole {
     std::vector<CKvGeoZuanKongDC*> main;
@@ -136,12 +140,7 @@ class LinkingAside {
       CKvGeoDiCeng* s = p.m_vecDiCeng[i];
       if (s == nullptr) continue;
       Stratum& a = m_strata[i];
-      a.prism.swap(s->m_vecPrism);
-      a.body.swap(s->m_vecDCBody);
-      a.subPrism.swap(s->m_vecSubPrism);
-      a.subBody.swap(s->m_vecSubDCBody);
-      a.inSubPrism.swap(s->m_vecInSubPrism);
-      a.inSubBody.swap(s->m_vecInSubDCBody);
+      a.SwapLists(*s);
       s->m_nZCBH = a.numbers[0];
       s->m_nYCBH = a.numbers[1];
       s->m_nCYCBH = a.numbers[2];

@@ -15,6 +15,7 @@
 #include "draftkit/view/text_progress_ctrl.h"
 #include "fieldlog/survey_grid_data.h"
 #include "frame_fixture.h"
+#include "fieldlog/tests/status_bar_progress_ui.h"
 #include "platform/tests/ui_waits.h"
 
 namespace fieldlogtest {
@@ -53,35 +54,18 @@ class PlanPaint : public FrameTest {
   int paints = 0;
 };
 
-/// Scripted dialogs, with the progress also shown where the program shows it: in the frame's status bar.
-class StatusBarProgressUi : public platform::CScriptedUi {
- public:
-  void ProgressBegin(const char* text, int lower, int upper) override {
-    CScriptedUi::ProgressBegin(text, lower, upper);
-    platform::ui::ToolkitUiProvider().ProgressBegin(text, lower, upper);
-  }
-  void ProgressText(const char* text) override {
-    CScriptedUi::ProgressText(text);
-    platform::ui::ToolkitUiProvider().ProgressText(text);
-  }
-  void ProgressStep(int pos) override {
-    CScriptedUi::ProgressStep(pos);
-    platform::ui::ToolkitUiProvider().ProgressStep(pos);
-  }
-  void ProgressEnd() override {
-    CScriptedUi::ProgressEnd();
-    platform::ui::ToolkitUiProvider().ProgressEnd();
-  }
-};
 
 using ImportPaint = FrameTest;
 
+// The progress window, as it opens, has the whole frame painted once (so that the picture of the menu the
+// import was chosen from does not stay on screen through the import); from the first progress text on, the
+// plan is painted once or twice whatever the number of texts.
 TEST_F(ImportPaint, AnImportPaintsThePlanOnceOrTwiceWhateverItsProgressTexts) {
   StatusBarProgressUi progressUi;
   platform::SetUiProvider(&progressUi);
-  int paints = 0;
-  view->GetPeer()->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& e) {
-    ++paints;
+  int before = 0, paints = 0;
+  view->GetPeer()->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+    ++(progressUi.ProgressTexts().size() <= 1 ? before : paints);  // the first is the beginning's
     e.Skip();
   });
   progressUi.QueueFile(EXAMPLE_SURVEY_DB);
@@ -92,6 +76,7 @@ TEST_F(ImportPaint, AnImportPaintsThePlanOnceOrTwiceWhateverItsProgressTexts) {
   EXPECT_TRUE(platform::ui::PumpUntil([&paints] { return paints >= 1; }, 10000));
   // Any further paint the import left comes now: the plan painted, then at rest.
   EXPECT_TRUE(platformtest::WaitForQuiet(*view, 300));
+  EXPECT_LE(before, 1);
   EXPECT_LE(paints, 2);
   platform::SetUiProvider(&ui);
 }
