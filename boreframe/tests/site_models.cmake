@@ -32,8 +32,17 @@ stratomill_add_test(boreframe site_models_reopen SOURCES ${CMAKE_CURRENT_LIST_DI
                     LINKS site_model_checker site_generator)
 set_property(TEST boreframe.site_models_reopen APPEND PROPERTY LABELS site_models)
 set_property(TEST boreframe.site_models_reopen APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=*/Straight_*")
-add_test(NAME boreframe.site_models_reopen_interpolated COMMAND ${STRATOMILL_WITH_DISPLAY} $<TARGET_FILE:boreframe_site_models_reopen_test>)
-set_tests_properties(boreframe.site_models_reopen_interpolated PROPERTIES
-  LABELS "boreframe;site_models"
-  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-  ENVIRONMENT "LC_ALL=C.UTF-8;STRATOMILL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;GTEST_FILTER=*/Interpolated_*")
+# The interpolated rows run as three suites (seeds 1-19, 20-40, the edge-lens sites), so that each stays well
+# within the suites' time limit in the sanitized build and they run side by side.
+foreach(part "1_19;*/Interpolated_Seed?_*Holes:*/Interpolated_Seed1?_*Holes"
+             "20_40;*/Interpolated_Seed2?_*Holes:*/Interpolated_Seed3?_*Holes:*/Interpolated_Seed40_*Holes"
+             "edge_lenses;*/Interpolated_*_EdgeLenses")
+  list(GET part 0 suffix)
+  list(GET part 1 filter)
+  add_test(NAME boreframe.site_models_reopen_interpolated_${suffix}
+           COMMAND ${STRATOMILL_WITH_DISPLAY} $<TARGET_FILE:boreframe_site_models_reopen_test>)
+  set_tests_properties(boreframe.site_models_reopen_interpolated_${suffix} PROPERTIES
+    LABELS "boreframe;site_models"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    ENVIRONMENT "LC_ALL=C.UTF-8;STRATOMILL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;GTEST_FILTER=${filter}")
+endforeach()
