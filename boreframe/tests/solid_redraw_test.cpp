@@ -10,7 +10,8 @@
 // vertex arrays, and nothing is compared again while the stamp stands still. A model of many small panels
 // drawn together (in runs) draws every pixel as its panels drawn one by one, through hiding, highlighting,
 // recolouring, translucency, moved corners and the looks a run cannot draw, and a selection pass still
-// names each panel.
+// names each panel. The borehole columns and names of many boreholes are drawn with one call and look as
+// the boreholes drawn one by one, through moves, renames, new layouts, hiding and display changes.
 
 #include <GL/gl.h>
 
@@ -23,7 +24,9 @@
 
 #include "boreframe/model3d/solid_runs.h"
 #include "boreframe/model3d/triangle_arrays.h"
+#include "boreframe/model3d/zuankong3d.h"
 #include "geology_drawing_fixture.h"
+#include "platform/tests/gl_call_counts.h"
 #include "scenecore/components/geometry_stamp.h"
 #include "scenecore/view/gl_color.h"
 #include "scenecore/view/matrix44.h"
@@ -626,3 +629,127 @@ TEST_F(SolidRedrawTest, PanelsDrawnTogetherLookAsDrawnOneByOne) {
 }
 
 }  // namespace
+
+// ---- Borehole columns ---------------------------------------------------------------------------------------
+
+/// The render pass of a model of borehole columns against the same columns drawn one by one (the base's
+/// pass, each component drawing itself in immediate mode). The columns of the runs are placed by the pass
+/// instead of by a matrix per borehole, so a corner may sit a float's rounding away: fed-back corners are
+/// compared within a thousandth of a pixel and a depth of 1e-6, colours within 1e-5, and the pictures must
+/// agree but for a few pixels along the edges that such a rounding flips.
+class ColumnRedrawTest : public SolidRedrawTest {
+ protected:
+  static constexpr double kCorner = 1e-3, kDepth = 1e-6;
+  static constexpr float kColour = 1e-5f;
+  static constexpr size_t kEdgePixels = 4;
+  static constexpr double kEdgeOnArea = 1e-3;  ///< twice the window area of a polygon seen edge on
+  void ExpectAsOneByOne(const std::string& what) {
+    SCOPED_TRACE(what);
+    const auto reference = [&] { model.CKvCADDataBase::DrawGL(GL_RENDER); };
+    const Picture ours = RenderWith([&] { model.DrawGL(GL_RENDER); });
+    const Picture ref = RenderWith(reference);
+    const Picture empty = RenderWith([] {});
+    size_t lit = 0, differ = 0;
+    for (size_t i = 0; i < ref.rgb.size(); i += 3) {
+      lit += !std::equal(&ref.rgb[i], &ref.rgb[i] + 3, &empty.rgb[i]);
+      differ += !std::equal(&ref.rgb[i], &ref.rgb[i] + 3, &ours.rgb[i]);
+    }
+    EXPECT_GT(lit, 0u) << "the drawing is out of sight";
+    EXPECT_LE(differ, kEdgePixels) << "pixels differ";
+    const Feedback a = Capture([&] { model.DrawGL(GL_RENDER); });
+    const Feedback b = Capture(reference);
+    ASSERT_EQ(a.polygons.size(), b.polygons.size());
+    const auto near = [](const gdtest::FbVertex& u, const gdtest::FbVertex& v, bool colours) {
+      bool ok = std::abs(u.x - v.x) <= kCorner && std::abs(u.y - v.y) <= kCorner && std::abs(u.z - v.z) <= kDepth;
+      for (int c = 0; c < 4 && colours; ++c) ok = ok && std::abs(u.rgba[c] - v.rgba[c]) <= kColour;
+      return ok;
+    };
+    size_t far = 0;
+    for (size_t i = 0; i < a.polygons.size(); ++i) {
+      const std::vector<gdtest::FbVertex>& p = b.polygons[i];
+      ASSERT_EQ(a.polygons[i].size(), p.size());
+      // A polygon seen edge on covers no pixel, and which side of it faces the eye (and so which material
+      // lights it) is decided by the rounding: its colours are not compared.
+      double area = 0.0;
+      for (size_t k = 0; k < p.size(); ++k) {
+        const gdtest::FbVertex &u = p[k], &v = p[(k + 1) % p.size()];
+        area += u.x * v.y - v.x * u.y;
+      }
+      const bool colours = std::abs(area) > kEdgeOnArea;
+      for (size_t k = 0; k < p.size(); ++k) far += !near(a.polygons[i][k], p[k], colours);
+    }
+    EXPECT_EQ(far, 0u) << "fed-back corners differ";
+    // The names: the same raster positions, in the same order.
+    ASSERT_EQ(a.bitmaps.size(), b.bitmaps.size());
+    for (size_t i = 0; i < a.bitmaps.size(); ++i)
+      EXPECT_TRUE(a.bitmaps[i].x == b.bitmaps[i].x && a.bitmaps[i].y == b.bitmaps[i].y &&
+                  a.bitmaps[i].z == b.bitmaps[i].z)
+          << "name " << i;
+  }
+};
+
+TEST_F(ColumnRedrawTest, ColumnsAndNamesDrawnTogetherLookAsDrawnOneByOne) {
+  constexpr int kSide = 5;
+  AddStratum(0.8f, 0.3f, 0.2f);
+  AddStratum(0.2f, 0.7f, 0.3f);
+  AddStratum(0.3f, 0.4f, 0.9f);
+  std::vector<CGjZuanKong3D*> columns;
+  std::vector<CKvGeoZuanKong*> holes;
+  for (int j = 0; j < kSide; ++j) {
+    for (int i = 0; i < kSide; ++i) {
+      const int n = j * kSide + i;
+      const double collar = 20.0 + 0.7 * i - 0.3 * j;
+      // Layers of each stratum, one naming no stratum, and here and there one above the collar (flattened).
+      CKvGeoZuanKong* zk = gdtest::AddBorehole(geo, ("ZK" + std::to_string(n + 1)).c_str(), 10.0 + 20.0 * i,
+                                               10.0 + 20.0 * j, collar,
+                                               {{0, n % 7 == 3 ? collar + 2.0 : collar - 5.0}, {1, collar - 12.0},
+                                                {-1, collar - 15.0}, {2, collar - 20.0 - i}});
+      for (size_t l = 0; l < zk->m_vecDC.size(); ++l) zk->m_vecDC[l]->m_dRadius = 2.0 + 0.5 * static_cast<double>(l % 2);
+      CGjZuanKong3D* column = model.AddZuanKong3D(zk, &geo);
+      ASSERT_NE(column, nullptr);
+      columns.push_back(column);
+      holes.push_back(zk);
+    }
+  }
+  glEnable(GL_LIGHTING);
+  Tilt();
+  platform::tests::GLCallCounts& calls = platform::tests::CountedGLCalls();
+  // Drawn together: no immediate-mode batch, one draw call for all the columns.
+  calls = platform::tests::GLCallCounts();
+  model.DrawGL(GL_RENDER);
+  EXPECT_EQ(calls.begins, 0);
+  EXPECT_EQ(calls.draws, 1);
+  ExpectAsOneByOne("first drawing");
+  ASSERT_NE(model.DrawnRuns(), nullptr);
+  const std::uint64_t made = model.DrawnRuns()->made;
+  ExpectAsOneByOne("drawn again unchanged");
+  EXPECT_EQ(model.DrawnRuns()->made, made) << "made again with nothing changed";
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a borehole moved", [&] { holes[3]->m_dX += 4.0; }},
+      {"a collar raised", [&] { holes[7]->m_dLevel += 3.0; }},
+      {"a borehole renamed", [&] { holes[8]->m_strName = "B-8"; }},
+      {"a borehole's layers laid out again", [&] {
+         holes[9]->m_vecDC[1]->m_dBottom -= 6.0;
+         holes[9]->m_vecDC[0]->m_dRadius = 4.0;
+         columns[9]->OnCalcParameters();
+       }},
+      {"a stratum recoloured and the columns laid out again", [&] {
+         geo.m_vecDiCeng[1]->m_fColor[0] = 0.9f;
+         for (CGjZuanKong3D* c : columns) c->OnCalcParameters();
+       }},
+      {"a column hidden", [&] { columns[12]->set_m_byteStatus(kStatusHidden); }},
+      {"a borehole out of the linking", [&] { holes[13]->m_bLink = 0; }},
+      {"a column with a transform of its own", [&] { columns[17]->GetWorldMatrix()->m_dData[12] = 3.0; }},
+      {"display offset and scale", [&] { model.m_dOffset[0] = 2.0, model.m_dOffset[2] = -4.0, model.m_dScale[2] = 1.5; }},
+  };
+  for (const auto& change : changes) {
+    change.second();
+    ExpectAsOneByOne(change.first);
+    if (HasFatalFailure()) return;
+  }
+  // The column drawing itself splits the boreholes into two runs around it.
+  calls = platform::tests::GLCallCounts();
+  model.DrawGL(GL_RENDER);
+  EXPECT_EQ(calls.draws, 2);
+}

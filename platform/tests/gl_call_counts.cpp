@@ -39,6 +39,13 @@ F Next(const char* name) {
   return reinterpret_cast<F>(f);
 }
 
+void CountDraw() {
+  platform::tests::GLCallCounts& counts = platform::tests::CountedGLCalls();
+  ++counts.draws;
+  const void* watched = platform::tests::WatchedContext();
+  if (watched != nullptr && glXGetCurrentContext() == watched) ++counts.watchedDraws;
+}
+
 }  // namespace
 
 extern "C" {
@@ -52,16 +59,32 @@ void glClear(GLbitfield mask) {
 }
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
   static const auto next = Next<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
-  platform::tests::GLCallCounts& counts = platform::tests::CountedGLCalls();
-  ++counts.draws;
-  const void* watched = platform::tests::WatchedContext();
-  if (watched != nullptr && glXGetCurrentContext() == watched) ++counts.watchedDraws;
+  CountDraw();
   next(mode, first, count);
 }
 GLint glRenderMode(GLenum mode) {
   static const auto next = Next<GLint (*)(GLenum)>("glRenderMode");
   if (mode == GL_FEEDBACK) ++platform::tests::CountedGLCalls().feedbacks;
   return next(mode);
+}
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices) {
+  static const auto next = Next<void (*)(GLenum, GLsizei, GLenum, const GLvoid*)>("glDrawElements");
+  CountDraw();
+  next(mode, count, type, indices);
+}
+void glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const GLvoid* indices) {
+  static const auto next =
+      Next<void (*)(GLenum, GLuint, GLuint, GLsizei, GLenum, const GLvoid*)>("glDrawRangeElements");
+  CountDraw();
+  next(mode, start, end, count, type, indices);
+}
+void glBegin(GLenum mode) {
+  static const auto next = Next<void (*)(GLenum)>("glBegin");
+  platform::tests::GLCallCounts& counts = platform::tests::CountedGLCalls();
+  ++counts.begins;
+  const void* watched = platform::tests::WatchedContext();
+  if (watched != nullptr && glXGetCurrentContext() == watched) ++counts.watchedBegins;
+  next(mode);
 }
 // The definition is exported, as the GL header's declarations export the others.
 __attribute__((visibility("default"))) void glXSwapBuffers(void* display, unsigned long drawable) {
