@@ -1,6 +1,7 @@
 #include "boreframe/model3d/column_runs.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "boreframe/data/geo_borehole.h"
@@ -17,6 +18,11 @@ GLfloat ToFloat(double v) { return static_cast<GLfloat>(platform::RoundToSingle(
 
 constexpr GLuint kNoVertex = UINT_MAX;
 
+ColumnRun::Pictures& NamePictures() {
+  static ColumnRun::Pictures pictures;
+  return pictures;
+}
+
 }  // namespace
 
 bool ColumnRun::Record::Matches(const CGjZuanKong3D& gj) const {
@@ -26,8 +32,7 @@ bool ColumnRun::Record::Matches(const CGjZuanKong3D& gj) const {
          name == static_cast<const char*>(zk->m_strName);
 }
 
-void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], Pictures& pictures,
-                    std::vector<Record>& records) {
+void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], std::vector<Record>& records) {
   const CKvGeoZuanKong* zk = gj.m_pZuanKong;
   const double* o = display;
   const double* s = display + 3;
@@ -88,10 +93,21 @@ void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], Pictures& 
 
   const char* name = zk->m_strName;
   if (name == nullptr || *name == '\0') return;
-  auto entry = pictures.try_emplace(name);
+  auto entry = NamePictures().try_emplace(name);
   if (entry.second) entry.first->second = MakeGLTextPicture(name, nullptr);
   if (entry.first->second.width == 0) return;
   m_labels.push_back({{ToFloat(x), ToFloat(y), ToFloat(zk->m_dLevel * s[2] + o[2])}, &*entry.first});
+}
+
+void ColumnRun::Reserve(size_t layers) {
+  // A column of N ring points: 4 N side corners (a side face's two triangles share their normal), N + 1 in
+  // each cap; 4 N triangles.
+  const size_t ring = static_cast<size_t>(std::ceil(360.0 / CGjZuanKong3D::kColumnStep));
+  const size_t vertices = layers * (6 * ring + 2);
+  m_position.reserve(3 * vertices);
+  m_normal.reserve(3 * vertices);
+  m_colour.reserve(4 * vertices);
+  m_index.reserve(layers * 12 * ring);
 }
 
 void ColumnRun::Draw() const {

@@ -32,8 +32,9 @@ namespace model3d {
 /// The columns and names of a run of consecutive boreholes.
 class ColumnRun {
  public:
-  /// The pictures of the names, by text: kept while the runs are made again, so that a name is written
-  /// with the font once.
+  /// The pictures of the names, by text. Every name drawn in a run so far keeps its picture, shared by the
+  /// models of the process (the survey model and the section model show the same boreholes), so that a
+  /// name is written with the font once.
   using Pictures = std::unordered_map<std::string, SGLTextPicture>;
   /// One name: its raster position (the collar at display scale), its text and picture.
   struct Label {
@@ -52,7 +53,9 @@ class ColumnRun {
   };
   /// Appends the columns and the name of the borehole component (which must draw: borehole, project and
   /// linking switch set) at the display offset and scale (display[0..2], display[3..5]), and its record.
-  void Add(const CGjZuanKong3D& gj, const double display[6], Pictures& pictures, std::vector<Record>& records);
+  void Add(const CGjZuanKong3D& gj, const double display[6], std::vector<Record>& records);
+  /// Makes room for the columns of `layers` filled layers.
+  void Reserve(size_t layers);
   /// Draws the columns, then the names, as CGjZuanKong3D::DrawGL draws them. With GLTextMarks() set (a
   /// view measuring its scene) the names are marked as DrawTextDCToBMP marks them, not drawn.
   void Draw() const;

@@ -77,6 +77,21 @@ void GatherTriangles(const std::vector<SolidRuns::Look>& looks, std::vector<cons
   }
 }
 
+/// The filled layers of the drawn borehole columns from look `from` on, up to the first look that ends
+/// their run.
+size_t FilledLayersFrom(const std::vector<SolidRuns::Look>& looks, size_t from) {
+  size_t layers = 0;
+  for (size_t i = from; i < looks.size(); ++i) {
+    const SolidRuns::Look& look = looks[i];
+    if ((look.flags & SolidRuns::kPlain) == 0) break;
+    if ((look.flags & SolidRuns::kDrawn) == 0) continue;
+    if ((look.flags & SolidRuns::kColumn) == 0) break;
+    for (const CGjZuanKong3D::ColumnLayout& layout : static_cast<const CGjZuanKong3D*>(look.component)->Layouts())
+      layers += layout.filled ? 1 : 0;
+  }
+  return layers;
+}
+
 /// Makes the steps and runs from the looks: consecutive drawn plain solids of one state share a run.
 void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3D*>& tris) {
   r.steps.clear();
@@ -97,9 +112,10 @@ void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3
         r.steps.push_back({nullptr, r.runs.size()});
         r.runs.emplace_back();
         r.runs.back().state = SolidRuns::kColumn;
+        r.runs.back().columns.Reserve(FilledLayersFrom(r.looks, static_cast<size_t>(&look - r.looks.data())));
         open = true;
       }
-      r.runs.back().columns.Add(*static_cast<const CGjZuanKong3D*>(look.component), display, r.pictures, r.columns);
+      r.runs.back().columns.Add(*static_cast<const CGjZuanKong3D*>(look.component), display, r.columns);
       continue;
     }
     const unsigned state = look.flags & SolidRuns::kRunState;

@@ -63,8 +63,6 @@ struct SolidRuns {
   std::vector<SolidBatches::Corner> corners;
   /// The drawn borehole columns as the runs were made from them, compared with them at every drawing.
   std::vector<ColumnRun::Record> columns;
-  /// The pictures of the borehole names, kept for the next time the runs are made.
-  ColumnRun::Pictures pictures;
   std::uint64_t stamp = 0;      ///< the geometry stamp when the triangles last matched the record
   std::uint64_t made = 0;       ///< how many times the runs were made
   std::uint64_t compared = 0;   ///< how many times the triangles were compared with the record

@@ -7,7 +7,11 @@
 
 #include <GL/gl.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +23,8 @@
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
 #include "platform/tests/gl_call_counts.h"
+#include "platform/core/encoding.h"
+#include "stratomill/model_file.h"
 #include "platform/tests/ui_waits.h"
 
 
@@ -209,6 +215,45 @@ TEST_F(SectionEditorPaint, OpeningAndClosingTheEditorPaintsTheViewOnceEach) {
     EXPECT_EQ(g_calls.watchedSwaps, 1);
   }
   platform::tests::WatchedContext() = nullptr;
+}
+
+// The read command shows the survey-borehole model fitted and leaves the painting to the event loop, which
+// paints the view once; the paint draws the borehole columns with a draw call, not a batch per column.
+TEST_F(SectionEditorPaint, ReadingAModelFilePaintsTheViewOnce) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("view_paint_" + std::to_string(::getpid()) + ".g3d")).string();
+  ASSERT_EQ(stratomill::SaveModelFile(*g_pGeoInfo, platform::PathFromNative(path.c_str())), 1);
+  wglMakeCurrent(view->GetViewDC(), view->GetGLContext());
+  platform::tests::WatchedContext() = platform::tests::CurrentContext();
+  for (const char* step : {"read", "read again"}) {
+    SCOPED_TRACE(step);
+    platform::ui::PumpMessages(kSettleMs);
+    g_calls = platform::tests::GLCallCounts();
+    ui.QueueFile(platform::PathFromNative(path.c_str()));
+    frame->OnReadModelFile();
+    EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs));
+    platform::ui::PumpMessages(2 * kSettleMs);
+    EXPECT_EQ(g_calls.watchedClears, 1);
+    EXPECT_EQ(g_calls.watchedSwaps, 1);
+    ASSERT_EQ(frame->ShownModel(), g_pGeoInfo->m_pZuanKongData);
+    // Fitted: the read left the camera where a fit of the shown scene asked for now places it.
+    const std::vector<double> pose = view->m_aFittedPose;
+    view->FitToWholeScene(false);
+    ASSERT_EQ(view->m_aFittedPose.size(), pose.size());
+    EXPECT_FALSE(pose.empty());
+    for (size_t i = 0; i < pose.size(); ++i)
+      EXPECT_NEAR(view->m_aFittedPose[i], pose[i], 1e-6 * std::max(1.0, std::abs(pose[i]))) << "not fitted: " << i;
+
+    // A paint of the boreholes (as many columns as boreholes times strata): one draw call for the columns.
+    const int columns = g_pGeoInfo->m_nZKCount * kStrata;
+    g_calls = platform::tests::GLCallCounts();
+    view->Invalidate(FALSE);
+    EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs));
+    EXPECT_EQ(g_calls.watchedDraws, 1);
+    EXPECT_LT(g_calls.watchedBegins, columns) << "columns drawn one by one";
+  }
+  platform::tests::WatchedContext() = nullptr;
+  std::filesystem::remove(path);
 }
 
 }  // namespace
