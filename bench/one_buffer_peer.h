@@ -37,15 +37,26 @@ inline void AddPeerTriangle(std::vector<PeerCorner>& buffer, const double a[3], 
                                 {static_cast<GLfloat>(p[0]), static_cast<GLfloat>(p[1]), static_cast<GLfloat>(p[2])}});
 }
 
-/// The look of a lit solid (one-sided and culled, or lit on both sides as the borehole columns are) and one
-/// draw of the whole buffer at the model's display offset and scale.
-inline void DrawOneBuffer(const std::vector<PeerCorner>& buffer, const CStratomillData& model, bool twoSided) {
+/// The material of the borehole columns: colour on the front faces' ambient and diffuse, a specular
+/// highlight.
+struct ColumnMaterial {
+  float specular = 0.0f, shininess = 0.0f;
+};
+
+/// The look of a lit solid (one-sided and culled, or lit on both sides with the columns' material as the
+/// borehole columns are) and one draw of the whole buffer at the model's display offset and scale.
+inline void DrawOneBuffer(const std::vector<PeerCorner>& buffer, const CStratomillData& model, bool twoSided,
+                          ColumnMaterial material = ColumnMaterial()) {
   glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT);
   glPushMatrix();
   glTranslated(model.m_dOffset[0], model.m_dOffset[1], model.m_dOffset[2]);
   glScaled(model.m_dScale[0], model.m_dScale[1], model.m_dScale[2]);
   if (twoSided) {
     glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
+    const float specular[4] = {material.specular, material.specular, material.specular, 1.0f};
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, material.shininess);
   } else {
     glEnable(GL_CULL_FACE);
     glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 0.0f);

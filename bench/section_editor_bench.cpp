@@ -5,7 +5,8 @@
 //
 // The borehole model's paint (the view invalidated and painted by the event loop, median of a few) is set
 // against its peer: the same triangles (every layer column's, as the columns' own meshes hold them) put into
-// one vertex array and drawn once in the same window with the same camera and lights (one_buffer_peer.h).
+// one vertex array and drawn once in the same window with the same camera, lights and material as the columns
+// (one_buffer_peer.h).
 // The first paint, the read's (from the command's return to the swap), makes what the paints draw from.
 // Before timing, the pixels the peer covers must be covered by ours too (ours adds the names).
 //
@@ -88,6 +89,10 @@ std::vector<bench::PeerCorner> ColumnTriangles(CStratomillData& model) {
   std::vector<bench::PeerCorner> buffer;
   model.FormGjAry(kTypeZuanKong3D);
   CGouJian3DArray& boreholes = model.m_aryGouJian[kTypeZuanKong3D];
+  size_t layers = 0;
+  for (int b = 0; b < boreholes.GetSize(); ++b)
+    if (auto* gj = dynamic_cast<CGjZuanKong3D*>(boreholes[b])) layers += static_cast<size_t>(gj->GetColumnCount());
+  buffer.reserve(layers * 12 * static_cast<size_t>(std::ceil(360.0 / CGjZuanKong3D::kColumnStep)));
   for (int b = 0; b < boreholes.GetSize(); ++b) {
     auto* gj = dynamic_cast<CGjZuanKong3D*>(boreholes[b]);
     if (gj == nullptr || gj->m_pZuanKong == nullptr || gj->m_pZuanKong->m_bLink == 0) continue;
@@ -114,11 +119,14 @@ std::vector<bench::PeerCorner> ColumnTriangles(CStratomillData& model) {
   return buffer;
 }
 
+/// The peer's look: the columns' own material.
+const bench::ColumnMaterial kColumnLook{CGjZuanKong3D::kSpecular, CGjZuanKong3D::kShininess};
+
 /// Pixels the peer covers and ours does not (a pixel is covered when it is not the clear colour of the
 /// corner pixel), and the pixels the peer covers.
 void Coverage(CStratomillView* view, const std::vector<bench::PeerCorner>& buffer, CStratomillData& model,
               size_t& missed, size_t& covered) {
-  const auto peer = [&] { bench::DrawOneBuffer(buffer, model, true); };
+  const auto peer = [&] { bench::DrawOneBuffer(buffer, model, true, kColumnLook); };
   bench::ScenePass(view, true, peer);
   const std::vector<GLubyte> a = bench::ReadBack();
   bench::ScenePass(view, false, peer);
@@ -173,7 +181,7 @@ int Child(int argc, char** argv, const char* path) {
     zk.push_back(PaintByLoop(w.view));
     zkDraws = g_calls.watchedDraws - before.watchedDraws;
     zkBegins = g_calls.watchedBegins - before.watchedBegins;
-    zkPeer.push_back(bench::PeerFrame(w.view, [&] { bench::DrawOneBuffer(buffer, *boreholes, true); }));
+    zkPeer.push_back(bench::PeerFrame(w.view, [&] { bench::DrawOneBuffer(buffer, *boreholes, true, kColumnLook); }));
   }
   std::vector<bench::PeerCorner>().swap(buffer);
   platform::ui::PumpMessages(kSettleMs);

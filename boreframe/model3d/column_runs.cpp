@@ -44,51 +44,88 @@ void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], std::vecto
   const double sf[3] = {ToFloat(s[0]), ToFloat(s[1]), ToFloat(s[2])};
   records.push_back({&gj, zk, zk->m_dX, zk->m_dY, zk->m_dLevel, gj.LayoutCount(), static_cast<const char*>(zk->m_strName)});
 
-  GLfloat normal[3] = {0.0f, 0.0f, 1.0f};  // a degenerate triangle keeps the normal before it
-  std::vector<GLuint> last;                 // the vertex a corner of the column last became, and its normal
-  std::vector<GLfloat> lastNormal;
+  GLfloat normal[3] = {0.0f, 0.0f, 1.0f};  // the normal GL holds: a triangle of no area keeps it
+  // The normal Draw_Faces sends for the triangle of local corners a, b, c, as GL takes it through the
+  // scale; false (the normal kept) for a triangle of no area.
+  const auto faceNormal = [&](const float* a, const float* b, const float* c) {
+    double unit[3];
+    if (!CPole3D::FaceNormal(a, b, c, unit)) return false;
+    for (int k = 0; k < 3; ++k) normal[k] = ToFloat(static_cast<double>(ToFloat(unit[k])) / sf[k]);
+    return true;
+  };
+  // A corner at the local point v with the present normal. \return its vertex
+  const auto vertex = [&](const float* v, const float* rgb) {
+    const GLuint at = static_cast<GLuint>(m_position.size() / 3);
+    for (int k = 0; k < 3; ++k) {
+      m_position.push_back(ToFloat(t[k] + sf[k] * static_cast<double>(v[k])));
+      m_normal.push_back(normal[k]);
+      m_colour.push_back(rgb[k]);
+    }
+    return at;
+  };
   for (const CGjZuanKong3D::ColumnLayout& layout : gj.Layouts()) {
     if (!layout.filled) continue;
     CColumn3DZK::RingPoints(0.0f, 0.0f, layout.radius, CGjZuanKong3D::kColumnStep, m_xs, m_ys);
     const int n = static_cast<int>(m_xs.size());
-    // Corners: 0..n-1 the top ring, n..2n-1 the bottom ring, 2n the top centre, 2n+1 the bottom centre.
-    const auto local = [&](int c, float v[3]) {
-      const int k = c < n ? c : c < 2 * n ? c - n : -1;
-      v[0] = k >= 0 ? m_xs[static_cast<size_t>(k)] : 0.0f;
-      v[1] = k >= 0 ? m_ys[static_cast<size_t>(k)] : 0.0f;
-      v[2] = c < n || c == 2 * n ? layout.top : layout.bottom;
+    // The column's colour; its opacity, 1, is what GL takes for a colour of three values.
+    const GLfloat* rgb = layout.color;
+    const auto ring = [&](int k, float z, float v[3]) {
+      v[0] = m_xs[static_cast<size_t>(k)], v[1] = m_ys[static_cast<size_t>(k)], v[2] = z;
     };
-    last.assign(static_cast<size_t>(2 * n + 2), kNoVertex);
-    lastNormal.assign(static_cast<size_t>(3 * (2 * n + 2)), 0.0f);
-    const GLfloat rgba[4] = {layout.color[0], layout.color[1], layout.color[2], 1.0f};
-    const auto triangle = [&](int a, int b, int c) {
-      float v[3][3];
-      local(a, v[0]), local(b, v[1]), local(c, v[2]);
-      double unit[3];
-      if (CPole3D::FaceNormal(v[0], v[1], v[2], unit))
-        for (int k = 0; k < 3; ++k) normal[k] = ToFloat(static_cast<double>(ToFloat(unit[k])) / sf[k]);
-      const int corners[3] = {a, b, c};
-      for (int i = 0; i < 3; ++i) {
-        const size_t at = static_cast<size_t>(corners[i]);
-        GLfloat* seen = &lastNormal[3 * at];
-        if (last[at] == kNoVertex || std::memcmp(seen, normal, sizeof normal) != 0) {
-          last[at] = static_cast<GLuint>(m_position.size() / 3);
-          std::memcpy(seen, normal, sizeof normal);
-          for (int k = 0; k < 3; ++k) m_position.push_back(ToFloat(t[k] + sf[k] * static_cast<double>(v[i][k])));
-          m_normal.insert(m_normal.end(), normal, normal + 3);
-          m_colour.insert(m_colour.end(), rgba, rgba + 4);
-        }
-        m_index.push_back(last[at]);
-      }
-    };
-    // Draw_Faces' order: the side faces, the top cap, the bottom cap (FormColumn's corners).
+    // The side faces in Draw_Faces' order: face 2k is (top k, bottom k', bottom k), face 2k + 1 (top k,
+    // top k', bottom k'). Both are the same vertical quad and their normals are worked out of the same
+    // products (equal but for the sign of a zero, which lights alike), so they share the quad's corners.
     for (int k = 0; k < n; ++k) {
       const int k1 = (k + 1) % n;
-      triangle(k, n + k1, n + k);
-      triangle(k, k1, n + k1);
+      float a[3], b[3], c[3], d[3];
+      ring(k, layout.top, a), ring(k1, layout.bottom, b), ring(k, layout.bottom, c), ring(k1, layout.top, d);
+      faceNormal(a, b, c);
+      const GLuint va = vertex(a, rgb), vb = vertex(b, rgb), vc = vertex(c, rgb), vd = vertex(d, rgb);
+      for (const GLuint i : {va, vb, vc, va, vd, vb}) m_index.push_back(i);
     }
-    for (int k = 0; k < n; ++k) triangle(2 * n, (k + 1) % n, k);
-    for (int k = 0; k < n; ++k) triangle(2 * n + 1, n + k, n + (k + 1) % n);
+    // The caps: top triangle k is (centre, top k', top k), bottom triangle k (centre, bottom k, bottom k').
+    // Every triangle of a cap has the normal (0, 0, +-1) of the cap's turn, so they share the centre and
+    // ring corners; a triangle of no area covers no pixel and takes the cap's corners too. A triangle
+    // turning the other way (a ring of a few float steps) gets corners of its own.
+    for (const bool top : {true, false}) {
+      const float z = top ? layout.top : layout.bottom;
+      const float centre[3] = {0.0f, 0.0f, z};
+      std::vector<GLuint>& corner = m_last;
+      corner.assign(static_cast<size_t>(n) + 1, kNoVertex);  // ring corners, then the centre
+      GLfloat capNormal[3] = {0.0f, 0.0f, 0.0f};
+      bool haveCap = false, capTurn = false;  // the cap's normal found, and which way its triangles turn
+      for (int k = 0; k < n; ++k) {
+        const int k1 = (k + 1) % n, pi = top ? k1 : k, qi = top ? k : k1;
+        float p[3], q[3];
+        ring(pi, z, p), ring(qi, z, q);
+        const double turn = static_cast<double>(p[0]) * q[1] - static_cast<double>(p[1]) * q[0];
+        bool own;
+        if (turn == 0.0) {
+          own = !haveCap;  // no area: before the cap's normal is known it keeps the normal GL holds
+        } else if (!haveCap) {
+          faceNormal(centre, p, q);
+          std::memcpy(capNormal, normal, sizeof capNormal);
+          haveCap = true, capTurn = turn > 0.0;
+          own = false;
+        } else {
+          own = (turn > 0.0) != capTurn;
+          if (own) faceNormal(centre, p, q);
+        }
+        if (own) {
+          for (const float* v : {centre, static_cast<const float*>(p), static_cast<const float*>(q)})
+            m_index.push_back(vertex(v, rgb));
+          continue;
+        }
+        std::memcpy(normal, capNormal, sizeof normal);
+        const auto shared = [&](size_t i, const float* v) {
+          if (corner[i] == kNoVertex) corner[i] = vertex(v, rgb);
+          return corner[i];
+        };
+        m_index.push_back(shared(static_cast<size_t>(n), centre));
+        m_index.push_back(shared(static_cast<size_t>(pi), p));
+        m_index.push_back(shared(static_cast<size_t>(qi), q));
+      }
+    }
   }
 
   const char* name = zk->m_strName;
@@ -100,13 +137,13 @@ void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], std::vecto
 }
 
 void ColumnRun::Reserve(size_t layers) {
-  // A column of N ring points: 4 N side corners (a side face's two triangles share their normal), N + 1 in
-  // each cap; 4 N triangles.
+  // A column of N ring points: 4 N side corners and N + 1 in each cap (more only for a cap whose
+  // triangles turn different ways); 4 N triangles.
   const size_t ring = static_cast<size_t>(std::ceil(360.0 / CGjZuanKong3D::kColumnStep));
   const size_t vertices = layers * (6 * ring + 2);
   m_position.reserve(3 * vertices);
   m_normal.reserve(3 * vertices);
-  m_colour.reserve(4 * vertices);
+  m_colour.reserve(3 * vertices);
   m_index.reserve(layers * 12 * ring);
 }
 
@@ -129,7 +166,7 @@ void ColumnRun::Draw() const {
     glEnableClientState(GL_NORMAL_ARRAY);
     glNormalPointer(GL_FLOAT, 0, m_normal.data());
     glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(4, GL_FLOAT, 0, m_colour.data());
+    glColorPointer(3, GL_FLOAT, 0, m_colour.data());
     glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(m_position.size() / 3 - 1),
                         static_cast<GLsizei>(m_index.size()), GL_UNSIGNED_INT, m_index.data());
     glPopClientAttrib();

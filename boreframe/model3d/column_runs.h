@@ -64,10 +64,11 @@ class ColumnRun {
   size_t Labels() const { return m_labels.size(); }
 
  private:
-  std::vector<GLfloat> m_position, m_normal, m_colour;  ///< per vertex: 3, 3, 4 floats
+  std::vector<GLfloat> m_position, m_normal, m_colour;  ///< per vertex: 3 floats each
   std::vector<GLuint> m_index;                          ///< three per triangle
   std::vector<Label> m_labels;
   std::vector<float> m_xs, m_ys;  ///< ring points, kept to save allocations
+  std::vector<GLuint> m_last;     ///< the vertex each corner of a cap became, kept likewise
 };
 
 }  // namespace model3d
