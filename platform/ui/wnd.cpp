@@ -739,6 +739,7 @@ void TearDown(CWnd* root, bool destroyPeer) {
   for (CWnd* w : detached) w->PostNcDestroy();
 }
 
+/// Runs the layout of the window's toplevel now (PlaceNow, below).
 void PlaceNowForTearDown(wxWindow* w);
 
 void DestroyPeerLater(wxWindow* w) {
