@@ -1,5 +1,11 @@
+// The buffer-object calls (GL 1.5) are declared by the GL headers only when asked for before they are first
+// included.
+#define GL_GLEXT_PROTOTYPES 1
 #include "boreframe/model3d/column_runs.h"
 
+#include <GL/glext.h>
+
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -9,6 +15,7 @@
 #include "boreframe/model3d/gl_state_guard.h"
 #include "boreframe/model3d/zuankong3d.h"
 #include "platform/core/single_round.h"
+#include "platform/ui/gl_context.h"
 
 namespace model3d {
 namespace {
@@ -23,6 +30,118 @@ ColumnRun::Pictures& NamePictures() {
   return pictures;
 }
 
+/// Buffer objects of a live share group let go while no context was current, deleted at the next drawing.
+struct PendingBuffers {
+  unsigned long group;
+  GLuint names[2];
+};
+std::vector<PendingBuffers>& Pending() {
+  static std::vector<PendingBuffers> pending;
+  return pending;
+}
+
+/// Deletes the buffers let go earlier that are still in the current context's share group.
+void DeletePending() {
+  std::vector<PendingBuffers>& pending = Pending();
+  if (pending.empty()) return;
+  const unsigned long group = GLShareGroup();
+  for (const PendingBuffers& p : pending)
+    if (p.group == group) glDeleteBuffers(2, p.names);
+  pending.clear();
+}
+
+std::uint64_t g_arraysMade = 0;
+
+/// Whether every filled layer's colour of the components is a whole number of 255ths, so that a byte
+/// gives GL the same colour.
+bool ByteColours(const std::vector<const CGjZuanKong3D*>& components) {
+  for (const CGjZuanKong3D* gj : components)
+    for (const CGjZuanKong3D::ColumnLayout& layout : gj->Layouts()) {
+      if (!layout.filled) continue;
+      for (const float c : layout.color)
+        if (!(c >= 0.0f && c <= 1.0f) || static_cast<float>(std::lround(c * 255.0f)) / 255.0f != c) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+/// What a run draws: its columns (in memory until they are put into buffer objects) and names, and what
+/// they were made from, which a run made alike is compared with.
+struct ColumnRun::Arrays {
+  /// What the columns were made from: the display offset and scale, then for every borehole its
+  /// position, collar and layers (filled, top, bottom, radius, colour); the boreholes; their names.
+  std::vector<double> numbers;
+  std::vector<const CKvGeoZuanKong*> boreholes;
+  std::string names;
+
+  bool byteColours = false;
+  GLsizei stride = 0;  ///< bytes a corner: position, normal, colour
+  std::vector<unsigned char> corners;  ///< interleaved, until put into a buffer object
+  std::vector<GLuint> index;           ///< three per triangle, likewise
+  size_t cornerCount = 0, indexCount = 0;
+  std::vector<Label> labels;
+  GLuint buffers[2] = {0, 0};  ///< the corners' and the indices' buffer objects, once made
+  unsigned long group = 0;     ///< their share group (0: not made)
+  bool tried = false;          ///< whether they were asked for (a failure is not tried again)
+
+  Arrays() = default;
+  Arrays(const Arrays&) = delete;
+  Arrays& operator=(const Arrays&) = delete;
+  ~Arrays() {
+    if (group == 0 || group != GLShareGroup()) return;  // none made, or gone with their share group
+    if (wglGetCurrentContext() != nullptr) {
+      glDeleteBuffers(2, buffers);
+    } else {
+      try {
+        Pending().push_back({group, {buffers[0], buffers[1]}});
+      } catch (...) {  // not deleted: they go with the share group
+      }
+    }
+  }
+  bool SameMaking(const Arrays& other) const {
+    return numbers == other.numbers && boreholes == other.boreholes && names == other.names;
+  }
+  bool Drawable() const { return group == 0 ? indexCount == index.size() : group == GLShareGroup(); }
+  /// Puts the corners and indices into buffer objects of the current context's share group and lets the
+  /// copies in memory go; on a failure keeps them, to be drawn from memory.
+  void Upload() {
+    if (tried || index.empty()) return;
+    tried = true;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint made[2] = {0, 0};
+    glGenBuffers(2, made);
+    if (made[0] == 0 || made[1] == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, made[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size()), corners.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(GLuint)), index.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+      glDeleteBuffers(2, made);
+      return;
+    }
+    buffers[0] = made[0], buffers[1] = made[1];
+    group = GLShareGroup();
+    std::vector<unsigned char>().swap(corners);
+    std::vector<GLuint>().swap(index);
+  }
+  /// Lays out the columns and name of one borehole component.
+  void Add(const CGjZuanKong3D& gj, const double display[6], std::vector<float>& xs, std::vector<float>& ys,
+           std::vector<GLuint>& last);
+};
+
+namespace {
+
+/// The live arrays of the process, to be taken by a run made alike.
+std::vector<std::weak_ptr<ColumnRun::Arrays>>& LiveArrays() {
+  static std::vector<std::weak_ptr<ColumnRun::Arrays>> live;
+  return live;
+}
+
 }  // namespace
 
 bool ColumnRun::Record::Matches(const CGjZuanKong3D& gj) const {
@@ -32,7 +151,8 @@ bool ColumnRun::Record::Matches(const CGjZuanKong3D& gj) const {
          name == static_cast<const char*>(zk->m_strName);
 }
 
-void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], std::vector<Record>& records) {
+void ColumnRun::Arrays::Add(const CGjZuanKong3D& gj, const double display[6], std::vector<float>& m_xs,
+                            std::vector<float>& m_ys, std::vector<GLuint>& m_last) {
   const CKvGeoZuanKong* zk = gj.m_pZuanKong;
   const double* o = display;
   const double* s = display + 3;
@@ -42,7 +162,6 @@ void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], std::vecto
   const double x = zk->m_dX * s[0] + o[0], y = zk->m_dY * s[1] + o[1];
   const double t[3] = {ToFloat(x), ToFloat(y), ToFloat(o[2])};
   const double sf[3] = {ToFloat(s[0]), ToFloat(s[1]), ToFloat(s[2])};
-  records.push_back({&gj, zk, zk->m_dX, zk->m_dY, zk->m_dLevel, gj.LayoutCount(), static_cast<const char*>(zk->m_strName)});
 
   GLfloat normal[3] = {0.0f, 0.0f, 1.0f};  // the normal GL holds: a triangle of no area keeps it
   // The normal Draw_Faces sends for the triangle of local corners a, b, c, as GL takes it through the
@@ -55,11 +174,18 @@ void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], std::vecto
   };
   // A corner at the local point v with the present normal. \return its vertex
   const auto vertex = [&](const float* v, const float* rgb) {
-    const GLuint at = static_cast<GLuint>(m_position.size() / 3);
-    for (int k = 0; k < 3; ++k) {
-      m_position.push_back(ToFloat(t[k] + sf[k] * static_cast<double>(v[k])));
-      m_normal.push_back(normal[k]);
-      m_colour.push_back(rgb[k]);
+    const GLuint at = static_cast<GLuint>(cornerCount++);
+    GLfloat p[6];
+    for (int k = 0; k < 3; ++k) p[k] = ToFloat(t[k] + sf[k] * static_cast<double>(v[k])), p[3 + k] = normal[k];
+    const size_t size = corners.size();
+    corners.resize(size + static_cast<size_t>(stride));
+    unsigned char* out = corners.data() + size;
+    std::memcpy(out, p, sizeof p);
+    if (byteColours) {
+      for (int k = 0; k < 3; ++k) out[sizeof p + k] = static_cast<unsigned char>(std::lround(rgb[k] * 255.0f));
+      out[sizeof p + 3] = 255;
+    } else {
+      std::memcpy(out + sizeof p, rgb, 3 * sizeof(GLfloat));
     }
     return at;
   };
@@ -75,13 +201,14 @@ void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], std::vecto
     // The side faces in Draw_Faces' order: face 2k is (top k, bottom k', bottom k), face 2k + 1 (top k,
     // top k', bottom k'). Both are the same vertical quad and their normals are worked out of the same
     // products (equal but for the sign of a zero, which lights alike), so they share the quad's corners.
+    // Neighbouring quads differ in their normal: each has corners of its own.
     for (int k = 0; k < n; ++k) {
       const int k1 = (k + 1) % n;
       float a[3], b[3], c[3], d[3];
       ring(k, layout.top, a), ring(k1, layout.bottom, b), ring(k, layout.bottom, c), ring(k1, layout.top, d);
       faceNormal(a, b, c);
       const GLuint va = vertex(a, rgb), vb = vertex(b, rgb), vc = vertex(c, rgb), vd = vertex(d, rgb);
-      for (const GLuint i : {va, vb, vc, va, vd, vb}) m_index.push_back(i);
+      for (const GLuint i : {va, vb, vc, va, vd, vb}) index.push_back(i);
     }
     // The caps: top triangle k is (centre, top k', top k), bottom triangle k (centre, bottom k, bottom k').
     // Every triangle of a cap has the normal (0, 0, +-1) of the cap's turn, so they share the centre and
@@ -113,7 +240,7 @@ void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], std::vecto
         }
         if (own) {
           for (const float* v : {centre, static_cast<const float*>(p), static_cast<const float*>(q)})
-            m_index.push_back(vertex(v, rgb));
+            index.push_back(vertex(v, rgb));
           continue;
         }
         std::memcpy(normal, capNormal, sizeof normal);
@@ -121,9 +248,9 @@ void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], std::vecto
           if (corner[i] == kNoVertex) corner[i] = vertex(v, rgb);
           return corner[i];
         };
-        m_index.push_back(shared(static_cast<size_t>(n), centre));
-        m_index.push_back(shared(static_cast<size_t>(pi), p));
-        m_index.push_back(shared(static_cast<size_t>(qi), q));
+        index.push_back(shared(static_cast<size_t>(n), centre));
+        index.push_back(shared(static_cast<size_t>(pi), p));
+        index.push_back(shared(static_cast<size_t>(qi), q));
       }
     }
   }
@@ -133,51 +260,124 @@ void ColumnRun::Add(const CGjZuanKong3D& gj, const double display[6], std::vecto
   auto entry = NamePictures().try_emplace(name);
   if (entry.second) entry.first->second = MakeGLTextPicture(name, nullptr);
   if (entry.first->second.width == 0) return;
-  m_labels.push_back({{ToFloat(x), ToFloat(y), ToFloat(zk->m_dLevel * s[2] + o[2])}, &*entry.first});
+  labels.push_back({{ToFloat(x), ToFloat(y), ToFloat(zk->m_dLevel * s[2] + o[2])}, &*entry.first});
 }
 
-void ColumnRun::Reserve(size_t layers) {
+void ColumnRun::Make(const std::vector<const CGjZuanKong3D*>& components, const double display[6],
+                     std::vector<Record>& records) {
+  m_arrays.reset();
+  auto made = std::make_shared<Arrays>();
+  Arrays& a = *made;
+  size_t layers = 0;
+  for (const CGjZuanKong3D* gj : components) layers += gj->Layouts().size();
+  a.numbers.reserve(6 + components.size() * 4 + layers * 8);
+  a.numbers.insert(a.numbers.end(), display, display + 6);
+  a.boreholes.reserve(components.size());
+  size_t filled = 0;
+  for (const CGjZuanKong3D* gj : components) {
+    const CKvGeoZuanKong* zk = gj->m_pZuanKong;
+    records.push_back({gj, zk, zk->m_dX, zk->m_dY, zk->m_dLevel, gj->LayoutCount(),
+                       static_cast<const char*>(zk->m_strName)});
+    a.boreholes.push_back(zk);
+    a.names += records.back().name;
+    a.names += '\0';
+    a.numbers.insert(a.numbers.end(), {zk->m_dX, zk->m_dY, zk->m_dLevel, static_cast<double>(gj->Layouts().size())});
+    for (const CGjZuanKong3D::ColumnLayout& l : gj->Layouts()) {
+      filled += l.filled ? 1 : 0;
+      a.numbers.insert(a.numbers.end(), {l.filled ? 1.0 : 0.0, l.top, l.bottom, l.radius, l.color[0], l.color[1],
+                                         l.color[2]});
+    }
+  }
+  // A live run made alike (the same boreholes shown by another model) gives its columns.
+  std::vector<std::weak_ptr<Arrays>>& live = LiveArrays();
+  live.erase(std::remove_if(live.begin(), live.end(), [](const std::weak_ptr<Arrays>& w) { return w.expired(); }),
+             live.end());
+  for (const std::weak_ptr<Arrays>& w : live) {
+    std::shared_ptr<Arrays> other = w.lock();
+    if (other != nullptr && other->Drawable() && other->SameMaking(a)) {
+      m_arrays = std::move(other);
+      return;
+    }
+  }
+
+  a.byteColours = ByteColours(components);
+  a.stride = static_cast<GLsizei>(6 * sizeof(GLfloat) + (a.byteColours ? 4 : 3 * sizeof(GLfloat)));
   // A column of N ring points: 4 N side corners and N + 1 in each cap (more only for a cap whose
   // triangles turn different ways); 4 N triangles.
   const size_t ring = static_cast<size_t>(std::ceil(360.0 / CGjZuanKong3D::kColumnStep));
-  const size_t vertices = layers * (6 * ring + 2);
-  m_position.reserve(3 * vertices);
-  m_normal.reserve(3 * vertices);
-  m_colour.reserve(3 * vertices);
-  m_index.reserve(layers * 12 * ring);
+  a.corners.reserve(filled * (6 * ring + 2) * static_cast<size_t>(a.stride));
+  a.index.reserve(filled * 12 * ring);
+  a.labels.reserve(components.size());
+  std::vector<float> xs, ys;
+  std::vector<GLuint> last;
+  for (const CGjZuanKong3D* gj : components) a.Add(*gj, display, xs, ys, last);
+  a.indexCount = a.index.size();
+  ++g_arraysMade;
+  live.push_back(made);
+  m_arrays = std::move(made);
 }
+
+bool ColumnRun::Drawable() const { return m_arrays != nullptr && m_arrays->Drawable(); }
+
+size_t ColumnRun::Triangles() const { return m_arrays == nullptr ? 0 : m_arrays->indexCount / 3; }
+size_t ColumnRun::Labels() const { return m_arrays == nullptr ? 0 : m_arrays->labels.size(); }
+size_t ColumnRun::Corners() const { return m_arrays == nullptr ? 0 : m_arrays->cornerCount; }
+size_t ColumnRun::Bytes() const {
+  return m_arrays == nullptr ? 0
+                             : m_arrays->cornerCount * static_cast<size_t>(m_arrays->stride) +
+                                   m_arrays->indexCount * sizeof(GLuint);
+}
+std::uint64_t ColumnRun::ArraysMade() { return g_arraysMade; }
 
 void ColumnRun::Draw() const {
   static constexpr float kSpecularColor[4] = {CGjZuanKong3D::kSpecular, CGjZuanKong3D::kSpecular,
                                               CGjZuanKong3D::kSpecular, 1.0f};
+  if (m_arrays == nullptr) return;
+  Arrays& a = *m_arrays;
+  DeletePending();
   GLStateGuard state(kRenderAttribs, true);
   glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
   glMaterialfv(GL_FRONT, GL_SPECULAR, kSpecularColor);
   glMaterialf(GL_FRONT, GL_SHININESS, CGjZuanKong3D::kShininess);
   glShadeModel(GL_SMOOTH);
-  if (!m_index.empty()) {
+  if (a.indexCount != 0 && a.Drawable()) {
+    a.Upload();
     // Draw_Faces lights both sides.
     GLStateGuard faces(GL_LIGHTING_BIT | GL_CURRENT_BIT, false);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    const bool buffered = a.group != 0;
+    const unsigned char* base = buffered ? nullptr : a.corners.data();
+    const void* indices = buffered ? nullptr : a.index.data();
+    if (buffered) {
+      glBindBuffer(GL_ARRAY_BUFFER, a.buffers[0]);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, a.buffers[1]);
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, m_position.data());
+    glVertexPointer(3, GL_FLOAT, a.stride, base);
     glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, 0, m_normal.data());
+    glNormalPointer(GL_FLOAT, a.stride, base + 3 * sizeof(GLfloat));
     glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(3, GL_FLOAT, 0, m_colour.data());
-    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(m_position.size() / 3 - 1),
-                        static_cast<GLsizei>(m_index.size()), GL_UNSIGNED_INT, m_index.data());
+    if (a.byteColours)
+      glColorPointer(4, GL_UNSIGNED_BYTE, a.stride, base + 6 * sizeof(GLfloat));
+    else
+      glColorPointer(3, GL_FLOAT, a.stride, base + 6 * sizeof(GLfloat));
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(a.cornerCount - 1), static_cast<GLsizei>(a.indexCount),
+                        GL_UNSIGNED_INT, indices);
+    if (buffered) {
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
     glPopClientAttrib();
   }
 
-  if (m_labels.empty()) return;
+  if (a.labels.empty()) return;
   glDisable(GL_LIGHTING);
   glEnable(GL_COLOR_MATERIAL);
   glColor3f(0.0f, 0.0f, 0.0f);
   if (GLTextMarks() != nullptr) {
-    for (const Label& label : m_labels) {
+    for (const Label& label : a.labels) {
       glPushMatrix();
       glTranslatef(label.at[0], label.at[1], label.at[2]);
       DrawTextDCToBMP(0, 0, label.entry->first.c_str(), nullptr, 1);
@@ -186,7 +386,7 @@ void ColumnRun::Draw() const {
     return;
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (const Label& label : m_labels) {
+  for (const Label& label : a.labels) {
     glRasterPos3fv(label.at);
     DrawGLTextPicture(label.entry->second);
   }

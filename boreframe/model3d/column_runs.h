@@ -18,6 +18,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,16 @@ class CKvGeoZuanKong;
 namespace model3d {
 
 /// The columns and names of a run of consecutive boreholes.
+///
+/// What a run draws is kept apart from the run, shared by every run of the process made from the same
+/// boreholes laid out alike at the same display offset and scale: the survey-borehole model and the
+/// linking-section model show the same boreholes, and the second to be drawn takes the first's columns
+/// instead of making its own. The columns are held in GL buffer objects of the process's share group,
+/// filled at their first drawing (the copy in memory is then let go), so that a drawing does not send them
+/// again; made again only when the boreholes change (or the share group was deleted with its last
+/// context). A corner is three floats of position and three of normal, and its colour four bytes when every
+/// colour of the run is a whole number of 255ths (as GL reads a byte colour: the same colour), else three
+/// floats.
 class ColumnRun {
  public:
   /// The pictures of the names, by text. Every name drawn in a run so far keeps its picture, shared by the
@@ -51,24 +62,32 @@ class ColumnRun {
     /// Whether the component still holds what this record was made from.
     bool Matches(const CGjZuanKong3D& gj) const;
   };
-  /// Appends the columns and the name of the borehole component (which must draw: borehole, project and
-  /// linking switch set) at the display offset and scale (display[0..2], display[3..5]), and its record.
-  void Add(const CGjZuanKong3D& gj, const double display[6], std::vector<Record>& records);
-  /// Makes room for the columns of `layers` filled layers.
-  void Reserve(size_t layers);
+  /// What the run draws, shared (defined in column_runs.cpp).
+  struct Arrays;
+
+  /// Makes the run of the borehole components (each must draw: borehole, project and linking switch set)
+  /// at the display offset and scale (display[0..2], display[3..5]), taking the columns of a live run made
+  /// alike when there is one; appends the components' records.
+  void Make(const std::vector<const CGjZuanKong3D*>& components, const double display[6],
+            std::vector<Record>& records);
+  /// Whether the run can be drawn as it is: false when its buffer objects went with their share group.
+  bool Drawable() const;
   /// Draws the columns, then the names, as CGjZuanKong3D::DrawGL draws them. With GLTextMarks() set (a
   /// view measuring its scene) the names are marked as DrawTextDCToBMP marks them, not drawn.
   void Draw() const;
   /// Triangles in the run.
-  size_t Triangles() const { return m_index.size() / 3; }
-  size_t Labels() const { return m_labels.size(); }
+  size_t Triangles() const;
+  size_t Labels() const;
+  /// The columns' corners (vertices) and their bytes, in memory or in buffer objects.
+  size_t Corners() const;
+  size_t Bytes() const;
+  /// Whether `other` draws from the same columns as this run.
+  bool SharesWith(const ColumnRun& other) const { return m_arrays != nullptr && m_arrays == other.m_arrays; }
+  /// How many times column arrays were made in the process (not taken from another run).
+  static std::uint64_t ArraysMade();
 
  private:
-  std::vector<GLfloat> m_position, m_normal, m_colour;  ///< per vertex: 3 floats each
-  std::vector<GLuint> m_index;                          ///< three per triangle
-  std::vector<Label> m_labels;
-  std::vector<float> m_xs, m_ys;  ///< ring points, kept to save allocations
-  std::vector<GLuint> m_last;     ///< the vertex each corner of a cap became, kept likewise
+  std::shared_ptr<Arrays> m_arrays;
 };
 
 }  // namespace model3d

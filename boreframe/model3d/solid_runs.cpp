@@ -77,26 +77,14 @@ void GatherTriangles(const std::vector<SolidRuns::Look>& looks, std::vector<cons
   }
 }
 
-/// The filled layers of the drawn borehole columns from look `from` on, up to the first look that ends
-/// their run.
-size_t FilledLayersFrom(const std::vector<SolidRuns::Look>& looks, size_t from) {
-  size_t layers = 0;
-  for (size_t i = from; i < looks.size(); ++i) {
-    const SolidRuns::Look& look = looks[i];
-    if ((look.flags & SolidRuns::kPlain) == 0) break;
-    if ((look.flags & SolidRuns::kDrawn) == 0) continue;
-    if ((look.flags & SolidRuns::kColumn) == 0) break;
-    for (const CGjZuanKong3D::ColumnLayout& layout : static_cast<const CGjZuanKong3D*>(look.component)->Layouts())
-      layers += layout.filled ? 1 : 0;
-  }
-  return layers;
-}
-
 /// Makes the steps and runs from the looks: consecutive drawn plain solids of one state share a run.
 void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3D*>& tris) {
   r.steps.clear();
-  r.runs.clear();
+  // The runs made before are kept until the new ones are: their columns, when still alike, are taken.
+  std::vector<SolidRuns::Run> before;
+  before.swap(r.runs);
   r.columns.clear();
+  std::vector<std::vector<const CGjZuanKong3D*>> columnRuns;  // the components of each column run
   const double* o = display;
   const double* s = display + 3;
   bool open = false;  // the last step is a run that the next solid of its state joins
@@ -112,10 +100,10 @@ void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3
         r.steps.push_back({nullptr, r.runs.size()});
         r.runs.emplace_back();
         r.runs.back().state = SolidRuns::kColumn;
-        r.runs.back().columns.Reserve(FilledLayersFrom(r.looks, static_cast<size_t>(&look - r.looks.data())));
+        columnRuns.emplace_back();
         open = true;
       }
-      r.runs.back().columns.Add(*static_cast<const CGjZuanKong3D*>(look.component), display, r.columns);
+      columnRuns.back().push_back(static_cast<const CGjZuanKong3D*>(look.component));
       continue;
     }
     const unsigned state = look.flags & SolidRuns::kRunState;
@@ -135,6 +123,9 @@ void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3
       }
     }
   }
+  size_t next = 0;
+  for (SolidRuns::Run& run : r.runs)
+    if (run.state == SolidRuns::kColumn) run.columns.Make(columnRuns[next++], display, r.columns);
   batchrecord::Record(tris, r.members, r.corners);
 }
 
@@ -187,6 +178,13 @@ bool ColumnsUnchanged(const std::vector<SolidRuns::Look>& looks, const std::vect
   return i == records.size();
 }
 
+/// Whether every column run can be drawn as made (its buffer objects were not lost with their share group).
+bool ColumnRunsDrawable(const SolidRuns& r) {
+  for (const SolidRuns::Run& run : r.runs)
+    if (run.state == SolidRuns::kColumn && !run.columns.Drawable()) return false;
+  return true;
+}
+
 }  // namespace
 
 void DrawInRuns(CStratomillData& model, const std::vector<CGouJian3D*>& drawables, SolidRuns& r, bool solids) {
@@ -198,7 +196,7 @@ void DrawInRuns(CStratomillData& model, const std::vector<CGouJian3D*>& drawable
   const double display[6] = {model.m_dOffset[0], model.m_dOffset[1], model.m_dOffset[2],
                              model.m_dScale[0],  model.m_dScale[1],  model.m_dScale[2]};
   bool same = r.valid && now == r.looks && std::memcmp(display, r.display, sizeof display) == 0 &&
-              ColumnsUnchanged(now, r.columns);
+              ColumnsUnchanged(now, r.columns) && ColumnRunsDrawable(r);
   // The stamp is read before the geometry is: a change made from here on moves it past the one recorded.
   const std::uint64_t stamp = scenecore::GeometryStamp();
   std::vector<const CGjTri3D*> tris;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -686,31 +687,37 @@ class ColumnRedrawTest : public SolidRedrawTest {
                   a.bitmaps[i].z == b.bitmaps[i].z)
           << "name " << i;
   }
+  /// A kSide x kSide grid of boreholes 20 m apart with a layer of each of three strata, a layer naming
+  /// no stratum and here and there a layer above the collar (flattened), and their column components.
+  static constexpr int kSide = 5;
+  void AddBoreholes(std::vector<CGjZuanKong3D*>& columns, std::vector<CKvGeoZuanKong*>& holes) {
+    for (int j = 0; j < kSide; ++j) {
+      for (int i = 0; i < kSide; ++i) {
+        const int n = j * kSide + i;
+        const double collar = 20.0 + 0.7 * i - 0.3 * j;
+        CKvGeoZuanKong* zk = gdtest::AddBorehole(geo, ("ZK" + std::to_string(n + 1)).c_str(), 10.0 + 20.0 * i,
+                                                 10.0 + 20.0 * j, collar,
+                                                 {{0, n % 7 == 3 ? collar + 2.0 : collar - 5.0}, {1, collar - 12.0},
+                                                  {-1, collar - 15.0}, {2, collar - 20.0 - i}});
+        for (size_t l = 0; l < zk->m_vecDC.size(); ++l)
+          zk->m_vecDC[l]->m_dRadius = 2.0 + 0.5 * static_cast<double>(l % 2);
+        CGjZuanKong3D* column = model.AddZuanKong3D(zk, &geo);
+        ASSERT_NE(column, nullptr);
+        columns.push_back(column);
+        holes.push_back(zk);
+      }
+    }
+  }
 };
 
 TEST_F(ColumnRedrawTest, ColumnsAndNamesDrawnTogetherLookAsDrawnOneByOne) {
-  constexpr int kSide = 5;
   AddStratum(0.8f, 0.3f, 0.2f);
   AddStratum(0.2f, 0.7f, 0.3f);
   AddStratum(0.3f, 0.4f, 0.9f);
   std::vector<CGjZuanKong3D*> columns;
   std::vector<CKvGeoZuanKong*> holes;
-  for (int j = 0; j < kSide; ++j) {
-    for (int i = 0; i < kSide; ++i) {
-      const int n = j * kSide + i;
-      const double collar = 20.0 + 0.7 * i - 0.3 * j;
-      // Layers of each stratum, one naming no stratum, and here and there one above the collar (flattened).
-      CKvGeoZuanKong* zk = gdtest::AddBorehole(geo, ("ZK" + std::to_string(n + 1)).c_str(), 10.0 + 20.0 * i,
-                                               10.0 + 20.0 * j, collar,
-                                               {{0, n % 7 == 3 ? collar + 2.0 : collar - 5.0}, {1, collar - 12.0},
-                                                {-1, collar - 15.0}, {2, collar - 20.0 - i}});
-      for (size_t l = 0; l < zk->m_vecDC.size(); ++l) zk->m_vecDC[l]->m_dRadius = 2.0 + 0.5 * static_cast<double>(l % 2);
-      CGjZuanKong3D* column = model.AddZuanKong3D(zk, &geo);
-      ASSERT_NE(column, nullptr);
-      columns.push_back(column);
-      holes.push_back(zk);
-    }
-  }
+  AddBoreholes(columns, holes);
+  ASSERT_FALSE(HasFatalFailure());
   glEnable(GL_LIGHTING);
   Tilt();
   platform::tests::GLCallCounts& calls = platform::tests::CountedGLCalls();
@@ -752,4 +759,75 @@ TEST_F(ColumnRedrawTest, ColumnsAndNamesDrawnTogetherLookAsDrawnOneByOne) {
   calls = platform::tests::GLCallCounts();
   model.DrawGL(GL_RENDER);
   EXPECT_EQ(calls.draws, 2);
+}
+
+// The survey-borehole model and the linking-section model show the same boreholes: a second model drawn
+// takes the first's columns (nothing made, nothing sent to GL) and draws them still when the first has let
+// them go. The columns go to GL once, into buffer objects, and every later drawing draws from there;
+// colours that are whole 255ths go as bytes and look as the columns drawn one by one.
+TEST_F(ColumnRedrawTest, ModelsOfTheSameBoreholesDrawOneSetOfColumnsSentOnce) {
+  AddStratum(204 / 255.0f, 77 / 255.0f, 51 / 255.0f);
+  AddStratum(51 / 255.0f, 178 / 255.0f, 77 / 255.0f);
+  AddStratum(0.0f, 102 / 255.0f, 1.0f);
+  std::vector<CGjZuanKong3D*> columns;
+  std::vector<CKvGeoZuanKong*> holes;
+  AddBoreholes(columns, holes);
+  ASSERT_FALSE(HasFatalFailure());
+  glEnable(GL_LIGHTING);
+  Tilt();
+  platform::tests::GLCallCounts& calls = platform::tests::CountedGLCalls();
+  calls = platform::tests::GLCallCounts();
+  model.DrawGL(GL_RENDER);
+  EXPECT_EQ(calls.bufferFills, 2) << "the corners and the indices each sent once";
+  ExpectAsOneByOne("colours as bytes");
+  calls = platform::tests::GLCallCounts();
+  const Picture picture = RenderWith([&] { model.DrawGL(GL_RENDER); });
+  EXPECT_EQ(calls.bufferFills, 0) << "sent again";
+  EXPECT_EQ(calls.draws, 1);
+  EXPECT_EQ(calls.begins, 0);
+
+  // Models of the same boreholes at the same display offset and scale.
+  const auto alike = [&] {
+    auto m = std::make_unique<CStratomillData>();
+    std::copy(model.m_dOffset, model.m_dOffset + 3, m->m_dOffset);
+    std::copy(model.m_dScale, model.m_dScale + 3, m->m_dScale);
+    for (CKvGeoZuanKong* zk : holes) m->AddZuanKong3D(zk, &geo);
+    return m;
+  };
+  const auto shared = [](const CStratomillData& a, const CStratomillData& b) {
+    return a.DrawnRuns() != nullptr && b.DrawnRuns() != nullptr && a.DrawnRuns()->runs.size() == 1 &&
+           b.DrawnRuns()->runs.size() == 1 && a.DrawnRuns()->runs[0].columns.SharesWith(b.DrawnRuns()->runs[0].columns);
+  };
+  std::unique_ptr<CStratomillData> second = alike(), third = alike();
+  calls = platform::tests::GLCallCounts();
+  EXPECT_TRUE(RenderWith([&] { second->DrawGL(GL_RENDER); }).rgb == picture.rgb);
+  EXPECT_TRUE(RenderWith([&] { third->DrawGL(GL_RENDER); }).rgb == picture.rgb);
+  EXPECT_EQ(calls.bufferFills, 0) << "the second and third models made columns of their own";
+  EXPECT_TRUE(shared(model, *second) && shared(model, *third));
+  second.reset();
+  EXPECT_TRUE(RenderWith([&] { model.DrawGL(GL_RENDER); }).rgb == picture.rgb) << "drawn after a sharer went";
+
+  // The first model's display moved: its columns are made again, and the third keeps the old ones.
+  model.m_dOffset[0] += 3.0;
+  calls = platform::tests::GLCallCounts();
+  const Picture moved = RenderWith([&] { model.DrawGL(GL_RENDER); });
+  EXPECT_EQ(calls.bufferFills, 2);
+  EXPECT_FALSE(shared(model, *third));
+  EXPECT_FALSE(moved.rgb == picture.rgb);
+  EXPECT_TRUE(RenderWith([&] { third->DrawGL(GL_RENDER); }).rgb == picture.rgb) << "the kept columns";
+  model.m_dOffset[0] -= 3.0;
+  calls = platform::tests::GLCallCounts();
+  EXPECT_TRUE(RenderWith([&] { model.DrawGL(GL_RENDER); }).rgb == picture.rgb);
+  EXPECT_EQ(calls.bufferFills, 0) << "the third model's columns are taken back";
+  EXPECT_TRUE(shared(model, *third));
+
+  // A borehole moved: the first model drawn makes the columns again, the other takes them.
+  holes[6]->m_dX += 5.0;
+  calls = platform::tests::GLCallCounts();
+  const Picture changed = RenderWith([&] { model.DrawGL(GL_RENDER); });
+  EXPECT_EQ(calls.bufferFills, 2);
+  EXPECT_TRUE(RenderWith([&] { third->DrawGL(GL_RENDER); }).rgb == changed.rgb);
+  EXPECT_EQ(calls.bufferFills, 2);
+  EXPECT_TRUE(shared(model, *third));
+  ExpectAsOneByOne("a borehole moved");
 }

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <dlfcn.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace platform::tests {
@@ -77,6 +78,14 @@ void glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, G
       Next<void (*)(GLenum, GLuint, GLuint, GLsizei, GLenum, const GLvoid*)>("glDrawRangeElements");
   CountDraw();
   next(mode, start, end, count, type, indices);
+}
+// Exported as glXSwapBuffers below: the GL header declares it only with the extension prototypes.
+__attribute__((visibility("default"))) void glBufferData(GLenum target, std::ptrdiff_t size, const void* data, GLenum usage) {
+  static const auto next = Next<void (*)(GLenum, std::ptrdiff_t, const void*, GLenum)>("glBufferData");
+  platform::tests::GLCallCounts& counts = platform::tests::CountedGLCalls();
+  ++counts.bufferFills;
+  counts.bufferBytes += size;
+  next(target, size, data, usage);
 }
 void glBegin(GLenum mode) {
   static const auto next = Next<void (*)(GLenum)>("glBegin");

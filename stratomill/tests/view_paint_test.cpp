@@ -20,6 +20,7 @@
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/building/link_records.h"
 #include "boreframe/model3d/gj_diceng3d.h"
+#include "boreframe/model3d/solid_runs.h"
 #include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
 #include "platform/tests/gl_call_counts.h"
@@ -217,8 +218,40 @@ TEST_F(SectionEditorPaint, OpeningAndClosingTheEditorPaintsTheViewOnceEach) {
   platform::tests::WatchedContext() = nullptr;
 }
 
+/// The column runs a model drew last.
+std::vector<const model3d::ColumnRun*> ColumnRuns(const CStratomillData* model) {
+  std::vector<const model3d::ColumnRun*> runs;
+  if (model == nullptr || model->DrawnRuns() == nullptr) return runs;
+  for (const model3d::SolidRuns::Run& run : model->DrawnRuns()->runs)
+    if (run.state == model3d::SolidRuns::kColumn) runs.push_back(&run.columns);
+  return runs;
+}
+
+// The linking-section model shows the boreholes of the survey-borehole model beside its panels: opening the
+// editor draws them from the columns the survey model's paints made and sent to GL, making and sending
+// none of its own.
+TEST_F(SectionEditorPaint, TheEditorDrawsTheBoreholeColumnsTheSurveyModelMade) {
+  wglMakeCurrent(view->GetViewDC(), view->GetGLContext());
+  platform::tests::WatchedContext() = platform::tests::CurrentContext();
+  const std::vector<const model3d::ColumnRun*> survey = ColumnRuns(g_pGeoInfo->m_pZuanKongData);
+  ASSERT_EQ(survey.size(), 1u) << "the survey model was not drawn in one column run";
+  platformtest::WaitForQuiet(*view, kSettleMs);
+  g_calls = platform::tests::GLCallCounts();
+  frame->OnEditorBar(ID_SECTION_EDITOR);
+  EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs));
+  ASSERT_EQ(frame->ShownModel(), g_pGeoInfo->MadePouMianModel());
+  const std::vector<const model3d::ColumnRun*> section = ColumnRuns(frame->ShownModel());
+  ASSERT_EQ(section.size(), 1u);
+  EXPECT_TRUE(section[0]->SharesWith(*survey[0])) << "the section model made columns of its own";
+  EXPECT_EQ(g_calls.bufferFills, 0) << "columns sent to GL again";
+  frame->OnEditorBar(ID_SECTION_EDITOR);  // closed
+  platform::tests::WatchedContext() = nullptr;
+}
+
 // The read command shows the survey-borehole model fitted and leaves the painting to the event loop, which
 // paints the view once; the paint draws the borehole columns with a draw call, not a batch per column.
+// (As the read's progress window opens, the frame is painted as it was, so that no picture of the menu
+// the command was chosen from stays on screen: that paint, during the command, is counted apart.)
 TEST_F(SectionEditorPaint, ReadingAModelFilePaintsTheViewOnce) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("view_paint_" + std::to_string(::getpid()) + ".g3d")).string();
@@ -231,10 +264,12 @@ TEST_F(SectionEditorPaint, ReadingAModelFilePaintsTheViewOnce) {
     g_calls = platform::tests::GLCallCounts();
     ui.QueueFile(platform::PathFromNative(path.c_str()));
     frame->OnReadModelFile();
-    EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs));
+    const long opening = g_calls.watchedSwaps;
+    EXPECT_LE(opening, 1) << "painted during the read more than as its progress window opened";
+    EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= opening + 1; }, kPaintTimeoutMs));
     platform::ui::PumpMessages(2 * kSettleMs);
-    EXPECT_EQ(g_calls.watchedClears, 1);
-    EXPECT_EQ(g_calls.watchedSwaps, 1);
+    EXPECT_EQ(g_calls.watchedClears, opening + 1);
+    EXPECT_EQ(g_calls.watchedSwaps, opening + 1);
     ASSERT_EQ(frame->ShownModel(), g_pGeoInfo->m_pZuanKongData);
     // Fitted: the read left the camera where a fit of the shown scene asked for now places it.
     const std::vector<double> pose = view->m_aFittedPose;
