@@ -22,6 +22,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/solid_runs.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/model3d/zuankong3d.h"
 #include "frame_fixture.h"
 #include "platform/tests/gl_call_counts.h"
 #include "platform/core/encoding.h"
@@ -262,6 +263,8 @@ TEST_F(SectionEditorPaint, ReadingAModelFilePaintsTheViewOnce) {
     SCOPED_TRACE(step);
     platform::ui::PumpMessages(kSettleMs);
     g_calls = platform::tests::GLCallCounts();
+    // The project's strata recoloured: the columns read must take the colours of the strata read.
+    for (CKvGeoDiCeng* stratum : g_pGeoInfo->m_vecDiCeng) stratum->m_fColor[1] = 1.0f;
     ui.QueueFile(platform::PathFromNative(path.c_str()));
     frame->OnReadModelFile();
     const long opening = g_calls.watchedSwaps;
@@ -271,6 +274,20 @@ TEST_F(SectionEditorPaint, ReadingAModelFilePaintsTheViewOnce) {
     EXPECT_EQ(g_calls.watchedClears, opening + 1);
     EXPECT_EQ(g_calls.watchedSwaps, opening + 1);
     ASSERT_EQ(frame->ShownModel(), g_pGeoInfo->m_pZuanKongData);
+    CStratomillData& survey = *g_pGeoInfo->m_pZuanKongData;
+    survey.FormGjAry(kTypeZuanKong3D);
+    ASSERT_EQ(survey.m_aryGouJian[kTypeZuanKong3D].GetSize(), g_pGeoInfo->m_nZKCount);
+    for (int b = 0; b < survey.m_aryGouJian[kTypeZuanKong3D].GetSize(); ++b) {
+      const auto* column = dynamic_cast<const CGjZuanKong3D*>(survey.m_aryGouJian[kTypeZuanKong3D][b]);
+      ASSERT_NE(column, nullptr);
+      ASSERT_EQ(column->Layouts().size(), static_cast<size_t>(kStrata));
+      for (int l = 0; l < kStrata; ++l) {
+        const CGjZuanKong3D::ColumnLayout& layout = column->Layouts()[static_cast<size_t>(l)];
+        const float* colour = g_pGeoInfo->m_vecDiCeng[static_cast<size_t>(l)]->m_fColor;
+        EXPECT_TRUE(layout.filled && std::equal(colour, colour + 3, layout.color))
+            << "borehole " << b << " layer " << l << " not laid out in the strata read";
+      }
+    }
     // Fitted: the read left the camera where a fit of the shown scene asked for now places it.
     const std::vector<double> pose = view->m_aFittedPose;
     view->FitToWholeScene(false);
