@@ -23,6 +23,8 @@
 //
 // The view needs a GL window: run under xvfb-run (scripts/bench gives it a virtual X server).
 
+// The buffer-object calls the peer makes are declared only when asked for before GL's header is first included.
+#define GL_GLEXT_PROTOTYPES 1
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>

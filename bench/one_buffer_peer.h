@@ -2,9 +2,12 @@
 // The plain reference of a redraw of the main view: the triangles of the shown model put into one
 // interleaved vertex array (colour, normal, position, as GL_C4F_N3F_V3F lays it out, built before timing)
 // and drawn with one glDrawArrays in the view's window and context, with the view's camera and lights and
-// the look of a lit solid, at the model's display offset and scale; then finished and swapped.
+// the look of a lit solid, at the model's display offset and scale; then finished and swapped. The array
+// may be put into a buffer object first (PeerBufferObject), as the columns of a model are.
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <chrono>
 #include <cmath>
@@ -37,6 +40,27 @@ inline void AddPeerTriangle(std::vector<PeerCorner>& buffer, const double a[3], 
                                 {static_cast<GLfloat>(p[0]), static_cast<GLfloat>(p[1]), static_cast<GLfloat>(p[2])}});
 }
 
+/// The peer's buffer put into a buffer object of the current context's share group, for as long as it lives
+/// (or until Release).
+class PeerBufferObject {
+ public:
+  explicit PeerBufferObject(const std::vector<PeerCorner>& buffer) {
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.size() * sizeof(PeerCorner)), buffer.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+  }
+  PeerBufferObject(const PeerBufferObject&) = delete;
+  PeerBufferObject& operator=(const PeerBufferObject&) = delete;
+  ~PeerBufferObject() { Release(); }
+  void Release() const {
+    if (name != 0) glDeleteBuffers(1, &name);
+    name = 0;
+  }
+  mutable GLuint name = 0;
+};
+
 /// The material of the borehole columns: colour on the front faces' ambient and diffuse, a specular
 /// highlight.
 struct ColumnMaterial {
@@ -44,9 +68,10 @@ struct ColumnMaterial {
 };
 
 /// The look of a lit solid (one-sided and culled, or lit on both sides with the columns' material as the
-/// borehole columns are) and one draw of the whole buffer at the model's display offset and scale.
+/// borehole columns are) and one draw of the whole buffer at the model's display offset and scale, from the
+/// buffer object `object` when it is not 0 (holding `buffer`).
 inline void DrawOneBuffer(const std::vector<PeerCorner>& buffer, const CStratomillData& model, bool twoSided,
-                          ColumnMaterial material = ColumnMaterial()) {
+                          ColumnMaterial material = ColumnMaterial(), GLuint object = 0) {
   glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT);
   glPushMatrix();
   glTranslated(model.m_dOffset[0], model.m_dOffset[1], model.m_dOffset[2]);
@@ -66,8 +91,10 @@ inline void DrawOneBuffer(const std::vector<PeerCorner>& buffer, const CStratomi
   glEnable(GL_NORMALIZE);
   glShadeModel(GL_SMOOTH);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glInterleavedArrays(GL_C4F_N3F_V3F, 0, buffer.data());
+  if (object != 0) glBindBuffer(GL_ARRAY_BUFFER, object);
+  glInterleavedArrays(GL_C4F_N3F_V3F, 0, object != 0 ? nullptr : buffer.data());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(buffer.size()));
+  if (object != 0) glBindBuffer(GL_ARRAY_BUFFER, 0);
   glPopClientAttrib();
   glPopMatrix();
   glPopAttrib();

@@ -5,9 +5,11 @@
 //
 // The borehole model's paint (the view invalidated and painted by the event loop, median of a few) is set
 // against its peer: the same triangles (every layer column's, as the columns' own meshes hold them) put into
-// one vertex array and drawn once in the same window with the same camera, lights and material as the columns
-// (one_buffer_peer.h).
-// The first paint, the read's (from the command's return to the swap), makes what the paints draw from.
+// one vertex array in a buffer object and drawn once in the same window with the same camera, lights and
+// material as the columns (one_buffer_peer.h).
+// The first paint, the read's (from the command's return to the swap), makes what the paints draw from. As the
+// read's progress window opens the frame is painted as it was (no picture of a menu may stay); that paint,
+// during the command, is not counted among the read's paints.
 // Before timing, the pixels the peer covers must be covered by ours too (ours adds the names).
 //
 // Then the editor's command, timed from the command until the main view has been painted by the event
@@ -24,6 +26,8 @@
 // The benchmark defines the GL calls it counts itself (gl_call_counts.h), counting and forwarding to the
 // GL library's own, so that it sees the view's paints. The view needs a GL window: run it under xvfb-run.
 
+// The buffer-object calls the peer makes are declared only when asked for before GL's header is first included.
+#define GL_GLEXT_PROTOTYPES 1
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -159,10 +163,12 @@ int Child(int argc, char** argv, const char* path) {
   const auto r0 = Clock::now();
   w.frame->OnReadModelFile();
   const double command = Since(r0);
-  if (!platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs)) return 1;
+  // The frame painted as it was when the read's progress window opened (no picture of a menu may stay).
+  const long opening = g_calls.watchedSwaps;
+  if (!platform::ui::PumpUntil([&] { return g_calls.watchedSwaps > opening; }, kPaintTimeoutMs)) return 1;
   const double read = Since(r0);
   platform::ui::PumpMessages(kSettleMs);
-  const long readPaints = g_calls.watchedSwaps;
+  const long readPaints = g_calls.watchedSwaps - opening;
   CStratomillData* boreholes = g_pGeoInfo->m_pZuanKongData;
   if (boreholes == nullptr || w.frame->ShownModel() != boreholes) {
     std::fprintf(stderr, "section_editor_bench: the read does not show the survey-borehole model\n");
@@ -173,6 +179,8 @@ int Child(int argc, char** argv, const char* path) {
   std::vector<bench::PeerCorner> buffer = ColumnTriangles(*boreholes);
   size_t missed = 0, covered = 0;
   Coverage(w.view, buffer, *boreholes, missed, covered);
+  // The peer draws from one buffer object, filled before timing as ours are by the first paint.
+  const bench::PeerBufferObject object(buffer);
   platform::ui::PumpMessages(kSettleMs);
   std::vector<double> zk, zkPeer;
   long zkDraws = 0, zkBegins = 0;
@@ -181,9 +189,11 @@ int Child(int argc, char** argv, const char* path) {
     zk.push_back(PaintByLoop(w.view));
     zkDraws = g_calls.watchedDraws - before.watchedDraws;
     zkBegins = g_calls.watchedBegins - before.watchedBegins;
-    zkPeer.push_back(bench::PeerFrame(w.view, [&] { bench::DrawOneBuffer(buffer, *boreholes, true, kColumnLook); }));
+    zkPeer.push_back(
+        bench::PeerFrame(w.view, [&] { bench::DrawOneBuffer(buffer, *boreholes, true, kColumnLook, object.name); }));
   }
   std::vector<bench::PeerCorner>().swap(buffer);
+  object.Release();
   platform::ui::PumpMessages(kSettleMs);
 
   g_calls = platform::tests::GLCallCounts();
@@ -193,6 +203,11 @@ int Child(int argc, char** argv, const char* path) {
   const double open = Since(t0);
   platform::ui::PumpMessages(kSettleMs);
   const long paints = g_calls.watchedSwaps;
+  // The section model draws the survey model's borehole columns: nothing is sent to GL again.
+  if (g_calls.bufferFills != 0) {
+    std::fprintf(stderr, "section_editor_bench: the editor sent %ld buffers of columns again\n", g_calls.bufferFills);
+    return 1;
+  }
 
   CStratomillData* sections = g_pGeoInfo->MadePouMianModel();
   if (sections == nullptr || w.frame->ShownModel() != sections || Panels(*sections) != ExpectedPanels(*g_pGeoInfo)) {
@@ -280,7 +295,7 @@ int main(int argc, char** argv) {
               triangles, read, first, zk, zk / zkPeer, zkPeer, first / zk, readPaints, zkDraws, zkBegins);
   std::printf("  read = the command until the view is painted; first paint = the command's return until then;\n"
               "  paint = the borehole model redrawn by the event loop; peer = its column triangles drawn from one\n"
-              "  vertex array; paints = the view's paints after the command (most of any child); draws, begins =\n"
+              "  buffer object; paints = the view's paints after the command (most of any child); draws, begins =\n"
               "  draw calls and glBegin batches of one paint. Peer pixels ours misses: %zu of %zu.\n",
               missed, covered);
   const double open = bench::Median(opens), paint = bench::Median(paints), oneByOne = bench::Median(oneByOnes);
@@ -293,7 +308,7 @@ int main(int argc, char** argv) {
               "  one by one = the same with every panel drawn by itself; paints = the view's paints after the command\n"
               "  (most of any child); draws = the view's draw calls in one paint\n");
   // A peer pixel ours leaves uncovered beyond a rounding's worth along the edges is a fault.
-  if (missed * kMostMissedPer > covered) {
+  if (covered == 0 || missed * kMostMissedPer > covered) {
     std::fprintf(stderr, "section_editor_bench: the borehole paint misses %zu of the peer's %zu pixels\n", missed,
                  covered);
     status = 1;
