@@ -34,6 +34,7 @@ ColumnRun::Pictures& NamePictures() {
 struct PendingBuffers {
   unsigned long group;
   GLuint names[2];
+  GLuint texture;
 };
 std::vector<PendingBuffers>& Pending() {
   static std::vector<PendingBuffers> pending;
@@ -46,11 +47,15 @@ void DeletePending() {
   if (pending.empty()) return;
   const unsigned long group = GLShareGroup();
   for (const PendingBuffers& p : pending)
-    if (p.group == group) glDeleteBuffers(2, p.names);
+    if (p.group == group) glDeleteBuffers(2, p.names), glDeleteTextures(1, &p.texture);
   pending.clear();
 }
 
 std::uint64_t g_arraysMade = 0;
+
+/// Width of the picture holding every name of a run (a power of two, so that a pixel's place in it is a
+/// float without rounding).
+constexpr GLint kAtlasWidth = 4096;
 
 /// Whether every filled layer's colour of the components is a whole number of 255ths, so that a byte
 /// gives GL the same colour.
@@ -81,9 +86,20 @@ struct ColumnRun::Arrays {
   std::vector<GLuint> index;           ///< three per triangle, likewise
   size_t cornerCount = 0, indexCount = 0;
   std::vector<Label> labels;
+  /// The names' pictures side by side in one picture of a byte a pixel (255 where a bit is set), kAtlasWidth
+  /// wide and atlasHeight (a power of two) high, until put into a texture; a name's place in it.
+  std::vector<GLubyte> atlas;
+  GLsizei atlasHeight = 0;
+  struct Place {
+    GLint x, y, w, h;
+  };
+  std::vector<Place> places;
+  GLuint texture = 0;          ///< the names' texture, once made (0: names drawn one by one)
+  std::vector<GLfloat> quads;  ///< the names' corners of the present drawing (window x, y, z, then s, t)
   GLuint buffers[2] = {0, 0};  ///< the corners' and the indices' buffer objects, once made
   unsigned long group = 0;     ///< their share group (0: not made)
   bool tried = false;          ///< whether they were asked for (a failure is not tried again)
+  bool namesTried = false;     ///< likewise for the names' texture
 
   Arrays() = default;
   Arrays(const Arrays&) = delete;
@@ -92,9 +108,10 @@ struct ColumnRun::Arrays {
     if (group == 0 || group != GLShareGroup()) return;  // none made, or gone with their share group
     if (wglGetCurrentContext() != nullptr) {
       glDeleteBuffers(2, buffers);
+      glDeleteTextures(1, &texture);
     } else {
       try {
-        Pending().push_back({group, {buffers[0], buffers[1]}});
+        Pending().push_back({group, {buffers[0], buffers[1]}, texture});
       } catch (...) {  // not deleted: they go with the share group
       }
     }
@@ -102,7 +119,9 @@ struct ColumnRun::Arrays {
   bool SameMaking(const Arrays& other) const {
     return numbers == other.numbers && boreholes == other.boreholes && names == other.names;
   }
-  bool Drawable() const { return group == 0 ? indexCount == index.size() : group == GLShareGroup(); }
+  bool Drawable() const {
+    return group == 0 ? indexCount == index.size() && (texture == 0 || !namesTried) : group == GLShareGroup();
+  }
   /// Puts the corners and indices into buffer objects of the current context's share group and lets the
   /// copies in memory go; on a failure keeps them, to be drawn from memory.
   void Upload() {
@@ -129,6 +148,69 @@ struct ColumnRun::Arrays {
     std::vector<unsigned char>().swap(corners);
     std::vector<GLuint>().swap(index);
   }
+  /// Puts the names' picture into a texture of the share group (left out when GL cannot hold it: the names
+  /// are then drawn one by one).
+  void UploadNames() {
+    if (namesTried) return;
+    namesTried = true;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    if (atlas.empty() || atlasHeight > most || kAtlasWidth > most) return;
+    glGenTextures(1, &texture);
+    if (texture == 0) return;
+    glPushAttrib(GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, kAtlasWidth, atlasHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE, atlas.data());
+    glPopClientAttrib();
+    glPopAttrib();
+    if (glGetError() != GL_NO_ERROR) {
+      glDeleteTextures(1, &texture);
+      texture = 0;
+      return;
+    }
+    if (group == 0) group = GLShareGroup();
+    std::vector<GLubyte>().swap(atlas);
+  }
+  /// Places the names' pictures side by side in rows of the picture `atlas`.
+  void MakeAtlas() {
+    GLint x = 0, y = 0, rowHeight = 0;
+    places.reserve(labels.size());
+    for (const Label& label : labels) {
+      const SGLTextPicture& p = label.entry->second;
+      if (p.rowBits > kAtlasWidth) {  // too wide for a row: the names are drawn one by one
+        places.clear();
+        return;
+      }
+      if (x + p.rowBits > kAtlasWidth) x = 0, y += rowHeight, rowHeight = 0;
+      places.push_back({x, y, p.rowBits, p.height});
+      x += p.rowBits;
+      rowHeight = std::max(rowHeight, p.height);
+    }
+    GLsizei height = 1;
+    while (height < y + rowHeight) height *= 2;
+    atlasHeight = height;
+    atlas.assign(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(height), 0);
+    for (size_t i = 0; i < labels.size(); ++i) {
+      const SGLTextPicture& p = labels[i].entry->second;
+      const Place& at = places[i];
+      const size_t rowBytes = static_cast<size_t>(p.rowBits) / 8;
+      for (int r = 0; r < p.height; ++r)
+        for (int c = 0; c < p.rowBits; ++c)
+          if ((p.bits[static_cast<size_t>(r) * rowBytes + static_cast<size_t>(c) / 8] & (0x80 >> (c % 8))) != 0)
+            atlas[static_cast<size_t>(at.y + r) * kAtlasWidth + static_cast<size_t>(at.x + c)] = 255;
+    }
+  }
+  /// Draws the names from their texture, each where glBitmap would put its picture at its raster position.
+  void DrawNames();
   /// Lays out the columns and name of one borehole component.
   void Add(const CGjZuanKong3D& gj, const double display[6], std::vector<float>& xs, std::vector<float>& ys,
            std::vector<GLuint>& last);
@@ -263,6 +345,81 @@ void ColumnRun::Arrays::Add(const CGjZuanKong3D& gj, const double display[6], st
   labels.push_back({{ToFloat(x), ToFloat(y), ToFloat(zk->m_dLevel * s[2] + o[2])}, &*entry.first});
 }
 
+void ColumnRun::Arrays::DrawNames() {
+  // Where glRasterPos puts each name: through the model-view and projection matrices (as GL does, in
+  // floats), dropped when outside the view volume, then to the window; the picture's lower left corner at
+  // the floor of that (glBitmap).
+  GLfloat mv[16], pr[16], range[2];
+  GLint vp[4];
+  glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+  glGetFloatv(GL_PROJECTION_MATRIX, pr);
+  glGetFloatv(GL_DEPTH_RANGE, range);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  quads.clear();
+  if (vp[2] <= 0 || vp[3] <= 0 || range[0] == range[1]) return;
+  const GLfloat aw = static_cast<GLfloat>(kAtlasWidth), ah = static_cast<GLfloat>(atlasHeight);
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const GLfloat* p = labels[i].at;
+    GLfloat e[4], c[4];
+    for (int r = 0; r < 4; ++r) e[r] = mv[r] * p[0] + mv[4 + r] * p[1] + mv[8 + r] * p[2] + mv[12 + r];
+    for (int r = 0; r < 4; ++r) c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
+    const GLfloat w = c[3];
+    if (!(c[0] >= -w && c[0] <= w && c[1] >= -w && c[1] <= w && c[2] >= -w && c[2] <= w)) continue;
+    const GLfloat xw = (c[0] / w + 1.0f) * 0.5f * static_cast<GLfloat>(vp[2]) + static_cast<GLfloat>(vp[0]);
+    const GLfloat yw = (c[1] / w + 1.0f) * 0.5f * static_cast<GLfloat>(vp[3]) + static_cast<GLfloat>(vp[1]);
+    const GLfloat zw = (c[2] / w + 1.0f) * 0.5f * (range[1] - range[0]) + range[0];
+    const Place& at = places[i];
+    const GLfloat x0 = std::floor(xw), y0 = std::floor(yw);
+    const GLfloat x1 = x0 + static_cast<GLfloat>(at.w), y1 = y0 + static_cast<GLfloat>(at.h);
+    const GLfloat s0 = static_cast<GLfloat>(at.x) / aw, s1 = static_cast<GLfloat>(at.x + at.w) / aw;
+    const GLfloat t0 = static_cast<GLfloat>(at.y) / ah, t1 = static_cast<GLfloat>(at.y + at.h) / ah;
+    const GLfloat corners[20] = {x0, y0, zw, s0, t0, x1, y0, zw, s1, t0, x1, y1, zw, s1, t1, x0, y1, zw, s0, t1};
+    quads.insert(quads.end(), corners, corners + 20);
+  }
+  if (quads.empty()) return;
+  // The corners in window coordinates (depth in the depth range), as the bitmaps' fragments are: black
+  // where a picture's bit is set, depth-tested and blended as the bitmaps would be; nothing culled,
+  // stippled, offset or textured otherwise.
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(vp[0], vp[0] + vp[2], vp[1], vp[1] + vp[3], -range[0], -range[1]);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_POLYGON_STIPPLE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  glDisable(GL_TEXTURE_1D);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0.5f);
+  glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 5 * sizeof(GLfloat), quads.data());
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(2, GL_FLOAT, 5 * sizeof(GLfloat), quads.data() + 3);
+  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(quads.size() / 5));
+  glPopClientAttrib();
+  glMatrixMode(GL_TEXTURE);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
 void ColumnRun::Make(const std::vector<const CGjZuanKong3D*>& components, const double display[6],
                      std::vector<Record>& records) {
   m_arrays.reset();
@@ -312,6 +469,7 @@ void ColumnRun::Make(const std::vector<const CGjZuanKong3D*>& components, const 
   std::vector<GLuint> last;
   for (const CGjZuanKong3D* gj : components) a.Add(*gj, display, xs, ys, last);
   a.indexCount = a.index.size();
+  a.MakeAtlas();
   ++g_arraysMade;
   live.push_back(made);
   m_arrays = std::move(made);
@@ -384,6 +542,17 @@ void ColumnRun::Draw() const {
       glPopMatrix();
     }
     return;
+  }
+  // Drawn in one call from the names' texture; in feedback or selection, or without the texture, each
+  // name as its bitmap.
+  GLint renderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &renderMode);
+  if (renderMode == GL_RENDER && !a.places.empty()) {
+    a.UploadNames();
+    if (a.texture != 0) {
+      a.DrawNames();
+      return;
+    }
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (const Label& label : a.labels) {

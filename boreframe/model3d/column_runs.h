@@ -4,14 +4,19 @@
 // column is a glBegin of its own with a normal worked out per triangle, and every name is written with
 // the font again at every paint. Here the columns of boreholes next to each other in the drawing order are
 // one indexed vertex array, corners carrying their column's colour and their triangle's normal, drawn
-// with one call in the state CGjZuanKong3D::DrawGL sets; the names follow, each drawn from a picture of
-// it written once (gl_text.h). Internal to the library; drawing needs a GL context.
+// with one call in the state CGjZuanKong3D::DrawGL sets; the names follow, each written once into a picture
+// (gl_text.h), the pictures of a run side by side in one texture, and drawn with one call: a quad a name in
+// window coordinates, where glBitmap would put the picture at the name's raster position (the floor of
+// it, dropped outside the view volume), at its depth, black where a bit is set. In feedback and selection
+// (and when GL cannot hold the texture) each name is drawn as its bitmap. Internal to the library; drawing
+// needs a GL context.
 //
 // What is drawn is what the boreholes drawn one by one give: the same triangles in the same order, with
 // the normals and colours Draw_Faces sends, and the names at the same raster positions. Two things differ
 // by their nature. The columns are placed at the borehole by this code instead of by the model-view matrix
 // (one matrix cannot place many boreholes), so a corner may land a rounding of a float away from where the
-// matrix puts it. The names of a run are drawn after all its columns instead of each after its own
+// matrix puts it, and a name's raster position is worked out here in floats as GL does, so a rounding
+// apart. The names of a run are drawn after all its columns instead of each after its own
 // borehole's: with the depth test, a name and a later column meeting at exactly equal depth could cover
 // each other the other way round.
 

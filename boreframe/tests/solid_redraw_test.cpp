@@ -10,7 +10,7 @@
 // vertex arrays, and nothing is compared again while the stamp stands still. A model of many small panels
 // drawn together (in runs) draws every pixel as its panels drawn one by one, through hiding, highlighting,
 // recolouring, translucency, moved corners and the looks a run cannot draw, and a selection pass still
-// names each panel. The borehole columns and names of many boreholes are drawn with one call and look as
+// names each panel. The borehole columns and names of many boreholes are drawn with a call each and look as
 // the boreholes drawn one by one, through moves, renames, new layouts, hiding and display changes.
 
 #include <GL/gl.h>
@@ -721,11 +721,13 @@ TEST_F(ColumnRedrawTest, ColumnsAndNamesDrawnTogetherLookAsDrawnOneByOne) {
   glEnable(GL_LIGHTING);
   Tilt();
   platform::tests::GLCallCounts& calls = platform::tests::CountedGLCalls();
-  // Drawn together: no immediate-mode batch, one draw call for all the columns.
+  // Drawn together: no immediate-mode batch or bitmap, one draw call for all the columns and one for all the
+  // names.
   calls = platform::tests::GLCallCounts();
   model.DrawGL(GL_RENDER);
   EXPECT_EQ(calls.begins, 0);
-  EXPECT_EQ(calls.draws, 1);
+  EXPECT_EQ(calls.bitmaps, 0);
+  EXPECT_EQ(calls.draws, 2);
   ExpectAsOneByOne("first drawing");
   ASSERT_NE(model.DrawnRuns(), nullptr);
   const std::uint64_t made = model.DrawnRuns()->made;
@@ -758,7 +760,7 @@ TEST_F(ColumnRedrawTest, ColumnsAndNamesDrawnTogetherLookAsDrawnOneByOne) {
   // The column drawing itself splits the boreholes into two runs around it.
   calls = platform::tests::GLCallCounts();
   model.DrawGL(GL_RENDER);
-  EXPECT_EQ(calls.draws, 2);
+  EXPECT_EQ(calls.draws, 4);
 }
 
 // The survey-borehole model and the linking-section model show the same boreholes: a second model drawn
@@ -783,7 +785,7 @@ TEST_F(ColumnRedrawTest, ModelsOfTheSameBoreholesDrawOneSetOfColumnsSentOnce) {
   calls = platform::tests::GLCallCounts();
   const Picture picture = RenderWith([&] { model.DrawGL(GL_RENDER); });
   EXPECT_EQ(calls.bufferFills, 0) << "sent again";
-  EXPECT_EQ(calls.draws, 1);
+  EXPECT_EQ(calls.draws, 2);
   EXPECT_EQ(calls.begins, 0);
 
   // Models of the same boreholes at the same display offset and scale.

@@ -87,6 +87,13 @@ __attribute__((visibility("default"))) void glBufferData(GLenum target, std::ptr
   counts.bufferBytes += size;
   next(target, size, data, usage);
 }
+void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove, GLfloat ymove,
+              const GLubyte* bitmap) {
+  static const auto next =
+      Next<void (*)(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*)>("glBitmap");
+  ++platform::tests::CountedGLCalls().bitmaps;
+  next(width, height, xorig, yorig, xmove, ymove, bitmap);
+}
 void glBegin(GLenum mode) {
   static const auto next = Next<void (*)(GLenum)>("glBegin");
   platform::tests::GLCallCounts& counts = platform::tests::CountedGLCalls();

@@ -1,7 +1,7 @@
 // Counting of the GL calls that paint a frame, for suites and benchmarks that check how often a redraw
 // clears, draws and swaps, and how often a scene is measured in feedback mode. Linking gl_call_counts.cpp
 // into a program puts its own glClear, glBegin, glDrawArrays, glDrawElements, glDrawRangeElements,
-// glBufferData, glRenderMode and glXSwapBuffers in front of the GL library's: each counts the call and
+// glBufferData, glBitmap, glRenderMode and glXSwapBuffers in front of the GL library's: each counts the call and
 // forwards it. The
 // program must export its symbols (ENABLE_EXPORTS) so that the toolkit's and the GL library's calls reach
 // them too.
@@ -14,6 +14,7 @@ struct GLCallCounts {
   long clears = 0;
   long draws = 0;   ///< glDrawArrays, glDrawElements and glDrawRangeElements
   long begins = 0;  ///< glBegin (immediate-mode batches)
+  long bitmaps = 0;  ///< glBitmap
   long swaps = 0;
   /// Passes drawn in feedback mode (glRenderMode(GL_FEEDBACK)).
   long feedbacks = 0;

@@ -296,12 +296,13 @@ TEST_F(SectionEditorPaint, ReadingAModelFilePaintsTheViewOnce) {
     for (size_t i = 0; i < pose.size(); ++i)
       EXPECT_NEAR(view->m_aFittedPose[i], pose[i], 1e-6 * std::max(1.0, std::abs(pose[i]))) << "not fitted: " << i;
 
-    // A paint of the boreholes (as many columns as boreholes times strata): one draw call for the columns.
+    // A paint of the boreholes (as many columns as boreholes times strata): one draw call for the columns,
+    // one for the names.
     const int columns = g_pGeoInfo->m_nZKCount * kStrata;
     g_calls = platform::tests::GLCallCounts();
     view->Invalidate(FALSE);
     EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs));
-    EXPECT_EQ(g_calls.watchedDraws, 1);
+    EXPECT_EQ(g_calls.watchedDraws, 2) << "the columns and the names each in a draw call";
     EXPECT_LT(g_calls.watchedBegins, columns) << "columns drawn one by one";
   }
   platform::tests::WatchedContext() = nullptr;
