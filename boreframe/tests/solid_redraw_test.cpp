@@ -832,4 +832,24 @@ TEST_F(ColumnRedrawTest, ModelsOfTheSameBoreholesDrawOneSetOfColumnsSentOnce) {
   EXPECT_EQ(calls.bufferFills, 2);
   EXPECT_TRUE(shared(model, *third));
   ExpectAsOneByOne("a borehole moved");
+
+  // The last context deleted and a new one made: the buffer objects went with their share group, and the
+  // columns are made and sent again.
+  const unsigned long group = GLShareGroup();
+  third.reset();
+  ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+  ASSERT_TRUE(wglDeleteContext(gl.m_hRC));
+  gl.m_hRC = wglCreateContext(gl.m_hDC);
+  ASSERT_NE(gl.m_hRC, nullptr);
+  MakeCurrent();
+  ASSERT_NE(GLShareGroup(), group) << "another context kept the share group";
+  // The new context's state as the fixture sets it.
+  const float down[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+  glLightfv(GL_LIGHT0, GL_POSITION, down);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  Tilt();
+  calls = platform::tests::GLCallCounts();
+  EXPECT_TRUE(RenderWith([&] { model.DrawGL(GL_RENDER); }).rgb == changed.rgb) << "drawn in a new share group";
+  EXPECT_EQ(calls.bufferFills, 2);
 }
