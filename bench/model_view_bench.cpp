@@ -23,6 +23,8 @@
 //
 // The view needs a GL window: run under xvfb-run (scripts/bench gives it a virtual X server).
 
+// The buffer-object calls the peer makes are declared only when asked for before GL's header is first included.
+#define GL_GLEXT_PROTOTYPES 1
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include "bench/main_view_window.h"
+#include "bench/one_buffer_peer.h"
 #include "bench/slab_bodies.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/stratomill_data.h"
@@ -72,11 +75,6 @@ void SlabColour(int k, float c[3]) {
   c[0] = 0.3f + 0.12f * static_cast<float>(k), c[1] = 0.8f - 0.1f * static_cast<float>(k), c[2] = 0.4f;
 }
 
-/// One corner of the peer's buffer as GL_C4F_N3F_V3F lays it out.
-struct Corner {
-  GLfloat c[4], n[3], v[3];
-};
-
 platform::CScriptedUi g_ui;
 CWinApp* g_app = nullptr;
 CMainFrame* g_frame = nullptr;
@@ -93,7 +91,7 @@ int GridFor(int triangles) { return bench::SlabGridFor(triangles, kSlabs); }
 
 struct Scene {
   tagGeoModelNode* node = nullptr;
-  std::vector<Corner> buffer;  ///< the peer's one vertex buffer
+  std::vector<bench::PeerCorner> buffer;  ///< the peer's one vertex buffer
   std::vector<CGjDiCeng3D*> solids;
   size_t triangles = 0;
 };
@@ -117,16 +115,8 @@ Scene Build(int triangles) {
     for (const auto& t : body) {
       tris.push_back(model->AddTri(CDPoint(t[0].x, t[0].y, t[0].z), CDPoint(t[1].x, t[1].y, t[1].z),
                                    CDPoint(t[2].x, t[2].y, t[2].z), nullptr));
-      // The peer's normal: the corners' cross product, computed here.
-      const double e1[3] = {t[1].x - t[0].x, t[1].y - t[0].y, t[1].z - t[0].z};
-      const double e2[3] = {t[2].x - t[0].x, t[2].y - t[0].y, t[2].z - t[0].z};
-      double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
-      const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-      for (double& c : n) c = len > 0.0 ? c / len : 0.0;
-      for (const P3& p : t)
-        s.buffer.push_back(Corner{{colour[0], colour[1], colour[2], 1.0f},
-                                  {static_cast<GLfloat>(n[0]), static_cast<GLfloat>(n[1]), static_cast<GLfloat>(n[2])},
-                                  {static_cast<GLfloat>(p.x), static_cast<GLfloat>(p.y), static_cast<GLfloat>(p.z)}});
+      const double a[3] = {t[0].x, t[0].y, t[0].z}, b[3] = {t[1].x, t[1].y, t[1].z}, c[3] = {t[2].x, t[2].y, t[2].z};
+      bench::AddPeerTriangle(s.buffer, a, b, c, colour);
     }
     CGjDiCeng3D* solid = model->AddDiCeng3D(tris);
     if (solid == nullptr) std::abort();
@@ -142,27 +132,10 @@ Scene Build(int triangles) {
   return s;
 }
 
-/// The peer: the view's lights (as its scene pass sets them), the look of a lit one-sided solid, and one
-/// draw of the whole buffer at the model's display offset and scale.
+/// The peer: the look of a lit one-sided solid and one draw of the whole buffer.
 void PeerDraw(const Scene& s) {
-  CStratomillData* model = s.node->m_pData;
-  glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT);
   if (g_pGeoInfo->m_bAutoNormal) std::abort();  // the scene is set up with the switch off
-  glPushMatrix();
-  glTranslated(model->m_dOffset[0], model->m_dOffset[1], model->m_dOffset[2]);
-  glScaled(model->m_dScale[0], model->m_dScale[1], model->m_dScale[2]);
-  glEnable(GL_CULL_FACE);
-  glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 0.0f);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_NORMALIZE);
-  glShadeModel(GL_SMOOTH);
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glInterleavedArrays(GL_C4F_N3F_V3F, 0, s.buffer.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.buffer.size()));
-  glPopClientAttrib();
-  glPopMatrix();
-  glPopAttrib();
+  bench::DrawOneBuffer(s.buffer, *s.node->m_pData, false);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -187,38 +160,11 @@ double RedrawAtOnce() {
   return Since(t0);
 }
 
-/// The scene pass of ours or the peer's draw, left in the back buffer: cleared, camera positioned, drawn,
-/// finished.
-void ScenePass(const Scene& s, bool ours) {
-  wglMakeCurrent(g_view->GetViewDC(), g_view->GetGLContext());
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  g_view->GetCamera()->PositionCamera();
-  if (ours)
-    g_view->DrawScene(GL_RENDER, 0);
-  else
-    PeerDraw(s);
-  glFinish();
-}
+void ScenePass(const Scene& s, bool ours) { bench::ScenePass(g_view, ours, [&] { PeerDraw(s); }); }
 
-/// The peer's whole frame in the view's window: its draw, then the swap. \return milliseconds.
-double PeerFrame(const Scene& s) {
-  const auto t0 = Clock::now();
-  ScenePass(s, false);
-  ::SwapBuffers(g_view->GetViewDC());
-  return Since(t0);
-}
+double PeerFrame(const Scene& s) { return bench::PeerFrame(g_view, [&] { PeerDraw(s); }); }
 
-std::vector<GLubyte> ReadBack() {
-  GLint vp[4];
-  glGetIntegerv(GL_VIEWPORT, vp);
-  std::vector<GLubyte> px(static_cast<size_t>(vp[2]) * vp[3] * 3);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(vp[0], vp[1], vp[2], vp[3], GL_RGB, GL_UNSIGNED_BYTE, px.data());
-  return px;
-}
+using bench::ReadBack;
 
 /// How many times the solids made their vertex arrays and compared them with the model, over all solids.
 void BatchWork(const Scene& s, unsigned long long& made, unsigned long long& compared) {

@@ -198,12 +198,17 @@ int CAppGeoInfo::FormZuanKongModel() {
   return 1;
 }
 
-std::unique_ptr<CStratomillData> CAppGeoInfo::MakeZuanKongModel(const std::vector<CKvGeoZuanKong*>& boreholes) {
+std::unique_ptr<CStratomillData> CAppGeoInfo::MakeZuanKongModel(const std::vector<CKvGeoZuanKong*>& boreholes,
+                                                                CKvGeoInfoBase* strata) {
   std::unique_ptr<CStratomillData> model(NewModel());
   // Made afresh from the boreholes: the making is no step to undo (see FormPouMianModel).
   const CAdditionsUnrecorded unrecorded(*model->GetContain());
   model->GetContain()->ReserveIds(boreholes.size());
-  for (CKvGeoZuanKong* zk : boreholes) model->AddZuanKong3D(zk, this);
+  for (CKvGeoZuanKong* zk : boreholes) {
+    // Laid out (colour, which layers are filled) by `strata` as it is added, then drawn as this project's.
+    CGjZuanKong3D* column = model->AddZuanKong3D(zk, strata != nullptr ? strata : this);
+    if (column != nullptr) column->m_pGeoInfo = this;
+  }
   return model;
 }
 

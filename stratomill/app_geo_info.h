@@ -105,8 +105,11 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// view port's shown model the new one is. The extent is left to the caller. \return 1
   int FormZuanKongModel();
   /// The survey-borehole model of `boreholes` (one column each, drawn as this project's), made without
-  /// touching the project. \return the model, owned by the caller
-  std::unique_ptr<CStratomillData> MakeZuanKongModel(const std::vector<CKvGeoZuanKong*>& boreholes);
+  /// touching the project. The columns are laid out in the strata of `strata` (null: this project's), for
+  /// a model made before those strata become this project's (a read made aside). \return the model, owned
+  /// by the caller
+  std::unique_ptr<CStratomillData> MakeZuanKongModel(const std::vector<CKvGeoZuanKong*>& boreholes,
+                                                     CKvGeoInfoBase* strata = nullptr);
   /// A new empty model whose frame link is m_pFrame, owned by the caller.
   CStratomillData* NewModel() const;
   /// Deletes the model (null does nothing) and sets the pointer to null; the view port lets go of it first

@@ -37,19 +37,26 @@ namespace {
 /// Sends the unit normal of the corner order a, b, c (nothing for a degenerate triangle: GL keeps the
 /// previous one) and the three corners.
 void FaceTriangle(const float* a, const float* b, const float* c) {
-  const double ux = static_cast<double>(b[0]) - a[0], uy = static_cast<double>(b[1]) - a[1],
-               uz = static_cast<double>(b[2]) - a[2];
-  const double vx = static_cast<double>(c[0]) - a[0], vy = static_cast<double>(c[1]) - a[1],
-               vz = static_cast<double>(c[2]) - a[2];
-  const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-  const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-  if (len > 0.0) glNormal3d(nx / len, ny / len, nz / len);
+  double n[3];
+  if (CPole3D::FaceNormal(a, b, c, n)) glNormal3d(n[0], n[1], n[2]);
   glVertex3fv(a);
   glVertex3fv(b);
   glVertex3fv(c);
 }
 
 }  // namespace
+
+bool CPole3D::FaceNormal(const float* a, const float* b, const float* c, double n[3]) {
+  const double ux = static_cast<double>(b[0]) - a[0], uy = static_cast<double>(b[1]) - a[1],
+               uz = static_cast<double>(b[2]) - a[2];
+  const double vx = static_cast<double>(c[0]) - a[0], vy = static_cast<double>(c[1]) - a[1],
+               vz = static_cast<double>(c[2]) - a[2];
+  const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+  const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (!(len > 0.0)) return false;
+  n[0] = nx / len, n[1] = ny / len, n[2] = nz / len;
+  return true;
+}
 
 void CPole3D::Draw_Faces() {
   glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);

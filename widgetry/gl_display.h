@@ -193,6 +193,10 @@ class WIDGETRY_API CPole3D : public C3DObject {
   /// colour. Indices outside the vertex array and counts beyond the arrays are skipped. The GL state it
   /// changes (light model, current colour) is restored. Needs a current GL context.
   void Draw_Faces() override;
+  /// The unit normal Draw_Faces sends before the triangle of corners a, b, c (3 floats each): the cross
+  /// product (b - a) x (c - a) taken in double and divided by its length. \return false for a degenerate
+  /// triangle, whose corners Draw_Faces sends without a normal (n is then left as it was).
+  static bool FaceNormal(const float* a, const float* b, const float* c, double n[3]);
 
   /// Degrees per radian as the pole turns its angle (single precision).
   static constexpr float kDegreesPerRadian = 57.2957763671875f;

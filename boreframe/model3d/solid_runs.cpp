@@ -5,12 +5,14 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/model3d/batch_record.h"
 #include "boreframe/model3d/geo_kinds.h"
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/gl_state_guard.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/model3d/zuankong3d.h"
 #include "scenecore/components/geometry_stamp.h"
 #include "scenecore/view/matrix44.h"
 
@@ -31,14 +33,23 @@ bool NoOwnTransform(const CGouJian3D& gj) {
 /// look: lit in its colour, translucent or not, two-sided or not, with or without auto normals), a hidden
 /// component, which draws nothing, or anything else, which draws itself. Only the solid kind itself is
 /// drawn in runs: a kind derived from it (the water table, the foundation body) draws its own way.
-SolidRuns::Look LookOf(const CGouJian3D* gj, bool valueColours) {
+SolidRuns::Look LookOf(const CGouJian3D* gj, bool valueColours, bool solids) {
   SolidRuns::Look look;
   look.component = gj;
   if (gj->m_byteStatus == kStatusHidden) {
     look.flags = SolidRuns::kPlain;
     return look;
   }
-  if (valueColours || typeid(*gj) != typeid(CGjDiCeng3D)) return look;
+  if (typeid(*gj) == typeid(CGjZuanKong3D)) {
+    // A borehole column draws as CGjZuanKong3D::DrawGL would, unless it has a transform of its own.
+    const auto* column = static_cast<const CGjZuanKong3D*>(gj);
+    if (!NoOwnTransform(*column)) return look;
+    look.flags = SolidRuns::kPlain | SolidRuns::kColumn;
+    if (column->m_pZuanKong != nullptr && column->m_pGeoInfo != nullptr && column->m_pZuanKong->m_bLink != 0)
+      look.flags |= SolidRuns::kDrawn;
+    return look;
+  }
+  if (!solids || valueColours || typeid(*gj) != typeid(CGjDiCeng3D)) return look;
   const auto* solid = static_cast<const CGjDiCeng3D*>(gj);
   const CKvGeoDiCeng* stratum = solid->m_pDiCeng;
   // A texture switch on draws a texture (or tries to make one); an overlay drapes a second pass.
@@ -61,7 +72,7 @@ SolidRuns::Look LookOf(const CGouJian3D* gj, bool valueColours) {
 void GatherTriangles(const std::vector<SolidRuns::Look>& looks, std::vector<const CGjTri3D*>& out) {
   out.clear();
   for (const SolidRuns::Look& look : looks) {
-    if ((look.flags & SolidRuns::kDrawn) == 0) continue;
+    if ((look.flags & SolidRuns::kDrawn) == 0 || (look.flags & SolidRuns::kColumn) != 0) continue;
     for (const CGjTri3D* t : static_cast<const CGjDiCeng3D*>(look.component)->m_vecTri) out.push_back(t);
   }
 }
@@ -69,7 +80,11 @@ void GatherTriangles(const std::vector<SolidRuns::Look>& looks, std::vector<cons
 /// Makes the steps and runs from the looks: consecutive drawn plain solids of one state share a run.
 void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3D*>& tris) {
   r.steps.clear();
-  r.runs.clear();
+  // The runs made before are kept until the new ones are: their columns, when still alike, are taken.
+  std::vector<SolidRuns::Run> before;
+  before.swap(r.runs);
+  r.columns.clear();
+  std::vector<std::vector<const CGjZuanKong3D*>> columnRuns;  // the components of each column run
   const double* o = display;
   const double* s = display + 3;
   bool open = false;  // the last step is a run that the next solid of its state joins
@@ -80,6 +95,17 @@ void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3
       continue;
     }
     if ((look.flags & SolidRuns::kDrawn) == 0) continue;  // draws nothing, and the run goes on past it
+    if ((look.flags & SolidRuns::kColumn) != 0) {
+      if (!open || r.runs.back().state != SolidRuns::kColumn) {
+        r.steps.push_back({nullptr, r.runs.size()});
+        r.runs.emplace_back();
+        r.runs.back().state = SolidRuns::kColumn;
+        columnRuns.emplace_back();
+        open = true;
+      }
+      columnRuns.back().push_back(static_cast<const CGjZuanKong3D*>(look.component));
+      continue;
+    }
     const unsigned state = look.flags & SolidRuns::kRunState;
     if (!open || r.runs.back().state != state) {
       r.steps.push_back({nullptr, r.runs.size()});
@@ -97,11 +123,18 @@ void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3
       }
     }
   }
+  size_t next = 0;
+  for (SolidRuns::Run& run : r.runs)
+    if (run.state == SolidRuns::kColumn) run.columns.Make(columnRuns[next++], display, r.columns);
   batchrecord::Record(tris, r.members, r.corners);
 }
 
 /// One run in the state CGjDiCeng3D::DrawGL sets for its plain look, the colours coming with the corners.
 void DrawRun(const SolidRuns::Run& run) {
+  if (run.state == SolidRuns::kColumn) {
+    run.columns.Draw();
+    return;
+  }
   GLStateGuard state(kRenderAttribs, true);
   if ((run.state & SolidRuns::kTwoSided) == 0) {
     glEnable(GL_CULL_FACE);
@@ -133,15 +166,37 @@ bool SolidRuns::Look::operator==(const Look& other) const {
   return component == other.component && flags == other.flags && std::memcmp(rgba, other.rgba, sizeof rgba) == 0;
 }
 
-void DrawInRuns(CStratomillData& model, const std::vector<CGouJian3D*>& drawables, SolidRuns& r) {
+namespace {
+
+/// Whether the drawn borehole columns still hold what their runs were made from.
+bool ColumnsUnchanged(const std::vector<SolidRuns::Look>& looks, const std::vector<ColumnRun::Record>& records) {
+  size_t i = 0;
+  for (const SolidRuns::Look& look : looks) {
+    if ((look.flags & (SolidRuns::kColumn | SolidRuns::kDrawn)) != (SolidRuns::kColumn | SolidRuns::kDrawn)) continue;
+    if (i == records.size() || !records[i++].Matches(*static_cast<const CGjZuanKong3D*>(look.component))) return false;
+  }
+  return i == records.size();
+}
+
+/// Whether every column run can be drawn as made (its buffer objects were not lost with their share group).
+bool ColumnRunsDrawable(const SolidRuns& r) {
+  for (const SolidRuns::Run& run : r.runs)
+    if (run.state == SolidRuns::kColumn && !run.columns.Drawable()) return false;
+  return true;
+}
+
+}  // namespace
+
+void DrawInRuns(CStratomillData& model, const std::vector<CGouJian3D*>& drawables, SolidRuns& r, bool solids) {
   const bool valueColours = model.m_bShowValue != 0;
   std::vector<SolidRuns::Look>& now = r.scratch;
   now.clear();
   now.reserve(drawables.size());
-  for (const CGouJian3D* gj : drawables) now.push_back(LookOf(gj, valueColours));
+  for (const CGouJian3D* gj : drawables) now.push_back(LookOf(gj, valueColours, solids));
   const double display[6] = {model.m_dOffset[0], model.m_dOffset[1], model.m_dOffset[2],
                              model.m_dScale[0],  model.m_dScale[1],  model.m_dScale[2]};
-  bool same = r.valid && now == r.looks && std::memcmp(display, r.display, sizeof display) == 0;
+  bool same = r.valid && now == r.looks && std::memcmp(display, r.display, sizeof display) == 0 &&
+              ColumnsUnchanged(now, r.columns) && ColumnRunsDrawable(r);
   // The stamp is read before the geometry is: a change made from here on moves it past the one recorded.
   const std::uint64_t stamp = scenecore::GeometryStamp();
   std::vector<const CGjTri3D*> tris;
@@ -164,7 +219,7 @@ void DrawInRuns(CStratomillData& model, const std::vector<CGouJian3D*>& drawable
   // What a solid's own drawing leaves behind: its texture switch taken from its stratum, and the stratum's
   // texture name from the solid (0 for a solid without texture).
   for (const SolidRuns::Look& look : r.looks) {
-    if ((look.flags & SolidRuns::kDrawn) == 0) continue;
+    if ((look.flags & SolidRuns::kDrawn) == 0 || (look.flags & SolidRuns::kColumn) != 0) continue;
     auto* solid = const_cast<CGjDiCeng3D*>(static_cast<const CGjDiCeng3D*>(look.component));
     if (solid->m_pDiCeng != nullptr) {
       solid->m_bTexture = solid->m_pDiCeng->m_bTexture;

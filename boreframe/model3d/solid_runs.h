@@ -8,12 +8,15 @@
 // with each corner carrying its solid's colour. A hidden component (the panels' corner points are) draws
 // nothing and does not end a run; every other component draws itself in its place. So the order of the
 // drawing, which blending and the depth test depend on, is the list's order as ever, and every pixel is
-// what the components drawn one by one give. Internal to the library; drawing needs a GL context.
+// what the components drawn one by one give. The borehole columns are drawn in runs of their own in the
+// same way (column_runs.h), whether the solids are or not. Internal to the library; drawing needs a GL
+// context.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "boreframe/model3d/column_runs.h"
 #include "boreframe/model3d/triangle_arrays.h"
 
 class CGouJian3D;
@@ -35,6 +38,8 @@ struct SolidRuns {
   static constexpr unsigned kTranslucent = 8;  ///< state of its run: blended, no depth writes
   static constexpr unsigned kAutoNormal = 16;  ///< state of its run: no normals sent
   static constexpr unsigned kRunState = kTwoSided | kTranslucent | kAutoNormal;
+  /// A borehole column component (with kPlain, and kDrawn when it draws); as a run's state: a column run.
+  static constexpr unsigned kColumn = 32;
 
   /// One step of the drawing: a run of plain solids, or a component that draws itself.
   struct Step {
@@ -42,8 +47,9 @@ struct SolidRuns {
     size_t run = 0;                         ///< the run's index in `runs`
   };
   struct Run {
-    unsigned state = 0;  ///< kRunState bits
+    unsigned state = 0;  ///< kRunState bits, or kColumn
     TriangleArrays arrays;
+    ColumnRun columns;   ///< a column run's columns and names
   };
 
   bool valid = false;
@@ -55,15 +61,19 @@ struct SolidRuns {
   /// geometry stamp has moved (as a stratum solid compares its own vertex arrays).
   std::vector<SolidBatches::Member> members;
   std::vector<SolidBatches::Corner> corners;
+  /// The drawn borehole columns as the runs were made from them, compared with them at every drawing.
+  std::vector<ColumnRun::Record> columns;
   std::uint64_t stamp = 0;      ///< the geometry stamp when the triangles last matched the record
   std::uint64_t made = 0;       ///< how many times the runs were made
   std::uint64_t compared = 0;   ///< how many times the triangles were compared with the record
   std::vector<Look> scratch;    ///< the looks of the present drawing, kept to save allocations
 };
 
-/// Draws the components of `drawables` (the model's drawing order) in GL_RENDER mode, the plain stratum
-/// solids in runs, with the model's display transform, making the runs again whenever a component, a look,
-/// the display transform or (after the geometry stamp moved) a triangle, corner or normal has changed.
-void DrawInRuns(CStratomillData& model, const std::vector<CGouJian3D*>& drawables, SolidRuns& runs);
+/// Draws the components of `drawables` (the model's drawing order) in GL_RENDER mode, with `solids` the
+/// plain stratum solids in runs, and the borehole columns without a transform of their own in column
+/// runs, with the model's display transform, making the runs again whenever a component, a look, the
+/// display transform, a borehole (position, collar, name, layout) or (after the geometry stamp moved) a
+/// triangle, corner or normal has changed.
+void DrawInRuns(CStratomillData& model, const std::vector<CGouJian3D*>& drawables, SolidRuns& runs, bool solids);
 
 }  // namespace model3d

@@ -8,6 +8,7 @@
 #include "boreframe/model3d/gj_diceng3d.h"
 #include "boreframe/model3d/hole_any.h"
 #include "boreframe/model3d/solid_runs.h"
+#include "boreframe/model3d/geo_kinds.h"
 #include "scenecore/view/cad_frame_base.h"
 #include "scenecore/view/progress_wnd.h"
 #include "scenecore/view/viewport.h"
@@ -26,12 +27,12 @@ CStratomillData::~CStratomillData() {
 }
 
 void CStratomillData::DrawGL(UINT mode) {
-  if (mode != GL_RENDER || !m_bSolidsTogether) {
+  if (mode != GL_RENDER || (!m_bSolidsTogether && m_mapGouJian[kTypeZuanKong3D].GetCount() == 0)) {
     CKvCADDataBase::DrawGL(mode);
     return;
   }
   if (m_pRuns == nullptr) m_pRuns = std::make_unique<model3d::SolidRuns>();
-  model3d::DrawInRuns(*this, Drawables(), *m_pRuns);
+  model3d::DrawInRuns(*this, Drawables(), *m_pRuns, m_bSolidsTogether);
 }
 
 void CStratomillData::OnAddGouJian(CGouJian3D* pGouJian) {

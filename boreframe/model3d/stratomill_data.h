@@ -320,8 +320,9 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
 
   /// The drawing pass. While the model draws its solids together (SetSolidsDrawnTogether), its render
   /// pass draws the stratum solids of the plain look in runs (solid_runs.h): every pixel as the solids
-  /// drawn one by one give it, in far fewer GL calls. Otherwise, and for selection (each solid keeps its
-  /// pick name), the base's pass.
+  /// drawn one by one give it, in far fewer GL calls. A model with borehole columns draws them in runs of
+  /// their own in its render pass, together or not (column_runs.h). Otherwise, and for selection (each
+  /// solid keeps its pick name), the base's pass.
   void DrawGL(UINT mode) override;
   /// Whether the render pass draws the plain stratum solids together: for a model of very many small
   /// solids (the linking-section panels). Off for a new model.

@@ -59,15 +59,9 @@ void CColumn3DZK::FormColumn(float x, float y, float top, float bottom, float ra
   m_fCenterX = x;
   m_fCenterY = y;
   clear();
-  const float h = step > kMinStep ? step : kMinStep;
-  const int n = static_cast<int>(std::ceil(360.0 / h));
-  std::vector<float> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) {
-    double a = 180.0 - static_cast<double>(k) * h;
-    if (a < 0.0) a += 360.0;
-    xs[static_cast<size_t>(k)] = static_cast<float>(x + radius * std::cos(a * kDegToRad));
-    ys[static_cast<size_t>(k)] = static_cast<float>(y + radius * std::sin(a * kDegToRad));
-  }
+  std::vector<float> xs, ys;
+  RingPoints(x, y, radius, step, xs, ys);
+  const int n = static_cast<int>(xs.size());
   FormRingMesh(*this, xs, ys, top, bottom);
   for (int c = 0; c < 3; ++c) {
     m_aTopCap[c].reserve(3 * static_cast<size_t>(n));
@@ -83,6 +77,20 @@ void CColumn3DZK::FormColumn(float x, float y, float top, float bottom, float ra
     PushPoint(m_aBottomCap[2], xs[i1], ys[i1], bottom);
   }
   m_nTopTriNum = m_nBottomTriNum = n;
+}
+
+void CColumn3DZK::RingPoints(float x, float y, float radius, float step, std::vector<float>& xs,
+                             std::vector<float>& ys) {
+  const float h = step > kMinStep ? step : kMinStep;
+  const int n = static_cast<int>(std::ceil(360.0 / h));
+  xs.resize(static_cast<size_t>(n));
+  ys.resize(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    double a = 180.0 - static_cast<double>(k) * h;
+    if (a < 0.0) a += 360.0;
+    xs[static_cast<size_t>(k)] = static_cast<float>(x + radius * std::cos(a * kDegToRad));
+    ys[static_cast<size_t>(k)] = static_cast<float>(y + radius * std::sin(a * kDegToRad));
+  }
 }
 
 // ---- CPolygonPoleAny --------------------------------------------------------------------------------------
@@ -158,6 +166,7 @@ void CGjZuanKong3D::OnCalcParameters() {
   if (m_pZuanKong == nullptr || m_pGeoInfo == nullptr) return;
   delete[] m_pColumns;
   m_pColumns = nullptr;
+  ++m_nLayoutCount;
   m_nColumnCount = static_cast<int>(m_pZuanKong->m_vecDC.size());
   m_vecLayout.assign(static_cast<size_t>(m_nColumnCount), ColumnLayout{false, 0.0f, 0.0f, 0.0f, {0.0f, 0.0f, 0.0f}});
   float top = static_cast<float>(m_pZuanKong->m_dLevel);
@@ -189,7 +198,6 @@ CColumn3DZK* CGjZuanKong3D::Columns() {
       for (int c = 0; c < 3; ++c) column.m_fFacesColor[c] = layout.color[c];
       column.FormColumn(0.0f, 0.0f, layout.top, layout.bottom, layout.radius, kFullSweep, kColumnStep);
     }
-    scenecore::PooledVector<ColumnLayout>().swap(m_vecLayout);
   }
   return m_pColumns;
 }

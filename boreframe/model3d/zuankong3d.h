@@ -38,6 +38,8 @@ class BOREFRAME_API CColumn3DZK : public CColumn3D {
   /// (centre, ring k', ring k) at the top, bottom triangle k = (centre, ring k, ring k') at the bottom.
   /// The ring is always whole: `sweep` is not read (every caller passes 360).
   void FormColumn(float x, float y, float top, float bottom, float radius, float sweep, float step);
+  /// The N ring points FormColumn places around (x, y) for the radius and step, into xs and ys (resized).
+  static void RingPoints(float x, float y, float radius, float step, std::vector<float>& xs, std::vector<float>& ys);
 };
 
 class BOREFRAME_API CPolygonPoleAny : public CPolygonPole {
@@ -84,7 +86,7 @@ class BOREFRAME_API CGjZuanKong3D : public CGouJian3D {
   /// the stack has no gap. Only the layout (heights, radius, colour: a few floats a layer) is taken from
   /// the borehole and the project here; the meshes are formed from it by the first Columns() or DrawGL,
   /// so they are exactly what forming them here would give, and a model that is never shown (a read
-  /// rebuilds two of them over every borehole) costs no meshes.
+  /// rebuilds two of them over every borehole) costs no meshes. The layout is kept (Layouts()).
   void OnCalcParameters() override;
   /// 81.
   int QueryBasicType() override;
@@ -104,20 +106,27 @@ class BOREFRAME_API CGjZuanKong3D : public CGouJian3D {
   /// OnCalcParameters or the destructor; null when there are no columns
   CColumn3DZK* Columns();
 
-  CKvGeoZuanKong* m_pZuanKong;  ///< the borehole; not owned (null)
-  CKvGeoInfoBase* m_pGeoInfo;   ///< the project whose strata colours the layers; not owned (null)
-
- private:
   /// What one layer's column is formed from, as OnCalcParameters found it.
   struct ColumnLayout {
     bool filled;     ///< false: the layer names no stratum, its column stays empty
     float top, bottom, radius;
     float color[3];  ///< the stratum's colour
   };
+  /// The GetColumnCount() layouts of the last OnCalcParameters, in layer order (a model's drawing pass
+  /// draws the columns of many boreholes together from them, formed as FormColumn forms them).
+  const scenecore::PooledVector<ColumnLayout>& Layouts() const { return m_vecLayout; }
+  /// How many times OnCalcParameters has laid the columns out: a drawing made from Layouts() is current
+  /// while this has not changed.
+  unsigned LayoutCount() const { return m_nLayoutCount; }
 
+  CKvGeoZuanKong* m_pZuanKong;  ///< the borehole; not owned (null)
+  CKvGeoInfoBase* m_pGeoInfo;   ///< the project whose strata colours the layers; not owned (null)
+
+ private:
   CColumn3DZK* m_pColumns;  ///< one column per layer, owned; meshes formed by Columns() (null)
   int m_nColumnCount;
-  /// Layout of the columns not formed yet; empty once formed. On the pool of the model's small objects: a
-  /// site has tens of thousands of boreholes, and a heap block each would be first touched page by page.
+  unsigned m_nLayoutCount = 0;
+  /// Layout of the columns. On the pool of the model's small objects: a site has tens of thousands of
+  /// boreholes, and a heap block each would be first touched page by page.
   scenecore::PooledVector<ColumnLayout> m_vecLayout;
 };

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/geo_info_base.h"
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/model3d/gj_diceng3d.h"
@@ -38,6 +39,22 @@ struct Feedback {
 
 /// Window pixel of a model coordinate along x or y.
 inline double Win(double v) { return (v - kLo) / (kHi - kLo) * kSize; }
+
+/// A borehole of the project at (x, y) with its collar and layers (stratum index, bottom).
+inline CKvGeoZuanKong* AddBorehole(CKvGeoInfoBase& geo, const char* name, double x, double y, double collar,
+                            std::initializer_list<std::pair<int, double>> layers) {
+  CKvGeoZuanKong* zk = new CKvGeoZuanKong;
+  zk->m_strName = name;
+  zk->m_dX = x, zk->m_dY = y, zk->m_dLevel = collar;
+  for (const auto& l : layers) {
+    CKvGeoZuanKongDC* dc = new CKvGeoZuanKongDC;
+    dc->m_nDiCengIndex = l.first;
+    dc->m_dBottom = l.second;
+    zk->m_vecDC.push_back(dc);
+  }
+  geo.m_vecZuanKong.push_back(zk);
+  return zk;
+}
 
 class GeoDrawTest : public GLWindowTest<kSize, kSize> {
  protected:

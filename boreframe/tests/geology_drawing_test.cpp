@@ -47,21 +47,7 @@ void ExpectColour(const gdtest::FbVertex& v, std::array<float, 3> c, float alpha
   EXPECT_NEAR(v.rgba[3], alpha, 0.01f);
 }
 
-/// A borehole of the project at (x, y) with its collar and layers (stratum index, bottom).
-CKvGeoZuanKong* AddBorehole(CKvGeoInfoBase& geo, const char* name, double x, double y, double collar,
-                            std::initializer_list<std::pair<int, double>> layers) {
-  CKvGeoZuanKong* zk = new CKvGeoZuanKong;
-  zk->m_strName = name;
-  zk->m_dX = x, zk->m_dY = y, zk->m_dLevel = collar;
-  for (const auto& l : layers) {
-    CKvGeoZuanKongDC* dc = new CKvGeoZuanKongDC;
-    dc->m_nDiCengIndex = l.first;
-    dc->m_dBottom = l.second;
-    zk->m_vecDC.push_back(dc);
-  }
-  geo.m_vecZuanKong.push_back(zk);
-  return zk;
-}
+using gdtest::AddBorehole;
 
 /// A fault of the project named `name`.
 int AddFault(CKvGeoInfoBase& geo, const char* name) {

@@ -10,20 +10,24 @@
 // vertex arrays, and nothing is compared again while the stamp stands still. A model of many small panels
 // drawn together (in runs) draws every pixel as its panels drawn one by one, through hiding, highlighting,
 // recolouring, translucency, moved corners and the looks a run cannot draw, and a selection pass still
-// names each panel.
+// names each panel. The borehole columns and names of many boreholes are drawn with a call each and look as
+// the boreholes drawn one by one, through moves, renames, new layouts, hiding and display changes.
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "boreframe/model3d/solid_runs.h"
 #include "boreframe/model3d/triangle_arrays.h"
+#include "boreframe/model3d/zuankong3d.h"
 #include "geology_drawing_fixture.h"
+#include "platform/tests/gl_call_counts.h"
 #include "scenecore/components/geometry_stamp.h"
 #include "scenecore/view/gl_color.h"
 #include "scenecore/view/matrix44.h"
@@ -626,3 +630,226 @@ TEST_F(SolidRedrawTest, PanelsDrawnTogetherLookAsDrawnOneByOne) {
 }
 
 }  // namespace
+
+// ---- Borehole columns ---------------------------------------------------------------------------------------
+
+/// The render pass of a model of borehole columns against the same columns drawn one by one (the base's
+/// pass, each component drawing itself in immediate mode). The columns of the runs are placed by the pass
+/// instead of by a matrix per borehole, so a corner may sit a float's rounding away: fed-back corners are
+/// compared within a thousandth of a pixel and a depth of 1e-6, colours within 1e-5, and the pictures must
+/// agree but for a few pixels along the edges that such a rounding flips.
+class ColumnRedrawTest : public SolidRedrawTest {
+ protected:
+  static constexpr double kCorner = 1e-3, kDepth = 1e-6;
+  static constexpr float kColour = 1e-5f;
+  static constexpr size_t kEdgePixels = 4;
+  static constexpr double kEdgeOnArea = 1e-3;  ///< twice the window area of a polygon seen edge on
+  void ExpectAsOneByOne(const std::string& what) {
+    SCOPED_TRACE(what);
+    const auto reference = [&] { model.CKvCADDataBase::DrawGL(GL_RENDER); };
+    const Picture ours = RenderWith([&] { model.DrawGL(GL_RENDER); });
+    const Picture ref = RenderWith(reference);
+    const Picture empty = RenderWith([] {});
+    size_t lit = 0, differ = 0;
+    for (size_t i = 0; i < ref.rgb.size(); i += 3) {
+      lit += !std::equal(&ref.rgb[i], &ref.rgb[i] + 3, &empty.rgb[i]);
+      differ += !std::equal(&ref.rgb[i], &ref.rgb[i] + 3, &ours.rgb[i]);
+    }
+    EXPECT_GT(lit, 0u) << "the drawing is out of sight";
+    EXPECT_LE(differ, kEdgePixels) << "pixels differ";
+    const Feedback a = Capture([&] { model.DrawGL(GL_RENDER); });
+    const Feedback b = Capture(reference);
+    ASSERT_EQ(a.polygons.size(), b.polygons.size());
+    const auto near = [](const gdtest::FbVertex& u, const gdtest::FbVertex& v, bool colours) {
+      bool ok = std::abs(u.x - v.x) <= kCorner && std::abs(u.y - v.y) <= kCorner && std::abs(u.z - v.z) <= kDepth;
+      for (int c = 0; c < 4 && colours; ++c) ok = ok && std::abs(u.rgba[c] - v.rgba[c]) <= kColour;
+      return ok;
+    };
+    size_t far = 0;
+    for (size_t i = 0; i < a.polygons.size(); ++i) {
+      const std::vector<gdtest::FbVertex>& p = b.polygons[i];
+      ASSERT_EQ(a.polygons[i].size(), p.size());
+      // A polygon seen edge on covers no pixel, and which side of it faces the eye (and so which material
+      // lights it) is decided by the rounding: its colours are not compared.
+      double area = 0.0;
+      for (size_t k = 0; k < p.size(); ++k) {
+        const gdtest::FbVertex &u = p[k], &v = p[(k + 1) % p.size()];
+        area += u.x * v.y - v.x * u.y;
+      }
+      const bool colours = std::abs(area) > kEdgeOnArea;
+      for (size_t k = 0; k < p.size(); ++k) far += !near(a.polygons[i][k], p[k], colours);
+    }
+    EXPECT_EQ(far, 0u) << "fed-back corners differ";
+    // The names: the same raster positions, in the same order.
+    ASSERT_EQ(a.bitmaps.size(), b.bitmaps.size());
+    for (size_t i = 0; i < a.bitmaps.size(); ++i)
+      EXPECT_TRUE(a.bitmaps[i].x == b.bitmaps[i].x && a.bitmaps[i].y == b.bitmaps[i].y &&
+                  a.bitmaps[i].z == b.bitmaps[i].z)
+          << "name " << i;
+  }
+  /// A kSide x kSide grid of boreholes 20 m apart with a layer of each of three strata, a layer naming
+  /// no stratum and here and there a layer above the collar (flattened), and their column components.
+  static constexpr int kSide = 5;
+  void AddBoreholes(std::vector<CGjZuanKong3D*>& columns, std::vector<CKvGeoZuanKong*>& holes) {
+    for (int j = 0; j < kSide; ++j) {
+      for (int i = 0; i < kSide; ++i) {
+        const int n = j * kSide + i;
+        const double collar = 20.0 + 0.7 * i - 0.3 * j;
+        CKvGeoZuanKong* zk = gdtest::AddBorehole(geo, ("ZK" + std::to_string(n + 1)).c_str(), 10.0 + 20.0 * i,
+                                                 10.0 + 20.0 * j, collar,
+                                                 {{0, n % 7 == 3 ? collar + 2.0 : collar - 5.0}, {1, collar - 12.0},
+                                                  {-1, collar - 15.0}, {2, collar - 20.0 - i}});
+        for (size_t l = 0; l < zk->m_vecDC.size(); ++l)
+          zk->m_vecDC[l]->m_dRadius = 2.0 + 0.5 * static_cast<double>(l % 2);
+        CGjZuanKong3D* column = model.AddZuanKong3D(zk, &geo);
+        ASSERT_NE(column, nullptr);
+        columns.push_back(column);
+        holes.push_back(zk);
+      }
+    }
+  }
+};
+
+TEST_F(ColumnRedrawTest, ColumnsAndNamesDrawnTogetherLookAsDrawnOneByOne) {
+  AddStratum(0.8f, 0.3f, 0.2f);
+  AddStratum(0.2f, 0.7f, 0.3f);
+  AddStratum(0.3f, 0.4f, 0.9f);
+  std::vector<CGjZuanKong3D*> columns;
+  std::vector<CKvGeoZuanKong*> holes;
+  AddBoreholes(columns, holes);
+  ASSERT_FALSE(HasFatalFailure());
+  glEnable(GL_LIGHTING);
+  Tilt();
+  platform::tests::GLCallCounts& calls = platform::tests::CountedGLCalls();
+  // Drawn together: no immediate-mode batch or bitmap, one draw call for all the columns and one for all the
+  // names.
+  calls = platform::tests::GLCallCounts();
+  model.DrawGL(GL_RENDER);
+  EXPECT_EQ(calls.begins, 0);
+  EXPECT_EQ(calls.bitmaps, 0);
+  EXPECT_EQ(calls.draws, 2);
+  ExpectAsOneByOne("first drawing");
+  ASSERT_NE(model.DrawnRuns(), nullptr);
+  const std::uint64_t made = model.DrawnRuns()->made;
+  ExpectAsOneByOne("drawn again unchanged");
+  EXPECT_EQ(model.DrawnRuns()->made, made) << "made again with nothing changed";
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a borehole moved", [&] { holes[3]->m_dX += 4.0; }},
+      {"a collar raised", [&] { holes[7]->m_dLevel += 3.0; }},
+      {"a borehole renamed", [&] { holes[8]->m_strName = "B-8"; }},
+      {"a borehole's layers laid out again", [&] {
+         holes[9]->m_vecDC[1]->m_dBottom -= 6.0;
+         holes[9]->m_vecDC[0]->m_dRadius = 4.0;
+         columns[9]->OnCalcParameters();
+       }},
+      {"a stratum recoloured and the columns laid out again", [&] {
+         geo.m_vecDiCeng[1]->m_fColor[0] = 0.9f;
+         for (CGjZuanKong3D* c : columns) c->OnCalcParameters();
+       }},
+      {"a column hidden", [&] { columns[12]->set_m_byteStatus(kStatusHidden); }},
+      {"a borehole out of the linking", [&] { holes[13]->m_bLink = 0; }},
+      {"a column with a transform of its own", [&] { columns[17]->GetWorldMatrix()->m_dData[12] = 3.0; }},
+      {"display offset and scale", [&] { model.m_dOffset[0] = 2.0, model.m_dOffset[2] = -4.0, model.m_dScale[2] = 1.5; }},
+  };
+  for (const auto& change : changes) {
+    change.second();
+    ExpectAsOneByOne(change.first);
+    if (HasFatalFailure()) return;
+  }
+  // The column drawing itself splits the boreholes into two runs around it.
+  calls = platform::tests::GLCallCounts();
+  model.DrawGL(GL_RENDER);
+  EXPECT_EQ(calls.draws, 4);
+}
+
+// The survey-borehole model and the linking-section model show the same boreholes: a second model drawn
+// takes the first's columns (nothing made, nothing sent to GL) and draws them still when the first has let
+// them go. The columns go to GL once, into buffer objects, and every later drawing draws from there;
+// colours that are whole 255ths go as bytes and look as the columns drawn one by one.
+TEST_F(ColumnRedrawTest, ModelsOfTheSameBoreholesDrawOneSetOfColumnsSentOnce) {
+  AddStratum(204 / 255.0f, 77 / 255.0f, 51 / 255.0f);
+  AddStratum(51 / 255.0f, 178 / 255.0f, 77 / 255.0f);
+  AddStratum(0.0f, 102 / 255.0f, 1.0f);
+  std::vector<CGjZuanKong3D*> columns;
+  std::vector<CKvGeoZuanKong*> holes;
+  AddBoreholes(columns, holes);
+  ASSERT_FALSE(HasFatalFailure());
+  glEnable(GL_LIGHTING);
+  Tilt();
+  platform::tests::GLCallCounts& calls = platform::tests::CountedGLCalls();
+  calls = platform::tests::GLCallCounts();
+  model.DrawGL(GL_RENDER);
+  EXPECT_EQ(calls.bufferFills, 2) << "the corners and the indices each sent once";
+  ExpectAsOneByOne("colours as bytes");
+  calls = platform::tests::GLCallCounts();
+  const Picture picture = RenderWith([&] { model.DrawGL(GL_RENDER); });
+  EXPECT_EQ(calls.bufferFills, 0) << "sent again";
+  EXPECT_EQ(calls.draws, 2);
+  EXPECT_EQ(calls.begins, 0);
+
+  // Models of the same boreholes at the same display offset and scale.
+  const auto alike = [&] {
+    auto m = std::make_unique<CStratomillData>();
+    std::copy(model.m_dOffset, model.m_dOffset + 3, m->m_dOffset);
+    std::copy(model.m_dScale, model.m_dScale + 3, m->m_dScale);
+    for (CKvGeoZuanKong* zk : holes) m->AddZuanKong3D(zk, &geo);
+    return m;
+  };
+  const auto shared = [](const CStratomillData& a, const CStratomillData& b) {
+    return a.DrawnRuns() != nullptr && b.DrawnRuns() != nullptr && a.DrawnRuns()->runs.size() == 1 &&
+           b.DrawnRuns()->runs.size() == 1 && a.DrawnRuns()->runs[0].columns.SharesWith(b.DrawnRuns()->runs[0].columns);
+  };
+  std::unique_ptr<CStratomillData> second = alike(), third = alike();
+  calls = platform::tests::GLCallCounts();
+  EXPECT_TRUE(RenderWith([&] { second->DrawGL(GL_RENDER); }).rgb == picture.rgb);
+  EXPECT_TRUE(RenderWith([&] { third->DrawGL(GL_RENDER); }).rgb == picture.rgb);
+  EXPECT_EQ(calls.bufferFills, 0) << "the second and third models made columns of their own";
+  EXPECT_TRUE(shared(model, *second) && shared(model, *third));
+  second.reset();
+  EXPECT_TRUE(RenderWith([&] { model.DrawGL(GL_RENDER); }).rgb == picture.rgb) << "drawn after a sharer went";
+
+  // The first model's display moved: its columns are made again, and the third keeps the old ones.
+  model.m_dOffset[0] += 3.0;
+  calls = platform::tests::GLCallCounts();
+  const Picture moved = RenderWith([&] { model.DrawGL(GL_RENDER); });
+  EXPECT_EQ(calls.bufferFills, 2);
+  EXPECT_FALSE(shared(model, *third));
+  EXPECT_FALSE(moved.rgb == picture.rgb);
+  EXPECT_TRUE(RenderWith([&] { third->DrawGL(GL_RENDER); }).rgb == picture.rgb) << "the kept columns";
+  model.m_dOffset[0] -= 3.0;
+  calls = platform::tests::GLCallCounts();
+  EXPECT_TRUE(RenderWith([&] { model.DrawGL(GL_RENDER); }).rgb == picture.rgb);
+  EXPECT_EQ(calls.bufferFills, 0) << "the third model's columns are taken back";
+  EXPECT_TRUE(shared(model, *third));
+
+  // A borehole moved: the first model drawn makes the columns again, the other takes them.
+  holes[6]->m_dX += 5.0;
+  calls = platform::tests::GLCallCounts();
+  const Picture changed = RenderWith([&] { model.DrawGL(GL_RENDER); });
+  EXPECT_EQ(calls.bufferFills, 2);
+  EXPECT_TRUE(RenderWith([&] { third->DrawGL(GL_RENDER); }).rgb == changed.rgb);
+  EXPECT_EQ(calls.bufferFills, 2);
+  EXPECT_TRUE(shared(model, *third));
+  ExpectAsOneByOne("a borehole moved");
+
+  // The last context deleted and a new one made: the buffer objects went with their share group, and the
+  // columns are made and sent again.
+  const unsigned long group = GLShareGroup();
+  third.reset();
+  ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+  ASSERT_TRUE(wglDeleteContext(gl.m_hRC));
+  gl.m_hRC = wglCreateContext(gl.m_hDC);
+  ASSERT_NE(gl.m_hRC, nullptr);
+  MakeCurrent();
+  ASSERT_NE(GLShareGroup(), group) << "another context kept the share group";
+  // The new context's state as the fixture sets it.
+  const float down[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+  glLightfv(GL_LIGHT0, GL_POSITION, down);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  Tilt();
+  calls = platform::tests::GLCallCounts();
+  EXPECT_TRUE(RenderWith([&] { model.DrawGL(GL_RENDER); }).rgb == changed.rgb) << "drawn in a new share group";
+  EXPECT_EQ(calls.bufferFills, 2);
+}

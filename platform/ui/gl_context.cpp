@@ -29,6 +29,7 @@ struct PixelFormat {
 };
 
 std::vector<HGLRC__*> g_contexts;
+unsigned long g_shareGroups = 0;  ///< share groups made so far; the live one is the last
 HGLRC g_current = nullptr;
 HDC g_currentDC = nullptr;
 
@@ -260,6 +261,7 @@ HGLRC wglCreateContext(HDC hdc) {
   GLXContext context = glXCreateNewContext(XDisplay(), config, GLX_RGBA_TYPE, share, True);
   if (context == nullptr) return nullptr;
   HGLRC h = new HGLRC__{context, hdc};
+  if (g_contexts.empty()) ++g_shareGroups;
   g_contexts.push_back(h);
   return h;
 }
@@ -289,6 +291,8 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC hglrc) {
 HGLRC wglGetCurrentContext() { return g_current; }
 
 HDC wglGetCurrentDC() { return g_currentDC; }
+
+unsigned long GLShareGroup() { return g_contexts.empty() ? 0 : g_shareGroups; }
 
 BOOL wglShareLists(HGLRC hglrc1, HGLRC hglrc2) { return IsLive(hglrc1) && IsLive(hglrc2); }
 

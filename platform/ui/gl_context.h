@@ -102,5 +102,8 @@ PLATFORM_UI_API HGLRC wglGetCurrentContext();
 PLATFORM_UI_API HDC wglGetCurrentDC();
 /// Lists are always shared between the contexts of the process. \return TRUE for two live contexts.
 PLATFORM_UI_API BOOL wglShareLists(HGLRC hglrc1, HGLRC hglrc2);
+/// The share group of the process's live contexts: a number that changes whenever the last context is
+/// deleted and a new one made (GL objects made before then are gone); 0 while no context lives.
+PLATFORM_UI_API unsigned long GLShareGroup();
 /// Shows the back buffer of a double-buffered window. \return FALSE when hdc has no GL surface.
 PLATFORM_UI_API BOOL SwapBuffers(HDC hdc);

@@ -705,6 +705,9 @@ LRESULT Dispatch(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, bool* p
   return result;
 }
 
+/// Where a child window being torn down is moved, up and left of its parent's origin (pixels).
+constexpr int kTornDownOffset = 64;
+
 void TearDown(CWnd* root, bool destroyPeer) {
   WndState* rs = root->GetState();
   if (rs == nullptr || rs->tearingDown || root->m_hWnd == nullptr) return;
@@ -736,10 +739,21 @@ void TearDown(CWnd* root, bool destroyPeer) {
   for (CWnd* w : detached) w->PostNcDestroy();
 }
 
+/// Runs the layout of the window's toplevel now (PlaceNow, below).
+void PlaceNowForTearDown(wxWindow* w);
+
 void DestroyPeerLater(wxWindow* w) {
   if (w->IsTopLevel()) {
     w->Destroy();
     return;
+  }
+  // The window leaves its place now, so that what it covered is repainted with whatever else is painted
+  // next: the toolkit takes the window away only when it is idle, and would then have the place repainted
+  // once more (a progress window gone from over the 3D view at the end of a file read had the view painted
+  // twice). Moved out of its parent rather than made empty: the toolkit keeps a window at least a pixel.
+  if (w->IsShown() && w->GetParent() != nullptr) {
+    w->SetSize(-kTornDownOffset, -kTornDownOffset, 1, 1);
+    PlaceNowForTearDown(w);
   }
   w->Hide();
   if (wxTheApp != nullptr)
@@ -1715,6 +1729,10 @@ void KeepAboveSurfaces(wxWindow* w) {
   if (void* window = windowOf(w->GetHandle())) ensureNative(window);
 }
 }  // namespace
+
+namespace platform::ui::detail {
+void PlaceNowForTearDown(wxWindow* w) { PlaceNow(w); }
+}  // namespace platform::ui::detail
 
 void CWnd::UpdateWindow() {
   if (m_hWnd == nullptr) return;

@@ -200,7 +200,8 @@ PLATFORM_UI_API BOOL EraseBackground(CWnd* pWnd, HDC hdc);
 /// The window whose control notifications are ignored while its UpdateData runs (null: none).
 PLATFORM_UI_API HWND& LockoutNotifyWindow();
 /// Destroys a toolkit window safely: top-level windows through the toolkit's deferred destruction, child
-/// windows hidden at once and deleted when the loop is next idle.
+/// windows moved out of their parent's area (laid out at once, so that what they covered is repainted with
+/// the next paint), hidden, and deleted when the loop is next idle.
 PLATFORM_UI_API void DestroyPeerLater(wxWindow* w);
 
 }  // namespace platform::ui::detail

@@ -468,7 +468,10 @@ TEST_F(ViewGuiTest, ZoomAllWithAFilledAnEmptyAndNoDatabase) {
     glTranslated(0.0, 0.0, 10.0);
     glScaled(2.0, 2.0, 2.0);
   };
+  // The fit is painted by the event loop after the command.
+  const int fitted = view->m_renders;
   Command(ID_KVVIEW_ZOOMALL);
+  ASSERT_TRUE(platform::ui::PumpUntil([&] { return view->m_renders > fitted; }, 5000));
   camera->GetLookAtPos(&lx, &ly, &lz);
   EXPECT_NEAR(lx, 0.0, 0.05);
   EXPECT_NEAR(lz, 10.0, 0.05);
@@ -498,11 +501,14 @@ TEST_F(ViewGuiTest, ZoomAllWithAFilledAnEmptyAndNoDatabase) {
   EXPECT_EQ(Update(ID_KVVIEW_ZOOMRECT).enabled, 0);
   double ex = 0, ey = 0, ez = 0, ex2 = 0, ey2 = 0, ez2 = 0;
   camera->GetEyePos(&ex, &ey, &ez);
+  platform::ui::PumpMessages(100);
   const int renders = view->m_renders;
   view->OnZoomAll();
   camera->GetEyePos(&ex2, &ey2, &ez2);
   EXPECT_EQ(ex2, ex);
   EXPECT_EQ(ez2, ez);
+  EXPECT_TRUE(platform::ui::PumpUntil([&] { return view->m_renders > renders; }, 5000));
+  platform::ui::PumpMessages(100);
   EXPECT_EQ(view->m_renders, renders + 1);
   view->m_pDataBase = &scene.db;
 }

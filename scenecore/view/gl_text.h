@@ -13,6 +13,20 @@
 /// legible one (platform::ui::LegibleEmPixels) is drawn at that em. A GL context must be current.
 SCENECORE_API void DrawTextDCToBMP(int x, int y, const char* text, HFONT hFont, int transparent);
 
+/// The one-bit picture DrawTextDCToBMP draws for a text and font: kept by a caller that draws the same
+/// texts at every paint (the borehole names of a model), so that the text is written with the font once.
+struct SGLTextPicture {
+  int width = 0, height = 0;  ///< the text's extent in pixels; 0 when nothing is drawn
+  int rowBits = 0;            ///< bits per row (the row padded to 32 bits)
+  std::vector<unsigned char> bits;  ///< rows bottom first, as glBitmap takes them
+};
+/// The picture of the text in the font (null: the default font), as DrawTextDCToBMP makes it; empty
+/// (width 0) for an empty text or one the font cannot write.
+SCENECORE_API SGLTextPicture MakeGLTextPicture(const char* text, HFONT hFont);
+/// Draws a picture as DrawTextDCToBMP draws its text, with the raster position already set (glRasterPos) and
+/// the unpack alignment 1; nothing for an empty picture. A GL context must be current.
+SCENECORE_API void DrawGLTextPicture(const SGLTextPicture& picture);
+
 /// A font for the overlay texts of the GL views (legends): GB2312 characters, TrueType, antialiased, of the
 /// given height (negative: character height), weight, italic and underline switches and face (null: the
 /// default face). The caller deletes it.

@@ -76,7 +76,8 @@ void CKvOpenGLView::OnZoomAll() {
   }
   m_aFitWaitingPose.clear();
   if (m_pDataBase != nullptr && MakeCurrent()) FitToWholeScene();
-  SendMessage(WM_PAINT);
+  // Painted by the event loop after the command, once with whatever else the command had painted.
+  Invalidate(FALSE);
 }
 
 void CKvOpenGLView::OnUpdateZoomAll(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pDataBase != nullptr); }

@@ -7,7 +7,11 @@
 
 #include <GL/gl.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,9 +20,13 @@
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/building/link_records.h"
 #include "boreframe/model3d/gj_diceng3d.h"
+#include "boreframe/model3d/solid_runs.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/model3d/zuankong3d.h"
 #include "frame_fixture.h"
 #include "platform/tests/gl_call_counts.h"
+#include "platform/core/encoding.h"
+#include "stratomill/model_file.h"
 #include "platform/tests/ui_waits.h"
 
 
@@ -209,6 +217,96 @@ TEST_F(SectionEditorPaint, OpeningAndClosingTheEditorPaintsTheViewOnceEach) {
     EXPECT_EQ(g_calls.watchedSwaps, 1);
   }
   platform::tests::WatchedContext() = nullptr;
+}
+
+/// The column runs a model drew last.
+std::vector<const model3d::ColumnRun*> ColumnRuns(const CStratomillData* model) {
+  std::vector<const model3d::ColumnRun*> runs;
+  if (model == nullptr || model->DrawnRuns() == nullptr) return runs;
+  for (const model3d::SolidRuns::Run& run : model->DrawnRuns()->runs)
+    if (run.state == model3d::SolidRuns::kColumn) runs.push_back(&run.columns);
+  return runs;
+}
+
+// The linking-section model shows the boreholes of the survey-borehole model beside its panels: opening the
+// editor draws them from the columns the survey model's paints made and sent to GL, making and sending
+// none of its own.
+TEST_F(SectionEditorPaint, TheEditorDrawsTheBoreholeColumnsTheSurveyModelMade) {
+  wglMakeCurrent(view->GetViewDC(), view->GetGLContext());
+  platform::tests::WatchedContext() = platform::tests::CurrentContext();
+  const std::vector<const model3d::ColumnRun*> survey = ColumnRuns(g_pGeoInfo->m_pZuanKongData);
+  ASSERT_EQ(survey.size(), 1u) << "the survey model was not drawn in one column run";
+  platformtest::WaitForQuiet(*view, kSettleMs);
+  g_calls = platform::tests::GLCallCounts();
+  frame->OnEditorBar(ID_SECTION_EDITOR);
+  EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs));
+  ASSERT_EQ(frame->ShownModel(), g_pGeoInfo->MadePouMianModel());
+  const std::vector<const model3d::ColumnRun*> section = ColumnRuns(frame->ShownModel());
+  ASSERT_EQ(section.size(), 1u);
+  EXPECT_TRUE(section[0]->SharesWith(*survey[0])) << "the section model made columns of its own";
+  EXPECT_EQ(g_calls.bufferFills, 0) << "columns sent to GL again";
+  frame->OnEditorBar(ID_SECTION_EDITOR);  // closed
+  platform::tests::WatchedContext() = nullptr;
+}
+
+// The read command shows the survey-borehole model fitted and leaves the painting to the event loop, which
+// paints the view once; the paint draws the borehole columns with a draw call, not a batch per column.
+// (As the read's progress window opens, the frame is painted as it was, so that no picture of the menu
+// the command was chosen from stays on screen: that paint, during the command, is counted apart.)
+TEST_F(SectionEditorPaint, ReadingAModelFilePaintsTheViewOnce) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("view_paint_" + std::to_string(::getpid()) + ".g3d")).string();
+  ASSERT_EQ(stratomill::SaveModelFile(*g_pGeoInfo, platform::PathFromNative(path.c_str())), 1);
+  wglMakeCurrent(view->GetViewDC(), view->GetGLContext());
+  platform::tests::WatchedContext() = platform::tests::CurrentContext();
+  for (const char* step : {"read", "read again"}) {
+    SCOPED_TRACE(step);
+    platform::ui::PumpMessages(kSettleMs);
+    g_calls = platform::tests::GLCallCounts();
+    // The project's strata recoloured: the columns read must take the colours of the strata read.
+    for (CKvGeoDiCeng* stratum : g_pGeoInfo->m_vecDiCeng) stratum->m_fColor[1] = 1.0f;
+    ui.QueueFile(platform::PathFromNative(path.c_str()));
+    frame->OnReadModelFile();
+    const long opening = g_calls.watchedSwaps;
+    EXPECT_LE(opening, 1) << "painted during the read more than as its progress window opened";
+    EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= opening + 1; }, kPaintTimeoutMs));
+    platform::ui::PumpMessages(2 * kSettleMs);
+    EXPECT_EQ(g_calls.watchedClears, opening + 1);
+    EXPECT_EQ(g_calls.watchedSwaps, opening + 1);
+    ASSERT_EQ(frame->ShownModel(), g_pGeoInfo->m_pZuanKongData);
+    CStratomillData& survey = *g_pGeoInfo->m_pZuanKongData;
+    survey.FormGjAry(kTypeZuanKong3D);
+    ASSERT_EQ(survey.m_aryGouJian[kTypeZuanKong3D].GetSize(), g_pGeoInfo->m_nZKCount);
+    for (int b = 0; b < survey.m_aryGouJian[kTypeZuanKong3D].GetSize(); ++b) {
+      const auto* column = dynamic_cast<const CGjZuanKong3D*>(survey.m_aryGouJian[kTypeZuanKong3D][b]);
+      ASSERT_NE(column, nullptr);
+      ASSERT_EQ(column->Layouts().size(), static_cast<size_t>(kStrata));
+      for (int l = 0; l < kStrata; ++l) {
+        const CGjZuanKong3D::ColumnLayout& layout = column->Layouts()[static_cast<size_t>(l)];
+        const float* colour = g_pGeoInfo->m_vecDiCeng[static_cast<size_t>(l)]->m_fColor;
+        EXPECT_TRUE(layout.filled && std::equal(colour, colour + 3, layout.color))
+            << "borehole " << b << " layer " << l << " not laid out in the strata read";
+      }
+    }
+    // Fitted: the read left the camera where a fit of the shown scene asked for now places it.
+    const std::vector<double> pose = view->m_aFittedPose;
+    view->FitToWholeScene(false);
+    ASSERT_EQ(view->m_aFittedPose.size(), pose.size());
+    EXPECT_FALSE(pose.empty());
+    for (size_t i = 0; i < pose.size(); ++i)
+      EXPECT_NEAR(view->m_aFittedPose[i], pose[i], 1e-6 * std::max(1.0, std::abs(pose[i]))) << "not fitted: " << i;
+
+    // A paint of the boreholes (as many columns as boreholes times strata): one draw call for the columns,
+    // one for the names.
+    const int columns = g_pGeoInfo->m_nZKCount * kStrata;
+    g_calls = platform::tests::GLCallCounts();
+    view->Invalidate(FALSE);
+    EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs));
+    EXPECT_EQ(g_calls.watchedDraws, 2) << "the columns and the names each in a draw call";
+    EXPECT_LT(g_calls.watchedBegins, columns) << "columns drawn one by one";
+  }
+  platform::tests::WatchedContext() = nullptr;
+  std::filesystem::remove(path);
 }
 
 }  // namespace
