@@ -218,6 +218,19 @@ bool TreeHolds(CModelTree::Position pos, const CKvCADDataBase* model) {
   return false;
 }
 
+/// Points the borehole columns of `model` that refer to `from` at `to`. Allocates nothing.
+void MoveColumns(CStratomillData* model, const CKvGeoInfoBase* from, CKvGeoInfoBase* to) noexcept {
+  if (model == nullptr) return;
+  const CGouJian3DMap& map = model->m_mapGouJian[kTypeZuanKong3D];
+  for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+    DWORD id;
+    CGouJian3D* gj;
+    map.GetNextAssoc(pos, id, gj);
+    auto* column = dynamic_cast<CGjZuanKong3D*>(gj);
+    if (column != nullptr && column->m_pGeoInfo == from) column->m_pGeoInfo = to;
+  }
+}
+
 }  // namespace
 
 void CAppGeoInfo::DropModel(CStratomillData*& model) {
@@ -278,6 +291,9 @@ void CAppGeoInfo::SwapContent(CAppGeoInfo& other) noexcept {
   std::swap(m_bPouMianAsked, other.m_bPouMianAsked);
   m_ModelTree.swap(other.m_ModelTree);
   std::swap(m_pCurModelNode, other.m_pCurModelNode);
+  // Borehole columns take their strata from the project that holds their content.
+  for (CStratomillData* model : {m_pZuanKongData, m_pModelZKData}) MoveColumns(model, &other, this);
+  for (CStratomillData* model : {other.m_pZuanKongData, other.m_pModelZKData}) MoveColumns(model, this, &other);
   if (m_pZuanKongData != nullptr) m_pZuanKongData->m_pFrame = m_pFrame;
   if (IViewPort* port = ViewPort()) {
     // The view port lets go of a model that left; it shows one of them again only when told to.

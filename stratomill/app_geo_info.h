@@ -69,8 +69,9 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Exchanges with `other` what a model file holds (survey data, faults, terrain points, layer-code map,
   /// outline, linking records, settings, rule, version and project line) and every model made from it (the
   /// survey-borehole, model-borehole and linking-section models with its request, the model tree with its
-  /// current node, the current linking triangle). The view port takes this project's origin and lets go of
-  /// a model that left. Allocates nothing, so it cannot fail.
+  /// current node, the current linking triangle). The borehole columns of the survey-borehole and
+  /// model-borehole models refer to the project that holds them afterwards. The view port takes this
+  /// project's origin and lets go of a model that left. Allocates nothing, so it cannot fail.
   void SwapContent(CAppGeoInfo& other) noexcept;
 
   // ---- Model tree and survey import (app_geo_info.cpp) ---------------------------------------------------
