@@ -1691,6 +1691,9 @@ void PaintTreeNow(wxWindow* w) {
   static auto windowOf = reinterpret_cast<WindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
   static auto processUpdates = reinterpret_cast<UpdatesFn>(dlsym(RTLD_DEFAULT, "gdk_window_process_updates"));
   if (w == nullptr || !w->IsShownOnScreen()) return;
+  // A frame laid out again earlier in the same command stays frozen until the loop runs: it could not be
+  // painted now.
+  platform::ui::detail::ThawLayoutsNow(w);
   PlaceNow(w);
   void* widget = w->GetHandle();
   if (widget == nullptr || queueDraw == nullptr || windowOf == nullptr || processUpdates == nullptr) {

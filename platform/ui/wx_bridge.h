@@ -151,6 +151,9 @@ PLATFORM_UI_API bool PreTranslateWalk(MSG& msg);
 PLATFORM_UI_API void TearDown(CWnd* pWnd, bool destroyPeer);
 /// Every CWnd that has a window, in no particular order.
 PLATFORM_UI_API std::vector<CWnd*> LiveWindows();
+/// Ends now the freezes that layouts of the present command put on the frames holding `w` and inside it
+/// (they otherwise end when the event loop next runs), so that `w` can be painted at once.
+PLATFORM_UI_API void ThawLayoutsNow(wxWindow* w);
 /// Deletes timers stopped while they were firing.
 PLATFORM_UI_API void CollectTimers();
 /// Starts a new idle cycle: the idle update runs again once the queue empties. Called for messages that do not
