@@ -123,6 +123,7 @@ struct PLATFORM_UI_API WndState {
   bool frameLayout = false;  ///< a frame lays out its own children: the toolkit's size handling is skipped
   bool nativePaint = false;  ///< the toolkit paints the window (a control): WM_PAINT is not sent
   bool paintPending = false;  ///< invalidated by the program since its last paint (UpdateWindow paints it)
+  bool leaveTracked = false;  ///< WM_MOUSELEAVE asked for (TrackMouseEvent) and not sent yet
   HFONT font = nullptr;      ///< the font set with WM_SETFONT, or null
   /// Called when a child window of this one is destroyed (frames drop it from their layout).
   void (*childDetached)(CWnd* parent, wxWindow* child) = nullptr;
