@@ -198,17 +198,12 @@ int CAppGeoInfo::FormZuanKongModel() {
   return 1;
 }
 
-std::unique_ptr<CStratomillData> CAppGeoInfo::MakeZuanKongModel(const std::vector<CKvGeoZuanKong*>& boreholes,
-                                                                CKvGeoInfoBase* strata) {
+std::unique_ptr<CStratomillData> CAppGeoInfo::MakeZuanKongModel(const std::vector<CKvGeoZuanKong*>& boreholes) {
   std::unique_ptr<CStratomillData> model(NewModel());
   // Made afresh from the boreholes: the making is no step to undo (see FormPouMianModel).
   const CAdditionsUnrecorded unrecorded(*model->GetContain());
   model->GetContain()->ReserveIds(boreholes.size());
-  for (CKvGeoZuanKong* zk : boreholes) {
-    // Laid out (colour, which layers are filled) by `strata` as it is added, then drawn as this project's.
-    CGjZuanKong3D* column = model->AddZuanKong3D(zk, strata != nullptr ? strata : this);
-    if (column != nullptr) column->m_pGeoInfo = this;
-  }
+  for (CKvGeoZuanKong* zk : boreholes) model->AddZuanKong3D(zk, this);
   return model;
 }
 
@@ -221,6 +216,19 @@ bool TreeHolds(CModelTree::Position pos, const CKvCADDataBase* model) {
     if (TreeHolds(pos->firstChild, model)) return true;
   }
   return false;
+}
+
+/// Points the borehole columns of `model` that refer to `from` at `to`. Allocates nothing.
+void MoveColumns(CStratomillData* model, const CKvGeoInfoBase* from, CKvGeoInfoBase* to) noexcept {
+  if (model == nullptr) return;
+  const CGouJian3DMap& map = model->m_mapGouJian[kTypeZuanKong3D];
+  for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+    DWORD id;
+    CGouJian3D* gj;
+    map.GetNextAssoc(pos, id, gj);
+    auto* column = dynamic_cast<CGjZuanKong3D*>(gj);
+    if (column != nullptr && column->m_pGeoInfo == from) column->m_pGeoInfo = to;
+  }
 }
 
 }  // namespace
@@ -283,6 +291,9 @@ void CAppGeoInfo::SwapContent(CAppGeoInfo& other) noexcept {
   std::swap(m_bPouMianAsked, other.m_bPouMianAsked);
   m_ModelTree.swap(other.m_ModelTree);
   std::swap(m_pCurModelNode, other.m_pCurModelNode);
+  // Borehole columns take their strata from the project that holds their content.
+  for (CStratomillData* model : {m_pZuanKongData, m_pModelZKData}) MoveColumns(model, &other, this);
+  for (CStratomillData* model : {other.m_pZuanKongData, other.m_pModelZKData}) MoveColumns(model, this, &other);
   if (m_pZuanKongData != nullptr) m_pZuanKongData->m_pFrame = m_pFrame;
   if (IViewPort* port = ViewPort()) {
     // The view port lets go of a model that left; it shows one of them again only when told to.

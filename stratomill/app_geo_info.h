@@ -69,8 +69,9 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Exchanges with `other` what a model file holds (survey data, faults, terrain points, layer-code map,
   /// outline, linking records, settings, rule, version and project line) and every model made from it (the
   /// survey-borehole, model-borehole and linking-section models with its request, the model tree with its
-  /// current node, the current linking triangle). The view port takes this project's origin and lets go of
-  /// a model that left. Allocates nothing, so it cannot fail.
+  /// current node, the current linking triangle). The borehole columns of the survey-borehole and
+  /// model-borehole models refer to the project that holds them afterwards. The view port takes this
+  /// project's origin and lets go of a model that left. Allocates nothing, so it cannot fail.
   void SwapContent(CAppGeoInfo& other) noexcept;
 
   // ---- Model tree and survey import (app_geo_info.cpp) ---------------------------------------------------
@@ -104,12 +105,9 @@ class STRATOMILL_API CAppGeoInfo : public CKvGeoInfoBase {
   /// Rebuilds the survey-borehole model: one borehole column per borehole. When the old model was the
   /// view port's shown model the new one is. The extent is left to the caller. \return 1
   int FormZuanKongModel();
-  /// The survey-borehole model of `boreholes` (one column each, drawn as this project's), made without
-  /// touching the project. The columns are laid out in the strata of `strata` (null: this project's), for
-  /// a model made before those strata become this project's (a read made aside). \return the model, owned
-  /// by the caller
-  std::unique_ptr<CStratomillData> MakeZuanKongModel(const std::vector<CKvGeoZuanKong*>& boreholes,
-                                                     CKvGeoInfoBase* strata = nullptr);
+  /// The survey-borehole model of `boreholes` (one column each, laid out in this project's strata and drawn
+  /// as this project's), made without touching the project. \return the model, owned by the caller
+  std::unique_ptr<CStratomillData> MakeZuanKongModel(const std::vector<CKvGeoZuanKong*>& boreholes);
   /// A new empty model whose frame link is m_pFrame, owned by the caller.
   CStratomillData* NewModel() const;
   /// Deletes the model (null does nothing) and sets the pointer to null; the view port lets go of it first

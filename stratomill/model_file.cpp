@@ -629,9 +629,9 @@ int CAppGeoInfo::ReadContent(FILE* fp, const std::function<void()>& withNewConte
   }
   progress->StepIt();
 
-  // The survey-borehole model of the boreholes read, its columns laid out in the strata read and drawn as
-  // this project's (whose strata they are once exchanged).
-  read.m_pZuanKongData = MakeZuanKongModel(read.m_vecZuanKong, &read).release();
+  // The survey-borehole model of the boreholes read, its columns laid out in the colours of the strata read
+  // (this project's strata are still the old ones); the exchange below points them at this project.
+  read.m_pZuanKongData = read.MakeZuanKongModel(read.m_vecZuanKong).release();
   read.m_pZuanKongData->CalExtent();
   progress->StepIt();
   // The linking-section model is made from the records read when it is first needed.

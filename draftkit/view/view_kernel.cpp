@@ -280,6 +280,10 @@ void CTqViewKernel::PostWork(UINT code) {
 LRESULT CTqViewKernel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DTVIEW_WORK) return OnWmDtviewWork(wParam, lParam);
   if (message == WM_DTVIEW_IDLE) return OnWnDtviewIdle(wParam, lParam);
+  if (message == WM_MOUSELEAVE) {
+    OnPointerLeft();
+    return 0;
+  }
   return CView::WindowProc(message, wParam, lParam);
 }
 
@@ -576,8 +580,8 @@ void CTqViewKernel::OnMouseMove(UINT nFlags, CPoint point) {
       m_bPointerAway = 0;
       DrawCursor(&dc);
     }
-    // The pointer is watched until it leaves the view, which then takes its cross-hair away.
-    if (!m_bWatchingPointer) m_bWatchingPointer = SetTimer(kPointerWatchTimer, kPointerWatchMs) != 0 ? 1 : 0;
+    // The view hears when the pointer leaves it, and then takes its cross-hair away.
+    if (!m_bWatchingPointer) m_bWatchingPointer = WatchPointer();
     auto eraseMarker = [&]() {
       if (!g_bSnapShown) return;
       g_bSnapErase = 1;
@@ -1213,14 +1217,18 @@ void CTqViewKernel::OnSize(UINT nType, int cx, int cy) {
   m_bBaseDirty = 1;
 }
 
-void CTqViewKernel::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent != kPointerWatchTimer) {
-    CView::OnTimer(nIDEvent);
+int CTqViewKernel::WatchPointer() {
+  if (GetSafeHwnd() == nullptr) return 0;
+  TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+  return ::TrackMouseEvent(&track) ? 1 : 0;
+}
+
+void CTqViewKernel::OnPointerLeft() {
+  m_bWatchingPointer = 0;
+  if (PointerInside()) {
+    m_bWatchingPointer = WatchPointer();
     return;
   }
-  if (PointerInside()) return;
-  KillTimer(kPointerWatchTimer);
-  m_bWatchingPointer = 0;
   if (m_bPointerAway || GetSafeHwnd() == nullptr) return;
   CClientDC dc(this);
   DrawCursor(&dc);  // drawn with XOR: drawing it again takes it away

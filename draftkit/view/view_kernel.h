@@ -162,8 +162,6 @@ class DRAFTKIT_API CTqViewKernel : public CView, public CTqViewServices {
   BOOL OnEraseBkgnd(CDC* pDC) override;
   /// A new client size asks for a new base map.
   void OnSize(UINT nType, int cx, int cy) override;
-  /// The pointer watch: once the pointer has left the view, its cross-hair is taken off the screen.
-  void OnTimer(UINT_PTR nIDEvent) override;
 
   // --- CTqViewServices ----------------------------------------------------------------------------------------------
   CFCoor& GetViewCoor() override { return m_coor; }
@@ -233,13 +231,15 @@ class DRAFTKIT_API CTqViewKernel : public CView, public CTqViewServices {
   CBitmap m_bmpCopy;
   // The pixel the keyboard cursor warped the pointer to (valid while m_bKbdMoved).
   CPoint m_ptKbdWarp;
-  /// Timer of the pointer watch, and its period: how late the cross-hair goes after the pointer left.
-  static constexpr UINT_PTR kPointerWatchTimer = 0x7A31;
-  static constexpr UINT kPointerWatchMs = 100;
   // The pointer left the view and its cross-hair was taken away (DrawCursor draws none until it is back).
   int m_bPointerAway = 0;
-  // The pointer watch's timer runs.
+  // The view has asked to hear when the pointer leaves it (WatchPointer) and not heard it yet.
   int m_bWatchingPointer = 0;
+  /// Asks for the message that tells the view the pointer left it (WM_MOUSELEAVE). \return 1 when asked
+  int WatchPointer();
+  /// The pointer left the view: its cross-hair is taken off the screen, unless the view holds the pointer
+  /// (a drag) or it is back over the view, when the view asks again.
+  void OnPointerLeft();
   /// Whether the pointer is over the view's window (or captured by it).
   int PointerInside() const;
   void PostWork(UINT code);

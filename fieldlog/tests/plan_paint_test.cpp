@@ -2,7 +2,8 @@
 // import paints the plan once or twice, whatever the number of its progress texts in the status bar; a
 // progress step paints the progress bar at once and leaves the plan's waiting paint to the event loop;
 // laying an axis grid paints the plan when it is laid, not once per line, and shows the grid; the
-// cross-hair goes when the pointer leaves the plan, and a repaint does not bring it back.
+// cross-hair goes when the pointer leaves the plan (the plan is told so; nothing wakes it while the pointer
+// rests over it), and a repaint does not bring it back.
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -17,6 +18,7 @@
 #include "frame_fixture.h"
 #include "fieldlog/tests/status_bar_progress_ui.h"
 #include "platform/tests/ui_waits.h"
+#include "platform/ui/wx_bridge.h"
 
 namespace fieldlogtest {
 namespace {
@@ -145,6 +147,8 @@ TEST_F(PlanPaint, TheCrossHairGoesWithThePointerAndARepaintDoesNotBringItBack) {
   view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
   platformtest::WaitFor(shownDiffersFromBase);
   EXPECT_TRUE(shownDiffersFromBase()) << "the cross-hair is drawn";
+  // The plan hears when the pointer leaves it: no timer wakes the program while the pointer rests there.
+  EXPECT_TRUE(view->GetState()->timers.empty());
 
   // The pointer leaves the plan for the command line.
   CRect line;

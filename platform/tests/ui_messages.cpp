@@ -69,6 +69,11 @@ class CRecordingWnd : public CWnd {
     log.push_back({kToolkitMessage, wp, lp});
     return 0;
   }
+  int leaves = 0;
+  LRESULT OnMouseLeave(WPARAM, LPARAM) {
+    ++leaves;
+    return 0;
+  }
 
  protected:
   int OnCreate(LPCREATESTRUCT cs) override {
@@ -133,6 +138,7 @@ BEGIN_MESSAGE_MAP(CRecordingWnd, CWnd)
   ON_MESSAGE(kNotifyMessage, OnNotify)
   ON_MESSAGE(kToolkitMessage, OnToolkit)
   ON_REGISTERED_MESSAGE(g_registeredMessage, OnToolkit)
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
 END_MESSAGE_MAP()
 
 /// A top-level window whose PreTranslateMessage consumes chosen messages of its children.
@@ -400,6 +406,42 @@ TEST_F(WindowTest, SetCursorInWmSetCursorDecidesTheCursor) {
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(DestroyCursor(made));
   EXPECT_FALSE(DestroyCursor(cross));  // stock cursors stay
+}
+
+// A window that asks for it (TrackMouseEvent) is told once when the pointer next leaves it; a leave it did not
+// ask for, or took back, is not told. The pointer is moved on the display, as the user moves it.
+TEST_F(WindowTest, APointerLeavingAWindowIsToldOnceEachTimeTheWindowAsked) {
+  CRect rect;
+  child.GetWindowRect(&rect);
+  const CPoint inside = rect.CenterPoint(), outside(rect.right + 40, rect.bottom + 40);
+  auto moveTo = [](const CPoint& at) {
+    ::SetCursorPos(at.x, at.y);
+    platformtest::WaitFor([&] {
+      POINT now;
+      return ::GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+    });
+  };
+  TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, child.m_hWnd, 0};
+  TRACKMOUSEEVENT cancel = {sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_CANCEL, child.m_hWnd, 0};
+  moveTo(inside);
+  moveTo(outside);  // not asked for
+  moveTo(inside);
+  ASSERT_TRUE(::TrackMouseEvent(&track));
+  moveTo(outside);
+  platformtest::WaitFor([&] { return child.leaves >= 1; });
+  moveTo(inside);  // the request has ended: this leave is not told
+  moveTo(outside);
+  moveTo(inside);
+  ASSERT_TRUE(::TrackMouseEvent(&track));
+  ASSERT_TRUE(::TrackMouseEvent(&cancel));  // taken back
+  moveTo(outside);
+  moveTo(inside);
+  ASSERT_TRUE(::TrackMouseEvent(&track));
+  moveTo(outside);
+  platformtest::WaitFor([&] { return child.leaves >= 2; });
+  EXPECT_EQ(child.leaves, 2);
+  TRACKMOUSEEVENT nothing = {sizeof(TRACKMOUSEEVENT), 0, child.m_hWnd, 0};
+  EXPECT_FALSE(::TrackMouseEvent(&nothing));
 }
 
 TEST_F(WindowTest, CaptureBelongsToOneWindow) {

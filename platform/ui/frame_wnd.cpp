@@ -62,28 +62,11 @@ struct StatusBarState {
 
 namespace {
 
-/// Lays the docked bars and the client out again (the docking manager's Update) without painting while the
-/// layout settles. The manager paints every pane whose rectangle moved at once, and one command lays the
-/// bars out several times (a bar shown, the layout recalculated, the bars resizing their own children): a
-/// large 3D view would be painted once for each. A shown frame and its children are frozen at the first
-/// layout and thawed when the event loop next handles the frame's queued calls, once the command is over;
-/// the toolkit then paints what moved, once. A frame not on screen yet (one being made) paints nothing while
-/// it is laid out, and is not frozen: its first paint comes as soon as it shows.
-void LayOut(wxAuiManager* mgr) {
-  wxWindow* frame = mgr->GetManagedWindow();
-  if (frame != nullptr && frame->IsShownOnScreen() && !frame->IsFrozen()) {
-    frame->Freeze();
-    // Queued on the frame: the call goes with the frame if the frame goes first.
-    frame->CallAfter([frame] {
-      if (frame->IsFrozen()) frame->Thaw();
-    });
-  }
-  mgr->Update();
-}
-
 /// Space a frame keeps free at the sides of its client area for windows it places itself.
 struct LayoutInsets {
   CRect insets;
+  /// Set while a layout of the present command keeps the frame frozen (LayOut).
+  bool frozenForLayout = false;
   /// Lays the docking manager's sizer out inside the insets. \return false without a sizer
   bool LayoutInside(wxWindow* self) const {
     wxSizer* sizer = self->GetSizer();
@@ -108,6 +91,42 @@ class InsetPanel : public wxPanel, public LayoutInsets {
  public:
   bool Layout() override { return LayoutInside(this) || wxPanel::Layout(); }
 };
+
+/// Thaws a frame that a layout froze (LayOut), once: by the call queued at the layout, or earlier when the
+/// frame is to be painted at once (ThawLayoutsNow).
+void EndLayoutFreeze(wxWindow* frame) {
+  if (auto* insets = dynamic_cast<LayoutInsets*>(frame)) {
+    if (!insets->frozenForLayout) return;
+    insets->frozenForLayout = false;
+  }
+  if (frame->IsFrozen()) frame->Thaw();
+}
+
+/// Lays the docked bars and the client out again (the docking manager's Update) without painting while the
+/// layout settles. The manager paints every pane whose rectangle moved at once, and one command lays the
+/// bars out several times (a bar shown, the layout recalculated, the bars resizing their own children): a
+/// large 3D view would be painted once for each. A shown frame and its children are frozen at the first
+/// layout and thawed when the event loop next handles the frame's queued calls, once the command is over;
+/// the toolkit then paints what moved, once. A command about to be busy for long paints its frame at once
+/// (PaintTreeNow), which thaws it first. A frame not on screen yet (one being made) paints nothing while
+/// it is laid out, and is not frozen: its first paint comes as soon as it shows.
+void LayOut(wxAuiManager* mgr) {
+  wxWindow* frame = mgr->GetManagedWindow();
+  if (frame != nullptr && frame->IsShownOnScreen() && !frame->IsFrozen()) {
+    frame->Freeze();
+    if (auto* insets = dynamic_cast<LayoutInsets*>(frame)) insets->frozenForLayout = true;
+    // Queued on the frame: the call goes with the frame if the frame goes first.
+    frame->CallAfter([frame] { EndLayoutFreeze(frame); });
+  }
+  mgr->Update();
+}
+
+/// Ends the layout freezes of `w` and of the frames inside it.
+void ThawLayoutsWithin(wxWindow* w) {
+  auto* insets = dynamic_cast<LayoutInsets*>(w);
+  if (insets != nullptr && insets->frozenForLayout) EndLayoutFreeze(w);
+  for (wxWindow* child : w->GetChildren()) ThawLayoutsWithin(child);
+}
 
 /// The toolkit's status bar, whose new text is painted at once in its own field and nowhere else. The
 /// toolkit's own bar updates the whole toplevel after a new text (every pending paint of the frame runs: a
@@ -156,6 +175,17 @@ class LayerAuiToolBar : public wxAuiToolBar {
 };
 
 }  // namespace
+
+namespace platform::ui::detail {
+
+void ThawLayoutsNow(wxWindow* w) {
+  if (w == nullptr) return;
+  for (wxWindow* up = w->GetParent(); up != nullptr; up = up->GetParent())
+    if (auto* insets = dynamic_cast<LayoutInsets*>(up); insets != nullptr && insets->frozenForLayout) EndLayoutFreeze(up);
+  ThawLayoutsWithin(w);
+}
+
+}  // namespace platform::ui::detail
 
 using platform::ui::ToWx;
 using platform::ui::detail::FrameState;

@@ -394,6 +394,13 @@ void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool is
                         wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MIDDLE_DCLICK, wxEVT_MOTION,
                         wxEVT_MOUSEWHEEL})
     w->Bind(t, [link](wxMouseEvent& e) { HandleMouse(link, e); });
+  w->Bind(wxEVT_LEAVE_WINDOW, [link](wxMouseEvent& e) {
+    e.Skip();
+    CWnd* p = link->owner;
+    if (p == nullptr || p->GetState() == nullptr || !p->GetState()->leaveTracked) return;
+    p->GetState()->leaveTracked = false;
+    platform::ui::detail::Dispatch(p, WM_MOUSELEAVE, 0, 0);
+  });
   w->Bind(wxEVT_KEY_DOWN, [link](wxKeyEvent& e) { HandleKey(link, e, true); });
   w->Bind(wxEVT_KEY_UP, [link](wxKeyEvent& e) { HandleKey(link, e, false); });
   w->Bind(wxEVT_CHAR, [link](wxKeyEvent& e) { HandleChar(link, e); });
@@ -1705,6 +1712,9 @@ void PaintTreeNow(wxWindow* w) {
   static auto windowOf = reinterpret_cast<WindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
   static auto processUpdates = reinterpret_cast<UpdatesFn>(dlsym(RTLD_DEFAULT, "gdk_window_process_updates"));
   if (w == nullptr || !w->IsShownOnScreen()) return;
+  // A frame laid out again earlier in the same command stays frozen until the loop runs: it could not be
+  // painted now.
+  platform::ui::detail::ThawLayoutsNow(w);
   PlaceNow(w);
   void* widget = w->GetHandle();
   if (widget == nullptr || queueDraw == nullptr || windowOf == nullptr || processUpdates == nullptr) {
@@ -2090,6 +2100,14 @@ short GetKeyState(int nVirtKey) {
 }
 
 short GetAsyncKeyState(int nVirtKey) { return GetKeyState(nVirtKey); }
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack) {
+  if (lpEventTrack == nullptr || (lpEventTrack->dwFlags & TME_LEAVE) == 0) return FALSE;
+  CWnd* p = CWnd::FromHandlePermanent(lpEventTrack->hwndTrack);
+  if (p == nullptr || p->GetState() == nullptr) return FALSE;
+  p->GetState()->leaveTracked = (lpEventTrack->dwFlags & TME_CANCEL) == 0;
+  return TRUE;
+}
 
 BOOL GetCursorPos(LPPOINT lpPoint) {
   const wxPoint p = wxGetMousePosition();

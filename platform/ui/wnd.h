@@ -357,6 +357,20 @@ PLATFORM_UI_API BOOL UpdateWindow(HWND hWnd);
 PLATFORM_UI_API short GetKeyState(int nVirtKey);
 PLATFORM_UI_API short GetAsyncKeyState(int nVirtKey);
 PLATFORM_UI_API BOOL GetCursorPos(LPPOINT lpPoint);
+/// What TrackMouseEvent asks for: TME_LEAVE, one WM_MOUSELEAVE to hwndTrack when the pointer next leaves it
+/// (TME_CANCEL with it: the request is taken back). The hover time is not used.
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
+constexpr DWORD TME_LEAVE = 0x00000002;
+constexpr DWORD TME_CANCEL = 0x80000000;
+/// Asks for (or takes back) the window's WM_MOUSELEAVE: sent once, when the toolkit reports that the pointer
+/// left the window; the request then ends. \return FALSE without a window or without TME_LEAVE
+PLATFORM_UI_API BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 /// Moves the mouse pointer (works on X11).
 PLATFORM_UI_API BOOL SetCursorPos(int x, int y);
 /// Position of the cursor when the current message was sent, packed as in lParam (screen coordinates).

@@ -123,6 +123,7 @@ struct PLATFORM_UI_API WndState {
   bool frameLayout = false;  ///< a frame lays out its own children: the toolkit's size handling is skipped
   bool nativePaint = false;  ///< the toolkit paints the window (a control): WM_PAINT is not sent
   bool paintPending = false;  ///< invalidated by the program since its last paint (UpdateWindow paints it)
+  bool leaveTracked = false;  ///< WM_MOUSELEAVE asked for (TrackMouseEvent) and not sent yet
   HFONT font = nullptr;      ///< the font set with WM_SETFONT, or null
   /// Called when a child window of this one is destroyed (frames drop it from their layout).
   void (*childDetached)(CWnd* parent, wxWindow* child) = nullptr;
@@ -151,6 +152,9 @@ PLATFORM_UI_API bool PreTranslateWalk(MSG& msg);
 PLATFORM_UI_API void TearDown(CWnd* pWnd, bool destroyPeer);
 /// Every CWnd that has a window, in no particular order.
 PLATFORM_UI_API std::vector<CWnd*> LiveWindows();
+/// Ends now the freezes that layouts of the present command put on the frames holding `w` and inside it
+/// (they otherwise end when the event loop next runs), so that `w` can be painted at once.
+PLATFORM_UI_API void ThawLayoutsNow(wxWindow* w);
 /// Deletes timers stopped while they were firing.
 PLATFORM_UI_API void CollectTimers();
 /// Starts a new idle cycle: the idle update runs again once the queue empties. Called for messages that do not

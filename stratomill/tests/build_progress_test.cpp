@@ -102,42 +102,71 @@ class LookingUi : public platform::CScriptedUi {
   }
 };
 
-class BuildProgress : public frametest::FrameTest {};
+class BuildProgress : public frametest::FrameTest {
+ protected:
+  /// Opens the example project and links it.
+  void OpenLinked() {
+    frametest::Start start;
+    start.source = EXAMPLE_SURVEY_DB;
+    start.project = 1;
+    Open(start);
+    ASSERT_FALSE(HasFatalFailure());
+    ui.QueueAnswer(IDNO);  // no review of the triangles
+    Command(ID_AUTO_LINKING);
+    ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);
+    platform::ui::PumpMessages(100);
+  }
+
+  /// Leaves a stale picture over the frame's client area, then builds the model from the frame's command,
+  /// reading the display at every progress text.
+  std::vector<Look> BuildOverAStalePicture() {
+    CRect client;
+    frame->GetClientRect(&client);
+    frame->ClientToScreen(&client);
+    PaintOver(client, kStale);
+    EXPECT_GT(CountOf(ScreenPixels(client), kStale), client.Width() * client.Height() / 2);
+
+    LookingUi looking;
+    looking.frame = frame;
+    platform::SetUiProvider(&looking);
+    Command(ID_BUILD_MODEL);
+    platform::SetUiProvider(&ui);
+    EXPECT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
+    return looking.looks;
+  }
+
+  /// The progress window and its strip on screen at every text, and nothing of the stale picture left.
+  static void ExpectShownOverAPaintedFrame(const std::vector<Look>& looks) {
+    ASSERT_GE(looks.size(), 3u);
+    EXPECT_EQ(looks.front().text, "正在生成三维模型...");
+    for (const Look& look : looks) {
+      SCOPED_TRACE(look.text);
+      ASSERT_TRUE(look.window);
+      EXPECT_GT(look.strip, look.stripArea * 3 / 4);
+      EXPECT_EQ(look.stale, 0);
+    }
+  }
+};
 
 TEST_F(BuildProgress, ShownOverTheViewFromTheFirstTextToTheLastAndTheFramePaintedFirst) {
-  frametest::Start start;
-  start.source = EXAMPLE_SURVEY_DB;
-  start.project = 1;
-  Open(start);
-  ASSERT_FALSE(HasFatalFailure());
-  ui.QueueAnswer(IDNO);  // no review of the triangles
-  Command(ID_AUTO_LINKING);
-  ASSERT_EQ(g_pGeoInfo->m_bLinked, 1);
-  platform::ui::PumpMessages(100);
-
-  CRect client;
-  frame->GetClientRect(&client);
-  frame->ClientToScreen(&client);
-  PaintOver(client, kStale);
-  ASSERT_GT(CountOf(ScreenPixels(client), kStale), client.Width() * client.Height() / 2);
-
-  LookingUi looking;
-  looking.frame = frame;
-  platform::SetUiProvider(&looking);
-  Command(ID_BUILD_MODEL);
-  platform::SetUiProvider(&ui);
-  EXPECT_EQ(g_pGeoInfo->m_ModelTree.size(), 1u);
-
-  ASSERT_GE(looking.looks.size(), 3u);
-  EXPECT_EQ(looking.looks.front().text, "正在生成三维模型...");
-  for (const Look& look : looking.looks) {
-    SCOPED_TRACE(look.text);
-    ASSERT_TRUE(look.window);
-    EXPECT_GT(look.strip, look.stripArea * 3 / 4);
-    EXPECT_EQ(look.stale, 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(OpenLinked());
+  const std::vector<Look> looks = BuildOverAStalePicture();
+  ExpectShownOverAPaintedFrame(looks);
   // At the first text the bar is empty and shows so.
-  EXPECT_GT(looking.looks.front().barEmpty, looking.looks.front().barArea * 3 / 4);
+  ASSERT_FALSE(looks.empty());
+  EXPECT_GT(looks.front().barEmpty, looks.front().barArea * 3 / 4);
+}
+
+// A build chosen while the section editor is open first closes the editor's panes: the frame is laid out
+// again in the same command, and is still painted before the long work starts.
+TEST_F(BuildProgress, ChosenWithTheSectionEditorOpenTheFrameLaidOutAgainIsPaintedFirst) {
+  ASSERT_NO_FATAL_FAILURE(OpenLinked());
+  Command(ID_SECTION_EDITOR);
+  ASSERT_TRUE(frame->m_wndPouMianBar.GetSafeHwnd() != nullptr && frame->m_wndPouMianBar.IsWindowVisible());
+  platform::ui::PumpMessages(100);
+  const std::vector<Look> looks = BuildOverAStalePicture();
+  EXPECT_FALSE(frame->m_wndPouMianBar.GetSafeHwnd() != nullptr && frame->m_wndPouMianBar.IsWindowVisible());
+  ExpectShownOverAPaintedFrame(looks);
 }
 
 }  // namespace

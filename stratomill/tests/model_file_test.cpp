@@ -26,6 +26,7 @@
 #include "boreframe/data/record_text.h"
 #include "boreframe/model3d/geo_kinds.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "boreframe/model3d/zuankong3d.h"
 #include "boreframe/tests/geo_fixtures.h"
 #include "platform/core/encoding.h"
 #include "platform/core/safe_file.h"
@@ -837,6 +838,48 @@ TEST_F(ModelFile, ReadingKeepsTheColumnRadiiAndLeavesTheDiameterScale) {
     EXPECT_TRUE(read);
   }
   g_dZKDiameterScale = 1.0;
+}
+
+// The borehole columns of a read file take the colours of the strata read, whatever strata the project held
+// before (none in a program just started, others in one that had imported a survey), and refer to the
+// project that now holds those strata.
+TEST_F(ModelFile, ReadColumnsTakeTheColoursOfTheStrataRead) {
+  CAppGeoInfo p;
+  Populate(p);
+  const float colours[2][3] = {{0.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}};
+  for (size_t i = 0; i < 2; ++i)
+    for (int c = 0; c < 3; ++c) p.m_vecDiCeng[i]->m_fColor[c] = colours[i][c];
+  const CString path = platform::PathFromNative((dir / "coloured.g3d").c_str());
+  ASSERT_EQ(stratomill::SaveModelFile(p, path), 1);
+
+  for (const bool heldStrata : {false, true}) {
+    SCOPED_TRACE(heldStrata ? "a project with other strata" : "a fresh project");
+    CAppGeoInfo q;
+    if (heldStrata) {
+      CKvGeoDiCeng* other = geotest::Stratum(9, -1, -1, "中风化泥岩");
+      for (float& c : other->m_fColor) c = 0.25f;
+      q.m_vecDiCeng = {other};
+    }
+    ASSERT_EQ(stratomill::ReadModelFile(q, path), 1);
+    ASSERT_NE(q.m_pZuanKongData, nullptr);
+    q.m_pZuanKongData->FormGjAry(kTypeZuanKong3D);
+    const CGouJian3DArray& columns = q.m_pZuanKongData->m_aryGouJian[kTypeZuanKong3D];
+    ASSERT_EQ(columns.GetSize(), static_cast<int>(q.m_vecZuanKong.size()));
+    int layers = 0;
+    for (int k = 0; k < columns.GetSize(); ++k) {
+      auto* column = dynamic_cast<CGjZuanKong3D*>(columns[k]);
+      ASSERT_NE(column, nullptr);
+      EXPECT_EQ(column->m_pGeoInfo, &q);
+      ASSERT_EQ(column->GetColumnCount(), static_cast<int>(column->m_pZuanKong->m_vecDC.size()));
+      CColumn3DZK* drawn = column->Columns();
+      for (int i = 0; i < column->GetColumnCount(); ++i, ++layers) {
+        const int stratum = column->m_pZuanKong->m_vecDC[static_cast<size_t>(i)]->m_nDiCengIndex;
+        EXPECT_GT(drawn[i].m_nVertexNum, 0) << column->m_pZuanKong->m_strName << " layer " << i;
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(drawn[i].m_fFacesColor[c], colours[stratum][c]);
+      }
+    }
+    EXPECT_EQ(layers, 5);
+  }
 }
 
 TEST_F(ModelFile, FailedSavesKeepTheOldFileAndSayWhy) {
