@@ -479,23 +479,28 @@ std::unique_ptr<CStratomillData> CAppGeoInfo::MakePouMianModel() {
 }
 
 void CAppGeoInfo::FormJiChuModel() {
-  // The old model may be the one shown: the view port moves to the new one before the old one goes.
-  IViewPort* port = ViewPort();
-  const bool shown = port != nullptr && m_pJiChuData != nullptr && port->m_pDataBase == m_pJiChuData;
-  if (shown) port->m_pDataBase = nullptr;
-  delete m_pJiChuData;
-  m_pJiChuData = NewModel();
-  if (shown) port->m_pDataBase = m_pJiChuData;
-
-  CKvProgressWnd* progress = new CKvProgressWnd;
-  progress->Begin(static_cast<int>(m_vecJiChu.size()) + 1, m_pFrame);
-  for (CKv3DJiChu* jichu : m_vecJiChu) {
-    progress->StepIt();
-    // A component without steps fills nothing and gives an empty foundation body.
-    CKVSBObject3D solid;
-    jichu->Form3DModel(&solid);
-    if (CGjDiCeng3D* body = KVSBObject3DToGeoDiCeng(solid, m_pJiChuData, 1)) body->FindOutLine(kJiChuOutlineAngle);
+  // The new model is made aside and takes the old one's place once complete: a failure on the way (memory
+  // running short) leaves the old model, shown or not, as it was.
+  std::unique_ptr<CStratomillData> model(NewModel());
+  {
+    // The window closes however the making ends.
+    std::unique_ptr<CKvProgressWnd> progress(new CKvProgressWnd);
+    progress->Begin(static_cast<int>(m_vecJiChu.size()) + 1, m_pFrame);
+    for (CKv3DJiChu* jichu : m_vecJiChu) {
+      progress->StepIt();
+      // A component without steps fills nothing and gives an empty foundation body.
+      CKVSBObject3D solid;
+      jichu->Form3DModel(&solid);
+      if (CGjDiCeng3D* body = KVSBObject3DToGeoDiCeng(solid, model.get(), 1))
+        body->FindOutLine(kJiChuOutlineAngle);
+    }
+    progress.release()->End();
   }
-  progress->End();
-  m_pJiChuData->CalExtent();
+  model->CalExtent();
+  // The view port moves to the new model before the old one goes.
+  IViewPort* port = ViewPort();
+  if (port != nullptr && m_pJiChuData != nullptr && port->m_pDataBase == m_pJiChuData)
+    port->m_pDataBase = model.get();
+  delete m_pJiChuData;
+  m_pJiChuData = model.release();
 }

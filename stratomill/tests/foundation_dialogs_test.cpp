@@ -664,14 +664,14 @@ TEST_F(FoundationApply, FrameCommandReplacesTheListOnOkAndKeepsItOnCancel) {
   expectFitted();
   moveCamera();
 
-  const CKv3DJiChu* old = g_pGeoInfo->m_vecJiChu[0];
+  // The list is the dialog's: the two foundations and those imported. (The first one's address proves
+  // nothing: its copy may be made where the old one was freed.)
   ui.QueueDialog([](IModalDialog& run) {
     run.PressButton(IDC_JICHU_IMPORT);
     run.PressButton(IDOK);
   });
   Command(ID_FOUNDATIONS);
   ASSERT_EQ(37u, g_pGeoInfo->m_vecJiChu.size());
-  EXPECT_NE(old, g_pGeoInfo->m_vecJiChu[0]);
   std::vector<double> expected = kept[0];
   EXPECT_EQ(expected, ProjectFoundations()[0]);  // survey coordinates back to model ones exactly
   EXPECT_EQ((std::vector<double>{-25.0, -25.0, 38.0}), ProjectFoundations()[2]);
