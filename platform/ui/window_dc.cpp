@@ -5,11 +5,9 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
-#include <wx/image.h>
 #include <wx/rawbmp.h>
 #include <wx/window.h>
 
-#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>

@@ -93,12 +93,14 @@ bool InToolkitHandler() {
   static const Depth depth = reinterpret_cast<Depth>(dlsym(RTLD_DEFAULT, "g_main_depth"));
   if (depth != nullptr && depth() > 0) return true;
   static const Code toolkit{"libwx_", "libcairo", "libgtk-3", "libgdk-3", "libpango", "libglib-2.0", "libgobject-2.0"};
-  static const Code program{""};
+  // This program's allocator, and the runtimes it runs on (a sanitized build's own, which may take the
+  // call for the stack too).
+  static const Code allocator{"", "libasan", "libubsan", "libc.so", "libstdc++"};
   void* frames[256];
   const int n = backtrace(frames, 256);
-  int first = 0;  // the first toolkit frame: every frame before it is this program's allocator
+  int first = 0;  // the first toolkit frame: every frame before it is the allocator's
   while (first < n && !toolkit.Holds(frames[first])) {
-    if (!program.Holds(frames[first])) {
+    if (!allocator.Holds(frames[first])) {
       for (int i = first; i < n; ++i)
         if (toolkit.Holds(frames[i])) return true;
       return false;
