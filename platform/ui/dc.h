@@ -25,8 +25,6 @@
 // Copying from the context of a GL window first repaints the window synchronously and reads its back buffer
 // before the swap (see capture.h), so the copy holds the GL picture.
 
-#include <memory>
-
 #include "platform/core/cstring.h"
 #include "platform/core/dib.h"
 #include "platform/core/object.h"
@@ -416,15 +414,10 @@ class PLATFORM_UI_API CDC : public CObject {
   bool m_bOwnsDC = false;
 };
 
-namespace platform::ui::detail {
-struct WindowShowing;
-}
-
 /// The context of a WM_PAINT (BeginPaint/EndPaint): the window's context, clipped to the area being painted;
-/// a pending erase sends WM_ERASEBKGND first. On destruction the painted area is shown through what the
-/// constructor made for it, so that the destructor allocates nothing; a context that goes while an
-/// exception unwinds only lets go (the next paint shows what it drew), and no failure to show leaves the
-/// destructor.
+/// a pending erase sends WM_ERASEBKGND first. On destruction the painted area is shown; a context that goes
+/// while an exception unwinds only lets go (allocating nothing: the next paint shows what it drew), and no
+/// failure to show leaves the destructor.
 class PLATFORM_UI_API CPaintDC : public CDC {
  public:
   explicit CPaintDC(CWnd* pWnd);
@@ -434,11 +427,10 @@ class PLATFORM_UI_API CPaintDC : public CDC {
  protected:
   HWND m_hWnd;
   int m_nUncaught;  ///< exceptions in flight when made: more when it goes means it goes by unwinding
-  std::unique_ptr<platform::ui::detail::WindowShowing> m_pShowing;  ///< what shows the painted area
 };
 
-/// The window's context for drawing outside WM_PAINT; what it changed is shown when it goes, as CPaintDC
-/// shows it (allocating nothing; not while an exception unwinds past it).
+/// The window's context for drawing outside WM_PAINT; what it changed is shown when it goes (not while an
+/// exception unwinds past it, as CPaintDC).
 class PLATFORM_UI_API CClientDC : public CDC {
  public:
   explicit CClientDC(CWnd* pWnd);
@@ -447,7 +439,6 @@ class PLATFORM_UI_API CClientDC : public CDC {
  protected:
   HWND m_hWnd;
   int m_nUncaught;  ///< exceptions in flight when made: more when it goes means it goes by unwinding
-  std::unique_ptr<platform::ui::detail::WindowShowing> m_pShowing;  ///< what shows what changed
 };
 
 /// As CClientDC (a window has no separately drawn frame here).
@@ -459,7 +450,6 @@ class PLATFORM_UI_API CWindowDC : public CDC {
  protected:
   HWND m_hWnd;
   int m_nUncaught;  ///< exceptions in flight when made: more when it goes means it goes by unwinding
-  std::unique_ptr<platform::ui::detail::WindowShowing> m_pShowing;  ///< what shows what changed
 };
 
 // --- Win32 functions on contexts ---------------------------------------------------------------------------------------

@@ -197,18 +197,11 @@ bool DeleteContext(HDC hdc);
 CWnd* WindowOfDC(const DcState& st);
 /// Makes a window context's surface the client size (new pixels white, erase pending); other kinds unchanged.
 void SyncSurface(DcState& st);
-/// What shows a window context's surface on screen, made with a CPaintDC, CClientDC or CWindowDC so that
-/// showing what was drawn when the context goes allocates nothing (window_dc.cpp).
-struct WindowShowing;
-/// What shows the drawing of a context on the window (null for none), made before the context is held.
-std::unique_ptr<WindowShowing> MakeShowing(HWND hWnd);
-/// Begins and ends a hold of a window context (GetDC/ReleaseDC, CClientDC); ending shows what changed,
-/// through `showing` when given.
+/// Begins and ends a hold of a window context (GetDC/ReleaseDC, CClientDC); ending shows what changed.
 void HoldWindowDC(DcState& st);
-void ReleaseWindowDC(DcState& st, WindowShowing* showing = nullptr);
-/// Shows the changed part of a window context's surface on screen now. With `showing`, nothing is
-/// allocated: without a context to show it through, what changed stays marked for the next paint.
-void ShowDirty(DcState& st, WindowShowing* showing = nullptr);
+void ReleaseWindowDC(DcState& st);
+/// Shows the changed part of a window context's surface on screen now.
+void ShowDirty(DcState& st);
 /// Before a window context is a copy source: a GL window paints itself and its back buffer is read.
 void RefreshSource(DcState& st);
 

@@ -1,16 +1,12 @@
 // Window contexts: the surface that mirrors a window's client area, painting (BeginPaint/EndPaint, erasing),
 // showing the surface on screen, and reading a GL window's back buffer into it.
 
-#include <dlfcn.h>
-#include <wx/bitmap.h>
 #include <wx/dcclient.h>
-#include <wx/graphics.h>
-#include <wx/rawbmp.h>
+#include <wx/image.h>
 #include <wx/window.h>
 
 #include <cstring>
 #include <exception>
-#include <memory>
 
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_state.h"
@@ -19,118 +15,19 @@
 
 using platform::RgbImage;
 using platform::ui::detail::DcState;
-using platform::ui::detail::DirtyRects;
-
-namespace platform::ui::detail {
-
-/// What shows a window context's surface on screen, made with the context: the picture the shown areas are
-/// copied into (the surface's size) and, outside a paint, a context on the window. Showing through it
-/// allocates nothing of ours: the toolkit's drawing library keeps its own memory and throws nothing.
-struct WindowShowing {
-  wxBitmap picture;
-  std::unique_ptr<wxClientDC> client;
-};
-
-}  // namespace platform::ui::detail
 
 namespace {
 
-using platform::ui::detail::WindowShowing;
-
-/// Areas of a surface to show: at most as many as a context keeps apart.
-struct Areas {
-  CRect at[DirtyRects::kMaxRects];
-  size_t count = 0;
-  void Add(const CRect& r) {
-    if (r.IsRectEmpty()) return;
-    if (count < DirtyRects::kMaxRects) {
-      at[count++] = r;
-    } else {
-      at[count - 1].UnionRect(&at[count - 1], &r);
-    }
-  }
-  CRect Bounds() const {
-    CRect b(0, 0, 0, 0);
-    for (size_t i = 0; i < count; ++i) b.UnionRect(&b, &at[i]);
-    return b;
-  }
-};
-
-/// The drawing library's own clip, found once in the copy the toolkit loaded: the toolkit's clip makes a
-/// path object for each clip, and showing a context allocates nothing.
-struct CairoClip {
-  using StateFn = void (*)(cairo_t*);
-  using RectangleFn = void (*)(cairo_t*, double, double, double, double);
-  StateFn save = reinterpret_cast<StateFn>(dlsym(RTLD_DEFAULT, "cairo_save"));
-  StateFn restore = reinterpret_cast<StateFn>(dlsym(RTLD_DEFAULT, "cairo_restore"));
-  RectangleFn rectangle = reinterpret_cast<RectangleFn>(dlsym(RTLD_DEFAULT, "cairo_rectangle"));
-  StateFn clip = reinterpret_cast<StateFn>(dlsym(RTLD_DEFAULT, "cairo_clip"));
-  bool Found() const { return save != nullptr && restore != nullptr && rectangle != nullptr && clip != nullptr; }
-};
-
-const CairoClip& Cairo() {
-  static const CairoClip functions;
-  return functions;
-}
-
-/// Shows areas of a surface on a toolkit context: copies them into `picture`, whose pixel (0, 0) is the
-/// surface's `origin`, then draws each area of it. Allocates nothing.
-void ShowThrough(wxDC& dc, const RgbImage& surface, const Areas& areas, wxBitmap& picture, CPoint origin) {
-  wxGraphicsContext* gc = dc.GetGraphicsContext();
-  if (gc == nullptr || !picture.IsOk()) return;
-  const CRect covered(origin.x, origin.y, origin.x + picture.GetWidth(), origin.y + picture.GetHeight());
-  Areas shown;
-  {
-    wxNativePixelData pixels(picture);
-    if (!pixels) return;
-    for (size_t i = 0; i < areas.count; ++i) {
-      CRect r(areas.at[i]);
-      r.IntersectRect(&r, CRect(0, 0, surface.Width(), surface.Height()));
-      r.IntersectRect(&r, &covered);
-      if (r.IsRectEmpty()) continue;
-      for (int y = r.top; y < r.bottom; ++y) {
-        wxNativePixelData::Iterator to(pixels);
-        to.MoveTo(pixels, r.left - origin.x, y - origin.y);
-        const unsigned char* from = surface.Row(y) + 3 * r.left;
-        for (int x = r.left; x < r.right; ++x, ++to, from += 3) {
-          to.Red() = from[0];
-          to.Green() = from[1];
-          to.Blue() = from[2];
-        }
-      }
-      shown.Add(r);
-    }
-  }
-  cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
-  if (cr == nullptr) return;
-  const CairoClip& cairo = Cairo();
-  for (size_t i = 0; i < shown.count; ++i) {
-    const CRect& r = shown.at[i];
-    if (cairo.Found()) {
-      cairo.save(cr);
-      cairo.rectangle(cr, r.left, r.top, r.Width(), r.Height());
-      cairo.clip(cr);
-      picture.Draw(cr, origin.x, origin.y, false);
-      cairo.restore(cr);
-    } else {
-      gc->PushState();
-      gc->Clip(r.left, r.top, r.Width(), r.Height());
-      picture.Draw(cr, origin.x, origin.y, false);
-      gc->PopState();
-    }
-  }
-}
-
-/// ShowThrough the context's prepared picture, or one made now for the areas' bounds.
-void ShowAreas(wxDC& dc, const RgbImage& surface, const Areas& areas, WindowShowing* showing) {
-  if (areas.count == 0) return;
-  if (showing != nullptr) {
-    ShowThrough(dc, surface, areas, showing->picture, CPoint(0, 0));
-    return;
-  }
-  const CRect bounds = areas.Bounds();
-  wxBitmap picture(bounds.Width(), bounds.Height(), 24);
-  ShowThrough(dc, surface, areas, picture, bounds.TopLeft());
+/// Copies part of a surface onto a toolkit context.
+void DrawSurfaceOn(wxDC& dc, const RgbImage& surface, const CRect& area) {
+  CRect r(area);
+  r.IntersectRect(&r, CRect(0, 0, surface.Width(), surface.Height()));
+  if (r.IsRectEmpty()) return;
+  wxImage image(r.Width(), r.Height(), false);
+  const size_t rowBytes = static_cast<size_t>(3 * r.Width());
+  for (int y = r.top; y < r.bottom; ++y)
+    std::memcpy(image.GetData() + rowBytes * static_cast<size_t>(y - r.top), surface.Row(y) + 3 * r.left, rowBytes);
+  dc.DrawBitmap(wxBitmap(image), r.left, r.top, false);
 }
 
 bool HasGlSurface(CWnd* w) { return w != nullptr && w->GetState() != nullptr && w->GetState()->surface != nullptr; }
@@ -178,45 +75,25 @@ void HoldWindowDC(DcState& st) {
   ++st.holds;
 }
 
-void ReleaseWindowDC(DcState& st, WindowShowing* showing) {
+void ReleaseWindowDC(DcState& st) {
   if (st.holds > 0) --st.holds;
-  ShowDirty(st, showing);
+  ShowDirty(st);
 }
 
-void ShowDirty(DcState& st, WindowShowing* showing) {
+void ShowDirty(DcState& st) {
   if (st.kind != DcState::Kind::kWindow || st.dirty.IsEmpty()) return;
   CWnd* w = WindowOfDC(st);
   wxWindow* target = platform::ui::GetInputWindow(w);
-  if (target == nullptr || !target->IsShownOnScreen()) {
-    st.dirty.Clear();  // the next paint shows the surface
+  const std::vector<CRect> areas = st.dirty.Rects();
+  st.dirty.Clear();
+  if (target == nullptr || !target->IsShownOnScreen()) return;  // the next paint shows the surface
+  if (wxDC* paint = platform::ui::CurrentPaintDC(w)) {
+    // Inside a paint the toolkit draws only through its paint context.
+    for (const CRect& area : areas) DrawSurfaceOn(*paint, st.surface, area);
     return;
   }
-  // Inside a paint the toolkit draws only through its paint context.
-  wxDC* dc = platform::ui::CurrentPaintDC(w);
-  if (dc == nullptr && showing != nullptr) dc = showing->client.get();
-  if (dc == nullptr && showing != nullptr) return;  // made for none: what changed shows with the next paint
-  std::unique_ptr<wxClientDC> client;
-  if (dc == nullptr) {
-    client = std::make_unique<wxClientDC>(target);
-    dc = client.get();
-  }
-  Areas areas;
-  for (const CRect& r : st.dirty.Rects()) areas.Add(r);
-  st.dirty.Clear();
-  ShowAreas(*dc, st.surface, areas, showing);
-}
-
-std::unique_ptr<WindowShowing> MakeShowing(HWND hWnd) {
-  CWnd* w = CWnd::FromHandle(hWnd);
-  wxWindow* target = platform::ui::GetInputWindow(w);
-  if (target == nullptr || w->GetPeer() == nullptr) return nullptr;
-  auto showing = std::make_unique<WindowShowing>();
-  const wxSize size = w->GetPeer()->GetClientSize();  // the surface's size (SyncSurface)
-  if (size.GetWidth() > 0 && size.GetHeight() > 0) showing->picture.Create(size.GetWidth(), size.GetHeight(), 24);
-  // Outside a paint, the window's own context; inside one, the paint's is there when the context goes.
-  if (platform::ui::CurrentPaintDC(w) == nullptr && target->IsShownOnScreen())
-    showing->client = std::make_unique<wxClientDC>(target);
-  return showing;
+  wxClientDC dc(target);
+  for (const CRect& area : areas) DrawSurfaceOn(dc, st.surface, area);
 }
 
 void RefreshSource(DcState& st) {
@@ -291,10 +168,7 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
   return h;
 }
 
-namespace {
-
-/// EndPaint, showing through `showing` when given (then allocating nothing).
-BOOL EndPaintShowing(HWND hWnd, const PAINTSTRUCT* lpPaint, WindowShowing* showing) {
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
   CWnd* w = CWnd::FromHandle(hWnd);
   DcState* st = lpPaint ? platform::ui::detail::StateOf(lpPaint->hdc) : nullptr;
   if (w == nullptr || st == nullptr || st->kind != DcState::Kind::kWindow) return FALSE;
@@ -302,24 +176,18 @@ BOOL EndPaintShowing(HWND hWnd, const PAINTSTRUCT* lpPaint, WindowShowing* showi
     // A plain window shows the whole painted area (the toolkit cleared it); over a GL picture only what
     // was drawn shows.
     const CRect painted(lpPaint->rcPaint);
-    Areas areas;
     if (HasGlSurface(w)) {
       for (CRect r : st->dirty.Rects())
-        if (r.IntersectRect(&r, &painted)) areas.Add(r);
+        if (r.IntersectRect(&r, &painted)) DrawSurfaceOn(*paint, st->surface, r);
     } else {
-      areas.Add(painted);
+      DrawSurfaceOn(*paint, st->surface, painted);
     }
-    ShowAreas(*paint, st->surface, areas, showing);
     st->dirty.Clear();
   }
   st->systemClip = CRect(0, 0, 0, 0);
-  platform::ui::detail::ReleaseWindowDC(*st, showing);
+  platform::ui::detail::ReleaseWindowDC(*st);
   return TRUE;
 }
-
-}  // namespace
-
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) { return EndPaintShowing(hWnd, lpPaint, nullptr); }
 
 HDC GetWindowDC(HWND hWnd) { return platform::ui::detail::WindowDC(CWnd::FromHandle(hWnd)); }
 
@@ -336,9 +204,8 @@ void ReleaseUnshown(HWND hWnd, HDC hdc) noexcept {
   if (st->holds > 0) --st->holds;
 }
 
-/// Ends a window context's hold from its destructor: shows what was drawn (`show`, through what the
-/// context made for it) unless an exception is unwinding past the context, in which case it only lets go.
-/// Lets nothing out.
+/// Ends a window context's hold from its destructor: shows what was drawn (`show`, which may allocate and
+/// fail) unless an exception is unwinding past the context, in which case it only lets go. Lets nothing out.
 template <class Show>
 void EndHold(HWND hWnd, HDC hdc, int uncaughtAtStart, Show&& show) noexcept {
   if (hdc == nullptr) return;
@@ -359,19 +226,14 @@ HDC HoldClient(HWND hWnd) {
   return h;
 }
 
-void ReleaseClient(HWND hWnd, HDC hdc, WindowShowing* showing = nullptr) {
+void ReleaseClient(HWND hWnd, HDC hdc) {
   if (hdc == nullptr || !::IsWindow(hWnd)) return;
-  if (DcState* st = platform::ui::detail::StateOf(hdc)) platform::ui::detail::ReleaseWindowDC(*st, showing);
+  if (DcState* st = platform::ui::detail::StateOf(hdc)) platform::ui::detail::ReleaseWindowDC(*st);
 }
 
 }  // namespace
 
-// Each context makes what will show its drawing before it holds the window's context: a failure to make
-// it leaves nothing held.
-CPaintDC::CPaintDC(CWnd* pWnd)
-    : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr),
-      m_nUncaught(std::uncaught_exceptions()),
-      m_pShowing(platform::ui::detail::MakeShowing(m_hWnd)) {
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncaught(std::uncaught_exceptions()) {
   HDC h = ::BeginPaint(m_hWnd, &m_ps);
   if (h == nullptr) std::memset(&m_ps, 0, sizeof m_ps);
   m_hDC = m_hAttribDC = h;
@@ -379,32 +241,26 @@ CPaintDC::CPaintDC(CWnd* pWnd)
 
 CPaintDC::~CPaintDC() {
   EndHold(m_hWnd, m_hDC, m_nUncaught, [this] {
-    if (::IsWindow(m_hWnd)) EndPaintShowing(m_hWnd, &m_ps, m_pShowing.get());
+    if (::IsWindow(m_hWnd)) ::EndPaint(m_hWnd, &m_ps);
   });
   m_hDC = m_hAttribDC = nullptr;
 }
 
-CClientDC::CClientDC(CWnd* pWnd)
-    : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr),
-      m_nUncaught(std::uncaught_exceptions()),
-      m_pShowing(platform::ui::detail::MakeShowing(m_hWnd)) {
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncaught(std::uncaught_exceptions()) {
   m_hDC = m_hAttribDC = HoldClient(m_hWnd);
 }
 
 CClientDC::~CClientDC() {
-  EndHold(m_hWnd, m_hDC, m_nUncaught, [this] { ReleaseClient(m_hWnd, m_hDC, m_pShowing.get()); });
+  EndHold(m_hWnd, m_hDC, m_nUncaught, [this] { ReleaseClient(m_hWnd, m_hDC); });
   m_hDC = m_hAttribDC = nullptr;
 }
 
-CWindowDC::CWindowDC(CWnd* pWnd)
-    : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr),
-      m_nUncaught(std::uncaught_exceptions()),
-      m_pShowing(platform::ui::detail::MakeShowing(m_hWnd)) {
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncaught(std::uncaught_exceptions()) {
   m_hDC = m_hAttribDC = HoldClient(m_hWnd);
 }
 
 CWindowDC::~CWindowDC() {
-  EndHold(m_hWnd, m_hDC, m_nUncaught, [this] { ReleaseClient(m_hWnd, m_hDC, m_pShowing.get()); });
+  EndHold(m_hWnd, m_hDC, m_nUncaught, [this] { ReleaseClient(m_hWnd, m_hDC); });
   m_hDC = m_hAttribDC = nullptr;
 }
 
