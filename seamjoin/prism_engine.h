@@ -86,6 +86,15 @@ private:
 
 /// Deletes the entries and empties the list.
 void FreeItems(std::vector<PrismDCItem*>& items);
+/// Frees the entries of a split's three sequences however the split ends (an exception included).
+struct FreeSequences {
+    std::vector<PrismDCItem*>* s;
+    ~FreeSequences()
+    {
+        for (int b = 0; b < 3; ++b)
+            FreeItems(s[b]);
+    }
+};
 /// Mean of the top and bottom level of the entry's first layer.
 double FirstLayerMiddle(int borehole, const PrismDCItem& item);
 

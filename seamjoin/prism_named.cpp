@@ -602,15 +602,7 @@ void AddOneBoreholeLenses(const _sLinkRegionPrism& region, Sequence s[3], std::v
 void SplitNamedPrismRegion(const _sLinkRegionPrism& region, std::vector<_sLinkRegionPrism>& children)
 {
     Sequence s[3];
-    // The items go however the split ends (an exception included).
-    struct FreeSequences {
-        Sequence* s;
-        ~FreeSequences()
-        {
-            for (int b = 0; b < 3; ++b)
-                FreeItems(s[b]);
-        }
-    } freeSequences{s};
+    const FreeSequences freeSequences{s};
     for (int b = 0; b < 3; ++b) {
         CPrismDCSequence sequence(region, b);
         sequence.MergeRepeatedDC(s[b]);

@@ -232,6 +232,7 @@ void AddUnit(const _sLinkRegionPrism& region, Walk& w, const Unit& unit, std::ve
 void SplitUnnamedPrismRegion(const _sLinkRegionPrism& region, std::vector<_sLinkRegionPrism>& children)
 {
     Sequence s[3];
+    const FreeSequences freeSequences{s};
     for (int b = 0; b < 3; ++b) {
         CPrismDCSequence sequence(region, b);
         sequence.MergeRepeatedDC(s[b]);
@@ -264,8 +265,6 @@ void SplitUnnamedPrismRegion(const _sLinkRegionPrism& region, std::vector<_sLink
         }
         AddUnit(region, w, unit, children);
     }
-    for (Sequence& seq : s)
-        FreeItems(seq);
 }
 
 }  // namespace prism_detail

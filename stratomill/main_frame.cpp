@@ -393,9 +393,11 @@ BOOL CMainFrame::OnEditorBar(UINT nID) {
     // when the model has gone meanwhile.
     if (g_pGeoInfo != nullptr && !Shown(m_wndPouMianBar)) {
       // Opening the editor is one whole with making its model when it was only asked for: a failing step
-      // (memory running short) leaves the request, the shown model and the closed editor as they were.
+      // (memory running short) leaves the request, the shown model, the closed editor and the borehole
+      // editor as they were.
       const bool asked = g_pGeoInfo->MadePouMianModel() == nullptr;
       CStratomillData* shownBefore = ShownModel();
+      const bool zkShown = Shown(m_wndZKEditBar);
       try {
         CStratomillData* sections = g_pGeoInfo->PouMianModel();
         if (sections == nullptr) {
@@ -413,6 +415,8 @@ BOOL CMainFrame::OnEditorBar(UINT nID) {
         RecalcLayout();
         return toggled;
       } catch (...) {
+        if (Shown(m_wndPouMianBar)) ShowControlBar(&m_wndPouMianBar, FALSE, FALSE);
+        if (zkShown && !Shown(m_wndZKEditBar)) ShowControlBar(&m_wndZKEditBar, TRUE, FALSE);
         ShowModel(shownBefore);
         if (asked && g_pGeoInfo->MadePouMianModel() != nullptr) g_pGeoInfo->FormPouMianModelWhenNeeded();
         throw;

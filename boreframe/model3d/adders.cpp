@@ -1,6 +1,7 @@
 // The adders of the geological model: points, lines, triangles, polygons and meshes, the stratum solid,
 // the water table, the foundation body and the fault surfaces. Each builds its component, fills its
-// references and registers it (CStratomillData::Register).
+// references and registers it (CStratomillData::Register), holding it until the model does: a component
+// whose lists or registration ran out of memory goes with the exception.
 
 #include <algorithm>
 #include <array>
@@ -59,7 +60,12 @@ std::vector<Corners> ClipByPlane(const std::vector<Corners>& tris, double px, do
   OldType::CGeoVector normal(nx, ny, 0.0);
   CGeoVertex point(px, py, 0.0);
   std::vector<KvTriSolidOP::CKvTriSolid::tagRing*> rings;
-  solid.Cut_By_Plane(normal, point, rings);
+  try {
+    solid.Cut_By_Plane(normal, point, rings);
+  } catch (...) {
+    for (auto* r : rings) delete r;
+    throw;
+  }
   for (auto* r : rings) delete r;
   std::vector<Corners> kept;
   for (const auto& piece : solid.m_aAboveSolids)
@@ -70,7 +76,7 @@ std::vector<Corners> ClipByPlane(const std::vector<Corners>& tris, double px, do
 }  // namespace
 
 CGjPoint3D* CStratomillData::AddPointDirect(const CDPoint& pt, CKvGeoInfoBase* geo) {
-  CGjPoint3D* p = new CGjPoint3D(this);
+  std::unique_ptr<CGjPoint3D> p(new CGjPoint3D(this));
   p->m_Point = pt;
   scenecore::NoteGeometryChange();
   if (geo != nullptr && geo->m_cImportSetup.m_bImportQuYang != 0) {
@@ -79,7 +85,7 @@ CGjPoint3D* CStratomillData::AddPointDirect(const CDPoint& pt, CKvGeoInfoBase* g
     if (v > m_dValueMax) m_dValueMax = v;
     if (v < m_dValueMin) m_dValueMin = v;
   }
-  return Register(p, scenecore::kTypePoint) ? p : nullptr;
+  return Registered(std::move(p), scenecore::kTypePoint);
 }
 
 CGjPoint3D* CStratomillData::AddPoint(const CDPoint& pt, CKvGeoInfoBase* geo) {
@@ -91,14 +97,14 @@ CGjLine3D* CStratomillData::AddLine(const CDPoint& a, const CDPoint& b, CKvGeoIn
   CGjPoint3D* pa = AddPoint(a, geo);
   CGjPoint3D* pb = AddPoint(b, geo);
   if (pa == nullptr || pb == nullptr) return nullptr;
-  CGjLine3D* line = new CGjLine3D(this);
+  std::unique_ptr<CGjLine3D> line(new CGjLine3D(this));
   line->m_pStartPt = pa;
   line->m_nStartID = static_cast<int>(pa->get_m_dwGouJianID());
   line->m_nStartNO = static_cast<int>(pa->get_m_dwGouJianNO());
   line->m_pEndPt = pb;
   line->m_nEndID = static_cast<int>(pb->get_m_dwGouJianID());
   line->m_nEndNO = static_cast<int>(pb->get_m_dwGouJianNO());
-  return Register(line, scenecore::kTypeLine) ? line : nullptr;
+  return Registered(std::move(line), scenecore::kTypeLine);
 }
 
 CGjTri3D* CStratomillData::AddTri(const CDPoint& a, const CDPoint& b, const CDPoint& c, CKvGeoInfoBase* geo) {
@@ -111,7 +117,7 @@ CGjTri3D* CStratomillData::AddTri(const CDPoint& a, const CDPoint& b, const CDPo
 CGjTri3D* CStratomillData::AddTriOn(CGjPoint3D* a, CGjPoint3D* b, CGjPoint3D* c) {
   CGjPoint3D* corner[3] = {a, b, c};
   if (corner[0] == nullptr || corner[1] == nullptr || corner[2] == nullptr) return nullptr;
-  CGjTri3D* tri = new CGjTri3D(this);
+  std::unique_ptr<CGjTri3D> tri(new CGjTri3D(this));
   for (int i = 0; i < 3; ++i) {
     corner[i]->set_m_byteStatus(kStatusHidden);
     tri->m_pPt[i] = corner[i];
@@ -119,22 +125,22 @@ CGjTri3D* CStratomillData::AddTriOn(CGjPoint3D* a, CGjPoint3D* b, CGjPoint3D* c)
     tri->m_nPtID[i] = static_cast<int>(corner[i]->get_m_dwGouJianID());
   }
   scenecore::NoteGeometryChange();
-  return Register(tri, kTypeTriangle) ? tri : nullptr;
+  return Registered(std::move(tri), kTypeTriangle);
 }
 
 CGjPolygon3D* CStratomillData::AddPoly(const std::vector<CGjPoint3D*>& pts) {
-  CGjPolygon3D* poly = new CGjPolygon3D(this);
+  std::unique_ptr<CGjPolygon3D> poly(new CGjPolygon3D(this));
   for (CGjPoint3D* p : pts) {
     if (p == nullptr) continue;
     poly->m_aryPt.Add(p);
     poly->m_aryPtNO.Add(static_cast<int>(p->get_m_dwGouJianNO()));
     poly->m_aryPtID.Add(static_cast<int>(p->get_m_dwGouJianID()));
   }
-  return Register(poly, kTypePolygon) ? poly : nullptr;
+  return Registered(std::move(poly), kTypePolygon);
 }
 
 CGjTriMesh* CStratomillData::AddTriMesh(const std::vector<CGjTri3D*>& tris, const std::vector<CGjPoint3D*>& pts) {
-  CGjTriMesh* mesh = new CGjTriMesh(this);
+  std::unique_ptr<CGjTriMesh> mesh(new CGjTriMesh(this));
   for (CGjTri3D* t : tris) {
     if (t == nullptr) continue;
     mesh->m_aryTri.Add(t);
@@ -149,49 +155,47 @@ CGjTriMesh* CStratomillData::AddTriMesh(const std::vector<CGjTri3D*>& tris, cons
     mesh->m_aryOutLineID.Add(static_cast<int>(p->get_m_dwGouJianID()));
     mesh->m_aryOutLineNO.Add(static_cast<int>(p->get_m_dwGouJianNO()));
   }
-  return Register(mesh, kTypeTriMesh) ? mesh : nullptr;
+  return Registered(std::move(mesh), kTypeTriMesh);
 }
 
 CGjDiCeng3D* CStratomillData::AddDiCeng3D(const std::vector<CGjTri3D*>& tris) {
-  // Held here until registered: a solid whose lists could not be made goes with the exception.
   std::unique_ptr<CGjDiCeng3D> solid(new CGjDiCeng3D(this));
   solid->m_vecTri.reserve(tris.size());
   solid->m_vecTriID.reserve(tris.size());
   solid->m_vecTriNO.reserve(tris.size());
   for (CGjTri3D* t : tris)
     if (t != nullptr) Refer(t, solid->m_vecTri, solid->m_vecTriID, solid->m_vecTriNO);
-  CGjDiCeng3D* made = solid.release();
-  return Register(made, kTypeDiCeng3D) ? made : nullptr;
+  return Registered(std::move(solid), kTypeDiCeng3D);
 }
 
 CGjShuiWei* CStratomillData::AddShuiWei(const std::vector<CGjTri3D*>& tris) {
-  CGjShuiWei* water = new CGjShuiWei(this);
+  std::unique_ptr<CGjShuiWei> water(new CGjShuiWei(this));
   for (CGjTri3D* t : tris)
     if (t != nullptr) Refer(t, water->m_vecTri, water->m_vecTriID, water->m_vecTriNO);
   water->m_bTwoSide = 1;
   water->m_fColor[0] = 0.5f;
   water->m_fColor[1] = 0.5f;
   water->m_fColor[2] = 1.0f;
-  return Register(water, kTypeShuiWei) ? water : nullptr;
+  return Registered(std::move(water), kTypeShuiWei);
 }
 
 CGjJiChu3D* CStratomillData::AddJiChu3D(const std::vector<CGjTri3D*>& tris) {
-  CGjJiChu3D* body = new CGjJiChu3D(this);
+  std::unique_ptr<CGjJiChu3D> body(new CGjJiChu3D(this));
   for (CGjTri3D* t : tris)
     if (t != nullptr) Refer(t, body->m_vecTri, body->m_vecTriID, body->m_vecTriNO);
-  return Register(body, kTypeJiChu3D) ? body : nullptr;
+  return Registered(std::move(body), kTypeJiChu3D);
 }
 
 namespace {
-CGjFault3D* NewFault(CStratomillData* model, int i, CKvGeoInfoBase* geo) {
-  CGjFault3D* fault = new CGjFault3D(model);
+std::unique_ptr<CGjFault3D> NewFault(CStratomillData* model, int i, CKvGeoInfoBase* geo) {
+  std::unique_ptr<CGjFault3D> fault(new CGjFault3D(model));
   fault->m_pFault = geo->m_vecFault[static_cast<size_t>(i)];
   fault->m_nFaultIndex = i;
   fault->m_pGeoInfo = geo;
   return fault;
 }
 
-void ReferMesh(CGjFault3D* fault, CGjTri3D* t) {
+void ReferMesh(const std::unique_ptr<CGjFault3D>& fault, CGjTri3D* t) {
   if (t == nullptr) return;
   fault->m_aryTri.Add(t);
   fault->m_aryTriID.Add(static_cast<int>(t->get_m_dwGouJianID()));
@@ -201,19 +205,19 @@ void ReferMesh(CGjFault3D* fault, CGjTri3D* t) {
 
 CGjFault3D* CStratomillData::AddFault3D(int i, const std::vector<tagGeoTri*>& tris, CKvGeoInfoBase* geo) {
   if (geo == nullptr || i < 0 || i >= static_cast<int>(geo->m_vecFault.size())) return nullptr;
-  CGjFault3D* fault = NewFault(this, i, geo);
+  std::unique_ptr<CGjFault3D> fault = NewFault(this, i, geo);
   for (const tagGeoTri* t : tris) {
     if (t == nullptr) continue;
     ReferMesh(fault, AddTri(CDPoint(t->x[0], t->y[0], t->z[0]), CDPoint(t->x[1], t->y[1], t->z[1]),
                             CDPoint(t->x[2], t->y[2], t->z[2]), geo));
   }
   fault->FindOutLine();
-  return Register(fault, kTypeFault3D) ? fault : nullptr;
+  return Registered(std::move(fault), kTypeFault3D);
 }
 
 CGjFault3D* CStratomillData::AddFault3D(int i, CKvGeoInfoBase* geo, int clip) {
   if (geo == nullptr || i < 0 || i >= static_cast<int>(geo->m_vecFault.size())) return nullptr;
-  CGjFault3D* fault = NewFault(this, i, geo);
+  std::unique_ptr<CGjFault3D> fault = NewFault(this, i, geo);
   const std::vector<CKvGeoJLD*>& pts = fault->m_pFault->m_vecJLD;
   std::vector<Corners> tris;
   for (size_t j = 0; j + 1 < pts.size(); ++j) {
@@ -244,5 +248,5 @@ CGjFault3D* CStratomillData::AddFault3D(int i, CKvGeoInfoBase* geo, int clip) {
     ReferMesh(fault, AddTri(CDPoint(t[0].x, t[0].y, t[0].z), CDPoint(t[1].x, t[1].y, t[1].z),
                             CDPoint(t[2].x, t[2].y, t[2].z), geo));
   fault->FindOutLine();
-  return Register(fault, kTypeFault3D) ? fault : nullptr;
+  return Registered(std::move(fault), kTypeFault3D);
 }

@@ -154,7 +154,7 @@ CGjTerrain3D* CStratomillData::AddTerrain(const std::vector<CGjTri3D*>& tris) {
     if (t != nullptr && (FindGouJian(t->get_m_dwGouJianID()) != t || t->m_pPt[0] == nullptr ||
                          t->m_pPt[1] == nullptr || t->m_pPt[2] == nullptr))
       return nullptr;
-  CGjTerrain3D* terrain = new CGjTerrain3D(this);
+  std::unique_ptr<CGjTerrain3D> terrain(new CGjTerrain3D(this));
   // The three lists are sized once: grown one triangle at a time they would be copied over and over.
   const int count = static_cast<int>(std::count_if(tris.begin(), tris.end(), [](const CGjTri3D* t) { return t != nullptr; }));
   terrain->m_aryTri.SetSize(count);
@@ -174,7 +174,7 @@ CGjTerrain3D* CStratomillData::AddTerrain(const std::vector<CGjTri3D*>& tris) {
       if (met.insert(p).second) terrain->m_vecPoint.push_back(p);
   }
   scenecore::NoteGeometryChange();
-  return Register(terrain, kTypeTerrain3D) ? terrain : nullptr;
+  return Registered(std::move(terrain), kTypeTerrain3D);
 }
 
 CGjTerrain3D* CStratomillData::AddTerrain(std::vector<CGjPoint3D*> points, TerrainCornerTable corners) {
@@ -183,9 +183,9 @@ CGjTerrain3D* CStratomillData::AddTerrain(std::vector<CGjPoint3D*> points, Terra
   const auto outside = [&](int32_t i) { return i < 0 || static_cast<size_t>(i) >= points.size(); };
   if (std::any_of(corners.begin(), corners.end(), outside)) return nullptr;
   for (CGjPoint3D* p : points) p->set_m_byteStatus(kStatusHidden);
-  CGjTerrain3D* terrain = new CGjTerrain3D(this);
+  std::unique_ptr<CGjTerrain3D> terrain(new CGjTerrain3D(this));
   terrain->m_vecPoint = std::move(points);
   terrain->m_vecCorner = std::move(corners);
   scenecore::NoteGeometryChange();
-  return Register(terrain, kTypeTerrain3D) ? terrain : nullptr;
+  return Registered(std::move(terrain), kTypeTerrain3D);
 }

@@ -3,6 +3,7 @@
 // the model does not hold yet, and counts are never used to allocate ahead of the lines actually read.
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "boreframe/model3d/gj_diceng3d.h"
@@ -115,16 +116,20 @@ int CStratomillData::SaveData(FILE* fp) {
 }
 
 void CStratomillData::LoadRecord(FILE* fp, BYTE type) {
-  CGouJian3D* gj = NewComponent(type);
+  // Held here until the container holds it: a record cut short or refused, or memory running short, frees it.
+  std::unique_ptr<CGouJian3D> gj(NewComponent(type));
   bool ok = gj->LoadData(fp) == 1;
   const DWORD id = gj->get_m_dwGouJianID();
   ok = ok && gj->get_Gjlx() == type && (id & kGouJianSequenceMask) != 0 && FindGouJian(id) == nullptr;
-  if (ok) {
-    gj->m_pDataBase = this;
-    gj->CalExtent();
-    ok = AddGouJian(gj) == 1;
+  if (!ok) return;
+  gj->m_pDataBase = this;
+  gj->CalExtent();
+  try {
+    if (AddGouJian(gj.get()) == 1) gj.release();
+  } catch (...) {
+    if (m_Contain.Contains(gj.get())) gj.release();
+    throw;
   }
-  if (!ok) delete gj;
 }
 
 int CStratomillData::LoadData(FILE* fp) {

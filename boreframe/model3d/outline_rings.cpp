@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <unordered_map>
 
 #include "scenecore/components/basic_kinds.h"
@@ -280,10 +281,11 @@ int FindOutlineRings(const std::vector<CGjTri3D*>& tris, bool useAngle, double a
     std::vector<std::vector<CGjPoint3D*>> groupRings;
     ChainGroupRings(groups[g], groupRings);
     for (auto& r : groupRings) {
-      tagOutLineRing* ring = new tagOutLineRing;
+      std::unique_ptr<tagOutLineRing> ring(new tagOutLineRing);
       ring->m_vecPt = std::move(r);
       ring->m_Normal = seeds[g];
-      rings.push_back(ring);
+      rings.push_back(ring.get());
+      ring.release();  // the list's now
       ++made;
     }
   }

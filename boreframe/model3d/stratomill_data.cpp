@@ -191,15 +191,20 @@ void CStratomillData::GetDisplayTransform(double offset[3], double scale[3]) con
   }
 }
 
-bool CStratomillData::Register(CGouJian3D* gj, BYTE type) {
+bool CStratomillData::Register(std::unique_ptr<CGouJian3D> gj, BYTE type) {
   if (IViewPort* view = GetFrameActiveViewPort(m_pFrame)) gj->m_pViewPort = view;
   const DWORD id = GetNextID(type);
   gj->set_m_dwGouJianID(id);
   gj->set_m_byteStatus(kStatusNormal);
   gj->set_m_dwGouJianNO(id & kGouJianSequenceMask);
-  if (AddGouJian(gj) == 0) {
-    delete gj;
-    return false;
+  try {
+    if (AddGouJian(gj.get()) == 0) return false;  // refused: it goes here
+  } catch (...) {
+    // Memory ran short on the way: a component the container holds already is the container's to free,
+    // any other goes here.
+    if (m_Contain.Contains(gj.get())) gj.release();
+    throw;
   }
+  gj.release();  // the model's now
   return true;
 }

@@ -347,9 +347,16 @@ class BOREFRAME_API CStratomillData : public CKvCADDataBase {
   void OnInitMe() override { InvalidatePointIndex(); }
 
  private:
-  /// Registration steps 2, 4 and 5 for a filled component of the type. \return false when the container
-  /// refused it (it is then deleted).
-  bool Register(CGouJian3D* gj, BYTE type);
+  /// Registration steps 2, 4 and 5 for a filled component of the type, which is the model's once the
+  /// container holds it. \return false when the container refused it (it is then deleted, as it is when
+  /// memory runs short before the container holds it).
+  bool Register(std::unique_ptr<CGouJian3D> gj, BYTE type);
+  /// Register for an adder: \return the component registered, or nullptr.
+  template <class T>
+  T* Registered(std::unique_ptr<T> gj, BYTE type) {
+    T* made = gj.get();
+    return Register(std::move(gj), type) ? made : nullptr;
+  }
   /// A component of the table's type read from the stream, registered; discarded when it fails.
   void LoadRecord(FILE* fp, BYTE type);
 

@@ -248,8 +248,8 @@ void CGjZuanKong3D::DrawGL(UINT mode, double* offset, double* scale, int, int) {
 }
 
 CGjZuanKong3D* CStratomillData::AddZuanKong3D(CKvGeoZuanKong* zk, CKvGeoInfoBase* geo) {
-  CGjZuanKong3D* column = new CGjZuanKong3D(this);
+  std::unique_ptr<CGjZuanKong3D> column(new CGjZuanKong3D(this));
   column->m_pZuanKong = zk;
   column->m_pGeoInfo = geo;
-  return Register(column, kTypeZuanKong3D) ? column : nullptr;
+  return Registered(std::move(column), kTypeZuanKong3D);
 }

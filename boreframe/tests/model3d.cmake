@@ -1,4 +1,5 @@
-stratomill_add_test(boreframe model_container SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_container_test.cpp)
+stratomill_add_test(boreframe model_container SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_container_test.cpp
+  ${PROJECT_SOURCE_DIR}/platform/tests/counted_allocations.cpp)
 stratomill_add_test(boreframe point_index SOURCES ${CMAKE_CURRENT_LIST_DIR}/point_index_test.cpp)
 stratomill_add_test(boreframe model_solids SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_solids_test.cpp)
 stratomill_add_test(boreframe model_text_file SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_text_file_test.cpp)

@@ -6,12 +6,18 @@
 
 #include <cfloat>
 #include <functional>
+#include <new>
 #include <string>
 
+#include "boreframe/data/geo_borehole.h"
+#include "boreframe/data/geo_fault.h"
+#include "boreframe/model3d/gj_fault3d.h"
 #include "boreframe/model3d/gj_water_jichu.h"
 #include "boreframe/model3d/hole_any.h"
+#include "boreframe/model3d/zuankong3d.h"
 #include "boreframe/tests/model3d_fixtures.h"
 #include "platform/core/ui_provider.h"
+#include "platform/tests/counted_allocations.h"
 #include "scenecore/tests/component_fixtures.h"
 #include "scenecore/view/cad_frame_base.h"
 
@@ -75,6 +81,74 @@ TEST_F(ModelContainer, ARefusedIdDeletesTheComponentAndAnswersNull) {
   EXPECT_EQ(model.AddPoint(CDPoint(5, 5, 5), nullptr), nullptr);
   // An existing point is still found.
   EXPECT_EQ(model.AddPoint(CDPoint(0, 0, 0), nullptr), tri->GetPt(0));
+}
+
+// Every adder with one of its allocations failing, for each allocation it makes: the component it was
+// making is freed or held by the model (nothing is left that nobody holds), and the model is still whole
+// enough to be freed with all it holds.
+TEST(ModelAdderShortOfMemory, LeavesNoComponentThatNobodyHolds) {
+  CKvGeoInfoBase geo;
+  auto* fault = new CKvGeoFault;
+  for (const double x : {-5.0, 5.0, 15.0}) {
+    auto* j = new CKvGeoJLD;
+    j->m_dX = x, j->m_dY = 5.0 + 0.1 * x, j->m_dTop = 0.0, j->m_dBottom = -10.0;
+    fault->m_vecJLD.push_back(j);
+  }
+  geo.m_vecFault.push_back(fault);
+  for (const double xy : {0.0, 10.0}) geo.m_cOutline.AddVertex(CGeoVertex(xy, 0.0, 0.0));
+  for (const double xy : {10.0, 0.0}) geo.m_cOutline.AddVertex(CGeoVertex(xy, 10.0, 0.0));
+  std::vector<tagGeoTri*> faultTris = m3test::GeoTris({{CDPoint(0, 0, 0), CDPoint(1, 0, 0), CDPoint(1, 1, 1)},
+                                                       {CDPoint(0, 0, 0), CDPoint(1, 1, 1), CDPoint(0, 1, 2)}});
+  CKvGeoZuanKong hole;
+  using Tris = std::vector<CGjTri3D*>;
+  struct Case {
+    const char* what;
+    std::function<CGouJian3D*(CStratomillData&, const Tris&)> add;
+  } cases[] = {
+      {"point", [](CStratomillData& m, const Tris&) { return m.AddPoint(CDPoint(5, 5, 5), nullptr); }},
+      {"line", [](CStratomillData& m, const Tris&) { return m.AddLine(CDPoint(6, 6, 6), CDPoint(7, 7, 7), nullptr); }},
+      {"triangle",
+       [](CStratomillData& m, const Tris&) { return m.AddTri(CDPoint(8, 0, 0), CDPoint(9, 0, 0), CDPoint(9, 1, 0), nullptr); }},
+      {"polygon", [](CStratomillData& m, const Tris& t) { return m.AddPoly({t[0]->GetPt(0), t[0]->GetPt(1), t[1]->GetPt(2)}); }},
+      {"mesh", [](CStratomillData& m, const Tris& t) { return m.AddTriMesh(t, {t[0]->GetPt(0), t[0]->GetPt(1)}); }},
+      {"stratum solid", [](CStratomillData& m, const Tris& t) { return m.AddDiCeng3D(t); }},
+      {"water table", [](CStratomillData& m, const Tris& t) { return m.AddShuiWei(t); }},
+      {"foundation body", [](CStratomillData& m, const Tris& t) { return m.AddJiChu3D(t); }},
+      {"fault from triangles", [&](CStratomillData& m, const Tris&) { return m.AddFault3D(0, faultTris, &geo); }},
+      {"fault from its points, clipped", [&](CStratomillData& m, const Tris&) { return m.AddFault3D(0, &geo, 1); }},
+      {"borehole column", [&](CStratomillData& m, const Tris&) { return m.AddZuanKong3D(&hole, &geo); }},
+      {"terrain on triangles", [](CStratomillData& m, const Tris& t) { return m.AddTerrain(t); }},
+      {"terrain from a table",
+       [](CStratomillData& m, const Tris& t) {
+         return m.AddTerrain({t[0]->GetPt(0), t[0]->GetPt(1), t[0]->GetPt(2)}, TerrainCornerTable{0, 1, 2});
+       }},
+  };
+  for (const Case& c : cases) {
+    const auto run = [&](size_t failAt) {
+      CStratomillData model;
+      const Tris tris = m3test::AddTris(model, m3test::BoxTris(0, 0, 0, 1, 1, 1));
+      platformtest::FailAllocation(failAt);
+      CGouJian3D* made = nullptr;
+      try {
+        made = c.add(model, tris);
+      } catch (const std::bad_alloc&) {
+      }
+      const bool failed = platformtest::AllocationFailed();
+      platformtest::FailAllocation(0);
+      if (!failed) EXPECT_NE(made, nullptr);
+      return failed;
+    };
+    SCOPED_TRACE(c.what);
+    run(0);  // what the adder makes once for good
+    bool failed = true;
+    for (size_t k = 1; failed; ++k) {
+      SCOPED_TRACE("allocation " + std::to_string(k));
+      const size_t live = platformtest::BlocksLive();
+      failed = run(k);
+      EXPECT_EQ(platformtest::BlocksLive(), live) << "blocks nobody frees";
+    }
+  }
+  m3test::FreeGeoTris(faultTris);
 }
 
 TEST_F(ModelContainer, PointsAreSharedStrictlyWithinTheToleranceWithAndWithoutOctree) {

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/counted_allocations.h"
 #include "platform/tests/ui_waits.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/cmd_target.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
@@ -427,6 +429,9 @@ class COwnerDataDlg : public CDialog {
   CListCtrl m_list;
   std::vector<std::pair<int, int>> asked;  // row, column
   std::string answer;
+  /// Set: the next text asked for is a long one, and the list's own code, going on with it, runs short of
+  /// memory at its next allocation (once).
+  bool shortAfterAnswer = false;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override {
@@ -438,6 +443,11 @@ class COwnerDataDlg : public CDialog {
     NMLVDISPINFO* info = reinterpret_cast<NMLVDISPINFO*>(pNMHDR);
     asked.emplace_back(info->item.iItem, info->item.iSubItem);
     answer = std::to_string(info->item.iItem) + ":" + std::to_string(info->item.iSubItem);
+    if (shortAfterAnswer) {
+      shortAfterAnswer = false;
+      answer += " and a text too long to be kept within its string";
+      platformtest::FailAllocation(1);
+    }
     // Odd columns are copied into the list's buffer, even ones handed over as the parent's own text.
     if (info->item.iSubItem % 2 != 0)
       std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "%s", answer.c_str());
@@ -497,6 +507,41 @@ TEST(OwnerDataList, AsksOnlyForTheRowsItShows) {
   EXPECT_EQ(list.GetItemCount(), 4);
   EXPECT_EQ(list.GetItemText(3, 0), CString("3:0"));
   dlg.DestroyWindow();
+}
+
+// The controls' own handlers are bound straight to the toolkit, without a window's message handler
+// around them: one that lets an exception out (here the list's paint, short of memory as it draws a text)
+// ends with the commands' one message box, and the list goes on painting.
+TEST(OwnerDataList, APaintShortOfMemoryEndsInOneMessage) {
+  platform::CScriptedUi scripted;
+  platform::SetUiProvider(&scripted);
+  ui::DialogTemplate t;
+  t.caption = "点";
+  t.cx = 200, t.cy = 150;
+  t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+  t.items = {ui::Control("", kOwnerList, "SysListView32", LVS_REPORT | LVS_OWNERDATA | WS_BORDER, 5, 5, 190, 140)};
+  COwnerDataDlg dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(t));
+  CListCtrl& list = dlg.m_list;
+  list.InsertColumn(0, "列", LVCFMT_LEFT, 150);
+  ASSERT_TRUE(list.SetItemCount(20));
+  list.Invalidate();
+  ASSERT_TRUE(ui::PumpUntil([&] { return !dlg.asked.empty(); }, 10000)) << "no first paint";
+  dlg.asked.clear();
+  dlg.shortAfterAnswer = true;
+  list.Invalidate();
+  ASSERT_TRUE(ui::PumpUntil([&] { return !scripted.Boxes().empty(); }, 10000)) << "no message";
+  platformtest::FailAllocation(0);
+  ui::PumpMessages(20);
+  ASSERT_EQ(scripted.Boxes().size(), 1u);
+  EXPECT_EQ(scripted.Boxes()[0].text, CString(kCommandOutOfMemory));
+  // The list paints its rows again.
+  dlg.asked.clear();
+  list.Invalidate();
+  EXPECT_TRUE(ui::PumpUntil([&] { return dlg.asked.size() > 3; }, 10000)) << "no paint after the failure";
+  EXPECT_EQ(scripted.Boxes().size(), 1u);
+  dlg.DestroyWindow();
+  platform::SetUiProvider(&ui::ToolkitUiProvider());
 }
 
 TEST_F(ControlsTest, TreeKeepsItemsAndReportsSelections) {

@@ -102,6 +102,22 @@ void EndLayoutFreeze(wxWindow* frame) {
   if (frame->IsFrozen()) frame->Thaw();
 }
 
+/// Lays the docking manager out again after its layout was cut short by an exception (memory running short),
+/// from the panes as they are: the manager leaves the windows in the sizers it was making when it stops
+/// half-way. A second failure leaves the panes to the next layout.
+void LayOutAgain(wxAuiManager* mgr) noexcept {
+  try {
+    // The sizers the cut layout was making are lost with it: the windows it had put there leave them, so
+    // that the new layout can place them. The frame's sizer goes with the new layout.
+    wxAuiPaneInfoArray& panes = mgr->GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+      if (wxWindow* w = panes.Item(i).window) w->SetContainingSizer(nullptr);
+    mgr->Update();
+  } catch (...) {
+    // Memory still short: the next layout places the panes.
+  }
+}
+
 /// Lays the docked bars and the client out again (the docking manager's Update) without painting while the
 /// layout settles. The manager paints every pane whose rectangle moved at once, and one command lays the
 /// bars out several times (a bar shown, the layout recalculated, the bars resizing their own children): a
@@ -110,15 +126,23 @@ void EndLayoutFreeze(wxWindow* frame) {
 /// the toolkit then paints what moved, once. A command about to be busy for long paints its frame at once
 /// (PaintTreeNow), which thaws it first. A frame not on screen yet (one being made) paints nothing while
 /// it is laid out, and is not frozen: its first paint comes as soon as it shows.
+/// A layout cut short by an exception (memory running short) is made again (LayOutAgain) before the exception
+/// goes on.
 void LayOut(wxAuiManager* mgr) {
   wxWindow* frame = mgr->GetManagedWindow();
   if (frame != nullptr && frame->IsShownOnScreen() && !frame->IsFrozen()) {
+    // Queued on the frame before it is frozen (a thaw that could not be queued leaves it as it was): the
+    // call goes with the frame if the frame goes first.
+    frame->CallAfter([frame] { EndLayoutFreeze(frame); });
     frame->Freeze();
     if (auto* insets = dynamic_cast<LayoutInsets*>(frame)) insets->frozenForLayout = true;
-    // Queued on the frame: the call goes with the frame if the frame goes first.
-    frame->CallAfter([frame] { EndLayoutFreeze(frame); });
   }
-  mgr->Update();
+  try {
+    mgr->Update();
+  } catch (...) {
+    LayOutAgain(mgr);
+    throw;
+  }
 }
 
 /// Ends the layout freezes of `w` and of the frames inside it.
@@ -1283,8 +1307,15 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL) {
   if (m_pFrame->mgr != nullptr) {
     wxAuiPaneInfo& pane = m_pFrame->mgr->GetPane(w);
     if (pane.IsOk()) {
+      const bool shown = pane.IsShown();
       pane.Show(bShow != FALSE);
-      LayOut(m_pFrame->mgr);
+      try {
+        LayOut(m_pFrame->mgr);
+      } catch (...) {
+        pane.Show(shown);  // a bar whose layout failed stays as it was
+        LayOutAgain(m_pFrame->mgr);
+        throw;
+      }
       return;
     }
   }

@@ -37,13 +37,27 @@ std::vector<std::string> g_argStorage;
 std::vector<char*> g_argv;
 
 /// The toolkit application of the layer: it runs no start-up of its own (the CWinApp does), offers every
-/// queued input message to PreTranslateMessage and runs the CWinApp's idle work.
+/// queued input message to PreTranslateMessage, runs the CWinApp's idle work, and ends every handler the
+/// toolkit calls as a window's message handler ends.
 class LayerApp : public wxApp {
  public:
   LayerApp() { Bind(wxEVT_IDLE, &LayerApp::OnIdleEvent, this); }
 
   bool OnInit() override { return true; }  // the CWinApp parses its own command line
   int FilterEvent(wxEvent& event) override;
+
+  /// Every event handler the toolkit calls comes through here: those the windows' messages go through
+  /// (which end their own exceptions already) and those the controls bind straight to the toolkit (their
+  /// paints, clicks, keys and sizes). An exception one of them lets out (memory running short included)
+  /// ends it with the commands' one message box and goes no further: nothing may cross the toolkit's own
+  /// code, and the program goes on.
+  void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override {
+    try {
+      wxApp::CallEventHandler(handler, functor, event);
+    } catch (...) {
+      platform::ui::detail::ReportHandlerException();
+    }
+  }
 
  private:
   void OnIdleEvent(wxIdleEvent& event) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <unordered_set>
 
 #include "platform/core/collections.h"
@@ -46,11 +47,11 @@ void SearchNodes(OldType::CKvOctaTree& tree, const OldType::CKvBox3D& b, CPtrArr
 }
 
 OldType::CKvOctaTree* NewTree(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax) {
-  auto* tree = new OldType::CKvOctaTree();
+  std::unique_ptr<OldType::CKvOctaTree> tree(new OldType::CKvOctaTree());
   tree->Create(static_cast<float>(xmin), static_cast<float>(ymin), static_cast<float>(zmin),
                static_cast<float>(xmax), static_cast<float>(ymax), static_cast<float>(zmax),
                G_cCADPlatOption.m_nOctaTreeDepth, G_cCADPlatOption.m_fOctaTreeRatio);
-  return tree;
+  return tree.release();
 }
 
 bool EdgeJoins(const CKvTriSolid::tagEdge* e, const CGeoVertex* a, const CGeoVertex* b) {
@@ -89,7 +90,10 @@ void CKvTriSolid::Add(const CGeoVertex& p0, const CGeoVertex& p1, const CGeoVert
 
 CKvTriSolid::tagTri* CKvTriSolid::Add(CGeoVertex* V0, CGeoVertex* V1, CGeoVertex* V2, int /*unused*/) {
   if (V0 == V1 || V1 == V2 || V2 == V0) return nullptr;
-  auto* t = new tagTri{{V0, V1, V2}, {nullptr, nullptr, nullptr}, kTriNew};
+  // The solid's list holds the triangle first: memory running short further on leaves nothing unheld.
+  std::unique_ptr<tagTri> made(new tagTri{{V0, V1, V2}, {nullptr, nullptr, nullptr}, kTriNew});
+  m_aTri.push_back(made.get());
+  tagTri* t = made.release();
   tagEdge* edges[3] = {AddEdge(V0, V1), AddEdge(V1, V2), AddEdge(V2, V0)};
   for (tagEdge* e : edges)
     if (e->pTri1 == nullptr) e->pTri1 = t;
@@ -104,14 +108,14 @@ CKvTriSolid::tagTri* CKvTriSolid::Add(CGeoVertex* V0, CGeoVertex* V1, CGeoVertex
     }
   }
   for (int i = 0; i < 3; ++i) t->pEdge[i] = edges[i];
-  m_aTri.push_back(t);
   return t;
 }
 
 CGeoVertex* CKvTriSolid::AddVertex(const CGeoVertex& P) {
   if (CGeoVertex* found = FindVertex(P)) return found;
-  auto* v = new CGeoVertex(P);
-  m_aVertex.push_back(v);
+  std::unique_ptr<CGeoVertex> made(new CGeoVertex(P));
+  m_aVertex.push_back(made.get());
+  CGeoVertex* v = made.release();
   if (m_pVertexTree != nullptr) InsertItem(*m_pVertexTree, v, PointBox(*v));
   return v;
 }
@@ -121,8 +125,9 @@ CKvTriSolid::tagEdge* CKvTriSolid::AddEdge(CGeoVertex* a, CGeoVertex* b) {
     found->pCapTri = nullptr;
     return found;
   }
-  auto* e = new tagEdge{a, b, nullptr, nullptr, nullptr};
-  m_aEdge.push_back(e);
+  std::unique_ptr<tagEdge> made(new tagEdge{a, b, nullptr, nullptr, nullptr});
+  m_aEdge.push_back(made.get());
+  tagEdge* e = made.release();
   if (m_pEdgeTree != nullptr) InsertItem(*m_pEdgeTree, e, EdgeBox(*a, *b));
   return e;
 }
@@ -241,10 +246,10 @@ int CKvTriSolid::FormSolid() {
       if (slot->nState != kTriCap) continue;
       const tagTri* c = slot;
       // Corners 0 and 2 swap; the edges follow their corners (0-1 is the old 1-2 and 1-2 the old 0-1).
-      auto* flipped = new tagTri{{c->pPt[2], c->pPt[1], c->pPt[0]}, {c->pEdge[1], c->pEdge[0], c->pEdge[2]},
-                                 kTriDone};
-      m_aTri.push_back(flipped);
-      slot = flipped;
+      std::unique_ptr<tagTri> flipped(new tagTri{{c->pPt[2], c->pPt[1], c->pPt[0]},
+                                                 {c->pEdge[1], c->pEdge[0], c->pEdge[2]}, kTriDone});
+      m_aTri.push_back(flipped.get());
+      slot = flipped.release();
     }
   }
   return 1;

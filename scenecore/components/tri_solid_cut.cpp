@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -575,7 +576,9 @@ int CKvTriSolid::Cut(const OldType::CGeoVector& normal, const CGeoVertex& P, std
   int uncapped = 0;
   for (tagRing& ring : chained) {
     if (!capping) {
-      rings->push_back(new tagRing(std::move(ring)));
+      std::unique_ptr<tagRing> handed(new tagRing(std::move(ring)));
+      rings->push_back(handed.get());
+      handed.release();  // the caller's now
       continue;
     }
     if (ring.size() < 3) continue;

@@ -85,6 +85,16 @@ DWORD CObject3DUndoContain::GetNextID(BYTE type) {
 
 // ---- Adding, deleting, finding ---------------------------------------------------------------------------
 
+POSITION CObject3DUndoContain::AddTailIndexed(CGouJian3D* pGouJian) {
+  try {
+    return AddTail(pGouJian);
+  } catch (...) {
+    // Memory ran short: the index forgets the component again, which stays its maker's.
+    m_mapGouJian.Erase(pGouJian->m_dwGouJianID);
+    throw;
+  }
+}
+
 int CObject3DUndoContain::AddGoujian(CGouJian3D* pGouJian) {
   if (pGouJian == nullptr) return 0;
   const DWORD id = pGouJian->m_dwGouJianID;
@@ -101,7 +111,7 @@ int CObject3DUndoContain::AddGoujian(CGouJian3D* pGouJian) {
   }
   SetNextXuHaoToMap(pGouJian->get_Gjlx(), seq);
   slot->pGouJian = pGouJian;
-  slot->pos = AddTail(pGouJian);
+  slot->pos = AddTailIndexed(pGouJian);
   m_bModified = 1;
   if (pGouJian->m_bUndoRecord && m_bRecordAdditions) SaveObjects(OPER_ADD, pGouJian);
   return 1;
@@ -133,7 +143,7 @@ int CObject3DUndoContain::AddGouJianDirect(CGouJian3D* pGouJian) {
   scenecore::CIdIndex::Slot* slot = m_mapGouJian.Insert(pGouJian->m_dwGouJianID);
   if (slot == nullptr) return 0;
   slot->pGouJian = pGouJian;
-  slot->pos = AddTail(pGouJian);
+  slot->pos = AddTailIndexed(pGouJian);
   m_bModified = 1;
   return 1;
 }

@@ -198,6 +198,9 @@ class SCENECORE_API CObject3DUndoContain : public CGouJian3DList {
   static void ReleaseRecord(const UNDO_ITEM_3D& item);
   /// Releases and removes every record and empties the history.
   void ClearHistory();
+  /// Appends a component whose id the index has just taken. \return its place in the list; when memory
+  /// runs short the index drops the id again and the exception goes on (the component stays its maker's).
+  POSITION AddTailIndexed(CGouJian3D* pGouJian);
   static void InvalidateViewOf(CGouJian3D* pGouJian);
 };
 

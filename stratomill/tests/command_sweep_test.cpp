@@ -10,6 +10,7 @@
 #include <execinfo.h>
 #include <link.h>
 
+#include <algorithm>
 #include <atomic>
 #include <initializer_list>
 #include <cstdint>
@@ -84,17 +85,48 @@ struct Code {
 
 /// Whether the toolkit is running code of its own now: its main loop dispatches (GLib's loop depth), or
 /// a caller up the stack is the toolkit's code (its C layers calling back, a window updated at once
-/// painting through them, or a constructor of its own calling the window layer).
+/// painting through them, or a constructor of its own calling the window layer). The docking manager
+/// laying a frame's bars out for the frame's own layout step (showing a bar, recalculating the layout) is
+/// not: an allocation it makes itself there is the command's, and fails as the command's own do.
 bool InToolkitHandler() {
   using Depth = int (*)();
   static const Depth depth = reinterpret_cast<Depth>(dlsym(RTLD_DEFAULT, "g_main_depth"));
   if (depth != nullptr && depth() > 0) return true;
   static const Code toolkit{"libwx_", "libcairo", "libgtk-3", "libgdk-3", "libpango", "libglib-2.0", "libgobject-2.0"};
+  // This program's allocator, and the runtimes it runs on (a sanitized build's own, which may take the
+  // call for the stack too).
+  static const Code allocator{"", "libasan", "libubsan", "libc.so", "libstdc++"};
   void* frames[256];
   const int n = backtrace(frames, 256);
-  for (int i = 0; i < n; ++i)
-    if (toolkit.Holds(frames[i])) return true;
-  return false;
+  int first = 0;  // the first toolkit frame: every frame before it is the allocator's
+  while (first < n && !toolkit.Holds(frames[first])) {
+    if (!allocator.Holds(frames[first])) {
+      for (int i = first; i < n; ++i)
+        if (toolkit.Holds(frames[i])) return true;
+      return false;
+    }
+    ++first;
+  }
+  if (first == n) return false;
+  int caller = first;  // the frame that called the toolkit
+  bool docking = false;  // the toolkit code running is the docking manager's
+  for (; caller < n && toolkit.Holds(frames[caller]); ++caller) {
+    Dl_info info;
+    docking = docking || (dladdr(frames[caller], &info) != 0 && info.dli_sname != nullptr &&
+                          std::strstr(info.dli_sname, "wxAuiManager") != nullptr);
+  }
+  if (!docking) return true;
+  for (int i = caller; i < n; ++i)
+    if (toolkit.Holds(frames[i])) return true;  // the toolkit further out: a handler it calls
+  for (int i = caller; i < n && i < caller + 4; ++i) {
+    Dl_info info;
+    if (dladdr(frames[i], &info) != 0 && info.dli_sname != nullptr &&
+        (std::strstr(info.dli_sname, "9CFrameWnd14ShowControlBar") != nullptr ||
+         std::strstr(info.dli_sname, "9CFrameWnd10OnBarCheck") != nullptr ||
+         std::strstr(info.dli_sname, "9CFrameWnd12RecalcLayout") != nullptr))
+      return false;
+  }
+  return true;
 }
 
 /// Whether a window's message handler runs inside the command's own one (a progress bar repainted at once,
@@ -114,9 +146,28 @@ bool InNestedHandler() {
 
 std::atomic<bool> g_failedNested{false};
 
+/// While set, the first allocation made with a function of this name (a part of the command) on the stack
+/// is noted, counted as the command's allocations are.
+std::atomic<const char*> g_partName{nullptr};
+std::atomic<long> g_partFirst{0};
+
+bool InPart(const char* name) {
+  void* frames[256];
+  const int n = backtrace(frames, 256);
+  for (int i = 0; i < n; ++i) {
+    Dl_info info;
+    if (dladdr(frames[i], &info) != 0 && info.dli_sname != nullptr && std::strstr(info.dli_sname, name) != nullptr)
+      return true;
+  }
+  return false;
+}
+
 void* Allocate(std::size_t size) {
   if (g_watching.load(std::memory_order_relaxed) && !InToolkitHandler()) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const long made = g_allocations.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (const char* part = g_partName.load(std::memory_order_relaxed);
+        part != nullptr && g_partFirst.load(std::memory_order_relaxed) == 0 && InPart(part))
+      g_partFirst.store(made, std::memory_order_relaxed);
     const long left = g_failIn.load(std::memory_order_relaxed);
     if (left == 1) {
       g_failIn.store(0, std::memory_order_relaxed);
@@ -160,12 +211,14 @@ struct State {
   const void* builtModel = nullptr;
   size_t treeNodes = 0;
   bool sectionEditorShown = false;
+  std::string layout;  ///< each docked bar of the frame shown or not and where, and where the view lies
+  bool frozen = false;  ///< the frame does not paint
 
   bool operator==(const State& o) const {
     return project == o.project && linked == o.linked && shown == o.shown && survey == o.survey &&
            sections == o.sections && sectionsAsked == o.sectionsAsked && terrain == o.terrain &&
            terrainSurface == o.terrainSurface && builtModel == o.builtModel && treeNodes == o.treeNodes &&
-           sectionEditorShown == o.sectionEditorShown;
+           sectionEditorShown == o.sectionEditorShown && layout == o.layout && frozen == o.frozen;
   }
   /// A line naming what differs from `o`.
   std::string Differences(const State& o) const {
@@ -178,6 +231,8 @@ struct State {
     if (terrain != o.terrain || terrainSurface != o.terrainSurface) d += " terrain model";
     if (builtModel != o.builtModel || treeNodes != o.treeNodes) d += " model tree";
     if (sectionEditorShown != o.sectionEditorShown) d += " section editor";
+    if (layout != o.layout) d += " frame layout (" + o.layout + " -> " + layout + ")";
+    if (frozen != o.frozen) d += " frame frozen";
     return d;
   }
 };
@@ -239,9 +294,9 @@ class CommandSweepTest : public FrameTest {
     g_watching = false;
   }
   long m_failAt = 0;
-  /// When set, the allocations over which the failing ones are spread, counted by itself from the state
-  /// before the command; else those of the whole command.
-  std::function<long()> m_span;
+  /// When set, a function of the command (part of a symbol name): about 25 allocations spread from its first
+  /// one to the command's end fail in turn too.
+  const char* m_part = nullptr;
 
   State Take() {
     State s;
@@ -265,6 +320,17 @@ class CommandSweepTest : public FrameTest {
     s.builtModel = g_pGeoInfo->m_ModelTree.empty() ? nullptr : g_pGeoInfo->m_ModelTree.begin()->data->m_pData;
     s.treeNodes = g_pGeoInfo->m_ModelTree.size();
     s.sectionEditorShown = SectionEditorShown();
+    const auto place = [&](const char* what, CWnd& w) {
+      CRect r;
+      w.GetWindowRect(&r);
+      std::snprintf(buf, sizeof buf, "%s%s %ld,%ld,%ld,%ld; ", what, w.IsWindowVisible() ? "" : " hidden",
+                    static_cast<long>(r.left), static_cast<long>(r.top), static_cast<long>(r.right),
+                    static_cast<long>(r.bottom));
+      s.layout += buf;
+    };
+    for (CControlBar* bar : frame->GetControlBars()) place(bar->GetRuntimeClass()->m_lpszClassName, *bar);
+    place("view", *view);
+    s.frozen = frame->GetPeer()->IsFrozen();
     return s;
   }
 
@@ -285,23 +351,33 @@ class CommandSweepTest : public FrameTest {
       m_failAt = 0;
       run();
     }
-    long total = g_allocations.load();
+    const long total = g_allocations.load();
     const std::string done = Take().project;
     prepare();
     ASSERT_FALSE(HasFatalFailure());
-    if (m_span) {
-      total = m_span();
-      prepare();
-      ASSERT_FALSE(HasFatalFailure());
-    }
 
     std::vector<long> points{1, 7};
     for (int i = 1; i < 9; ++i) points.push_back(total * i / 9);
     for (long back : {60L, 8L, 1L})
       if (total - back > 7) points.push_back(total - back);
+    if (m_part != nullptr) {
+      g_partFirst = 0;
+      g_partName = m_part;
+      m_failAt = 0;
+      run();
+      g_partName = nullptr;
+      const long end = g_allocations.load();
+      prepare();
+      ASSERT_FALSE(HasFatalFailure());
+      ASSERT_GT(g_partFirst.load(), 0) << m_part << " made no allocation";
+      const long step = std::max(1L, (end - g_partFirst.load()) / 24);
+      for (long k = g_partFirst.load(); k <= end; k += step) points.push_back(k);
+    }
     int reached = 0, stopped = 0;
     for (long k : points) {
       SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(total));
+      // A layout freezes the frame until the event loop next runs: the state before is the frame at rest.
+      ASSERT_TRUE(platform::ui::PumpUntil([&] { return !frame->GetPeer()->IsFrozen(); }, 10000));
       const State before = Take();
       ui.ClearRecords();
       m_failAt = k;
@@ -391,15 +467,9 @@ TEST_F(CommandSweepTest, SectionModelIsWholeOrNothing) {
     ui.ClearRecords();
   };
   const auto run = [&] { Failing(ID_SECTION_EDITOR); };
-  // The failures fall where the model is made and shown, before the editor's pane is laid out by the
-  // window toolkit's docking manager, whose layout does not survive an exception of its own.
-  m_span = [] {
-    g_allocations = 0;
-    g_watching = true;
-    g_pGeoInfo->PouMianModel();
-    g_watching = false;
-    return g_allocations.load();
-  };
+  // The command ends by showing the editor's pane and laying it out among the frame's docked bars: each
+  // of the allocations made there fails in turn too.
+  m_part = "OnBarCheck";
   const auto completed = [&](const std::string&) {
     return SectionEditorShown() && g_pGeoInfo->MadePouMianModel() != nullptr &&
            frame->ShownModel() == g_pGeoInfo->MadePouMianModel();
