@@ -25,7 +25,10 @@
 #include <vector>
 
 #include "boreframe/data/geo_stratum.h"
+#include "boreframe/model3d/geo_kinds.h"
+#include "boreframe/model3d/stratomill_data.h"
 #include "frame_fixture.h"
+#include "partbench/stepped_foundation.h"
 #include "platform/core/encoding.h"
 #include "platform/ui/cmd_target.h"
 #include "stratomill/model_file.h"
@@ -531,6 +534,55 @@ TEST_F(CommandSweepTest, TerrainImportIsWholeOrNothing) {
     return Take().project == done && frame->ShownModel() == g_pGeoInfo->m_pTerrainData;
   };
   Sweep(prepare, run, completed, [] {});
+}
+
+TEST_F(CommandSweepTest, FoundationModelStaysWhenMakingItsSuccessorFails) {
+  OpenExample();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* square = new CKv3DJiChu;
+  square->m_dX = 0.25, square->m_dY = -0.5, square->m_dZ = 5.0;
+  square->m_aryA[0] = 2.0, square->m_aryB[0] = 2.0, square->m_aryH[0] = 0.5;
+  auto* round = new CKv3DJiChu;
+  round->m_dX = 10.0, round->m_dY = 0.0, round->m_dZ = 4.0, round->m_bRound = 1;
+  round->m_aryA[0] = 3.0, round->m_aryB[0] = 3.0, round->m_aryH[0] = 0.6;
+  g_pGeoInfo->m_vecJiChu = {square, round};
+  const auto bodies = [] { return g_pGeoInfo->m_pJiChuData->m_mapGouJian[kTypeJiChu3D].GetCount(); };
+  // Made twice without failing: the second run counts the allocations of a remaking.
+  g_pGeoInfo->FormJiChuModel();
+  g_failIn = 0;
+  g_allocations = 0;
+  g_watching = true;
+  g_pGeoInfo->FormJiChuModel();
+  g_watching = false;
+  const long total = g_allocations.load();
+  ASSERT_NE(g_pGeoInfo->m_pJiChuData, nullptr);
+  const int made = bodies();
+  ASSERT_EQ(made, 2);
+  int stopped = 0;
+  // The last few allocations are the progress window's teardown, which a failure cannot end yet.
+  for (long k : {1L, total / 6, 2 * total / 6, 3 * total / 6, 4 * total / 6, 5 * total / 6}) {
+    SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(total));
+    CStratomillData* const before = g_pGeoInfo->m_pJiChuData;
+    g_failIn = k;
+    g_allocations = 0;
+    g_watching = true;
+    bool failed = false;
+    try {
+      g_pGeoInfo->FormJiChuModel();
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+    g_watching = false;
+    g_failIn = 0;
+    if (!failed) continue;
+    ++stopped;
+    // The model there was stays, whole (a freed one would be read here: the sanitized run tells).
+    EXPECT_EQ(before, g_pGeoInfo->m_pJiChuData);
+    EXPECT_EQ(made, bodies());
+  }
+  EXPECT_GE(stopped, 4) << "too few of the failures stopped the making";
+  g_pGeoInfo->FormJiChuModel();
+  EXPECT_EQ(made, bodies());
 }
 
 }  // namespace
