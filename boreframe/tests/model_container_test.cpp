@@ -135,7 +135,9 @@ TEST(ModelAdderShortOfMemory, LeavesNoComponentThatNobodyHolds) {
       }
       const bool failed = platformtest::AllocationFailed();
       platformtest::FailAllocation(0);
-      if (!failed) EXPECT_NE(made, nullptr);
+      if (!failed) {
+        EXPECT_NE(made, nullptr);
+      }
       return failed;
     };
     SCOPED_TRACE(c.what);

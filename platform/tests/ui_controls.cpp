@@ -461,16 +461,21 @@ BEGIN_MESSAGE_MAP(COwnerDataDlg, CDialog)
   ON_NOTIFY(LVN_GETDISPINFO, kOwnerList, OnGetDispInfo)
 END_MESSAGE_MAP()
 
-// A list of a million rows that asks for its texts answers each text asked for and paints by asking only for
-// the rows on show, wherever it is scrolled to.
-TEST(OwnerDataList, AsksOnlyForTheRowsItShows) {
+/// A shown dialog holding one report list that asks for its rows' texts.
+ui::DialogTemplate OwnerDataDialog() {
   ui::DialogTemplate t;
   t.caption = "点";
   t.cx = 200, t.cy = 150;
   t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
   t.items = {ui::Control("", kOwnerList, "SysListView32", LVS_REPORT | LVS_OWNERDATA | WS_BORDER, 5, 5, 190, 140)};
+  return t;
+}
+
+// A list of a million rows that asks for its texts answers each text asked for and paints by asking only for
+// the rows on show, wherever it is scrolled to.
+TEST(OwnerDataList, AsksOnlyForTheRowsItShows) {
   COwnerDataDlg dlg;
-  ASSERT_TRUE(dlg.CreateIndirect(t));
+  ASSERT_TRUE(dlg.CreateIndirect(OwnerDataDialog()));
   CListCtrl& list = dlg.m_list;
   for (int c = 0; c < 3; ++c) list.InsertColumn(c, "列", LVCFMT_LEFT, 60);
   constexpr int kRows = 1000000;
@@ -515,13 +520,8 @@ TEST(OwnerDataList, AsksOnlyForTheRowsItShows) {
 TEST(OwnerDataList, APaintShortOfMemoryEndsInOneMessage) {
   platform::CScriptedUi scripted;
   platform::SetUiProvider(&scripted);
-  ui::DialogTemplate t;
-  t.caption = "点";
-  t.cx = 200, t.cy = 150;
-  t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
-  t.items = {ui::Control("", kOwnerList, "SysListView32", LVS_REPORT | LVS_OWNERDATA | WS_BORDER, 5, 5, 190, 140)};
   COwnerDataDlg dlg;
-  ASSERT_TRUE(dlg.CreateIndirect(t));
+  ASSERT_TRUE(dlg.CreateIndirect(OwnerDataDialog()));
   CListCtrl& list = dlg.m_list;
   list.InsertColumn(0, "列", LVCFMT_LEFT, 150);
   ASSERT_TRUE(list.SetItemCount(20));

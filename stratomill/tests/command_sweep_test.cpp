@@ -27,8 +27,8 @@
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/model3d/geo_kinds.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "foundation_fixture.h"
 #include "frame_fixture.h"
-#include "partbench/stepped_foundation.h"
 #include "platform/core/encoding.h"
 #include "platform/ui/cmd_target.h"
 #include "stratomill/model_file.h"
@@ -539,13 +539,7 @@ TEST_F(CommandSweepTest, TerrainImportIsWholeOrNothing) {
 TEST_F(CommandSweepTest, FoundationModelStaysWhenMakingItsSuccessorFails) {
   OpenExample();
   ASSERT_FALSE(HasFatalFailure());
-  auto* square = new CKv3DJiChu;
-  square->m_dX = 0.25, square->m_dY = -0.5, square->m_dZ = 5.0;
-  square->m_aryA[0] = 2.0, square->m_aryB[0] = 2.0, square->m_aryH[0] = 0.5;
-  auto* round = new CKv3DJiChu;
-  round->m_dX = 10.0, round->m_dY = 0.0, round->m_dZ = 4.0, round->m_bRound = 1;
-  round->m_aryA[0] = 3.0, round->m_aryB[0] = 3.0, round->m_aryH[0] = 0.6;
-  g_pGeoInfo->m_vecJiChu = {square, round};
+  g_pGeoInfo->m_vecJiChu = TwoFoundations();
   const auto bodies = [] { return g_pGeoInfo->m_pJiChuData->m_mapGouJian[kTypeJiChu3D].GetCount(); };
   // Made twice without failing: the second run counts the allocations of a remaking.
   g_pGeoInfo->FormJiChuModel();

@@ -17,6 +17,7 @@
 #include "boreframe/data/geo_borehole.h"
 #include "boreframe/data/geo_stratum.h"
 #include "boreframe/model3d/stratomill_data.h"
+#include "foundation_fixture.h"
 #include "frame_fixture.h"
 #include "partbench/stepped_foundation.h"
 #include "platform/core/ui_provider.h"
@@ -297,13 +298,7 @@ class FoundationApply : public frametest::FrameTest {
       }
       p.m_vecZuanKong.push_back(zk);
     }
-    auto* square = new CKv3DJiChu;
-    square->m_dX = 0.25, square->m_dY = -0.5, square->m_dZ = 5.0;
-    square->m_aryA[0] = 2.0, square->m_aryB[0] = 2.0, square->m_aryH[0] = 0.5;
-    auto* round = new CKv3DJiChu;
-    round->m_dX = 10.0, round->m_dY = 0.0, round->m_dZ = 4.0, round->m_bRound = 1;
-    round->m_aryA[0] = 3.0, round->m_aryB[0] = 3.0, round->m_aryH[0] = 0.6;
-    p.m_vecJiChu = {square, round};
+    p.m_vecJiChu = TwoFoundations();
   }
   /// Runs the dialog on the project with the script playing the user. \return its result.
   int Run(std::function<void(CDlgJiChuApply&, IModalDialog&)> script) {
