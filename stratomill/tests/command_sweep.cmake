@@ -10,4 +10,18 @@ if(TARGET example_survey_db)
   target_compile_definitions(stratomill_app_command_sweep_test PRIVATE EXAMPLE_SURVEY_DB="${EXAMPLE_SURVEY_DB}")
   add_dependencies(stratomill_app_command_sweep_test example_survey_db)
   set_tests_properties(stratomill_app.command_sweep PROPERTIES RUN_SERIAL TRUE)
+  set_property(TEST stratomill_app.command_sweep APPEND PROPERTY ENVIRONMENT
+               "GTEST_FILTER=-*ModelFileRead*:*TerrainImport*")
+  # The model file read and the terrain import, the longest sweeps, run as suites of their own, so that each
+  # stays well within the suites' time limit.
+  foreach(part "model_file_read;*ModelFileRead*" "terrain_import;*TerrainImport*")
+    list(GET part 0 suffix)
+    list(GET part 1 filter)
+    add_test(NAME stratomill_app.command_sweep_${suffix}
+             COMMAND ${STRATOMILL_WITH_DISPLAY} $<TARGET_FILE:stratomill_app_command_sweep_test>)
+    set_tests_properties(stratomill_app.command_sweep_${suffix} PROPERTIES
+      LABELS stratomill RUN_SERIAL TRUE
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      ENVIRONMENT "LC_ALL=C.UTF-8;STRATOMILL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;GTEST_FILTER=${filter}")
+  endforeach()
 endif()
