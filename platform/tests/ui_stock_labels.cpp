@@ -57,6 +57,12 @@ struct Gtk {
   void* (*seatOf)(void*) = nullptr;
   void* (*keyboardOf)(void*) = nullptr;
   void (*setDevice)(void*, void*) = nullptr;
+  // A dialog's width and its caption's measure.
+  int (*mapped)(void*) = nullptr;
+  int (*allocatedWidth)(void*) = nullptr;
+  void* (*layoutOf)(void*, const char*) = nullptr;
+  void (*pixelSize)(void*, int*, int*) = nullptr;
+  void (*unref)(void*) = nullptr;
   Gtk() {
     toplevels = reinterpret_cast<List* (*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
     freeList = reinterpret_cast<void (*)(List*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
@@ -79,6 +85,11 @@ struct Gtk {
     Find(seatOf, "gdk_display_get_default_seat");
     Find(keyboardOf, "gdk_seat_get_keyboard");
     Find(setDevice, "gdk_event_set_device");
+    Find(mapped, "gtk_widget_get_mapped");
+    Find(allocatedWidth, "gtk_widget_get_allocated_width");
+    Find(layoutOf, "gtk_widget_create_pango_layout");
+    Find(pixelSize, "pango_layout_get_pixel_size");
+    Find(unref, "g_object_unref");
   }
   template <typename Fn>
   static void Find(Fn& fn, const char* name) {
@@ -87,7 +98,7 @@ struct Gtk {
   bool Usable() const {
     return toplevels && freeList && visible && title && buttonFor && label && respond && dialogType && isA &&
            windowOf && newEvent && freeEvent && doEvent && ref && display && keymapOf && entriesFor && freeMemory &&
-           seatOf && keyboardOf && setDevice;
+           seatOf && keyboardOf && setDevice && mapped && allocatedWidth && layoutOf && pixelSize && unref;
   }
 
   /// The toolkit's key event as laid out in its public header.
@@ -139,6 +150,8 @@ struct Shown {
   std::map<int, std::string> labels;
   std::string catalogueName;  // the toolkit's "Name" while the dialog was up
   bool answeredByProbe = false;  // a typed key left the dialog up and the probe answered it
+  int width = 0;                  // the dialog's width as laid out
+  int captionWidth = 0, captionHeight = 0;  // its caption's text in the dialog's font
 };
 
 /// A key typed into a dialog in place of a button pressed: the key and its modifiers.
@@ -174,10 +187,16 @@ class DialogProbe : public wxTimer {
       }
       return;
     }
+    if (!gtk.mapped(dialog)) return;
     Stop();
     m_shown.seen = true;
     const char* t = gtk.title(dialog);
     m_shown.caption = t ? t : "";
+    m_shown.width = gtk.allocatedWidth(dialog);
+    if (void* layout = gtk.layoutOf(dialog, m_shown.caption.c_str())) {
+      gtk.pixelSize(layout, &m_shown.captionWidth, &m_shown.captionHeight);
+      gtk.unref(layout);
+    }
     for (int response : {kYes, kNo, kOk, kCancel, kAccept})
       if (void* b = gtk.buttonFor(dialog, response)) {
         const char* text = gtk.label(b);
@@ -266,6 +285,22 @@ TEST_F(StockLabelsTest, MessageBoxButtonsAnswerTheirLettersTypedAlone) {
     EXPECT_EQ(c.answer, provider.MessageBox("钻孔数据已修改，是否保存？", "提示", c.type | MB_ICONQUESTION));
     EXPECT_TRUE(shown.seen);
     EXPECT_FALSE(shown.answeredByProbe) << "the typed letter left the box up";
+  }
+}
+
+// A short text under a long caption: the box is wide enough for the whole caption and, beside it, the window's
+// icon and three buttons (each at least a text height wide).
+TEST_F(StockLabelsTest, MessageBoxIsWideEnoughForItsCaption) {
+  const char* captions[] = {"三维地质基础分析", "Kelvo三维地质建模分析应用系统-Stratomill 滨江路综合楼岩土工程详细勘察"};
+  for (const char* caption : captions) {
+    SCOPED_TRACE(caption);
+    Shown shown;
+    DialogProbe probe(shown, kOk);
+    EXPECT_EQ(IDOK, provider.MessageBox("模型生成成功!", caption, MB_OK));
+    ASSERT_TRUE(shown.seen);
+    EXPECT_EQ(Utf8(caption), shown.caption);
+    ASSERT_GT(shown.captionHeight, 0);
+    EXPECT_GE(shown.width, shown.captionWidth + 4 * shown.captionHeight);
   }
 }
 
