@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/gdicmn.h>
 #include <wx/time.h>
 #include <wx/timer.h>
 
@@ -11,6 +12,7 @@
 #include <libintl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -289,18 +291,24 @@ TEST_F(StockLabelsTest, MessageBoxButtonsAnswerTheirLettersTypedAlone) {
 }
 
 // A short text under a long caption: the box is wide enough for the whole caption and, beside it, the window's
-// icon and three buttons (each at least a text height wide).
+// icon and three buttons (each at least a text height wide); a caption longer than the screen is wide leaves
+// the box no wider than the screen.
 TEST_F(StockLabelsTest, MessageBoxIsWideEnoughForItsCaption) {
-  const char* captions[] = {"三维地质基础分析", "Kelvo三维地质建模分析应用系统-Stratomill 滨江路综合楼岩土工程详细勘察"};
-  for (const char* caption : captions) {
-    SCOPED_TRACE(caption);
+  std::string endless;
+  for (int i = 0; i < 120; ++i) endless += "滨江路综合楼";
+  const std::string captions[] = {"三维地质基础分析", "Kelvo三维地质建模分析应用系统-Stratomill 滨江路综合楼岩土工程详细勘察",
+                                  endless};
+  const int screen = wxGetDisplaySize().GetWidth();
+  for (const std::string& caption : captions) {
+    SCOPED_TRACE(caption.size());
     Shown shown;
     DialogProbe probe(shown, kOk);
-    EXPECT_EQ(IDOK, provider.MessageBox("模型生成成功!", caption, MB_OK));
+    EXPECT_EQ(IDOK, provider.MessageBox("模型生成成功!", caption.c_str(), MB_OK));
     ASSERT_TRUE(shown.seen);
-    EXPECT_EQ(Utf8(caption), shown.caption);
+    EXPECT_EQ(Utf8(caption.c_str()), shown.caption);
     ASSERT_GT(shown.captionHeight, 0);
-    EXPECT_GE(shown.width, shown.captionWidth + 4 * shown.captionHeight);
+    EXPECT_GE(shown.width, std::min(shown.captionWidth + 4 * shown.captionHeight, screen));
+    EXPECT_LE(shown.width, screen);
   }
 }
 

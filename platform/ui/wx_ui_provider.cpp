@@ -10,11 +10,13 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -208,7 +210,8 @@ class MessageBoxHabits {
     Gtk().unref(layout);
     int requestedWidth = -1, requestedHeight = -1;
     Gtk().sizeRequest(box, &requestedWidth, &requestedHeight);
-    const int needed = width + kCaptionFrameHeights * height;
+    // A caption longer than the screen is wide leaves the box as wide as the screen, cut as before.
+    const int needed = std::min(width + kCaptionFrameHeights * height, wxGetDisplaySize().GetWidth());
     if (needed > requestedWidth) Gtk().setSizeRequest(box, needed, requestedHeight);
   }
 
