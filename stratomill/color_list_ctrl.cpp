@@ -28,6 +28,14 @@ BOOL CCellColorRecords::Find(int row, int column, COLORREF* pColour) const {
 
 // --- CColorListCtrl --------------------------------------------------------------------------------------------
 
+void WidenColumnsToTexts(CListCtrl& list) {
+  for (int i = 0; i < list.GetColumnCount(); ++i) {
+    const int given = list.GetColumnWidth(i);
+    list.SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);  // the header's text and every row's
+    list.SetColumnWidth(i, std::max(given, list.GetColumnWidth(i)));
+  }
+}
+
 IMPLEMENT_DYNCREATE(CColorListCtrl, CListCtrl)
 
 BEGIN_MESSAGE_MAP(CColorListCtrl, CListCtrl)

@@ -32,6 +32,10 @@ class STRATOMILL_API CCellColorRecords {
   std::vector<Record> m_records;
 };
 
+/// Widens every column of the list that is narrower than its header's text or the texts of its rows, so that
+/// none is cut; no column narrows. Called before the rows are added, it fits the headers alone.
+STRATOMILL_API void WidenColumnsToTexts(CListCtrl& list);
+
 class STRATOMILL_API CColorListCtrl : public CListCtrl {
   DECLARE_DYNCREATE(CColorListCtrl)
 

@@ -154,6 +154,8 @@ BOOL CDlgTianWaFang::OnInitDialog() {
   m_list.InsertColumn(3, "描述", LVCFMT_LEFT, 100);
   m_list.SetExtendedStyle(LVS_EX_FLATSB | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   FillTable();
+  // A long stratum name or volume is shown whole: the columns widen to their texts (the table has room).
+  WidenColumnsToTexts(m_list);
   return TRUE;
 }
 

@@ -42,15 +42,6 @@ void SetListStyle(CListCtrl& list, bool checkBoxes) {
   list.SetExtendedStyle(list.GetExtendedStyle() | style);
 }
 
-/// Widens every column of the list that is narrower than its header's text, so that no header is cut.
-void FitHeaders(CListCtrl& list) {
-  for (int i = 0; i < list.GetColumnCount(); ++i) {
-    const int given = list.GetColumnWidth(i);
-    list.SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);  // before the rows: the header's text
-    list.SetColumnWidth(i, std::max(given, list.GetColumnWidth(i)));
-  }
-}
-
 CString Number(double value) {
   CString text;
   text.Format("%.2f", value);
@@ -151,7 +142,7 @@ BOOL CModelTreePanel::OnInitDialog() {
   m_wndStrata.InsertColumn(1, "描述", LVCFMT_LEFT, 100);
   m_wndStrata.InsertColumn(2, "颜色", LVCFMT_LEFT, 30);
   SetListStyle(m_wndStrata, true);
-  FitHeaders(m_wndStrata);
+  WidenColumnsToTexts(m_wndStrata);
   return TRUE;
 }
 
@@ -379,12 +370,12 @@ BOOL CZuanKongPanel::OnInitDialog() {
   m_wndList.InsertColumn(3, "孔口高程(m)", LVCFMT_LEFT, 90);
   m_wndList.InsertColumn(4, "水位高程(m)", LVCFMT_LEFT, 90);
   SetListStyle(m_wndList, true);
-  FitHeaders(m_wndList);
+  WidenColumnsToTexts(m_wndList);
   m_wndStrata.InsertColumn(0, "地层", LVCFMT_LEFT, 70);
   m_wndStrata.InsertColumn(1, "描述", LVCFMT_LEFT, 100);
   m_wndStrata.InsertColumn(2, "颜色", LVCFMT_LEFT, 50);
   SetListStyle(m_wndStrata, false);
-  FitHeaders(m_wndStrata);
+  WidenColumnsToTexts(m_wndStrata);
   FillLists();
   return TRUE;
 }
@@ -475,7 +466,7 @@ BOOL CTerrainPanel::OnInitDialog() {
   m_wndList.InsertColumn(2, "y坐标(m)", LVCFMT_LEFT, 90);
   m_wndList.InsertColumn(3, "高程(m)", LVCFMT_LEFT, 80);
   SetListStyle(m_wndList, false);
-  FitHeaders(m_wndList);
+  WidenColumnsToTexts(m_wndList);
   FillList();
   return TRUE;
 }

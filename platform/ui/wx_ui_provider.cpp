@@ -10,11 +10,13 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -100,6 +102,130 @@ void LabelChooserButton(wxWindow& dialog, int response, const char* gbkLabel) {
   if (b != nullptr) label(b, ToWx(gbkLabel).utf8_str());
 }
 
+/// While alive, a message box being shown takes two habits of the message boxes of the system the program comes
+/// from. It answers its buttons' underlined letters pressed alone (Y, N, R...) as well as with Alt: a key
+/// handler activates the button whose mnemonic is the letter pressed, and every other key goes on to the box as
+/// before (Enter, Escape, arrows, Alt+letter). And it is at least as wide as its caption, with room for the
+/// window's icon and buttons beside it, so that a short text under a long caption does not leave the caption
+/// cut short by the window manager. The toolkit's box is made inside its own modal run, so both are given to it
+/// by a hook on widgets being shown.
+class MessageBoxHabits {
+ public:
+  MessageBoxHabits() {
+    if (!Gtk().usable) return;
+    const unsigned signal = Gtk().lookup("show", Gtk().widgetType());
+    if (signal == 0) return;
+    m_signal = signal;
+    m_hook = Gtk().addHook(signal, 0, &OnShow, nullptr, nullptr);
+  }
+  ~MessageBoxHabits() {
+    if (m_hook != 0) Gtk().removeHook(m_signal, m_hook);
+  }
+  MessageBoxHabits(const MessageBoxHabits&) = delete;
+  MessageBoxHabits& operator=(const MessageBoxHabits&) = delete;
+
+ private:
+  /// The toolkit's functions, reached at run time as for the choosers' buttons.
+  struct Functions {
+    using TypeFn = unsigned long (*)();
+    using HookFn = int (*)(void*, unsigned, const void*, void*);
+    TypeFn widgetType = nullptr, messageDialogType = nullptr;
+    unsigned (*lookup)(const char*, unsigned long) = nullptr;
+    unsigned long (*addHook)(unsigned, unsigned, HookFn, void*, void (*)(void*)) = nullptr;
+    void (*removeHook)(unsigned, unsigned long) = nullptr;
+    void* (*objectOf)(const void*) = nullptr;
+    int (*isA)(void*, unsigned long) = nullptr;
+    unsigned long (*connect)(void*, const char*, void*, void*, void*, int) = nullptr;
+    int (*keyvalOf)(const void*, unsigned*) = nullptr;
+    int (*stateOf)(const void*, unsigned*) = nullptr;
+    unsigned (*modifierMask)() = nullptr;
+    unsigned (*lower)(unsigned) = nullptr;
+    unsigned (*mnemonicModifier)(void*) = nullptr;
+    int (*activate)(void*, unsigned, unsigned) = nullptr;
+    const char* (*titleOf)(void*) = nullptr;
+    void* (*layoutOf)(void*, const char*) = nullptr;
+    void (*pixelSize)(void*, int*, int*) = nullptr;
+    void (*unref)(void*) = nullptr;
+    void (*sizeRequest)(void*, int*, int*) = nullptr;
+    void (*setSizeRequest)(void*, int, int) = nullptr;
+    bool usable = false;
+    Functions() {
+      Find(widgetType, "gtk_widget_get_type");
+      Find(messageDialogType, "gtk_message_dialog_get_type");
+      Find(lookup, "g_signal_lookup");
+      Find(addHook, "g_signal_add_emission_hook");
+      Find(removeHook, "g_signal_remove_emission_hook");
+      Find(objectOf, "g_value_get_object");
+      Find(isA, "g_type_check_instance_is_a");
+      Find(connect, "g_signal_connect_data");
+      Find(keyvalOf, "gdk_event_get_keyval");
+      Find(stateOf, "gdk_event_get_state");
+      Find(modifierMask, "gtk_accelerator_get_default_mod_mask");
+      Find(lower, "gdk_keyval_to_lower");
+      Find(mnemonicModifier, "gtk_window_get_mnemonic_modifier");
+      Find(activate, "gtk_window_mnemonic_activate");
+      Find(titleOf, "gtk_window_get_title");
+      Find(layoutOf, "gtk_widget_create_pango_layout");
+      Find(pixelSize, "pango_layout_get_pixel_size");
+      Find(unref, "g_object_unref");
+      Find(sizeRequest, "gtk_widget_get_size_request");
+      Find(setSizeRequest, "gtk_widget_set_size_request");
+      usable = widgetType && messageDialogType && lookup && addHook && removeHook && objectOf && isA && connect &&
+               keyvalOf && stateOf && modifierMask && lower && mnemonicModifier && activate && titleOf && layoutOf &&
+               pixelSize && unref && sizeRequest && setSizeRequest;
+    }
+    template <typename Fn>
+    static void Find(Fn& fn, const char* name) {
+      fn = reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+    }
+  };
+  static const Functions& Gtk() {
+    static const Functions functions;
+    return functions;
+  }
+
+  /// Shift may be held (a capital letter is the same mnemonic); any other modifier leaves the key to the box.
+  static constexpr unsigned kShiftMask = 1u;
+
+  /// Room beside the caption for the window's icon and its buttons, in heights of the caption's text: the
+  /// window manager draws them about a text height wide each, with gaps.
+  static constexpr int kCaptionFrameHeights = 6;
+
+  static int OnShow(void*, unsigned count, const void* values, void*) {
+    if (count == 0) return 1;
+    void* widget = Gtk().objectOf(values);
+    if (widget == nullptr || !Gtk().isA(widget, Gtk().messageDialogType())) return 1;
+    Gtk().connect(widget, "key-press-event", reinterpret_cast<void*>(&OnKey), nullptr, nullptr, 0);
+    WidenToCaption(widget);
+    return 1;  // stay hooked until the box is down
+  }
+
+  static void WidenToCaption(void* box) {
+    const char* caption = Gtk().titleOf(box);
+    if (caption == nullptr || *caption == '\0') return;
+    void* layout = Gtk().layoutOf(box, caption);
+    if (layout == nullptr) return;
+    int width = 0, height = 0;
+    Gtk().pixelSize(layout, &width, &height);
+    Gtk().unref(layout);
+    int requestedWidth = -1, requestedHeight = -1;
+    Gtk().sizeRequest(box, &requestedWidth, &requestedHeight);
+    // A caption longer than the screen is wide leaves the box as wide as the screen, cut as before.
+    const int needed = std::min(width + kCaptionFrameHeights * height, wxGetDisplaySize().GetWidth());
+    if (needed > requestedWidth) Gtk().setSizeRequest(box, needed, requestedHeight);
+  }
+
+  static int OnKey(void* window, const void* event, void*) {
+    unsigned keyval = 0, state = 0;
+    if (!Gtk().keyvalOf(event, &keyval) || !Gtk().stateOf(event, &state)) return 0;
+    if ((state & Gtk().modifierMask() & ~kShiftMask) != 0) return 0;
+    return Gtk().activate(window, Gtk().lower(keyval), Gtk().mnemonicModifier(window));
+  }
+
+  unsigned m_signal = 0;
+  unsigned long m_hook = 0;
+};
+
 class WxUiProvider : public platform::IUiProvider {
  public:
   int MessageBox(const char* text, const char* caption, UINT type) override {
@@ -133,6 +259,7 @@ class WxUiProvider : public platform::IUiProvider {
       case MB_ABORTRETRYIGNORE: dialog.SetYesNoCancelLabels(ToWx("中止(&A)"), ToWx("重试(&R)"), ToWx("忽略(&I)")); break;
       default: dialog.SetOKLabel(ToWx("确定")); break;
     }
+    MessageBoxHabits habits;
     const int answer = dialog.ShowModal();
     switch (buttons) {
       case MB_OKCANCEL: return answer == wxID_OK ? IDOK : IDCANCEL;

@@ -142,11 +142,17 @@ struct TableRow {
   COLORREF colour;
 };
 
-/// Runs the table dialog on the project and reads its rows.
-std::vector<TableRow> RunTable(CAppGeoInfo* geo, int mode, double fill) {
+/// A column of the table as shown: its width, and the width the list gives it fitted to its header and rows.
+struct TableColumn {
+  int width;
+  int fitted;
+};
+
+/// Runs the table dialog on the project and reads its rows (and, when asked, its columns).
+std::vector<TableRow> RunTable(CAppGeoInfo* geo, int mode, double fill, std::vector<TableColumn>* columns = nullptr) {
   std::vector<TableRow> rows;
   platform::CScriptedUi& ui = static_cast<platform::CScriptedUi&>(platform::Ui());
-  ui.QueueDialog([&rows](IModalDialog& dialog) {
+  ui.QueueDialog([&rows, columns](IModalDialog& dialog) {
     auto* table = dynamic_cast<CDlgTianWaFang*>(dialog.DialogWindow());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(std::string(dialog.DialogCaption().Str()), "填挖方量");
@@ -159,6 +165,13 @@ std::vector<TableRow> RunTable(CAppGeoInfo* geo, int mode, double fill) {
       for (int k = 0; k < 4; ++k) row.cells[k] = table->m_list.GetItemText(i, k).Str();
       row.coloured = table->m_list.GetCellColors().Find(i, 1, &row.colour) != FALSE;
       rows.push_back(row);
+    }
+    for (int k = 0; columns != nullptr && k < table->m_list.GetColumnCount(); ++k) {
+      TableColumn column{table->m_list.GetColumnWidth(k), 0};
+      table->m_list.SetColumnWidth(k, LVSCW_AUTOSIZE_USEHEADER);
+      column.fitted = table->m_list.GetColumnWidth(k);
+      table->m_list.SetColumnWidth(k, column.width);
+      columns->push_back(column);
     }
     dialog.PressButton(IDOK);
   });
@@ -220,6 +233,27 @@ TEST_F(SmallDialogs, VolumeTableListsStrataWithVolumeAndItsTotals) {
   }
   // Without a project the table stays empty.
   EXPECT_TRUE(RunTable(nullptr, 0, 0.0).empty());
+}
+
+// A long stratum name and a large volume are shown whole: every column is at least as wide as its header and
+// its texts need, and none is narrower than it was made.
+TEST_F(SmallDialogs, VolumeTableColumnsShowTheirTextsWhole) {
+  CAppGeoInfo geo;
+  AddStratum(geo, 1, "素填土", 12.3456, 1.0f, 0.5f, 0.2f);
+  AddStratum(geo, 6, "强风化泥质粉砂岩夹中风化砾岩", 123456789.125, 0.4f, 0.4f, 0.1f);
+  AddStratum(geo, 7, "中风化泥质粉砂岩", 87934.959, 0.0f, 0.2f, 0.3f);
+  const int made[] = {80, 50, 100, 100};
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    std::vector<TableColumn> columns;
+    RunTable(&geo, mode, 3.5, &columns);
+    ASSERT_EQ(columns.size(), 4u);
+    for (size_t k = 0; k < columns.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_GE(columns[k].width, columns[k].fitted);
+      EXPECT_GE(columns[k].width, made[k]);
+    }
+  }
 }
 
 // ---- Commands without a model ------------------------------------------------------------------------------
