@@ -394,9 +394,12 @@ void TellPointerLeft(HWND hwnd) {
 class LeaveOnModal : public wxModalDialogHook {
  public:
   LeaveOnModal() { Register(); }
+  /// The modal windows open, the innermost last.
+  const std::vector<wxDialog*>& Open() const { return m_open; }
 
  protected:
   int Enter(wxDialog* dialog) override {
+    m_open.push_back(dialog);  // the windows told below see it open
     std::vector<HWND> asked;
     for (CWnd* w : platform::ui::detail::LiveWindows()) {
       if (w->m_hWnd == nullptr || w->GetState() == nullptr || !w->GetState()->leaveTracked) continue;
@@ -406,7 +409,21 @@ class LeaveOnModal : public wxModalDialogHook {
     for (HWND hwnd : asked) TellPointerLeft(hwnd);
     return wxID_NONE;
   }
+  void Exit(wxDialog* dialog) override {
+    // A dialog that opened before the watch began ends without having been entered.
+    const auto it = std::find(m_open.rbegin(), m_open.rend(), dialog);
+    if (it != m_open.rend()) m_open.erase(std::next(it).base());
+  }
+
+ private:
+  std::vector<wxDialog*> m_open;
 };
+
+/// The watch of modal windows, from the first window that asks to hear of the pointer leaving on.
+LeaveOnModal& ModalWatch() {
+  static LeaveOnModal watch;
+  return watch;
+}
 
 void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool isSurface) {
   w->Bind(wxEVT_PAINT, [link](wxPaintEvent& e) {
@@ -2141,8 +2158,15 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack) {
   CWnd* p = CWnd::FromHandlePermanent(lpEventTrack->hwndTrack);
   if (p == nullptr || p->GetState() == nullptr) return FALSE;
   p->GetState()->leaveTracked = (lpEventTrack->dwFlags & TME_CANCEL) == 0;
-  static LeaveOnModal modalWatch;  // from the first request on
+  ModalWatch();
   return TRUE;
+}
+
+bool platform::ui::ModalWindowHoldsPointer(const CWnd* wnd) {
+  const std::vector<wxDialog*>& open = ModalWatch().Open();
+  if (open.empty()) return false;
+  wxWindow* peer = wnd != nullptr ? wnd->GetPeer() : nullptr;
+  return peer == nullptr || wxGetTopLevelParent(peer) != open.back();
 }
 
 BOOL GetCursorPos(LPPOINT lpPoint) {
