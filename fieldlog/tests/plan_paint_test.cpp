@@ -3,7 +3,7 @@
 // progress step paints the progress bar at once and leaves the plan's waiting paint to the event loop;
 // laying an axis grid paints the plan when it is laid, not once per line, and shows the grid; the
 // cross-hair goes when the pointer leaves the plan (the plan is told so; nothing wakes it while the pointer
-// rests over it), and a repaint does not bring it back.
+// rests over it), and a repaint does not bring it back; a modal window opening under the pointer takes it too.
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>

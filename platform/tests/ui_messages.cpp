@@ -460,6 +460,7 @@ TEST_F(WindowTest, AWindowIsToldThePointerLeftWhenAModalWindowOpens) {
   CRect rect;
   child.GetWindowRect(&rect);
   int leavesInModal = -1;
+  bool heldInModal = false;  // the modal window held the pointer away from the window, not from its own
   // Each opening notes what the window had been told once the modal window shows, and then ends it.
   constexpr UINT kModalTemplate = 4711;
   platform::ui::DialogTemplate t;
@@ -471,6 +472,7 @@ TEST_F(WindowTest, AWindowIsToldThePointerLeftWhenAModalWindowOpens) {
     wxTheApp->CallAfter([&] {
       platformtest::WaitFor([&] { return dlg.m_hWnd != nullptr && dlg.IsWindowVisible(); });
       leavesInModal = child.leaves;
+      heldInModal = platform::ui::ModalWindowHoldsPointer(&child) && !platform::ui::ModalWindowHoldsPointer(&dlg);
       dlg.EndDialog(IDOK);
     });
     dlg.DoModal();
@@ -480,6 +482,7 @@ TEST_F(WindowTest, AWindowIsToldThePointerLeftWhenAModalWindowOpens) {
     wxTheApp->CallAfter([&] {
       platformtest::WaitFor([&] { return dialog.IsShown(); });
       leavesInModal = child.leaves;
+      heldInModal = platform::ui::ModalWindowHoldsPointer(&child);
       dialog.EndModal(wxID_OK);
     });
     dialog.ShowModal();
@@ -498,6 +501,7 @@ TEST_F(WindowTest, AWindowIsToldThePointerLeftWhenAModalWindowOpens) {
     MovePointerTo(rect.CenterPoint());
     child.leaves = 0;
     leavesInModal = -1;
+    heldInModal = false;
     top.seen.clear();
     TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, child.m_hWnd, 0};
     ASSERT_TRUE(::TrackMouseEvent(&track));
@@ -505,6 +509,8 @@ TEST_F(WindowTest, AWindowIsToldThePointerLeftWhenAModalWindowOpens) {
     EXPECT_TRUE(platformtest::WaitFor([&] { return child.leaves >= 1; }));
     if (c.modal) {
       EXPECT_EQ(leavesInModal, 1) << "not told as the modal window opened";
+      EXPECT_TRUE(heldInModal);
+      EXPECT_FALSE(platform::ui::ModalWindowHoldsPointer(&child)) << "held after the modal window ended";
     }
     bool relayed = false;
     for (const MSG& m : top.seen) relayed = relayed || (m.message == WM_MOUSELEAVE && m.hwnd == child.m_hWnd);
