@@ -217,7 +217,6 @@ constexpr int kMargin = 6;       // between the border and the text
 constexpr int kCellGap = 8;      // between table columns
 constexpr int kRuleHeight = 7;   // a rule's line with space above and below
 constexpr int kCursorGap = 16;   // from the cursor to the box
-constexpr UINT kLeaveCheck = 250;  // milliseconds between checks that the cursor is still over the tool
 
 }  // namespace
 
@@ -359,6 +358,9 @@ void CPPToolTip::RelayEvent(MSG* pMsg) {
       if (hot >= 0) {
         SetTimer(kShowTimer, m_nInitialDelay, nullptr);
         m_bArmed = true;
+        // The owner relays nothing once the pointer has left its window: the window says so.
+        TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, pMsg->hwnd, 0};
+        ::TrackMouseEvent(&track);
       }
       break;
     }
@@ -383,7 +385,6 @@ void CPPToolTip::RelayEvent(MSG* pMsg) {
 void CPPToolTip::HideTooltip() {
   if (m_hWnd == nullptr) return;
   KillTimer(kShowTimer);
-  KillTimer(kLeaveTimer);
   m_bArmed = false;
   if (m_bShown) ShowWindow(SW_HIDE);
   m_bShown = false;
@@ -392,19 +393,6 @@ void CPPToolTip::HideTooltip() {
 }
 
 void CPPToolTip::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kLeaveTimer) {
-    if (!m_bShown || m_nHot < 0 || m_nHot >= static_cast<int>(m_aTools.size())) {
-      KillTimer(kLeaveTimer);
-      return;
-    }
-    POINT cursor{0, 0};
-    ::GetCursorPos(&cursor);
-    if (ToolAt(m_aTools[static_cast<size_t>(m_nHot)].hWnd, cursor) != m_nHot) {
-      HideTooltip();
-      m_nHot = -1;
-    }
-    return;
-  }
   if (nIDEvent != kShowTimer) {
     CWnd::OnTimer(nIDEvent);
     return;
@@ -445,7 +433,6 @@ void CPPToolTip::Show() {
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
   m_bShown = true;
   Invalidate(FALSE);
-  SetTimer(kLeaveTimer, kLeaveCheck, nullptr);
   if (m_nAutoPop > 0) {
     // Reuses the show timer: firing while shown (not armed) hides the tooltip.
     SetTimer(kShowTimer, m_nAutoPop, nullptr);

@@ -67,11 +67,9 @@ UTILKIT_API std::vector<PPToolTipLine> ParseToolTipMarkup(const std::string& gbk
 
 class UTILKIT_API CPPToolTip : public CWnd {
  public:
-  /// The timer that shows the tooltip once the mouse has rested for the initial delay.
+  /// The timer that shows the tooltip once the mouse has rested for the initial delay (and, with a stay
+  /// time, hides it when that is over). Nothing else ticks: the tooltip rests without work while shown.
   static constexpr UINT_PTR kShowTimer = 1;
-  /// The timer that hides the shown tooltip once the cursor has left the tool's window (the owner relays
-  /// no message then).
-  static constexpr UINT_PTR kLeaveTimer = 2;
 
   CPPToolTip();
   ~CPPToolTip() override;
@@ -104,7 +102,8 @@ class UTILKIT_API CPPToolTip : public CWnd {
   UINT GetDelayTime(DWORD dwType) const;
   /// Passes one of the owner's messages: mouse moves over a tool (re)start the initial delay, and hide a
   /// shown tooltip once the mouse leaves the point it was shown for; buttons, keys, the wheel and the mouse
-  /// leaving hide it, and so does the cursor found outside the tool's window while the tooltip shows.
+  /// leaving hide it. A move over a tool asks its window to be told when the pointer leaves it
+  /// (WM_MOUSELEAVE, which reaches the owner's PreTranslateMessage), as the owner relays no move then.
   void RelayEvent(MSG* pMsg);
   /// Hides the tooltip and stops its timers.
   void HideTooltip();

@@ -1237,6 +1237,8 @@ void CTqViewKernel::OnPointerLeft() {
 
 int CTqViewKernel::PointerInside() const {
   if (GetSafeHwnd() == nullptr) return 0;
+  // A modal window opening over the view takes the pointer, wherever the pointer is.
+  if (platform::ui::ModalWindowHoldsPointer(this)) return 0;
   // A captured pointer (a drag) belongs to the view wherever it is.
   if (GetCapture() == this) return 1;
   POINT p;

@@ -240,7 +240,7 @@ class DRAFTKIT_API CTqViewKernel : public CView, public CTqViewServices {
   /// The pointer left the view: its cross-hair is taken off the screen, unless the view holds the pointer
   /// (a drag) or it is back over the view, when the view asks again.
   void OnPointerLeft();
-  /// Whether the pointer is over the view's window (or captured by it).
+  /// Whether the pointer is over the view's window (or captured by it), and no modal window holds it.
   int PointerInside() const;
   void PostWork(UINT code);
   void NotifyMouse(UINT event, UINT nFlags, CPoint point);

@@ -3,11 +3,12 @@
 // progress step paints the progress bar at once and leaves the plan's waiting paint to the event loop;
 // laying an axis grid paints the plan when it is laid, not once per line, and shows the grid; the
 // cross-hair goes when the pointer leaves the plan (the plan is told so; nothing wakes it while the pointer
-// rests over it), and a repaint does not bring it back.
+// rests over it), and a repaint does not bring it back; a modal window opening under the pointer takes it too.
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -167,6 +168,36 @@ TEST_F(PlanPaint, TheCrossHairGoesWithThePointerAndARepaintDoesNotBringItBack) {
   view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
   platformtest::WaitFor(shownDiffersFromBase);
   EXPECT_TRUE(shownDiffersFromBase());
+}
+
+// A modal window opening under the pointer takes the pointer from the plan: the cross-hair goes while the
+// modal window shows (the toolkit's modal run, through which every dialog and message box opens).
+TEST_F(PlanPaint, TheCrossHairGoesWhenAModalWindowOpensUnderThePointer) {
+  CRect client;
+  view->GetClientRect(&client);
+  const CPoint at(client.Width() / 3, client.Height() / 3);
+  const CPoint probe(client.Width() * 5 / 6, at.y);  // on the horizontal line, away from the modal window
+  auto shownDiffersFromBase = [&]() {
+    CClientDC dc(view);
+    return dc.GetPixel(probe.x, probe.y) != view->m_dcBase.GetPixel(probe.x, probe.y);
+  };
+  CPoint screen = at;
+  view->ClientToScreen(&screen);
+  ::SetCursorPos(screen.x, screen.y);
+  HandlePosted();
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  platformtest::WaitFor(shownDiffersFromBase);
+  ASSERT_TRUE(shownDiffersFromBase()) << "the cross-hair is drawn";
+
+  wxDialog modal(frame->GetPeer(), wxID_ANY, "modal", wxPoint(screen.x - 60, screen.y - 30), wxSize(120, 60));
+  bool goneWhileShown = false;
+  wxTheApp->CallAfter([&] {
+    platformtest::WaitFor([&] { return modal.IsShown(); });
+    goneWhileShown = platformtest::WaitFor([&] { return !shownDiffersFromBase(); });
+    modal.EndModal(wxID_OK);
+  });
+  modal.ShowModal();
+  EXPECT_TRUE(goneWhileShown) << "the cross-hair stayed under the modal window";
 }
 
 }  // namespace

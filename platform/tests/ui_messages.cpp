@@ -1,6 +1,7 @@
 // Windows, messages, timers, input and cursors of the window layer, on the real toolkit under Xvfb.
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/event.h>
 #include <wx/window.h>
 
@@ -16,6 +17,8 @@
 #include "platform/ui/ctrl_types.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wnd.h"
 #include "platform/ui/wx_bridge.h"
@@ -408,19 +411,22 @@ TEST_F(WindowTest, SetCursorInWmSetCursorDecidesTheCursor) {
   EXPECT_FALSE(DestroyCursor(cross));  // stock cursors stay
 }
 
+/// Moves the display's pointer, as the user moves it, and waits until the display has it there.
+void MovePointerTo(const CPoint& at) {
+  ::SetCursorPos(at.x, at.y);
+  platformtest::WaitFor([&] {
+    POINT now;
+    return ::GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+  });
+}
+
 // A window that asks for it (TrackMouseEvent) is told once when the pointer next leaves it; a leave it did not
 // ask for, or took back, is not told. The pointer is moved on the display, as the user moves it.
 TEST_F(WindowTest, APointerLeavingAWindowIsToldOnceEachTimeTheWindowAsked) {
   CRect rect;
   child.GetWindowRect(&rect);
   const CPoint inside = rect.CenterPoint(), outside(rect.right + 40, rect.bottom + 40);
-  auto moveTo = [](const CPoint& at) {
-    ::SetCursorPos(at.x, at.y);
-    platformtest::WaitFor([&] {
-      POINT now;
-      return ::GetCursorPos(&now) && now.x == at.x && now.y == at.y;
-    });
-  };
+  auto moveTo = MovePointerTo;
   TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, child.m_hWnd, 0};
   TRACKMOUSEEVENT cancel = {sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_CANCEL, child.m_hWnd, 0};
   moveTo(inside);
@@ -442,6 +448,78 @@ TEST_F(WindowTest, APointerLeavingAWindowIsToldOnceEachTimeTheWindowAsked) {
   EXPECT_EQ(child.leaves, 2);
   TRACKMOUSEEVENT nothing = {sizeof(TRACKMOUSEEVENT), 0, child.m_hWnd, 0};
   EXPECT_FALSE(::TrackMouseEvent(&nothing));
+}
+
+// The pointer taken from a window that asked to hear of it: by the pointer moving off, or by a modal window
+// opening (a dialog of the program, or any modal run of the toolkit: message boxes, file choosers), which
+// holds the input from then on. The window is told once, as the modal window opens, and the message passes
+// PreTranslateMessage on its way, as a queued message does; a second modal window, the window not having
+// asked again, tells it nothing.
+TEST_F(WindowTest, AWindowIsToldThePointerLeftWhenAModalWindowOpens) {
+  platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
+  CRect rect;
+  child.GetWindowRect(&rect);
+  int leavesInModal = -1;
+  bool heldInModal = false;  // the modal window held the pointer away from the window, not from its own
+  // Each opening notes what the window had been told once the modal window shows, and then ends it.
+  constexpr UINT kModalTemplate = 4711;
+  platform::ui::DialogTemplate t;
+  t.caption = "模态";
+  t.cx = 120, t.cy = 40;
+  platform::ui::RegisterDialog(kModalTemplate, t);
+  auto runDialog = [&] {
+    CDialog dlg(kModalTemplate, &top);
+    wxTheApp->CallAfter([&] {
+      platformtest::WaitFor([&] { return dlg.m_hWnd != nullptr && dlg.IsWindowVisible(); });
+      leavesInModal = child.leaves;
+      heldInModal = platform::ui::ModalWindowHoldsPointer(&child) && !platform::ui::ModalWindowHoldsPointer(&dlg);
+      dlg.EndDialog(IDOK);
+    });
+    dlg.DoModal();
+  };
+  auto runToolkitModal = [&] {
+    wxDialog dialog(top.GetPeer(), wxID_ANY, "modal", wxDefaultPosition, wxSize(200, 80));
+    wxTheApp->CallAfter([&] {
+      platformtest::WaitFor([&] { return dialog.IsShown(); });
+      leavesInModal = child.leaves;
+      heldInModal = platform::ui::ModalWindowHoldsPointer(&child);
+      dialog.EndModal(wxID_OK);
+    });
+    dialog.ShowModal();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> takePointer;
+    bool modal;
+  };
+  const Case cases[] = {{"a dialog opens", runDialog, true},
+                        {"a modal run of the toolkit", runToolkitModal, true},
+                        {"the pointer moves off", [&] { MovePointerTo(CPoint(rect.right + 40, rect.bottom + 40)); },
+                         false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MovePointerTo(rect.CenterPoint());
+    child.leaves = 0;
+    leavesInModal = -1;
+    heldInModal = false;
+    top.seen.clear();
+    TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, child.m_hWnd, 0};
+    ASSERT_TRUE(::TrackMouseEvent(&track));
+    c.takePointer();
+    EXPECT_TRUE(platformtest::WaitFor([&] { return child.leaves >= 1; }));
+    if (c.modal) {
+      EXPECT_EQ(leavesInModal, 1) << "not told as the modal window opened";
+      EXPECT_TRUE(heldInModal);
+      EXPECT_FALSE(platform::ui::ModalWindowHoldsPointer(&child)) << "held after the modal window ended";
+    }
+    bool relayed = false;
+    for (const MSG& m : top.seen) relayed = relayed || (m.message == WM_MOUSELEAVE && m.hwnd == child.m_hWnd);
+    EXPECT_TRUE(relayed) << "the leave did not pass PreTranslateMessage";
+    if (!c.modal) continue;
+    c.takePointer();  // not asked again
+    EXPECT_EQ(leavesInModal, 1);
+    EXPECT_EQ(child.leaves, 1);
+  }
 }
 
 TEST_F(WindowTest, CaptureBelongsToOneWindow) {

@@ -3,8 +3,11 @@
 #include <set>
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <dlfcn.h>
@@ -370,6 +373,58 @@ bool PaintsOwnWindow(wxWindow* w) {
   return shouldDraw == nullptr || cr == nullptr || window == nullptr || shouldDraw(cr, window) != 0;
 }
 
+/// Tells the window that the pointer left it, when it asked (TrackMouseEvent) and has not been told since. The
+/// message passes PreTranslateMessage first, as a queued message does, so that what relays a window's mouse
+/// messages (a tooltip) sees it too.
+void TellPointerLeft(HWND hwnd) {
+  CWnd* p = CWnd::FromHandlePermanent(hwnd);
+  if (p == nullptr || p->GetState() == nullptr || !p->GetState()->leaveTracked) return;
+  p->GetState()->leaveTracked = false;
+  POINT pt{0, 0};
+  ::GetCursorPos(&pt);
+  MSG msg{hwnd, WM_MOUSELEAVE, 0, 0, platform::ui::detail::MessageClock(), pt};
+  if (platform::ui::detail::PreTranslateWalk(msg)) return;
+  p = CWnd::FromHandlePermanent(hwnd);  // what looked at the message may have destroyed the window
+  if (p != nullptr) platform::ui::detail::Dispatch(p, WM_MOUSELEAVE, 0, 0);
+}
+
+/// A modal window takes the pointer from every other window, and the toolkit tells them nothing while it holds
+/// the input: every window waiting to hear that the pointer left is told as the modal window opens (a message
+/// box, a dialog, a file chooser: every modal run of the toolkit).
+class LeaveOnModal : public wxModalDialogHook {
+ public:
+  LeaveOnModal() { Register(); }
+  /// The modal windows open, the innermost last.
+  const std::vector<wxDialog*>& Open() const { return m_open; }
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    m_open.push_back(dialog);  // the windows told below see it open
+    std::vector<HWND> asked;
+    for (CWnd* w : platform::ui::detail::LiveWindows()) {
+      if (w->m_hWnd == nullptr || w->GetState() == nullptr || !w->GetState()->leaveTracked) continue;
+      if (w->GetPeer() != nullptr && wxGetTopLevelParent(w->GetPeer()) == dialog) continue;
+      asked.push_back(w->m_hWnd);
+    }
+    for (HWND hwnd : asked) TellPointerLeft(hwnd);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override {
+    // A dialog that opened before the watch began ends without having been entered.
+    const auto it = std::find(m_open.rbegin(), m_open.rend(), dialog);
+    if (it != m_open.rend()) m_open.erase(std::next(it).base());
+  }
+
+ private:
+  std::vector<wxDialog*> m_open;
+};
+
+/// The watch of modal windows, from the first window that asks to hear of the pointer leaving on.
+LeaveOnModal& ModalWatch() {
+  static LeaveOnModal watch;
+  return watch;
+}
+
 void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool isSurface) {
   w->Bind(wxEVT_PAINT, [link](wxPaintEvent& e) {
     wxWindow* win = static_cast<wxWindow*>(e.GetEventObject());
@@ -396,10 +451,7 @@ void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool is
     w->Bind(t, [link](wxMouseEvent& e) { HandleMouse(link, e); });
   w->Bind(wxEVT_LEAVE_WINDOW, [link](wxMouseEvent& e) {
     e.Skip();
-    CWnd* p = link->owner;
-    if (p == nullptr || p->GetState() == nullptr || !p->GetState()->leaveTracked) return;
-    p->GetState()->leaveTracked = false;
-    platform::ui::detail::Dispatch(p, WM_MOUSELEAVE, 0, 0);
+    if (CWnd* p = link->owner) TellPointerLeft(p->m_hWnd);
   });
   w->Bind(wxEVT_KEY_DOWN, [link](wxKeyEvent& e) { HandleKey(link, e, true); });
   w->Bind(wxEVT_KEY_UP, [link](wxKeyEvent& e) { HandleKey(link, e, false); });
@@ -2106,7 +2158,15 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack) {
   CWnd* p = CWnd::FromHandlePermanent(lpEventTrack->hwndTrack);
   if (p == nullptr || p->GetState() == nullptr) return FALSE;
   p->GetState()->leaveTracked = (lpEventTrack->dwFlags & TME_CANCEL) == 0;
+  ModalWatch();
   return TRUE;
+}
+
+bool platform::ui::ModalWindowHoldsPointer(const CWnd* wnd) {
+  const std::vector<wxDialog*>& open = ModalWatch().Open();
+  if (open.empty()) return false;
+  wxWindow* peer = wnd != nullptr ? wnd->GetPeer() : nullptr;
+  return peer == nullptr || wxGetTopLevelParent(peer) != open.back();
 }
 
 BOOL GetCursorPos(LPPOINT lpPoint) {

@@ -369,8 +369,13 @@ typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
 constexpr DWORD TME_LEAVE = 0x00000002;
 constexpr DWORD TME_CANCEL = 0x80000000;
 /// Asks for (or takes back) the window's WM_MOUSELEAVE: sent once, when the toolkit reports that the pointer
-/// left the window; the request then ends. \return FALSE without a window or without TME_LEAVE
+/// left the window or when a modal window opens (a dialog, a message box: it takes the pointer from the
+/// windows beneath it); the request then ends. \return FALSE without a window or without TME_LEAVE
 PLATFORM_UI_API BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
+namespace platform::ui {
+/// Whether a modal window holds the pointer away from `wnd`: one is open (or opening) and `wnd` is not in it.
+PLATFORM_UI_API bool ModalWindowHoldsPointer(const CWnd* wnd);
+}  // namespace platform::ui
 /// Moves the mouse pointer (works on X11).
 PLATFORM_UI_API BOOL SetCursorPos(int x, int y);
 /// Position of the cursor when the current message was sent, packed as in lParam (screen coordinates).

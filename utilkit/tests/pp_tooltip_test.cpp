@@ -1,7 +1,8 @@
 // The rich-text tooltip on the toolkit under Xvfb: it shows beside the cursor once a relayed mouse move has
 // rested for the initial delay (the test fires the delay's timer itself), with the text its owner sets in
 // the display notification; no text shows nothing; HideTooltip, a button and a move elsewhere hide it;
-// without notification the tool's own text shows; the settings are kept.
+// without notification the tool's own text shows; the settings are kept. With the display's pointer: the
+// shown tooltip rests without a timer, and the pointer leaving the tool's window hides it.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/cmd_target.h"
 #include "platform/ui/ui_types.h"
 #include "platform/ui/win_app.h"
+#include "platform/ui/wx_bridge.h"
 #include "utilkit/pp_tooltip.h"
 
 namespace {
@@ -23,6 +25,12 @@ class COwner : public CWnd {
   int asked = 0;
   CPoint askedAt;
   std::string toolText;
+  CPPToolTip* relayTo = nullptr;  ///< the tooltip the owner's messages are relayed to, as the main view does
+
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    if (relayTo != nullptr) relayTo->RelayEvent(pMsg);
+    return CWnd::PreTranslateMessage(pMsg);
+  }
 
  protected:
   void OnDisplay(NMHDR* pHeader, LRESULT* pResult) {
@@ -130,18 +138,37 @@ TEST_F(ToolTipTest, HiddenByButtonsMovesAndLeaving) {
   Delay();
   EXPECT_TRUE(tip.IsTooltipShown());
   EXPECT_EQ(owner.askedAt, CPoint(80, 90));
+}
 
-  // The pointer of the display (the middle of the screen, right of and below the owner) is not over the
-  // tool: the leave check hides the tooltip.
-  CPoint pointer;
-  ::GetCursorPos(&pointer);
-  owner.ScreenToClient(&pointer);
-  CRect client;
-  owner.GetClientRect(&client);
-  ASSERT_FALSE(client.PtInRect(pointer)) << "the display's pointer rests over the test window";
-  tip.SendMessage(WM_TIMER, CPPToolTip::kLeaveTimer);
-  EXPECT_FALSE(tip.IsTooltipShown());
+// The display's pointer, moved as the user moves it, over the owner whose messages are relayed: the tooltip
+// shows after the delay and then runs no timer while the pointer rests; the pointer leaving the owner's
+// window hides it (the window is told, and the owner relays that to the tooltip).
+TEST_F(ToolTipTest, RestsWithoutATimerAndHidesWhenThePointerLeaves) {
+  owner.text = "<b>基础</b>";
+  owner.relayTo = &tip;
+  auto moveTo = [](const CPoint& at) {
+    ::SetCursorPos(at.x, at.y);
+    platformtest::WaitFor([&] {
+      POINT now;
+      return ::GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+    });
+  };
+  CRect rect;
+  owner.GetWindowRect(&rect);
+  moveTo(rect.CenterPoint());
+  // The move the owner relays (the display tells a window that the pointer came in, but not always where it
+  // moves when the pointer jumps).
+  CPoint at = rect.CenterPoint();
+  owner.ScreenToClient(&at);
+  Relay(WM_MOUSEMOVE, at.x, at.y);
+  ASSERT_TRUE(platformtest::WaitFor([&] { return tip.IsTooltipShown() != FALSE; }));
+  EXPECT_EQ(owner.asked, 1);
+  EXPECT_TRUE(tip.GetState()->timers.empty()) << "a timer runs while the tooltip rests shown";
+
+  moveTo(CPoint(rect.right + 40, rect.bottom + 40));
+  EXPECT_TRUE(platformtest::WaitFor([&] { return !tip.IsTooltipShown(); }));
   EXPECT_FALSE(tip.IsWindowVisible());
+  owner.relayTo = nullptr;
 }
 
 TEST_F(ToolTipTest, NoTextShowsNothingAndWithoutNotificationTheToolsTextShows) {
