@@ -413,6 +413,8 @@ BOOL CMainFrame::OnEditorBar(UINT nID) {
         ShowModel(g_pGeoInfo->MadePouMianModel());
         const BOOL toggled = OnBarCheck(nID);
         RecalcLayout();
+        // The map is fitted once, at the size the bar was laid out at.
+        m_wndPouMianBar.FitMapWhenPending();
         return toggled;
       } catch (...) {
         if (Shown(m_wndPouMianBar)) ShowControlBar(&m_wndPouMianBar, FALSE, FALSE);

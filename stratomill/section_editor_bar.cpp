@@ -327,7 +327,10 @@ int CPouMianEditBar::Refresh() {
   if (m_pMapWnd->GetSafeHwnd() == nullptr) CreateAdvDxfWnd(this, m_pMapWnd, IDC_MAP);
   m_pMapWnd->SetPickMode(1);
   FormMapDxf();
-  m_pMapWnd->All();
+  // A hidden bar's map is fitted when the bar is shown, at the size it is shown at (OnSize, or
+  // FitMapWhenPending when the size stays): fitting it now would be done again for nothing.
+  m_bMapFitPending = true;
+  if (IsVisible()) FitMapWhenPending();
 
   if (m_pGraphWnd == nullptr) m_pGraphWnd = new CGraphWnd;
   if (m_pGraphWnd->GetSafeHwnd() == nullptr) CreateAdvDxfWnd(this, m_pGraphWnd, IDC_SECTION);
@@ -366,8 +369,14 @@ void CPouMianEditBar::FormMapDxf() {
     }
   }
   m_pMapWnd->SetDxf(m_pMapDxf);
-  m_pMapWnd->Repaint();
   m_pMapWnd->SetBackDxf(m_pMapBackDxf);
+}
+
+void CPouMianEditBar::FitMapWhenPending() {
+  if (!m_bMapFitPending || m_pMapWnd == nullptr) return;
+  m_bMapFitPending = false;
+  // A map with nothing to fit is still painted anew.
+  if (m_pMapWnd->All() == 0) m_pMapWnd->Repaint();
 }
 
 void CPouMianEditBar::ClearSection() {
@@ -498,7 +507,8 @@ void CPouMianEditBar::OnSize(UINT nType, int cx, int cy) {
   if (m_pMapWnd != nullptr && m_pGraphWnd != nullptr && m_pMapWnd->GetSafeHwnd() != nullptr &&
       m_pGraphWnd->GetSafeHwnd() != nullptr) {
     m_pMapWnd->MoveWindow(l, t, h - l, b - 10 - t);
-    m_pMapWnd->All();
+    m_bMapFitPending = true;
+    FitMapWhenPending();
     m_pGraphWnd->MoveWindow(h + 2, t, r - 100 - (h + 2), b - 10 - t);
     m_pGraphWnd->All();
   }

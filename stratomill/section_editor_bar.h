@@ -87,6 +87,8 @@ class STRATOMILL_API CPouMianEditBar : public CDialogBar {
   /// map and the section of the selected edge. A selected edge that the project no longer has (or that has
   /// no linking triangle) leaves an empty section. \return 1
   virtual int Refresh();
+  /// Fits the map to its drawing when Refresh left that to the bar's showing and no resize has done it.
+  void FitMapWhenPending();
   /// Selects edge `index` (0-based) in the map, makes it the selected edge and rebuilds the section.
   void SelectEdge(int index);
   /// "应用修改": writes the bands' moved ends into every matching prism corner of the triangles that share a
@@ -134,6 +136,7 @@ class STRATOMILL_API CPouMianEditBar : public CDialogBar {
   CBase_SGT* m_pMapDxf = nullptr;          ///< the linking edges
   CBase_SGT* m_pMapBackDxf = nullptr;      ///< the boreholes
   CAdvDxfWnd* m_pMapWnd = nullptr;
+  bool m_bMapFitPending = false;  ///< the map's drawing was made anew and is still to be fitted
   CGraphWnd* m_pGraphWnd = nullptr;
   CBase_SGT* m_pSectionBackDxf = nullptr;  ///< the two borehole columns
   // What the bands of the section were built from, to tell a section whose edge or boreholes have gone.

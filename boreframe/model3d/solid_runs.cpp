@@ -77,7 +77,36 @@ void GatherTriangles(const std::vector<SolidRuns::Look>& looks, std::vector<cons
   }
 }
 
-/// Makes the steps and runs from the looks: consecutive drawn plain solids of one state share a run.
+/// The corners a drawn plain solid gives its run: three for each complete triangle.
+size_t CornersOf(const CGjDiCeng3D& solid) {
+  size_t n = 0;
+  for (const CGjTri3D* t : solid.m_vecTri) n += batchrecord::Complete(t) ? 3 : 0;
+  return n;
+}
+
+/// Asks for the memory the drawing of the solids after look `i` (below `end`) will read: the solid 12 looks
+/// ahead, the member list 8 ahead, the triangles 4 ahead and their corners 2 ahead.
+void PrefetchAhead(const std::vector<SolidRuns::Look>& looks, size_t i, size_t end) {
+  const auto solidAt = [&](size_t k) -> const CGjDiCeng3D* {
+    if (k >= end || (looks[k].flags & SolidRuns::kDrawn) == 0) return nullptr;
+    return static_cast<const CGjDiCeng3D*>(looks[k].component);
+  };
+  if (const CGjDiCeng3D* solid = solidAt(i + 12)) __builtin_prefetch(&solid->m_vecTri);
+  if (const CGjDiCeng3D* solid = solidAt(i + 8)) __builtin_prefetch(solid->m_vecTri.data());
+  if (const CGjDiCeng3D* solid = solidAt(i + 4))
+    for (const CGjTri3D* t : solid->m_vecTri) {
+      __builtin_prefetch(t->m_pPt);
+      __builtin_prefetch(t->m_dNormal);
+    }
+  if (const CGjDiCeng3D* solid = solidAt(i + 2))
+    for (const CGjTri3D* t : solid->m_vecTri)
+      for (const CGjPoint3D* p : t->m_pPt)
+        if (p != nullptr) __builtin_prefetch(&p->m_Point);
+}
+
+/// Makes the steps and runs from the looks: consecutive drawn plain solids of one state share a run. The
+/// runs are laid out first, each with the looks it spans and the corners it takes, and then filled, each
+/// into arrays of its own size.
 void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3D*>& tris) {
   r.steps.clear();
   // The runs made before are kept until the new ones are: their columns, when still alike, are taken.
@@ -85,10 +114,13 @@ void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3
   before.swap(r.runs);
   r.columns.clear();
   std::vector<std::vector<const CGjZuanKong3D*>> columnRuns;  // the components of each column run
-  const double* o = display;
-  const double* s = display + 3;
+  struct SolidSpan {
+    size_t run, from, to, corners;  // the run, the looks it spans, its corners
+  };
+  std::vector<SolidSpan> spans;
   bool open = false;  // the last step is a run that the next solid of its state joins
-  for (const SolidRuns::Look& look : r.looks) {
+  for (size_t i = 0; i < r.looks.size(); ++i) {
+    const SolidRuns::Look& look = r.looks[i];
     if ((look.flags & SolidRuns::kPlain) == 0) {
       r.steps.push_back({look.component, 0});
       open = false;
@@ -111,15 +143,31 @@ void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3
       r.steps.push_back({nullptr, r.runs.size()});
       r.runs.emplace_back();
       r.runs.back().state = state;
-      r.runs.back().arrays.Reset((state & SolidRuns::kAutoNormal) == 0, true, false);
+      spans.push_back({r.runs.size() - 1, i, i, 0});
       open = true;
     }
-    TriangleArrays& arrays = r.runs.back().arrays;
-    for (const CGjTri3D* t : static_cast<const CGjDiCeng3D*>(look.component)->m_vecTri) {
-      if (!batchrecord::Complete(t)) continue;
-      for (const CGjPoint3D* p : t->m_pPt) {
-        const double v[3] = {p->m_Point.x * s[0] + o[0], p->m_Point.y * s[1] + o[1], p->m_Point.z * s[2] + o[2]};
-        arrays.AddCorner(v, t->m_dNormal, look.rgba);
+    spans.back().to = i + 1;
+    spans.back().corners += CornersOf(*static_cast<const CGjDiCeng3D*>(look.component));
+  }
+  const double* o = display;
+  const double* s = display + 3;
+  for (const SolidSpan& span : spans) {
+    TriangleArrays& arrays = r.runs[span.run].arrays;
+    arrays.Reset((r.runs[span.run].state & SolidRuns::kAutoNormal) == 0, true, false);
+    arrays.Reserve(span.corners);
+    // The span's looks that are not drawn (hidden components) give no corners. The solids, their member
+    // lists, triangles and corners are separate heap objects, each found through the one before: the
+    // memory of the solids a few ahead is asked for step by step, so that the waits overlap.
+    for (size_t i = span.from; i < span.to; ++i) {
+      PrefetchAhead(r.looks, i, span.to);
+      const SolidRuns::Look& look = r.looks[i];
+      if ((look.flags & SolidRuns::kDrawn) == 0) continue;
+      for (const CGjTri3D* t : static_cast<const CGjDiCeng3D*>(look.component)->m_vecTri) {
+        if (!batchrecord::Complete(t)) continue;
+        for (const CGjPoint3D* p : t->m_pPt) {
+          const double v[3] = {p->m_Point.x * s[0] + o[0], p->m_Point.y * s[1] + o[1], p->m_Point.z * s[2] + o[2]};
+          arrays.AddCorner(v, t->m_dNormal, look.rgba);
+        }
       }
     }
   }

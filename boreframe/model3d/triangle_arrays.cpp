@@ -23,6 +23,13 @@ void TriangleArrays::Reset(bool normals, bool colours, bool texcoords) {
   m_nTexFrom = -1;
 }
 
+void TriangleArrays::Reserve(size_t corners) {
+  m_position.reserve(3 * corners);
+  if (m_bNormals) m_normal.reserve(3 * corners);
+  if (m_bColours) m_colour.reserve(4 * corners);
+  if (m_bTexCoords) m_texcoord.reserve(2 * corners);
+}
+
 void TriangleArrays::SetTexCoord(double s, double t) {
   if (m_nTexFrom < 0) {
     m_nTexFrom = Count();

@@ -21,6 +21,9 @@ class TriangleArrays {
  public:
   /// Empties the batch; `normals`, `colours`, `texcoords` say which per-corner attributes it carries.
   void Reset(bool normals, bool colours, bool texcoords);
+  /// Makes room for `corners` corners of the attributes the batch carries, so that filling a large batch
+  /// neither copies nor touches its memory twice.
+  void Reserve(size_t corners);
   /// Appends one corner at the display position `v`; `n` (3), `rgba` (4) are taken only when the batch
   /// carries them. Call SetTexCoord before it when the corner has texture coordinates.
   void AddCorner(const double v[3], const double n[3], const float rgba[4]);
