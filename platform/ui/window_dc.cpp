@@ -43,11 +43,12 @@ bool DrawSurfaceOn(wxDC& dc, DcState& st, const CRect& area) noexcept {
     for (int x = r.left; x < r.right; ++x, from += 3)
       *to++ = (uint32_t{from[0]} << 16) | (uint32_t{from[1]} << 8) | from[2];
   }
+  // The area alone, as a picture of its own over the rows of the screen pixels.
   cairo_surface_t* pixels = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(st.screenPixels.data()), CAIRO_FORMAT_RGB24, surface.Width(), surface.Height(),
-      static_cast<int>(4 * width));
+      reinterpret_cast<unsigned char*>(st.screenPixels.data() + width * static_cast<size_t>(r.top) + r.left),
+      CAIRO_FORMAT_RGB24, r.Width(), r.Height(), static_cast<int>(4 * width));
   cairo_save(cr);
-  cairo_set_source_surface(cr, pixels, 0, 0);
+  cairo_set_source_surface(cr, pixels, r.left, r.top);
   cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
   cairo_fill(cr);
   cairo_restore(cr);
