@@ -418,9 +418,9 @@ class PLATFORM_UI_API CDC : public CObject {
 };
 
 /// The context of a WM_PAINT (BeginPaint/EndPaint): the window's context, clipped to the area being painted;
-/// a pending erase sends WM_ERASEBKGND first. On destruction the painted area is shown; a context that goes
-/// while an exception unwinds only lets go (allocating nothing: the next paint shows what it drew), and no
-/// failure to show leaves the destructor.
+/// a pending erase sends WM_ERASEBKGND first. On destruction the painted area is shown, allocating nothing
+/// (what it needs is made with the context); a context that goes while an exception unwinds only lets go
+/// (the next paint shows what it drew), and no failure to show leaves the destructor.
 class PLATFORM_UI_API CPaintDC : public CDC {
  public:
   explicit CPaintDC(CWnd* pWnd);
