@@ -5,6 +5,7 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/ui_provider.h"
+#include "platform/tests/counted_allocations.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ctrl_types.h"
 #include "platform/ui/cursor.h"
@@ -559,6 +561,64 @@ TEST(WindowLifecycle, DestroyRunsHandlersParentFirstAndNcDestroyChildrenFirst) {
   // A window can be created again after it was destroyed.
   ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
   parent.DestroyWindow();
+}
+
+/// A window kept above its parent's other children with a bar inside and a timer, destroyed by its own
+/// destructor, as a progress window is.
+class CSelfDestroyingWnd : public CRecordingWnd {
+ public:
+  CRecordingWnd bar;
+  ~CSelfDestroyingWnd() override {
+    if (m_hWnd != nullptr) DestroyWindow();
+  }
+  bool Begin(CWnd* parent) {
+    if (!CreateEx(WS_EX_TOPMOST, nullptr, "progress", WS_CHILD | WS_BORDER, CRect(10, 10, 210, 60), parent, 7))
+      return false;
+    ShowWindow(SW_SHOW);
+    SetTimer(1, 60000, nullptr);
+    return bar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), this, 8) != FALSE;
+  }
+};
+
+// A window destroyed from a destructor goes whole whichever allocation fails on the way (memory short):
+// nothing leaves the destructor (which would end the process), no window stays registered for the freed
+// object or its bar, and the toolkit windows go. Each allocation of the destruction fails in turn, until
+// the destruction makes no more.
+TEST(WindowLifecycle, AWindowDestroyedFromADestructorGoesWholeWhicheverAllocationFails) {
+  platform::CScriptedUi scripted;  // a handler that fails ends in a message box
+  platform::SetUiProvider(&scripted);
+  CRecordingWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+  parent.ShowWindow(SW_SHOW);
+  const auto live = [] {
+    std::vector<CWnd*> windows = platform::ui::detail::LiveWindows();
+    std::sort(windows.begin(), windows.end());
+    return windows;
+  };
+  const std::vector<CWnd*> before = live();
+  bool failed = true;
+  for (std::size_t k = 1; failed; ++k) {
+    SCOPED_TRACE("allocation " + std::to_string(k));
+    auto* progress = new CSelfDestroyingWnd;
+    std::vector<std::string> events;  // noted by the handlers, which allocate to do it
+    events.reserve(16);
+    progress->events = progress->bar.events = &events;
+    progress->name = "progress";
+    progress->bar.name = "bar";
+    ASSERT_TRUE(progress->Begin(&parent));
+    platform::ui::PumpMessages(10);
+    platformtest::FailAllocation(k);
+    delete progress;
+    failed = platformtest::AllocationFailed();
+    platformtest::FailAllocation(0);
+    EXPECT_EQ(live(), before);
+    EXPECT_EQ(parent.GetDlgItem(7), nullptr);
+    EXPECT_TRUE(platformtest::WaitForDestroyedWindows());
+    ASSERT_LT(k, 10000u);
+  }
+  parent.DestroyWindow();
+  platformtest::WaitForDestroyedWindows();
+  platform::SetUiProvider(&platform::ui::ToolkitUiProvider());
 }
 
 TEST(WindowLifecycle, CreateFailsWhenOnCreateRefuses) {

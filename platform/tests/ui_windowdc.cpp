@@ -358,6 +358,140 @@ TEST_F(WindowDcTest, GlWindowCaptureReadsTheBackBufferBeforeTheSwap) {
   gl.DestroyWindow();
 }
 
+/// How a window context is taken in the test below.
+enum class Through { kToolkitPaint, kSentPaint, kClient, kWindow };
+
+/// A window, plain or GL (cleared to orange and swapped in its paint, as the 3D views), whose paint draws a
+/// rectangle when asked and makes every allocation fail from just before its paint context goes.
+class CShowingWnd : public CGLPainted {
+ public:
+  bool m_gl = false;
+  bool m_drawInPaint = false;
+  bool m_allocationFailed = false;
+
+  /// The figure every case draws: black edges, white inside (the default brush) around a brick-red square.
+  static constexpr COLORREF kBrick = RGB(200, 70, 30);
+  static void Draw(CDC& dc) {
+    dc.Rectangle(20, 10, 40, 30);
+    dc.FillSolidRect(CRect(28, 18, 34, 24), kBrick);
+  }
+
+ protected:
+  int OnCreate(LPCREATESTRUCT cs) override { return m_gl ? CGLPainted::OnCreate(cs) : CWnd::OnCreate(cs); }
+  void OnDestroy() override {
+    if (m_gl)
+      CGLPainted::OnDestroy();
+    else
+      CWnd::OnDestroy();
+  }
+  BOOL OnEraseBkgnd(CDC* pDC) override { return m_gl ? TRUE : CWnd::OnEraseBkgnd(pDC); }
+  void OnPaint() override {
+    const bool draw = m_drawInPaint;
+    {
+      CPaintDC dc(this);
+      ++m_paints;
+      if (m_gl && wglMakeCurrent(m_hDC, m_hRC)) {
+        CRect client;
+        GetClientRect(&client);
+        glViewport(0, 0, client.Width(), client.Height());
+        glClearColor(1.0f, 0.5f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+        SwapBuffers(m_hDC);
+      }
+      if (draw) {
+        Draw(dc);
+        platformtest::FailAllocation(1);
+      }
+    }
+    if (draw) {
+      m_allocationFailed = platformtest::AllocationFailed();
+      platformtest::FailAllocation(0);
+      m_drawInPaint = false;
+    }
+  }
+};
+
+// A paint, client or window context shows what was drawn on it from its destructor without allocating:
+// with every allocation failing from just before the context goes, the drawing is on screen, nothing is left
+// marked for a later showing, and nothing leaves the destructor. On a plain window, a GL window (the drawing
+// over its GL picture) and a window kept above a GL window, as the progress window over the 3D view.
+TEST_F(WindowDcTest, ContextsShowWhatWasDrawnWithoutAllocating) {
+  const COLORREF kOrange = RGB(255, 128, 0);
+  const struct {
+    const char* what;
+    bool gl;
+    bool overGl;
+  } windows[] = {{"a plain window", false, false}, {"a GL window", true, false}, {"a window above a GL window", false, true}};
+  const Through ways[] = {Through::kToolkitPaint, Through::kSentPaint, Through::kClient, Through::kWindow};
+  LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), brush);
+  for (const auto& c : windows) {
+    for (const Through way : ways) {
+      SCOPED_TRACE(std::string(c.what) + ", way " + std::to_string(static_cast<int>(way)));
+      CShowingWnd under;
+      under.m_gl = true;
+      CShowingWnd shown;
+      shown.m_gl = c.gl;
+      const CRect place(150, 5, 150 + 63, 5 + 41);
+      if (c.overGl) {
+        ASSERT_TRUE(under.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, place, frame, 2));
+        ASSERT_TRUE(shown.CreateEx(WS_EX_TOPMOST, cls, nullptr, WS_CHILD, CRect(8, 4, 8 + 50, 4 + 36), &under, 3));
+        shown.ShowWindow(SW_SHOW);
+      } else {
+        ASSERT_TRUE(shown.Create(c.gl ? nullptr : cls, nullptr, WS_CHILD | WS_VISIBLE, place, frame, 2));
+      }
+      ASSERT_TRUE(platformtest::WaitFor([&] { return shown.m_paints >= 1; }));
+      platform::ui::PumpMessages(50);
+
+      switch (way) {
+        case Through::kToolkitPaint:
+          shown.m_drawInPaint = true;
+          shown.Invalidate(FALSE);
+          ASSERT_TRUE(platform::ui::PumpUntil([&] { return !shown.m_drawInPaint; }, 5000));
+          break;
+        case Through::kSentPaint:
+          shown.m_drawInPaint = true;
+          shown.SendMessage(WM_PAINT);
+          break;
+        case Through::kClient:
+        case Through::kWindow: {
+          auto drawAndGo = [&](CDC& dc) {
+            CShowingWnd::Draw(dc);
+            platformtest::FailAllocation(1);
+          };
+          if (way == Through::kClient) {
+            CClientDC dc(&shown);
+            drawAndGo(dc);
+          } else {
+            CWindowDC dc(&shown);
+            drawAndGo(dc);
+          }
+          shown.m_allocationFailed = platformtest::AllocationFailed();
+          platformtest::FailAllocation(0);
+          break;
+        }
+      }
+      EXPECT_FALSE(shown.m_allocationFailed);
+      EXPECT_FALSE(shown.m_drawInPaint);
+      const platform::ui::detail::DcState* st = platform::ui::detail::StateOf(&shown.GetState()->dc);
+      ASSERT_NE(st, nullptr);
+      EXPECT_TRUE(st->dirty.IsEmpty());
+      EXPECT_EQ(st->holds, 0);
+      const COLORREF background = c.gl ? kOrange : kGreen;
+      EXPECT_TRUE(platformtest::WaitFor([&] {
+        frame->BringWindowToTop();
+        const RgbImage screen = ScreenPixels(&shown);
+        return screen.GetPixel(20, 10) == kBlack && screen.GetPixel(39, 29) == kBlack &&
+               screen.GetPixel(25, 15) == kWhite && screen.GetPixel(30, 20) == CShowingWnd::kBrick &&
+               screen.GetPixel(45, 33) == background &&
+               screen.GetPixel(5, 5) == background;
+      }));
+      shown.DestroyWindow();
+      if (c.overGl) under.DestroyWindow();
+    }
+  }
+}
+
 class CTrackingSplitter : public CSplitterWnd {
  public:
   int m_bars = 0;

@@ -641,19 +641,20 @@ DcState* StateOf(HDC hdc) {
   return hdc->gdi.get();
 }
 
+// A context whose making fails (memory short) is freed again.
 HDC NewMemoryDC() {
-  HDC h = new HDC__;
-  h->gdi = std::make_shared<DcState>(DcState::Kind::kMemory, h);
-  return h;
+  auto h = std::make_unique<HDC__>();
+  h->gdi = std::make_shared<DcState>(DcState::Kind::kMemory, h.get());
+  return h.release();
 }
 
 HDC NewPrinterDC(int width, int height, int dpiX, int dpiY, int mmW, int mmH) {
-  HDC h = new HDC__;
-  h->gdi = std::make_shared<DcState>(DcState::Kind::kPrinter, h);
+  auto h = std::make_unique<HDC__>();
+  h->gdi = std::make_shared<DcState>(DcState::Kind::kPrinter, h.get());
   h->gdi->surface.Reset(width, height, RGB(255, 255, 255));
   h->gdi->dpiX = dpiX, h->gdi->dpiY = dpiY;
   h->gdi->pageWidthMM = mmW, h->gdi->pageHeightMM = mmH;
-  return h;
+  return h.release();
 }
 
 bool DeleteContext(HDC hdc) {
@@ -696,10 +697,10 @@ CDC* CDC::FromHandle(HDC hDC) {
 BOOL CDC::Attach(HDC hDC) {
   DcState* st = platform::ui::detail::StateOf(hDC);
   if (m_hDC != nullptr || st == nullptr) return FALSE;
+  AttachedDCs()[hDC] = this;  // first: a failure here changes nothing
   m_hDC = m_hAttribDC = hDC;
   m_bOwnsDC = true;
   m_bPrinting = st->kind == DcState::Kind::kPrinter ? TRUE : FALSE;
-  AttachedDCs()[hDC] = this;
   return TRUE;
 }
 
@@ -716,7 +717,13 @@ HDC CDC::Detach() {
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
   if (m_hDC != nullptr) return FALSE;
-  return Attach(platform::ui::detail::NewMemoryDC());
+  HDC h = platform::ui::detail::NewMemoryDC();
+  try {
+    return Attach(h);
+  } catch (...) {
+    platform::ui::detail::DeleteContext(h);
+    throw;
+  }
 }
 
 BOOL CDC::DeleteDC() {

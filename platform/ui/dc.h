@@ -25,6 +25,8 @@
 // Copying from the context of a GL window first repaints the window synchronously and reads its back buffer
 // before the swap (see capture.h), so the copy holds the GL picture.
 
+#include <memory>
+
 #include "platform/core/cstring.h"
 #include "platform/core/dib.h"
 #include "platform/core/object.h"
@@ -34,6 +36,7 @@
 #include "platform/ui/ui_types.h"
 
 class CWnd;
+class wxDC;
 
 typedef int* LPINT;
 
@@ -415,9 +418,9 @@ class PLATFORM_UI_API CDC : public CObject {
 };
 
 /// The context of a WM_PAINT (BeginPaint/EndPaint): the window's context, clipped to the area being painted;
-/// a pending erase sends WM_ERASEBKGND first. On destruction the painted area is shown; a context that goes
-/// while an exception unwinds only lets go (allocating nothing: the next paint shows what it drew), and no
-/// failure to show leaves the destructor.
+/// a pending erase sends WM_ERASEBKGND first. On destruction the painted area is shown, allocating nothing
+/// (what it needs is made with the context); a context that goes while an exception unwinds only lets go
+/// (the next paint shows what it drew), and no failure to show leaves the destructor.
 class PLATFORM_UI_API CPaintDC : public CDC {
  public:
   explicit CPaintDC(CWnd* pWnd);
@@ -427,6 +430,7 @@ class PLATFORM_UI_API CPaintDC : public CDC {
  protected:
   HWND m_hWnd;
   int m_nUncaught;  ///< exceptions in flight when made: more when it goes means it goes by unwinding
+  std::unique_ptr<wxDC> m_pScreen;  ///< see CClientDC
 };
 
 /// The window's context for drawing outside WM_PAINT; what it changed is shown when it goes (not while an
@@ -439,6 +443,9 @@ class PLATFORM_UI_API CClientDC : public CDC {
  protected:
   HWND m_hWnd;
   int m_nUncaught;  ///< exceptions in flight when made: more when it goes means it goes by unwinding
+  /// The toolkit's context on the shown window, made with this context (outside the toolkit's paints), so
+  /// that the destructor shows what was drawn without allocating.
+  std::unique_ptr<wxDC> m_pScreen;
 };
 
 /// As CClientDC (a window has no separately drawn frame here).
@@ -450,6 +457,7 @@ class PLATFORM_UI_API CWindowDC : public CDC {
  protected:
   HWND m_hWnd;
   int m_nUncaught;  ///< exceptions in flight when made: more when it goes means it goes by unwinding
+  std::unique_ptr<wxDC> m_pScreen;  ///< see CClientDC
 };
 
 // --- Win32 functions on contexts ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // Internal to the drawing layer: what GDI handles and device contexts hold, and the functions the layer's
 // files share. Not a public header; includes no toolkit header.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -146,6 +147,9 @@ struct PLATFORM_UI_API DcState {
   platform::RgbImage surface;
   /// Device area changed since the surface was last shown (window and printing contexts).
   DirtyRects dirty;
+  /// Window contexts: the surface's size in the screen's form (a 32-bit 0x00RRGGBB a pixel, rows of the
+  /// surface's width), made when a context is taken, so that showing the surface allocates nothing.
+  std::vector<uint32_t> screenPixels;
   /// Window contexts during a paint: the area being painted (device); all zero when drawing is not limited.
   CRect systemClip;
   /// Window contexts: CPaintDC/CClientDC/GetDC holds not yet released.
@@ -202,6 +206,13 @@ void HoldWindowDC(DcState& st);
 void ReleaseWindowDC(DcState& st);
 /// Shows the changed part of a window context's surface on screen now.
 void ShowDirty(DcState& st);
+/// As ShowDirty, through the toolkit's paint context when a paint is under way, else through `screen` (a
+/// toolkit context on the window made beforehand), else, when `mayMake`, through a client context made now.
+/// Allocates nothing unless it makes that context. \return false when it could not show: what changed stays
+/// marked, and the window's next paint or released context shows it.
+bool ShowDirtyThrough(DcState& st, wxDC* screen, bool mayMake);
+/// EndPaint showing through ShowDirtyThrough's contexts. \return false when the window could not be shown.
+BOOL EndPaintThrough(HWND hWnd, const PAINTSTRUCT* lpPaint, wxDC* screen, bool mayMake);
 /// Before a window context is a copy source: a GL window paints itself and its back buffer is read.
 void RefreshSource(DcState& st);
 

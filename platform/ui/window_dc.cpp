@@ -1,8 +1,9 @@
 // Window contexts: the surface that mirrors a window's client area, painting (BeginPaint/EndPaint, erasing),
 // showing the surface on screen, and reading a GL window's back buffer into it.
 
+#include <cairo.h>
 #include <wx/dcclient.h>
-#include <wx/image.h>
+#include <wx/graphics.h>
 #include <wx/window.h>
 
 #include <cstring>
@@ -18,16 +19,43 @@ using platform::ui::detail::DcState;
 
 namespace {
 
-/// Copies part of a surface onto a toolkit context.
-void DrawSurfaceOn(wxDC& dc, const RgbImage& surface, const CRect& area) {
+/// The cairo context a toolkit context draws through, or null.
+cairo_t* CairoOf(wxDC& dc) {
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  return gc != nullptr ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+}
+
+/// Copies part of a window context's surface onto a toolkit context, through the context's own cairo context
+/// and the state's screen pixels. Allocates nothing through operator new (cairo's own memory comes from
+/// malloc and its failure only leaves the area unshown). \return false when it could not draw: the toolkit
+/// context has no cairo context, or the screen pixels are not the surface's size.
+bool DrawSurfaceOn(wxDC& dc, DcState& st, const CRect& area) noexcept {
+  const RgbImage& surface = st.surface;
   CRect r(area);
   r.IntersectRect(&r, CRect(0, 0, surface.Width(), surface.Height()));
-  if (r.IsRectEmpty()) return;
-  wxImage image(r.Width(), r.Height(), false);
-  const size_t rowBytes = static_cast<size_t>(3 * r.Width());
-  for (int y = r.top; y < r.bottom; ++y)
-    std::memcpy(image.GetData() + rowBytes * static_cast<size_t>(y - r.top), surface.Row(y) + 3 * r.left, rowBytes);
-  dc.DrawBitmap(wxBitmap(image), r.left, r.top, false);
+  if (r.IsRectEmpty()) return true;
+  cairo_t* cr = CairoOf(dc);
+  const size_t width = static_cast<size_t>(surface.Width());
+  if (cr == nullptr || st.screenPixels.size() < width * static_cast<size_t>(surface.Height())) return false;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const uint8_t* from = surface.Row(y) + 3 * r.left;
+    uint32_t* to = st.screenPixels.data() + width * static_cast<size_t>(y) + r.left;
+    for (int x = r.left; x < r.right; ++x, from += 3)
+      *to++ = (uint32_t{from[0]} << 16) | (uint32_t{from[1]} << 8) | from[2];
+  }
+  // The area alone, as a picture of its own over the rows of the screen pixels.
+  cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(st.screenPixels.data() + width * static_cast<size_t>(r.top) + r.left),
+      CAIRO_FORMAT_RGB24, r.Width(), r.Height(), static_cast<int>(4 * width));
+  cairo_save(cr);
+  cairo_set_source_surface(cr, pixels, r.left, r.top);
+  cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // Sent on to the window now: a command that runs on without the event loop shows it all the same.
+  cairo_surface_flush(cairo_get_target(cr));
+  cairo_surface_destroy(pixels);
+  return true;
 }
 
 bool HasGlSurface(CWnd* w) { return w != nullptr && w->GetState() != nullptr && w->GetState()->surface != nullptr; }
@@ -67,6 +95,8 @@ void SyncSurface(DcState& st) {
 
 void HoldWindowDC(DcState& st) {
   SyncSurface(st);
+  const size_t pixels = static_cast<size_t>(st.surface.Width()) * static_cast<size_t>(st.surface.Height());
+  if (st.kind == DcState::Kind::kWindow && st.screenPixels.size() != pixels) st.screenPixels.resize(pixels);
   if (st.holds == 0) {
     // Each GetDC of a window without a class-owned context starts from the default settings.
     CWnd* w = WindowOfDC(st);
@@ -80,20 +110,29 @@ void ReleaseWindowDC(DcState& st) {
   ShowDirty(st);
 }
 
-void ShowDirty(DcState& st) {
-  if (st.kind != DcState::Kind::kWindow || st.dirty.IsEmpty()) return;
+void ShowDirty(DcState& st) { ShowDirtyThrough(st, nullptr, true); }
+
+bool ShowDirtyThrough(DcState& st, wxDC* screen, bool mayMake) {
+  if (st.kind != DcState::Kind::kWindow || st.dirty.IsEmpty()) return true;
   CWnd* w = WindowOfDC(st);
   wxWindow* target = platform::ui::GetInputWindow(w);
-  const std::vector<CRect> areas = st.dirty.Rects();
-  st.dirty.Clear();
-  if (target == nullptr || !target->IsShownOnScreen()) return;  // the next paint shows the surface
-  if (wxDC* paint = platform::ui::CurrentPaintDC(w)) {
-    // Inside a paint the toolkit draws only through its paint context.
-    for (const CRect& area : areas) DrawSurfaceOn(*paint, st.surface, area);
-    return;
+  if (target == nullptr || !target->IsShownOnScreen()) {
+    st.dirty.Clear();  // the next paint shows the surface
+    return true;
   }
-  wxClientDC dc(target);
-  for (const CRect& area : areas) DrawSurfaceOn(dc, st.surface, area);
+  // Inside a paint the toolkit draws only through its paint context.
+  wxDC* dc = platform::ui::CurrentPaintDC(w);
+  if (dc == nullptr) dc = screen;
+  std::unique_ptr<wxClientDC> made;
+  if (dc == nullptr) {
+    if (!mayMake) return false;
+    made = std::make_unique<wxClientDC>(target);
+    dc = made.get();
+  }
+  for (const CRect& area : st.dirty.Rects())
+    if (!DrawSurfaceOn(*dc, st, area)) return false;
+  st.dirty.Clear();
+  return true;
 }
 
 void RefreshSource(DcState& st) {
@@ -168,26 +207,34 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
   return h;
 }
 
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) { return platform::ui::detail::EndPaintThrough(hWnd, lpPaint, nullptr, true); }
+
+namespace platform::ui::detail {
+
+BOOL EndPaintThrough(HWND hWnd, const PAINTSTRUCT* lpPaint, wxDC* screen, bool mayMake) {
   CWnd* w = CWnd::FromHandle(hWnd);
-  DcState* st = lpPaint ? platform::ui::detail::StateOf(lpPaint->hdc) : nullptr;
+  DcState* st = lpPaint ? StateOf(lpPaint->hdc) : nullptr;
   if (w == nullptr || st == nullptr || st->kind != DcState::Kind::kWindow) return FALSE;
+  bool shown = true;
   if (wxDC* paint = platform::ui::CurrentPaintDC(w)) {
     // A plain window shows the whole painted area (the toolkit cleared it); over a GL picture only what
     // was drawn shows.
     const CRect painted(lpPaint->rcPaint);
     if (HasGlSurface(w)) {
       for (CRect r : st->dirty.Rects())
-        if (r.IntersectRect(&r, &painted)) DrawSurfaceOn(*paint, st->surface, r);
+        if (r.IntersectRect(&r, &painted)) shown = DrawSurfaceOn(*paint, *st, r) && shown;
     } else {
-      DrawSurfaceOn(*paint, st->surface, painted);
+      shown = DrawSurfaceOn(*paint, *st, painted);
     }
-    st->dirty.Clear();
+    if (shown) st->dirty.Clear();
   }
   st->systemClip = CRect(0, 0, 0, 0);
-  platform::ui::detail::ReleaseWindowDC(*st);
-  return TRUE;
+  if (st->holds > 0) --st->holds;
+  shown = ShowDirtyThrough(*st, screen, mayMake) && shown;
+  return shown ? TRUE : FALSE;
 }
+
+}  // namespace platform::ui::detail
 
 HDC GetWindowDC(HWND hWnd) { return platform::ui::detail::WindowDC(CWnd::FromHandle(hWnd)); }
 
@@ -204,8 +251,9 @@ void ReleaseUnshown(HWND hWnd, HDC hdc) noexcept {
   if (st->holds > 0) --st->holds;
 }
 
-/// Ends a window context's hold from its destructor: shows what was drawn (`show`, which may allocate and
-/// fail) unless an exception is unwinding past the context, in which case it only lets go. Lets nothing out.
+/// Ends a window context's hold from its destructor: shows what was drawn (`show`, which lets go of the hold
+/// and shows through the context made with the window context, allocating nothing) unless an exception is
+/// unwinding past the context, in which case it only lets go. Lets nothing out.
 template <class Show>
 void EndHold(HWND hWnd, HDC hdc, int uncaughtAtStart, Show&& show) noexcept {
   if (hdc == nullptr) return;
@@ -220,6 +268,15 @@ void EndHold(HWND hWnd, HDC hdc, int uncaughtAtStart, Show&& show) noexcept {
   }
 }
 
+/// The toolkit context a window context's destructor shows through: a client context of the window when it is
+/// shown and no toolkit paint is under way (a paint's own context is there when the paint ends), else null.
+std::unique_ptr<wxDC> ScreenContext(HWND hWnd) {
+  CWnd* w = CWnd::FromHandle(hWnd);
+  wxWindow* target = platform::ui::GetInputWindow(w);
+  if (target == nullptr || !target->IsShownOnScreen() || platform::ui::CurrentPaintDC(w) != nullptr) return nullptr;
+  return std::make_unique<wxClientDC>(target);
+}
+
 HDC HoldClient(HWND hWnd) {
   HDC h = platform::ui::detail::WindowDC(CWnd::FromHandle(hWnd));
   if (h != nullptr) platform::ui::detail::HoldWindowDC(*h->gdi);
@@ -231,9 +288,20 @@ void ReleaseClient(HWND hWnd, HDC hdc) {
   if (DcState* st = platform::ui::detail::StateOf(hdc)) platform::ui::detail::ReleaseWindowDC(*st);
 }
 
+/// A client or window context's release from its destructor: lets go of the hold and shows what changed
+/// through `screen`, allocating nothing.
+void ReleaseClientThrough(HWND hWnd, HDC hdc, wxDC* screen) noexcept {
+  if (hdc == nullptr || !::IsWindow(hWnd)) return;
+  DcState* st = platform::ui::detail::StateOf(hdc);
+  if (st == nullptr || st->kind != DcState::Kind::kWindow) return;
+  if (st->holds > 0) --st->holds;
+  platform::ui::detail::ShowDirtyThrough(*st, screen, false);
+}
+
 }  // namespace
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncaught(std::uncaught_exceptions()) {
+  m_pScreen = ScreenContext(m_hWnd);
   HDC h = ::BeginPaint(m_hWnd, &m_ps);
   if (h == nullptr) std::memset(&m_ps, 0, sizeof m_ps);
   m_hDC = m_hAttribDC = h;
@@ -241,26 +309,28 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncau
 
 CPaintDC::~CPaintDC() {
   EndHold(m_hWnd, m_hDC, m_nUncaught, [this] {
-    if (::IsWindow(m_hWnd)) ::EndPaint(m_hWnd, &m_ps);
+    if (::IsWindow(m_hWnd)) platform::ui::detail::EndPaintThrough(m_hWnd, &m_ps, m_pScreen.get(), false);
   });
   m_hDC = m_hAttribDC = nullptr;
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncaught(std::uncaught_exceptions()) {
+CClientDC::CClientDC(CWnd* pWnd)
+    : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncaught(std::uncaught_exceptions()), m_pScreen(ScreenContext(m_hWnd)) {
   m_hDC = m_hAttribDC = HoldClient(m_hWnd);
 }
 
 CClientDC::~CClientDC() {
-  EndHold(m_hWnd, m_hDC, m_nUncaught, [this] { ReleaseClient(m_hWnd, m_hDC); });
+  EndHold(m_hWnd, m_hDC, m_nUncaught, [this] { ReleaseClientThrough(m_hWnd, m_hDC, m_pScreen.get()); });
   m_hDC = m_hAttribDC = nullptr;
 }
 
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncaught(std::uncaught_exceptions()) {
+CWindowDC::CWindowDC(CWnd* pWnd)
+    : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr), m_nUncaught(std::uncaught_exceptions()), m_pScreen(ScreenContext(m_hWnd)) {
   m_hDC = m_hAttribDC = HoldClient(m_hWnd);
 }
 
 CWindowDC::~CWindowDC() {
-  EndHold(m_hWnd, m_hDC, m_nUncaught, [this] { ReleaseClient(m_hWnd, m_hDC); });
+  EndHold(m_hWnd, m_hDC, m_nUncaught, [this] { ReleaseClientThrough(m_hWnd, m_hDC, m_pScreen.get()); });
   m_hDC = m_hAttribDC = nullptr;
 }
 

@@ -95,14 +95,17 @@ WndState* StateOfPeer(const wxWindow* w) {
 
 // --- The message being handled ------------------------------------------------------------------------------
 
+/// A message being handled; the frames of nested handlers form a stack through `outer` (pushing one
+/// allocates nothing, so that a message sent while memory is short still reaches its handler).
 struct MessageFrame {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
   bool defaultCalled;
   bool commandHandled;
+  MessageFrame* outer;
 };
-std::vector<MessageFrame*> g_frames;
+MessageFrame* g_frame = nullptr;  ///< the innermost message being handled
 
 const auto g_clockStart = std::chrono::steady_clock::now();
 DWORD g_msgTime = 0;
@@ -557,24 +560,45 @@ void BindWindowEvents(wxWindow* w, const std::shared_ptr<WndLink>& link, bool is
 }
 
 /// Lets go of the window: timers, capture, handle and toolkit bindings; the CWnd can be created again.
-void DetachWindow(CWnd* p) {
+/// Allocates nothing and lets nothing out (a frame's own letting go that fails leaves its layout as it is).
+void DetachWindow(CWnd* p) noexcept {
   WndState* st = p->GetState();
-  if (st->beforeDetach != nullptr) st->beforeDetach(p);
+  try {
+    if (st->beforeDetach != nullptr) st->beforeDetach(p);
+  } catch (...) {
+  }
   for (auto& t : st->timers) {
     t.second->Stop();
-    g_stoppedTimers.push_back(std::move(t.second));
+    // A timer that may be firing right now is deleted later; with memory short it is left stopped.
+    if (platform::ui::detail::g_timerDepth == 0) {
+      t.second.reset();
+    } else {
+      try {
+        g_stoppedTimers.push_back(std::move(t.second));
+      } catch (...) {
+        t.second.release();
+      }
+    }
   }
   st->timers.clear();
   if (g_captureWnd == p) {
     wxWindow* in = platform::ui::GetInputWindow(p);
-    if (in != nullptr && in->HasCapture()) in->ReleaseMouse();
+    try {
+      if (in != nullptr && in->HasCapture()) in->ReleaseMouse();
+    } catch (...) {
+    }
     g_captureWnd = nullptr;
   }
   platform::ui::detail::ReleaseSurface(&st->dc);
   if (st->peer != nullptr) {
     if (wxWindow* parentWx = st->peer->GetParent())
       if (WndState* ps = StateOfPeer(parentWx))
-        if (ps->childDetached != nullptr && ps->owner != nullptr) ps->childDetached(ps->owner, st->peer);
+        if (ps->childDetached != nullptr && ps->owner != nullptr) {
+          try {
+            ps->childDetached(ps->owner, st->peer);
+          } catch (...) {
+          }
+        }
     platform::ui::detail::ForgetCursorWindow(st->peer);
     PeerMap().erase(st->peer);
   }
@@ -584,7 +608,7 @@ void DetachWindow(CWnd* p) {
   }
   HandleMap().erase(p->m_hWnd);
   st->link->owner = nullptr;
-  st->link = std::make_shared<WndLink>();
+  st->link = std::move(st->spareLink);  // made when the window got its toolkit window
   st->link->owner = p;
   if (CWinApp* app = AfxGetApp())
     if (app->m_pMainWnd == p) app->m_pMainWnd = nullptr;
@@ -714,6 +738,7 @@ WndState::~WndState() {
 }
 
 void WndState::AttachPeer(wxWindow* w) {
+  if (!spareLink) spareLink = std::make_shared<WndLink>();
   peer = w;
   owner->m_hWnd = reinterpret_cast<HWND>(g_nextHandle++);
   HandleMap()[owner->m_hWnd] = this;
@@ -746,8 +771,8 @@ void WndState::SendSize(bool force) {
 }
 
 LRESULT Dispatch(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, bool* pDefault, bool* pHandled) {
-  MessageFrame frame{message, wParam, lParam, false, false};
-  g_frames.push_back(&frame);
+  MessageFrame frame{message, wParam, lParam, false, false, g_frame};
+  g_frame = &frame;
   LRESULT result = 0;
   // A handler that lets an exception out ends as a command handler does, with one message box: nothing may
   // cross the toolkit, which calls most of these handlers itself (a paint, a size change, the mouse). A
@@ -758,7 +783,7 @@ LRESULT Dispatch(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, bool* p
     platform::ui::detail::ReportHandlerException();
     result = message == WM_CREATE ? -1 : 0;
   }
-  g_frames.pop_back();
+  g_frame = frame.outer;
   if (pDefault != nullptr) *pDefault = frame.defaultCalled;
   if (pHandled != nullptr) *pHandled = frame.commandHandled;
   return result;
@@ -767,58 +792,118 @@ LRESULT Dispatch(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, bool* p
 /// Where a child window being torn down is moved, up and left of its parent's origin (pixels).
 constexpr int kTornDownOffset = 64;
 
-void TearDown(CWnd* root, bool destroyPeer) {
+/// The teardowns begun so far (each window being torn down carries its teardown's number).
+unsigned g_tearDowns = 0;
+
+/// The window with a CWnd whose toolkit window is `w`, or null.
+WndState* OwnStateOf(wxWindow* w) {
+  WndState* s = StateOfPeer(w);
+  return s != nullptr && s->owner != nullptr && s->peer == w ? s : nullptr;
+}
+
+/// Puts `w` and the windows inside it that are not being torn down yet into teardown `number`.
+void MarkForTearDown(wxWindow* w, unsigned number) {
+  if (WndState* s = OwnStateOf(w))
+    if (!s->tearingDown) {
+      s->tearingDown = true;
+      s->tearDown = number;
+    }
+  for (wxWindow* c : w->GetChildren()) MarkForTearDown(c, number);
+}
+
+/// The first window of teardown `number`, `w` first and then the windows inside it in order, that has not
+/// had WM_DESTROY yet, or null.
+CWnd* NextToDestroy(wxWindow* w, unsigned number) {
+  if (WndState* s = OwnStateOf(w))
+    if (s->tearingDown && s->tearDown == number && !s->destroySent) return s->owner;
+  for (wxWindow* c : w->GetChildren())
+    if (CWnd* next = NextToDestroy(c, number)) return next;
+  return nullptr;
+}
+
+/// Lets go of the windows of teardown `number` inside `w` and then `w`'s own, children first, and chains
+/// them (through nextDetached) after `*last`.
+void DetachTree(wxWindow* w, unsigned number, CWnd*& first, CWnd*& last) {
+  for (wxWindow* c : w->GetChildren()) DetachTree(c, number, first, last);
+  WndState* s = OwnStateOf(w);
+  if (s == nullptr || !s->tearingDown || s->tearDown != number) return;
+  CWnd* p = s->owner;
+  DetachWindow(p);
+  s->nextDetached = nullptr;
+  (last != nullptr ? last->GetState()->nextDetached : first) = p;
+  last = p;
+}
+
+// The windows are found in the toolkit's tree of windows, walked again after each handler (a handler may
+// destroy or make windows), and chained through their own states: nothing is collected, so that a window
+// destroyed from a destructor while memory is short still goes whole.
+void TearDown(CWnd* root, bool destroyPeer) noexcept {
   WndState* rs = root->GetState();
-  if (rs == nullptr || rs->tearingDown || root->m_hWnd == nullptr) return;
-  std::vector<std::shared_ptr<WndLink>> links{rs->link};
-  CollectDescendants(rs->peer, links);
-  for (auto& l : links)
-    if (l->owner != nullptr) l->owner->GetState()->tearingDown = true;
-  wxWindow* peer = rs->peer;
+  if (rs == nullptr || rs->tearingDown || root->m_hWnd == nullptr || rs->peer == nullptr) return;
+  wxWindow* peer = rs->peer;  // lives on until the toolkit is idle, whatever the handlers delete
+  const unsigned number = ++g_tearDowns;
+  MarkForTearDown(peer, number);
 
   // WM_DESTROY goes to the window first, then to its descendants.
-  for (auto& l : links) {
-    CWnd* w = l->owner;
-    if (w == nullptr) continue;
-    WndState* s = w->GetState();
-    if (!s->destroySent) {
-      s->destroySent = true;
-      Dispatch(w, WM_DESTROY, 0, 0);
-    }
+  while (CWnd* w = NextToDestroy(peer, number)) {
+    w->GetState()->destroySent = true;
+    Dispatch(w, WM_DESTROY, 0, 0);
   }
   // The windows let go, children first; then the toolkit window goes and PostNcDestroy runs, children first.
-  std::vector<CWnd*> detached;
-  for (auto it = links.rbegin(); it != links.rend(); ++it) {
-    CWnd* w = (*it)->owner;
-    if (w == nullptr || w->m_hWnd == nullptr) continue;
-    DetachWindow(w);
-    detached.push_back(w);
+  CWnd* first = nullptr;
+  CWnd* last = nullptr;
+  DetachTree(peer, number, first, last);
+  if (destroyPeer) DestroyPeerLater(peer);
+  for (CWnd* w = first; w != nullptr;) {
+    CWnd* next = w->GetState()->nextDetached;
+    w->GetState()->nextDetached = nullptr;
+    try {
+      w->PostNcDestroy();  // may delete w
+    } catch (...) {
+      ReportHandlerException();
+    }
+    w = next;
   }
-  if (destroyPeer && peer != nullptr) DestroyPeerLater(peer);
-  for (CWnd* w : detached) w->PostNcDestroy();
 }
 
 /// Runs the layout of the window's toplevel now (PlaceNow, below).
 void PlaceNowForTearDown(wxWindow* w);
 
-void DestroyPeerLater(wxWindow* w) {
-  if (w->IsTopLevel()) {
-    w->Destroy();
+void DestroyPeerLater(wxWindow* w) noexcept {
+  // The toolkit's steps may allocate. A window whose removal cannot be scheduled (memory short) is left
+  // hidden: deleting it at once could free a window whose event handler is still running; its parent
+  // deletes it with itself.
+  try {
+    if (w->IsTopLevel()) {
+      w->Destroy();
+      return;
+    }
+  } catch (...) {
+    try {
+      w->Hide();
+    } catch (...) {
+    }
     return;
   }
   // The window leaves its place now, so that what it covered is repainted with whatever else is painted
   // next: the toolkit takes the window away only when it is idle, and would then have the place repainted
   // once more (a progress window gone from over the 3D view at the end of a file read had the view painted
   // twice). Moved out of its parent rather than made empty: the toolkit keeps a window at least a pixel.
-  if (w->IsShown() && w->GetParent() != nullptr) {
-    w->SetSize(-kTornDownOffset, -kTornDownOffset, 1, 1);
-    PlaceNowForTearDown(w);
+  try {
+    if (w->IsShown() && w->GetParent() != nullptr) {
+      w->SetSize(-kTornDownOffset, -kTornDownOffset, 1, 1);
+      PlaceNowForTearDown(w);
+    }
+  } catch (...) {
   }
-  w->Hide();
-  if (wxTheApp != nullptr)
-    wxTheApp->ScheduleForDestruction(w);
-  else
-    delete w;
+  try {
+    w->Hide();
+    if (wxTheApp != nullptr)
+      wxTheApp->ScheduleForDestruction(w);
+    else
+      delete w;
+  } catch (...) {
+  }
 }
 
 std::vector<CWnd*> LiveWindows() {
@@ -1027,7 +1112,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   switch (message) {
     case WM_COMMAND:
       if (!OnCommand(wParam, lParam)) return FALSE;
-      if (!g_frames.empty() && g_frames.back()->message == WM_COMMAND) g_frames.back()->commandHandled = true;
+      if (g_frame != nullptr && g_frame->message == WM_COMMAND) g_frame->commandHandled = true;
       r = 1;
       break;
     case WM_CREATE: r = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)); break;
@@ -1186,15 +1271,15 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 const MSG* CWnd::GetCurrentMessage() {
   static MSG current;
-  if (g_frames.empty()) return nullptr;
-  const MessageFrame* f = g_frames.back();
+  if (g_frame == nullptr) return nullptr;
+  const MessageFrame* f = g_frame;
   current = MSG{nullptr, f->message, f->wParam, f->lParam, platform::ui::detail::MessageClock(), POINT{0, 0}};
   return &current;
 }
 
 LRESULT CWnd::Default() {
-  if (g_frames.empty()) return 0;
-  MessageFrame* f = g_frames.back();
+  if (g_frame == nullptr) return 0;
+  MessageFrame* f = g_frame;
   f->defaultCalled = true;
   return DefWindowProc(f->message, f->wParam, f->lParam);
 }

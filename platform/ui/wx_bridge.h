@@ -118,6 +118,13 @@ struct PLATFORM_UI_API WndState {
   wxDC* paintDC = nullptr;
   bool destroySent = false;
   bool tearingDown = false;
+  /// The teardown the window is in (while tearingDown): each teardown has a number of its own.
+  unsigned tearDown = 0;
+  /// The link the window takes when it lets go of its toolkit window, made when it gets one, so that letting
+  /// go allocates nothing.
+  std::shared_ptr<WndLink> spareLink;
+  /// The window let go of after this one in the same teardown (PostNcDestroy runs down this chain).
+  CWnd* nextDetached = nullptr;
   int lastSizeCx = -1;
   int lastSizeCy = -1;
   bool frameLayout = false;  ///< a frame lays out its own children: the toolkit's size handling is skipped
@@ -148,8 +155,10 @@ PLATFORM_UI_API LRESULT Dispatch(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM
 /// \return true when some window consumed it.
 PLATFORM_UI_API bool PreTranslateWalk(MSG& msg);
 /// Tears down pWnd and its descendants: WM_DESTROY (parents first), detach, toolkit destruction (when
-/// destroyPeer) and PostNcDestroy (children first).
-PLATFORM_UI_API void TearDown(CWnd* pWnd, bool destroyPeer);
+/// destroyPeer) and PostNcDestroy (children first). Lets nothing out and allocates nothing itself, so that a
+/// window destroyed from a destructor goes whole even with memory short (handlers it calls that fail end as
+/// Dispatch ends them).
+PLATFORM_UI_API void TearDown(CWnd* pWnd, bool destroyPeer) noexcept;
 /// Every CWnd that has a window, in no particular order.
 PLATFORM_UI_API std::vector<CWnd*> LiveWindows();
 /// Ends now the freezes that layouts of the present command put on the frames holding `w` and inside it
@@ -206,6 +215,6 @@ PLATFORM_UI_API HWND& LockoutNotifyWindow();
 /// Destroys a toolkit window safely: top-level windows through the toolkit's deferred destruction, child
 /// windows moved out of their parent's area (laid out at once, so that what they covered is repainted with
 /// the next paint), hidden, and deleted when the loop is next idle.
-PLATFORM_UI_API void DestroyPeerLater(wxWindow* w);
+PLATFORM_UI_API void DestroyPeerLater(wxWindow* w) noexcept;
 
 }  // namespace platform::ui::detail

@@ -31,6 +31,8 @@
 #include "frame_fixture.h"
 #include "platform/core/encoding.h"
 #include "platform/ui/cmd_target.h"
+#include "platform/ui/wx_bridge.h"
+#include "scenecore/view/progress_wnd.h"
 #include "stratomill/model_file.h"
 
 #ifndef EXAMPLE_SURVEY_DB
@@ -541,22 +543,38 @@ TEST_F(CommandSweepTest, FoundationModelStaysWhenMakingItsSuccessorFails) {
   ASSERT_FALSE(HasFatalFailure());
   g_pGeoInfo->m_vecJiChu = TwoFoundations();
   const auto bodies = [] { return g_pGeoInfo->m_pJiChuData->m_mapGouJian[kTypeJiChu3D].GetCount(); };
-  // Made twice without failing: the second run counts the allocations of a remaking.
+  // Made twice without failing: the second run counts the allocations of a remaking, and notes the first
+  // of the progress window's end (its window destroyed from its destructor).
   g_pGeoInfo->FormJiChuModel();
   g_failIn = 0;
   g_allocations = 0;
+  g_partFirst = 0;
+  g_partName = "CKvProgressWnd3End";
   g_watching = true;
   g_pGeoInfo->FormJiChuModel();
   g_watching = false;
+  g_partName = nullptr;
   const long total = g_allocations.load();
+  const long ending = g_partFirst.load();
   ASSERT_NE(g_pGeoInfo->m_pJiChuData, nullptr);
+  ASSERT_GT(ending, 0);
   const int made = bodies();
   ASSERT_EQ(made, 2);
   int stopped = 0;
-  // The last few allocations are the progress window's teardown, which a failure cannot end yet.
-  for (long k : {1L, total / 6, 2 * total / 6, 3 * total / 6, 4 * total / 6, 5 * total / 6}) {
+  // Points spread over the making, then every allocation from the progress window's end through the last
+  // of the command (and one past it, which never comes).
+  std::vector<long> points{1};
+  for (int i = 1; i < 6; ++i) points.push_back(total * i / 6);
+  for (long k = ending; k <= total + 1; ++k) points.push_back(k);
+  const auto windows = [] {
+    std::vector<CWnd*> live = platform::ui::detail::LiveWindows();
+    std::sort(live.begin(), live.end());
+    return live;
+  };
+  for (long k : points) {
     SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(total));
     CStratomillData* const before = g_pGeoInfo->m_pJiChuData;
+    const std::vector<CWnd*> windowsBefore = windows();
     g_failIn = k;
     g_allocations = 0;
     g_watching = true;
@@ -568,6 +586,9 @@ TEST_F(CommandSweepTest, FoundationModelStaysWhenMakingItsSuccessorFails) {
     }
     g_watching = false;
     g_failIn = 0;
+    // However the making ended, its progress window is gone and no window is left bound to it.
+    EXPECT_EQ(frame->GetDlgItem(CKvProgressWnd::kWindowId), nullptr);
+    EXPECT_EQ(windows(), windowsBefore);
     if (!failed) continue;
     ++stopped;
     // The model there was stays, whole (a freed one would be read here: the sanitized run tells).
