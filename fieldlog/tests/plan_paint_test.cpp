@@ -54,6 +54,32 @@ class PlanPaint : public FrameTest {
     platformtest::WaitFor([&] { return paints >= 1; });
     ASSERT_GE(paints, 1);
   }
+  /// Puts the pointer on the plan at a third of its width and height and waits for the cross-hair there.
+  /// \return the pointer's place on the screen
+  CPoint ShowCrossHair() {
+    CPoint screen = CrossHairAt();
+    view->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    HandlePosted();
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(CrossHairAt().x, CrossHairAt().y));
+    platformtest::WaitFor([&] { return CrossHairShown(); });
+    return screen;
+  }
+  /// Where ShowCrossHair puts the pointer on the plan.
+  CPoint CrossHairAt() const {
+    CRect client;
+    view->GetClientRect(&client);
+    return CPoint(client.Width() / 3, client.Height() / 3);
+  }
+  /// Whether the screen shows the cross-hair's horizontal line, far from the pick box, where the base map
+  /// holds none.
+  bool CrossHairShown() const {
+    CRect client;
+    view->GetClientRect(&client);
+    const CPoint probe(client.Width() * 5 / 6, CrossHairAt().y);
+    CClientDC dc(view);
+    return dc.GetPixel(probe.x, probe.y) != view->m_dcBase.GetPixel(probe.x, probe.y);
+  }
   int paints = 0;
 };
 
@@ -131,22 +157,8 @@ TEST_F(PlanPaint, LayingAGridPaintsThePlanWhenItIsLaidNotPerLine) {
 }
 
 TEST_F(PlanPaint, TheCrossHairGoesWithThePointerAndARepaintDoesNotBringItBack) {
-  CRect client;
-  view->GetClientRect(&client);
-  const CPoint at(client.Width() / 3, client.Height() / 3);
-  // The horizontal line of the cross-hair, far from the pick box, as the screen shows it and as the base
-  // map holds it.
-  const CPoint probe(client.Width() * 5 / 6, at.y);
-  auto shownDiffersFromBase = [&]() {
-    CClientDC dc(view);
-    return dc.GetPixel(probe.x, probe.y) != view->m_dcBase.GetPixel(probe.x, probe.y);
-  };
-  CPoint screen = at;
-  view->ClientToScreen(&screen);
-  ::SetCursorPos(screen.x, screen.y);
-  HandlePosted();
-  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-  platformtest::WaitFor(shownDiffersFromBase);
+  const CPoint screen = ShowCrossHair();
+  auto shownDiffersFromBase = [&] { return CrossHairShown(); };
   EXPECT_TRUE(shownDiffersFromBase()) << "the cross-hair is drawn";
   // The plan hears when the pointer leaves it: no timer wakes the program while the pointer rests there.
   EXPECT_TRUE(view->GetState()->timers.empty());
@@ -163,30 +175,16 @@ TEST_F(PlanPaint, TheCrossHairGoesWithThePointerAndARepaintDoesNotBringItBack) {
   EXPECT_FALSE(shownDiffersFromBase()) << "a repaint drew the cross-hair again";
 
   // Back over the plan, it shows at the pointer again.
-  ::SetCursorPos(screen.x, screen.y);
-  HandlePosted();
-  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-  platformtest::WaitFor(shownDiffersFromBase);
+  ShowCrossHair();
   EXPECT_TRUE(shownDiffersFromBase());
 }
 
 // A modal window opening under the pointer takes the pointer from the plan: the cross-hair goes while the
 // modal window shows (the toolkit's modal run, through which every dialog and message box opens).
 TEST_F(PlanPaint, TheCrossHairGoesWhenAModalWindowOpensUnderThePointer) {
-  CRect client;
-  view->GetClientRect(&client);
-  const CPoint at(client.Width() / 3, client.Height() / 3);
-  const CPoint probe(client.Width() * 5 / 6, at.y);  // on the horizontal line, away from the modal window
-  auto shownDiffersFromBase = [&]() {
-    CClientDC dc(view);
-    return dc.GetPixel(probe.x, probe.y) != view->m_dcBase.GetPixel(probe.x, probe.y);
-  };
-  CPoint screen = at;
-  view->ClientToScreen(&screen);
-  ::SetCursorPos(screen.x, screen.y);
-  HandlePosted();
-  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-  platformtest::WaitFor(shownDiffersFromBase);
+  const CPoint screen = ShowCrossHair();
+  // The line is looked at away from the modal window.
+  auto shownDiffersFromBase = [&] { return CrossHairShown(); };
   ASSERT_TRUE(shownDiffersFromBase()) << "the cross-hair is drawn";
 
   wxDialog modal(frame->GetPeer(), wxID_ANY, "modal", wxPoint(screen.x - 60, screen.y - 30), wxSize(120, 60));
