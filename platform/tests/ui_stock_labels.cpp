@@ -62,6 +62,7 @@ struct Gtk {
   // A dialog's width and its caption's measure.
   int (*mapped)(void*) = nullptr;
   int (*allocatedWidth)(void*) = nullptr;
+  void (*sizeRequest)(void*, int*, int*) = nullptr;
   void* (*layoutOf)(void*, const char*) = nullptr;
   void (*pixelSize)(void*, int*, int*) = nullptr;
   void (*unref)(void*) = nullptr;
@@ -89,6 +90,7 @@ struct Gtk {
     Find(setDevice, "gdk_event_set_device");
     Find(mapped, "gtk_widget_get_mapped");
     Find(allocatedWidth, "gtk_widget_get_allocated_width");
+    Find(sizeRequest, "gtk_widget_get_size_request");
     Find(layoutOf, "gtk_widget_create_pango_layout");
     Find(pixelSize, "pango_layout_get_pixel_size");
     Find(unref, "g_object_unref");
@@ -100,7 +102,8 @@ struct Gtk {
   bool Usable() const {
     return toplevels && freeList && visible && title && buttonFor && label && respond && dialogType && isA &&
            windowOf && newEvent && freeEvent && doEvent && ref && display && keymapOf && entriesFor && freeMemory &&
-           seatOf && keyboardOf && setDevice && mapped && allocatedWidth && layoutOf && pixelSize && unref;
+           seatOf && keyboardOf && setDevice && mapped && allocatedWidth && sizeRequest && layoutOf && pixelSize &&
+           unref;
   }
 
   /// The toolkit's key event as laid out in its public header.
@@ -190,6 +193,12 @@ class DialogProbe : public wxTimer {
       return;
     }
     if (!gtk.mapped(dialog)) return;
+    // A width the box asks for as it shows is given to it by a later layout: the box is read once its
+    // allocation has caught up (or after kLayoutLimitMs, to be read as it stands).
+    int requestedWidth = -1, requestedHeight = -1;
+    gtk.sizeRequest(dialog, &requestedWidth, &requestedHeight);
+    if (m_mappedAt == 0) m_mappedAt = wxGetLocalTimeMillis();
+    if (gtk.allocatedWidth(dialog) < requestedWidth && wxGetLocalTimeMillis() - m_mappedAt < kLayoutLimitMs) return;
     Stop();
     m_shown.seen = true;
     const char* t = gtk.title(dialog);
@@ -210,10 +219,12 @@ class DialogProbe : public wxTimer {
 
  private:
   static constexpr int kTypedKeyLimitMs = 10000;
+  static constexpr int kLayoutLimitMs = 10000;
   Shown& m_shown;
   int m_answer;
   Typed m_typed;
   wxLongLong m_typedAt;
+  wxLongLong m_mappedAt = 0;
 };
 
 std::string Utf8(const char* gbk) { return std::string(ui::ToWx(gbk).utf8_str()); }
