@@ -84,26 +84,6 @@ size_t CornersOf(const CGjDiCeng3D& solid) {
   return n;
 }
 
-/// Asks for the memory the drawing of the solids after look `i` (below `end`) will read: the solid 12 looks
-/// ahead, the member list 8 ahead, the triangles 4 ahead and their corners 2 ahead.
-void PrefetchAhead(const std::vector<SolidRuns::Look>& looks, size_t i, size_t end) {
-  const auto solidAt = [&](size_t k) -> const CGjDiCeng3D* {
-    if (k >= end || (looks[k].flags & SolidRuns::kDrawn) == 0) return nullptr;
-    return static_cast<const CGjDiCeng3D*>(looks[k].component);
-  };
-  if (const CGjDiCeng3D* solid = solidAt(i + 12)) __builtin_prefetch(&solid->m_vecTri);
-  if (const CGjDiCeng3D* solid = solidAt(i + 8)) __builtin_prefetch(solid->m_vecTri.data());
-  if (const CGjDiCeng3D* solid = solidAt(i + 4))
-    for (const CGjTri3D* t : solid->m_vecTri) {
-      __builtin_prefetch(t->m_pPt);
-      __builtin_prefetch(t->m_dNormal);
-    }
-  if (const CGjDiCeng3D* solid = solidAt(i + 2))
-    for (const CGjTri3D* t : solid->m_vecTri)
-      for (const CGjPoint3D* p : t->m_pPt)
-        if (p != nullptr) __builtin_prefetch(&p->m_Point);
-}
-
 /// Makes the steps and runs from the looks: consecutive drawn plain solids of one state share a run. The
 /// runs are laid out first, each with the looks it spans and the corners it takes, and then filled, each
 /// into arrays of its own size.
@@ -155,11 +135,8 @@ void Make(SolidRuns& r, const double display[6], const std::vector<const CGjTri3
     TriangleArrays& arrays = r.runs[span.run].arrays;
     arrays.Reset((r.runs[span.run].state & SolidRuns::kAutoNormal) == 0, true, false);
     arrays.Reserve(span.corners);
-    // The span's looks that are not drawn (hidden components) give no corners. The solids, their member
-    // lists, triangles and corners are separate heap objects, each found through the one before: the
-    // memory of the solids a few ahead is asked for step by step, so that the waits overlap.
+    // The span's looks that are not drawn (hidden components) give no corners.
     for (size_t i = span.from; i < span.to; ++i) {
-      PrefetchAhead(r.looks, i, span.to);
       const SolidRuns::Look& look = r.looks[i];
       if ((look.flags & SolidRuns::kDrawn) == 0) continue;
       for (const CGjTri3D* t : static_cast<const CGjDiCeng3D*>(look.component)->m_vecTri) {
