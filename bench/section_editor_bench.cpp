@@ -145,7 +145,7 @@ void Coverage(CStratomillView* view, const std::vector<bench::PeerCorner>& buffe
 }
 
 /// One child: prints "read ms first ms readpaints n zk ms zkpeer ms zkdraws n zkbegins n missed n covered n
-/// open ms paint ms onebyone ms paints n draws n". \return 0, or 1 on a failure
+/// open ms opencmd ms paint ms onebyone ms paints n draws n". \return 0, or 1 on a failure
 int Child(int argc, char** argv, const char* path) {
   if (!platform::ui::InitToolkit(argc, argv)) {
     std::fprintf(stderr, "no display: run the benchmark under xvfb-run\n");
@@ -199,6 +199,7 @@ int Child(int argc, char** argv, const char* path) {
   g_calls = platform::tests::GLCallCounts();
   const auto t0 = Clock::now();
   w.frame->OnEditorBar(ID_SECTION_EDITOR);
+  const double openCommand = Since(t0);
   if (!platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs)) return 1;
   const double open = Since(t0);
   platform::ui::PumpMessages(kSettleMs);
@@ -228,9 +229,9 @@ int Child(int argc, char** argv, const char* path) {
     for (double ms : *v)
       if (ms < 0.0) return 1;
   std::printf("read %.17g first %.17g readpaints %ld zk %.17g zkpeer %.17g zkdraws %ld zkbegins %ld missed %zu "
-              "covered %zu open %.17g paint %.17g onebyone %.17g paints %ld draws %ld\n",
+              "covered %zu open %.17g opencmd %.17g paint %.17g onebyone %.17g paints %ld draws %ld\n",
               read, read - command, readPaints, bench::Median(zk), bench::Median(zkPeer), zkDraws, zkBegins, missed,
-              covered, open, bench::Median(together), bench::Median(oneByOne), paints, draws);
+              covered, open, openCommand, bench::Median(together), bench::Median(oneByOne), paints, draws);
   std::fflush(stdout);
   std::_Exit(0);  // the windows and the models go with the process
 }
@@ -259,28 +260,29 @@ int main(int argc, char** argv) {
   const size_t panels = ExpectedPanels(*project);
   project.reset();
 
-  std::vector<double> reads, firsts, zks, zkPeers, opens, paints, oneByOnes;
+  std::vector<double> reads, firsts, zks, zkPeers, opens, openCommands, paints, oneByOnes;
   long readPaints = 0, zkDraws = 0, zkBegins = 0, paintCounts = 0, draws = 0;
   size_t missed = 0, covered = 0;
   int status = 0;
   const std::string self = bench::SelfPath();
   for (int r = 0; r < kChildren; ++r) {
     std::string out;
-    double read = 0, first = 0, zk = 0, zkPeer = 0, open = 0, paint = 0, oneByOne = 0;
+    double read = 0, first = 0, zk = 0, zkPeer = 0, open = 0, openCommand = 0, paint = 0, oneByOne = 0;
     long rp = 0, zd = 0, zb = 0, n = 0, d = 0;
     size_t m = 0, c = 0;
     const size_t at = bench::RunSelfChild(self, {path}, out) ? out.find("read ") : std::string::npos;
     if (at == std::string::npos ||
         std::sscanf(out.c_str() + at,
                     "read %lf first %lf readpaints %ld zk %lf zkpeer %lf zkdraws %ld zkbegins %ld missed %zu "
-                    "covered %zu open %lf paint %lf onebyone %lf paints %ld draws %ld",
-                    &read, &first, &rp, &zk, &zkPeer, &zd, &zb, &m, &c, &open, &paint, &oneByOne, &n, &d) != 14) {
+                    "covered %zu open %lf opencmd %lf paint %lf onebyone %lf paints %ld draws %ld",
+                    &read, &first, &rp, &zk, &zkPeer, &zd, &zb, &m, &c, &open, &openCommand, &paint, &oneByOne, &n,
+                    &d) != 15) {
       std::fprintf(stderr, "section_editor_bench: child %d failed\n", r);
       status = 1;
       break;
     }
     reads.push_back(read), firsts.push_back(first), zks.push_back(zk), zkPeers.push_back(zkPeer);
-    opens.push_back(open), paints.push_back(paint), oneByOnes.push_back(oneByOne);
+    opens.push_back(open), openCommands.push_back(openCommand), paints.push_back(paint), oneByOnes.push_back(oneByOne);
     readPaints = std::max(readPaints, rp), paintCounts = std::max(paintCounts, n);
     zkDraws = zd, zkBegins = zb, draws = d, missed = std::max(missed, m), covered = c;
   }
@@ -298,13 +300,15 @@ int main(int argc, char** argv) {
               "  buffer object; paints = the view's paints after the command (most of any child); draws, begins =\n"
               "  draw calls and glBegin batches of one paint. Peer pixels ours misses: %zu of %zu.\n",
               missed, covered);
-  const double open = bench::Median(opens), paint = bench::Median(paints), oneByOne = bench::Median(oneByOnes);
+  const double open = bench::Median(opens), openCommand = bench::Median(openCommands), paint = bench::Median(paints),
+               oneByOne = bench::Median(oneByOnes);
   std::printf("Section editor opened after the read (medians of %d):\n", kChildren);
-  std::printf("  %8s %8s %12s %12s %8s %16s %8s %8s\n", "prisms", "panels", "open", "one paint", "ratio",
-              "one by one", "paints", "draws");
-  std::printf("  %8zu %8zu %9.1f ms %9.1f ms %8.2f %13.1f ms %8ld %8ld\n", prisms, panels, open, paint, open / paint,
-              oneByOne, paintCounts, draws);
-  std::printf("  open = the command until the view is painted; one paint = the shown model redrawn by the event loop;\n"
+  std::printf("  %8s %8s %12s %12s %12s %8s %16s %8s %8s\n", "prisms", "panels", "open", "command", "one paint",
+              "ratio", "one by one", "paints", "draws");
+  std::printf("  %8zu %8zu %9.1f ms %9.1f ms %9.1f ms %8.2f %13.1f ms %8ld %8ld\n", prisms, panels, open, openCommand,
+              paint, open / paint, oneByOne, paintCounts, draws);
+  std::printf("  open = the command until the view is painted; command = the command until it returns (the rest\n"
+              "  of open is the first paint); one paint = the shown model redrawn by the event loop;\n"
               "  one by one = the same with every panel drawn by itself; paints = the view's paints after the command\n"
               "  (most of any child); draws = the view's draw calls in one paint\n");
   // A peer pixel ours leaves uncovered beyond a rounding's worth along the edges is a fault.

@@ -157,7 +157,7 @@ TEST_F(PlanPaint, LayingAGridPaintsThePlanWhenItIsLaidNotPerLine) {
 }
 
 TEST_F(PlanPaint, TheCrossHairGoesWithThePointerAndARepaintDoesNotBringItBack) {
-  const CPoint screen = ShowCrossHair();
+  ShowCrossHair();
   auto shownDiffersFromBase = [&] { return CrossHairShown(); };
   EXPECT_TRUE(shownDiffersFromBase()) << "the cross-hair is drawn";
   // The plan hears when the pointer leaves it: no timer wakes the program while the pointer rests there.

@@ -23,9 +23,11 @@ std::size_t ClassOf(std::size_t size) {
   return size == 0 ? 0 : (size - 1) / CComponentPool::kGranule;
 }
 
-/// A chunk on a chunk boundary, on small pages that fault in as its slots are first written; null when
-/// memory runs out.
-void* MapChunk() { return platform::MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes, false); }
+/// A chunk on a chunk boundary, with large pages asked for (`large`) where the system offers them; null when
+/// memory runs out. Its pages fault in as its slots are first written.
+void* MapChunk(bool large) {
+  return platform::MapAlignedPages(CComponentPool::kChunkBytes, CComponentPool::kChunkBytes, large);
+}
 void UnmapChunk(void* p) { platform::UnmapAlignedPages(p, CComponentPool::kChunkBytes, CComponentPool::kChunkBytes); }
 
 /// The head of a chunk, at its start; the slots follow.
@@ -83,10 +85,13 @@ struct CComponentPool::SizeClass {
     Push(c, toOpen);
   }
 
-  /// Maps a chunk and puts it at the front of the open list. Caller holds the lock. Null when no chunk can be
-  /// mapped.
+  /// Maps a chunk and puts it at the front of the open list. A class's first chunk lies on small pages, so
+  /// that a class of a few slots costs the pages they touch; its further chunks ask for large pages where
+  /// the system offers them, so that a class of many slots (a section model's hundreds of thousands of
+  /// panels) faults once a chunk instead of once a small page. Caller holds the lock. Null when no chunk can
+  /// be mapped.
   Chunk* NewChunk() {
-    void* raw = MapChunk();
+    void* raw = MapChunk(chunks > 0);
     if (raw == nullptr) return nullptr;
     char* first = static_cast<char*>(raw) + kHeadBytes;
     char* end = first + (kChunkBytes - kHeadBytes) / slot * slot;

@@ -10,9 +10,10 @@
 // requests: freeing a project gives its memory back. Each class has its own mutex, so threads may allocate
 // and free at once.
 //
-// Compared with the heap this spares the header of every block and the walk of the heap's bins. Chunks lie
-// on small pages that fault in as their slots are first written: a class of a few slots costs the pages
-// they lie on.
+// Compared with the heap this spares the header of every block and the walk of the heap's bins. A class's
+// first chunk lies on small pages that fault in as its slots are first written, so that a class of a few
+// slots costs the pages they lie on; its further chunks ask for large pages where the system offers them,
+// so that a class of many slots faults once a chunk instead of once a small page.
 
 #include <cstddef>
 #include <limits>

@@ -1,5 +1,5 @@
 // The components' storage: the size-class pool (distinct, aligned, writable slots over random sequences
-// of allocations and frees, empty chunks given back, a chunk holding only the pages of its slots, use
+// of allocations and frees, empty chunks given back, a class of few slots holding only their pages, use
 // from several threads), the pool of blocks of one larger size (the same over random sequences), the
 // components' own operator new and delete on top of it, the standard allocator over it that components'
 // lists use, and the world matrix a component makes only when asked for.
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -169,11 +170,32 @@ long ResidentPages(const void* slot) {
 #endif
 }
 
-TEST(ComponentPool, AChunkHasOnlyThePagesItsSlotsLieOnResident) {
-  // Chunks lie on small pages that fault in as their slots are written: a chunk holds the pages from its
-  // head to its last slot handed out, and no more, a class's first chunk as its further ones. Where the
-  // system grants large pages to every mapping ("always"), the kernel may back a chunk with one, and only
-  // the lower bound holds.
+/// Whether the mapping that holds `p` may be backed by large pages (the THPeligible line of its entry in
+/// /proc/self/smaps): 1 or 0, -1 where that cannot be asked.
+int LargePagesEligible(const void* p) {
+  std::ifstream in("/proc/self/smaps");
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  bool inside = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    unsigned long long from = 0, to = 0;
+    char dash = 0;
+    if (std::sscanf(line.c_str(), "%llx%c%llx", &from, &dash, &to) == 3 && dash == '-') {
+      inside = from <= at && at < to;
+      continue;
+    }
+    int eligible = 0;
+    if (inside && std::sscanf(line.c_str(), "THPeligible: %d", &eligible) == 1) return eligible;
+  }
+  return -1;
+}
+
+TEST(ComponentPool, AClassOfFewSlotsHasOnlyThePagesTheyLieOnResidentAndAClassOfManyAsksForLargePages) {
+  // A class's first chunk lies on small pages that fault in as its slots are written: it holds the pages
+  // from its head to its last slot handed out, and no more. Its further chunks ask for large pages where
+  // the system offers them (a class that has filled a chunk is one of many slots), and lie on small pages
+  // like the first where it does not. Where the system grants large pages to every mapping ("always"), the
+  // kernel may back any chunk with one, and only the lower bound holds.
   const bool always = [] {
     std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string text;
@@ -189,6 +211,7 @@ TEST(ComponentPool, AChunkHasOnlyThePagesItsSlotsLieOnResident) {
     SCOPED_TRACE(turnedOff ? "large pages turned off" : "large pages as the system has them");
     std::unique_ptr<platform::LargePagesTurnedOff> off;
     if (turnedOff) off = std::make_unique<platform::LargePagesTurnedOff>();
+    const bool offered = platform::LargePagesOffered();
     CComponentPool pool;
     std::vector<Block> blocks;
     const auto take = [&](std::size_t n) {
@@ -198,11 +221,11 @@ TEST(ComponentPool, AChunkHasOnlyThePagesItsSlotsLieOnResident) {
         Fill(blocks.back());
       }
     };
-    // `n` slots handed out in the chunk holding `p`.
-    const auto check = [&](const void* p, std::size_t n) {
+    // `n` slots handed out in the chunk holding `p`, on small pages (`small`) or maybe on a large one.
+    const auto check = [&](const void* p, std::size_t n, bool small) {
       const long resident = ResidentPages(p);
       EXPECT_GE(resident, pages(n * slot)) << n << " slots";
-      if (turnedOff || !always) {
+      if (small && (turnedOff || !always)) {
         EXPECT_LE(resident, pages(kHeadRoom + n * slot)) << n << " slots";
       }
     };
@@ -210,15 +233,23 @@ TEST(ComponentPool, AChunkHasOnlyThePagesItsSlotsLieOnResident) {
     if (ResidentPages(blocks.front().p) < 0) GTEST_SKIP() << "page residency cannot be asked here";
     for (std::size_t n : {1, 100, 1000, 5000}) {
       take(n);
-      check(blocks.front().p, n);
+      check(blocks.front().p, n, true);
     }
     while (chunkOf(blocks.back().p) == chunkOf(blocks.front().p)) take(blocks.size() + 1);
     const std::size_t inFirst = blocks.size() - 1;
     for (std::size_t n : {1, 3000}) {
       take(inFirst + n);
-      check(blocks.back().p, n);
+      check(blocks.back().p, n, !offered);
     }
     EXPECT_EQ(pool.ChunkCount(slot), 2u);
+    // What each chunk asked of the system, where it can be read back.
+    const int first = LargePagesEligible(blocks.front().p), further = LargePagesEligible(blocks.back().p);
+    if (further >= 0) {
+      EXPECT_EQ(further, offered ? 1 : 0);
+      if (!always) {
+        EXPECT_EQ(first, 0);
+      }
+    }
     for (const Block& b : blocks) ASSERT_TRUE(Intact(b));
     for (const Block& b : blocks) pool.Deallocate(b.p, b.size);
     EXPECT_EQ(pool.LiveCount(slot), 0u);
