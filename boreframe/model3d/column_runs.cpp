@@ -14,6 +14,7 @@
 #include "boreframe/model3d/batch_record.h"
 #include "boreframe/model3d/gl_state_guard.h"
 #include "boreframe/model3d/zuankong3d.h"
+#include "platform/core/large_pages.h"
 #include "platform/core/single_round.h"
 #include "platform/ui/gl_context.h"
 
@@ -82,8 +83,10 @@ struct ColumnRun::Arrays {
 
   bool byteColours = false;
   GLsizei stride = 0;  ///< bytes a corner: position, normal, colour
-  std::vector<unsigned char> corners;  ///< interleaved, until put into a buffer object
-  std::vector<GLuint> index;           ///< three per triangle, likewise
+  /// Interleaved, until put into a buffer object. A large site's columns take hundreds of megabytes: the
+  /// arrays lie on large pages, so that filling them faults once a large page instead of once a small one.
+  std::vector<unsigned char, platform::LargePageAllocator<unsigned char>> corners;
+  std::vector<GLuint, platform::LargePageAllocator<GLuint>> index;  ///< three per triangle, likewise
   size_t cornerCount = 0, indexCount = 0;
   std::vector<Label> labels;
   /// The names' pictures side by side in one picture of a byte a pixel (255 where a bit is set), kAtlasWidth
@@ -145,8 +148,8 @@ struct ColumnRun::Arrays {
     }
     buffers[0] = made[0], buffers[1] = made[1];
     group = GLShareGroup();
-    std::vector<unsigned char>().swap(corners);
-    std::vector<GLuint>().swap(index);
+    decltype(corners)().swap(corners);
+    decltype(index)().swap(index);
   }
   /// Puts the names' picture into a texture of the share group (left out when GL cannot hold it: the names
   /// are then drawn one by one).
