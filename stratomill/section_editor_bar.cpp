@@ -375,8 +375,12 @@ void CPouMianEditBar::FormMapDxf() {
 void CPouMianEditBar::FitMapWhenPending() {
   if (!m_bMapFitPending || m_pMapWnd == nullptr) return;
   m_bMapFitPending = false;
-  // A map with nothing to fit is still painted anew.
-  if (m_pMapWnd->All() == 0) m_pMapWnd->Repaint();
+  // The map is fitted as the bar is shown, laid out or refreshed, and painted by the event loop once the
+  // command has returned: a window shown or resized is painted by the toolkit then in any case, so painting
+  // it now as well would draw every edge, borehole and name of a large site twice. A map with nothing to fit
+  // is painted anew all the same.
+  m_pMapWnd->FitAll();
+  m_pMapWnd->Invalidate(FALSE);
 }
 
 void CPouMianEditBar::ClearSection() {

@@ -190,6 +190,12 @@ bool CDxfWnd::GetBoundRect(double& x0, double& y0, double& x1, double& y1) const
 }
 
 int CDxfWnd::All() {
+  if (FitAll() == 0) return 0;
+  Repaint();
+  return 1;
+}
+
+int CDxfWnd::FitAll() {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (!GetBoundRect(x0, y0, x1, y1) || GetSafeHwnd() == nullptr) return 0;
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return 0;
@@ -249,9 +255,7 @@ int CDxfWnd::All() {
     if (!(shrink < 1.0 - 1e-9) || scale * shrink < kMinScale) break;
     scale *= shrink;
   }
-  if (!SetCoor(cx - client.Width() / 2.0 / scale, cy + client.Height() / 2.0 / scale, scale, true)) return 0;
-  Repaint();
-  return 1;
+  return SetCoor(cx - client.Width() / 2.0 / scale, cy + client.Height() / 2.0 / scale, scale, true);
 }
 
 void CDxfWnd::Repaint() {

@@ -90,6 +90,9 @@ class WIDGETRY_API CDxfWnd : public CWnd {
   /// side, at the same scale in x and y; then repaints. \return 1, or 0 when there is nothing to show or no
   /// client area (the view is left as it was).
   int All();
+  /// Sets the view All sets, without painting: for a window being laid out or shown, which the toolkit
+  /// paints once it gets to it (painting it now as well would paint it twice). \return as All.
+  int FitAll();
   /// Repaints the window now.
   void Repaint();
 

@@ -80,12 +80,14 @@ int PaintsOf(const CWnd& wnd) {
   return painted != nullptr ? Paints().Of(painted) : 0;
 }
 
+bool PaintPending(const CWnd& wnd) { return wnd.m_hWnd != nullptr && wnd.GetState()->paintPending; }
+
 bool WaitForPaint(const CWnd& wnd, int before) {
   return WaitFor([&] { return PaintsOf(wnd) > before; });
 }
 
 bool WaitForRepaint(const CWnd& wnd) {
-  return WaitFor([&] { return wnd.m_hWnd == nullptr || !wnd.GetState()->paintPending; });
+  return WaitFor([&] { return !PaintPending(wnd); });
 }
 
 bool WaitForQuiet(const CWnd& wnd, int quietMs) {
@@ -94,7 +96,7 @@ bool WaitForQuiet(const CWnd& wnd, int quietMs) {
   Clock::time_point since = Clock::now();
   return WaitFor([&] {
     const int now = PaintsOf(wnd);
-    if (now != paints || (wnd.m_hWnd != nullptr && wnd.GetState()->paintPending)) {
+    if (now != paints || PaintPending(wnd)) {
       paints = now;
       since = Clock::now();
       return false;

@@ -28,6 +28,9 @@ bool WaitForDestroyedWindows();
 /// WM_PAINT) are not counted.
 int PaintsOf(const CWnd& wnd);
 
+/// Whether the window holds an invalidation that nothing has painted yet (neither UpdateWindow nor the toolkit).
+bool PaintPending(const CWnd& wnd);
+
 /// Pumps until the toolkit has painted the window more than `before` times, for at most kUiWaitMs: the first
 /// paint of a window just shown, or the paint after an exposure. \return whether it came.
 bool WaitForPaint(const CWnd& wnd, int before = 0);

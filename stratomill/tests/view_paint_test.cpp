@@ -200,21 +200,37 @@ class SectionEditorPaint : public frametest::FrameTest {
   }
 };
 
-// The editor's own plan and section windows paint as well: only the main view's paints are counted.
-TEST_F(SectionEditorPaint, OpeningAndClosingTheEditorPaintsTheViewOnceEach) {
+// The editor's own plan and section windows paint as well: the main view's paints are counted, and the
+// plan's (its map of the linking edges), which the toolkit paints as the bar is shown and laid out, may not
+// be painted during the command as well.
+TEST_F(SectionEditorPaint, OpeningAndClosingTheEditorPaintsTheViewOnceEachAndTheMapOnce) {
   wglMakeCurrent(view->GetViewDC(), view->GetGLContext());
   platform::tests::WatchedContext() = platform::tests::CurrentContext();
   ASSERT_NE(platform::tests::WatchedContext(), nullptr);
   for (const char* step : {"opened", "closed", "opened again"}) {
     SCOPED_TRACE(step);
+    const bool opening = std::string(step) != "closed";
     platformtest::WaitForQuiet(*view, kSettleMs);
+    CAdvDxfWnd* map = frame->m_wndPouMianBar.GetMapWnd();
+    const int mapPaints = map != nullptr ? platformtest::PaintsOf(*map) : 0;
     g_calls = platform::tests::GLCallCounts();
     frame->OnEditorBar(ID_SECTION_EDITOR);
     EXPECT_EQ(g_calls.watchedSwaps, 0) << "painted while the bars were laid out";
+    map = frame->m_wndPouMianBar.GetMapWnd();
+    if (opening) {
+      ASSERT_NE(map, nullptr);
+      EXPECT_TRUE(platformtest::PaintPending(*map)) << "the map was painted during the command";
+    }
     EXPECT_TRUE(platform::ui::PumpUntil([&] { return g_calls.watchedSwaps >= 1; }, kPaintTimeoutMs));
+    if (opening) {
+      EXPECT_TRUE(platformtest::WaitForQuiet(*map, 2 * kSettleMs));
+    }
     platform::ui::PumpMessages(2 * kSettleMs);  // no second paint may come: a fixed pump
     EXPECT_EQ(g_calls.watchedClears, 1);
     EXPECT_EQ(g_calls.watchedSwaps, 1);
+    if (opening) {
+      EXPECT_EQ(platformtest::PaintsOf(*map), mapPaints + 1);
+    }
   }
   platform::tests::WatchedContext() = nullptr;
 }
