@@ -227,7 +227,7 @@ int CDxfWnd::FitAll() {
   for (DXF* d : {m_pBackDxf, m_pDxf, m_pSecondDxf}) {
     if (d == nullptr) continue;
     for (ACAD_ENTITY* e : d->GetEntities())
-      if (IsShown(e))
+      if (IsShown(e) && dxfwnd::EntityMayShowText(e))
         for (const Shape& t : ShapesOf(e))
           if (t.text && t.height > 0.0) texts.push_back(t);
   }

@@ -43,6 +43,20 @@ struct Xf {
 void AddArc(std::vector<Pt>& pts, double cx, double cy, double r, double a0, double a1) {
   while (a1 <= a0) a1 += 2.0 * kPi;
   const int n = std::max(2, static_cast<int>(std::ceil((a1 - a0) / (2.0 * kPi) * kCircleSegments)));
+  pts.reserve(pts.size() + static_cast<size_t>(n) + 1);
+  if (a0 == 0.0 && a1 == 2.0 * kPi) {
+    // A whole circle (a map of many boreholes has thousands): its directions, worked out as below, once.
+    static const std::vector<Pt> kWhole = [] {
+      std::vector<Pt> unit;
+      for (int i = 0; i <= kCircleSegments; ++i) {
+        const double t = 0.0 + (2.0 * kPi - 0.0) * i / kCircleSegments;
+        unit.push_back({std::cos(t), std::sin(t)});
+      }
+      return unit;
+    }();
+    for (const Pt& u : kWhole) pts.push_back({cx + r * u.x, cy + r * u.y});
+    return;
+  }
   for (int i = 0; i <= n; ++i) {
     const double t = a0 + (a1 - a0) * i / n;
     pts.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
@@ -295,6 +309,11 @@ struct Builder {
 };
 
 }  // namespace
+
+bool EntityMayShowText(const ACAD_ENTITY* e) {
+  const ACAD_Entity_Type type = e->GetType();
+  return type == ACAD_ENTITY_TEXT || type == ACAD_ENTITY_INSERT || type == ACAD_ENTITY_DIMENSION;
+}
 
 std::vector<Shape> EntityShapes(ACAD_ENTITY* e) {
   Builder b;

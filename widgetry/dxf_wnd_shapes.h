@@ -35,5 +35,7 @@ constexpr int kMaxInsertDepth = 16;
 
 /// The shapes of an entity in model units (plan: x and y); none for a kind that is not shown.
 std::vector<Shape> EntityShapes(ACAD_ENTITY* e);
+/// Whether the entity's shapes can hold a text: it is a text, or an insert or dimension, whose block may hold one.
+bool EntityMayShowText(const ACAD_ENTITY* e);
 
 }  // namespace dxfwnd
